@@ -1,0 +1,29 @@
+// Transcoding between UTF-8, UTF-16 (the host strings' code units) and UTF-32 (std::wstring on
+// this platform, where wchar_t holds one code point).
+//
+// Malformed input never passes through unchanged: an unpaired surrogate in UTF-16, a surrogate
+// or out-of-range value in UTF-32 and every byte of a malformed UTF-8 sequence become U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+std::u32string Utf16ToUtf32(std::u16string_view text);
+std::u16string Utf32ToUtf16(std::u32string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);
+
+// std::wstring holds UTF-32 here; these go through the two functions above.
+std::wstring Utf16ToWString(std::u16string_view text);
+std::u16string WStringToUtf16(std::wstring_view text);
+
+// Simple case folding used by every "without case" comparison and by ToLower: Basic Latin,
+// Latin-1, Latin Extended-A, Greek and Cyrillic capitals map to their small letters; every
+// other code unit is left as it is.
+char16_t ToLowerUnit(char16_t unit);
+
+}  // namespace host

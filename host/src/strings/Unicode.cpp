@@ -1,0 +1,153 @@
+#include "host/Unicode.h"
+
+namespace host {
+namespace {
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (IsSurrogate(c) || c > 0x10FFFF) c = kReplacementCharacter;
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+// Calls emit(code point) for every code point of the UTF-16 text.
+template <typename Emit>
+void ForEachCodePoint(std::u16string_view text, Emit emit) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (IsSurrogate(c)) {
+      c = kReplacementCharacter;
+    }
+    emit(c);
+  }
+}
+
+}  // namespace
+
+std::u32string Utf16ToUtf32(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&out](char32_t c) { out.push_back(c); });
+  return out;
+}
+
+std::u16string Utf32ToUtf16(std::u32string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char32_t c : text) AppendUtf16(out, c);
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&out](char32_t c) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  });
+  return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (b0 < 0x80) {
+      length = 1;
+      c = b0;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+      c = b0 & 0x1F;
+      minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      c = b0 & 0x0F;
+      minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      c = b0 & 0x07;
+      minimum = 0x10000;
+    }
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) {
+        valid = false;
+      } else {
+        c = (c << 6) | (b & 0x3F);
+      }
+    }
+    if (valid && (c < minimum || c > 0x10FFFF || IsSurrogate(c))) valid = false;
+    if (!valid) {
+      // One replacement character per byte that starts no valid sequence.
+      out.push_back(static_cast<char16_t>(kReplacementCharacter));
+      ++i;
+      continue;
+    }
+    AppendUtf16(out, c);
+    i += length;
+  }
+  return out;
+}
+
+std::wstring Utf16ToWString(std::u16string_view text) {
+  static_assert(sizeof(wchar_t) == 4, "std::wstring is expected to hold UTF-32 on this platform");
+  const std::u32string utf32 = Utf16ToUtf32(text);
+  return std::wstring(utf32.begin(), utf32.end());
+}
+
+std::u16string WStringToUtf16(std::wstring_view text) {
+  std::u32string utf32;
+  utf32.reserve(text.size());
+  for (wchar_t c : text) utf32.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(c)));
+  return Utf32ToUtf16(utf32);
+}
+
+char16_t ToLowerUnit(char16_t u) {
+  if (u < 0x80) return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 0x20) : u;
+  if ((u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char16_t>(u + 0x20);
+  if (u >= 0x100 && u <= 0x17F) {
+    // Latin Extended-A pairs capitals and small letters; the pairing flips parity at 0x139.
+    if (u == 0x130 || u == 0x131 || u == 0x138 || u == 0x149 || u == 0x17F) return u;
+    if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) {
+      return (u % 2 == 1) ? static_cast<char16_t>(u + 1) : u;
+    }
+    if (u == 0x178) return 0xFF;
+    return (u % 2 == 0) ? static_cast<char16_t>(u + 1) : u;
+  }
+  if (u >= 0x391 && u <= 0x3AB && u != 0x3A2) return static_cast<char16_t>(u + 0x20);
+  if (u >= 0x410 && u <= 0x42F) return static_cast<char16_t>(u + 0x20);
+  if (u >= 0x400 && u <= 0x40F) return static_cast<char16_t>(u + 0x50);
+  return u;
+}
+
+}  // namespace host
