@@ -17,6 +17,7 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 std::string FormatReal(double value, int32 precision, bool keepTrailingZeros, bool showPlusSign) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (precision > 40) precision = 40;  // keeps the longest text within the buffer
   char buffer[400];
   std::to_chars_result r =
       precision < 0 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
