@@ -1,0 +1,3 @@
+// Rectangles and matrices share PMPoint.h.
+#pragma once
+#include "PMPoint.h"
