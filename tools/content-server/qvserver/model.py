@@ -1,0 +1,744 @@
+"""The content server's state: users, sessions and the item tree, loaded from a data folder, and
+the answers of the operations it has a model for.
+
+Data folder:
+  users.json  {"users": [{"username", "password", "default_language", "privileges"}]}
+  items.json  {"languages": [...], "settings": {...}, "items": [item, ...]}  (items nest by
+              "children", in display order)
+  files/      static files, served under /quillworks/files/
+"""
+
+import copy
+import hmac
+import json
+import os
+import secrets
+import threading
+import uuid
+from urllib.parse import quote
+
+from .catalogue import BY_NAME
+
+ALL_PRIVILEGES = ("read", "write", "create", "delete", "rename")
+SESSION_COOKIE = "QvSession"
+
+# Characters that would break the item data string (fields end with ";", child ids are joined
+# by "|", several strings by "#") or a file name on the client's side.
+_NAME_FORBIDDEN = set(';|#/\\<>:"*?')
+_TEXT_FORBIDDEN = set(";#")
+_ID_FORBIDDEN = set(";#|")
+_MAX_NAME = 100
+
+_ITEM_TEXT_KEYS = ("name", "display_name", "kind", "tooltip", "alternate_key", "icon", "note",
+                   "field_name", "item_reference_id", "item_reference_display_name",
+                   "secondary_info")
+
+
+class DataError(Exception):
+    pass
+
+
+def is_valid_name(name):
+    if not name or not name.strip() or len(name) > _MAX_NAME:
+        return False
+    return not any(c in _NAME_FORBIDDEN or ord(c) < 32 for c in name)
+
+
+def _is_valid_text(text):
+    return not any(c in _TEXT_FORBIDDEN or ord(c) < 32 for c in text)
+
+
+class Item:
+    def __init__(self, spec, parent):
+        self.id = spec["id"]
+        self.parent = parent
+        self.children = []
+        self.name = spec.get("name", "")
+        self.display_name = spec.get("display_name", "")
+        self.kind = spec.get("kind", "Folder")
+        self.tooltip = spec.get("tooltip", "")
+        self.alternate_key = spec.get("alternate_key", "")
+        self.icon = spec.get("icon", "")
+        self.note = spec.get("note", "")
+        self.field_name = spec.get("field_name", "")
+        self.item_reference_id = spec.get("item_reference_id", "")
+        self.item_reference_display_name = spec.get("item_reference_display_name", "")
+        self.secondary_info = spec.get("secondary_info", "")
+        self.rights = int(spec.get("rights", 48))
+        self.owner = spec.get("owner", "")
+        self.checked_out_by = spec.get("checked_out_by", "")
+        self.locked = bool(spec.get("locked", False))
+        self.content_item = bool(spec.get("content_item", False))
+        self.template = spec.get("template", "")
+        self.template_id = spec.get("template_id", "")
+        self.master = spec.get("master", "")
+        self.links = int(spec.get("links", 0))
+        self.workflow = spec.get("workflow", "")
+        self.fields = dict(spec.get("fields", {}))
+        self.file = spec.get("file", "")
+        self.thumbnail = spec.get("thumbnail", "")
+        self.xml = dict(spec.get("xml", {}))
+        deny = spec.get("deny", [])
+        self.deny = deny if isinstance(deny, dict) else {"*": deny}
+        self.attributes_xml = ""
+        self.upload = None
+
+    def data_string(self):
+        parts = [self.id, self.name, self.display_name, self.kind, self.tooltip,
+                 self.alternate_key, "", "|".join(c.id for c in self.children), str(self.rights),
+                 self.icon, self.note, self.field_name, self.item_reference_id,
+                 self.item_reference_display_name, self.secondary_info]
+        return "".join(p + ";" for p in parts)
+
+    def to_json(self):
+        return {
+            "id": self.id, "name": self.name, "display_name": self.display_name,
+            "kind": self.kind, "parent": self.parent.id if self.parent else "",
+            "children": [c.id for c in self.children], "rights": self.rights,
+            "owner": self.owner, "checked_out_by": self.checked_out_by, "locked": self.locked,
+            "content_item": self.content_item, "template": self.template,
+            "fields": dict(self.fields), "file": self.file,
+            "attributes_xml": self.attributes_xml,
+            "upload_size": None if self.upload is None else len(self.upload[1]),
+            "upload_name": None if self.upload is None else self.upload[0],
+        }
+
+
+class Store:
+    """Users, sessions and items. All operations run under one lock."""
+
+    def __init__(self, data_dir):
+        self.data_dir = os.path.abspath(data_dir)
+        self.files_dir = os.path.join(self.data_dir, "files")
+        self.lock = threading.RLock()
+        self.load()
+
+    # ---- loading -------------------------------------------------------------------------
+
+    def load(self):
+        with self.lock:
+            users = self._read_json("users.json", {"users": []})
+            tree = self._read_json("items.json", {"items": []})
+            self.users = {}
+            for u in users.get("users", []):
+                if not u.get("username"):
+                    raise DataError("a user without username")
+                self.users[u["username"]] = {
+                    "password": u.get("password", ""),
+                    "default_language": int(u.get("default_language", 0)),
+                    "privileges": [p.lower() for p in u.get("privileges", ALL_PRIVILEGES)],
+                }
+            self.languages = list(tree.get("languages", []))
+            self.settings = dict(tree.get("settings", {}))
+            self.items = {}
+            self.roots = []
+            for spec in tree.get("items", []):
+                self.roots.append(self._load_item(spec, None))
+            self.sessions = {}
+
+    def _read_json(self, name, default):
+        path = os.path.join(self.data_dir, name)
+        if not os.path.exists(path):
+            return default
+        with open(path, encoding="utf-8") as f:
+            try:
+                return json.load(f)
+            except ValueError as e:
+                raise DataError("%s: %s" % (name, e))
+
+    def _load_item(self, spec, parent):
+        item_id = spec.get("id", "")
+        if not item_id or any(c in _ID_FORBIDDEN or ord(c) < 32 for c in item_id):
+            raise DataError("item id %r is empty or holds one of ; # |" % item_id)
+        if item_id in self.items:
+            raise DataError("item id %r is used twice" % item_id)
+        for key in _ITEM_TEXT_KEYS:
+            if not _is_valid_text(spec.get(key, "")):
+                raise DataError("item %s: %s holds ; or #" % (item_id, key))
+        item = Item(spec, parent)
+        self.items[item_id] = item
+        for child in spec.get("children", []):
+            item.children.append(self._load_item(child, item))
+        return item
+
+    # ---- sessions ------------------------------------------------------------------------
+
+    def log_in(self, username, password):
+        """Returns a new session token, or None when the user or password is wrong."""
+        with self.lock:
+            user = self.users.get(username)
+            expected = (user["password"] if user else "\0no such user\0").encode("utf-8")
+            ok = hmac.compare_digest(expected, password.encode("utf-8"))
+            # A user without a password in the data folder cannot log in.
+            if not (user and user["password"] and ok):
+                return None
+            token = secrets.token_hex(16)
+            self.sessions[token] = username
+            return token
+
+    def session_user(self, token):
+        with self.lock:
+            return self.sessions.get(token) if token else None
+
+    def log_out(self, token):
+        with self.lock:
+            self.sessions.pop(token, None)
+
+    # ---- helpers ---------------------------------------------------------------------------
+
+    def item(self, item_id):
+        return self.items.get(item_id)
+
+    def allowed(self, user, item, word):
+        if item is None:
+            return False
+        word = word.lower()
+        u = self.users.get(user)
+        if u is None or word not in u["privileges"]:
+            return False
+        denied = [w.lower() for w in item.deny.get("*", [])] + \
+                 [w.lower() for w in item.deny.get(user, [])]
+        return word not in denied
+
+    def editable(self, user, item):
+        return item is not None and not item.locked and item.checked_out_by in ("", user)
+
+    def new_id(self):
+        return "{%s}" % str(uuid.uuid4()).upper()
+
+    def create(self, user, parent_id, kind, name, display_name="", fields=None, index=None):
+        parent = self.item(parent_id)
+        if parent is None or not is_valid_name(name) or not _is_valid_text(display_name):
+            return None
+        if not self.allowed(user, parent, "create"):
+            return None
+        item = Item({"id": self.new_id(), "name": name, "display_name": display_name,
+                     "kind": kind or "Folder", "fields": fields or {}, "owner": user}, parent)
+        self.items[item.id] = item
+        if index is None:
+            parent.children.append(item)
+        else:
+            parent.children.insert(index, item)
+        return item
+
+    def remove(self, item):
+        for child in list(item.children):
+            self.remove(child)
+        siblings = item.parent.children if item.parent else self.roots
+        siblings.remove(item)
+        del self.items[item.id]
+
+    def duplicate(self, item, parent, name, with_children, index=None):
+        twin = copy.copy(item)
+        twin.id = self.new_id()
+        twin.parent = parent
+        twin.name = name or item.name
+        twin.fields = dict(item.fields)
+        twin.xml = dict(item.xml)
+        twin.deny = {k: list(w) for k, w in item.deny.items()}
+        twin.checked_out_by = ""
+        twin.children = []
+        self.items[twin.id] = twin
+        siblings = parent.children if parent else self.roots
+        siblings.insert(len(siblings) if index is None else index, twin)
+        if with_children:
+            for child in item.children:
+                self.duplicate(child, twin, child.name, True)
+        return twin
+
+    def is_inside(self, item, ancestor):
+        while item is not None:
+            if item is ancestor:
+                return True
+            item = item.parent
+        return False
+
+    def file_url(self, base_url, path):
+        return base_url + "quillworks/files/" + quote(path)
+
+    def handler_url(self, base_url, path):
+        return base_url + "quillworks/handlers/PrintCacheHandler.ashx?fileName=" + quote(path)
+
+    def setting(self, key, sub=None, default=""):
+        value = self.settings.get(key, default)
+        if sub is not None:
+            value = value.get(sub, default) if isinstance(value, dict) else default
+        return value
+
+    # ---- operations ------------------------------------------------------------------------
+
+    def answer(self, op_name, user, v, base_url):
+        """The response values of one operation for the logged-in user; operations without a
+        model answer their fields' defaults."""
+        op = BY_NAME[op_name]
+        values = {f.name: f.default() for f in op.response}
+        handler = getattr(self, "op_" + op_name, None)
+        if handler is None:
+            return values
+        with self.lock:
+            result = handler(user, v, base_url)
+        if isinstance(result, dict):
+            values.update(result)
+        elif op.response:
+            values[op.response[0].name] = result
+        return values
+
+    # Items: names, parents, kinds
+
+    def op_GetItemNameByID(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.name if it else ""
+
+    def op_GetItemDisplayNameByID(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.display_name if it else ""
+
+    def op_GetParentID(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.parent.id if it and it.parent else ""
+
+    def op_LookupProject(self, user, v, base):
+        it = self.item(v["itemID"])
+        while it is not None and it.kind.lower() != "p_project":
+            it = it.parent
+        return it.id if it else ""
+
+    def op_LookupMasterDocument(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.master if it else ""
+
+    def op_GetItemTemplateName(self, user, v, base):
+        it = self.item(v["itemID"])
+        return (it.template or it.kind) if it else ""
+
+    def op_GetItemTemplateID(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.template_id if it else ""
+
+    def op_CollectDataStringCaller(self, user, v, base):
+        strings = []
+        for item_id in v["itemID"].split("|"):
+            it = self.item(item_id)
+            if it is not None:
+                strings.append(it.data_string())
+        return "#".join(strings)
+
+    def op_GetNrOfChildren(self, user, v, base):
+        it = self.item(v["itemID"])
+        return {"GetNrOfChildrenResult": len(it.children) if it else 0, "returnStr": ""}
+
+    def op_GetFrameChildId(self, user, v, base):
+        it = self.item(v["itemId"])
+        for c in (it.children if it else []):
+            if c.kind.lower() == v["itemType"].lower():
+                return c.id
+        return ""
+
+    def op_GetImageFrameChildID(self, user, v, base):
+        it = self.item(v["itemID"])
+        for c in (it.children if it else []):
+            if c.kind.lower() == "p_image":
+                return c.id
+        return ""
+
+    def op_CheckIfItemExist(self, user, v, base):
+        path = v["itemPath"]
+        if path in self.items:
+            return True
+        names = [p for p in path.split("/") if p]
+        level = self.roots
+        for n in names:
+            level = next((c.children for c in level if c.name == n), None)
+            if level is None:
+                return False
+        return bool(names)
+
+    def op_CheckIfContentItem(self, user, v, base):
+        it = self.item(v["itemID"])
+        return bool(it and it.content_item)
+
+    def op_GetNumberOfLinksForItem(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.links if it else 0
+
+    def op_GetItemWorkflowInfo(self, user, v, base):
+        it = self.item(v["itemId"])
+        return it.workflow if it else ""
+
+    def op_IsItemNameValid(self, user, v, base):
+        return is_valid_name(v["name"])
+
+    # Rights and check-out
+
+    def op_CheckRequestedPrivelege(self, user, v, base):
+        return self.allowed(user, self.item(v["itemID"]), v["requestedPrivalige"])
+
+    def op_CheckIfItemCanBeEdited(self, user, v, base):
+        return self.editable(user, self.item(v["itemID"]))
+
+    def op_CheckItemIsCheckedOut(self, user, v, base):
+        it = self.item(v["itemID"])
+        return bool(it and it.checked_out_by == user)
+
+    def op_CheckOutPageItem(self, user, v, base):
+        it = self.item(v["pageItemID"])
+        if not self.editable(user, it) or not self.allowed(user, it, "write"):
+            return False
+        it.checked_out_by = user
+        return True
+
+    def op_CheckInPageItem(self, user, v, base):
+        it = self.item(v["pageItemID"])
+        if it is None or it.checked_out_by != user:
+            return False
+        it.checked_out_by = ""
+        return True
+
+    def op_FetchOwnerOfItem(self, user, v, base):
+        it = self.item(v["itemID"])
+        if it is None:
+            return ""
+        return it.checked_out_by or it.owner
+
+    # Data fields
+
+    def op_GetDataFieldValue(self, user, v, base):
+        it = self.item(v["itemID"])
+        return it.fields.get(v["fieldname"], "") if it else ""
+
+    def op_GetDataFieldsValues(self, user, v, base):
+        it = self.item(v["itemID"])
+        sep = v["fieldSeperator"]
+        if it is None:
+            return ""
+        names = v["fieldnames"].split(sep) if sep else [v["fieldnames"]]
+        return sep.join(it.fields.get(n, "") for n in names)
+
+    def op_HasField(self, user, v, base):
+        it = self.item(v["itemID"])
+        return bool(it and v["fieldName"] in it.fields)
+
+    def _may_write(self, user, it):
+        if it is None:
+            return 1
+        if not self.editable(user, it) or not self.allowed(user, it, "write"):
+            return 2
+        return 0
+
+    def op_SetDataFieldValue(self, user, v, base):
+        it = self.item(v["itemID"])
+        refused = self._may_write(user, it)
+        if refused:
+            return refused
+        it.fields[v["fieldname"]] = v["value"]
+        return 0
+
+    def op_SetDataFieldsValues(self, user, v, base):
+        it = self.item(v["itemID"])
+        refused = self._may_write(user, it)
+        if refused:
+            return refused
+        sep = v["fieldSeperator"]
+        names = v["fieldnames"].split(sep) if sep else [v["fieldnames"]]
+        values = v["values"].split(sep) if sep else [v["values"]]
+        if len(names) != len(values):
+            return 3
+        for n, val in zip(names, values):
+            it.fields[n] = val
+        return 0
+
+    def op_GetMediaItemIDByFieldName(self, user, v, base):
+        it = self.item(v["contentItemID"])
+        media = it.fields.get(v["fieldName"], "") if it else ""
+        return media if media in self.items else ""
+
+    def op_FetchStartNumberFirstPage(self, user, v, base):
+        it = self.item(v["itemId"])
+        return it.fields.get("StartNumber", "1") if it else ""
+
+    def _renumber(self, user, v):
+        it = self.item(v["itemId"])
+        if self._may_write(user, it) or not v["startNumber"].isdigit():
+            return False
+        it.fields["StartNumber"] = v["startNumber"]
+        return True
+
+    def op_RenumberPagesInFolder(self, user, v, base):
+        return self._renumber(user, v)
+
+    def op_RenumberPagesInDocument(self, user, v, base):
+        return self._renumber(user, v)
+
+    # Create, rename, move, delete, duplicate
+
+    def _created(self, item):
+        return item.id if item else ""
+
+    def op_AddItem(self, user, v, base):
+        return self._created(self.create(user, v["parentID"], v["mastername"], v["itemName"],
+                                         v["itemDisplayName"]))
+
+    def op_AddLibraryFolder(self, user, v, base):
+        return self._created(self.create(user, v["parentFolderItemId"], v["templateName"] or "Folder",
+                                         v["newItemName"], v["newDisplayName"]))
+
+    def op_AddSoftTextItem(self, user, v, base):
+        return self._created(self.create(user, v["parentID"], "P_Text", v["itemName"]))
+
+    def op_AddStickyNote(self, user, v, base):
+        return self._created(self.create(user, v["parentID"], "P_StickyNote", v["itemName"],
+                                         v["itemDisplayName"]))
+
+    def op_AddContentMergeItem(self, user, v, base):
+        return self._created(self.create(user, v["parentID"], "P_ContentMerge", v["itemName"],
+                                         v["itemDisplayName"]))
+
+    def op_AddMasterSnippetItem(self, user, v, base):
+        return self._created(self.create(user, v["parentID"], "P_MasterSnippet", v["itemName"],
+                                         v["itemDisplayName"],
+                                         fields={"diffX": v["diffX"], "diffY": v["diffY"]}))
+
+    _BRANCH_KINDS = {"project branches": "P_Project", "document branches": "P_Document",
+                     "page branches": "P_Page"}
+
+    def op_AddItemFromBranch(self, user, v, base):
+        kind = self._BRANCH_KINDS.get(v["branchType"].lower(), v["branchType"])
+        it = self.create(user, v["parentID"], kind, v["newItemName"], v["newItemDisplayName"],
+                         fields={"Branch": v["branchName"]})
+        return it is not None
+
+    def op_CreateStaticTextItem(self, user, v, base):
+        frame = self.item(v["itemID"])
+        if self._may_write(user, frame):
+            return False
+        for c in frame.children:
+            if c.kind.lower() == "p_text":
+                c.fields["Content"] = v["value"]
+                return True
+        return self.create(user, frame.id, "P_Text", v["itemName"] or "text",
+                           fields={"Content": v["value"]}) is not None
+
+    def op_SetItemName(self, user, v, base):
+        it = self.item(v["itemID"])
+        if it is None:
+            return 1
+        if not is_valid_name(v["value"]):
+            return 2
+        if not self.allowed(user, it, "rename") or not self.editable(user, it):
+            return 3
+        it.name = v["value"]
+        return 0
+
+    def op_SetItemDisplayName(self, user, v, base):
+        it = self.item(v["itemID"])
+        if it is None:
+            return 1
+        if not _is_valid_text(v["value"]) or len(v["value"]) > _MAX_NAME:
+            return 2
+        if not self.allowed(user, it, "rename") or not self.editable(user, it):
+            return 3
+        it.display_name = v["value"]
+        return 0
+
+    def op_DeleteItem(self, user, v, base):
+        it = self.item(v["itemID"])
+        if it is None or not self.allowed(user, it, "delete") or not self.editable(user, it):
+            return ""
+        self.remove(it)
+        return "SUCCESS"
+
+    def op_MoveItem(self, user, v, base):
+        it = self.item(v["itemID"])
+        if it is None or not self.allowed(user, it, "write"):
+            return "FAILED"
+        siblings = it.parent.children if it.parent else self.roots
+        i = siblings.index(it)
+        target = {1: i - 1, 2: i + 1, 3: 0, 4: len(siblings) - 1}.get(v["movetype"])
+        if target is None or target < 0 or target >= len(siblings) or target == i:
+            return "FAILED"
+        siblings.pop(i)
+        siblings.insert(target, it)
+        return "SUCCESS"
+
+    def op_DuplicateItem(self, user, v, base):
+        it = self.item(v["sourceID"])
+        if it is None or not self.allowed(user, it.parent, "create"):
+            return {}
+        siblings = it.parent.children if it.parent else self.roots
+        at = siblings.index(it) + 1
+        for _ in range(max(0, min(v["amountOfCopies"], 100))):
+            self.duplicate(it, it.parent, v["targetName"], v["includeChildren"], at)
+            at += 1
+        return {}
+
+    def _move_under(self, user, source, target):
+        if source is None or target is None or self.is_inside(target, source):
+            return False
+        if not self.allowed(user, target, "create") or not self.editable(user, source):
+            return False
+        (source.parent.children if source.parent else self.roots).remove(source)
+        source.parent = target
+        target.children.append(source)
+        return True
+
+    def op_ProcessDragAndDropCommand(self, user, v, base):
+        ok = self._move_under(user, self.item(v["sourceId"]), self.item(v["targetId"]))
+        return 3 if ok else 0
+
+    def _copy_paste(self, user, v):
+        source, target = self.item(v["sourceId"]), self.item(v["targetId"])
+        command = v["copyPasteCommand"].lower()
+        if command == "cut":
+            return 1 if self._move_under(user, source, target) else 0
+        if command == "copy":
+            if source is None or target is None or not self.allowed(user, target, "create"):
+                return 0
+            self.duplicate(source, target, source.name, True)
+            return 2
+        return 0
+
+    def op_ProcessCopyAndPasteCommand(self, user, v, base):
+        return self._copy_paste(user, v)
+
+    def op_ProcessCopyAndPasteCommandContentBrowser(self, user, v, base):
+        return self._copy_paste(user, v)
+
+    def op_ProcessCopyAndPasteCommandExtensionBrowser(self, user, v, base):
+        return self._copy_paste(user, v)
+
+    # XML saves
+
+    def op_SetAttributesByXml(self, user, v, base):
+        it = self.item(v["itemId"])
+        if self._may_write(user, it):
+            return ""
+        it.attributes_xml = v["attributeXml"]
+        return "SUCCESS"
+
+    def op_SetItemsByXml(self, user, v, base):
+        return "SUCCESS" if v["itemsXml"] else ""
+
+    def op_SetItemsContentByXml(self, user, v, base):
+        return v["itemsXml"].count("<Item ")
+
+    # Media, libraries, languages
+
+    def _images(self, parent):
+        return "".join("%s|%s;" % (c.id, c.name) for c in parent.children
+                       if c.kind.lower() == "p_image")
+
+    def op_GetImagesIDsNames(self, user, v, base):
+        it = self.item(v["parentID"])
+        return self._images(it) if it else ""
+
+    def op_SearchImagesIdsAndNames(self, user, v, base):
+        it = self.item(v["itemID"])
+        found = []
+        needle = v["searchValue"].lower()
+
+        def walk(node):
+            for c in node.children:
+                if c.kind.lower() == "p_image" and (needle in c.name.lower()
+                                                    or needle in c.display_name.lower()):
+                    found.append("%s|%s;" % (c.id, c.name))
+                walk(c)
+        if it:
+            walk(it)
+        return "".join(found)
+
+    def op_GetImagesLibraryStartNodeId(self, user, v, base):
+        return self.setting("images_library_root")
+
+    def op_GetLibrariesSettingsItemId(self, user, v, base):
+        return self.setting("libraries", str(v["callerType"]))
+
+    def op_GetDefaultSettingRootItemId(self, user, v, base):
+        return self.setting("default_roots", v["fieldName"])
+
+    def op_GetProjectsFolder(self, user, v, base):
+        return self.setting("default_roots", "Projects root folder")
+
+    def op_FetchImageScalingMethods(self, user, v, base):
+        return self.setting("image_scaling_methods")
+
+    def op_FetchBranchesFromFolder(self, user, v, base):
+        return self.setting("branches", v["branchType"])
+
+    def op_GetLanguageAsString(self, user, v, base):
+        return "|".join(self.languages)
+
+    def op_GetLanguageByIndex(self, user, v, base):
+        i = v["languageIndex"]
+        return self.languages[i] if 0 <= i < len(self.languages) else ""
+
+    def op_GetUserDefaultLanguage(self, user, v, base):
+        return self.users[user]["default_language"] if user in self.users else 0
+
+    # Downloads: the replies name files under the files route
+
+    def op_DownloadMediaItem(self, user, v, base):
+        it = self.item(v["mediaID"])
+        return self.file_url(base, it.file) if it and it.file else ""
+
+    def op_DownloadMediaItemThumbNail(self, user, v, base):
+        it = self.item(v["mediaID"])
+        return self.file_url(base, it.thumbnail) if it and it.thumbnail else ""
+
+    def op_DownloadMediaItemByFieldName(self, user, v, base):
+        it = self.item(v["contentItemID"])
+        media = self.item(it.fields.get(v["fieldName"], "")) if it else None
+        return self.handler_url(base, media.file) if media and media.file else ""
+
+    def op_DownloadMaster(self, user, v, base):
+        it = self.item(v["masterItemID"])
+        return self.file_url(base, it.file) if it and it.file else "FAILED"
+
+    def op_DownloadCountryFlag(self, user, v, base):
+        flags = self.settings.get("flags", [])
+        i = v["languageIndex"]
+        return self.file_url(base, flags[i]) if 0 <= i < len(flags) else ""
+
+    def _xml(self, item_id, key, base):
+        it = self.item(item_id)
+        path = it.xml.get(key, "") if it else ""
+        return self.file_url(base, path) if path else ""
+
+    def op_BuildPublishXml(self, user, v, base):
+        return self._xml(v["itemID"], "publish", base)
+
+    def op_RenderItem(self, user, v, base):
+        return self._xml(v["itemId"] or v["renderId"], "render", base)
+
+    def op_RenderTextFrame(self, user, v, base):
+        return self._xml(v["renderId"], "render", base)
+
+    def op_FetchTextItemPattern(self, user, v, base):
+        return self._xml(v["itemID"], "pattern", base)
+
+    # Uploads, kept in memory and served under /quillworks/files/uploads/<id>/<file name>
+
+    def op_SaveMediaDocumentByteArray(self, user, v, base):
+        it = self.item(v["mediaItemId"])
+        if v["file"] is None or self._may_write(user, it) or not is_valid_name(v["fileName"]):
+            return ""
+        it.upload = (v["fileName"], v["file"])
+        return "SUCCESS"
+
+    def op_AddMediaDocumentByteArray(self, user, v, base):
+        if v["file"] is None:
+            return ""
+        it = self.create(user, v["parentFolderItemId"], "P_Image", v["fileName"])
+        if it is None:
+            return ""
+        it.upload = (v["fileName"], v["file"])
+        return it.id
+
+    def op_UploadZip(self, user, v, base):
+        return bool(v["zipFileData"])
+
+    def upload(self, item_id, name):
+        with self.lock:
+            it = self.item(item_id)
+            if it is None or it.upload is None or it.upload[0] != name:
+                return None
+            return it.upload[1]

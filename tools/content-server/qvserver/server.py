@@ -1,0 +1,549 @@
+"""The loopback content server: the SOAP endpoint, the files route and the control endpoints, on
+one port of 127.0.0.1, plain HTTP and (when TLS is on) HTTPS, told apart by the first byte of a
+connection."""
+
+import json
+import os
+import socket
+import socketserver
+import ssl
+import struct
+import threading
+import time
+from email.parser import Parser
+from urllib.parse import parse_qs, unquote, urlsplit
+
+from . import soap
+from .catalogue import BY_NAME, ENDPOINT_PATH
+from .model import SESSION_COOKIE, Store
+
+CONTROL_PREFIX = "/_control/"
+FILES_PREFIX = "/quillworks/files/"
+HANDLER_PATH = "/quillworks/handlers/PrintCacheHandler.ashx"
+MAX_BODY = 64 * 1024 * 1024
+READ_TIMEOUT = 30.0
+
+_REASONS = {200: "OK", 204: "No Content", 400: "Bad Request", 403: "Forbidden", 404: "Not Found",
+            405: "Method Not Allowed", 411: "Length Required", 413: "Payload Too Large",
+            500: "Internal Server Error", 501: "Not Implemented", 503: "Service Unavailable"}
+
+_SCRIPT_KEYS = {"op", "path", "match", "times", "reply", "reply_xml", "body_xml", "raw",
+                "content_type", "fault", "http_status", "drop", "drop_after_bytes", "delay",
+                "soap_version", "soap_header", "headers"}
+
+
+_ANSWER_KEYS = ("reply", "reply_xml", "body_xml", "raw", "fault", "http_status")
+
+
+class BadRequest(Exception):
+    def __init__(self, status, text):
+        super().__init__(text)
+        self.status = status
+
+
+class ScriptError(Exception):
+    pass
+
+
+def _check_script(entry):
+    if not isinstance(entry, dict):
+        raise ScriptError("a script entry must be a JSON object")
+    unknown = set(entry) - _SCRIPT_KEYS
+    if unknown:
+        raise ScriptError("unknown keys %s" % sorted(unknown))
+    if ("op" in entry) == ("path" in entry):
+        raise ScriptError("a script entry names either op or path")
+    op = entry.get("op")
+    if op is not None and op != "*" and op not in BY_NAME:
+        raise ScriptError("unknown operation %r" % op)
+    answers = [k for k in ("reply", "reply_xml", "body_xml", "raw", "fault") if k in entry]
+    if len(answers) > 1:
+        raise ScriptError("at most one of %s" % answers)
+    if not answers and not any(k in entry for k in ("http_status", "drop", "drop_after_bytes", "delay",
+                                                    "soap_version", "soap_header", "headers")):
+        raise ScriptError("the entry scripts nothing")
+    if entry.get("soap_version", "1.2") not in ("1.1", "1.2"):
+        raise ScriptError("soap_version is 1.1 or 1.2")
+    if "fault" in entry and entry["fault"].get("version", "1.2") not in ("1.1", "1.2"):
+        raise ScriptError("fault version is 1.1 or 1.2")
+    if entry.get("drop") not in (None, False, True, "close", "reset"):
+        raise ScriptError("drop is true, \"close\" or \"reset\"")
+    times = entry.get("times", 1)
+    if not isinstance(times, int) or times == 0 or times < -1:
+        raise ScriptError("times is a positive count, or -1 for every time")
+    return dict(entry, times=times)
+
+
+def _cookies(header_values):
+    jar = {}
+    for value in header_values:
+        for part in value.split(";"):
+            name, eq, val = part.strip().partition("=")
+            if eq and name and name not in jar:
+                jar[name] = val
+    return jar
+
+
+class _TCPServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+
+class ContentServer:
+    def __init__(self, data_dir, port=0, tls_cert=None, tls_key=None, ca_file=None, log=None):
+        self.store = Store(data_dir)
+        self.log = log or (lambda *a: None)
+        self.lock = threading.Lock()
+        self.scripts = []
+        self.records = []
+        self.seq = 0
+        self.stats = {}
+        self.config = {"require_session": True, "check_user": True}
+        self.ca_file = ca_file
+        self.tls = None
+        if tls_cert:
+            self.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            self.tls.load_cert_chain(tls_cert, tls_key)
+        self.stopped = threading.Event()
+        self._reset_stats()
+        outer = self
+
+        class Handler(socketserver.BaseRequestHandler):
+            def handle(self):
+                outer._connection(self.request)
+
+        self.tcp = _TCPServer(("127.0.0.1", port), Handler)
+        self.port = self.tcp.server_address[1]
+        self._thread = None
+
+    # ---- life ------------------------------------------------------------------------------
+
+    def start(self):
+        self._thread = threading.Thread(target=self.tcp.serve_forever, kwargs={"poll_interval": 0.1},
+                                        daemon=True)
+        self._thread.start()
+
+    def stop(self):
+        self.stopped.set()
+
+    def close(self):
+        self.tcp.shutdown()
+        self.tcp.server_close()
+
+    def _reset_stats(self):
+        self.stats = {"connections": 0, "tls_connections": 0, "tls_handshake_failures": 0,
+                      "soap_requests": 0, "file_requests": 0, "dropped": 0}
+
+    def _count(self, key, n=1):
+        with self.lock:
+            self.stats[key] += n
+
+    # ---- one connection --------------------------------------------------------------------
+
+    def _connection(self, sock):
+        self._count("connections")
+        sock.settimeout(READ_TIMEOUT)
+        tls = False
+        try:
+            first = sock.recv(1, socket.MSG_PEEK)
+            if not first:
+                return
+            if first == b"\x16" and self.tls is not None:
+                self._count("tls_connections")
+                try:
+                    sock = self.tls.wrap_socket(sock, server_side=True)
+                except (ssl.SSLError, OSError):
+                    self._count("tls_handshake_failures")
+                    return
+                tls = True
+            stream = sock.makefile("rb")
+            try:
+                request = self._read_request(stream)
+            except BadRequest as e:
+                self._send(sock, e.status, [("Content-Type", "text/plain")], str(e).encode())
+                return
+            if request is None:
+                return
+            request["tls"] = tls
+            self._dispatch(sock, request)
+        except (OSError, ssl.SSLError):
+            pass
+        finally:
+            try:
+                sock.close()
+            except OSError:
+                pass
+
+    def _read_request(self, stream):
+        line = stream.readline(65537)
+        if not line:
+            return None
+        try:
+            method, target, version = line.decode("latin-1").rstrip("\r\n").split(" ", 2)
+        except ValueError:
+            raise BadRequest(400, "bad request line")
+        raw_headers = []
+        while True:
+            h = stream.readline(65537)
+            if h in (b"\r\n", b"\n", b""):
+                break
+            raw_headers.append(h.decode("latin-1"))
+            if len(raw_headers) > 200:
+                raise BadRequest(400, "too many headers")
+        msg = Parser().parsestr("".join(raw_headers), headersonly=True)
+        headers = [[k, v] for k, v in msg.items()]
+        body = b""
+        if (msg.get("Transfer-Encoding") or "").lower() == "chunked":
+            chunks = []
+            total = 0
+            while True:
+                size_line = stream.readline(1024)
+                try:
+                    size = int(size_line.split(b";")[0].strip(), 16)
+                except ValueError:
+                    raise BadRequest(400, "bad chunk size")
+                if size == 0:
+                    while stream.readline(65537) not in (b"\r\n", b"\n", b""):
+                        pass
+                    break
+                total += size
+                if total > MAX_BODY:
+                    raise BadRequest(413, "body too large")
+                chunks.append(stream.read(size))
+                stream.readline(3)
+            body = b"".join(chunks)
+        elif msg.get("Content-Length") is not None:
+            try:
+                length = int(msg.get("Content-Length"))
+            except ValueError:
+                raise BadRequest(400, "bad Content-Length")
+            if length < 0 or length > MAX_BODY:
+                raise BadRequest(413, "body too large")
+            body = stream.read(length)
+            if len(body) != length:
+                return None
+        elif method == "POST":
+            raise BadRequest(411, "Content-Length required")
+        return {"method": method, "target": target, "http_version": version, "headers": headers,
+                "msg": msg, "body": body}
+
+    def _send(self, sock, status, headers, body, cut=None):
+        lines = ["HTTP/1.1 %d %s" % (status, _REASONS.get(status, "Status"))]
+        lines += ["%s: %s" % (k, v) for k, v in headers]
+        lines += ["Content-Length: %d" % len(body), "Connection: close", "", ""]
+        data = "\r\n".join(lines).encode("latin-1") + body
+        if cut is not None:
+            data = data[:cut]
+        sock.sendall(data)
+
+    def _drop(self, sock, how):
+        self._count("dropped")
+        if how == "reset":
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        sock.close()
+
+    # ---- routing ---------------------------------------------------------------------------
+
+    def _dispatch(self, sock, req):
+        url = urlsplit(req["target"])
+        path = url.path
+        if path.startswith(CONTROL_PREFIX):
+            status, payload = self._control(req["method"], path[len(CONTROL_PREFIX):],
+                                            parse_qs(url.query), req["body"])
+            body = json.dumps(payload, indent=1).encode("utf-8")
+            self._send(sock, status, [("Content-Type", "application/json")], body)
+        elif path == ENDPOINT_PATH:
+            if req["method"] != "POST":
+                self._send(sock, 405, [("Allow", "POST"), ("Content-Type", "text/plain")],
+                           b"the service takes POST only")
+            else:
+                self._soap(sock, req)
+        elif path.startswith(FILES_PREFIX) or path == HANDLER_PATH:
+            self._file(sock, req, url)
+        else:
+            self._record(req, "other", None)
+            self._send(sock, 404, [("Content-Type", "text/plain")], b"not found")
+
+    def _record(self, req, kind, op_name):
+        msg = req["msg"]
+        with self.lock:
+            self.seq += 1
+            rec = {
+                "seq": self.seq, "time": time.time(), "kind": kind, "op": op_name,
+                "method": req["method"], "path": req["target"], "tls": req["tls"],
+                "headers": req["headers"],
+                "cookies": _cookies(msg.get_all("Cookie") or []),
+                "content_type": msg.get("Content-Type", ""),
+                "soap_action": msg.get("SOAPAction"),
+                "body": req["body"].decode("utf-8", "replace"),
+                "status": None, "answer": None,
+            }
+            self.records.append(rec)
+        return rec
+
+    def _take_script(self, key, value, values):
+        with self.lock:
+            for entry in self.scripts:
+                if entry.get(key) not in (value, "*"):
+                    continue
+                match = entry.get("match") or {}
+                if any(str(values.get(k)) != str(v) and
+                       not (isinstance(values.get(k), bool) and str(values.get(k)).lower() == str(v).lower())
+                       for k, v in match.items()):
+                    continue
+                if entry["times"] > 0:
+                    entry["times"] -= 1
+                    if entry["times"] == 0:
+                        self.scripts.remove(entry)
+                return dict(entry)
+        return None
+
+    # ---- SOAP ------------------------------------------------------------------------------
+
+    def _base_url(self, req):
+        return "%s://127.0.0.1:%d/" % ("https" if req["tls"] else "http", self.port)
+
+    def _soap(self, sock, req):
+        self._count("soap_requests")
+        msg = req["msg"]
+        content_type = msg.get("Content-Type", "")
+        rec = self._record(req, "soap", None)
+        try:
+            parsed = soap.parse_request(req["body"], content_type, msg.get("SOAPAction"))
+        except soap.SoapFault as f:
+            rec["answer"] = "fault"
+            rec["fault"] = f.reason
+            out = {"version": f.version, "header_xml": None, "extra": [], "cut": None}
+            self._send_fault(sock, rec, out, f.code, f.reason, f.subcode, f.detail)
+            return
+        op = parsed.op
+        with self.lock:
+            rec.update({
+                "op": op.name, "soap_version": parsed.version, "fields": parsed.fields,
+                "values": {k: (v if not isinstance(v, bytes) else {"base64_bytes": len(v)})
+                           for k, v in parsed.values.items()},
+                "missing": parsed.missing, "in_order": parsed.in_order,
+                "soap_header": parsed.header, "problems": parsed.problems,
+            })
+        script = self._take_script("op", op.name, parsed.values) or {}
+        if script:
+            rec["script"] = {k: v for k, v in script.items() if k != "times"}
+            if script.get("delay"):
+                time.sleep(float(script["delay"]))
+            if script.get("drop"):
+                rec["answer"] = "script"
+                rec["status"] = "dropped"
+                self._drop(sock, script["drop"])
+                return
+            if any(k in script for k in _ANSWER_KEYS):
+                rec["answer"] = "script"
+                self._scripted_soap(sock, rec, script, parsed.version, op)
+                return
+        # The model answers; a script without an answer of its own may still change the SOAP
+        # version, add a header or HTTP headers, or cut the reply short.
+        out = {"version": script.get("soap_version", parsed.version),
+               "header_xml": script.get("soap_header"),
+               "extra": [tuple(h) for h in script.get("headers", [])],
+               "cut": script.get("drop_after_bytes")}
+        token = rec["cookies"].get(SESSION_COOKIE)
+        user = self.store.session_user(token)
+        named = parsed.values.get(op.user_field, "")
+        rec["user"] = user
+        rec["answer"] = "model"
+        if op.name == "LogIn":
+            new_token = self.store.log_in(parsed.values["username"], parsed.values["password"])
+            if new_token:
+                if token:
+                    self.store.log_out(token)
+                out["extra"].append(("Set-Cookie", "%s=%s; Path=/; HttpOnly" % (SESSION_COOKIE, new_token)))
+                rec["user"] = parsed.values["username"]
+            values = {"LogInResult": 0 if new_token else 1}
+        else:
+            if self.config["require_session"] and user is None:
+                rec["answer"] = "fault"
+                rec["fault"] = "not logged in"
+                self._send_fault(sock, rec, out, "Sender", "not logged in", "ns1:NotLoggedIn")
+                return
+            if self.config["check_user"] and user is not None and named != user:
+                rec["answer"] = "fault"
+                rec["fault"] = "user mismatch"
+                self._send_fault(sock, rec, out, "Sender",
+                                 "the request names user %r, the session belongs to %r" % (named, user),
+                                 "ns1:WrongUser")
+                return
+            if op.name == "LogOut":
+                self.store.log_out(token)
+                out["extra"].append(("Set-Cookie", "%s=; Path=/; Max-Age=0" % SESSION_COOKIE))
+            values = self.store.answer(op.name, user if user is not None else named, parsed.values,
+                                       self._base_url(req))
+        body = soap.envelope(out["version"], soap.response_element(op, values), out["header_xml"])
+        rec["status"] = 200
+        self._send(sock, 200, [("Content-Type", soap.CONTENT_TYPE[out["version"]])] + out["extra"],
+                   body, out["cut"])
+
+    def _send_fault(self, sock, rec, out, code, reason, subcode=None, detail=None, status=None):
+        version = out["version"]
+        body = soap.envelope(version, soap.fault_element(version, code, reason, subcode, detail),
+                             out["header_xml"])
+        status = status or soap.fault_status(version, code)
+        rec["status"] = status
+        self._send(sock, status, [("Content-Type", soap.CONTENT_TYPE[version])] + out["extra"], body,
+                   out["cut"])
+
+    def _scripted_soap(self, sock, rec, s, request_version, op):
+        version = s.get("soap_version", request_version)
+        out = {"version": version, "header_xml": s.get("soap_header"),
+               "extra": [tuple(h) for h in s.get("headers", [])], "cut": s.get("drop_after_bytes")}
+        if "fault" in s:
+            f = s["fault"]
+            out["version"] = f.get("version", version)
+            self._send_fault(sock, rec, out, f.get("code", "Receiver"), f.get("reason", "scripted fault"),
+                             f.get("subcode"), f.get("detail"), s.get("http_status"))
+            return
+        status = s.get("http_status", 200)
+        if "raw" in s:
+            body = s["raw"].encode("utf-8")
+            ctype = s.get("content_type", soap.CONTENT_TYPE[version])
+        elif any(k in s for k in ("reply", "reply_xml", "body_xml")) or status < 300:
+            if "body_xml" in s:
+                inner = s["body_xml"]
+            else:
+                inner = soap.response_element(op, s.get("reply", {}), s.get("reply_xml"))
+            body = soap.envelope(version, inner, out["header_xml"])
+            ctype = s.get("content_type", soap.CONTENT_TYPE[version])
+        else:
+            body = ("HTTP status %d" % status).encode()
+            ctype = s.get("content_type", "text/plain")
+        rec["status"] = status
+        self._send(sock, status, [("Content-Type", ctype)] + out["extra"], body, out["cut"])
+
+    # ---- files -----------------------------------------------------------------------------
+
+    def _file_path(self, rel):
+        """The file under the data folder's files/ that rel names, or None. rel never leaves
+        that folder: no absolute paths, no "..", no NUL, no symbolic link out of it."""
+        if not rel or "\0" in rel or rel.startswith(("/", "\\")):
+            return None
+        parts = rel.replace("\\", "/").split("/")
+        if any(p in ("", ".", "..") for p in parts):
+            return None
+        root = os.path.realpath(self.store.files_dir)
+        full = os.path.realpath(os.path.join(root, *parts))
+        if not full.startswith(root + os.sep) or not os.path.isfile(full):
+            return None
+        return full
+
+    def _file(self, sock, req, url):
+        self._count("file_requests")
+        if url.path == HANDLER_PATH:
+            rel = (parse_qs(url.query).get("fileName") or [""])[0]
+        else:
+            rel = unquote(url.path[len(FILES_PREFIX):])
+        rec = self._record(req, "file", None)
+        rec["file"] = rel
+        script = self._take_script("path", url.path, {})
+        if script:
+            rec["answer"] = "script"
+            if script.get("delay"):
+                time.sleep(float(script["delay"]))
+            if script.get("drop"):
+                rec["status"] = "dropped"
+                self._drop(sock, script["drop"])
+                return
+            if "raw" in script or "http_status" in script:
+                status = script.get("http_status", 200)
+                body = script.get("raw", "").encode("utf-8")
+                rec["status"] = status
+                self._send(sock, status, [("Content-Type", script.get("content_type", "application/octet-stream"))]
+                           + [tuple(h) for h in script.get("headers", [])], body,
+                           script.get("drop_after_bytes"))
+                return
+        if req["method"] not in ("GET", "HEAD"):
+            rec["status"] = 405
+            self._send(sock, 405, [("Allow", "GET")], b"")
+            return
+        data = None
+        parts = rel.split("/")
+        if len(parts) == 3 and parts[0] == "uploads":
+            data = self.store.upload(parts[1], parts[2])
+        else:
+            path = self._file_path(rel)
+            if path is not None:
+                with open(path, "rb") as f:
+                    data = f.read()
+        if data is None:
+            rec["status"] = 404
+            self._send(sock, 404, [("Content-Type", "text/plain")], b"no such file")
+            return
+        rec["status"] = 200
+        rec["answer"] = rec["answer"] or "file"
+        body = data if req["method"] == "GET" else b""
+        self._send(sock, 200, [("Content-Type", "application/octet-stream")], body)
+
+    # ---- control ---------------------------------------------------------------------------
+
+    def _control(self, method, name, query, body):
+        try:
+            payload = json.loads(body.decode("utf-8")) if body.strip() else None
+        except ValueError:
+            return 400, {"error": "the body is not JSON"}
+        if method == "GET" and name == "requests":
+            with self.lock:
+                recs = list(self.records)
+            ops = query.get("op")
+            since = int((query.get("since") or ["0"])[0])
+            recs = [r for r in recs if r["seq"] > since and (not ops or r["op"] in ops)]
+            return 200, recs
+        if method == "GET" and name == "stats":
+            with self.lock:
+                return 200, dict(self.stats, requests=len(self.records))
+        if method == "GET" and name == "scripts":
+            with self.lock:
+                return 200, list(self.scripts)
+        if method == "GET" and name == "info":
+            return 200, {"port": self.port, "tls": self.tls is not None, "ca_file": self.ca_file,
+                         "data_dir": self.store.data_dir, "endpoint": ENDPOINT_PATH,
+                         "namespace": soap.SERVICE_NS, "pid": os.getpid()}
+        if method == "GET" and name == "sessions":
+            with self.store.lock:
+                return 200, sorted(self.store.sessions.values())
+        if method == "GET" and (name == "items" or name.startswith("items/")):
+            with self.store.lock:
+                if name == "items":
+                    return 200, [it.to_json() for it in self.store.items.values()]
+                it = self.store.item(unquote(name[len("items/"):]))
+                return (200, it.to_json()) if it else (404, {"error": "no such item"})
+        if method == "POST" and name == "script":
+            entries = payload if isinstance(payload, list) else [payload]
+            try:
+                checked = [_check_script(e) for e in entries]
+            except (ScriptError, AttributeError) as e:
+                return 400, {"error": str(e)}
+            with self.lock:
+                self.scripts.extend(checked)
+            return 200, {"scripted": len(checked)}
+        if method == "POST" and name == "config":
+            if not isinstance(payload, dict) or set(payload) - set(self.config):
+                return 400, {"error": "config takes %s" % sorted(self.config)}
+            with self.lock:
+                self.config.update({k: bool(v) for k, v in payload.items()})
+                return 200, dict(self.config)
+        if method == "POST" and name == "reset":
+            what = set((payload or {}).get("what", ["requests", "scripts", "stats", "data", "config"]))
+            with self.lock:
+                if "requests" in what:
+                    self.records = []
+                if "scripts" in what:
+                    self.scripts = []
+                if "stats" in what:
+                    self._reset_stats()
+                if "config" in what:
+                    self.config = {"require_session": True, "check_user": True}
+            if "data" in what:
+                self.store.load()
+            return 200, {"reset": sorted(what)}
+        if method == "POST" and name == "stop":
+            self.stop()
+            return 200, {"stopping": True}
+        return 404, {"error": "no control endpoint %s %s" % (method, name)}

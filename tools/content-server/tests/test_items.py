@@ -1,0 +1,142 @@
+"""The item tree answers names, parents, data fields, check-out, create, rename, move and delete."""
+
+import unittest
+
+from support import ServerProcess
+
+server = None
+
+
+def setUpModule():
+    global server
+    server = ServerProcess()
+
+
+def tearDownModule():
+    server.stop()
+
+
+class Items(unittest.TestCase):
+    def setUp(self):
+        server.reset()
+        self.cookie = server.log_in()
+
+    def call(self, op, user="demo", cookie=None, **fields):
+        values = dict(fields)
+        values.setdefault("languageIndex", 0)
+        from support import BY_NAME
+        opdef = BY_NAME[op]
+        values[opdef.user_field] = user
+        values = {k: v for k, v in values.items() if opdef.request_field(k)}
+        status, _, reply, _ = server.call(op, values, cookie or self.cookie)
+        self.assertEqual(status, 200, reply)
+        return reply.result
+
+    def item(self, item_id):
+        return server.control("GET", "items/" + item_id)[1]
+
+    def test_names_parents_and_data_strings(self):
+        self.assertEqual(self.call("GetItemNameByID", itemID="page-cover"), "Cover")
+        self.assertEqual(self.call("GetItemDisplayNameByID", itemID="page-cover"), "Cover page")
+        self.assertEqual(self.call("GetParentID", itemID="page-cover"), "doc-brochure-pages")
+        self.assertEqual(self.call("GetParentID", itemID="projects"), "")
+        self.assertEqual(self.call("GetItemNameByID", itemID="no-such-item"), "")
+        self.assertEqual(self.call("LookupProject", itemID="frame-cover-title"), "prj-spring")
+        data = self.call("CollectDataStringCaller", itemID="page-cover|nothing|page-3",
+                         fromWorkBox=False, fromImagesViewer=False, caller=0)
+        cover, page3 = data.split("#")
+        fields = cover.split(";")
+        self.assertEqual(len(fields), 16)  # fifteen fields, each followed by ";"
+        self.assertEqual(fields[:4], ["page-cover", "Cover", "Cover page", "P_Page"])
+        self.assertEqual(fields[7], "frame-cover-title|frame-cover-photo")
+        self.assertEqual(fields[8], "48")
+        self.assertEqual(page3.split(";")[10], "locked for print")
+
+    def test_data_fields(self):
+        self.assertEqual(self.call("GetDataFieldValue", itemID="content-chair", fieldname="Price"), "499.00")
+        self.assertEqual(self.call("GetDataFieldsValues", itemID="content-chair", fieldnames="Title|Nope|Price",
+                                   fieldSeperator="|"), "Lounge chair||499.00")
+        self.assertEqual(self.call("HasField", itemID="content-chair", fieldName="Body"), "true")
+        self.assertEqual(self.call("SetDataFieldValue", itemID="content-chair", fieldname="Price",
+                                   value="450.00"), "0")
+        self.assertEqual(self.call("SetDataFieldsValues", itemID="content-chair", fieldnames="Title;Body",
+                                   values="Chair;Oak", fieldSeperator=";"), "0")
+        self.assertEqual(self.item("content-chair")["fields"]["Price"], "450.00")
+        self.assertEqual(self.item("content-chair")["fields"]["Body"], "Oak")
+        self.assertEqual(self.call("SetDataFieldValue", itemID="page-3", fieldname="X", value="1"), "2")
+        self.assertEqual(self.call("GetMediaItemIDByFieldName", contentItemID="content-chair",
+                                   fieldName="Picture"), "media-chair")
+
+    def test_check_out_and_in_belong_to_one_user(self):
+        editor = server.log_in("editor", "editor-password")
+        self.assertEqual(self.call("CheckOutPageItem", pageItemID="page-2"), "true")
+        self.assertEqual(self.call("CheckItemIsCheckedOut", itemID="page-2"), "true")
+        self.assertEqual(self.call("FetchOwnerOfItem", itemID="page-2"), "demo")
+        self.assertEqual(self.call("CheckItemIsCheckedOut", "editor", editor, itemID="page-2"), "false")
+        self.assertEqual(self.call("CheckOutPageItem", "editor", editor, pageItemID="page-2"), "false")
+        self.assertEqual(self.call("CheckIfItemCanBeEdited", "editor", editor, itemID="page-2"), "false")
+        self.assertEqual(self.call("CheckInPageItem", "editor", editor, pageItemID="page-2"), "false")
+        self.assertEqual(self.call("CheckInPageItem", pageItemID="page-2"), "true")
+        self.assertEqual(self.call("FetchOwnerOfItem", itemID="page-2"), "")
+        self.assertEqual(self.call("CheckOutPageItem", pageItemID="page-3"), "false")  # locked
+
+    def test_create_rename_move_delete(self):
+        new = self.call("AddItem", mastername="P_Page", parentID="doc-brochure-pages", itemName="Back",
+                        itemDisplayName="Back cover")
+        self.assertRegex(new, r"^\{[0-9A-F-]{36}\}$")
+        self.assertEqual(self.item("doc-brochure-pages")["children"][-1], new)
+        self.assertEqual(self.call("GetParentID", itemID=new), "doc-brochure-pages")
+        self.assertEqual(self.call("AddItem", mastername="P_Page", parentID="doc-brochure-pages",
+                                   itemName="bad;name", itemDisplayName=""), "")
+        self.assertEqual(self.call("IsItemNameValid", name="a|b"), "false")
+        self.assertEqual(self.call("IsItemNameValid", name="Back cover 2"), "true")
+        self.assertEqual(self.call("SetItemName", itemID=new, value="Back page"), "0")
+        self.assertEqual(self.call("GetItemNameByID", itemID=new), "Back page")
+        self.assertEqual(self.call("SetItemName", itemID=new, value=""), "2")
+        self.assertEqual(self.call("SetItemName", itemID="nothing", value="x"), "1")
+        self.assertEqual(self.call("MoveItem", itemID=new, movetype=3), "SUCCESS")
+        self.assertEqual(self.item("doc-brochure-pages")["children"][0], new)
+        self.assertEqual(self.call("MoveItem", itemID=new, movetype=1), "FAILED")
+        self.assertEqual(self.call("MoveItem", itemID=new, movetype=2), "SUCCESS")
+        self.assertEqual(self.item("doc-brochure-pages")["children"][:2], ["page-cover", new])
+        self.assertEqual(self.call("DeleteItem", itemID=new), "SUCCESS")
+        self.assertEqual(self.call("GetItemNameByID", itemID=new), "")
+        self.assertEqual(self.call("DeleteItem", itemID="page-3"), "")  # locked
+
+    def test_rights_follow_the_users_privileges(self):
+        reader = server.log_in("reader", "reader-password")
+        self.assertEqual(self.call("CheckRequestedPrivelege", itemID="page-2", requestedPrivalige="write"), "true")
+        self.assertEqual(self.call("CheckRequestedPrivelege", "reader", reader, itemID="page-2",
+                                   requestedPrivalige="write"), "false")
+        self.assertEqual(self.call("AddItem", "reader", reader, mastername="P_Page", parentID="doc-brochure-pages",
+                                   itemName="X", itemDisplayName=""), "")
+        self.assertEqual(self.call("DeleteItem", "reader", reader, itemID="page-2"), "")
+        self.assertEqual(self.call("GetParentID", itemID="page-2"), "doc-brochure-pages")
+
+    def test_reset_brings_the_data_folder_back(self):
+        self.call("DeleteItem", itemID="page-2")
+        self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "")
+        server.reset()
+        self.cookie = server.log_in()
+        self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "Page 2")
+
+    def test_download_replies_name_files_the_server_serves(self):
+        url = self.call("DownloadMediaItem", mediaID="media-chair")
+        self.assertEqual(url, "http://127.0.0.1:%d/quillworks/files/media/chair.png" % server.port)
+        status, _, data, _ = server.http("GET", url.split(str(server.port))[1])
+        self.assertEqual(status, 200)
+        self.assertTrue(data.startswith(b"\x89PNG"))
+        url = self.call("DownloadMediaItemByFieldName", contentItemID="content-lamp", fieldName="Picture")
+        self.assertTrue(url.endswith("PrintCacheHandler.ashx?fileName=media/lamp.png"), url)
+        self.assertEqual(server.http("GET", url.split(str(server.port))[1])[0], 200)
+        self.assertEqual(self.call("DownloadMaster", masterItemID="nothing"), "FAILED")
+        for path in ("/quillworks/files/../users.json", "/quillworks/files/%2e%2e/users.json",
+                     "/quillworks/handlers/PrintCacheHandler.ashx?fileName=../users.json",
+                     "/quillworks/handlers/PrintCacheHandler.ashx?fileName=/etc/passwd"):
+            with self.subTest(path=path):
+                self.assertEqual(server.http("GET", path)[0], 404)
+        self.assertGreaterEqual(server.control("GET", "stats")[1]["file_requests"], 6)
+
+
+if __name__ == "__main__":
+    unittest.main()
