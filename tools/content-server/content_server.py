@@ -106,9 +106,9 @@ def main(argv=None):
     signal.signal(signal.SIGTERM, lambda *a: stop("SIGTERM"))
     signal.signal(signal.SIGINT, lambda *a: stop("SIGINT"))
     server.start()
-    print(server.port, flush=True)
     if args.port_file:
         _write_port_file(args.port_file, server.port)
+    print(server.port, flush=True)
     log("content server: listening on 127.0.0.1:%d%s, data %s, lifetime %gs"
         % (server.port, " (HTTP and HTTPS, %s certificate, CA %s)" % (args.tls, ca) if args.tls else "",
            os.path.abspath(args.data), args.lifetime))

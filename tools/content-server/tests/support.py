@@ -34,8 +34,9 @@ class ServerProcess:
         self.port = int(line)
 
     def stop(self):
-        if self.proc.poll() is None:
+        if not self.proc.stdin.closed:
             self.proc.stdin.close()
+        if self.proc.poll() is None:
             try:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:

@@ -1,0 +1,131 @@
+"""A test scripts replies, faults, HTTP errors, dropped connections and delays per operation,
+and reads back every request."""
+
+import time
+import unittest
+
+from support import ENDPOINT_PATH, SERVICE_NS, ServerProcess, envelope, raw_exchange
+
+server = None
+PARENT = {"username": "demo", "itemID": "page-2", "languageIndex": 0}
+
+
+def setUpModule():
+    global server
+    server = ServerProcess()
+
+
+def tearDownModule():
+    server.stop()
+
+
+def post_bytes(op, values):
+    body = envelope(op, values)
+    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/soap+xml; charset=utf-8; "
+            'action="%s%s"\r\nContent-Length: %d\r\nConnection: close\r\n\r\n'
+            % (ENDPOINT_PATH, SERVICE_NS, op, len(body)))
+    return raw_exchange(server.port, head.encode() + body)
+
+
+class Scripting(unittest.TestCase):
+    def setUp(self):
+        server.reset()
+        server.control("POST", "config", {"require_session": False})
+
+    def test_reply_fields_go_out_in_catalogue_order_then_once_more_from_the_model(self):
+        server.script({"op": "GetNrOfChildren", "reply": {"returnStr": "two", "GetNrOfChildrenResult": 2}})
+        status, _, reply, _ = server.call("GetNrOfChildren", PARENT)
+        self.assertEqual(reply.children, [("GetNrOfChildrenResult", "2"), ("returnStr", "two")])
+        status, _, reply, _ = server.call("GetNrOfChildren", PARENT)
+        self.assertEqual(reply.children, [("GetNrOfChildrenResult", "1"), ("returnStr", "")])
+        answers = [r["answer"] for r in server.requests("GetNrOfChildren")]
+        self.assertEqual(answers, ["script", "model"])
+
+    def test_raw_reply_xml_and_soap_11_reply(self):
+        server.script({"op": "GetParentID", "reply_xml": "<ns1:junk/><ns1:GetParentIDResult>x</ns1:GetParentIDResult>",
+                       "soap_version": "1.1"})
+        status, headers, reply, _ = server.call("GetParentID", PARENT)
+        self.assertEqual(status, 200)
+        self.assertTrue(headers["Content-Type"].startswith("text/xml"))
+        self.assertEqual(reply.envelope_ns, "http://schemas.xmlsoap.org/soap/envelope/")
+        self.assertEqual(reply.children, [("junk", ""), ("GetParentIDResult", "x")])
+
+    def test_faults_in_soap_12_and_11(self):
+        server.script({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "subcode": "ns1:Busy",
+                                                           "reason": "try later", "detail": "<d>1</d>"}},
+                      {"op": "CheckOutPageItem", "fault": {"code": "Sender", "reason": "old", "version": "1.1"}})
+        values = {"username": "demo", "pageItemID": "page-2", "languageIndex": 0}
+        status, _, reply, raw = server.call("CheckOutPageItem", values)
+        self.assertEqual(status, 500)
+        self.assertEqual(reply.fault, {"code": "SOAP-ENV:Receiver", "subcode": "ns1:Busy", "reason": "try later"})
+        self.assertIn(b"<SOAP-ENV:Detail><d>1</d></SOAP-ENV:Detail>", raw)
+        status, headers, reply, _ = server.call("CheckOutPageItem", values)
+        self.assertEqual(status, 500)
+        self.assertTrue(headers["Content-Type"].startswith("text/xml"))
+        self.assertEqual(reply.fault, {"code": "SOAP-ENV:Client", "reason": "old"})
+
+    def test_http_status_with_and_without_a_body(self):
+        server.script({"op": "GetParentID", "http_status": 503},
+                      {"op": "GetParentID", "http_status": 404, "fault": {"code": "Receiver", "reason": "r"}})
+        status, _, reply, data = server.call("GetParentID", PARENT)
+        self.assertEqual((status, data), (503, b"HTTP status 503"))
+        status, _, reply, data = server.call("GetParentID", PARENT)
+        self.assertEqual(status, 404)
+        self.assertEqual(reply.fault["code"], "SOAP-ENV:Receiver")
+
+    def test_drop_closes_without_a_reply_and_drop_after_bytes_cuts_it(self):
+        server.script({"op": "GetParentID", "drop": True},
+                      {"op": "GetParentID", "drop": "reset"},
+                      {"op": "GetParentID", "drop_after_bytes": 20})
+        self.assertEqual(post_bytes("GetParentID", PARENT), b"")
+        self.assertIn(post_bytes("GetParentID", PARENT), (b"", b"<reset>"))
+        self.assertEqual(post_bytes("GetParentID", PARENT), b"HTTP/1.1 200 OK\r\nCon")
+        self.assertEqual(server.control("GET", "stats")[1]["dropped"], 2)
+        self.assertEqual([r["status"] for r in server.requests("GetParentID")], ["dropped", "dropped", 200])
+
+    def test_delay_holds_the_model_reply(self):
+        server.script({"op": "GetParentID", "delay": 0.6})
+        start = time.monotonic()
+        status, _, reply, _ = server.call("GetParentID", PARENT)
+        self.assertGreaterEqual(time.monotonic() - start, 0.6)
+        self.assertEqual(reply.result, "doc-brochure-pages")
+
+    def test_times_match_and_any_operation(self):
+        server.script({"op": "GetParentID", "match": {"itemID": "page-3"}, "reply": {"GetParentIDResult": "m"},
+                       "times": 2},
+                      {"op": "*", "reply_xml": "", "times": -1})
+        self.assertEqual(server.call("GetParentID", dict(PARENT, itemID="page-3"))[2].result, "m")
+        self.assertEqual(server.call("GetParentID", PARENT)[2].children, [])
+        self.assertEqual(server.call("GetParentID", dict(PARENT, itemID="page-3"))[2].result, "m")
+        self.assertEqual(server.call("GetParentID", dict(PARENT, itemID="page-3"))[2].children, [])
+        self.assertEqual(len(server.control("GET", "scripts")[1]), 1)
+
+    def test_bad_script_entries_are_refused(self):
+        for entry in ({"op": "NoSuchOp", "reply": {}}, {"op": "LogIn"}, {"op": "LogIn", "bogus": 1},
+                      {"op": "LogIn", "reply": {}, "fault": {}}, {"op": "LogIn", "drop": True, "times": 0}):
+            with self.subTest(entry=entry):
+                self.assertEqual(server.control("POST", "script", entry)[0], 400)
+
+    def test_file_route_can_be_scripted(self):
+        server.script({"path": "/quillworks/files/media/chair.png", "http_status": 200, "raw": ""},
+                      {"path": "/quillworks/files/media/chair.png", "drop": True})
+        status, _, data, _ = server.http("GET", "/quillworks/files/media/chair.png")
+        self.assertEqual((status, data), (200, b""))
+        head = b"GET /quillworks/files/media/chair.png HTTP/1.1\r\nHost: x\r\n\r\n"
+        self.assertEqual(raw_exchange(server.port, head), b"")
+        self.assertTrue(server.http("GET", "/quillworks/files/media/chair.png")[2].startswith(b"\x89PNG"))
+
+    def test_requests_record_headers_cookies_and_raw_body(self):
+        server.call("GetParentID", PARENT, cookie="a=1; b=2")
+        rec = server.requests("GetParentID")[-1]
+        self.assertEqual(rec["cookies"], {"a": "1", "b": "2"})
+        self.assertEqual(rec["soap_action"], '"%sGetParentID"' % SERVICE_NS)
+        self.assertIn('action="%sGetParentID"' % SERVICE_NS, rec["content_type"])
+        self.assertIn(["Cookie", "a=1; b=2"], rec["headers"])
+        self.assertEqual(rec["body"].encode(), envelope("GetParentID", PARENT))
+        self.assertEqual(rec["fields"], [["username", "demo"], ["itemID", "page-2"], ["languageIndex", "0"]])
+        self.assertGreaterEqual(server.control("GET", "stats")[1]["connections"], 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
