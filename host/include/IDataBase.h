@@ -1,0 +1,63 @@
+// A database of objects: every object in it has a UID and a class, and is made (its boss) when
+// first instantiated. The session has one for its own objects (the workspace); every document
+// has one.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UIDRef.h"
+
+#pragma GCC visibility push(default)
+
+class IPMUnknown;
+namespace host {
+class Boss;
+class ObjectModel;
+}  // namespace host
+
+class IDataBase {
+ public:
+  // A database whose objects are built by the running session's object model. name is only for
+  // the journal and the shell ("session", a document's file name ...).
+  explicit IDataBase(std::string name);
+  IDataBase(host::ObjectModel* model, std::string name);
+  ~IDataBase();
+  IDataBase(const IDataBase&) = delete;
+  IDataBase& operator=(const IDataBase&) = delete;
+
+  const std::string& GetName() const { return fName; }
+
+  // A new object of the class; kInvalidUID when the class is unknown.
+  UID NewUID(ClassID classID);
+  // Removes the object. References still held keep its boss alive until they are released; it is
+  // no longer found through this database.
+  void DeleteUID(UID uid);
+  bool16 IsValidUID(UID uid) const;
+  ClassID GetClass(UID uid) const;  // kInvalidClass for an unknown UID
+  std::vector<UID> GetUIDs() const;  // in UID order
+
+  // The object's interface with a reference; null when there is no such object or interface.
+  IPMUnknown* Instantiate(UID uid, PMIID interfaceID) const;
+  host::Boss* GetBoss(UID uid) const;
+
+  // Changed since the last ClearModified: a persistent implementation of one of its objects
+  // called PreDirty.
+  bool16 IsModified() const { return fModified ? kTrue : kFalse; }
+  void SetModified() { fModified = true; }
+  void ClearModified();
+
+  // Forgets the object model: objects made later cannot be built (the session is ending).
+  void DetachFromObjectModel() { fModel = nullptr; }
+
+ private:
+  host::ObjectModel* fModel;
+  std::string fName;
+  uint32 fNextUID = 1;
+  bool fModified = false;
+  std::map<UID, host::Boss*> fObjects;
+};
+
+#pragma GCC visibility pop

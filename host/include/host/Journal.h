@@ -1,0 +1,77 @@
+// The journal: one ordered log of what the host did for the plug-in. Commands processed,
+// notifications, signals, alerts, dialogs shown, menu changes and files written each add one
+// entry. Tests read the entries; the host shell prints them, one line each.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "UIDRef.h"
+
+#pragma GCC visibility push(default)
+
+namespace host {
+
+enum class JournalKind {
+  kCommand,        // a processed command
+  kSequence,       // a command sequence began or ended
+  kNotification,   // ISubject::ModelChange
+  kSignal,         // a signal fired to responders
+  kAlert,          // an alert shown
+  kDialog,         // a dialog shown
+  kMenu,           // a menu changed
+  kFileWritten,    // a file the host wrote
+};
+
+const char* JournalKindName(JournalKind kind);
+
+struct JournalEntry {
+  JournalKind kind = JournalKind::kCommand;
+  // What kind of it: the alert kind ("error", "warning", "information", "modal"), "begin" or
+  // "end" of a sequence, the menu change ...; empty when there is only one kind.
+  std::string what;
+  // The number that names it: the class id of a command, the change id of a notification, the
+  // service id of a signal, the view id of a dialog, the action id of a menu change.
+  uint32 id = 0;
+  // The protocol of a notification.
+  uint32 protocol = 0;
+  // The objects concerned: a command's item list, a notification's subject.
+  std::vector<UIDRef> items;
+  // The main text: a command's or sequence's name, an alert's key or message, a file's path.
+  std::string text;
+  bool translatable = false;  // of an alert's text
+  // Further texts: a command's data, an alert's buttons, a dialog's preset fields ...
+  std::vector<std::string> details;
+  // The outcome: a command's error code, a modal alert's answer (button number, 0 unanswered).
+  int32 result = 0;
+
+  // One line for the shell: kind, what, id in hex, items, text, details and result.
+  std::string Line() const;
+};
+
+class Journal {
+ public:
+  void Add(JournalEntry entry);
+  const std::vector<JournalEntry>& Entries() const { return fEntries; }
+  // The entries of one kind, in order.
+  std::vector<JournalEntry> OfKind(JournalKind kind) const;
+  size_t Size() const { return fEntries.size(); }
+  void Clear() { fEntries.clear(); }
+  // Every entry from index on, one line each.
+  void Print(std::ostream& out, size_t from = 0) const;
+
+ private:
+  std::vector<JournalEntry> fEntries;
+};
+
+// The process's journal. The test fixture clears it before every test.
+Journal& GetJournal();
+
+// Text of an object for journal lines: "<database name>#<uid>", "-" for kInvalidUIDRef.
+std::string DescribeUIDRef(const UIDRef& ref);
+
+}  // namespace host
+
+#pragma GCC visibility pop

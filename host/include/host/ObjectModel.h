@@ -1,0 +1,200 @@
+// The stand-in's object model: the implementations registered by the host and by plug-ins, the
+// boss table that says which class has which interfaces served by which implementation (what a
+// plug-in's resource file defines), and the objects (bosses) made from it.
+//
+// A boss builds an implementation the first time one of its interfaces is asked for, through the
+// implementation's registered construct function, in memory of the registered size; it destroys
+// its implementations (destroy function, then the memory) when it goes away. Classes can still
+// gain interfaces (AddInterfaces) after objects of them exist; the objects see them at the next
+// query.
+#pragma once
+
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IDataBase.h"
+#include "IObjectModel.h"
+#include "IPMUnknown.h"
+#include "UIDRef.h"
+
+#pragma GCC visibility push(default)
+
+namespace host {
+
+// One call of the object model's registration operation, as it was made.
+struct RegistrationRecord {
+  PluginID plugin;
+  ImplementationID implementation;
+  ConstructImplFunc construct = nullptr;
+  DestructImplFunc destroy = nullptr;
+  SizeImplFunc size = nullptr;
+  ReadWriteImplFunc readWrite = nullptr;
+  void* reserved1 = nullptr;
+  void* reserved2 = nullptr;
+  bool accepted = false;  // false: refused (duplicate id or missing function)
+};
+
+// One interface of a class: the interface id and the implementation serving it.
+struct InterfaceBinding {
+  PMIID interfaceID;
+  ImplementationID implementation;
+};
+
+// One class of the boss table. The interfaces of its parent class (and the parent's parent ...)
+// belong to it too; its own binding wins for an interface id that both have.
+struct ClassDefinition {
+  ClassID id;
+  ClassID parent;  // kInvalidClass: none
+  std::vector<InterfaceBinding> interfaces;
+};
+
+class Boss;
+
+class ObjectModel {
+ public:
+  ObjectModel();
+  ~ObjectModel();
+  ObjectModel(const ObjectModel&) = delete;
+  ObjectModel& operator=(const ObjectModel&) = delete;
+
+  // ---- Implementations ----
+  // The registration operation of IObjectModel: every call is recorded, in order.
+  bool Register(const RegistrationRecord& record);
+  const std::vector<RegistrationRecord>& RegistrationLog() const { return fLog; }
+  // Registers one of the host's own implementations; not recorded in the log.
+  bool RegisterHostImplementation(ImplementationID implementation, ConstructImplFunc construct,
+                                  DestructImplFunc destroy, SizeImplFunc size,
+                                  ReadWriteImplFunc readWrite = nullptr);
+  const RegistrationRecord* FindImplementation(ImplementationID implementation) const;
+
+  // ---- Boss table ----
+  // Defines a class; answers false (changing nothing) when it is already defined.
+  bool DefineClass(const ClassDefinition& definition);
+  // Adds interfaces to a class defined before or later (a plug-in's add-in to a host class). An
+  // interface id the class binds already is bound anew.
+  void AddInterfaces(ClassID classID, const std::vector<InterfaceBinding>& interfaces);
+  bool HasClass(ClassID classID) const;
+  // Every interface of the class, own bindings and add-ins first, then the parents'.
+  std::vector<InterfaceBinding> InterfacesOf(ClassID classID) const;
+  ImplementationID ImplementationFor(ClassID classID, PMIID interfaceID) const;  // kInvalidImpl: none
+  // The defined classes (with or without parent) that have the interface, in class id order.
+  std::vector<ClassID> ClassesWith(PMIID interfaceID) const;
+
+  // ---- Objects ----
+  // A new object of the class in no database, as its interface with one reference; null when the
+  // class is unknown or lacks the interface (the object is then gone again).
+  IPMUnknown* CreateObject(ClassID classID, PMIID interfaceID);
+  // A new object owned by its maker (a database, the session): it starts without references and
+  // stays when they all are released; the owner calls Boss::Discard to end it.
+  Boss* NewOwnedBoss(ClassID classID, IDataBase* db = nullptr, UID uid = kInvalidUID);
+
+  // ---- Fault injection ----
+  // Objects of the class made from now on, and those that exist, lack the interface.
+  void RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID);
+  bool IsRemovedFromClass(ClassID classID, PMIID interfaceID) const;
+
+ private:
+  std::map<ImplementationID, RegistrationRecord> fImplementations;
+  std::vector<RegistrationRecord> fLog;
+  std::map<ClassID, ClassDefinition> fClasses;
+  std::map<ClassID, std::vector<InterfaceBinding>> fAddIns;  // for classes not (yet) defined
+  std::set<std::pair<ClassID, PMIID>> fRemoved;
+};
+
+// An object: a class, its implementations (built when first asked for) and a reference count.
+class Boss final : public IPMUnknown {
+ public:
+  IPMUnknown* QueryInterface(PMIID interfaceID) const override;
+  void AddRef() const override;
+  void Release() const override;
+
+  ClassID GetClass() const { return fClass; }
+  UIDRef GetUIDRef() const { return UIDRef(fDB, fUID); }
+  int32 GetRefCount() const { return fRefCount; }
+  bool IsOwned() const { return fOwned; }
+
+  // Changed-state of the object: set by PreDirty of one of its persistent implementations.
+  bool IsDirty() const { return fDirty; }
+  void ClearDirty() { fDirty = false; }
+  void MarkDirty();
+
+  // Streams every persistent implementation of the object in the order of the class's
+  // interfaces (each through its registration's persistence function, with its implementation
+  // id), building the implementations that are not built yet.
+  void ReadWrite(IPMStream* stream);
+
+  // Fault injection: from now on the object answers null for the interface.
+  void RemoveInterface(PMIID interfaceID);
+
+  // The implementations built so far: interface id and implementation id, in building order.
+  std::vector<InterfaceBinding> BuiltInterfaces() const;
+
+  // Ends an owned object: it is destroyed now when nobody holds a reference, otherwise when the
+  // last reference is released.
+  void Discard();
+  // The object model is going away: no implementation can be built any more.
+  void DetachFromObjectModel() { fModel = nullptr; }
+
+ private:
+  friend class ObjectModel;
+  Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned);
+  ~Boss() override;
+
+  struct Part {
+    PMIID interfaceID;
+    ImplementationID implementation;
+    IPMUnknown* object;
+    void* memory;
+    DestructImplFunc destroy;
+    ReadWriteImplFunc readWrite;
+  };
+  IPMUnknown* Build(PMIID interfaceID) const;
+
+  ObjectModel* fModel;
+  ClassID fClass;
+  IDataBase* fDB;
+  UID fUID;
+  bool fOwned;
+  bool fDirty = false;
+  bool fDiscarded = false;
+  mutable int32 fRefCount = 0;
+  mutable std::vector<Part> fParts;
+  mutable std::vector<PMIID> fBuilding;  // interfaces being built (a constructor asking for itself)
+  std::set<PMIID> fRemoved;
+};
+
+// The boss of any interface; null for null.
+Boss* BossOf(const IPMUnknown* anyInterface);
+
+// Objects alive and references held on them, over all objects of the process. A test that has
+// released everything sees HeldReferences() == 0.
+int32 LiveObjectCount();
+int32 HeldReferences();
+// One line per object that has references held (class, database, UID, count), for messages.
+std::string DescribeHeldReferences();
+
+// Helpers to register a host implementation class T (constructible from its boss).
+template <class T>
+IPMUnknown* ConstructHostImpl(void* memory, IPMUnknown* boss) {
+  return memory ? new (memory) T(boss) : nullptr;
+}
+template <class T>
+void DestroyHostImpl(IPMUnknown* object) {
+  static_cast<T*>(object)->~T();
+}
+template <class T>
+int32 SizeOfHostImpl() {
+  return static_cast<int32>(sizeof(T));
+}
+template <class T>
+bool RegisterHostImpl(ObjectModel& model, ImplementationID implementation, ReadWriteImplFunc readWrite = nullptr) {
+  return model.RegisterHostImplementation(implementation, &ConstructHostImpl<T>, &DestroyHostImpl<T>,
+                                          &SizeOfHostImpl<T>, readWrite);
+}
+
+}  // namespace host
+
+#pragma GCC visibility pop

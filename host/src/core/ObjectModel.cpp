@@ -1,0 +1,303 @@
+// The object model: implementations, boss table and objects.
+#include "host/ObjectModel.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "IPMStream.h"
+#include "host/Failures.h"
+#include "host/Journal.h"
+#include "host/Session.h"
+
+namespace host {
+
+namespace detail {
+void ForgetObserverBoss(const Boss* boss);  // Subject.cpp
+}
+
+namespace {
+// Every object alive in the process, for the reference check.
+std::set<const Boss*>& LiveObjects() {
+  static std::set<const Boss*> objects;
+  return objects;
+}
+}  // namespace
+
+// ---- ObjectModel ----------------------------------------------------------------------------
+
+ObjectModel::ObjectModel() = default;
+
+ObjectModel::~ObjectModel() {
+  for (const Boss* boss : LiveObjects())
+    if (boss->fModel == this) const_cast<Boss*>(boss)->DetachFromObjectModel();
+}
+
+bool ObjectModel::Register(const RegistrationRecord& given) {
+  RegistrationRecord record = given;
+  record.accepted = record.construct && record.destroy && record.size &&
+                    fImplementations.find(record.implementation) == fImplementations.end();
+  fLog.push_back(record);
+  if (record.accepted) fImplementations.emplace(record.implementation, record);
+  return record.accepted;
+}
+
+bool ObjectModel::RegisterHostImplementation(ImplementationID implementation, ConstructImplFunc construct,
+                                             DestructImplFunc destroy, SizeImplFunc size,
+                                             ReadWriteImplFunc readWrite) {
+  if (!construct || !destroy || !size || fImplementations.count(implementation)) return false;
+  RegistrationRecord record;
+  record.plugin = kHostPluginID;
+  record.implementation = implementation;
+  record.construct = construct;
+  record.destroy = destroy;
+  record.size = size;
+  record.readWrite = readWrite;
+  record.accepted = true;
+  fImplementations.emplace(implementation, record);
+  return true;
+}
+
+const RegistrationRecord* ObjectModel::FindImplementation(ImplementationID implementation) const {
+  auto it = fImplementations.find(implementation);
+  return it == fImplementations.end() ? nullptr : &it->second;
+}
+
+bool ObjectModel::DefineClass(const ClassDefinition& definition) {
+  if (definition.id == kInvalidClass || fClasses.count(definition.id)) return false;
+  ClassDefinition stored = definition;
+  auto addIns = fAddIns.find(definition.id);
+  if (addIns != fAddIns.end()) {
+    stored.interfaces.insert(stored.interfaces.end(), addIns->second.begin(), addIns->second.end());
+    fAddIns.erase(addIns);
+  }
+  fClasses.emplace(definition.id, std::move(stored));
+  return true;
+}
+
+void ObjectModel::AddInterfaces(ClassID classID, const std::vector<InterfaceBinding>& interfaces) {
+  auto it = fClasses.find(classID);
+  std::vector<InterfaceBinding>& target = it != fClasses.end() ? it->second.interfaces : fAddIns[classID];
+  for (const InterfaceBinding& binding : interfaces) {
+    auto same = std::find_if(target.begin(), target.end(),
+                             [&](const InterfaceBinding& b) { return b.interfaceID == binding.interfaceID; });
+    if (same != target.end())
+      same->implementation = binding.implementation;
+    else
+      target.push_back(binding);
+  }
+}
+
+bool ObjectModel::HasClass(ClassID classID) const { return fClasses.count(classID) != 0; }
+
+std::vector<InterfaceBinding> ObjectModel::InterfacesOf(ClassID classID) const {
+  std::vector<InterfaceBinding> result;
+  std::set<ClassID> seen;  // a loop of parents ends at the first class seen twice
+  for (ClassID current = classID; current != kInvalidClass && seen.insert(current).second;) {
+    auto it = fClasses.find(current);
+    if (it == fClasses.end()) break;
+    for (const InterfaceBinding& binding : it->second.interfaces) {
+      bool bound = std::any_of(result.begin(), result.end(),
+                               [&](const InterfaceBinding& b) { return b.interfaceID == binding.interfaceID; });
+      if (!bound) result.push_back(binding);
+    }
+    current = it->second.parent;
+  }
+  return result;
+}
+
+ImplementationID ObjectModel::ImplementationFor(ClassID classID, PMIID interfaceID) const {
+  for (const InterfaceBinding& binding : InterfacesOf(classID))
+    if (binding.interfaceID == interfaceID) return binding.implementation;
+  return kInvalidImpl;
+}
+
+std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
+  std::vector<ClassID> result;
+  for (const auto& entry : fClasses)
+    if (ImplementationFor(entry.first, interfaceID) != kInvalidImpl) result.push_back(entry.first);
+  return result;
+}
+
+IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
+  if (!HasClass(classID)) return nullptr;
+  Boss* boss = new Boss(this, classID, nullptr, kInvalidUID, false);
+  boss->AddRef();  // held while the interface is built
+  IPMUnknown* result = boss->QueryInterface(interfaceID);
+  boss->Release();  // without the interface the object goes away here
+  return result;
+}
+
+Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
+  if (!HasClass(classID)) return nullptr;
+  return new Boss(this, classID, db, uid, true);
+}
+
+void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
+  fRemoved.insert({classID, interfaceID});
+}
+
+bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
+  return fRemoved.count({classID, interfaceID}) != 0;
+}
+
+// ---- Boss -------------------------------------------------------------------------------------
+
+Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned)
+    : fModel(model), fClass(classID), fDB(db), fUID(uid), fOwned(owned) {
+  LiveObjects().insert(this);
+}
+
+Boss::~Boss() {
+  LiveObjects().erase(this);
+  detail::ForgetObserverBoss(this);
+  // Implementations go in the reverse order of their building.
+  while (!fParts.empty()) {
+    Part part = fParts.back();
+    fParts.pop_back();
+    part.destroy(part.object);
+    ::operator delete(part.memory);
+  }
+}
+
+IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
+  if (interfaceID == kIPMUnknownIID) {
+    AddRef();
+    return const_cast<Boss*>(this);
+  }
+  if (fRemoved.count(interfaceID) || (fModel && fModel->IsRemovedFromClass(fClass, interfaceID))) return nullptr;
+  for (const Part& part : fParts) {
+    if (part.interfaceID == interfaceID) {
+      AddRef();
+      return part.object;
+    }
+  }
+  return Build(interfaceID);
+}
+
+IPMUnknown* Boss::Build(PMIID interfaceID) const {
+  if (!fModel) return nullptr;
+  if (std::find(fBuilding.begin(), fBuilding.end(), interfaceID) != fBuilding.end()) return nullptr;
+  ImplementationID implementation = fModel->ImplementationFor(fClass, interfaceID);
+  const RegistrationRecord* record = fModel->FindImplementation(implementation);
+  if (!record) return nullptr;
+  int32 size = record->size();
+  void* memory = ::operator new(static_cast<size_t>(std::max<int32>(size, 1)));
+  AddRef();  // the reference answered; it also keeps the object while its constructor runs
+  fBuilding.push_back(interfaceID);
+  IPMUnknown* object = record->construct(memory, const_cast<Boss*>(this));
+  fBuilding.pop_back();
+  if (!object) {
+    ::operator delete(memory);
+    Release();
+    return nullptr;
+  }
+  fParts.push_back(Part{interfaceID, implementation, object, memory, record->destroy, record->readWrite});
+  return object;
+}
+
+void Boss::AddRef() const { ++fRefCount; }
+
+void Boss::Release() const {
+  if (fRefCount <= 0) {
+    std::ostringstream message;
+    message << "object of class 0x" << std::hex << fClass.Get() << " released more often than referenced";
+    ReportFailure(message.str());
+    return;
+  }
+  if (--fRefCount == 0 && (!fOwned || fDiscarded)) delete this;
+}
+
+void Boss::Discard() {
+  fOwned = true;
+  fDiscarded = true;
+  fDB = nullptr;
+  fUID = kInvalidUID;
+  if (fRefCount == 0) delete this;
+}
+
+void Boss::MarkDirty() {
+  fDirty = true;
+  if (fDB) fDB->SetModified();
+}
+
+void Boss::ReadWrite(IPMStream* stream) {
+  if (!fModel) return;
+  for (const InterfaceBinding& binding : fModel->InterfacesOf(fClass)) {
+    const RegistrationRecord* record = fModel->FindImplementation(binding.implementation);
+    if (!record || !record->readWrite) continue;
+    IPMUnknown* object = QueryInterface(binding.interfaceID);
+    if (!object) continue;
+    record->readWrite(object, stream, binding.implementation);
+    object->Release();
+  }
+}
+
+void Boss::RemoveInterface(PMIID interfaceID) { fRemoved.insert(interfaceID); }
+
+std::vector<InterfaceBinding> Boss::BuiltInterfaces() const {
+  std::vector<InterfaceBinding> result;
+  for (const Part& part : fParts) result.push_back({part.interfaceID, part.implementation});
+  return result;
+}
+
+Boss* BossOf(const IPMUnknown* anyInterface) {
+  if (!anyInterface) return nullptr;
+  IPMUnknown* boss = anyInterface->QueryInterface(kIPMUnknownIID);
+  if (!boss) return nullptr;
+  Boss* result = dynamic_cast<Boss*>(boss);
+  boss->Release();
+  return result;
+}
+
+int32 LiveObjectCount() { return static_cast<int32>(LiveObjects().size()); }
+
+int32 HeldReferences() {
+  int32 total = 0;
+  for (const Boss* boss : LiveObjects()) total += boss->GetRefCount();
+  return total;
+}
+
+std::string DescribeHeldReferences() {
+  std::ostringstream out;
+  for (const Boss* boss : LiveObjects()) {
+    if (boss->GetRefCount() == 0) continue;
+    out << "class 0x" << std::hex << boss->GetClass().Get() << std::dec << " at "
+        << DescribeUIDRef(boss->GetUIDRef()) << ": " << boss->GetRefCount() << " reference(s)\n";
+  }
+  return out.str();
+}
+
+namespace detail {
+void PreDirtyBoss(const IPMUnknown* boss, ImplementationID, bool16) {
+  if (Boss* object = BossOf(boss)) object->MarkDirty();
+}
+}  // namespace detail
+
+}  // namespace host
+
+// ---- Free functions of the public headers ---------------------------------------------------------
+
+UIDRef GetUIDRef(const IPMUnknown* anyInterface) {
+  host::Boss* boss = host::BossOf(anyInterface);
+  return boss ? boss->GetUIDRef() : kInvalidUIDRef;
+}
+IDataBase* GetDataBase(const IPMUnknown* anyInterface) { return GetUIDRef(anyInterface).GetDataBase(); }
+UID GetUID(const IPMUnknown* anyInterface) { return GetUIDRef(anyInterface).GetUID(); }
+
+IPMUnknown* InstantiateUIDRef(const UIDRef& ref, PMIID interfaceID) {
+  return ref.GetDataBase() ? ref.GetDataBase()->Instantiate(ref.GetUID(), interfaceID) : nullptr;
+}
+
+IObjectModel* GetObjectModelInstance() {
+  host::Boss* session = host::SessionBoss();
+  if (!session) return nullptr;
+  IPMUnknown* model = session->QueryInterface(kObjectModelIID);
+  if (!model) return nullptr;
+  model->Release();  // the session keeps the object alive
+  return static_cast<IObjectModel*>(model);
+}
+
+IPMUnknown* CreateObject(ClassID classID, PMIID interfaceID) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  return model ? model->CreateObject(classID, interfaceID) : nullptr;
+}

@@ -1,0 +1,195 @@
+// Subjects and the delivery of regular and lazy notifications.
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <set>
+
+#include "CPMUnknown.h"
+#include "HostIds.h"
+#include "IObserver.h"
+#include "ISubject.h"
+#include "LazyNotificationData.h"
+#include "host/Journal.h"
+#include "host/ObjectModel.h"
+
+namespace {
+
+constexpr int kRegularBit = 1;
+constexpr int kLazyBit = 2;
+
+int BitsOf(ISubject::AttachmentType type) {
+  switch (type) {
+    case ISubject::kRegularAttachment: return kRegularBit;
+    case ISubject::kLazyAttachment: return kLazyBit;
+    case ISubject::kRegularAndLazyAttachment: return kRegularBit | kLazyBit;
+  }
+  return 0;
+}
+
+// One attachment: the observer's boss and attach id (or, for an observer on no boss, the
+// observer itself), the protocol and the kinds.
+struct Attachment {
+  const host::Boss* boss;
+  IObserver* direct;
+  PMIID attachIID;
+  PMIID protocol;
+  int bits;
+};
+
+class SubjectImpl;
+
+struct PendingLazy {
+  SubjectImpl* subject;
+  PMIID protocol;
+  std::unique_ptr<LazyNotificationData> data;
+};
+
+std::set<SubjectImpl*>& AllSubjects() {
+  static std::set<SubjectImpl*> subjects;
+  return subjects;
+}
+
+std::deque<PendingLazy>& PendingQueue() {
+  static std::deque<PendingLazy> queue;
+  return queue;
+}
+
+class SubjectImpl : public CPMUnknown<ISubject> {
+ public:
+  explicit SubjectImpl(IPMUnknown* boss) : CPMUnknown(boss) { AllSubjects().insert(this); }
+  ~SubjectImpl() override {
+    AllSubjects().erase(this);
+    auto& queue = PendingQueue();
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [this](const PendingLazy& p) { return p.subject == this; }),
+                queue.end());
+  }
+
+  void AttachObserver(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) override {
+    if (!observer) return;
+    if (Attachment* found = Find(observer, protocol, attachIID)) {
+      found->bits |= BitsOf(type);
+      return;
+    }
+    const host::Boss* boss = host::BossOf(observer);
+    fAttachments.push_back(Attachment{boss, boss ? nullptr : observer, attachIID, protocol, BitsOf(type)});
+  }
+
+  void DetachObserver(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) override {
+    Attachment* found = observer ? Find(observer, protocol, attachIID) : nullptr;
+    if (!found) return;
+    found->bits &= ~BitsOf(type);
+    if (found->bits == 0) fAttachments.erase(fAttachments.begin() + (found - fAttachments.data()));
+  }
+
+  bool16 IsAttached(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) const override {
+    const Attachment* found = observer ? const_cast<SubjectImpl*>(this)->Find(observer, protocol, attachIID) : nullptr;
+    return (found && (found->bits & BitsOf(type)) == BitsOf(type)) ? kTrue : kFalse;
+  }
+
+  void ModelChange(ClassID theChange, PMIID protocol, void* changedBy, LazyNotificationData* data) override {
+    std::unique_ptr<LazyNotificationData> owned(data);
+    host::JournalEntry entry;
+    entry.kind = host::JournalKind::kNotification;
+    entry.id = theChange.Get();
+    entry.protocol = protocol.Get();
+    entry.items.push_back(::GetUIDRef(this));
+    host::GetJournal().Add(std::move(entry));
+
+    // The observers may attach and detach while they are told; each is looked up again.
+    for (const Attachment& attachment : Snapshot(protocol, kRegularBit)) {
+      if (!StillAttached(attachment, kRegularBit)) continue;
+      if (IObserver* observer = Resolve(attachment)) {
+        if (observer->IsEnabled()) observer->Update(theChange, this, protocol, changedBy);
+        ReleaseResolved(attachment, observer);
+      }
+    }
+    Queue(protocol, std::move(owned));
+  }
+
+  void DeliverLazy(PMIID protocol, const LazyNotificationData* data) {
+    for (const Attachment& attachment : Snapshot(protocol, kLazyBit)) {
+      if (!StillAttached(attachment, kLazyBit)) continue;
+      if (IObserver* observer = Resolve(attachment)) {
+        if (observer->IsEnabled()) observer->LazyUpdate(this, protocol, data);
+        ReleaseResolved(attachment, observer);
+      }
+    }
+  }
+
+  void ForgetBoss(const host::Boss* boss) {
+    fAttachments.erase(std::remove_if(fAttachments.begin(), fAttachments.end(),
+                                      [boss](const Attachment& a) { return a.boss == boss; }),
+                       fAttachments.end());
+  }
+
+ private:
+  Attachment* Find(IObserver* observer, PMIID protocol, PMIID attachIID) {
+    const host::Boss* boss = host::BossOf(observer);
+    for (Attachment& a : fAttachments) {
+      bool same = boss ? a.boss == boss : a.direct == observer;
+      if (same && a.protocol == protocol && a.attachIID == attachIID) return &a;
+    }
+    return nullptr;
+  }
+  std::vector<Attachment> Snapshot(PMIID protocol, int bit) const {
+    std::vector<Attachment> result;
+    for (const Attachment& a : fAttachments)
+      if (a.protocol == protocol && (a.bits & bit)) result.push_back(a);
+    return result;
+  }
+  bool StillAttached(const Attachment& wanted, int bit) const {
+    return std::any_of(fAttachments.begin(), fAttachments.end(), [&](const Attachment& a) {
+      return a.boss == wanted.boss && a.direct == wanted.direct && a.protocol == wanted.protocol &&
+             a.attachIID == wanted.attachIID && (a.bits & bit);
+    });
+  }
+  static IObserver* Resolve(const Attachment& a) {
+    if (a.direct) return a.direct;
+    return static_cast<IObserver*>(a.boss->QueryInterface(a.attachIID));
+  }
+  static void ReleaseResolved(const Attachment& a, IObserver* observer) {
+    if (!a.direct) observer->Release();
+  }
+  void Queue(PMIID protocol, std::unique_ptr<LazyNotificationData> data) {
+    for (PendingLazy& pending : PendingQueue()) {
+      if (pending.subject != this || pending.protocol != protocol) continue;
+      if (!data) return;
+      if (!pending.data) {
+        pending.data = std::move(data);
+        return;
+      }
+      if (pending.data->Merge(*data)) return;
+    }
+    PendingQueue().push_back(PendingLazy{this, protocol, std::move(data)});
+  }
+
+  std::vector<Attachment> fAttachments;
+};
+
+}  // namespace
+
+namespace host {
+
+namespace detail {
+void ForgetObserverBoss(const Boss* boss) {
+  for (SubjectImpl* subject : AllSubjects()) subject->ForgetBoss(boss);
+}
+}  // namespace detail
+
+void DeliverLazyNotifications() {
+  auto& queue = PendingQueue();
+  while (!queue.empty()) {
+    PendingLazy pending = std::move(queue.front());
+    queue.pop_front();
+    // Keep the subject's object alive while its observers are told.
+    pending.subject->AddRef();
+    pending.subject->DeliverLazy(pending.protocol, pending.data.get());
+    pending.subject->Release();
+  }
+}
+
+int32 PendingLazyNotifications() { return static_cast<int32>(PendingQueue().size()); }
+
+void RegisterCoreImplementations(ObjectModel& model) { RegisterHostImpl<SubjectImpl>(model, kSubjectImpl); }
+
+}  // namespace host
