@@ -7,6 +7,7 @@
 #include "HostIds.h"
 #include "IObjectModel.h"
 #include "ISession.h"
+#include "host/Menus.h"
 #include "host/ObjectModel.h"
 
 namespace host {
@@ -91,6 +92,7 @@ void StartSession() {
   RegisterHostImpl<WorkspaceImpl>(model, kWorkspaceImpl);
   RegisterHostImpl<ActiveContextImpl>(model, kActiveContextImpl);
   RegisterCoreImplementations(model);
+  RegisterMenuImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
                       {kActiveContextIID, kActiveContextImpl}}});
