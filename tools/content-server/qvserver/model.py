@@ -152,6 +152,8 @@ class Store:
             raise DataError("item id %r is empty or holds one of ; # |" % item_id)
         if item_id in self.items:
             raise DataError("item id %r is used twice" % item_id)
+        if not spec.get("name"):
+            raise DataError("item %s has no name" % item_id)
         for key in _ITEM_TEXT_KEYS:
             if not _is_valid_text(spec.get(key, "")):
                 raise DataError("item %s: %s holds ; or #" % (item_id, key))

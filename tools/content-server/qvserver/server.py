@@ -68,6 +68,23 @@ def _check_script(entry):
         raise ScriptError("fault version is 1.1 or 1.2")
     if entry.get("drop") not in (None, False, True, "close", "reset"):
         raise ScriptError("drop is true, \"close\" or \"reset\"")
+    for key, kind in (("reply", dict), ("fault", dict), ("match", dict), ("headers", list),
+                      ("reply_xml", str), ("body_xml", str), ("raw", str), ("soap_header", str),
+                      ("content_type", str)):
+        if key in entry and not isinstance(entry[key], kind):
+            raise ScriptError("%s must be a %s" % (key, kind.__name__))
+    if any(not (isinstance(h, list) and len(h) == 2 and all(isinstance(x, str) for x in h))
+           for h in entry.get("headers", [])):
+        raise ScriptError("headers is a list of [name, value] pairs")
+    status = entry.get("http_status", 200)
+    if not isinstance(status, int) or isinstance(status, bool) or not 100 <= status <= 599:
+        raise ScriptError("http_status is a number from 100 to 599")
+    delay = entry.get("delay", 0)
+    if not isinstance(delay, (int, float)) or isinstance(delay, bool) or not 0 <= delay <= 300:
+        raise ScriptError("delay is a number of seconds from 0 to 300")
+    cut = entry.get("drop_after_bytes", 0)
+    if not isinstance(cut, int) or isinstance(cut, bool) or cut < 0:
+        raise ScriptError("drop_after_bytes is a count of bytes")
     times = entry.get("times", 1)
     if not isinstance(times, int) or times == 0 or times < -1:
         raise ScriptError("times is a positive count, or -1 for every time")
@@ -75,12 +92,14 @@ def _check_script(entry):
 
 
 def _cookies(header_values):
+    """Cookie name -> value from the Cookie headers; the first of a name counts, and the
+    attributes of the older cookie syntax ($Path, $Domain, $Version) are not cookies."""
     jar = {}
     for value in header_values:
-        for part in value.split(";"):
+        for part in value.replace(",", ";").split(";"):
             name, eq, val = part.strip().partition("=")
-            if eq and name and name not in jar:
-                jar[name] = val
+            if eq and name and not name.startswith("$") and name not in jar:
+                jar[name] = val.strip('"')
     return jar
 
 
@@ -145,6 +164,7 @@ class ContentServer:
         self._count("connections")
         sock.settimeout(READ_TIMEOUT)
         tls = False
+        stream = None
         try:
             first = sock.recv(1, socket.MSG_PEEK)
             if not first:
@@ -171,6 +191,8 @@ class ContentServer:
             pass
         finally:
             try:
+                if stream is not None:
+                    stream.close()
                 sock.close()
             except OSError:
                 pass
@@ -238,10 +260,12 @@ class ContentServer:
         sock.sendall(data)
 
     def _drop(self, sock, how):
+        """Ends the connection without a reply: a plain close, or a reset for "reset"."""
         self._count("dropped")
         if how == "reset":
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-        sock.close()
+        else:
+            sock.shutdown(socket.SHUT_RDWR)
 
     # ---- routing ---------------------------------------------------------------------------
 
@@ -490,7 +514,7 @@ class ContentServer:
             return 400, {"error": "the body is not JSON"}
         if method == "GET" and name == "requests":
             with self.lock:
-                recs = list(self.records)
+                recs = [dict(r) for r in self.records]
             ops = query.get("op")
             since = int((query.get("since") or ["0"])[0])
             recs = [r for r in recs if r["seq"] > since and (not ops or r["op"] in ops)]

@@ -102,7 +102,10 @@ class Scripting(unittest.TestCase):
 
     def test_bad_script_entries_are_refused(self):
         for entry in ({"op": "NoSuchOp", "reply": {}}, {"op": "LogIn"}, {"op": "LogIn", "bogus": 1},
-                      {"op": "LogIn", "reply": {}, "fault": {}}, {"op": "LogIn", "drop": True, "times": 0}):
+                      {"op": "LogIn", "reply": {}, "fault": {}}, {"op": "LogIn", "drop": True, "times": 0},
+                      {"op": "LogIn", "reply": "0"}, {"op": "LogIn", "fault": "x"},
+                      {"op": "LogIn", "http_status": 1000}, {"op": "LogIn", "delay": "1"},
+                      {"op": "LogIn", "headers": [["a"]]}, {"path": "/x", "op": "LogIn", "drop": True}):
             with self.subTest(entry=entry):
                 self.assertEqual(server.control("POST", "script", entry)[0], 400)
 
@@ -116,12 +119,12 @@ class Scripting(unittest.TestCase):
         self.assertTrue(server.http("GET", "/quillworks/files/media/chair.png")[2].startswith(b"\x89PNG"))
 
     def test_requests_record_headers_cookies_and_raw_body(self):
-        server.call("GetParentID", PARENT, cookie="a=1; b=2")
+        server.call("GetParentID", PARENT, cookie='a=1; b=2;$Path="/"; a=3')
         rec = server.requests("GetParentID")[-1]
         self.assertEqual(rec["cookies"], {"a": "1", "b": "2"})
         self.assertEqual(rec["soap_action"], '"%sGetParentID"' % SERVICE_NS)
         self.assertIn('action="%sGetParentID"' % SERVICE_NS, rec["content_type"])
-        self.assertIn(["Cookie", "a=1; b=2"], rec["headers"])
+        self.assertIn(["Cookie", 'a=1; b=2;$Path="/"; a=3'], rec["headers"])
         self.assertEqual(rec["body"].encode(), envelope("GetParentID", PARENT))
         self.assertEqual(rec["fields"], [["username", "demo"], ["itemID", "page-2"], ["languageIndex", "0"]])
         self.assertGreaterEqual(server.control("GET", "stats")[1]["connections"], 1)
