@@ -1,0 +1,13 @@
+// The folder under which the host keeps its application-local files (the cached-data folders of
+// FileUtils). Tests and the shell set it; until then it is "folionet-host" in the system's
+// temporary folder.
+#pragma once
+
+#include "PMString.h"
+
+namespace host {
+
+void SetFileRoot(const PMString& folder);
+PMString FileRoot();
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// Stand-ins for the few platform calls the plug-in makes besides the host's own: private-profile
+// (INI) files, GUIDs, opening a page in the default browser and the module's own file name.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "HostTypes.h"
+#include "PMString.h"
+
+namespace host {
+
+// ---- Private-profile (INI) files -------------------------------------------------------------
+// Sections "[name]" hold "key=value" lines. Section and key names are compared without case;
+// the first of duplicate sections or keys counts; lines starting with ";" are comments. Names
+// and values are read without the blanks around them, and a value enclosed in a pair of equal
+// quotation marks (" or ') is read without them. Files are read as UTF-8 (a byte-order mark is
+// skipped) and written as UTF-8 with "\n" line ends.
+
+// With a key: copies the key's value into buffer, at most size - 1 code units, then a NUL, and
+// returns the number copied (without the NUL). A missing file, section or key gives the default
+// (null: empty) without its trailing blanks, copied the same way.
+// Without a key (null): copies the names of the section's keys, each followed by a NUL, and one
+// more NUL at the end; returns the count without that last NUL. When they do not fit, the text
+// is cut so that it ends in two NULs, and size - 2 is returned. A missing file or section gives
+// the default as with a key.
+// Size 0 or a null buffer copies nothing and returns 0. A truncated text never ends in the first
+// half of a surrogate pair.
+uint32 GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
+                                const char16_t* defaultValue, char16_t* buffer, uint32 size,
+                                const char16_t* fileName);
+
+// Writes key=value into the section, replacing the key's line or adding it at the end of the
+// section, and adds the section at the end of the file when it is missing; creates the file when
+// it is missing (its folder must exist). A null value removes the key; a null key removes the
+// whole section. Returns false when the file cannot be written, and refuses (false, nothing
+// written) a section, key or value that holds a line break, a key that holds "=" or starts with
+// "[" or ";", or an empty key: such text would change other entries of the file.
+// Every write is recorded in the journal as a file written.
+bool16 WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
+                                  const char16_t* value, const char16_t* fileName);
+
+// ---- GUIDs -------------------------------------------------------------------------------------
+struct GUID {
+  uint32 Data1 = 0;
+  uint16 Data2 = 0;
+  uint16 Data3 = 0;
+  uint8 Data4[8] = {};
+};
+
+// Makes a new GUID: a random one (version 4), or the next one of the source a test set.
+// Returns 0 on success and a failure code (non-zero) when the source fails.
+int32 CoCreateGuid(GUID* guid);
+// The registry text form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+PMString GuidToString(const GUID& guid);
+
+// A source returns false to fail. An empty source restores random GUIDs.
+using GuidSource = std::function<bool(GUID&)>;
+void SetGuidSource(GuidSource source);
+
+// ---- The default browser -----------------------------------------------------------------------
+// Opening a document with a verb ("open" starts the default browser for a URL) is recorded and
+// never launched. Returns false for an empty target.
+struct OpenedDocument {
+  PMString verb;
+  PMString target;
+  int32 showCommand = 0;
+};
+bool16 ShellExecuteW(const PMString& verb, const PMString& target, int32 showCommand);
+const std::vector<OpenedDocument>& OpenedDocuments();
+void ClearOpenedDocuments();
+
+// ---- The module's own file -------------------------------------------------------------------
+// The absolute path of the loaded library (or program) that holds the address; "" when the
+// address lies in none.
+PMString GetModuleFileName(const void* addressInModule);
+
+}  // namespace host

@@ -1,0 +1,126 @@
+// File utilities on the real file system under a test's own root.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "FileUtils.h"
+#include "TempFolder.h"
+#include "host/FileRoot.h"
+#include "host/Journal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(fRoot.Path().empty());
+    fSavedRoot = host::FileRoot();
+    host::SetFileRoot(PMString(fRoot.Path().string()));
+    host::GetJournal().Clear();
+  }
+  void TearDown() override { host::SetFileRoot(fSavedRoot); }
+
+  TempFolder fRoot;
+  PMString fSavedRoot;
+};
+
+TEST_F(FileUtilsTest, CachedDataFolderLiesUnderTheRootAndIsCreatedOnRequest) {
+  const IDFile folder = FileUtils::GetAppLocalCachedDataFolder("InDesignFolionet");
+  EXPECT_EQ(folder.GetSysPath(), fRoot.Sub("CachedData/InDesignFolionet"));
+  EXPECT_FALSE(FileUtils::DoesFileExist(folder));
+  // Without the recursive flag only the last level is made, so a missing parent fails.
+  EXPECT_FALSE(FileUtils::CreateFolderIfNeeded(folder, kFalse));
+  EXPECT_TRUE(FileUtils::CreateFolderIfNeeded(folder, kTrue));
+  EXPECT_TRUE(fs::is_directory(fRoot.Sub("CachedData/InDesignFolionet")));
+  EXPECT_TRUE(FileUtils::CreateFolderIfNeeded(folder, kFalse));  // already there
+  EXPECT_TRUE(FileUtils::IsDirectory(folder));
+}
+
+TEST_F(FileUtilsTest, AppendPathStaysInsideTheFolder) {
+  IDFile file(PMString("/cache"));
+  FileUtils::AppendPath(&file, "server");
+  FileUtils::AppendPath(&file, "/etc/passwd");  // an absolute part does not replace the path
+  EXPECT_EQ(file.GetPath(), PMString("/cache/server/etc/passwd"));
+  IDFile slash(PMString("/cache/"));
+  FileUtils::AppendPath(&slash, "a");
+  FileUtils::AppendPath(&slash, "");
+  EXPECT_EQ(slash.GetPath(), PMString("/cache/a"));
+}
+
+TEST_F(FileUtilsTest, PathParts) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* folderWithSeparator;
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"/p/s/u/0/id/id.xml", "/p/s/u/0/id", "/p/s/u/0/id/", "id.xml", "xml"},
+      {"a/b/master.indd", "a/b", "a/b/", "master.indd", "indd"},
+      {"a\\b\\pic.JPG", "a\\b", "a\\b\\", "pic.JPG", "JPG"},
+      {"plain", "", "", "plain", ""},
+      {"dir.d/noext", "dir.d", "dir.d/", "noext", ""},
+      {"x/.hidden", "x", "x/", ".hidden", ""},
+      {"x/a.tar.gz", "x", "x/", "a.tar.gz", "gz"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileUtils::GetPathOnly(c.path), PMString(c.folder)) << c.path;
+    EXPECT_EQ(FileUtils::GetPathOnly(c.path, kTrue), PMString(c.folderWithSeparator)) << c.path;
+    EXPECT_EQ(FileUtils::GetFileName(c.path), PMString(c.name)) << c.path;
+    EXPECT_EQ(FileUtils::GetExtension(c.path), PMString(c.extension)) << c.path;
+  }
+  EXPECT_EQ(FileUtils::GetVolumeName("/srv/pic.jpg"), PMString("/"));
+  EXPECT_EQ(FileUtils::GetVolumeName("C:\\pics\\a.jpg"), PMString("C:"));
+  EXPECT_EQ(FileUtils::GetVolumeName("pics/a.jpg"), PMString(""));
+  EXPECT_TRUE(FileUtils::IsNetworkDrive("\\\\server\\share\\a.jpg"));
+  EXPECT_FALSE(FileUtils::IsNetworkDrive("/srv/a.jpg"));
+}
+
+TEST_F(FileUtilsTest, OpenForWritingCreatesTheFileAndIsJournaled) {
+  IDFile file(PMString(fRoot.Sub("config.ini")));
+  EXPECT_FALSE(AFile::Exists(file));
+  EXPECT_TRUE(AFile::IsEmpty(file));
+  std::FILE* f = FileUtils::OpenFile(file, "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(AFile::Exists(file));
+  EXPECT_TRUE(AFile::IsEmpty(file));
+  {
+    std::ofstream(file.GetSysPath()) << "x";
+  }
+  EXPECT_FALSE(AFile::IsEmpty(file));
+  f = FileUtils::OpenFile(file, "rb");  // reading is not journaled
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(FileUtils::OpenFile(IDFile(PMString(fRoot.Sub("no/such/dir/f"))), "w"), nullptr);
+
+  const auto written = host::GetJournal().OfKind(host::JournalKind::kFileWritten);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].text, file.GetSysPath());
+}
+
+TEST_F(FileUtilsTest, DeleteFileAndFolders) {
+  fs::create_directories(fRoot.Sub("cache/server/user"));
+  std::ofstream(fRoot.Sub("cache/server/user/a.xml")) << "<a/>";
+  const IDFile cache(PMString(fRoot.Sub("cache")));
+  const IDFile file(PMString(fRoot.Sub("cache/server/user/a.xml")));
+
+  EXPECT_FALSE(FileUtils::DeleteFile(cache));  // a folder is no file
+  EXPECT_FALSE(FileUtils::DeleteDirectory(cache, kFalse));  // not empty
+  EXPECT_TRUE(fs::exists(file.GetSysPath()));
+  EXPECT_TRUE(FileUtils::DeleteFile(file));
+  EXPECT_FALSE(fs::exists(file.GetSysPath()));
+  EXPECT_FALSE(FileUtils::DeleteFile(file));  // already gone
+
+  std::ofstream(fRoot.Sub("cache/server/b.jpg")) << "jpg";
+  EXPECT_TRUE(CoreFileUtils::DeleteDirectory(cache, kTrue));
+  EXPECT_FALSE(fs::exists(fRoot.Sub("cache")));
+  EXPECT_FALSE(FileUtils::DeleteDirectory(cache, kTrue));  // nothing there
+  EXPECT_TRUE(fs::exists(fRoot.Path()));
+}
+
+}  // namespace
