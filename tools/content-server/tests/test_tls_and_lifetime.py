@@ -1,6 +1,7 @@
 """HTTPS with test certificates on the same port, and the server's bounded life."""
 
 import os
+import signal
 import socket
 import ssl
 import subprocess
@@ -98,6 +99,26 @@ class Lifetime(unittest.TestCase):
         self.assertEqual(server.control("POST", "stop")[0], 200)
         self.assertEqual(wait_exit(server.proc, 10), 0)
         server.stop()
+
+    def test_stops_when_its_parent_process_ends(self):
+        # An intermediate process starts the server (stdin not a pipe) and exits at once.
+        starter = ("import subprocess, sys; p = subprocess.Popen([sys.executable, %r, '--data', %r, '--quiet',"
+                   " '--lifetime', '60'], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,"
+                   " stderr=subprocess.DEVNULL); print(p.stdout.readline().decode().strip(), p.pid, flush=True)"
+                   % (SCRIPT, DEMO_DATA))
+        out = subprocess.run([sys.executable, "-c", starter], stdin=subprocess.DEVNULL, capture_output=True,
+                             timeout=20)
+        port, pid = (int(x) for x in out.stdout.split())
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            except OSError:
+                break
+            time.sleep(0.1)
+        else:
+            os.kill(pid, signal.SIGTERM)
+            self.fail("the server still listens after its parent ended")
 
     def test_a_broken_data_folder_is_refused_at_start(self):
         with tempfile.TemporaryDirectory() as folder:
