@@ -53,6 +53,20 @@ def _check_script(entry):
         raise ScriptError("unknown keys %s" % sorted(unknown))
     if ("op" in entry) == ("path" in entry):
         raise ScriptError("a script entry names either op or path")
+    if not isinstance(entry.get("op", entry.get("path")), str):
+        raise ScriptError("op and path are texts")
+    for key, kind in (("reply", dict), ("fault", dict), ("match", dict), ("headers", list),
+                      ("reply_xml", str), ("body_xml", str), ("raw", str), ("soap_header", str),
+                      ("content_type", str)):
+        if key in entry and not isinstance(entry[key], kind):
+            raise ScriptError("%s must be a %s" % (key, kind.__name__))
+    if any(not (isinstance(h, list) and len(h) == 2 and all(isinstance(x, str) for x in h))
+           for h in entry.get("headers", [])):
+        raise ScriptError("headers is a list of [name, value] pairs")
+    fault = entry.get("fault", {})
+    if set(fault) - {"code", "subcode", "reason", "detail", "version"} or \
+            not all(isinstance(v, str) for v in fault.values()):
+        raise ScriptError("fault takes the texts code, subcode, reason, detail and version")
     op = entry.get("op")
     if op is not None and op != "*" and op not in BY_NAME:
         raise ScriptError("unknown operation %r" % op)
@@ -68,14 +82,6 @@ def _check_script(entry):
         raise ScriptError("fault version is 1.1 or 1.2")
     if entry.get("drop") not in (None, False, True, "close", "reset"):
         raise ScriptError("drop is true, \"close\" or \"reset\"")
-    for key, kind in (("reply", dict), ("fault", dict), ("match", dict), ("headers", list),
-                      ("reply_xml", str), ("body_xml", str), ("raw", str), ("soap_header", str),
-                      ("content_type", str)):
-        if key in entry and not isinstance(entry[key], kind):
-            raise ScriptError("%s must be a %s" % (key, kind.__name__))
-    if any(not (isinstance(h, list) and len(h) == 2 and all(isinstance(x, str) for x in h))
-           for h in entry.get("headers", [])):
-        raise ScriptError("headers is a list of [name, value] pairs")
     status = entry.get("http_status", 200)
     if not isinstance(status, int) or isinstance(status, bool) or not 100 <= status <= 599:
         raise ScriptError("http_status is a number from 100 to 599")
@@ -186,7 +192,14 @@ class ContentServer:
             if request is None:
                 return
             request["tls"] = tls
-            self._dispatch(sock, request)
+            try:
+                self._dispatch(sock, request)
+            except (OSError, ssl.SSLError):
+                raise
+            except Exception as e:  # a fault of the server itself: say so instead of hanging up
+                self.log("content server: %s %s failed: %r" % (request["method"], request["target"], e))
+                self._send(sock, 500, [("Content-Type", "text/plain")],
+                           ("content server error: %r" % e).encode("utf-8", "replace"))
         except (OSError, ssl.SSLError):
             pass
         finally:
