@@ -32,6 +32,8 @@ constexpr PMIID kTagStoreProtocol = kTagStoreIID;
 constexpr ClassID kSessionBoss{2049};
 constexpr ClassID kWorkspaceBoss{2050};       // the session's workspace
 constexpr ClassID kUtilsBoss{2051};           // the utility boss (UtilsBoss::QueryUtils)
+constexpr ClassID kCommandSequenceBoss{2052};  // CmdUtils::BeginCommandSequence
+constexpr ClassID kSignalMgrBoss{2053};       // the signal manager handed to responders
 
 // ---- Implementations of the host ------------------------------------------------------------
 // Plug-in resources bind these to interfaces of their own classes, like plug-in implementations.
@@ -41,8 +43,12 @@ constexpr ImplementationID kObjectModelImpl{8198};           // IObjectModel
 constexpr ImplementationID kWorkspaceImpl{8199};             // IWorkspace
 constexpr ImplementationID kActiveContextImpl{8200};         // IActiveContext
 constexpr ImplementationID kStartupShutdownProviderImpl{8201};  // IK2ServiceProvider of kStartupShutdownService
+constexpr ImplementationID kCommandSequenceImpl{8202};       // ICommandSequence
+constexpr ImplementationID kSignalMgrImpl{8203};             // ISignalMgr
 
 // ---- Services and signals --------------------------------------------------------------------
+// A class whose IK2ServiceProvider (kStartupShutdownProviderImpl) offers this service and that has
+// an IStartupShutdownService is started by host::RunStartupServices.
 constexpr ServiceID kStartupShutdownService{3101};
 
 // ---- Plug-ins --------------------------------------------------------------------------------

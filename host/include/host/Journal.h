@@ -3,14 +3,18 @@
 // entry. Tests read the entries; the host shell prints them, one line each.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "HostTypes.h"
+#include "IDTypes.h"
 #include "UIDRef.h"
 
 #pragma GCC visibility push(default)
+
+class IPMUnknown;
 
 namespace host {
 
@@ -55,6 +59,8 @@ class Journal {
  public:
   void Add(JournalEntry entry);
   const std::vector<JournalEntry>& Entries() const { return fEntries; }
+  // An entry to complete after it was added (a command's result is known at its end).
+  JournalEntry& At(size_t index) { return fEntries.at(index); }
   // The entries of one kind, in order.
   std::vector<JournalEntry> OfKind(JournalKind kind) const;
   size_t Size() const { return fEntries.size(); }
@@ -68,6 +74,13 @@ class Journal {
 
 // The process's journal. The test fixture clears it before every test.
 Journal& GetJournal();
+
+// How the journal writes a command's data: the command object's interfaces other than ICommand
+// that were built when it was processed, each as the describer of its interface id says, or as
+// "0x<interface id>" when there is none. Describers stay set for the process.
+using DataDescriber = std::function<std::string(IPMUnknown* data)>;
+void SetDataDescriber(PMIID interfaceID, DataDescriber describer);
+std::string DescribeData(PMIID interfaceID, IPMUnknown* data);
 
 // Text of an object for journal lines: "<database name>#<uid>", "-" for kInvalidUIDRef.
 std::string DescribeUIDRef(const UIDRef& ref);

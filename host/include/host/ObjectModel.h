@@ -95,6 +95,14 @@ class ObjectModel {
   // Objects of the class made from now on, and those that exist, lack the interface.
   void RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID);
   bool IsRemovedFromClass(ClassID classID, PMIID interfaceID) const;
+  // Commands of the class fail when processed, with the code; kSuccess: they do not.
+  void SetCommandFailure(ClassID commandClass, ErrorCode code) { fFailingCommands[commandClass] = code; }
+  ErrorCode CommandFailure(ClassID commandClass) const {
+    auto it = fFailingCommands.find(commandClass);
+    return it == fFailingCommands.end() ? kSuccess : it->second;
+  }
+  void SetCreationFailure(ClassID classID) { fUncreatable.insert(classID); }
+  bool CreationFails(ClassID classID) const { return fUncreatable.count(classID) != 0; }
 
  private:
   std::map<ImplementationID, RegistrationRecord> fImplementations;
@@ -102,6 +110,8 @@ class ObjectModel {
   std::map<ClassID, ClassDefinition> fClasses;
   std::map<ClassID, std::vector<InterfaceBinding>> fAddIns;  // for classes not (yet) defined
   std::set<std::pair<ClassID, PMIID>> fRemoved;
+  std::map<ClassID, ErrorCode> fFailingCommands;
+  std::set<ClassID> fUncreatable;
 };
 
 // An object: a class, its implementations (built when first asked for) and a reference count.

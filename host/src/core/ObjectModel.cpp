@@ -119,7 +119,7 @@ std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
 }
 
 IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
-  if (!HasClass(classID)) return nullptr;
+  if (!HasClass(classID) || CreationFails(classID)) return nullptr;
   Boss* boss = new Boss(this, classID, nullptr, kInvalidUID, false);
   boss->AddRef();  // held while the interface is built
   IPMUnknown* result = boss->QueryInterface(interfaceID);

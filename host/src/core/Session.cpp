@@ -8,10 +8,16 @@
 #include "IObjectModel.h"
 #include "ISession.h"
 #include "host/Menus.h"
+#include "UtilsBoss.h"
 #include "host/ObjectModel.h"
 
 namespace host {
-void RegisterCoreImplementations(ObjectModel& model);  // the other core parts, in their files
+// The other core parts, in their files.
+void RegisterCoreImplementations(ObjectModel& model);
+void RegisterCommandImplementations(ObjectModel& model);
+void RegisterSignalImplementations(ObjectModel& model);
+void ResetCommandState();
+void DiscardStartedServices();
 }
 
 namespace {
@@ -92,6 +98,8 @@ void StartSession() {
   RegisterHostImpl<WorkspaceImpl>(model, kWorkspaceImpl);
   RegisterHostImpl<ActiveContextImpl>(model, kActiveContextImpl);
   RegisterCoreImplementations(model);
+  RegisterCommandImplementations(model);
+  RegisterSignalImplementations(model);
   RegisterMenuImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
@@ -99,6 +107,7 @@ void StartSession() {
   model.DefineClass({kWorkspaceBoss, kInvalidClass, {{kWorkspaceIID, kWorkspaceImpl}, {kSubjectIID, kSubjectImpl}}});
   model.DefineClass({kUtilsBoss, kInvalidClass, {}});
 
+  ResetCommandState();
   gSession = state.release();
   gSession->db = std::make_unique<IDataBase>(gSession->model.get(), "session");
   gSession->session = model.NewOwnedBoss(kSessionBoss);
@@ -109,6 +118,8 @@ void StartSession() {
 void EndSession() {
   if (!gSession) return;
   // The session stays reachable while the objects go, for destructors that look at it.
+  ResetCommandState();
+  DiscardStartedServices();
   gSession->utils->Discard();
   gSession->utils = nullptr;
   gSession->db.reset();
@@ -133,6 +144,11 @@ void SetActiveContext(IDocument* document, IControlView* view) {
 }
 
 }  // namespace host
+
+IPMUnknown* host::QueryUtilsInterface(PMIID interfaceID) {
+  Boss* utils = UtilsBossObject();
+  return utils ? utils->QueryInterface(interfaceID) : nullptr;
+}
 
 ISession* GetExecutionContextSession() {
   if (!gSession || !gSession->session) return nullptr;

@@ -1,0 +1,22 @@
+// The global error code: how commands and other host calls report failure. kSuccess (0) when all
+// is well.
+//
+// Processing a command outside any command sequence starts from kSuccess; inside a sequence an
+// error code set by one command stays, and the sequence's later commands are not run (see
+// CmdUtils). The code stays readable after processing until the next top-level command or
+// sequence begins.
+#pragma once
+
+#include "HostTypes.h"
+
+#pragma GCC visibility push(default)
+
+class PMString;
+
+namespace ErrorUtils {
+// errorString: an optional text for the error; the stand-in keeps only the code.
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString = nullptr);
+ErrorCode PMGetGlobalErrorCode();
+}  // namespace ErrorUtils
+
+#pragma GCC visibility pop

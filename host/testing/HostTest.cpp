@@ -1,0 +1,40 @@
+#include "HostTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "PMString.h"
+#include "host/Failures.h"
+#include "host/FileRoot.h"
+#include "host/Journal.h"
+#include "host/ObjectModel.h"
+#include "host/ScriptedUser.h"
+#include "host/Session.h"
+
+namespace host {
+
+void HostTest::SetUp() {
+  TakeFailures();
+  ClearAnswers();
+  GetJournal().Clear();
+  std::string pattern = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fFileRoot = pattern;
+  SetFileRoot(PMString(fFileRoot));
+  StartSession();
+}
+
+void HostTest::TearDown() {
+  if (fCheckReferences) {
+    EXPECT_EQ(HeldReferences(), 0) << "references still held at the end of the test:\n"
+                                   << DescribeHeldReferences();
+  }
+  EndSession();
+  ReportUnusedAnswers();
+  for (const std::string& failure : TakeFailures()) ADD_FAILURE() << "host stand-in: " << failure;
+  std::error_code ignored;
+  std::filesystem::remove_all(fFileRoot, ignored);
+}
+
+}  // namespace host

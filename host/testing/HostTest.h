@@ -1,0 +1,30 @@
+// The test fixture of the host stand-in. Every test gets a fresh session (empty object model,
+// new workspace and utility boss), an empty journal, a temporary file root of its own and an
+// empty scripted-user queue. After the test body the fixture fails the test when
+//   - the stand-in reported a failure (a question without a scripted answer, an answer left
+//     unused, a reference released too often ...);
+//   - references to objects are still held (unless the test calls AllowHeldReferences()).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace host {
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The test's own file root (a new, empty folder, removed after the test).
+  const std::string& FileRootPath() const { return fFileRoot; }
+  // For tests that keep references on purpose past their end.
+  void AllowHeldReferences() { fCheckReferences = false; }
+
+ private:
+  std::string fFileRoot;
+  bool fCheckReferences = true;
+};
+
+}  // namespace host

@@ -1,0 +1,122 @@
+#include "CmdUtils.h"
+#include "ErrorUtils.h"
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "InterfacePtr.h"
+#include "TestImplementations.h"
+#include "host/Faults.h"
+#include "host/Journal.h"
+
+using namespace coretest;
+
+class CommandTest : public host::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    RegisterTestClasses();
+    db = std::make_unique<IDataBase>("doc");
+    first = db->NewUID(kThingBoss);
+    second = db->NewUID(kThingBoss);
+  }
+  void TearDown() override {
+    db.reset();
+    HostTest::TearDown();
+  }
+  // A set-counter command with the value and items, made and processed; answers its result.
+  ErrorCode SetCounters(int32 value, const UIDList& items) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+    if (!command) return -1;
+    InterfacePtr<ICounter>(command, kCounterIID)->Set(value);
+    command->SetItemList(items);
+    return CmdUtils::ProcessCommand(command);
+  }
+  int32 CounterOf(UID uid) { return InterfacePtr<ICounter>(UIDRef(db.get(), uid), kCounterIID)->Get(); }
+  UIDList Both() {
+    UIDList list(db.get());
+    list.Append(first);
+    list.Append(second);
+    return list;
+  }
+
+  std::unique_ptr<IDataBase> db;
+  UID first, second;
+};
+
+TEST_F(CommandTest, ProcessedCommandIsJournaledWithClassItemsDataNameAndResult) {
+  host::SetDataDescriber(kCounterIID, [](IPMUnknown* data) {
+    return "counter " + std::to_string(static_cast<ICounter*>(data)->Get());
+  });
+  EXPECT_EQ(SetCounters(5, Both()), kSuccess);
+  EXPECT_EQ(CounterOf(first), 5);
+  EXPECT_EQ(CounterOf(second), 5);
+
+  auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].id, kSetCounterCmdBoss.Get());
+  EXPECT_EQ(commands[0].items, (std::vector<UIDRef>{UIDRef(db.get(), first), UIDRef(db.get(), second)}));
+  EXPECT_EQ(commands[0].details, std::vector<std::string>{"counter 5"});
+  EXPECT_EQ(commands[0].text, "Set Counter");
+  EXPECT_EQ(commands[0].result, kSuccess);
+  EXPECT_EQ(commands[0].Line(), "command 0x7203 [doc#1 doc#2] \"Set Counter\" | counter 5 -> 0");
+}
+
+TEST_F(CommandTest, FailedDoSetsGlobalErrorSkipsNotifyAndIsJournaled) {
+  EXPECT_EQ(SetCounters(5, UIDList(db.get())), kFailure);
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);
+  EXPECT_TRUE(host::GetJournal().OfKind(host::JournalKind::kNotification).empty());
+  EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kCommand).at(0).result, kFailure);
+  // The next top-level command starts clean.
+  EXPECT_EQ(SetCounters(6, Both()), kSuccess);
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+TEST_F(CommandTest, InjectedCommandFailureRunsNothingAndAnswersTheCode) {
+  host::FailCommand(kSetCounterCmdBoss, 42);
+  EXPECT_EQ(SetCounters(5, Both()), 42);
+  EXPECT_EQ(CounterOf(first), 0);
+  auto entry = host::GetJournal().OfKind(host::JournalKind::kCommand).at(0);
+  EXPECT_EQ(entry.result, 42);
+  EXPECT_EQ(entry.what, "failed by fault");
+}
+
+TEST_F(CommandTest, InjectedCreationFailureGivesNoCommand) {
+  host::FailCommandCreation(kSetCounterCmdBoss);
+  EXPECT_EQ(CmdUtils::CreateCommand(kSetCounterCmdBoss), nullptr);
+  EXPECT_EQ(CmdUtils::CreateCommand(ClassID(0x9999)), nullptr);
+}
+
+TEST_F(CommandTest, RemovedDataInterfaceIsMissingOnNewCommands) {
+  host::RemoveInterfaceFromClass(kSetCounterCmdBoss, kCounterIID);
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+  ASSERT_TRUE(command);
+  EXPECT_FALSE(InterfacePtr<ICounter>(command, kCounterIID));
+  command->SetItemList(Both());
+  EXPECT_EQ(CmdUtils::ProcessCommand(command), kFailure);
+}
+
+TEST_F(CommandTest, FailureInsideSequenceSkipsTheRestAndEndReportsIt) {
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  ASSERT_NE(sequence, nullptr);
+  sequence->SetName("two steps");
+  EXPECT_EQ(SetCounters(1, UIDList(db.get())), kFailure);
+  EXPECT_EQ(SetCounters(2, Both()), kFailure);  // not run
+  EXPECT_EQ(CounterOf(first), 0);
+  EXPECT_EQ(CmdUtils::EndCommandSequence(sequence), kFailure);
+
+  const auto& entries = host::GetJournal().Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].Line(), "sequence begin");
+  EXPECT_EQ(entries[2].what, "skipped");
+  EXPECT_EQ(entries[3].Line(), "sequence end \"two steps\"");
+  EXPECT_EQ(entries[3].result, kFailure);
+}
+
+TEST_F(CommandTest, SequenceContextEndsItsSequence) {
+  {
+    CmdUtils::SequenceContext context(PMString("grouped"));
+    EXPECT_EQ(SetCounters(3, Both()), kSuccess);
+  }
+  auto sequences = host::GetJournal().OfKind(host::JournalKind::kSequence);
+  ASSERT_EQ(sequences.size(), 2u);
+  EXPECT_EQ(sequences[1].text, "grouped");
+}

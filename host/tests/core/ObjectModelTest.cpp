@@ -1,0 +1,179 @@
+#include <type_traits>
+
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "ISubject.h"
+#include "ISession.h"
+#include "InterfacePtr.h"
+#include "TestImplementations.h"
+#include "UIDList.h"
+#include "host/Failures.h"
+#include "host/Session.h"
+
+using namespace coretest;
+
+// Id spaces are distinct types: a class id does not pass for an interface id.
+static_assert(!std::is_convertible_v<ClassID, PMIID>);
+static_assert(!std::is_convertible_v<PMIID, ImplementationID>);
+static_assert(!std::is_convertible_v<WidgetID, ActionID>);
+static_assert(std::is_convertible_v<uint32, ClassID>);
+
+class ObjectModelTest : public host::HostTest {};
+
+TEST_F(ObjectModelTest, RegistrationCallsAreRecordedInOrderAndDuplicatesRefused) {
+  InterfacePtr<IObjectModel> model(GetExecutionContextSession(), kObjectModelIID);
+  ASSERT_TRUE(model);
+  int marker = 0;
+  EXPECT_TRUE(model->RegisterImplementation(kTestPlugin, kLabelImpl, &Construct<Label>, &Destroy<Label>,
+                                            &Size<Label>, nullptr, &marker, nullptr));
+  EXPECT_TRUE(model->RegisterImplementation(kTestPlugin, kCounterImpl, &Construct<Counter>, &Destroy<Counter>,
+                                            &Size<Counter>, &CounterReadWrite, nullptr, nullptr));
+  EXPECT_FALSE(model->RegisterImplementation(PluginID(9), kLabelImpl, &Construct<Counter>, &Destroy<Counter>,
+                                             &Size<Counter>, nullptr, nullptr, nullptr));
+
+  const auto& log = host::CurrentObjectModel()->RegistrationLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].implementation, kLabelImpl);
+  EXPECT_EQ(log[0].plugin, kTestPlugin);
+  EXPECT_EQ(log[0].readWrite, nullptr);
+  EXPECT_EQ(log[0].reserved1, &marker);
+  EXPECT_EQ(log[1].implementation, kCounterImpl);
+  EXPECT_EQ(log[1].readWrite, &CounterReadWrite);
+  EXPECT_FALSE(log[2].accepted);
+  EXPECT_EQ(log[2].plugin, PluginID(9));
+  // The first registration stays: the label class builds a Label, not a Counter.
+  EXPECT_EQ(host::CurrentObjectModel()->FindImplementation(kLabelImpl)->construct, &Construct<Label>);
+}
+
+TEST_F(ObjectModelTest, InterfacesShareOneCountAndTheObjectGoesWithTheLastReference) {
+  RegisterTestClasses();
+  Census::Built() = Census::Destroyed() = 0;
+  {
+    InterfacePtr<ILabel> label(static_cast<ILabel*>(CreateObject(kBigThingBoss, kLabelIID)));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(Census::Built(), 1);  // only what was asked for is built
+    InterfacePtr<ICounter> counter(label, kCounterIID);  // from the parent class
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(Census::Built(), 2);
+    EXPECT_EQ(host::BossOf(label)->GetRefCount(), 2);
+    EXPECT_EQ(host::BossOf(label), host::BossOf(counter));
+    EXPECT_EQ(host::HeldReferences(), 2);
+    counter->Set(7);
+    InterfacePtr<ICounter> again(label, kCounterIID);
+    EXPECT_EQ(again->Get(), 7);  // the same implementation, not a second one
+    EXPECT_EQ(Census::Built(), 2);
+  }
+  EXPECT_EQ(Census::Destroyed(), 2);
+  EXPECT_EQ(host::HeldReferences(), 0);
+}
+
+TEST_F(ObjectModelTest, UnknownClassOrInterfaceGivesNull) {
+  RegisterTestClasses();
+  int before = host::LiveObjectCount();
+  EXPECT_EQ(CreateObject(ClassID(0x9999), kCounterIID), nullptr);
+  EXPECT_EQ(CreateObject(kThingBoss, kLabelIID), nullptr);  // the parent lacks the child's label
+  EXPECT_EQ(host::LiveObjectCount(), before);
+}
+
+TEST_F(ObjectModelTest, AddInReachesObjectsThatExistAlready) {
+  RegisterTestClasses();
+  InterfacePtr<ICounter> counter(static_cast<ICounter*>(CreateObject(kThingBoss, kCounterIID)));
+  ASSERT_TRUE(counter);
+  EXPECT_FALSE(InterfacePtr<ILabel>(counter, kLabelIID));
+  host::CurrentObjectModel()->AddInterfaces(kThingBoss, {{kLabelIID, kLabelImpl}});
+  EXPECT_TRUE(InterfacePtr<ILabel>(counter, kLabelIID));
+}
+
+TEST_F(ObjectModelTest, DatabaseObjectsAreFoundByUIDRefAndKnowWhereTheyLive) {
+  RegisterTestClasses();
+  IDataBase db("doc");
+  UID uid = db.NewUID(kBigThingBoss);
+  ASSERT_NE(uid, kInvalidUID);
+  EXPECT_EQ(db.GetClass(uid), kBigThingBoss);
+  {
+    InterfacePtr<ILabel> label(UIDRef(&db, uid), kLabelIID);
+    ASSERT_TRUE(label);
+    label->SetText("first");
+    EXPECT_EQ(GetUIDRef(label), UIDRef(&db, uid));
+    UIDList list(label);
+    EXPECT_EQ(list.Length(), 1);
+    EXPECT_EQ(list.GetDataBase(), &db);
+  }
+  // Released, but the database keeps the object and its state.
+  InterfacePtr<ILabel> again(UIDRef(&db, uid), kLabelIID);
+  EXPECT_EQ(again->Text(), PMString("first"));
+  EXPECT_FALSE(InterfacePtr<ILabel>(UIDRef(&db, UID(uid.Get() + 1)), kLabelIID));
+  EXPECT_FALSE(InterfacePtr<ILabel>(kInvalidUIDRef, kLabelIID));
+}
+
+TEST_F(ObjectModelTest, DeletedObjectLivesOnWhileReferencedButIsNoLongerFound) {
+  RegisterTestClasses();
+  IDataBase db("doc");
+  UID uid = db.NewUID(kThingBoss);
+  Census::Destroyed() = 0;
+  InterfacePtr<ICounter> counter(UIDRef(&db, uid), kCounterIID);
+  db.DeleteUID(uid);
+  EXPECT_FALSE(db.IsValidUID(uid));
+  EXPECT_EQ(Census::Destroyed(), 0);
+  counter->Set(3);  // still usable
+  counter.reset();
+  EXPECT_EQ(Census::Destroyed(), 1);
+}
+
+TEST_F(ObjectModelTest, UIDListWithoutDatabaseTakesNothingUntilItHasOne) {
+  UIDList list;
+  EXPECT_EQ(list.GetDataBase(), nullptr);
+  EXPECT_FALSE(list.Append(UID(5)));
+  EXPECT_TRUE(list.IsEmpty());
+  IDataBase db("doc");
+  EXPECT_TRUE(list.Append(UIDRef(&db, UID(5))));
+  EXPECT_EQ(list.GetDataBase(), &db);
+  IDataBase other("other");
+  EXPECT_FALSE(list.Append(UIDRef(&other, UID(6))));
+  EXPECT_EQ(list.Length(), 1);
+  EXPECT_EQ(list.GetRef(1), kInvalidUIDRef);
+}
+
+TEST_F(ObjectModelTest, PreDirtyMarksTheObjectAndItsDatabase) {
+  RegisterTestClasses();
+  IDataBase db("doc");
+  UID uid = db.NewUID(kThingBoss);
+  InterfacePtr<ICounter> counter(UIDRef(&db, uid), kCounterIID);
+  EXPECT_FALSE(db.IsModified());
+  counter->Set(4);
+  EXPECT_TRUE(db.IsModified());
+  EXPECT_TRUE(db.GetBoss(uid)->IsDirty());
+  db.ClearModified();
+  EXPECT_FALSE(db.GetBoss(uid)->IsDirty());
+}
+
+TEST_F(ObjectModelTest, ReleasingTooOftenIsReportedNotIgnored) {
+  RegisterTestClasses();
+  IDataBase db("doc");
+  UID uid = db.NewUID(kThingBoss);
+  ICounter* counter = static_cast<ICounter*>(db.Instantiate(uid, kCounterIID));
+  counter->Release();
+  counter->Release();
+  auto failures = host::TakeFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("released more often"), std::string::npos);
+}
+
+TEST_F(ObjectModelTest, HeldReferenceIsCounted) {
+  RegisterTestClasses();
+  ICounter* counter = static_cast<ICounter*>(CreateObject(kThingBoss, kCounterIID));
+  EXPECT_EQ(host::HeldReferences(), 1);
+  counter->Release();
+  EXPECT_EQ(host::HeldReferences(), 0);
+}
+
+TEST_F(ObjectModelTest, SessionCarriesWorkspaceAndActiveContext) {
+  ISession* session = GetExecutionContextSession();
+  ASSERT_NE(session, nullptr);
+  InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+  ASSERT_TRUE(workspace);
+  EXPECT_EQ(GetDataBase(workspace), host::SessionDataBase());
+  EXPECT_TRUE(InterfacePtr<ISubject>(workspace, kSubjectIID));
+  ASSERT_NE(session->GetActiveContext(), nullptr);
+  EXPECT_EQ(session->GetActiveContext()->GetContextDocument(), nullptr);
+}

@@ -1,0 +1,106 @@
+#include "CmdUtils.h"
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "IObserver.h"
+#include "ISubject.h"
+#include "InterfacePtr.h"
+#include "TestImplementations.h"
+#include "host/Journal.h"
+
+using namespace coretest;
+
+class SubjectTest : public host::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    RegisterTestClasses();
+    TestObserver::Heard().clear();
+    db = std::make_unique<IDataBase>("doc");
+    watched = db->NewUID(kObservedThingBoss);
+  }
+  void TearDown() override {
+    db.reset();
+    HostTest::TearDown();
+  }
+  void Attach(ISubject::AttachmentType type) {
+    InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+    InterfacePtr<IObserver> observer(UIDRef(db.get(), watched), kTestObserverIID);
+    subject->AttachObserver(type, observer, kCounterProtocol, kTestObserverIID);
+  }
+  ErrorCode SetCounter(int32 value) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+    InterfacePtr<ICounter>(command, kCounterIID)->Set(value);
+    command->SetItemList(UIDList(UIDRef(db.get(), watched)));
+    return CmdUtils::ProcessCommand(command);
+  }
+
+  std::unique_ptr<IDataBase> db;
+  UID watched;
+};
+
+TEST_F(SubjectTest, RegularAndLazyDeliveryBothReachAnObserverAttachedForBoth) {
+  Attach(ISubject::kRegularAndLazyAttachment);
+  ASSERT_EQ(SetCounter(1), kSuccess);
+  EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x7203 on 7001", "lazy on 7001 added 0x7203 changed"}));
+  auto notes = host::GetJournal().OfKind(host::JournalKind::kNotification);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Line(), "notification 0x7203 protocol 28673 [doc#1]");
+}
+
+TEST_F(SubjectTest, LazyDeliveryWaitsForTheEndOfTheSequenceAndMergesInOrder) {
+  Attach(ISubject::kLazyAttachment);
+  {
+    CmdUtils::SequenceContext sequence;
+    SetCounter(1);
+    SetCounter(2);
+    EXPECT_TRUE(TestObserver::Heard().empty());  // nothing yet, and no regular update at all
+  }
+  EXPECT_EQ(TestObserver::Heard(), std::vector<std::string>{"lazy on 7001 added 0x7203 0x7203 changed"});
+}
+
+TEST_F(SubjectTest, ChangesOutsideCommandsAreDeliveredWhenAsked) {
+  Attach(ISubject::kLazyAttachment);
+  InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+  auto* data = new ListLazyNotificationData<ClassID>;
+  data->ItemChanged(ClassID(0x55));
+  subject->ModelChange(ClassID(0x55), kCounterProtocol, nullptr, data);
+  subject->ModelChange(ClassID(0x56), kCounterProtocol);
+  EXPECT_EQ(host::PendingLazyNotifications(), 1);
+  host::DeliverLazyNotifications();
+  EXPECT_EQ(TestObserver::Heard(), std::vector<std::string>{"lazy on 7001 added changed 0x55"});
+}
+
+TEST_F(SubjectTest, AttachmentKindsAreTrackedAndDetachStopsDelivery) {
+  InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+  InterfacePtr<IObserver> observer(UIDRef(db.get(), watched), kTestObserverIID);
+  subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  EXPECT_TRUE(subject->IsAttached(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID));
+  EXPECT_FALSE(subject->IsAttached(ISubject::kRegularAndLazyAttachment, observer, kCounterProtocol, kTestObserverIID));
+  EXPECT_FALSE(subject->IsAttached(ISubject::kRegularAttachment, observer, kSubjectIID, kTestObserverIID));
+  subject->AttachObserver(ISubject::kLazyAttachment, observer, kCounterProtocol, kTestObserverIID);
+  EXPECT_TRUE(subject->IsAttached(ISubject::kRegularAndLazyAttachment, observer, kCounterProtocol, kTestObserverIID));
+
+  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kCounterProtocol, kTestObserverIID);
+  EXPECT_FALSE(subject->IsAttached(ISubject::kLazyAttachment, observer, kCounterProtocol, kTestObserverIID));
+  SetCounter(1);
+  EXPECT_TRUE(TestObserver::Heard().empty());
+}
+
+TEST_F(SubjectTest, DisabledObserverHearsNothing) {
+  Attach(ISubject::kRegularAndLazyAttachment);
+  InterfacePtr<IObserver>(UIDRef(db.get(), watched), kTestObserverIID)->SetEnabled(kFalse);
+  SetCounter(1);
+  EXPECT_TRUE(TestObserver::Heard().empty());
+}
+
+TEST_F(SubjectTest, ObserverThatGoesAwayIsForgotten) {
+  UID other = db->NewUID(kObservedThingBoss);
+  {
+    InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+    InterfacePtr<IObserver> observer(UIDRef(db.get(), other), kTestObserverIID);
+    subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  }
+  db->DeleteUID(other);
+  SetCounter(1);  // must not reach the deleted observer
+  EXPECT_TRUE(TestObserver::Heard().empty());
+}
