@@ -8,6 +8,7 @@
 #include "HostTypes.h"
 #include "PMReal.h"
 
+class IPMStream;
 class WideString;
 
 class PMString {
@@ -91,6 +92,9 @@ class PMString {
   bool16 IsEqual(const PMString& other, bool16 caseSensitive = kTrue) const {
     return Compare(caseSensitive, other) == 0 ? kTrue : kFalse;
   }
+
+  // Reads the string from or writes it to the stream, in the stream's string form.
+  void ReadWrite(IPMStream* stream);
 
   PMString& operator+=(const PMString& text) { return Append(text); }
   PMString& operator+=(UTF16TextChar unit) { return Append(unit); }

@@ -6,6 +6,7 @@
 
 #include "HostTypes.h"
 
+class IPMStream;
 class PMString;
 
 class WideString {
@@ -36,6 +37,9 @@ class WideString {
 
   int32 IndexOf(const WideString& text, int32 start = 0) const;  // -1 when absent
   int32 Compare(bool16 caseSensitive, const WideString& other) const;
+
+  // Reads the string from or writes it to the stream, in the stream's string form.
+  void ReadWrite(IPMStream* stream);
 
   WideString& operator+=(const WideString& text) { return Append(text); }
   friend bool operator==(const WideString& a, const WideString& b) { return a.fText == b.fText; }

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "IPMStream.h"
 #include "TextOps.h"
 #include "WideString.h"
 #include "host/StringTable.h"
@@ -153,6 +154,10 @@ double PMString::GetAsDouble(int32* error) const {
   const std::size_t used = host::ParseRealPrefix(fText, value);
   if (error) *error = used > 0 ? kSuccess : kFailure;
   return used > 0 ? value : 0.0;
+}
+
+void PMString::ReadWrite(IPMStream* stream) {
+  if (stream) stream->XferPMString(*this);
 }
 
 int32 PMString::Compare(bool16 caseSensitive, const PMString& other) const {

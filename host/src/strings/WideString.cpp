@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "IPMStream.h"
 #include "PMString.h"
 #include "TextOps.h"
 #include "host/Unicode.h"
@@ -39,4 +40,8 @@ int32 WideString::IndexOf(const WideString& text, int32 start) const {
 
 int32 WideString::Compare(bool16 caseSensitive, const WideString& other) const {
   return host::text::Compare(fText, other.fText, caseSensitive != 0);
+}
+
+void WideString::ReadWrite(IPMStream* stream) {
+  if (stream) stream->XferWideString(*this);
 }

@@ -1,6 +1,7 @@
 // The host string's editing, searching, comparing, number and translation behaviour.
 #include <gtest/gtest.h>
 
+#include "IPMStream.h"
 #include "PMString.h"
 #include "StringNumeric.h"
 #include "WideString.h"
@@ -154,6 +155,22 @@ TEST(StringNumeric, ToStringReadsBack) {
   const double v = 1234.567890123;
   ASSERT_EQ(stringnumeric::FromString(stringnumeric::ToString(v, 15), back, 15), kSuccess);
   EXPECT_EQ(ToDouble(back), v);
+}
+
+TEST(PMString, ReadWriteRoundTripsThroughAStream) {
+  PMString id(u"item \xD834\xDD1E 7");
+  WideString xml("<a>\u00E9</a>");
+  host::MemoryStream out;
+  id.ReadWrite(&out);
+  xml.ReadWrite(&out);
+  host::MemoryStream in(out.Bytes());
+  PMString idBack("old");
+  WideString xmlBack("old");
+  idBack.ReadWrite(&in);
+  xmlBack.ReadWrite(&in);
+  EXPECT_FALSE(in.HasFailed());
+  EXPECT_EQ(idBack, id);
+  EXPECT_EQ(xmlBack, xml);
 }
 
 class Translation : public ::testing::Test {
