@@ -185,7 +185,7 @@ class ContentServer:
                 tls = True
             stream = sock.makefile("rb")
             try:
-                request = self._read_request(stream)
+                request = self._read_request(stream, sock)
             except BadRequest as e:
                 self._send(sock, e.status, [("Content-Type", "text/plain")], str(e).encode())
                 return
@@ -210,7 +210,7 @@ class ContentServer:
             except OSError:
                 pass
 
-    def _read_request(self, stream):
+    def _read_request(self, stream, sock):
         line = stream.readline(65537)
         if not line:
             return None
@@ -228,6 +228,8 @@ class ContentServer:
                 raise BadRequest(400, "too many headers")
         msg = Parser().parsestr("".join(raw_headers), headersonly=True)
         headers = [[k, v] for k, v in msg.items()]
+        if (msg.get("Expect") or "").lower() == "100-continue":
+            sock.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
         body = b""
         if (msg.get("Transfer-Encoding") or "").lower() == "chunked":
             chunks = []
