@@ -49,36 +49,36 @@ def _is_valid_text(text):
 
 
 class Item:
-    def __init__(self, spec, parent):
-        self.id = spec["id"]
+    def __init__(self, entry, parent):
+        self.id = entry["id"]
         self.parent = parent
         self.children = []
-        self.name = spec.get("name", "")
-        self.display_name = spec.get("display_name", "")
-        self.kind = spec.get("kind", "Folder")
-        self.tooltip = spec.get("tooltip", "")
-        self.alternate_key = spec.get("alternate_key", "")
-        self.icon = spec.get("icon", "")
-        self.note = spec.get("note", "")
-        self.field_name = spec.get("field_name", "")
-        self.item_reference_id = spec.get("item_reference_id", "")
-        self.item_reference_display_name = spec.get("item_reference_display_name", "")
-        self.secondary_info = spec.get("secondary_info", "")
-        self.rights = int(spec.get("rights", 48))
-        self.owner = spec.get("owner", "")
-        self.checked_out_by = spec.get("checked_out_by", "")
-        self.locked = bool(spec.get("locked", False))
-        self.content_item = bool(spec.get("content_item", False))
-        self.template = spec.get("template", "")
-        self.template_id = spec.get("template_id", "")
-        self.master = spec.get("master", "")
-        self.links = int(spec.get("links", 0))
-        self.workflow = spec.get("workflow", "")
-        self.fields = dict(spec.get("fields", {}))
-        self.file = spec.get("file", "")
-        self.thumbnail = spec.get("thumbnail", "")
-        self.xml = dict(spec.get("xml", {}))
-        deny = spec.get("deny", [])
+        self.name = entry.get("name", "")
+        self.display_name = entry.get("display_name", "")
+        self.kind = entry.get("kind", "Folder")
+        self.tooltip = entry.get("tooltip", "")
+        self.alternate_key = entry.get("alternate_key", "")
+        self.icon = entry.get("icon", "")
+        self.note = entry.get("note", "")
+        self.field_name = entry.get("field_name", "")
+        self.item_reference_id = entry.get("item_reference_id", "")
+        self.item_reference_display_name = entry.get("item_reference_display_name", "")
+        self.secondary_info = entry.get("secondary_info", "")
+        self.rights = int(entry.get("rights", 48))
+        self.owner = entry.get("owner", "")
+        self.checked_out_by = entry.get("checked_out_by", "")
+        self.locked = bool(entry.get("locked", False))
+        self.content_item = bool(entry.get("content_item", False))
+        self.template = entry.get("template", "")
+        self.template_id = entry.get("template_id", "")
+        self.master = entry.get("master", "")
+        self.links = int(entry.get("links", 0))
+        self.workflow = entry.get("workflow", "")
+        self.fields = dict(entry.get("fields", {}))
+        self.file = entry.get("file", "")
+        self.thumbnail = entry.get("thumbnail", "")
+        self.xml = dict(entry.get("xml", {}))
+        deny = entry.get("deny", [])
         self.deny = deny if isinstance(deny, dict) else {"*": deny}
         self.attributes_xml = ""
         self.upload = None
@@ -132,8 +132,8 @@ class Store:
             self.settings = dict(tree.get("settings", {}))
             self.items = {}
             self.roots = []
-            for spec in tree.get("items", []):
-                self.roots.append(self._load_item(spec, None))
+            for entry in tree.get("items", []):
+                self.roots.append(self._load_item(entry, None))
             self.sessions = {}
 
     def _read_json(self, name, default):
@@ -146,20 +146,20 @@ class Store:
             except ValueError as e:
                 raise DataError("%s: %s" % (name, e))
 
-    def _load_item(self, spec, parent):
-        item_id = spec.get("id", "")
+    def _load_item(self, entry, parent):
+        item_id = entry.get("id", "")
         if not item_id or any(c in _ID_FORBIDDEN or ord(c) < 32 for c in item_id):
             raise DataError("item id %r is empty or holds one of ; # |" % item_id)
         if item_id in self.items:
             raise DataError("item id %r is used twice" % item_id)
-        if not spec.get("name"):
+        if not entry.get("name"):
             raise DataError("item %s has no name" % item_id)
         for key in _ITEM_TEXT_KEYS:
-            if not _is_valid_text(spec.get(key, "")):
+            if not _is_valid_text(entry.get(key, "")):
                 raise DataError("item %s: %s holds ; or #" % (item_id, key))
-        item = Item(spec, parent)
+        item = Item(entry, parent)
         self.items[item_id] = item
-        for child in spec.get("children", []):
+        for child in entry.get("children", []):
             item.children.append(self._load_item(child, item))
         return item
 
