@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "FileUtils.h"
-#include "TempFolder.h"
+#include "HostTest.h"
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 
@@ -14,28 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileUtilsTest : public ::testing::Test {
+// The fixture gives every test a file root of its own and an empty journal.
+class FileUtilsTest : public host::HostTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(fRoot.Path().empty());
-    fSavedRoot = host::FileRoot();
-    host::SetFileRoot(PMString(fRoot.Path().string()));
-    host::GetJournal().Clear();
+  std::string Sub(const std::string& relative) const {
+    return (fs::path(FileRootPath()) / relative).string();
   }
-  void TearDown() override { host::SetFileRoot(fSavedRoot); }
-
-  TempFolder fRoot;
-  PMString fSavedRoot;
 };
 
 TEST_F(FileUtilsTest, CachedDataFolderLiesUnderTheRootAndIsCreatedOnRequest) {
   const IDFile folder = FileUtils::GetAppLocalCachedDataFolder("InDesignFolionet");
-  EXPECT_EQ(folder.GetSysPath(), fRoot.Sub("CachedData/InDesignFolionet"));
+  EXPECT_EQ(folder.GetSysPath(), Sub("CachedData/InDesignFolionet"));
   EXPECT_FALSE(FileUtils::DoesFileExist(folder));
   // Without the recursive flag only the last level is made, so a missing parent fails.
   EXPECT_FALSE(FileUtils::CreateFolderIfNeeded(folder, kFalse));
   EXPECT_TRUE(FileUtils::CreateFolderIfNeeded(folder, kTrue));
-  EXPECT_TRUE(fs::is_directory(fRoot.Sub("CachedData/InDesignFolionet")));
+  EXPECT_TRUE(fs::is_directory(Sub("CachedData/InDesignFolionet")));
   EXPECT_TRUE(FileUtils::CreateFolderIfNeeded(folder, kFalse));  // already there
   EXPECT_TRUE(FileUtils::IsDirectory(folder));
 }
@@ -81,7 +75,7 @@ TEST_F(FileUtilsTest, PathParts) {
 }
 
 TEST_F(FileUtilsTest, OpenForWritingCreatesTheFileAndIsJournaled) {
-  IDFile file(PMString(fRoot.Sub("config.ini")));
+  IDFile file(PMString(Sub("config.ini")));
   EXPECT_FALSE(AFile::Exists(file));
   EXPECT_TRUE(AFile::IsEmpty(file));
   std::FILE* f = FileUtils::OpenFile(file, "w");
@@ -96,7 +90,7 @@ TEST_F(FileUtilsTest, OpenForWritingCreatesTheFileAndIsJournaled) {
   f = FileUtils::OpenFile(file, "rb");  // reading is not journaled
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  EXPECT_EQ(FileUtils::OpenFile(IDFile(PMString(fRoot.Sub("no/such/dir/f"))), "w"), nullptr);
+  EXPECT_EQ(FileUtils::OpenFile(IDFile(PMString(Sub("no/such/dir/f"))), "w"), nullptr);
 
   const auto written = host::GetJournal().OfKind(host::JournalKind::kFileWritten);
   ASSERT_EQ(written.size(), 1u);
@@ -104,10 +98,10 @@ TEST_F(FileUtilsTest, OpenForWritingCreatesTheFileAndIsJournaled) {
 }
 
 TEST_F(FileUtilsTest, DeleteFileAndFolders) {
-  fs::create_directories(fRoot.Sub("cache/server/user"));
-  std::ofstream(fRoot.Sub("cache/server/user/a.xml")) << "<a/>";
-  const IDFile cache(PMString(fRoot.Sub("cache")));
-  const IDFile file(PMString(fRoot.Sub("cache/server/user/a.xml")));
+  fs::create_directories(Sub("cache/server/user"));
+  std::ofstream(Sub("cache/server/user/a.xml")) << "<a/>";
+  const IDFile cache(PMString(Sub("cache")));
+  const IDFile file(PMString(Sub("cache/server/user/a.xml")));
 
   EXPECT_FALSE(FileUtils::DeleteFile(cache));  // a folder is no file
   EXPECT_FALSE(FileUtils::DeleteDirectory(cache, kFalse));  // not empty
@@ -116,11 +110,11 @@ TEST_F(FileUtilsTest, DeleteFileAndFolders) {
   EXPECT_FALSE(fs::exists(file.GetSysPath()));
   EXPECT_FALSE(FileUtils::DeleteFile(file));  // already gone
 
-  std::ofstream(fRoot.Sub("cache/server/b.jpg")) << "jpg";
+  std::ofstream(Sub("cache/server/b.jpg")) << "jpg";
   EXPECT_TRUE(CoreFileUtils::DeleteDirectory(cache, kTrue));
-  EXPECT_FALSE(fs::exists(fRoot.Sub("cache")));
+  EXPECT_FALSE(fs::exists(Sub("cache")));
   EXPECT_FALSE(FileUtils::DeleteDirectory(cache, kTrue));  // nothing there
-  EXPECT_TRUE(fs::exists(fRoot.Path()));
+  EXPECT_TRUE(fs::exists(fs::path(FileRootPath())));
 }
 
 }  // namespace

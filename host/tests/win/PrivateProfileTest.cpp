@@ -6,19 +6,21 @@
 #include <sstream>
 #include <string>
 
-#include "../files/TempFolder.h"
+#include "HostTest.h"
 #include "host/Journal.h"
 #include "host/WinApi.h"
 
 namespace {
 
-class PrivateProfile : public ::testing::Test {
+class PrivateProfile : public host::HostTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(fFolder.Path().empty());
-    fPath = fFolder.Sub("config.ini");
+    host::HostTest::SetUp();
+    fPath = Sub("config.ini");
     fName = std::u16string(fPath.begin(), fPath.end());  // the temporary path is ASCII
-    host::GetJournal().Clear();
+  }
+  std::string Sub(const std::string& relative) const {
+    return (std::filesystem::path(FileRootPath()) / relative).string();
   }
 
   void WriteText(const std::string& text) { std::ofstream(fPath, std::ios::binary) << text; }
@@ -38,7 +40,6 @@ class PrivateProfile : public ::testing::Test {
     return buffer.substr(0, n);
   }
 
-  TempFolder fFolder;
   std::string fPath;
   std::u16string fName;
 };
@@ -147,7 +148,7 @@ TEST_F(PrivateProfile, TextThatWouldChangeOtherEntriesIsRefused) {
 }
 
 TEST_F(PrivateProfile, WritingIntoAMissingFolderFails) {
-  const std::string path = fFolder.Sub("missing/config.ini");
+  const std::string path = Sub("missing/config.ini");
   const std::u16string name(path.begin(), path.end());
   EXPECT_FALSE(host::WritePrivateProfileStringW(u"S", u"K", u"v", name.c_str()));
   EXPECT_FALSE(std::filesystem::exists(path));
