@@ -9,6 +9,7 @@
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
+#include "host/PlatformState.h"
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
 
@@ -18,6 +19,7 @@ void HostTest::SetUp() {
   TakeFailures();
   ClearAnswers();
   GetJournal().Clear();
+  ResetPlatformState();
   std::string pattern = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   fFileRoot = pattern;
