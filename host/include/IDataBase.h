@@ -51,6 +51,7 @@ class IDataBase {
 
   // Forgets the object model: objects made later cannot be built (the session is ending).
   void DetachFromObjectModel() { fModel = nullptr; }
+  host::ObjectModel* GetObjectModel() const { return fModel; }
 
  private:
   host::ObjectModel* fModel;

@@ -22,4 +22,7 @@ class IPMUnknown {
   virtual ~IPMUnknown() = default;
 };
 
+// The class of the interface's boss; kInvalidClass for null.
+ClassID GetClass(const IPMUnknown* anyInterface);
+
 #pragma GCC visibility pop

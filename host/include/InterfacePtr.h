@@ -5,6 +5,7 @@
 //   InterfacePtr<IBar> bar(uidRef, kBarIID);             // instantiates from a database
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "IPMUnknown.h"
@@ -21,7 +22,11 @@ class InterfacePtr {
   InterfacePtr(const IPMUnknown* object, PMIID interfaceID)
       : fP(object ? static_cast<T*>(object->QueryInterface(interfaceID)) : nullptr) {}
   // Queries the interface's default id (T::kDefaultIID).
-  explicit InterfacePtr(const IPMUnknown* object) : InterfacePtr(object, PMIID(T::kDefaultIID)) {}
+  explicit InterfacePtr(const IPMUnknown* object) : InterfacePtr(object, PMIID(T::kDefaultIID)) {
+    // An interface without a kDefaultIID of its own would query the boss itself.
+    static_assert(std::is_same_v<T, IPMUnknown> || PMIID(T::kDefaultIID) != kIPMUnknownIID,
+                  "the interface declares no kDefaultIID of its own");
+  }
   InterfacePtr(const UIDRef& ref, PMIID interfaceID)
       : fP(static_cast<T*>(InstantiateUIDRef(ref, interfaceID))) {}
   InterfacePtr(IDataBase* db, UID uid, PMIID interfaceID) : InterfacePtr(UIDRef(db, uid), interfaceID) {}

@@ -12,12 +12,14 @@
 #include "host/PlatformState.h"
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
+#include "host/StringTable.h"
 
 namespace host {
 
 void HostTest::SetUp() {
   TakeFailures();
   ClearAnswers();
+  ClearTranslations();
   GetJournal().Clear();
   ResetPlatformState();
   std::string pattern = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();

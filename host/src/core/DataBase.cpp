@@ -1,14 +1,34 @@
 // Databases of objects.
 #include "IDataBase.h"
 
+#include <set>
+
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 
 IDataBase::IDataBase(std::string name) : IDataBase(host::CurrentObjectModel(), std::move(name)) {}
 
-IDataBase::IDataBase(host::ObjectModel* model, std::string name) : fModel(model), fName(std::move(name)) {}
+namespace {
+// Every database alive, so that they forget an object model that goes before them.
+std::set<IDataBase*>& AllDataBases() {
+  static std::set<IDataBase*> databases;
+  return databases;
+}
+}  // namespace
+
+namespace host::detail {
+void DetachDataBases(const ObjectModel* model) {
+  for (IDataBase* db : AllDataBases())
+    if (db->GetObjectModel() == model) db->DetachFromObjectModel();
+}
+}  // namespace host::detail
+
+IDataBase::IDataBase(host::ObjectModel* model, std::string name) : fModel(model), fName(std::move(name)) {
+  AllDataBases().insert(this);
+}
 
 IDataBase::~IDataBase() {
+  AllDataBases().erase(this);
   for (auto& entry : fObjects) entry.second->Discard();
 }
 

@@ -13,6 +13,7 @@ namespace host {
 
 namespace detail {
 void ForgetObserverBoss(const Boss* boss);  // Subject.cpp
+void DetachDataBases(const ObjectModel* model);  // DataBase.cpp
 }
 
 namespace {
@@ -30,6 +31,7 @@ ObjectModel::ObjectModel() = default;
 ObjectModel::~ObjectModel() {
   for (const Boss* boss : LiveObjects())
     if (boss->fModel == this) const_cast<Boss*>(boss)->DetachFromObjectModel();
+  detail::DetachDataBases(this);
 }
 
 bool ObjectModel::Register(const RegistrationRecord& given) {
@@ -276,6 +278,11 @@ void PreDirtyBoss(const IPMUnknown* boss, ImplementationID, bool16) {
 }  // namespace host
 
 // ---- Free functions of the public headers ---------------------------------------------------------
+
+ClassID GetClass(const IPMUnknown* anyInterface) {
+  host::Boss* boss = host::BossOf(anyInterface);
+  return boss ? boss->GetClass() : kInvalidClass;
+}
 
 UIDRef GetUIDRef(const IPMUnknown* anyInterface) {
   host::Boss* boss = host::BossOf(anyInterface);

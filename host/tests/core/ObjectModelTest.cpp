@@ -177,3 +177,20 @@ TEST_F(ObjectModelTest, SessionCarriesWorkspaceAndActiveContext) {
   ASSERT_NE(session->GetActiveContext(), nullptr);
   EXPECT_EQ(session->GetActiveContext()->GetContextDocument(), nullptr);
 }
+
+TEST_F(ObjectModelTest, DatabaseOutlivingItsSessionMakesNothingMore) {
+  RegisterTestClasses();
+  IDataBase db("doc");
+  UID uid = db.NewUID(kThingBoss);
+  host::EndSession();
+  EXPECT_EQ(db.NewUID(kThingBoss), kInvalidUID);
+  EXPECT_EQ(db.Instantiate(uid, kCounterIID), nullptr);  // nothing can be built any more
+  host::StartSession();
+}
+
+TEST_F(ObjectModelTest, ClassOfAnInterface) {
+  RegisterTestClasses();
+  InterfacePtr<ILabel> label(static_cast<ILabel*>(CreateObject(kBigThingBoss, kLabelIID)));
+  EXPECT_EQ(GetClass(label), kBigThingBoss);
+  EXPECT_EQ(GetClass(nullptr), kInvalidClass);
+}
