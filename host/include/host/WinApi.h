@@ -22,10 +22,10 @@ namespace host {
 // (null: empty) without its trailing blanks, copied the same way.
 // Without a key (null): copies the names of the section's keys, each followed by a NUL, and one
 // more NUL at the end; returns the count without that last NUL. When they do not fit, the text
-// is cut so that it ends in two NULs, and size - 2 is returned. A missing file or section gives
-// the default as with a key.
-// Size 0 or a null buffer copies nothing and returns 0. A truncated text never ends in the first
-// half of a surrogate pair.
+// is cut so that it ends in two NULs, and size - 2 is returned (size - 3 where the cut would
+// split a surrogate pair). A missing file or section gives the default as with a key.
+// Size 0 or a null buffer copies nothing and returns 0. A cut value never ends in the first half
+// of a surrogate pair.
 uint32 GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
                                 const char16_t* defaultValue, char16_t* buffer, uint32 size,
                                 const char16_t* fileName);

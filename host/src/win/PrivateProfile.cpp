@@ -160,11 +160,13 @@ uint32 GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
     buffer[names.size()] = 0;
     return static_cast<uint32>(names.size());
   }
-  // Cut: the text is size - 2 units, then two NULs.
-  names.copy(buffer, size - 2);
-  buffer[size - 2] = 0;
-  buffer[size - 1] = 0;
-  return size - 2;
+  // Cut: the text is size - 2 units (one less rather than half a surrogate pair), then two NULs.
+  std::size_t n = size - 2;
+  if (n > 0 && names[n - 1] >= 0xD800 && names[n - 1] <= 0xDBFF) --n;
+  names.copy(buffer, n);
+  buffer[n] = 0;
+  buffer[n + 1] = 0;
+  return static_cast<uint32>(n);
 }
 
 bool16 WritePrivateProfileStringW(const char16_t* section, const char16_t* key,

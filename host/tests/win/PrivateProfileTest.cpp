@@ -63,6 +63,19 @@ TEST_F(PrivateProfile, ValueIsCutAtBufferSizeMinusOne) {
   EXPECT_EQ(count, 2619u);
 }
 
+TEST_F(PrivateProfile, CutNeverSplitsASurrogatePair) {
+  WriteText("[S]\nK=ab\xF0\x9D\x84\x9E\n\xF0\x9D\x84\x9E=1\n");
+  uint32 count = 0;
+  EXPECT_EQ(Get(u"S", u"K", 4, &count), u"ab");  // room for 3 units: "ab" and half the clef
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(Get(u"S", u"K", 5, &count), u"ab\U0001D11E");
+  // Key names "K\0<clef>\0": with size 5 the cut at 3 units would split the clef.
+  std::u16string buffer(8, u'#');
+  count = host::GetPrivateProfileStringW(u"S", nullptr, u"", buffer.data(), 5, fName.c_str());
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(buffer.substr(0, 5), std::u16string(u"K\0\0\0#", 5));
+}
+
 TEST_F(PrivateProfile, MissingFileSectionOrKeyGivesTheDefault) {
   uint32 count = 0;
   EXPECT_EQ(Get(u"IDFolionet", u"ProjectFolder", 50, &count), u"dflt");  // no file
