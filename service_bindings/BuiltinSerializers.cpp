@@ -66,8 +66,12 @@ int soap_s2bool(struct soap *soap, const char *s, bool *b) {
     return SOAP_OK;
   }
   if (!*s) return soap->error = SOAP_EMPTY;
+  // The runtime's conversion answers the context's error, so it starts from a clear one.
+  const int before = soap->error;
+  soap->error = SOAP_OK;
   long n;
   if (soap_s2long(soap, s, &n) || (n != 0 && n != 1)) return soap->error = SOAP_TYPE;
+  soap->error = before;
   *b = n != 0;
   return SOAP_OK;
 }

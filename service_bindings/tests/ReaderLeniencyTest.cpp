@@ -1,1 +1,264 @@
+// How the element readers take a reply apart: any order, first occurrence wins, unknown children
+// skipped, strict values for int and boolean fields, references resolved.
+
 #include <gtest/gtest.h>
+
+#include "service_bindings/tests/SoapTestSupport.h"
+
+namespace {
+
+using namespace qv::soap_test;
+
+// Reads xml (declared in the binding's namespaces) into a fresh C; answers the context's error.
+template <class C>
+int Read(Context &in, C &a, const std::string &xml, bool declare = true) {
+  in.BeginRead(declare ? Declare(xml) : xml);
+  a.soap_default(in);
+  a.soap_get(in, qv::soap_types::MessageInfo<C>::kElement, nullptr);
+  return in->error;
+}
+
+TEST(ReaderLeniency, ChildrenInAnyOrderAndUnknownChildrenSkipped) {
+  Context in;
+  _ns1__CollectDataStringCaller req;
+  ASSERT_EQ(Read(in, req,
+                 "<ns1:CollectDataStringCaller>"
+                 "<other:note xmlns:other=\"urn:other\"><a><b>deep</b><c/></a>text</other:note>"
+                 "<ns1:caller>7</ns1:caller><ns1:fromImagesViewer>1</ns1:fromImagesViewer>"
+                 "<ns1:unknown>x<ns1:languageIndex>99</ns1:languageIndex></ns1:unknown>"
+                 "<ns1:fromWorkBox>true</ns1:fromWorkBox><ns1:languageIndex>3</ns1:languageIndex>"
+                 "<ns1:empty/>"
+                 "<ns1:itemID>item-9</ns1:itemID><ns1:username>anna</ns1:username>"
+                 "</ns1:CollectDataStringCaller>"),
+            0);
+  EXPECT_EQ(req.username, L"anna");
+  EXPECT_EQ(req.itemID, L"item-9");
+  EXPECT_EQ(req.languageIndex, 3);  // the one inside the unknown element is skipped with it
+  EXPECT_TRUE(req.fromWorkBox);
+  EXPECT_TRUE(req.fromImagesViewer);
+  EXPECT_EQ(req.caller, 7);
+}
+
+TEST(ReaderLeniency, RepeatedFieldKeepsTheFirst) {
+  Context in;
+  _ns1__GetParentIDResponse rsp;
+  ASSERT_EQ(Read(in, rsp,
+                 "<ns1:GetParentIDResponse><ns1:GetParentIDResult>first</ns1:GetParentIDResult>"
+                 "<ns1:GetParentIDResult>second</ns1:GetParentIDResult></ns1:GetParentIDResponse>"),
+            0);
+  EXPECT_EQ(rsp.GetParentIDResult, L"first");
+}
+
+TEST(ReaderLeniency, MissingFieldsKeepTheirResetValues) {
+  Context in;
+  _ns1__GetParentIDResponse rsp;
+  rsp.GetParentIDResult = L"stale";
+  ASSERT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse/>"), 0);
+  EXPECT_EQ(rsp.GetParentIDResult, L"");
+  _ns1__BuildPublishXml req;
+  ASSERT_EQ(Read(in, req, "<ns1:BuildPublishXml><ns1:username>u</ns1:username></ns1:BuildPublishXml>"), 0);
+  EXPECT_EQ(req.languageIndex, 0);
+  EXPECT_FALSE(req.fromLibraryBrowser);
+}
+
+struct BoolCase {
+  const char *element;  // the result element as sent
+  int error;            // 0: read
+  bool value;
+};
+
+TEST(ReaderLeniency, BooleanResultAcceptsTrueFalseOneZeroOnly) {
+  const BoolCase cases[] = {
+      {"<ns1:CheckOutPageItemResult>true</ns1:CheckOutPageItemResult>", 0, true},
+      {"<ns1:CheckOutPageItemResult>false</ns1:CheckOutPageItemResult>", 0, false},
+      {"<ns1:CheckOutPageItemResult>1</ns1:CheckOutPageItemResult>", 0, true},
+      {"<ns1:CheckOutPageItemResult> 0 </ns1:CheckOutPageItemResult>", 0, false},
+      {"<ns1:CheckOutPageItemResult>True</ns1:CheckOutPageItemResult>", SOAP_TYPE, false},
+      {"<ns1:CheckOutPageItemResult>2</ns1:CheckOutPageItemResult>", SOAP_TYPE, false},
+      {"<ns1:CheckOutPageItemResult>-1</ns1:CheckOutPageItemResult>", SOAP_TYPE, false},
+      {"<ns1:CheckOutPageItemResult>yes</ns1:CheckOutPageItemResult>", SOAP_TYPE, false},
+      {"<ns1:CheckOutPageItemResult></ns1:CheckOutPageItemResult>", SOAP_EMPTY, false},
+      {"<ns1:CheckOutPageItemResult/>", SOAP_EMPTY, false},
+      {"<ns1:CheckOutPageItemResult xsi:nil=\"true\"/>", SOAP_EMPTY, false},
+      {"<ns1:CheckOutPageItemResult xsi:type=\"xsd:string\">true</ns1:CheckOutPageItemResult>", SOAP_TYPE, false},
+      {"<ns1:CheckOutPageItemResult xsi:type=\"xsd:boolean\">true</ns1:CheckOutPageItemResult>", 0, true},
+  };
+  for (const BoolCase &c : cases) {
+    SCOPED_TRACE(c.element);
+    Context in;
+    _ns1__CheckOutPageItemResponse rsp;
+    const int error =
+        Read(in, rsp, std::string("<ns1:CheckOutPageItemResponse>") + c.element + "</ns1:CheckOutPageItemResponse>");
+    EXPECT_EQ(error, c.error);
+    if (!c.error) {
+      EXPECT_EQ(rsp.CheckOutPageItemResult, c.value);
+    }
+  }
+}
+
+struct IntCase {
+  const char *element;
+  int error;
+  int value;
+};
+
+TEST(ReaderLeniency, IntResultNeedsAWholeDecimalNumber) {
+  const IntCase cases[] = {
+      {"<ns1:LogInResult>42</ns1:LogInResult>", 0, 42},
+      {"<ns1:LogInResult>-1</ns1:LogInResult>", 0, -1},
+      {"<ns1:LogInResult xsi:type=\"xsd:short\">5</ns1:LogInResult>", 0, 5},
+      {"<ns1:LogInResult></ns1:LogInResult>", SOAP_EMPTY, 0},
+      {"<ns1:LogInResult/>", SOAP_EMPTY, 0},
+      {"<ns1:LogInResult>4x</ns1:LogInResult>", SOAP_TYPE, 0},
+      {"<ns1:LogInResult xsi:type=\"xsd:string\">5</ns1:LogInResult>", SOAP_TYPE, 0},
+  };
+  for (const IntCase &c : cases) {
+    SCOPED_TRACE(c.element);
+    Context in;
+    _ns1__LogInResponse rsp;
+    EXPECT_EQ(Read(in, rsp, std::string("<ns1:LogInResponse>") + c.element + "</ns1:LogInResponse>"), c.error);
+    if (!c.error) {
+      EXPECT_EQ(rsp.LogInResult, c.value);
+    }
+  }
+}
+
+TEST(ReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
+  const std::pair<const char *, const wchar_t *> cases[] = {
+      {"<ns1:GetParentIDResult/>", L""},
+      {"<ns1:GetParentIDResult xsi:nil=\"true\"/>", L""},
+      {"<ns1:GetParentIDResult xsi:type=\"xsd:int\">p-1</ns1:GetParentIDResult>", L"p-1"},
+      {"<ns1:GetParentIDResult>a&#233;&lt;<![CDATA[<b>]]></ns1:GetParentIDResult>", L"a\u00e9<<b>"},
+      {"<ns1:GetParentIDResult>\xF0\x9F\x98\x80x</ns1:GetParentIDResult>", L"\U0001F600x"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    Context in;
+    _ns1__GetParentIDResponse rsp;
+    rsp.GetParentIDResult = L"stale";
+    ASSERT_EQ(Read(in, rsp, std::string("<ns1:GetParentIDResponse>") + c.first + "</ns1:GetParentIDResponse>"), 0);
+    EXPECT_EQ(rsp.GetParentIDResult, c.second);
+  }
+}
+
+TEST(ReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
+  const std::pair<const char *, const wchar_t *> cases[] = {
+      // Another prefix bound to the service namespace, and the service namespace as default.
+      {"<s:GetParentIDResponse xmlns:s=\"" QV_SERVICE_NAMESPACE "\"><s:GetParentIDResult>a</s:GetParentIDResult>"
+       "</s:GetParentIDResponse>",
+       L"a"},
+      {"<GetParentIDResponse xmlns=\"" QV_SERVICE_NAMESPACE "\"><GetParentIDResult>b</GetParentIDResult>"
+       "</GetParentIDResponse>",
+       L"b"},
+      // The result in another namespace or under another name is skipped.
+      {"<ns1:GetParentIDResponse xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\"><x:GetParentIDResult xmlns:x=\"urn:x\">c"
+       "</x:GetParentIDResult><ns1:getParentIDResult>d</ns1:getParentIDResult></ns1:GetParentIDResponse>",
+       L""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    Context in;
+    _ns1__GetParentIDResponse rsp;
+    ASSERT_EQ(Read(in, rsp, c.first, false), 0);
+    EXPECT_EQ(rsp.GetParentIDResult, c.second);
+  }
+  // "ns1" bound to another URI: not the reply element at all.
+  Context in;
+  _ns1__GetParentIDResponse rsp;
+  EXPECT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse xmlns:ns1=\"urn:elsewhere\"/>", false), SOAP_TAG_MISMATCH);
+}
+
+TEST(ReaderLeniency, EnvelopeNamespaceChildAndStrictModeRefuse) {
+  {
+    Context in;
+    _ns1__GetParentIDResponse rsp;
+    EXPECT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse><SOAP-ENV:Fault/></ns1:GetParentIDResponse>"),
+              SOAP_TAG_MISMATCH);
+  }
+  {
+    Context in;
+    soap_set_imode(in, SOAP_XML_STRICT);
+    _ns1__GetParentIDResponse rsp;
+    EXPECT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse><ns1:x>1</ns1:x></ns1:GetParentIDResponse>"),
+              SOAP_TAG_MISMATCH);
+  }
+  {
+    Context in;
+    soap_set_imode(in, SOAP_XML_STRICT);
+    _ns1__LogInResponse rsp;
+    EXPECT_EQ(Read(in, rsp, "<ns1:LogInResponse><ns1:other/></ns1:LogInResponse>"), SOAP_TAG_MISMATCH);
+    EXPECT_EQ(Read(in, rsp, "<ns1:LogInResponse></ns1:LogInResponse>"), SOAP_OCCURS);
+    EXPECT_EQ(Read(in, rsp, "<ns1:LogInResponse/>"), SOAP_OCCURS);
+  }
+}
+
+TEST(ReaderLeniency, ReferenceToALaterElementIsResolved) {
+  // SOAP 1.2: the field refers to an unknown sibling that carries the id, read after it.
+  Context in;
+  ASSERT_TRUE(in.BeginEnvelope(Envelope12("<ns1:LogIn><ns1:username SOAP-ENC:ref=\"u1\"/>"
+                                          "<ns1:password>pw</ns1:password>"
+                                          "<ns1:extra SOAP-ENC:id=\"u1\">bob</ns1:extra></ns1:LogIn>")))
+      << in->error;
+  _ns1__LogIn req;
+  req.soap_default(in);
+  ASSERT_EQ(req.soap_get(in, "ns1:LogIn", nullptr), &req) << in->error;
+  ASSERT_TRUE(in.EndEnvelope()) << in->error;
+  EXPECT_EQ(req.username, L"bob");
+  EXPECT_EQ(req.password, L"pw");
+}
+
+TEST(ReaderLeniency, Soap11IndependentElementsAfterTheReplyAreRead) {
+  Context in;
+  ASSERT_TRUE(in.BeginEnvelope(Envelope11(
+      "<ns1:GetParentIDResponse><ns1:GetParentIDResult href=\"#r1\"/></ns1:GetParentIDResponse>"
+      "<ns1:unrelated>skipped</ns1:unrelated>"
+      "<ns1:value id=\"r1\">parent-7</ns1:value>")))
+      << in->error;
+  EXPECT_EQ(in->version, 1);
+  _ns1__GetParentIDResponse rsp;
+  rsp.soap_default(in);
+  ASSERT_EQ(rsp.soap_get(in, "ns1:GetParentIDResponse", nullptr), &rsp) << in->error;
+  ASSERT_TRUE(in.EndEnvelope()) << in->error;
+  EXPECT_EQ(rsp.GetParentIDResult, L"parent-7");
+}
+
+TEST(ReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
+  {
+    Context in;
+    _ns1__UploadZip req;
+    ASSERT_EQ(Read(in, req, "<ns1:UploadZip><ns1:zipFileData xsi:nil=\"true\"/><ns1:zipName>z</ns1:zipName></ns1:UploadZip>"),
+              0);
+    EXPECT_EQ(req.zipFileData, nullptr);
+    EXPECT_EQ(req.zipName, L"z");
+  }
+  {
+    Context in;
+    ASSERT_TRUE(in.BeginEnvelope(Envelope12("<ns1:UploadZip><ns1:zipFileData SOAP-ENC:ref=\"z\"/>"
+                                            "<ns1:blob SOAP-ENC:id=\"z\" xsi:type=\"xsd:base64Binary\">AQID</ns1:blob>"
+                                            "</ns1:UploadZip>")))
+        << in->error;
+    _ns1__UploadZip req;
+    req.soap_default(in);
+    ASSERT_EQ(req.soap_get(in, "ns1:UploadZip", nullptr), &req) << in->error;
+    ASSERT_TRUE(in.EndEnvelope()) << in->error;
+    ASSERT_NE(req.zipFileData, nullptr);
+    ASSERT_EQ(req.zipFileData->__size, 3);
+    EXPECT_EQ(req.zipFileData->__ptr[0], 1);
+    EXPECT_EQ(req.zipFileData->__ptr[2], 3);
+  }
+}
+
+TEST(ReaderLeniency, BooleanConversionLeavesTheValueOnFailure) {
+  Context c;
+  const std::pair<const char *, int> cases[] = {{"TRUE", SOAP_TYPE}, {"2", SOAP_TYPE}, {"-1", SOAP_TYPE}, {"", SOAP_EMPTY}};
+  for (const auto &[text, error] : cases) {
+    bool b = true;
+    EXPECT_EQ(soap_s2bool(c, text, &b), error) << text;
+    EXPECT_TRUE(b) << text;
+  }
+  bool b = true;
+  EXPECT_EQ(soap_s2bool(c, "0", &b), 0);
+  EXPECT_FALSE(b);
+}
+
+}  // namespace

@@ -31,6 +31,22 @@ bool Context::BeginEnvelope(const std::string &xml) {
   return !soap_envelope_begin_in(soap_) && !soap_recv_header(soap_) && !soap_body_begin_in(soap_);
 }
 
+bool Context::EndEnvelope() {
+  return !soap_body_end_in(soap_) && !soap_envelope_end_in(soap_) && !soap_end_recv(soap_);
+}
+
+std::string Envelope12(const std::string &body) {
+  return std::string("<SOAP-ENV:Envelope") + kXmlns + "><SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+std::string Envelope11(const std::string &body) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+         " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+         " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+         " xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\"><SOAP-ENV:Body>" +
+         body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
 std::string Context::Write(const std::function<int()> &write) {
   std::ostringstream out;
   soap_->os = &out;

@@ -25,6 +25,8 @@ class Context {
   void BeginRead(const std::string &xml);
   // Starts reading a SOAP envelope: envelope, header and body start; false when one failed.
   bool BeginEnvelope(const std::string &xml);
+  // Ends the body, the envelope and the message; references are resolved here. False on failure.
+  bool EndEnvelope();
   // Runs write between the start and the end of sending; answers what was written, without the
   // XML declaration.
   std::string Write(const std::function<int()> &write);
@@ -33,6 +35,10 @@ class Context {
   struct soap *soap_;
   std::istringstream in_;
 };
+
+// A SOAP 1.2 envelope around body (declaring the binding's namespaces), and a SOAP 1.1 one.
+std::string Envelope12(const std::string &body);
+std::string Envelope11(const std::string &body);
 
 // Namespace declarations for a message in the binding's vocabulary.
 extern const char kXmlns[];
