@@ -1,0 +1,154 @@
+#include "service_client/InDesignFolionetServiceSoapProxy.h"
+
+#include <cstring>
+#include <new>
+#include <ostream>
+
+#include "service_bindings/ServiceNamespace.h"
+#include "service_messages/SoapBinding.h"
+
+// The namespace table of the service layer (prefixes SOAP-ENV, SOAP-ENC, xsi, xsd and ns1).
+extern SOAP_NMAC struct Namespace namespaces[];
+
+const char InDesignFolionetServiceSoapProxy::kDefaultEndpoint[] =
+    "http://localhost/quillworks/services/indesignfolionetservice.asmx";
+
+InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy()
+    : soap(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT), soap_endpoint(nullptr) {
+  Init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+}
+
+InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other)
+    : soap(other), soap_endpoint(nullptr), fPostHeaderNext(other.fPostHeaderNext) {}
+
+InDesignFolionetServiceSoapProxy::~InDesignFolionetServiceSoapProxy() {
+  soap_destroy(this);
+  soap_end(this);
+  // The base destructor runs soap_done.
+}
+
+void InDesignFolionetServiceSoapProxy::Init(soap_mode imode, soap_mode omode) {
+  soap_imode(this, imode);  // replaces the modes, adds no bits
+  soap_omode(this, omode);
+  soap_endpoint = nullptr;
+  soap_set_namespaces(this, namespaces);
+  // The runtime is built with compression and announces "Accept-Encoding" on every request; this
+  // system neither asks for nor reads compressed replies, so that header is left out.
+  if (fposthdr != &PostHeader) {
+    fPostHeaderNext = fposthdr;
+    fposthdr = &PostHeader;
+  }
+}
+
+int InDesignFolionetServiceSoapProxy::PostHeader(struct soap *context, const char *key, const char *value) {
+  if (key && std::strcmp(key, "Accept-Encoding") == 0) return SOAP_OK;
+  auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
+  return proxy->fPostHeaderNext ? proxy->fPostHeaderNext(context, key, value) : SOAP_OK;
+}
+
+void InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy_init(soap_mode imode, soap_mode omode) {
+  Init(imode, omode);
+}
+
+InDesignFolionetServiceSoapProxy *InDesignFolionetServiceSoapProxy::copy() {
+  return new (std::nothrow) InDesignFolionetServiceSoapProxy(*this);
+}
+
+void InDesignFolionetServiceSoapProxy::destroy() {
+  soap_destroy(this);
+  soap_end(this);
+}
+
+void InDesignFolionetServiceSoapProxy::reset() {
+  this->destroy();
+  soap_done(this);
+  soap_initialize(this);
+  // soap_initialize restores the runtime's own header writer.
+  fPostHeaderNext = nullptr;
+  this->InDesignFolionetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+}
+
+void InDesignFolionetServiceSoapProxy::soap_noheader() { this->header = nullptr; }
+
+SOAP_ENV__Header *InDesignFolionetServiceSoapProxy::soap_header() { return this->header; }
+
+SOAP_ENV__Fault *InDesignFolionetServiceSoapProxy::soap_fault() { return this->fault; }
+
+const char *InDesignFolionetServiceSoapProxy::soap_fault_string() { return *::soap_faultstring(this); }
+
+const char *InDesignFolionetServiceSoapProxy::soap_fault_detail() { return *::soap_faultdetail(this); }
+
+int InDesignFolionetServiceSoapProxy::soap_close_socket() { return soap_closesock(this); }
+
+int InDesignFolionetServiceSoapProxy::soap_force_close_socket() { return soap_force_closesock(this); }
+
+void InDesignFolionetServiceSoapProxy::soap_print_fault(FILE *fd) { ::soap_print_fault(this, fd); }
+
+#ifndef WITH_LEAN
+void InDesignFolionetServiceSoapProxy::soap_stream_fault(std::ostream &os) { ::soap_stream_fault(this, os); }
+
+char *InDesignFolionetServiceSoapProxy::soap_sprint_fault(char *buf, size_t len) {
+  return ::soap_sprint_fault(this, buf, len);
+}
+#endif
+
+template <class Wrapper, class Response>
+int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char *action, const char *defaultAction,
+                                                const Wrapper &wrapper, const char *wrapperTag,
+                                                void (*serialize)(struct soap *, const Wrapper *),
+                                                int (*put)(struct soap *, const Wrapper *, const char *, const char *),
+                                                Response &response, const char *responseTag) {
+  struct soap *const context = this;
+  if (endpoint) soap_endpoint = endpoint;
+  if (!soap_endpoint) soap_endpoint = kDefaultEndpoint;
+  if (!action) action = defaultAction;
+
+  soap_begin(context);
+  context->encodingStyle = nullptr;  // document/literal: no encodingStyle attribute
+  soap_serializeheader(context);
+  serialize(context, &wrapper);
+
+  if (soap_begin_count(context)) return context->error;
+  if (context->mode & SOAP_IO_LENGTH) {
+    if (soap_envelope_begin_out(context) || soap_putheader(context) || soap_body_begin_out(context) ||
+        put(context, &wrapper, wrapperTag, "") || soap_body_end_out(context) || soap_envelope_end_out(context))
+      return context->error;
+  }
+  if (soap_end_count(context)) return context->error;
+
+  if (soap_connect(context, soap_endpoint, action) || soap_envelope_begin_out(context) ||
+      soap_putheader(context) || soap_body_begin_out(context) || put(context, &wrapper, wrapperTag, "") ||
+      soap_body_end_out(context) || soap_envelope_end_out(context) || soap_end_send(context))
+    return soap_closesock(context);
+
+  response.soap_default(context);
+  if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
+      soap_body_begin_in(context))
+    return soap_closesock(context);
+
+  response.soap_get(context, responseTag, nullptr);
+  if (context->error) return soap_recv_fault(context, 0);
+
+  if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context))
+    return soap_closesock(context);
+  return soap_closesock(context);
+}
+
+// Both bindings send the same envelope with the same default action; each has its own wrapper record.
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP)                                                                  \
+  int InDesignFolionetServiceSoapProxy::Op(const char *soap_endpoint_url, const char *soap_action,          \
+                                           _ns1__##Op *ns1__##Op, _ns1__##Op##Response &ns1__##Op##Response) { \
+    const struct __ns1__##Op wrapper{ns1__##Op};                                                             \
+    return Exchange(soap_endpoint_url, soap_action, QV_SOAP_ACTION(Op), wrapper, "-ns1:" #Op,              \
+                    &soap_serialize___ns1__##Op, &soap_put___ns1__##Op, ns1__##Op##Response,               \
+                    "ns1:" #Op "Response");                                                                 \
+  }                                                                                                          \
+  int InDesignFolionetServiceSoapProxy::Op##_(const char *soap_endpoint_url, const char *soap_action,       \
+                                              _ns1__##Op *ns1__##Op, _ns1__##Op##Response &ns1__##Op##Response) { \
+    const struct __ns1__##Op##_ wrapper{ns1__##Op};                                                          \
+    return Exchange(soap_endpoint_url, soap_action, QV_SOAP_ACTION(Op), wrapper, "-ns1:" #Op,              \
+                    &soap_serialize___ns1__##Op##_, &soap_put___ns1__##Op##_, ns1__##Op##Response,         \
+                    "ns1:" #Op "Response");                                                                 \
+  }
+#include "service_messages/OperationCatalogue.def"
