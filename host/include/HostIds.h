@@ -53,3 +53,148 @@ constexpr ServiceID kStartupShutdownService{3101};
 
 // ---- Plug-ins --------------------------------------------------------------------------------
 constexpr PluginID kHostPluginID{1};          // the host's own implementations
+
+// ==== Document model (host/src/document): documents, layout, page items, text, XML =========
+// Ids the plug-in's calls name are the host's numbers; the others (40000 and up) are the
+// stand-in's own.
+// ---- Document model: interfaces --------------------------------------------------------------
+constexpr PMIID kApplicationIID{40000};        // IApplication, on the session
+constexpr PMIID kDocumentListIID{40001};       // IDocumentList, on the session
+constexpr PMIID kLayerListIID{769};            // ILayerList, on the document
+constexpr PMIID kDocumentLayerIID{770};        // IDocumentLayer
+constexpr PMIID kSpreadLayerIID{771};          // ISpreadLayer
+constexpr PMIID kLayerUtilsIID{780};           // ILayerUtils, on the utility boss
+constexpr PMIID kSpreadListIID{1281};          // ISpreadList, on the document
+constexpr PMIID kSpreadIID{1282};              // ISpread
+constexpr PMIID kPageListIID{1324};            // IPageList, on the document
+constexpr PMIID kMasterSpreadListIID{5121};    // IMasterSpreadList, on the document
+constexpr PMIID kMasterSpreadIID{40002};       // IMasterSpread: prefix and base name
+constexpr PMIID kPageIID{40003};               // IPage: applied master
+constexpr PMIID kHierarchyIID{11268};          // IHierarchy
+constexpr PMIID kGeometryIID{40004};           // IGeometry: inner bounds, transform
+constexpr PMIID kPathGeometryIID{40005};       // IPathGeometry: path points
+constexpr PMIID kPageItemKindIID{40006};       // IPageItemKind: shape and frame kind
+constexpr PMIID kGraphicStyleIID{40007};       // IGraphicStyleAttributes: fill, stroke, opacity
+constexpr PMIID kItemLockDataIID{11344};       // IItemLockData: the two lock flags
+constexpr PMIID kPositionLockIID{40008};       // IPositionLock
+constexpr PMIID kGraphicFrameDataIID{5837};    // IGraphicFrameData
+constexpr PMIID kTextFrameColumnIID{51730};    // ITextFrameColumn: text frame of a text frame item
+constexpr PMIID kTextModelIID{40009};          // ITextModel, on a story
+constexpr PMIID kTextModelCmdsIID{766};        // ITextModelCmds, on a story
+constexpr PMIID kFrameListIID{40010};          // IFrameList, on a story
+constexpr PMIID kStoryListIID{40012};          // IStoryList, on the document
+constexpr PMIID kImageItemIID{40013};          // IImageItem: placed file and natural size
+constexpr PMIID kLinkIID{35900};               // ILink
+constexpr PMIID kLinkManagerIID{35905};        // ILinkManager, on the document
+constexpr PMIID kLinkObjectIID{35906};         // ILinkObject: the links of a graphic
+constexpr PMIID kGeometryUtilsIID{11354};      // IGeometryUtils, on the utility boss (resize)
+constexpr PMIID kTransformUtilsIID{11353};     // ITransformUtils, on the utility boss
+constexpr PMIID kPageItemTypeUtilsIID{11320};  // IPageItemTypeUtils, on the utility boss
+constexpr PMIID kFrameContentUtilsIID{11350};  // IFrameContentUtils (fitting), on the utility boss
+constexpr PMIID kTextUtilsIID{650};            // ITextUtils, on the utility boss
+constexpr PMIID kPageItemUtilsIID{40014};      // IPageItemUtils (making page items), utility boss
+constexpr PMIID kDocumentUtilsIID{40015};      // IDocumentUtils (new, open, save, close), utility boss
+constexpr PMIID kURIUtilsIID{90628};           // IURIUtils, on the utility boss
+constexpr PMIID kLinkUtilsIID{35917};          // ILinkUtils (update, relink), utility boss
+constexpr PMIID kColorDataIID{7937};           // IColorData, on a swatch
+constexpr PMIID kSwatchListIID{40016};         // ISwatchList, on the document
+constexpr PMIID kUnitOfMeasureIID{40017};      // IUnitOfMeasure, on a unit boss
+constexpr PMIID kMeasurementSystemIID{0x1203}; // IMeasurementSystem, on the session
+constexpr PMIID kXMLElementIID{40018};         // IIDXMLElement
+constexpr PMIID kXMLStructureIID{40019};       // IXMLStructure, on the document
+constexpr PMIID kXMLUtilsIID{40020};           // IXMLUtils, on the utility boss
+constexpr PMIID kXMLImportDataIID{48992};      // IXMLImportData, on the import data boss
+constexpr PMIID kXMLImportOptionsIID{48935};   // IXMLImportOptions, on the import data boss
+constexpr PMIID kControlViewIID{1537};         // IControlView of the front layout view
+constexpr PMIID kLayoutControlDataIID{118796}; // ILayoutControlData, on the layout view
+constexpr PMIID kSelectionUtilsIID{90371};     // ISelectionUtils, on the utility boss
+constexpr PMIID kSelectionManagerIID{654};     // ISelectionManager, on the layout selection
+constexpr PMIID kLayoutSelectionSuiteIID{40021};  // ILayoutSelectionSuite
+constexpr PMIID kConcreteSuitesIID{414};       // IConcreteSuites: the concrete suites of an abstract one
+constexpr PMIID kSelectedItemsIID{383};        // ISelectedItems: the layout selection's page items
+constexpr PMIID kTextSelectionIID{40022};      // ITextSelection: the text cursor
+// Command data.
+constexpr PMIID kNewLayerCmdDataIID{772};
+constexpr PMIID kBoolDataIID{4099};
+constexpr PMIID kUIDDataIID{4100};
+constexpr PMIID kLayoutCmdDataIID{4101};
+constexpr PMIID kNewPageCmdDataIID{1284};
+constexpr PMIID kApplyMasterCmdDataIID{1331};
+constexpr PMIID kPointerDataIID{4120};
+constexpr PMIID kNewDocCmdDataIID{40030};
+constexpr PMIID kDocFileDataIID{40031};        // IDocFileData: file and document of open/save/close
+constexpr PMIID kTextCmdDataIID{40032};        // ITextCmdData: story, range and text of text commands
+constexpr PMIID kItemAttrCmdDataIID{40033};    // IItemAttrCmdData: attribute changes of page items
+constexpr PMIID kTransformCmdDataIID{40034};   // ITransformCmdData: matrix and reference point
+constexpr PMIID kStringDataIID{40035};         // IStringData
+constexpr PMIID kIntDataIID{40036};            // IIntData
+
+// ---- Document model: classes -----------------------------------------------------------------
+constexpr ClassID kGroupItemBoss{1025};
+constexpr ClassID kDocBoss{40000};
+constexpr ClassID kSpreadBoss{40001};
+constexpr ClassID kMasterSpreadBoss{40002};
+constexpr ClassID kPageBoss{40003};
+constexpr ClassID kMasterPageBoss{40004};
+constexpr ClassID kDocumentLayerBoss{40005};
+constexpr ClassID kSpreadLayerBoss{40006};
+constexpr ClassID kSplineItemBoss{40007};
+constexpr ClassID kMultiColumnItemBoss{40008};  // the text frame inside a text frame item
+constexpr ClassID kImageItemBoss{40009};
+constexpr ClassID kTextStoryBoss{40010};
+constexpr ClassID kLinkBoss{40011};
+constexpr ClassID kSwatchBoss{40012};
+constexpr ClassID kXMLElementBoss{40013};
+constexpr ClassID kLayoutViewBoss{40014};
+constexpr ClassID kLayoutSelectionBoss{40015};   // the concrete selection of the layout
+constexpr ClassID kAbstractSelectionBoss{40016}; // where the selection utilities find suites
+constexpr ClassID kMillimetreUnitBoss{0x1205};
+constexpr ClassID kPointUnitBoss{40017};
+constexpr ClassID kXMLImportDataBoss{49052};
+constexpr ClassID kFillerBoss{40018};            // takes the place of deleted UIDs while a file is read
+// Commands.
+constexpr ClassID kLinkTextFramesCmdBoss{531};
+constexpr ClassID kUnlinkTextFrameCmdBoss{532};
+constexpr ClassID kNewLayerCmdBoss{772};
+constexpr ClassID kShowLayerCmdBoss{776};
+constexpr ClassID kShowPageCmdBoss{1338};
+constexpr ClassID kNewPageCmdBoss{1288};
+constexpr ClassID kDeletePageCmdBoss{1289};
+constexpr ClassID kDeleteCmdBoss{3842};
+constexpr ClassID kApplyMasterCmdBoss{5133};
+constexpr ClassID kXMLImportCmdBoss{48909};
+constexpr ClassID kNewDocCmdBoss{40040};
+constexpr ClassID kOpenDocCmdBoss{40041};
+constexpr ClassID kSaveDocCmdBoss{40042};
+constexpr ClassID kCloseDocCmdBoss{40043};
+constexpr ClassID kRenameDocCmdBoss{40044};
+constexpr ClassID kGroupCmdBoss{40045};
+constexpr ClassID kUngroupCmdBoss{40046};
+constexpr ClassID kTransformCmdBoss{40047};     // move, rotate, scale, skew about a point
+constexpr ClassID kResizeCmdBoss{40048};
+constexpr ClassID kSetItemAttrCmdBoss{40049};   // fill, stroke, weight, opacity, label, locks
+constexpr ClassID kCreatePageItemCmdBoss{40050};
+constexpr ClassID kInsertTextCmdBoss{40051};
+constexpr ClassID kDeleteTextCmdBoss{40052};
+constexpr ClassID kApplyTextStyleCmdBoss{40053};  // paragraph or character style over a range
+constexpr ClassID kApplyTextAttrCmdBoss{40054};   // local attribute over a range
+constexpr ClassID kFitFrameCmdBoss{40055};        // fitting operations
+constexpr ClassID kPlaceImageCmdBoss{40056};
+constexpr ClassID kUpdateLinkCmdBoss{40057};
+constexpr ClassID kRelinkCmdBoss{40058};
+constexpr ClassID kNewSwatchCmdBoss{40059};
+constexpr ClassID kXMLCreateElementCmdBoss{40060};
+constexpr ClassID kXMLDeleteElementCmdBoss{40061};
+constexpr ClassID kXMLSetAttributeCmdBoss{40062};
+constexpr ClassID kSelectCmdBoss{40063};          // layout selection changes
+constexpr ClassID kSetTagChange{40064};           // change id of a direct tag-store write
+constexpr ClassID kSetLayerChange{40065};         // change id of a direct layer change (name, lock, printing)
+constexpr ClassID kSetItemLockChange{40066};      // change id of a direct item or story lock change
+constexpr ClassID kDocWorkspaceBoss{40067};
+
+// ---- Document model: implementations ----------------------------------------------------------
+// 60000 to 60399, in the order of the document model's registration (host/src/document/DocumentImpls.h).
+constexpr ImplementationID kDocumentModelFirstImpl{60000};
+
+// ---- Document model: notification --------------------------------------------------------------
+constexpr ClassID kHierarchyChange{11289};       // change id of hierarchy changes (protocol 11306)

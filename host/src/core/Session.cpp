@@ -16,6 +16,7 @@ namespace host {
 void RegisterCoreImplementations(ObjectModel& model);
 void RegisterCommandImplementations(ObjectModel& model);
 void RegisterSignalImplementations(ObjectModel& model);
+void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
 void ResetCommandState();
 void DiscardStartedServices();
 }
@@ -101,6 +102,7 @@ void StartSession() {
   RegisterCommandImplementations(model);
   RegisterSignalImplementations(model);
   RegisterMenuImplementations(model);
+  RegisterDocumentModelImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
                       {kActiveContextIID, kActiveContextImpl}}});

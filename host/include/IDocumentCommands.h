@@ -1,0 +1,113 @@
+// Data interfaces of the document model's commands, and the document utilities (new, open,
+// save, close) that make and process them.
+#pragma once
+
+#include "IDFile.h"
+#include "IPMUnknown.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "UIDList.h"
+
+#pragma GCC visibility push(default)
+
+class IDocument;
+
+// A boolean argument (show layer: visible or hidden).
+class IBoolData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 4099 };  // kBoolDataIID
+  virtual void Set(bool16 value) = 0;
+  virtual bool16 GetBool() const = 0;
+};
+
+// A UIDRef argument.
+class IUIDData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 4100 };  // kUIDDataIID
+  virtual void Set(const UIDRef& ref) = 0;
+  virtual void Set(IDataBase* db, UID uid) = 0;
+  virtual UIDRef GetRef() const = 0;
+};
+
+// The new layer command's data.
+class INewLayerCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 772 };  // kNewLayerCmdDataIID
+  // The five further values are accepted for the host's signature (guides shown, guides locked,
+  // layer to place after, printable, colour from the list); printable is honoured.
+  virtual void Set(const UIDRef& document, const PMString& name, bool16 visible, bool16 locked,
+                   bool16 guidesVisible = kFalse, bool16 guidesLocked = kFalse, UID afterLayer = kInvalidUID,
+                   bool16 printable = kTrue, bool16 autoColor = kTrue) = 0;
+  virtual UIDRef GetDocument() const = 0;
+  virtual PMString GetName() const = 0;
+  virtual bool16 GetVisible() const = 0;
+  virtual bool16 GetLocked() const = 0;
+  virtual bool16 GetPrintable() const = 0;
+};
+
+// The new page command's data: how many pages, into which spread, at which position (-1: after
+// the spread's last page). The page-size rule is accepted for the host's signature; new pages
+// take the document's page size.
+class INewPageCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 1284 };  // kNewPageCmdDataIID
+  virtual void Set(const UIDRef& spread, int32 pageCount, int32 position, int32 pageSizeRule = 0) = 0;
+  virtual UIDRef GetSpread() const = 0;
+  virtual int32 GetPageCount() const = 0;
+  virtual int32 GetPosition() const = 0;
+};
+
+// The master that the apply-master command (and a new page) applies.
+class IApplyMasterCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 1331 };  // kApplyMasterCmdDataIID
+  virtual void SetApplyMasterCmdData(const UIDRef& masterSpread, int32 options = 0) = 0;
+  virtual UIDRef GetMasterSpread() const = 0;
+};
+
+// The show-page command's layout data: the document and the view.
+class ILayoutCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 4101 };  // kLayoutCmdDataIID
+  virtual void Set(const UIDRef& document, IPMUnknown* layoutControlData) = 0;
+  virtual UIDRef GetDocument() const = 0;
+};
+
+// The new document command's setup.
+class INewDocCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40030 };  // kNewDocCmdDataIID
+  virtual void Set(PMReal pageWidth, PMReal pageHeight, const PMRect& margins, int32 pagesPerSpread,
+                   int32 pageCount, const PMString& name = PMString()) = 0;
+  virtual UIDRef GetCreatedDoc() const = 0;  // after processing
+};
+
+// File and document of open, save, close and rename.
+class IDocFileData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40031 };  // kDocFileDataIID
+  virtual void Set(const IDFile& file, const UIDRef& document = UIDRef(), const PMString& name = PMString()) = 0;
+  virtual IDFile GetFile() const = 0;
+  virtual UIDRef GetDocument() const = 0;
+  virtual PMString GetName() const = 0;
+  virtual void SetResult(const UIDRef& document) = 0;
+};
+
+// Documents of the application; on the utility boss. Each call processes one command.
+class IDocumentUtils : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40015 };  // kDocumentUtilsIID
+  // A new document with its pages, one master spread ("A", "Master") and the layer "Layer 1";
+  // it becomes the front document. kInvalidUIDRef on failure.
+  virtual UIDRef NewDocument(PMReal pageWidth, PMReal pageHeight, const PMRect& margins, int32 pagesPerSpread,
+                             int32 pageCount, const PMString& name = PMString()) = 0;
+  // Opens a document file written by SaveDocument (or by hand); it becomes the front document.
+  virtual UIDRef OpenDocument(const IDFile& file) = 0;
+  // Writes the document to the file (the document's own file when empty) and clears its
+  // modified flag.
+  virtual ErrorCode SaveDocument(const UIDRef& document, const IDFile& file = IDFile()) = 0;
+  virtual ErrorCode CloseDocument(const UIDRef& document) = 0;
+  virtual ErrorCode RenameDocument(const UIDRef& document, const PMString& name) = 0;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,77 @@
+// Geometry of page items: the path in inner coordinates, the matrix that places it in its parent,
+// and the utilities that move, resize, rotate, scale and skew items about a point.
+//
+// Coordinates are points with y down. Inner coordinates are the item's own; the item's matrix
+// takes them to its parent's (a group's inner coordinates, or the spread's for items on a spread
+// layer); the spread's matrix takes spread coordinates to the pasteboard.
+#pragma once
+
+#include "IPMUnknown.h"
+#include "PMPoint.h"
+#include "UIDList.h"
+
+#pragma GCC visibility push(default)
+
+class IGeometry : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40004 };  // kGeometryIID
+  virtual PMRect GetStrokeBoundingBox() const = 0;  // inner bounds (the stand-in has no stroke width in it)
+  virtual PMRect GetPathBoundingBox() const = 0;    // inner bounds of the path
+  virtual PMMatrix GetInnerToParentMatrix() const = 0;
+  virtual PMMatrix GetInnerToPasteboardMatrix() const = 0;
+  virtual PMRect GetBoundsInParent() const = 0;      // bounding box of the transformed inner bounds
+  virtual PMRect GetBoundsInPasteboard() const = 0;
+};
+
+// A point of a path: anchor with its left and right direction points.
+struct PMPathPoint {
+  enum PointType : int32 { kL = 0, kCS = 1, kCK = 2 };  // line, smooth curve, corner curve
+  PMPoint left;
+  PMPoint anchor;
+  PMPoint right;
+  PointType type = kL;
+};
+
+// The path of a spline item, in inner coordinates.
+class IPathGeometry : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40005 };  // kPathGeometryIID
+  virtual int32 GetNumPoints() const = 0;
+  virtual PMPathPoint GetNthPoint(int32 index) const = 0;
+  virtual bool16 IsClosed() const = 0;
+};
+
+// The coordinate spaces that the transform utilities name: inner (0), parent (1) and pasteboard
+// (2). The stand-in takes every reference point in pasteboard coordinates whatever the space
+// named; the space is recorded with the command.
+enum TransformCoordinateSpace : int32 { kInnerSpace = 0, kParentSpace = 1, kPasteboardSpace = 2 };
+
+// Moving, rotating, scaling and skewing page items; on the utility boss. Each call processes one
+// transform command over the list. The matrix is applied about the reference point, after the
+// items' own transformation: a point p of an item goes to ref + M (p - ref).
+class ITransformUtils : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 11353 };  // kTransformUtilsIID
+  virtual ErrorCode TransformItems(const UIDList& items, int32 coordinateSpace, const PMPoint& referencePoint,
+                                   const PMMatrix& transform) = 0;
+  virtual ErrorCode MoveItems(const UIDList& items, const PMPoint& delta) = 0;
+};
+
+// Resizing page items; on the utility boss. The items are scaled so that their pasteboard bounds
+// take the new width and height, the reference point staying where it is.
+class IGeometryUtils : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 11354 };  // kGeometryUtilsIID
+  virtual ErrorCode ResizeItems(const UIDList& items, int32 coordinateSpace, const PMPoint& referencePoint,
+                                PMReal width, PMReal height) = 0;
+};
+
+// Rotate, scale and skew matrices the way the utilities take them.
+namespace TransformMatrices {
+PMMatrix Rotation(PMReal degrees);
+PMMatrix Scaling(PMReal sx, PMReal sy);
+PMMatrix SkewHorizontal(PMReal degrees);
+PMMatrix Inverse(const PMMatrix& m);  // identity for a matrix that cannot be inverted
+}  // namespace TransformMatrices
+
+#pragma GCC visibility pop

@@ -1,0 +1,705 @@
+// The document model's commands and the data interfaces they read.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "Application.h"
+#include "CmdUtils.h"
+#include "Command.h"
+#include "DocCommands.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "ErrorUtils.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "ITextModel.h"
+#include "host/Journal.h"
+
+namespace host::doc {
+
+std::string DocCmdArgs::Describe() const {
+  std::ostringstream out;
+  out << what;
+  if (target.IsValid()) out << " target=" << DescribeUIDRef(target);
+  if (other.IsValid()) out << " other=" << DescribeUIDRef(other);
+  if (!text.empty()) out << " text=\"" << Utf8(text) << "\"";
+  if (!text2.empty()) out << " text2=\"" << Utf8(text2) << "\"";
+  if (!file.IsEmpty()) out << " file=" << file.GetSysPath();
+  return out.str();
+}
+
+namespace {
+
+// ---- Data interfaces ---------------------------------------------------------------------------
+
+class DocCmdDataImpl : public CPMUnknown<IDocCmdData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  DocCmdArgs& Args() override { return fArgs; }
+
+ private:
+  DocCmdArgs fArgs;
+};
+
+class BoolDataImpl : public CPMUnknown<IBoolData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(bool16 value) override { fValue = value; }
+  bool16 GetBool() const override { return fValue; }
+
+ private:
+  bool16 fValue = kFalse;
+};
+
+class UIDDataImpl : public CPMUnknown<IUIDData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const UIDRef& ref) override { fRef = ref; }
+  void Set(IDataBase* db, UID uid) override { fRef = UIDRef(db, uid); }
+  UIDRef GetRef() const override { return fRef; }
+
+ private:
+  UIDRef fRef;
+};
+
+class NewLayerCmdDataImpl : public CPMUnknown<INewLayerCmdData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const UIDRef& document, const PMString& name, bool16 visible, bool16 locked, bool16, bool16, UID,
+           bool16 printable, bool16) override {
+    fDoc = document;
+    fName = name;
+    fVisible = visible;
+    fLocked = locked;
+    fPrintable = printable;
+  }
+  UIDRef GetDocument() const override { return fDoc; }
+  PMString GetName() const override { return fName; }
+  bool16 GetVisible() const override { return fVisible; }
+  bool16 GetLocked() const override { return fLocked; }
+  bool16 GetPrintable() const override { return fPrintable; }
+
+ private:
+  UIDRef fDoc;
+  PMString fName;
+  bool16 fVisible = kTrue, fLocked = kFalse, fPrintable = kTrue;
+};
+
+class NewPageCmdDataImpl : public CPMUnknown<INewPageCmdData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const UIDRef& spread, int32 pageCount, int32 position, int32) override {
+    fSpread = spread;
+    fCount = pageCount;
+    fPosition = position;
+  }
+  UIDRef GetSpread() const override { return fSpread; }
+  int32 GetPageCount() const override { return fCount; }
+  int32 GetPosition() const override { return fPosition; }
+
+ private:
+  UIDRef fSpread;
+  int32 fCount = 1, fPosition = -1;
+};
+
+class ApplyMasterCmdDataImpl : public CPMUnknown<IApplyMasterCmdData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void SetApplyMasterCmdData(const UIDRef& masterSpread, int32) override { fMaster = masterSpread; }
+  UIDRef GetMasterSpread() const override { return fMaster; }
+
+ private:
+  UIDRef fMaster;
+};
+
+class LayoutCmdDataImpl : public CPMUnknown<ILayoutCmdData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const UIDRef& document, IPMUnknown*) override { fDoc = document; }
+  UIDRef GetDocument() const override { return fDoc; }
+
+ private:
+  UIDRef fDoc;
+};
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+template <class I>
+I* DataOf(const ICommand* command, PMIID iid) {
+  IPMUnknown* data = command->QueryInterface(iid);
+  if (data) data->Release();  // the command keeps its data
+  return static_cast<I*>(data);
+}
+
+void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+// A command whose do step is a function over its IDocCmdData and item list. The notify step tells
+// the document of hierarchy changes and the changed items' subjects of attribute changes.
+using DoFunction = void (*)(ICommand* self, DocCmdArgs& args, const UIDList& items);
+
+template <DoFunction Fn>
+class DocCommand : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    DocCmdArgs none;
+    Fn(this, data ? data->Args() : none, *GetItemList());
+  }
+  void DoNotify() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    if (!data) return;
+    DocCmdArgs& a = data->Args();
+    IDataBase* db = GetItemList()->GetDataBase() ? GetItemList()->GetDataBase() : a.target.GetDataBase();
+    if (!a.added.empty() || !a.deleted.empty() || (!a.changed.empty() && a.changedProtocol == kInvalidInterfaceID))
+      NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
+    if (a.changedProtocol != kInvalidInterfaceID) {
+      const ClassID cls = host::BossOf(this) ? host::BossOf(this)->GetClass() : kInvalidClass;
+      for (UID uid : a.changed) NotifySubject(UIDRef(db, uid), cls, a.changedProtocol, this);
+    }
+  }
+};
+
+// Delete: every item of the list with its children.
+void DoDelete(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty()) return Fail();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    if (!IsPageItem(m->Get(items[i]))) continue;
+    DeleteItem(*m, items[i]);
+    a.deleted.push_back(items[i]);
+  }
+}
+
+void DoGroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.Length() < 1) return Fail();
+  const Node* first = m->Get(items[0]);
+  if (!IsPageItem(first)) return Fail();
+  const UID parent = first->parent;
+  Node* p = m->Get(parent);
+  int32 top = -1;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const Node* n = m->Get(items[i]);
+    if (!IsPageItem(n) || n->parent != parent) return Fail();
+    top = std::max(top, static_cast<int32>(std::find(p->children.begin(), p->children.end(), items[i]) - p->children.begin()));
+  }
+  const UID group = m->New(kGroupItemBoss, NodeKind::kGroup);
+  p = m->Get(parent);
+  Node* g = m->Get(group);
+  g->parent = parent;
+  // The group takes the place of the topmost item; its children keep their order in the parent.
+  std::vector<UID> members;
+  for (UID child : p->children)
+    if (items.Contains(child)) members.push_back(child);
+  int32 at = top - static_cast<int32>(members.size()) + 1;
+  for (UID child : members) {
+    p->children.erase(std::remove(p->children.begin(), p->children.end(), child), p->children.end());
+    m->Get(child)->parent = group;
+    g->children.push_back(child);
+  }
+  p->children.insert(p->children.begin() + std::clamp<int32>(at, 0, static_cast<int32>(p->children.size())), group);
+  a.result = UIDRef(m->DB(), group);
+  a.added.push_back(group);
+  a.changed = members;
+}
+
+void DoUngroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  const Node* g = m ? m->Get(items[0]) : nullptr;
+  if (!g || g->kind != NodeKind::kGroup) return Fail();
+  const UID group = items[0];
+  Node* p = m->Get(g->parent);
+  auto at = std::find(p->children.begin(), p->children.end(), group) - p->children.begin();
+  const std::vector<UID> members = g->children;
+  const PMMatrix groupMatrix = g->matrix;
+  p->children.erase(p->children.begin() + at);
+  for (size_t i = 0; i < members.size(); ++i) {
+    Node* c = m->Get(members[i]);
+    c->parent = g->parent;
+    c->matrix = c->matrix.Concat(groupMatrix);
+    p->children.insert(p->children.begin() + at + static_cast<long>(i), members[i]);
+  }
+  m->Get(group)->children.clear();
+  m->Delete(group);
+  a.deleted.push_back(group);
+  a.changed = members;
+}
+
+// Creates a page item in args.target (a spread layer or group): args.what names the kind.
+void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  const Node* parent = m ? m->Get(a.target.GetUID()) : nullptr;
+  if (!parent || (parent->kind != NodeKind::kSpreadLayer && parent->kind != NodeKind::kGroup)) return Fail();
+  ShapeKind shape = ShapeKind::kRectangle;
+  FrameKind frame = FrameKind::kNone;
+  if (a.what == "ellipse") shape = ShapeKind::kEllipse;
+  else if (a.what == "line") shape = ShapeKind::kLine;
+  else if (a.what == "polygon") shape = ShapeKind::kPolygon;
+  else if (a.what == "path") shape = ShapeKind::kPath;
+  else if (a.what == "graphic frame") frame = FrameKind::kGraphic;
+  else if (a.what == "text frame") frame = FrameKind::kText;
+  else if (a.what != "rectangle") return Fail();
+  PMRect bounds = a.bounds;
+  if (!a.path.empty()) {
+    double l = a.path[0].anchor.X(), t = a.path[0].anchor.Y(), r = l, b = t;
+    for (const PathPoint& p : a.path)
+      for (const PMPoint& q : {p.left, p.anchor, p.right}) {
+        l = std::min<double>(l, q.X());
+        r = std::max<double>(r, q.X());
+        t = std::min<double>(t, q.Y());
+        b = std::max<double>(b, q.Y());
+      }
+    bounds = PMRect(l, t, r, b);
+  }
+  const UID item = NewSpline(*m, a.target.GetUID(), shape, frame, bounds, a.path);
+  if (item == kInvalidUID) return Fail();
+  if (shape == ShapeKind::kPath) m->Get(item)->closed = a.flag;
+  if (frame == FrameKind::kText) {
+    const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);
+    const UID story = NewStory(*m);
+    Node* c = m->Get(column);
+    c->parent = item;
+    c->story = story;
+    c->columns = std::max(1, a.integer);
+    c->gutter = a.number > 0 ? a.number : 12.0;
+    m->Get(item)->children.push_back(column);
+    m->Get(story)->frames.push_back(column);
+  }
+  a.result = UIDRef(m->DB(), item);
+  a.added.push_back(item);
+}
+
+// Applies args.matrix about args.point (pasteboard coordinates) to every item.
+void TransformItem(Model& m, UID item, const PMMatrix& about) {
+  Node* n = m.Get(item);
+  if (!IsPageItem(n)) return;
+  // parent to pasteboard
+  const PMMatrix parentToPb = InnerToPasteboard(m, n->parent);
+  const PMMatrix pbToParent = TransformMatrices::Inverse(parentToPb);
+  n->matrix = n->matrix.Concat(parentToPb).Concat(about).Concat(pbToParent);
+  m.Touch();
+}
+
+PMMatrix AboutPoint(const PMMatrix& transform, const PMPoint& p) {
+  return PMMatrix(1, 0, 0, 1, -p.X(), -p.Y())
+      .Concat(PMMatrix(transform.A(), transform.B(), transform.C(), transform.D(), 0, 0))
+      .Concat(PMMatrix(1, 0, 0, 1, p.X() + transform.Tx(), p.Y() + transform.Ty()));
+}
+
+void DoTransform(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty()) return Fail();
+  const PMMatrix about = AboutPoint(a.matrix, a.point);
+  for (int32 i = 0; i < items.Length(); ++i) {
+    TransformItem(*m, items[i], about);
+    a.changed.push_back(items[i]);
+  }
+  a.changedProtocol = kGeometryIID;
+}
+
+void DoResize(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty() || a.number < 0 || a.number2 < 0) return Fail();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const PMRect r = PasteboardBounds(*m, items[i]);
+    const double sx = r.Width() > 0 ? a.number / r.Width() : 1.0;
+    const double sy = r.Height() > 0 ? a.number2 / r.Height() : 1.0;
+    TransformItem(*m, items[i], AboutPoint(PMMatrix(sx, 0, 0, sy, 0, 0), a.point));
+    a.changed.push_back(items[i]);
+  }
+  a.changedProtocol = kGeometryIID;
+}
+
+void DoSetAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty()) return Fail();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    Node* n = m->Get(items[i]);
+    if (!IsPageItem(n)) continue;
+    if (a.what == "fill") n->fill = a.text;
+    else if (a.what == "stroke") n->stroke = a.text;
+    else if (a.what == "stroke weight") n->strokeWeight = a.number;
+    else if (a.what == "opacity") n->opacity = std::clamp(a.number, 0.0, 100.0);
+    else if (a.what == "position lock") n->positionLock = a.flag;
+    else return Fail();
+    a.changed.push_back(items[i]);
+  }
+  m->Touch();
+  a.changedProtocol = a.what == "position lock" ? kPositionLockIID : kGraphicStyleIID;
+}
+
+// ---- Layers and pages (host data interfaces) ----------------------------------------------------
+
+class NewLayerCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    INewLayerCmdData* data = DataOf<INewLayerCmdData>(this, kNewLayerCmdDataIID);
+    Model* m = data ? ModelOf(data->GetDocument()) : nullptr;
+    if (!m || data->GetName().IsEmpty()) return Fail();
+    const UID layer = AddLayer(*m, FromPM(data->GetName()), data->GetVisible() != 0, data->GetLocked() != 0);
+    if (layer == kInvalidUID) return Fail();
+    m->Get(layer)->printable = data->GetPrintable() != 0;
+    UIDList made(m->DB());
+    made.Append(layer);
+    SetItemList(made);
+  }
+  void DoNotify() override { NotifyHierarchy(GetItemList()->GetDataBase(), this, {GetItemList()->At(0)}, {}, {}); }
+};
+
+class ShowLayerCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IBoolData* data = DataOf<IBoolData>(this, kBoolDataIID);
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!data || !m || GetItemList()->IsEmpty()) return Fail();
+    for (int32 i = 0; i < GetItemList()->Length(); ++i)
+      if (Node* n = m->Get(GetItemList()->At(i)))
+        if (n->kind == NodeKind::kDocLayer) n->visible = data->GetBool() != 0;
+    m->Touch();
+  }
+  void DoNotify() override {
+    for (int32 i = 0; i < GetItemList()->Length(); ++i)
+      NotifySubject(GetItemList()->GetRef(i), kShowLayerCmdBoss, kDocumentLayerIID, this);
+  }
+};
+
+class NewPageCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    INewPageCmdData* data = DataOf<INewPageCmdData>(this, kNewPageCmdDataIID);
+    Model* m = data ? ModelOf(data->GetSpread()) : nullptr;
+    const Node* s = m ? m->Get(data->GetSpread().GetUID()) : nullptr;
+    if (!s || (s->kind != NodeKind::kSpread && s->kind != NodeKind::kMasterSpread) || data->GetPageCount() < 1)
+      return Fail();
+    UID master = kInvalidUID;
+    if (IApplyMasterCmdData* am = DataOf<IApplyMasterCmdData>(this, kApplyMasterCmdDataIID))
+      if (am->GetMasterSpread().IsValid()) master = am->GetMasterSpread().GetUID();
+    UIDList made(m->DB());
+    int32 position = data->GetPosition();
+    for (int32 i = 0; i < data->GetPageCount(); ++i) {
+      const UID page = AddPageToSpread(*m, data->GetSpread().GetUID(), position);
+      if (page == kInvalidUID) return Fail();
+      if (master != kInvalidUID) m->Get(page)->master = master;
+      made.Append(page);
+      if (position >= 0) ++position;
+    }
+    SetItemList(made);
+  }
+  void DoNotify() override {
+    std::vector<UID> added;
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) added.push_back(GetItemList()->At(i));
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, added, {}, {});
+  }
+};
+
+class DeletePageCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!m || GetItemList()->IsEmpty()) return Fail();
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      const Node* n = m->Get(GetItemList()->At(i));
+      if (!n || n->kind != NodeKind::kPage) return Fail();
+      // The document keeps at least one page.
+      if (AllPages(*m).size() <= 1 && m->Get(n->parent)->kind == NodeKind::kSpread) return Fail();
+      RemovePage(*m, GetItemList()->At(i));
+    }
+  }
+  void DoNotify() override {
+    std::vector<UID> deleted;
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) deleted.push_back(GetItemList()->At(i));
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, {}, {}, deleted);
+  }
+};
+
+class ApplyMasterCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IApplyMasterCmdData* data = DataOf<IApplyMasterCmdData>(this, kApplyMasterCmdDataIID);
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!data || !m || GetItemList()->IsEmpty()) return Fail();
+    const UID master = data->GetMasterSpread().GetUID();
+    const Node* ms = m->Get(master);
+    if (master != kInvalidUID && (!ms || ms->kind != NodeKind::kMasterSpread)) return Fail();
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      Node* page = m->Get(GetItemList()->At(i));
+      if (!page || page->kind != NodeKind::kPage) return Fail();
+      page->master = master;
+    }
+    m->Touch();
+  }
+};
+
+class ShowPageCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IUIDData* data = DataOf<IUIDData>(this, kUIDDataIID);
+    Application* app = App();
+    if (!data || !app || !app->front || app->front->db.get() != data->GetRef().GetDataBase()) return Fail();
+    const Node* n = app->front->model->Get(data->GetRef().GetUID());
+    if (!n || n->kind != NodeKind::kPage) return Fail();
+    app->SetViewPage(data->GetRef().GetUID());
+  }
+};
+
+// ---- Threads ----------------------------------------------------------------------------------
+
+// The text frame (column) of a frame item or the column itself.
+UID ColumnOf(const Model& m, UID uid) {
+  const Node* n = m.Get(uid);
+  if (!n) return kInvalidUID;
+  if (n->kind == NodeKind::kTextColumn) return uid;
+  if (n->kind == NodeKind::kSpline && n->frame == FrameKind::kText)
+    for (UID child : n->children)
+      if (const Node* c = m.Get(child))
+        if (c->kind == NodeKind::kTextColumn) return child;
+  return kInvalidUID;
+}
+
+void GiveNewStory(Model& m, const std::vector<UID>& frames) {
+  if (frames.empty()) return;
+  const UID story = NewStory(m);
+  for (UID f : frames) m.Get(f)->story = story;
+  m.Get(story)->frames = frames;
+}
+
+// Threads the first text frame to the second: the second frame and the frames after it in its
+// thread follow the first; the first frame's old followers get a story of their own. When the
+// second frame headed its thread, its story's text is appended to the first story and its story
+// goes.
+void LinkFrames(Model& m, UID from, UID to) {
+  Node* a = m.Get(from);
+  Node* b = m.Get(to);
+  const UID storyA = a->story, storyB = b->story;
+  Node* sa = m.Get(storyA);
+  Node* sb = m.Get(storyB);
+  auto atA = std::find(sa->frames.begin(), sa->frames.end(), from);
+  if (storyA == storyB) {
+    // Already in one thread: move "to" right after "from".
+    if (atA + 1 != sa->frames.end() && *(atA + 1) == to) return;
+    sa->frames.erase(std::remove(sa->frames.begin(), sa->frames.end(), to), sa->frames.end());
+    atA = std::find(sa->frames.begin(), sa->frames.end(), from);
+    sa->frames.insert(atA + 1, to);
+    return;
+  }
+  const std::vector<UID> rest(atA + 1, sa->frames.end());
+  sa->frames.erase(atA + 1, sa->frames.end());
+  auto atB = std::find(sb->frames.begin(), sb->frames.end(), to);
+  const bool headed = atB == sb->frames.begin();
+  const std::vector<UID> tail(atB, sb->frames.end());
+  sb->frames.erase(atB, sb->frames.end());
+  for (UID f : tail) {
+    m.Get(f)->story = storyA;
+    sa->frames.push_back(f);
+  }
+  if (headed) {
+    // The second story's text joins the first story, before its end-of-story character.
+    const std::u16string text = sb->text.substr(0, sb->text.size() - 1);
+    if (!text.empty()) {
+      const size_t at = sa->text.size() - 1;
+      sa->text.insert(at, text);
+      for (size_t i = 0; i < text.size(); ++i) {
+        CharInfo info = sb->chars[i];
+        // Style indexes are per story: carry the names over.
+        auto index = [&](std::vector<std::u16string>& table, const std::u16string& name) {
+          auto found = std::find(table.begin(), table.end(), name);
+          if (found != table.end()) return static_cast<int32>(found - table.begin());
+          table.push_back(name);
+          return static_cast<int32>(table.size() - 1);
+        };
+        info.paraStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.paraStyle)]);
+        info.charStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.charStyle)]);
+        const auto& set = sb->attrSets[static_cast<size_t>(info.attrs)];
+        auto foundSet = std::find(sa->attrSets.begin(), sa->attrSets.end(), set);
+        if (foundSet == sa->attrSets.end()) {
+          sa->attrSets.push_back(set);
+          info.attrs = static_cast<int32>(sa->attrSets.size() - 1);
+        } else {
+          info.attrs = static_cast<int32>(foundSet - sa->attrSets.begin());
+        }
+        sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
+      }
+    }
+    m.stories.erase(std::remove(m.stories.begin(), m.stories.end(), storyB), m.stories.end());
+    m.Delete(storyB);
+  }
+  GiveNewStory(m, rest);
+  m.Touch();
+}
+
+class LinkTextFramesCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!m || GetItemList()->Length() != 2) return Fail();
+    const UID from = ColumnOf(*m, GetItemList()->At(0)), to = ColumnOf(*m, GetItemList()->At(1));
+    if (from == kInvalidUID || to == kInvalidUID || from == to) return Fail();
+    LinkFrames(*m, from, to);
+  }
+  void DoNotify() override {
+    for (int32 i = 0; i < GetItemList()->Length(); ++i)
+      NotifySubject(GetItemList()->GetRef(i), kLinkTextFramesCmdBoss, kTextFrameColumnIID, this);
+  }
+};
+
+class UnlinkTextFrameCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!m || GetItemList()->IsEmpty()) return Fail();
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      const UID column = ColumnOf(*m, GetItemList()->At(i));
+      if (column == kInvalidUID) return Fail();
+      Node* s = m->Get(m->Get(column)->story);
+      if (s->frames.size() <= 1) continue;  // alone in its thread already
+      s->frames.erase(std::remove(s->frames.begin(), s->frames.end(), column), s->frames.end());
+      GiveNewStory(*m, {column});
+    }
+    m->Touch();
+  }
+  void DoNotify() override {
+    for (int32 i = 0; i < GetItemList()->Length(); ++i)
+      NotifySubject(GetItemList()->GetRef(i), kUnlinkTextFrameCmdBoss, kTextFrameColumnIID, this);
+  }
+};
+
+}  // namespace
+
+// ---- Making and processing ------------------------------------------------------------------------
+
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args) {
+  ICommand* command = CmdUtils::CreateCommand(commandClass);
+  if (!command) return nullptr;
+  IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
+  if (data) data->Args() = args;
+  return command;
+}
+
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const UIDList& items, DocCmdArgs* after) {
+  ICommand* command = MakeDocCommand(commandClass, args);
+  if (!command) return kFailure;
+  command->SetItemList(items);
+  const ErrorCode result = CmdUtils::ProcessCommand(command);
+  if (after) {
+    IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
+    if (data) *after = data->Args();
+  }
+  command->Release();
+  return result;
+}
+
+// Implemented beside the text and document utilities.
+void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoDeleteText(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+
+void RegisterCommandImpls(Registrar& r) {
+  r.Impl<DocCmdDataImpl>(kItemCmdDataImpl);
+  r.Impl<BoolDataImpl>(kBoolDataImpl);
+  r.Impl<UIDDataImpl>(kUIDDataImpl);
+  r.Impl<NewLayerCmdDataImpl>(kNewLayerCmdDataImpl);
+  r.Impl<NewPageCmdDataImpl>(kNewPageCmdDataImpl);
+  r.Impl<ApplyMasterCmdDataImpl>(kApplyMasterCmdDataImpl);
+  r.Impl<LayoutCmdDataImpl>(kLayoutCmdDataImpl);
+
+  ObjectModel& model = r.Model();
+  uint32 next = kFirstCommandImpl;
+  auto command = [&](ClassID cls, auto registerImpl, std::vector<InterfaceBinding> data) {
+    const ImplementationID impl(next++);
+    registerImpl(impl);
+    data.insert(data.begin(), {kCommandIID, impl});
+    model.DefineClass({cls, kInvalidClass, data});
+  };
+  const InterfaceBinding docData{kItemAttrCmdDataIID, ImplementationID(kItemCmdDataImpl)};
+  auto own = [&](ClassID cls, auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    command(cls, [&](ImplementationID id) { RegisterHostImpl<T>(model, id); }, {docData});
+  };
+  own(kDeleteCmdBoss, static_cast<DocCommand<&DoDelete>*>(nullptr));
+  own(kGroupCmdBoss, static_cast<DocCommand<&DoGroup>*>(nullptr));
+  own(kUngroupCmdBoss, static_cast<DocCommand<&DoUngroup>*>(nullptr));
+  own(kCreatePageItemCmdBoss, static_cast<DocCommand<&DoCreateItem>*>(nullptr));
+  own(kTransformCmdBoss, static_cast<DocCommand<&DoTransform>*>(nullptr));
+  own(kResizeCmdBoss, static_cast<DocCommand<&DoResize>*>(nullptr));
+  own(kSetItemAttrCmdBoss, static_cast<DocCommand<&DoSetAttr>*>(nullptr));
+  own(kInsertTextCmdBoss, static_cast<DocCommand<&DoInsertText>*>(nullptr));
+  own(kDeleteTextCmdBoss, static_cast<DocCommand<&DoDeleteText>*>(nullptr));
+  own(kApplyTextStyleCmdBoss, static_cast<DocCommand<&DoApplyTextStyle>*>(nullptr));
+  own(kApplyTextAttrCmdBoss, static_cast<DocCommand<&DoApplyTextAttr>*>(nullptr));
+  own(kFitFrameCmdBoss, static_cast<DocCommand<&DoFitFrame>*>(nullptr));
+  own(kPlaceImageCmdBoss, static_cast<DocCommand<&DoPlaceImage>*>(nullptr));
+  own(kNewDocCmdBoss, static_cast<DocCommand<&DoNewDoc>*>(nullptr));
+  own(kOpenDocCmdBoss, static_cast<DocCommand<&DoOpenDoc>*>(nullptr));
+  own(kSaveDocCmdBoss, static_cast<DocCommand<&DoSaveDoc>*>(nullptr));
+  own(kCloseDocCmdBoss, static_cast<DocCommand<&DoCloseDoc>*>(nullptr));
+  own(kRenameDocCmdBoss, static_cast<DocCommand<&DoRenameDoc>*>(nullptr));
+
+  auto hostData = [&](ClassID cls, auto* tag, std::vector<InterfaceBinding> data) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    command(cls, [&](ImplementationID id) { RegisterHostImpl<T>(model, id); }, data);
+  };
+  hostData(kNewLayerCmdBoss, static_cast<NewLayerCmd*>(nullptr),
+           {{kNewLayerCmdDataIID, ImplementationID(kNewLayerCmdDataImpl)}});
+  hostData(kShowLayerCmdBoss, static_cast<ShowLayerCmd*>(nullptr), {{kBoolDataIID, ImplementationID(kBoolDataImpl)}});
+  hostData(kNewPageCmdBoss, static_cast<NewPageCmd*>(nullptr),
+           {{kNewPageCmdDataIID, ImplementationID(kNewPageCmdDataImpl)},
+            {kApplyMasterCmdDataIID, ImplementationID(kApplyMasterCmdDataImpl)}});
+  hostData(kDeletePageCmdBoss, static_cast<DeletePageCmd*>(nullptr), {});
+  hostData(kApplyMasterCmdBoss, static_cast<ApplyMasterCmd*>(nullptr),
+           {{kApplyMasterCmdDataIID, ImplementationID(kApplyMasterCmdDataImpl)}});
+  hostData(kShowPageCmdBoss, static_cast<ShowPageCmd*>(nullptr),
+           {{kUIDDataIID, ImplementationID(kUIDDataImpl)},
+            {kBoolDataIID, ImplementationID(kBoolDataImpl)},
+            {kLayoutCmdDataIID, ImplementationID(kLayoutCmdDataImpl)}});
+  hostData(kLinkTextFramesCmdBoss, static_cast<LinkTextFramesCmd*>(nullptr), {});
+  hostData(kUnlinkTextFrameCmdBoss, static_cast<UnlinkTextFrameCmd*>(nullptr), {});
+
+  SetDataDescriber(kItemAttrCmdDataIID, [](IPMUnknown* data) {
+    return static_cast<IDocCmdData*>(data)->Args().Describe();
+  });
+  SetDataDescriber(kBoolDataIID, [](IPMUnknown* data) {
+    return std::string(static_cast<IBoolData*>(data)->GetBool() ? "true" : "false");
+  });
+  SetDataDescriber(kNewLayerCmdDataIID, [](IPMUnknown* data) {
+    return "layer \"" + static_cast<INewLayerCmdData*>(data)->GetName().GetUTF8String() + "\"";
+  });
+  SetDataDescriber(kUIDDataIID,
+                   [](IPMUnknown* data) { return DescribeUIDRef(static_cast<IUIDData*>(data)->GetRef()); });
+}
+
+}  // namespace host::doc

@@ -1,0 +1,53 @@
+// The arguments of the document model's own commands (private to the document model). The
+// commands the plug-in makes by class id with the host's data interfaces (new layer, show layer,
+// delete, new page ...) read those interfaces; the others carry one IDocCmdData.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DocModel.h"
+#include "ICommand.h"
+#include "IDFile.h"
+#include "IPMUnknown.h"
+
+namespace host::doc {
+
+struct DocCmdArgs {
+  std::string what;      // the operation ("rectangle", "rotate", "fill" ...)
+  UIDRef target;         // parent, frame, story, document
+  UIDRef other;          // second object (link target, relink file's image ...)
+  PMRect bounds;
+  PMMatrix matrix;
+  PMPoint point;
+  double number = 0;
+  double number2 = 0;
+  int32 integer = 0;
+  int32 integer2 = 0;
+  bool flag = false;
+  std::u16string text;
+  std::u16string text2;
+  std::vector<PathPoint> path;
+  IDFile file;
+  // Results.
+  UIDRef result;
+  // Hierarchy changes made by the do step, for the notify step.
+  std::vector<UID> added, changed, deleted;
+  PMIID changedProtocol;  // attribute changes: the interface whose subject hears of it
+
+  std::string Describe() const;
+};
+
+class IDocCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40033 };  // kItemAttrCmdDataIID
+  virtual DocCmdArgs& Args() = 0;
+};
+
+// Makes a command of the class (null when it cannot be made), with its IDocCmdData args set.
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
+// Processes it and answers the error code; *result gets the args after processing.
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const UIDList& items,
+                            DocCmdArgs* after = nullptr);
+
+}  // namespace host::doc

@@ -1,0 +1,505 @@
+// The document model's state and the rules that change it.
+#include "DocModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostIds.h"
+
+namespace host::doc {
+
+namespace {
+std::map<const IDataBase*, Model*>& Registry() {
+  static std::map<const IDataBase*, Model*> registry;
+  return registry;
+}
+
+PMRect Union(const PMRect& a, const PMRect& b) {
+  return PMRect(std::min<double>(a.Left(), b.Left()), std::min<double>(a.Top(), b.Top()),
+                std::max<double>(a.Right(), b.Right()), std::max<double>(a.Bottom(), b.Bottom()));
+}
+
+double Overlap(const PMRect& a, const PMRect& b) {
+  const double w = std::min<double>(a.Right(), b.Right()) - std::max<double>(a.Left(), b.Left());
+  const double h = std::min<double>(a.Bottom(), b.Bottom()) - std::max<double>(a.Top(), b.Top());
+  return (w > 0 && h > 0) ? w * h : 0.0;
+}
+
+bool Contains(const PMRect& r, const PMPoint& p) {
+  return p.X() >= r.Left() && p.X() <= r.Right() && p.Y() >= r.Top() && p.Y() <= r.Bottom();
+}
+
+void Erase(std::vector<UID>& list, UID uid) { list.erase(std::remove(list.begin(), list.end(), uid), list.end()); }
+}  // namespace
+
+Model* ModelOf(const IDataBase* db) {
+  auto it = Registry().find(db);
+  return it == Registry().end() ? nullptr : it->second;
+}
+Model* ModelOf(const UIDRef& ref) { return ModelOf(ref.GetDataBase()); }
+void RegisterModel(IDataBase* db, Model* model) { Registry()[db] = model; }
+void UnregisterModel(IDataBase* db) { Registry().erase(db); }
+
+Node* Model::Get(UID uid) {
+  auto it = nodes.find(uid);
+  return it == nodes.end() ? nullptr : it->second.get();
+}
+const Node* Model::Get(UID uid) const {
+  auto it = nodes.find(uid);
+  return it == nodes.end() ? nullptr : it->second.get();
+}
+
+UID Model::New(ClassID cls, NodeKind kind) {
+  const UID uid = fDB->NewUID(cls);
+  if (uid == kInvalidUID) return kInvalidUID;
+  auto node = std::make_unique<Node>();
+  node->kind = kind;
+  node->cls = cls;
+  nodes[uid] = std::move(node);
+  Touch();
+  return uid;
+}
+
+bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
+  if (fDB->IsValidUID(uid)) return false;
+  for (;;) {
+    const UID made = fDB->NewUID(cls);
+    if (made == kInvalidUID) return false;
+    if (made == uid) break;
+    if (uid < made) {  // the database is already past uid
+      fDB->DeleteUID(made);
+      return false;
+    }
+    fDB->DeleteUID(made);  // a gap left by an object deleted before the document was saved
+  }
+  auto node = std::make_unique<Node>();
+  node->kind = kind;
+  node->cls = cls;
+  nodes[uid] = std::move(node);
+  return true;
+}
+
+void Model::Delete(UID uid) {
+  nodes.erase(uid);
+  fDB->DeleteUID(uid);
+  Touch();
+}
+
+void Model::Touch() { fDB->SetModified(); }
+
+bool IsPageItem(const Node* n) {
+  return n && (n->kind == NodeKind::kGroup || n->kind == NodeKind::kSpline || n->kind == NodeKind::kTextColumn ||
+               n->kind == NodeKind::kImage);
+}
+
+PMMatrix InnerToPasteboard(const Model& m, UID item) {
+  PMMatrix result;
+  for (UID uid = item; uid != kInvalidUID;) {
+    const Node* n = m.Get(uid);
+    if (!n) break;
+    if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->matrix);
+    if (n->kind == NodeKind::kSpread || n->kind == NodeKind::kMasterSpread) {
+      result = result.Concat(n->pasteboard);
+      break;
+    }
+    uid = n->parent;
+  }
+  return result;
+}
+
+PMRect InnerBounds(const Model& m, UID item) {
+  const Node* n = m.Get(item);
+  if (!n) return PMRect();
+  if (n->kind == NodeKind::kGroup) {
+    bool first = true;
+    PMRect all;
+    for (UID child : n->children) {
+      const Node* c = m.Get(child);
+      if (!c) continue;
+      const PMRect r = c->matrix.Transform(InnerBounds(m, child));
+      all = first ? r : Union(all, r);
+      first = false;
+    }
+    return all;
+  }
+  if (n->kind == NodeKind::kTextColumn && m.Get(n->parent)) return InnerBounds(m, n->parent);
+  if (n->kind == NodeKind::kImage) return n->bounds;
+  if (n->path.empty()) return n->bounds;
+  double l = n->path[0].anchor.X(), t = n->path[0].anchor.Y(), r = l, b = t;
+  for (const PathPoint& p : n->path) {
+    for (const PMPoint& q : {p.left, p.anchor, p.right}) {
+      l = std::min<double>(l, q.X());
+      r = std::max<double>(r, q.X());
+      t = std::min<double>(t, q.Y());
+      b = std::max<double>(b, q.Y());
+    }
+  }
+  return PMRect(l, t, r, b);
+}
+
+PMRect PasteboardBounds(const Model& m, UID item) { return InnerToPasteboard(m, item).Transform(InnerBounds(m, item)); }
+
+UID SpreadOf(const Model& m, UID uid) {
+  for (const Node* n = m.Get(uid); n; n = m.Get(n->parent)) {
+    if (n->kind == NodeKind::kSpread || n->kind == NodeKind::kMasterSpread) return uid;
+    uid = n->parent;
+  }
+  return kInvalidUID;
+}
+
+UID SpreadLayerOf(const Model& m, UID uid) {
+  for (const Node* n = m.Get(uid); n; n = m.Get(n->parent)) {
+    if (n->kind == NodeKind::kSpreadLayer) return uid;
+    uid = n->parent;
+  }
+  return kInvalidUID;
+}
+
+PMRect PagePasteboardBounds(const Model& m, UID page) {
+  const Node* p = m.Get(page);
+  if (!p) return PMRect();
+  const Node* s = m.Get(p->parent);
+  return s ? s->pasteboard.Transform(p->bounds) : p->bounds;
+}
+
+UID PageOfItem(const Model& m, UID item) {
+  const UID spread = SpreadOf(m, item);
+  const Node* s = m.Get(spread);
+  if (!s) return kInvalidUID;
+  const PMRect r = PasteboardBounds(m, item);
+  const PMPoint centre((r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
+  for (UID page : s->pages)
+    if (Contains(PagePasteboardBounds(m, page), centre)) return page;
+  UID best = kInvalidUID;
+  double bestArea = 0;
+  for (UID page : s->pages) {
+    const double area = Overlap(PagePasteboardBounds(m, page), r);
+    if (area > bestArea) {
+      bestArea = area;
+      best = page;
+    }
+  }
+  return best;
+}
+
+std::vector<UID> AllPages(const Model& m) {
+  std::vector<UID> pages;
+  for (UID spread : m.spreads)
+    if (const Node* s = m.Get(spread)) pages.insert(pages.end(), s->pages.begin(), s->pages.end());
+  return pages;
+}
+
+std::u16string PageText(const Model& m, UID page) {
+  const Node* p = m.Get(page);
+  if (!p) return u"";
+  const Node* s = m.Get(p->parent);
+  if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
+  const std::vector<UID> pages = AllPages(m);
+  const auto at = std::find(pages.begin(), pages.end(), page);
+  if (at == pages.end()) return u"";
+  const int32 index = static_cast<int32>(at - pages.begin());
+  // The section that holds the page: the last section whose first page is at or before it.
+  int32 start = 1, first = 0;
+  std::u16string prefix;
+  for (const Section& section : m.sections) {
+    const auto sectionAt = std::find(pages.begin(), pages.end(), section.firstPage);
+    if (sectionAt == pages.end()) continue;
+    const int32 sectionIndex = static_cast<int32>(sectionAt - pages.begin());
+    if (sectionIndex <= index && sectionIndex >= first) {
+      first = sectionIndex;
+      start = section.start;
+      prefix = section.prefix;
+    }
+  }
+  std::string number = std::to_string(start + index - first);
+  return prefix + std::u16string(number.begin(), number.end());
+}
+
+void LayoutSpreads(Model& m) {
+  const double gap = 36.0;
+  auto place = [&](const std::vector<UID>& list, double sign) {
+    double y = 0;
+    for (size_t s = 0; s < list.size(); ++s) {
+      Node* spread = m.Get(list[s]);
+      if (!spread) continue;
+      double total = 0, height = 0;
+      for (UID page : spread->pages)
+        if (Node* p = m.Get(page)) {
+          total += p->bounds.Width();
+          height = std::max<double>(height, p->bounds.Height());
+        }
+      double x = -total / 2;
+      for (UID page : spread->pages)
+        if (Node* p = m.Get(page)) {
+          const double w = p->bounds.Width(), h = p->bounds.Height();
+          p->bounds = PMRect(x, -h / 2, x + w, h / 2);
+          x += w;
+        }
+      const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
+      spread->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
+      y += height + gap;
+    }
+  };
+  place(m.spreads, 1);
+  place(m.masters, -1);
+}
+
+UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
+  const UID layer = m.New(kDocumentLayerBoss, NodeKind::kDocLayer);
+  if (layer == kInvalidUID) return kInvalidUID;
+  Node* n = m.Get(layer);
+  n->name = name;
+  n->visible = visible;
+  n->locked = locked;
+  n->parent = m.root;
+  m.layers.push_back(layer);
+  for (const std::vector<UID>* list : {&m.spreads, &m.masters})
+    for (UID spread : *list) {
+      const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
+      m.Get(sl)->docLayer = layer;
+      m.Get(sl)->parent = spread;
+      m.Get(spread)->children.push_back(sl);
+    }
+  if (m.activeLayer == kInvalidUID) m.activeLayer = layer;
+  return layer;
+}
+
+UID AddPageToSpread(Model& m, UID spread, int32 position) {
+  Node* s = m.Get(spread);
+  if (!s) return kInvalidUID;
+  const UID page = m.New(s->kind == NodeKind::kMasterSpread ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
+  Node* p = m.Get(page);
+  p->parent = spread;
+  p->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+  s = m.Get(spread);
+  if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
+  s->pages.insert(s->pages.begin() + position, page);
+  if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
+  LayoutSpreads(m);
+  return page;
+}
+
+UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
+  const UID spread = m.New(master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
+  if (spread == kInvalidUID) return kInvalidUID;
+  m.Get(spread)->parent = m.root;
+  std::vector<UID>& list = master ? m.masters : m.spreads;
+  if (position < 0 || position > static_cast<int32>(list.size())) position = static_cast<int32>(list.size());
+  list.insert(list.begin() + position, spread);
+  for (UID layer : m.layers) {
+    const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
+    m.Get(sl)->docLayer = layer;
+    m.Get(sl)->parent = spread;
+    m.Get(spread)->children.push_back(sl);
+  }
+  for (int32 i = 0; i < pageCount; ++i) AddPageToSpread(m, spread, -1);
+  LayoutSpreads(m);
+  return spread;
+}
+
+void RemovePage(Model& m, UID page) {
+  Node* p = m.Get(page);
+  if (!p) return;
+  const UID spread = p->parent;
+  Node* s = m.Get(spread);
+  if (s) {
+    // Items owned by the page go with it.
+    std::vector<UID> doomed;
+    for (UID sl : s->children)
+      if (const Node* layer = m.Get(sl))
+        for (UID item : layer->children)
+          if (PageOfItem(m, item) == page) doomed.push_back(item);
+    for (UID item : doomed) DeleteItem(m, item);
+    Erase(s->pages, page);
+  }
+  for (Section& section : m.sections)
+    if (section.firstPage == page) section.firstPage = kInvalidUID;
+  m.Delete(page);
+  s = m.Get(spread);
+  if (s && s->pages.empty()) {
+    for (UID sl : std::vector<UID>(s->children)) {
+      for (UID item : std::vector<UID>(m.Get(sl)->children)) DeleteItem(m, item);
+      m.Delete(sl);
+    }
+    Erase(m.spreads, spread);
+    Erase(m.masters, spread);
+    m.Delete(spread);
+  }
+  LayoutSpreads(m);
+}
+
+void DeleteItem(Model& m, UID item) {
+  Node* n = m.Get(item);
+  if (!n) return;
+  for (UID child : std::vector<UID>(n->children)) DeleteItem(m, child);
+  n = m.Get(item);
+  if (n->kind == NodeKind::kTextColumn) {
+    if (Node* story = m.Get(n->story)) {
+      Erase(story->frames, item);
+      if (story->frames.empty()) {
+        Erase(m.stories, n->story);
+        m.Delete(n->story);
+      }
+    }
+  }
+  if (n->kind == NodeKind::kImage && m.Get(n->link)) {
+    Erase(m.links, n->link);
+    m.Delete(n->link);
+  }
+  n = m.Get(item);
+  if (Node* parent = m.Get(n->parent)) Erase(parent->children, item);
+  m.Delete(item);
+}
+
+UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRect& bounds,
+              const std::vector<PathPoint>& given) {
+  Node* p = m.Get(parent);
+  if (!p) return kInvalidUID;
+  const UID uid = m.New(kSplineItemBoss, NodeKind::kSpline);
+  if (uid == kInvalidUID) return kInvalidUID;
+  Node* n = m.Get(uid);
+  n->shape = shape;
+  n->frame = frame;
+  n->parent = parent;
+  n->closed = shape != ShapeKind::kLine && shape != ShapeKind::kPath;
+  // Items keep their path in inner coordinates centred on the origin; the matrix places them.
+  const double cx = (bounds.Left() + bounds.Right()) / 2, cy = (bounds.Top() + bounds.Bottom()) / 2;
+  n->matrix = PMMatrix(1, 0, 0, 1, cx, cy);
+  if (given.empty()) {
+    const double w = bounds.Width() / 2, h = bounds.Height() / 2;
+    auto pt = [](double x, double y) {
+      PathPoint p;
+      p.left = p.anchor = p.right = PMPoint(x, y);
+      return p;
+    };
+    if (shape == ShapeKind::kLine)
+      n->path = {pt(-w, -h), pt(w, h)};
+    else
+      n->path = {pt(-w, -h), pt(w, -h), pt(w, h), pt(-w, h)};
+  } else {
+    for (PathPoint q : given) {
+      for (PMPoint* pp : {&q.left, &q.anchor, &q.right}) *pp = PMPoint(pp->X() - cx, pp->Y() - cy);
+      n->path.push_back(q);
+    }
+    if (shape == ShapeKind::kPolygon) n->closed = true;
+  }
+  n->bounds = InnerBounds(m, uid);
+  m.Get(parent)->children.push_back(uid);
+  return uid;
+}
+
+UID NewStory(Model& m) {
+  const UID story = m.New(kTextStoryBoss, NodeKind::kStory);
+  if (story == kInvalidUID) return kInvalidUID;
+  Node* s = m.Get(story);
+  s->parent = m.root;
+  s->text = std::u16string(1, kEndOfStory);
+  s->chars.assign(1, CharInfo());
+  s->styles = {u""};
+  s->attrSets = {{}};
+  m.stories.push_back(story);
+  return story;
+}
+
+void SetTag(Node& n, const std::u16string& key, const std::u16string& value) {
+  auto at = std::lower_bound(n.tags.begin(), n.tags.end(), key,
+                             [](const auto& pair, const std::u16string& k) { return pair.first < k; });
+  if (at != n.tags.end() && at->first == key)
+    at->second = value;
+  else
+    n.tags.insert(at, {key, value});
+}
+
+std::u16string GetTag(const Node& n, const std::u16string& key) {
+  for (const auto& pair : n.tags)
+    if (pair.first == key) return pair.second;
+  return u"";
+}
+
+void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text) {
+  Node* s = m.Get(story);
+  if (!s || text.empty()) return;
+  const int32 length = static_cast<int32>(s->text.size());
+  position = std::clamp(position, 0, length - 1 < 0 ? 0 : length - 1);
+  // New text takes the attributes of the character before it (the first character's when at 0).
+  CharInfo like = s->chars.empty() ? CharInfo() : s->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
+  like.anchor = 0;
+  s->text.insert(static_cast<size_t>(position), text);
+  s->chars.insert(s->chars.begin() + position, text.size(), like);
+  m.Touch();
+}
+
+void StoryDelete(Model& m, UID story, int32 position, int32 length) {
+  Node* s = m.Get(story);
+  if (!s) return;
+  const int32 size = static_cast<int32>(s->text.size());
+  // The end-of-story character is never deleted.
+  position = std::clamp(position, 0, size - 1);
+  length = std::clamp(length, 0, size - 1 - position);
+  if (length == 0) return;
+  std::vector<UID> anchored;
+  for (int32 i = position; i < position + length; ++i)
+    if (s->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->chars[static_cast<size_t>(i)].anchor));
+  s->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
+  s->chars.erase(s->chars.begin() + position, s->chars.begin() + position + length);
+  for (UID item : anchored) DeleteItem(m, item);
+  m.Touch();
+}
+
+namespace {
+// The frame's size: the spline's inner size scaled by its matrix.
+void FrameSize(const Model& m, UID column, double* width, double* height) {
+  const Node* c = m.Get(column);
+  const Node* spline = c ? m.Get(c->parent) : nullptr;
+  *width = *height = 0;
+  if (!spline) return;
+  const PMRect inner = InnerBounds(m, c->parent);
+  const PMMatrix& mx = spline->matrix;
+  *width = inner.Width() * std::hypot(double(mx.A()), double(mx.B()));
+  *height = inner.Height() * std::hypot(double(mx.C()), double(mx.D()));
+}
+}  // namespace
+
+int32 FrameCapacity(const Model& m, UID column) {
+  const Node* c = m.Get(column);
+  if (!c) return 0;
+  if (c->capacityOverride >= 0) return c->capacityOverride;
+  double width = 0, height = 0;
+  FrameSize(m, column, &width, &height);
+  const int32 columns = std::max(1, c->columns);
+  const double textWidth = width - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
+  const double textHeight = height - c->insets.Top() - c->insets.Bottom();
+  if (textWidth <= 0 || textHeight <= 0) return 0;
+  const int32 perLine = static_cast<int32>(std::floor(textWidth / columns / kCapacityCharWidth + 1e-9));
+  const int32 lines = static_cast<int32>(std::floor(textHeight / kCapacityLineHeight + 1e-9));
+  return std::max(0, columns * lines * perLine);
+}
+
+void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
+  *start = 0;
+  *count = 0;
+  const Node* c = m.Get(column);
+  const Node* s = c ? m.Get(c->story) : nullptr;
+  if (!s) return;
+  int32 remaining = static_cast<int32>(s->text.size()) - 1, at = 0;
+  for (UID frame : s->frames) {
+    const int32 take = std::min(remaining, FrameCapacity(m, frame));
+    if (frame == column) {
+      *start = at;
+      *count = take;
+      return;
+    }
+    at += take;
+    remaining -= take;
+  }
+}
+
+int32 StoryOverflowCount(const Model& m, UID story) {
+  const Node* s = m.Get(story);
+  if (!s) return 0;
+  int32 remaining = static_cast<int32>(s->text.size()) - 1;
+  for (UID frame : s->frames) remaining -= std::min(remaining, FrameCapacity(m, frame));
+  return remaining;
+}
+
+}  // namespace host::doc

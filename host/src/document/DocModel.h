@@ -1,0 +1,245 @@
+// The state of one open document, kept in one place: every object of the document's database
+// (spreads, pages, layers, page items, stories, links, swatches, XML elements) has one Node here,
+// found by its UID. The host interfaces on the objects' bosses are thin views over these nodes,
+// so that the document file can be written and read in one pass and every interface of an object
+// sees the same state.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IDataBase.h"
+#include "PMPoint.h"
+#include "UIDList.h"
+
+namespace host::doc {
+
+enum class NodeKind : uint8 {
+  kDocument,
+  kWorkspace,
+  kSpread,
+  kMasterSpread,
+  kPage,
+  kDocLayer,
+  kSpreadLayer,
+  kGroup,
+  kSpline,      // rectangle, ellipse, line, polygon, path, graphic frame, text frame
+  kTextColumn,  // the text frame inside a text frame's spline
+  kImage,       // the image inside a graphic frame
+  kStory,
+  kLink,
+  kSwatch,
+  kXMLElement,
+};
+
+// The shape of a spline item's path.
+enum class ShapeKind : uint8 { kRectangle, kEllipse, kLine, kPolygon, kPath };
+// What a spline holds: nothing (a plain shape), a graphic (empty or with an image), or text.
+enum class FrameKind : uint8 { kNone, kGraphic, kText };
+
+// A point of a path: the anchor and its two direction points; a corner point whose direction
+// points are the anchor is a straight segment end.
+struct PathPoint {
+  enum Type : uint8 { kLine = 0, kSmooth = 1, kCorner = 2 };
+  PMPoint left;
+  PMPoint anchor;
+  PMPoint right;
+  Type type = kLine;
+};
+
+// Per character of a story: paragraph style, character style and local attribute set (indexes
+// into the story's tables; 0 is "none"), and the anchored object at an anchor character.
+struct CharInfo {
+  int32 paraStyle = 0;
+  int32 charStyle = 0;
+  int32 attrs = 0;
+  uint32 anchor = 0;
+};
+
+// A section of the page numbering: pages from the page with this UID on are numbered from start
+// with the prefix before the number.
+struct Section {
+  UID firstPage;
+  int32 start = 1;
+  std::u16string prefix;
+};
+
+struct Node {
+  NodeKind kind = NodeKind::kDocument;
+  ClassID cls;
+  UID parent;               // hierarchy parent (spread of a spread layer or page, layer or group of an item)
+  std::vector<UID> children;  // hierarchy children
+  std::u16string name;      // layer, spread name, swatch name; master spread: base name
+
+  // Page items and pages.
+  PMMatrix matrix;          // inner coordinates to the parent's
+  PMRect bounds;            // page: bounds in its spread; image: natural bounds (inner)
+  ShapeKind shape = ShapeKind::kRectangle;
+  FrameKind frame = FrameKind::kNone;
+  bool closed = true;
+  std::vector<PathPoint> path;  // inner coordinates
+  std::u16string fill;          // swatch names; "" none
+  std::u16string stroke;
+  double strokeWeight = 1.0;
+  double opacity = 100.0;
+  bool lock1 = false;           // item lock data: lock flag
+  bool lock2 = false;           // item lock data: second flag
+  bool positionLock = false;
+  std::u16string label;         // plain script label
+  std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
+
+  // Spreads.
+  PMMatrix pasteboard;      // spread coordinates to pasteboard coordinates
+  std::vector<UID> pages;   // pages of the spread, left to right
+  // Master spreads.
+  std::u16string prefix;    // page prefix ("A")
+
+  // Pages.
+  UID master;               // applied master spread
+
+  // Document layers.
+  bool visible = true;
+  bool locked = false;
+  bool printable = true;
+  // Spread layers.
+  UID docLayer;
+
+  // Text frames (kTextColumn).
+  UID story;
+  int32 columns = 1;
+  double gutter = 12.0;
+  PMRect insets;            // left, top, right, bottom
+  int32 capacityOverride = -1;  // characters; -1: the capacity rule
+
+  // Stories.
+  std::u16string text;      // ends with the end-of-story character
+  std::vector<CharInfo> chars;  // one per character of text
+  std::vector<std::u16string> styles;  // style names; index 0 is ""
+  std::vector<std::map<uint32, std::u16string>> attrSets;  // local attribute sets; index 0 is empty
+  std::vector<UID> frames;  // text frames (kTextColumn) of the story's thread, in order
+  bool storyLock1 = false;
+  bool storyLock2 = false;
+  bool xmlStory = false;    // the backing story of the XML structure
+
+  // Images and links.
+  std::u16string file;      // image: the placed file; link: the linked file's path
+  UID link;                 // image: its link
+  UID image;                // link: the image it belongs to
+  std::u16string uri;       // link: resource URI
+  int32 state = 1;          // link: resource state (1 normal, 0 missing, 2 out of date)
+
+  // Swatches.
+  int32 space = 0;
+  std::vector<double> components;
+
+  // XML elements.
+  std::u16string tag;
+  std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
+  int32 textStart = 0;      // range in the XML story, children's ranges included
+  int32 textEnd = 0;
+};
+
+// A record of a fitting operation: the operation's name and the frame.
+struct FittingRecord {
+  std::string operation;
+  UID frame;
+};
+
+class Model {
+ public:
+  explicit Model(IDataBase* db) : fDB(db) {}
+
+  IDataBase* DB() const { return fDB; }
+  Node* Get(UID uid);
+  const Node* Get(UID uid) const;
+  // A new object of the class with its node; kInvalidUID when the class is unknown.
+  UID New(ClassID cls, NodeKind kind);
+  // Makes the database's next UIDs up to uid (gaps are filled and deleted again) and gives uid to
+  // a new object of the class; used when a document is read.
+  bool NewAt(UID uid, ClassID cls, NodeKind kind);
+  // Removes the object and its node (not its children).
+  void Delete(UID uid);
+  void Touch();  // the document changed
+
+  UID root;  // the document object
+  UID workspace;  // the document's workspace
+  std::vector<UID> spreads;
+  std::vector<UID> masters;
+  std::vector<UID> layers;   // bottom first
+  std::vector<UID> stories;
+  std::vector<UID> links;
+  std::vector<UID> swatches;
+  std::vector<Section> sections;
+  UID xmlRoot;               // root element of the XML structure
+  UID xmlStory;              // its backing story
+  UID activeLayer;
+  // Document setup.
+  PMReal pageWidth = 612.0;
+  PMReal pageHeight = 792.0;
+  PMRect margins{36, 36, 36, 36};  // left, top, right, bottom
+  int32 pagesPerSpread = 1;
+  std::vector<FittingRecord> fittings;
+
+  std::map<UID, std::unique_ptr<Node>> nodes;
+
+ private:
+  IDataBase* fDB;
+};
+
+// The model of a document's database; null for other databases.
+Model* ModelOf(const IDataBase* db);
+Model* ModelOf(const UIDRef& ref);
+void RegisterModel(IDataBase* db, Model* model);
+void UnregisterModel(IDataBase* db);
+
+// The capacity rule's measures: one character is 6 points wide, one line 12 points high.
+constexpr double kCapacityCharWidth = 6.0;
+constexpr double kCapacityLineHeight = 12.0;
+
+// ---- Queries over the model ----
+const char16_t kEndOfStory = 0x000D;
+const char16_t kAnchorChar = 0xFFFC;
+
+// Inner coordinates of the item to pasteboard coordinates (through groups, layers and spread).
+PMMatrix InnerToPasteboard(const Model& m, UID item);
+// Inner bounds of an item's path (groups: the union of the children in group coordinates).
+PMRect InnerBounds(const Model& m, UID item);
+PMRect PasteboardBounds(const Model& m, UID item);
+UID SpreadOf(const Model& m, UID uid);
+UID SpreadLayerOf(const Model& m, UID uid);
+UID PageOfItem(const Model& m, UID item);  // the page that owns the item (the placement rule)
+PMRect PagePasteboardBounds(const Model& m, UID page);
+std::vector<UID> AllPages(const Model& m);  // ordinary spreads' pages in order
+std::u16string PageText(const Model& m, UID page);
+bool IsPageItem(const Node* n);
+
+// ---- Changes ----
+// Creates a spread with count pages at position (-1: at the end) of the spread or master list.
+UID AddSpread(Model& m, bool master, int32 position, int32 pageCount);
+UID AddPageToSpread(Model& m, UID spread, int32 position);
+void RemovePage(Model& m, UID page);
+void LayoutSpreads(Model& m);  // recomputes pages' bounds and spreads' pasteboard places
+UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked);
+// Deletes a page item, its children and what belongs only to it (story of a lone text frame,
+// image link).
+void DeleteItem(Model& m, UID item);
+UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRect& bounds,
+              const std::vector<PathPoint>& path);
+UID NewStory(Model& m);
+void SetTag(Node& n, const std::u16string& key, const std::u16string& value);
+std::u16string GetTag(const Node& n, const std::u16string& key);
+
+// Text.
+void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text);
+void StoryDelete(Model& m, UID story, int32 position, int32 length);
+
+// The capacity rule (characters a text frame holds) and the distribution of a story's text over
+// its frames.
+int32 FrameCapacity(const Model& m, UID column);
+// First character and count of characters of the story that the frame shows.
+void FrameTextRange(const Model& m, UID column, int32* start, int32* count);
+int32 StoryOverflowCount(const Model& m, UID story);
+
+}  // namespace host::doc

@@ -1,0 +1,103 @@
+// The document model's implementation ids and registration (private to the document model).
+#pragma once
+
+#include "DocModel.h"
+#include "IPageItem.h"
+#include "host/ObjectModel.h"
+
+namespace host::doc {
+
+enum DocImplId : uint32 {
+  kHierarchyImpl = 60000,
+  kGeometryImpl,
+  kPathGeometryImpl,
+  kPageItemKindImpl,
+  kGraphicFrameDataImpl,
+  kGraphicStyleImpl,
+  kItemLockDataImpl,
+  kPositionLockImpl,
+  kTagStoreImpl,
+  kSpreadImpl,
+  kMasterSpreadImpl,
+  kPageImpl,
+  kDocumentLayerImpl,
+  kSpreadLayerImpl,
+  kDocumentImpl,
+  kSpreadListImpl,
+  kMasterSpreadListImpl,
+  kPageListImpl,
+  kLayerListImpl,
+  kStoryListImpl,
+  kApplicationImpl,
+  kDocumentListImpl,
+  kLayoutControlDataImpl,
+  kControlViewImpl,
+  kTextModelImpl,
+  kTextModelCmdsImpl,
+  kFrameListImpl,
+  kTextFrameColumnImpl,
+  kTextSelectionImpl,
+  kImageItemImpl,
+  kLinkImpl,
+  kLinkManagerImpl,
+  kLinkObjectImpl,
+  kColorDataImpl,
+  kSwatchListImpl,
+  kXMLElementImpl,
+  kXMLStructureImpl,
+  kUnitImpl,
+  kMeasurementSystemImpl,
+  // Utilities.
+  kLayerUtilsImpl = 60100,
+  kTransformUtilsImpl,
+  kGeometryUtilsImpl,
+  kPageItemTypeUtilsImpl,
+  kPageItemUtilsImpl,
+  kFrameContentUtilsImpl,
+  kTextUtilsImpl,
+  kDocumentUtilsImpl,
+  kLinkUtilsImpl,
+  kURIUtilsImpl,
+  kXMLUtilsImpl,
+  kSelectionUtilsImpl,
+  // Command data.
+  kBoolDataImpl = 60200,
+  kUIDDataImpl,
+  kNewLayerCmdDataImpl,
+  kNewPageCmdDataImpl,
+  kApplyMasterCmdDataImpl,
+  kLayoutCmdDataImpl,
+  kNewDocCmdDataImpl,
+  kDocFileDataImpl,
+  kTextCmdDataImpl,
+  kItemCmdDataImpl,
+  kXMLImportDataImpl,
+  kXMLImportOptionsImpl,
+  kPointerDataImpl,
+  // Commands (one implementation per command class).
+  kFirstCommandImpl = 60300,
+};
+
+// Registers implementations and remembers which it registered.
+class Registrar {
+ public:
+  explicit Registrar(ObjectModel& model) : fModel(model) {}
+  template <class T>
+  void Impl(uint32 id) {
+    RegisterHostImpl<T>(fModel, ImplementationID(id));
+  }
+  ObjectModel& Model() { return fModel; }
+
+ private:
+  ObjectModel& fModel;
+};
+
+IPageItemKind::Kind KindOf(const Node& n);
+
+void RegisterLayoutImpls(Registrar& r);
+void RegisterDocumentImpls(Registrar& r);
+void RegisterTextImpls(Registrar& r);
+void RegisterUtilityImpls(Registrar& r);
+void RegisterCommandImpls(Registrar& r);
+
+}  // namespace host::doc

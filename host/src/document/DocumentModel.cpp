@@ -1,0 +1,62 @@
+// Registration of the document model with a new session: implementations, the classes of document
+// objects and commands, the application on the session and the utilities on the utility boss.
+#include "DocumentImpls.h"
+#include "HostIds.h"
+
+namespace host {
+
+void RegisterDocumentModelImplementations(ObjectModel& model) {
+  using namespace host::doc;
+  Registrar r(model);
+  RegisterLayoutImpls(r);
+  RegisterDocumentImpls(r);
+  RegisterTextImpls(r);
+  RegisterUtilityImpls(r);
+  RegisterCommandImpls(r);
+
+  auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
+  const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
+  const InterfaceBinding hierarchy = b(kHierarchyIID, kHierarchyImpl);
+  const InterfaceBinding geometry = b(kGeometryIID, kGeometryImpl);
+  const InterfaceBinding kind = b(kPageItemKindIID, kPageItemKindImpl);
+  const InterfaceBinding tags = b(kTagStoreIID, kTagStoreImpl);
+  const InterfaceBinding locks = b(kItemLockDataIID, kItemLockDataImpl);
+  const InterfaceBinding positionLock = b(kPositionLockIID, kPositionLockImpl);
+  const InterfaceBinding style = b(kGraphicStyleIID, kGraphicStyleImpl);
+
+  model.DefineClass({kDocBoss, kInvalidClass,
+                     {b(kDocumentIID, kDocumentImpl), b(kSpreadListIID, kSpreadListImpl),
+                      b(kMasterSpreadListIID, kMasterSpreadListImpl), b(kPageListIID, kPageListImpl),
+                      b(kLayerListIID, kLayerListImpl), b(kStoryListIID, kStoryListImpl), tags, subject}});
+  model.DefineClass({kDocWorkspaceBoss, kInvalidClass, {subject}});
+  model.DefineClass({kSpreadBoss, kInvalidClass, {b(kSpreadIID, kSpreadImpl), hierarchy, subject}});
+  model.DefineClass({kMasterSpreadBoss, kSpreadBoss, {b(kMasterSpreadIID, kMasterSpreadImpl)}});
+  model.DefineClass({kPageBoss, kInvalidClass, {b(kPageIID, kPageImpl), hierarchy, geometry, tags, subject}});
+  model.DefineClass({kMasterPageBoss, kPageBoss, {}});
+  model.DefineClass({kDocumentLayerBoss, kInvalidClass, {b(kDocumentLayerIID, kDocumentLayerImpl), subject}});
+  model.DefineClass({kSpreadLayerBoss, kInvalidClass, {b(kSpreadLayerIID, kSpreadLayerImpl), hierarchy}});
+  model.DefineClass({kGroupItemBoss, kInvalidClass, {hierarchy, geometry, kind, tags, locks, positionLock, style, subject}});
+  model.DefineClass({kSplineItemBoss, kGroupItemBoss,
+                     {b(kPathGeometryIID, kPathGeometryImpl), b(kGraphicFrameDataIID, kGraphicFrameDataImpl)}});
+  model.DefineClass({kMultiColumnItemBoss, kInvalidClass,
+                     {b(kTextFrameColumnIID, kTextFrameColumnImpl), hierarchy, geometry, kind, subject}});
+  model.DefineClass({kImageItemBoss, kInvalidClass, {hierarchy, geometry, kind, tags, subject}});
+  model.DefineClass({kTextStoryBoss, kInvalidClass,
+                     {b(kTextModelIID, kTextModelImpl), b(kTextModelCmdsIID, kTextModelCmdsImpl),
+                      b(kFrameListIID, kFrameListImpl), locks, subject}});
+  model.DefineClass({kLinkBoss, kInvalidClass, {subject}});
+  model.DefineClass({kSwatchBoss, kInvalidClass, {subject}});
+  model.DefineClass({kXMLElementBoss, kInvalidClass, {subject}});
+  model.DefineClass({kFillerBoss, kInvalidClass, {}});
+  model.DefineClass({kLayoutViewBoss, kInvalidClass,
+                     {b(kControlViewIID, kControlViewImpl), b(kLayoutControlDataIID, kLayoutControlDataImpl)}});
+
+  model.AddInterfaces(kSessionBoss, {b(kApplicationIID, kApplicationImpl), b(kDocumentListIID, kDocumentListImpl)});
+  model.AddInterfaces(kUtilsBoss,
+                      {b(kPageItemUtilsIID, kPageItemUtilsImpl), b(kTransformUtilsIID, kTransformUtilsImpl),
+                       b(kGeometryUtilsIID, kGeometryUtilsImpl), b(kPageItemTypeUtilsIID, kPageItemTypeUtilsImpl),
+                       b(kLayerUtilsIID, kLayerUtilsImpl), b(kTextUtilsIID, kTextUtilsImpl),
+                       b(kFrameContentUtilsIID, kFrameContentUtilsImpl), b(kDocumentUtilsIID, kDocumentUtilsImpl)});
+}
+
+}  // namespace host

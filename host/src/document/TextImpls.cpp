@@ -1,0 +1,307 @@
+// Stories, text frames and the text commands.
+#include <algorithm>
+
+#include "DocCommands.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "ErrorUtils.h"
+#include "ITextModel.h"
+
+namespace host::doc {
+
+namespace {
+
+int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
+  auto at = std::find(table.begin(), table.end(), name);
+  if (at != table.end()) return static_cast<int32>(at - table.begin());
+  table.push_back(name);
+  return static_cast<int32>(table.size() - 1);
+}
+
+K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
+  K2Vector<TextRun> runs;
+  for (size_t i = 0; i < s.chars.size(); ++i) {
+    const int32 index = paragraph ? s.chars[i].paraStyle : s.chars[i].charStyle;
+    const PMString name = ToPM(s.styles[static_cast<size_t>(index)]);
+    if (!runs.empty() && runs.back().name == name) {
+      ++runs.back().length;
+    } else {
+      TextRun run;
+      run.start = static_cast<int32>(i);
+      run.length = 1;
+      run.name = name;
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
+class TextModelImpl : public DocImpl<ITextModel> {
+ public:
+  using DocImpl::DocImpl;
+  int32 TotalLength() const override { return N() ? static_cast<int32>(N()->text.size()) : 0; }
+  WideString GetText(int32 start, int32 length) const override {
+    const Node* s = N();
+    if (!s) return WideString();
+    const int32 size = static_cast<int32>(s->text.size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    return WideString(s->text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+  }
+  K2Vector<TextRun> GetParagraphStyleRuns() const override { return N() ? Runs(*N(), true) : K2Vector<TextRun>(); }
+  K2Vector<TextRun> GetCharacterStyleRuns() const override { return N() ? Runs(*N(), false) : K2Vector<TextRun>(); }
+  PMString GetParagraphStyleAt(int32 position) const override {
+    const CharInfo* c = At(position);
+    return c ? ToPM(N()->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
+  }
+  PMString GetCharacterStyleAt(int32 position) const override {
+    const CharInfo* c = At(position);
+    return c ? ToPM(N()->styles[static_cast<size_t>(c->charStyle)]) : PMString();
+  }
+  std::map<uint32, PMString> GetAttributesAt(int32 position) const override {
+    std::map<uint32, PMString> result;
+    if (const CharInfo* c = At(position))
+      for (const auto& pair : N()->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
+    return result;
+  }
+  UID GetAnchoredItem(int32 position) const override {
+    const CharInfo* c = At(position);
+    return c ? UID(c->anchor) : kInvalidUID;
+  }
+  int32 GetOversetCount() const override { return M() ? StoryOverflowCount(*M(), Self()) : 0; }
+  bool16 IsXMLBackingStory() const override { return N() && N()->xmlStory ? kTrue : kFalse; }
+
+ private:
+  const CharInfo* At(int32 position) const {
+    const Node* s = N();
+    if (!s || position < 0 || position >= static_cast<int32>(s->chars.size())) return nullptr;
+    return &s->chars[static_cast<size_t>(position)];
+  }
+};
+
+class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
+ public:
+  using DocImpl::DocImpl;
+  ICommand* InsertCmd(int32 position, const WideString& text) override {
+    return Make(kInsertTextCmdBoss, "insert", position, 0, text.GetUTF16());
+  }
+  ICommand* DeleteCmd(int32 start, int32 length) override {
+    return Make(kDeleteTextCmdBoss, "delete", start, length, u"");
+  }
+  ICommand* ApplyParagraphStyleCmd(int32 start, int32 length, const PMString& style) override {
+    return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, FromPM(style));
+  }
+  ICommand* ApplyCharacterStyleCmd(int32 start, int32 length, const PMString& style) override {
+    return Make(kApplyTextStyleCmdBoss, "character style", start, length, FromPM(style));
+  }
+  ICommand* ApplyAttributeCmd(int32 start, int32 length, uint32 attribute, const PMString& value) override {
+    ICommand* command = Make(kApplyTextAttrCmdBoss, "attribute", start, length, FromPM(value));
+    if (command) {
+      IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
+      if (data) {
+        static_cast<IDocCmdData*>(data)->Args().number = attribute;
+        data->Release();
+      }
+    }
+    return command;
+  }
+  ICommand* InsertAnchoredObjectCmd(int32 position, const UIDRef& item) override {
+    ICommand* command = Make(kInsertTextCmdBoss, "anchored object", position, 0, u"\xFFFC");
+    if (command) {
+      IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
+      if (data) {
+        static_cast<IDocCmdData*>(data)->Args().other = item;
+        data->Release();
+      }
+    }
+    return command;
+  }
+
+ private:
+  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, const std::u16string& text) {
+    DocCmdArgs args;
+    args.what = what;
+    args.target = Ref();
+    args.integer = start;
+    args.integer2 = length;
+    args.text = text;
+    ICommand* command = MakeDocCommand(cls, args);
+    if (command) {
+      UIDList items(DB());
+      items.Append(Self());
+      command->SetItemList(items);
+    }
+    return command;
+  }
+};
+
+class FrameListImpl : public DocImpl<IFrameList> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetFrameCount() const override { return N() ? static_cast<int32>(N()->frames.size()) : 0; }
+  UID GetNthFrameUID(int32 index) const override {
+    const Node* s = N();
+    if (!s || index < 0 || index >= static_cast<int32>(s->frames.size())) return kInvalidUID;
+    return s->frames[static_cast<size_t>(index)];
+  }
+  int32 GetFrameIndex(UID frame) const override {
+    const Node* s = N();
+    if (!s) return -1;
+    auto at = std::find(s->frames.begin(), s->frames.end(), frame);
+    return at == s->frames.end() ? -1 : static_cast<int32>(at - s->frames.begin());
+  }
+  UID GetStoryUID() const override { return Self(); }
+};
+
+class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
+ public:
+  using DocImpl::DocImpl;
+  UID GetTextModelUID() const override { return N() ? N()->story : kInvalidUID; }
+  UIDRef GetFrameListRef() const override { return N() ? UIDRef(DB(), N()->story) : kInvalidUIDRef; }
+  int32 TextStart() const override {
+    int32 start = 0, count = 0;
+    if (M()) FrameTextRange(*M(), Self(), &start, &count);
+    return start;
+  }
+  int32 TextSpan() const override {
+    int32 start = 0, count = 0;
+    if (M()) FrameTextRange(*M(), Self(), &start, &count);
+    return count;
+  }
+  int32 GetCapacity() const override { return M() ? FrameCapacity(*M(), Self()) : 0; }
+  void SetCapacityOverride(int32 characters) override {
+    if (Node* n = N()) {
+      n->capacityOverride = characters < 0 ? -1 : characters;
+      M()->Touch();
+    }
+  }
+  int32 GetColumnCount() const override { return N() ? N()->columns : 1; }
+  PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
+  void SetColumns(int32 count, PMReal gutter) override {
+    if (Node* n = N()) {
+      n->columns = std::max(1, count);
+      n->gutter = gutter;
+      M()->Touch();
+    }
+  }
+  PMRect GetInsets() const override { return N() ? N()->insets : PMRect(); }
+  void SetInsets(const PMRect& insets) override {
+    if (Node* n = N()) {
+      n->insets = insets;
+      M()->Touch();
+    }
+  }
+  UID GetNextFrame() const override { return Neighbour(1); }
+  UID GetPreviousFrame() const override { return Neighbour(-1); }
+  UID GetFrameItemUID() const override { return N() ? N()->parent : kInvalidUID; }
+
+ private:
+  UID Neighbour(int32 step) const {
+    const Model* m = M();
+    const Node* n = N();
+    const Node* s = m && n ? m->Get(n->story) : nullptr;
+    if (!s) return kInvalidUID;
+    auto at = std::find(s->frames.begin(), s->frames.end(), Self());
+    if (at == s->frames.end()) return kInvalidUID;
+    const auto index = (at - s->frames.begin()) + step;
+    if (index < 0 || index >= static_cast<long>(s->frames.size())) return kInvalidUID;
+    return s->frames[static_cast<size_t>(index)];
+  }
+};
+
+Node* StoryFor(const DocCmdArgs& a, Model** model) {
+  *model = ModelOf(a.target);
+  Node* s = *model ? (*model)->Get(a.target.GetUID()) : nullptr;
+  return s && s->kind == NodeKind::kStory ? s : nullptr;
+}
+
+}  // namespace
+
+void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* s = StoryFor(a, &m);
+  if (!s || a.text.empty() || a.integer < 0 || a.integer >= static_cast<int32>(s->text.size()))
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  if (s->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // insertion is locked
+  StoryInsert(*m, a.target.GetUID(), a.integer, a.text);
+  if (a.other.IsValid() && a.text == u"\xFFFC") {
+    // The anchored item leaves its parent and hangs on the anchor character.
+    Node* item = m->Get(a.other.GetUID());
+    if (IsPageItem(item)) {
+      if (Node* parent = m->Get(item->parent))
+        parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), a.other.GetUID()),
+                               parent->children.end());
+      item->parent = a.target.GetUID();
+      m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = a.other.GetUID().Get();
+    }
+  }
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
+}
+
+void DoDeleteText(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* s = StoryFor(a, &m);
+  if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  StoryDelete(*m, a.target.GetUID(), a.integer, a.integer2);
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
+}
+
+void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* s = StoryFor(a, &m);
+  if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  const bool paragraph = a.what == "paragraph style";
+  const int32 size = static_cast<int32>(s->chars.size());
+  int32 from = std::min(a.integer, size - 1), to = std::min(a.integer + a.integer2, size);
+  if (paragraph) {
+    // Paragraph styles cover whole paragraphs: from after the previous CR to the paragraph's CR.
+    while (from > 0 && s->text[static_cast<size_t>(from - 1)] != kEndOfStory) --from;
+    to = std::max(to, from + 1);
+    while (to < size && s->text[static_cast<size_t>(to - 1)] != kEndOfStory) ++to;
+  }
+  const int32 index = IndexOf(s->styles, a.text);
+  for (int32 i = from; i < to; ++i) {
+    CharInfo& c = s->chars[static_cast<size_t>(i)];
+    (paragraph ? c.paraStyle : c.charStyle) = index;
+  }
+  m->Touch();
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
+}
+
+void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* s = StoryFor(a, &m);
+  if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  const int32 size = static_cast<int32>(s->chars.size());
+  const uint32 attribute = static_cast<uint32>(a.number);
+  for (int32 i = std::min(a.integer, size); i < std::min(a.integer + a.integer2, size); ++i) {
+    CharInfo& c = s->chars[static_cast<size_t>(i)];
+    std::map<uint32, std::u16string> set = s->attrSets[static_cast<size_t>(c.attrs)];
+    if (a.text.empty())
+      set.erase(attribute);
+    else
+      set[attribute] = a.text;
+    auto at = std::find(s->attrSets.begin(), s->attrSets.end(), set);
+    if (at == s->attrSets.end()) {
+      s->attrSets.push_back(set);
+      c.attrs = static_cast<int32>(s->attrSets.size() - 1);
+    } else {
+      c.attrs = static_cast<int32>(at - s->attrSets.begin());
+    }
+  }
+  m->Touch();
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
+}
+
+void RegisterTextImpls(Registrar& r) {
+  r.Impl<TextModelImpl>(kTextModelImpl);
+  r.Impl<TextModelCmdsImpl>(kTextModelCmdsImpl);
+  r.Impl<FrameListImpl>(kFrameListImpl);
+  r.Impl<TextFrameColumnImpl>(kTextFrameColumnImpl);
+}
+
+}  // namespace host::doc

@@ -1,0 +1,493 @@
+// The document model's utilities on the utility boss, the document commands and fitting.
+#include <algorithm>
+#include <cmath>
+
+#include "Application.h"
+#include "CmdUtils.h"
+#include "DocCommands.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "ErrorUtils.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "ILayer.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "host/Journal.h"
+
+PMMatrix TransformMatrices::Rotation(PMReal degrees) {
+  PMMatrix m;
+  m.Rotate(degrees);
+  return m;
+}
+PMMatrix TransformMatrices::Scaling(PMReal sx, PMReal sy) { return PMMatrix(sx, 0, 0, sy, 0, 0); }
+PMMatrix TransformMatrices::SkewHorizontal(PMReal degrees) {
+  PMMatrix m;
+  m.SkewHorizontal(degrees);
+  return m;
+}
+PMMatrix TransformMatrices::Inverse(const PMMatrix& m) {
+  const double det = m.A() * m.D() - m.B() * m.C();
+  if (std::fabs(det) < 1e-12) return PMMatrix();
+  const double a = m.D() / det, b = -m.B() / det, c = -m.C() / det, d = m.A() / det;
+  return PMMatrix(a, b, c, d, -(m.Tx() * a + m.Ty() * c), -(m.Tx() * b + m.Ty() * d));
+}
+
+namespace host::doc {
+
+namespace {
+
+UIDRef Made(ErrorCode code, const DocCmdArgs& after) { return code == kSuccess ? after.result : kInvalidUIDRef; }
+
+class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDRef CreateRectangle(const UIDRef& parent, const PMRect& bounds) override { return Create("rectangle", parent, bounds); }
+  UIDRef CreateEllipse(const UIDRef& parent, const PMRect& bounds) override { return Create("ellipse", parent, bounds); }
+  UIDRef CreateLine(const UIDRef& parent, const PMPoint& from, const PMPoint& to) override {
+    DocCmdArgs args = Args("line", parent, PMRect());
+    PathPoint a, b;
+    a.left = a.anchor = a.right = from;
+    b.left = b.anchor = b.right = to;
+    args.path = {a, b};
+    return Run(args);
+  }
+  UIDRef CreatePolygon(const UIDRef& parent, const K2Vector<PMPathPoint>& points) override {
+    return Run(PathArgs("polygon", parent, points, true));
+  }
+  UIDRef CreatePath(const UIDRef& parent, const K2Vector<PMPathPoint>& points, bool16 closed) override {
+    return Run(PathArgs("path", parent, points, closed != 0));
+  }
+  UIDRef CreateGraphicFrame(const UIDRef& parent, const PMRect& bounds) override {
+    return Create("graphic frame", parent, bounds);
+  }
+  UIDRef CreateTextFrame(const UIDRef& parent, const PMRect& bounds, int32 columns, PMReal gutter) override {
+    DocCmdArgs args = Args("text frame", parent, bounds);
+    args.integer = columns;
+    args.number = gutter;
+    return Run(args);
+  }
+  UIDRef PlaceImage(const UIDRef& frame, const IDFile& file) override {
+    DocCmdArgs args = Args("place", frame, PMRect());
+    args.file = file;
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kPlaceImageCmdBoss, args, UIDList(frame), &after), after);
+  }
+  ErrorCode SetFill(const UIDList& items, const PMString& swatch) override { return Attr(items, "fill", swatch, 0, false); }
+  ErrorCode SetStroke(const UIDList& items, const PMString& swatch) override {
+    return Attr(items, "stroke", swatch, 0, false);
+  }
+  ErrorCode SetStrokeWeight(const UIDList& items, PMReal weight) override {
+    return Attr(items, "stroke weight", PMString(), weight, false);
+  }
+  ErrorCode SetOpacity(const UIDList& items, PMReal opacity) override {
+    return Attr(items, "opacity", PMString(), opacity, false);
+  }
+  ErrorCode SetPositionLock(const UIDList& items, bool16 locked) override {
+    return Attr(items, "position lock", PMString(), 0, locked != 0);
+  }
+  UIDRef Group(const UIDList& items) override {
+    DocCmdArgs args;
+    args.what = "group";
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kGroupCmdBoss, args, items, &after), after);
+  }
+  ErrorCode Ungroup(const UIDRef& group) override {
+    DocCmdArgs args;
+    args.what = "ungroup";
+    return ProcessDocCommand(kUngroupCmdBoss, args, UIDList(group));
+  }
+  ErrorCode Delete(const UIDList& items) override {
+    DocCmdArgs args;
+    args.what = "delete";
+    return ProcessDocCommand(kDeleteCmdBoss, args, items);
+  }
+
+ private:
+  static DocCmdArgs Args(const char* what, const UIDRef& target, const PMRect& bounds) {
+    DocCmdArgs args;
+    args.what = what;
+    args.target = target;
+    args.bounds = bounds;
+    return args;
+  }
+  static DocCmdArgs PathArgs(const char* what, const UIDRef& parent, const K2Vector<PMPathPoint>& points, bool closed) {
+    DocCmdArgs args = Args(what, parent, PMRect());
+    for (const PMPathPoint& p : points) {
+      PathPoint q;
+      q.left = p.left;
+      q.anchor = p.anchor;
+      q.right = p.right;
+      q.type = static_cast<PathPoint::Type>(p.type);
+      args.path.push_back(q);
+    }
+    args.flag = closed;
+    return args;
+  }
+  static UIDRef Create(const char* what, const UIDRef& parent, const PMRect& bounds) {
+    return Run(Args(what, parent, bounds));
+  }
+  static UIDRef Run(const DocCmdArgs& args) {
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kCreatePageItemCmdBoss, args, UIDList(args.target.GetDataBase()), &after), after);
+  }
+  static ErrorCode Attr(const UIDList& items, const char* what, const PMString& text, PMReal number, bool flag) {
+    DocCmdArgs args;
+    args.what = what;
+    args.text = FromPM(text);
+    args.number = number;
+    args.flag = flag;
+    return ProcessDocCommand(kSetItemAttrCmdBoss, args, items);
+  }
+};
+
+class TransformUtilsImpl : public CPMUnknown<ITransformUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ErrorCode TransformItems(const UIDList& items, int32 coordinateSpace, const PMPoint& referencePoint,
+                           const PMMatrix& transform) override {
+    DocCmdArgs args;
+    args.what = "transform";
+    args.integer = coordinateSpace;
+    args.point = referencePoint;
+    args.matrix = transform;
+    return ProcessDocCommand(kTransformCmdBoss, args, items);
+  }
+  ErrorCode MoveItems(const UIDList& items, const PMPoint& delta) override {
+    DocCmdArgs args;
+    args.what = "move";
+    args.integer = kPasteboardSpace;
+    args.matrix = PMMatrix(1, 0, 0, 1, delta.X(), delta.Y());
+    return ProcessDocCommand(kTransformCmdBoss, args, items);
+  }
+};
+
+class GeometryUtilsImpl : public CPMUnknown<IGeometryUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ErrorCode ResizeItems(const UIDList& items, int32 coordinateSpace, const PMPoint& referencePoint, PMReal width,
+                        PMReal height) override {
+    DocCmdArgs args;
+    args.what = "resize";
+    args.integer = coordinateSpace;
+    args.point = referencePoint;
+    args.number = width;
+    args.number2 = height;
+    return ProcessDocCommand(kResizeCmdBoss, args, items);
+  }
+};
+
+class PageItemTypeUtilsImpl : public CPMUnknown<IPageItemTypeUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  bool16 IsGroup(const UIDRef& item) const override { return Is(item, IPageItemKind::kGroup); }
+  bool16 IsTextFrame(const UIDRef& item) const override { return Is(item, IPageItemKind::kTextFrame); }
+  bool16 IsGraphicFrame(const UIDRef& item) const override { return Is(item, IPageItemKind::kGraphicFrame); }
+
+ private:
+  static bool16 Is(const UIDRef& item, IPageItemKind::Kind kind) {
+    const Model* m = ModelOf(item);
+    const Node* n = m ? m->Get(item.GetUID()) : nullptr;
+    return IsPageItem(n) && KindOf(*n) == kind ? kTrue : kFalse;
+  }
+};
+
+class LayerUtilsImpl : public CPMUnknown<ILayerUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  IDocumentLayer* QueryDocumentLayer(const UIDRef& pageItem) const override {
+    const UIDRef sl = GetSpreadLayer(pageItem);
+    const Model* m = ModelOf(sl);
+    const Node* n = m ? m->Get(sl.GetUID()) : nullptr;
+    if (!n) return nullptr;
+    return static_cast<IDocumentLayer*>(sl.GetDataBase()->Instantiate(n->docLayer, kDocumentLayerIID));
+  }
+  UIDRef GetSpreadLayer(const UIDRef& pageItem) const override {
+    const Model* m = ModelOf(pageItem);
+    if (!m) return kInvalidUIDRef;
+    const UID sl = SpreadLayerOf(*m, pageItem.GetUID());
+    return sl == kInvalidUID ? kInvalidUIDRef : UIDRef(pageItem.GetDataBase(), sl);
+  }
+};
+
+UID ColumnOfItem(const Model& m, UID uid) {
+  const Node* n = m.Get(uid);
+  if (!n) return kInvalidUID;
+  if (n->kind == NodeKind::kTextColumn) return uid;
+  if (n->kind == NodeKind::kSpline)
+    for (UID child : n->children)
+      if (const Node* c = m.Get(child))
+        if (c->kind == NodeKind::kTextColumn) return child;
+  return kInvalidUID;
+}
+
+class TextUtilsImpl : public CPMUnknown<ITextUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDRef GetStory(const UIDRef& frameItem) const override {
+    const Model* m = ModelOf(frameItem);
+    const UID column = m ? ColumnOfItem(*m, frameItem.GetUID()) : kInvalidUID;
+    return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->story);
+  }
+  bool16 IsOverset(const UIDRef& frameItem) const override { return GetOversetCount(frameItem) > 0 ? kTrue : kFalse; }
+  int32 GetOversetCount(const UIDRef& frameItem) const override {
+    const UIDRef story = GetStory(frameItem);
+    return story.IsValid() ? StoryOverflowCount(*ModelOf(story), story.GetUID()) : 0;
+  }
+  ErrorCode LinkFrames(const UIDRef& from, const UIDRef& to) override {
+    ICommand* command = CmdUtils::CreateCommand(kLinkTextFramesCmdBoss);
+    if (!command) return kFailure;
+    UIDList items(from.GetDataBase());
+    items.Append(from.GetUID());
+    items.Append(to.GetUID());
+    command->SetItemList(items);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    command->Release();
+    return result;
+  }
+  ErrorCode UnlinkFrame(const UIDRef& frameItem) override {
+    ICommand* command = CmdUtils::CreateCommand(kUnlinkTextFrameCmdBoss);
+    if (!command) return kFailure;
+    command->SetItemList(UIDList(frameItem));
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    command->Release();
+    return result;
+  }
+};
+
+class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  bool16 CanFit(const UIDList& frames) const override {
+    const Model* m = ModelOf(frames.GetDataBase());
+    if (!m || frames.IsEmpty()) return kFalse;
+    for (int32 i = 0; i < frames.Length(); ++i) {
+      const Node* n = m->Get(frames[i]);
+      if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone || n->children.empty()) return kFalse;
+    }
+    return kTrue;
+  }
+  ErrorCode FitContentToFrame(const UIDList& frames) override { return Fit(frames, "fit content to frame"); }
+  ErrorCode FitFrameToContent(const UIDList& frames) override { return Fit(frames, "fit frame to content"); }
+  ErrorCode CenterContentInFrame(const UIDList& frames) override { return Fit(frames, "center content"); }
+  ErrorCode FitContentPropToFrame(const UIDList& frames) override { return Fit(frames, "fit content proportionally"); }
+  ErrorCode FillFrameProp(const UIDList& frames) override { return Fit(frames, "fill frame proportionally"); }
+
+ private:
+  static ErrorCode Fit(const UIDList& frames, const char* what) {
+    DocCmdArgs args;
+    args.what = what;
+    return ProcessDocCommand(kFitFrameCmdBoss, args, frames);
+  }
+};
+
+class DocumentUtilsImpl : public CPMUnknown<IDocumentUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDRef NewDocument(PMReal pageWidth, PMReal pageHeight, const PMRect& margins, int32 pagesPerSpread, int32 pageCount,
+                     const PMString& name) override {
+    DocCmdArgs args;
+    args.what = "new";
+    args.bounds = PMRect(0, 0, pageWidth, pageHeight);
+    args.matrix = PMMatrix(margins.Left(), margins.Top(), margins.Right(), margins.Bottom(), 0, 0);
+    args.integer = pagesPerSpread;
+    args.integer2 = pageCount;
+    args.text = FromPM(name);
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kNewDocCmdBoss, args, UIDList(), &after), after);
+  }
+  UIDRef OpenDocument(const IDFile& file) override {
+    DocCmdArgs args;
+    args.what = "open";
+    args.file = file;
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kOpenDocCmdBoss, args, UIDList(), &after), after);
+  }
+  ErrorCode SaveDocument(const UIDRef& document, const IDFile& file) override {
+    DocCmdArgs args;
+    args.what = "save";
+    args.target = document;
+    args.file = file;
+    return ProcessDocCommand(kSaveDocCmdBoss, args, UIDList(document));
+  }
+  ErrorCode CloseDocument(const UIDRef& document) override {
+    DocCmdArgs args;
+    args.what = "close";
+    args.target = document;
+    return ProcessDocCommand(kCloseDocCmdBoss, args, UIDList());
+  }
+  ErrorCode RenameDocument(const UIDRef& document, const PMString& name) override {
+    DocCmdArgs args;
+    args.what = "rename";
+    args.target = document;
+    args.text = FromPM(name);
+    return ProcessDocCommand(kRenameDocCmdBoss, args, UIDList(document));
+  }
+};
+
+void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+// Fit frame to content of a text frame: the height becomes the fewest lines that hold the
+// characters the frame shows (the last frame of a thread: all the rest of the story), at least one.
+void FitTextFrame(Model& m, UID item) {
+  const UID column = ColumnOfItem(m, item);
+  Node* spline = m.Get(item);
+  const Node* c = m.Get(column);
+  const Node* s = c ? m.Get(c->story) : nullptr;
+  if (!s || spline->path.empty()) return;
+  int32 start = 0, count = 0;
+  FrameTextRange(m, column, &start, &count);
+  if (!s->frames.empty() && s->frames.back() == column) count = static_cast<int32>(s->text.size()) - 1 - start;
+  const PMRect inner = InnerBounds(m, item);
+  const double width = inner.Width() - c->insets.Left() - c->insets.Right() - (c->columns - 1) * c->gutter;
+  const int32 perLine = static_cast<int32>(std::floor(width / std::max(1, c->columns) / kCapacityCharWidth + 1e-9));
+  if (perLine <= 0) return;
+  const int32 lines = std::max(1, (count + perLine * c->columns - 1) / (perLine * c->columns));
+  const double height = lines * kCapacityLineHeight + c->insets.Top() + c->insets.Bottom();
+  // The top edge stays; the path's points below the top move with the bottom edge.
+  const double top = inner.Top(), oldHeight = inner.Height();
+  for (PathPoint& p : spline->path)
+    for (PMPoint* q : {&p.left, &p.anchor, &p.right})
+      if (oldHeight > 0) q->Y(top + (q->Y() - top) * height / oldHeight);
+  m.Touch();
+}
+
+// Graphic frames with an image: the image's matrix and the frame's path change.
+void FitGraphic(Model& m, UID item, const std::string& what) {
+  Node* frame = m.Get(item);
+  Node* image = nullptr;
+  for (UID child : frame->children)
+    if (Node* c = m.Get(child))
+      if (c->kind == NodeKind::kImage) image = c;
+  if (!image) return;
+  const PMRect f = InnerBounds(m, item);
+  const PMRect natural = image->bounds;
+  const PMRect shown = image->matrix.Transform(natural);
+  if (natural.Width() <= 0 || natural.Height() <= 0) return;
+  const double fx = f.Width() / natural.Width(), fy = f.Height() / natural.Height();
+  auto place = [&](double sx, double sy) {
+    const double w = natural.Width() * sx, h = natural.Height() * sy;
+    const double left = (f.Left() + f.Right() - w) / 2, top = (f.Top() + f.Bottom() - h) / 2;
+    image->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
+  };
+  if (what == "fit content to frame") {
+    image->matrix = PMMatrix(fx, 0, 0, fy, f.Left() - natural.Left() * fx, f.Top() - natural.Top() * fy);
+  } else if (what == "fit content proportionally") {
+    const double s = std::min(fx, fy);
+    place(s, s);
+  } else if (what == "fill frame proportionally") {
+    const double s = std::max(fx, fy);
+    place(s, s);
+  } else if (what == "center content") {
+    const double sx = shown.Width() / natural.Width(), sy = shown.Height() / natural.Height();
+    place(sx, sy);
+  } else if (what == "fit frame to content") {
+    // The frame's path becomes the image's shown bounds.
+    frame->path.clear();
+    for (const PMPoint& q : {shown.LeftTop(), PMPoint(shown.Right(), shown.Top()), shown.RightBottom(),
+                             PMPoint(shown.Left(), shown.Bottom())}) {
+      PathPoint p;
+      p.left = p.anchor = p.right = q;
+      frame->path.push_back(p);
+    }
+  }
+  m.Touch();
+}
+
+}  // namespace
+
+void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty()) return Fail();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    Node* n = m->Get(items[i]);
+    if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone) return Fail();
+    if (n->frame == FrameKind::kText) {
+      if (a.what == "fit frame to content") FitTextFrame(*m, items[i]);
+    } else {
+      FitGraphic(*m, items[i], a.what);
+    }
+    m->fittings.push_back({a.what, items[i]});
+    a.changed.push_back(items[i]);
+  }
+  a.changedProtocol = kGeometryIID;
+}
+
+void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Application* app = App();
+  if (!app || a.bounds.Width() <= 0 || a.bounds.Height() <= 0) return Fail();
+  DocumentSetup setup;
+  setup.pageWidth = a.bounds.Width();
+  setup.pageHeight = a.bounds.Height();
+  setup.margins = PMRect(a.matrix.A(), a.matrix.B(), a.matrix.C(), a.matrix.D());
+  setup.pagesPerSpread = a.integer;
+  setup.pageCount = a.integer2;
+  setup.name = a.text;
+  OpenDocument* doc = app->MakeNew(setup);
+  a.result = UIDRef(doc->db.get(), doc->model->root);
+}
+
+void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Application* app = App();
+  if (!app || a.file.IsEmpty()) return Fail();
+  std::string path = a.file.GetSysPath();
+  std::u16string name = FromPM(a.file.GetPath());
+  const size_t slash = name.find_last_of(u"/\\");
+  if (slash != std::u16string::npos) name = name.substr(slash + 1);
+  OpenDocument* doc = app->MakeEmpty(name);
+  std::string error;
+  if (!ReadDocumentFile(*doc, path, &error)) {
+    app->Close(doc);
+    return Fail();
+  }
+  doc->file = a.file;
+  doc->db->ClearModified();
+  app->SetFront(doc);
+  a.result = UIDRef(doc->db.get(), doc->model->root);
+}
+
+void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Application* app = App();
+  OpenDocument* doc = app ? app->Find(a.target.GetDataBase()) : nullptr;
+  if (!doc) return Fail();
+  const IDFile file = a.file.IsEmpty() ? doc->file : a.file;
+  if (file.IsEmpty()) return Fail();
+  std::string error;
+  if (!WriteDocumentFile(*doc, file.GetSysPath(), &error)) return Fail();
+  doc->file = file;
+  doc->db->ClearModified();
+  JournalEntry entry;
+  entry.kind = JournalKind::kFileWritten;
+  entry.text = file.GetSysPath();
+  GetJournal().Add(entry);
+}
+
+void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Application* app = App();
+  OpenDocument* doc = app ? app->Find(a.target.GetDataBase()) : nullptr;
+  if (!doc) return Fail();
+  app->Close(doc);
+}
+
+void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Application* app = App();
+  OpenDocument* doc = app ? app->Find(a.target.GetDataBase()) : nullptr;
+  if (!doc || a.text.empty()) return Fail();
+  doc->name = a.text;
+  doc->db->SetModified();
+}
+
+void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&);  // Links.cpp
+
+void RegisterUtilityImpls(Registrar& r) {
+  r.Impl<PageItemUtilsImpl>(kPageItemUtilsImpl);
+  r.Impl<TransformUtilsImpl>(kTransformUtilsImpl);
+  r.Impl<GeometryUtilsImpl>(kGeometryUtilsImpl);
+  r.Impl<PageItemTypeUtilsImpl>(kPageItemTypeUtilsImpl);
+  r.Impl<LayerUtilsImpl>(kLayerUtilsImpl);
+  r.Impl<TextUtilsImpl>(kTextUtilsImpl);
+  r.Impl<FrameContentUtilsImpl>(kFrameContentUtilsImpl);
+  r.Impl<DocumentUtilsImpl>(kDocumentUtilsImpl);
+}
+
+}  // namespace host::doc

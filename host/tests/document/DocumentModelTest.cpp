@@ -1,0 +1,509 @@
+// The document model: documents, layers, spreads, page items, tags, commands, threads, the
+// capacity rule, transforms and the document file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "ISession.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "IObserver.h"
+#include "IPageItem.h"
+#include "ISpread.h"
+#include "ISubject.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Faults.h"
+#include "host/Journal.h"
+
+namespace {
+
+using host::HostTest;
+
+class DocumentModelTest : public HostTest {
+ protected:
+  template <class T>
+  static InterfacePtr<T> Utils() {
+    return InterfacePtr<T>(UtilsBoss::QueryUtils<T>());
+  }
+  UIDRef NewDoc(int32 pages = 2, int32 perSpread = 1) {
+    InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+    return docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), perSpread, pages, "Test");
+  }
+  // The spread layer of the first layer on the spread at index.
+  static UIDRef LayerOnSpread(const UIDRef& doc, int32 spreadIndex, int32 layerIndex = 0) {
+    InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+    InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+    InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(spreadIndex), kSpreadIID);
+    return UIDRef(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(layerIndex)));
+  }
+  static void InsertText(const UIDRef& story, int32 at, const char* text) {
+    InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+    ICommand* insert = cmds->InsertCmd(at, WideString(text));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    insert->Release();
+  }
+  static std::string Text(const UIDRef& story) {
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    return model->GetText(0, model->TotalLength()).GetUTF8String();
+  }
+  std::string Path(const char* name) const { return FileRootPath() + "/" + name; }
+};
+
+TEST_F(DocumentModelTest, NewDocumentHasSpreadsPagesMasterAndLayerAndIsFront) {
+  const UIDRef doc = NewDoc(3, 2);
+  ASSERT_TRUE(doc.IsValid());
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  InterfacePtr<IMasterSpreadList> masters(doc, kMasterSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  EXPECT_EQ(spreads->GetSpreadCount(), 2);  // 2 + 1 pages
+  EXPECT_EQ(pages->GetPageCount(), 3);
+  ASSERT_EQ(masters->GetMasterSpreadCount(), 1);
+  EXPECT_EQ(masters->FindMasterSpread("A", "Master"), masters->GetNthMasterSpreadUID(0));
+  ASSERT_EQ(layers->GetCount(), 1);
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  EXPECT_FALSE(document->IsModified());
+  PMString text;
+  pages->GetPageString(pages->GetNthPageUID(2), &text);
+  EXPECT_EQ(text, PMString("3"));
+  pages->SetSection(pages->GetNthPageUID(1), 10, "S");
+  pages->GetPageString(pages->GetNthPageUID(2), &text);
+  EXPECT_EQ(text, PMString("S11"));
+  InterfacePtr<IPage> page(doc.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
+  EXPECT_EQ(page->GetMasterSpreadUID(), masters->GetNthMasterSpreadUID(0));
+  EXPECT_EQ(page->GetBoundsInSpread().Width(), 600.0);
+
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(::GetUIDRef(app->GetFrontDocument()), doc);
+  InterfacePtr<ILayoutControlData> view(app->GetFrontLayoutView(), kLayoutControlDataIID);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetPage(), pages->GetNthPageUID(0));
+}
+
+TEST_F(DocumentModelTest, NewLayerCommandAddsASpreadLayerOnEverySpreadAndIsJournalled) {
+  const UIDRef doc = NewDoc(2);
+  host::GetJournal().Clear();
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+  ASSERT_TRUE(command);
+  InterfacePtr<INewLayerCmdData> data(command, kNewLayerCmdDataIID);
+  data->Set(doc, "Notes", kTrue, kTrue);
+  ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  const UID layer = command->GetItemList()->At(0);
+  InterfacePtr<IDocumentLayer> notes(doc.GetDataBase(), layer, kDocumentLayerIID);
+  EXPECT_EQ(notes->GetName(), PMString("Notes"));
+  EXPECT_TRUE(notes->IsLocked());
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  EXPECT_EQ(layers->FindByName("Notes"), layer);
+  EXPECT_EQ(layers->GetLayerIndex(layer), 1);
+  for (int32 s = 0; s < 2; ++s) EXPECT_TRUE(LayerOnSpread(doc, s, 1).IsValid());
+
+  InterfacePtr<ICommand> show(CmdUtils::CreateCommand(kShowLayerCmdBoss));
+  InterfacePtr<IBoolData> visible(show, kBoolDataIID);
+  visible->Set(kFalse);
+  show->SetItemList(UIDList(UIDRef(doc.GetDataBase(), layer)));
+  ASSERT_EQ(CmdUtils::ProcessCommand(show), kSuccess);
+  EXPECT_FALSE(notes->IsVisible());
+
+  const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].id, kNewLayerCmdBoss.Get());
+  EXPECT_EQ(commands[1].id, kShowLayerCmdBoss.Get());
+  ASSERT_EQ(commands[1].items.size(), 1u);
+  EXPECT_EQ(commands[1].items[0], UIDRef(doc.GetDataBase(), layer));
+}
+
+TEST_F(DocumentModelTest, PageItemsHaveHierarchyKindsAndPages) {
+  const UIDRef doc = NewDoc(2);
+  const UIDRef layer = LayerOnSpread(doc, 0);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef rect = items->CreateRectangle(layer, PMRect(-100, -100, 0, 0));
+  const UIDRef text = items->CreateTextFrame(layer, PMRect(-50, -50, 50, 50));
+  const UIDRef off = items->CreateEllipse(layer, PMRect(2000, 2000, 2100, 2100));
+  ASSERT_TRUE(rect.IsValid() && text.IsValid() && off.IsValid());
+
+  InterfacePtr<IHierarchy> layerHierarchy(layer, kHierarchyIID);
+  EXPECT_EQ(layerHierarchy->GetChildCount(), 3);
+  InterfacePtr<IHierarchy> h(text, kHierarchyIID);
+  EXPECT_EQ(h->GetParentUID(), layer.GetUID());
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  EXPECT_EQ(h->GetSpreadUID(), spreads->GetNthSpreadUID(0));
+  EXPECT_EQ(h->GetLayerUID(), layer.GetUID());
+  InterfacePtr<IPageItemKind> kind(text, kPageItemKindIID);
+  EXPECT_EQ(kind->GetKind(), IPageItemKind::kTextFrame);
+  InterfacePtr<IGraphicFrameData> frame(text, kGraphicFrameDataIID);
+  ASSERT_TRUE(frame->IsTextFrame());
+  EXPECT_EQ(frame->GetTextContentUID(), h->GetChildUID(0));
+
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  UIDList onPage(doc.GetDataBase());
+  spread->GetItemsOnPage(0, &onPage);
+  EXPECT_EQ(onPage.Length(), 2);  // the ellipse lies on the pasteboard
+  EXPECT_TRUE(onPage.Contains(rect.GetUID()));
+  UIDList all(doc.GetDataBase());
+  spread->GetItemsOnPage(0, &all, 1);
+  EXPECT_EQ(all.Length(), 3);
+
+  InterfacePtr<ILayerUtils> layerUtils = Utils<ILayerUtils>();
+  InterfacePtr<IDocumentLayer> docLayer(layerUtils->QueryDocumentLayer(rect));
+  ASSERT_TRUE(docLayer);
+  EXPECT_EQ(docLayer->GetName(), PMString("Layer 1"));
+}
+
+TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateGraphicFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  host::GetJournal().Clear();
+  InterfacePtr<ITagStore> tags(frame, kTagStoreIID);
+  ASSERT_TRUE(tags);
+  tags->SetTag("RenderingID", "7");
+  tags->SetTag("QuorvaneID", "42");
+  tags->SetTag("QuorvaneMediaID", "");
+  EXPECT_EQ(tags->GetTag("QuorvaneID"), PMString("42"));
+  EXPECT_EQ(tags->GetTag("QuorvaneMediaID"), tags->GetTag("Never"));
+  ASSERT_EQ(tags->GetTagCount(), 3);
+  EXPECT_EQ(tags->GetNthTagKey(0), PMString("QuorvaneID"));
+  EXPECT_EQ(tags->GetNthTagKey(2), PMString("RenderingID"));
+  tags->SetLabel("label");
+  EXPECT_EQ(tags->GetLabel(), PMString("label"));
+
+  const auto notes = host::GetJournal().OfKind(host::JournalKind::kNotification);
+  ASSERT_EQ(notes.size(), 4u);
+  for (const auto& note : notes) {
+    EXPECT_EQ(note.id, kSetTagChange.Get());
+    EXPECT_EQ(note.protocol, kTagStoreProtocol.Get());
+    ASSERT_EQ(note.items.size(), 1u);
+    EXPECT_EQ(note.items[0], frame);
+  }
+  // The document carries a tag store of its own.
+  InterfacePtr<ITagStore> docTags(doc, kTagStoreIID);
+  docTags->SetTag("QuorvaneID", "9");
+  EXPECT_EQ(docTags->GetTag("QuorvaneID"), PMString("9"));
+}
+
+TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands) {
+  const UIDRef doc = NewDoc();
+  const UIDRef layer = LayerOnSpread(doc, 0);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef a = items->CreateRectangle(layer, PMRect(0, 0, 10, 10));
+  const UIDRef b = items->CreateRectangle(layer, PMRect(20, 0, 30, 10));
+  const UIDRef c = items->CreateRectangle(layer, PMRect(40, 0, 50, 10));
+  host::GetJournal().Clear();
+  UIDList pair(doc.GetDataBase());
+  pair.Append(a.GetUID());
+  pair.Append(b.GetUID());
+  const UIDRef group = items->Group(pair);
+  ASSERT_TRUE(group.IsValid());
+  InterfacePtr<IHierarchy> layerH(layer, kHierarchyIID);
+  ASSERT_EQ(layerH->GetChildCount(), 2);
+  EXPECT_EQ(layerH->GetChildUID(0), group.GetUID());  // in place of the topmost member
+  EXPECT_EQ(layerH->GetChildUID(1), c.GetUID());
+  InterfacePtr<IPageItemTypeUtils> types = Utils<IPageItemTypeUtils>();
+  EXPECT_TRUE(types->IsGroup(group));
+  InterfacePtr<IGeometry> groupGeometry(group, kGeometryIID);
+  EXPECT_EQ(groupGeometry->GetBoundsInParent(), PMRect(0, 0, 30, 10));
+
+  ASSERT_EQ(items->Ungroup(group), kSuccess);
+  EXPECT_EQ(layerH->GetChildCount(), 3);
+  EXPECT_FALSE(doc.GetDataBase()->IsValidUID(group.GetUID()));
+  ASSERT_EQ(items->Delete(UIDList(c)), kSuccess);
+  EXPECT_EQ(layerH->GetChildCount(), 2);
+  EXPECT_FALSE(doc.GetDataBase()->IsValidUID(c.GetUID()));
+
+  const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].id, kGroupCmdBoss.Get());
+  EXPECT_EQ(commands[1].id, kUngroupCmdBoss.Get());
+  EXPECT_EQ(commands[2].id, kDeleteCmdBoss.Get());
+  ASSERT_EQ(commands[2].items.size(), 1u);
+  EXPECT_EQ(commands[2].items[0], c);
+  // Each told the document's hierarchy subject.
+  int hierarchyNotes = 0;
+  for (const auto& note : host::GetJournal().OfKind(host::JournalKind::kNotification))
+    if (note.id == kHierarchyChange.Get() && note.protocol == kDocumentHierarchyProtocol.Get()) ++hierarchyNotes;
+  EXPECT_EQ(hierarchyNotes, 3);
+}
+
+TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  host::FailCommand(kDeleteCmdBoss);
+  EXPECT_NE(items->Delete(UIDList(a)), kSuccess);
+  EXPECT_TRUE(doc.GetDataBase()->IsValidUID(a.GetUID()));
+}
+
+TEST_F(DocumentModelTest, RemovedInterfaceAndMissingUtilityAnswerNull) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  const UIDRef b = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  host::RemoveInterface(a, kTagStoreIID);
+  EXPECT_FALSE(InterfacePtr<ITagStore>(a, kTagStoreIID));
+  EXPECT_TRUE(InterfacePtr<ITagStore>(b, kTagStoreIID));
+  host::MakeUtilityMissing(kTransformUtilsIID);
+  EXPECT_FALSE(Utils<ITransformUtils>());
+}
+
+TEST_F(DocumentModelTest, TransformsActAboutTheReferencePoint) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 100, 50));
+  InterfacePtr<IGeometry> g(a, kGeometryIID);
+  const PMRect start = g->GetBoundsInPasteboard();
+  const PMPoint centre((start.Left() + start.Right()) / 2, (start.Top() + start.Bottom()) / 2);
+  InterfacePtr<ITransformUtils> transform = Utils<ITransformUtils>();
+
+  // A quarter turn about the centre swaps width and height and keeps the centre.
+  ASSERT_EQ(transform->TransformItems(UIDList(a), kPasteboardSpace, centre, TransformMatrices::Rotation(90)), kSuccess);
+  PMRect r = g->GetBoundsInPasteboard();
+  EXPECT_NEAR(r.Width(), 50.0, 1e-9);
+  EXPECT_NEAR(r.Height(), 100.0, 1e-9);
+  EXPECT_NEAR((r.Left() + r.Right()) / 2, centre.X(), 1e-9);
+  EXPECT_NEAR((r.Top() + r.Bottom()) / 2, centre.Y(), 1e-9);
+  ASSERT_EQ(transform->TransformItems(UIDList(a), kPasteboardSpace, centre, TransformMatrices::Rotation(-90)), kSuccess);
+
+  // Scaling by 2 about the left-top corner keeps that corner.
+  ASSERT_EQ(transform->TransformItems(UIDList(a), kPasteboardSpace, start.LeftTop(), TransformMatrices::Scaling(2, 2)),
+            kSuccess);
+  r = g->GetBoundsInPasteboard();
+  EXPECT_NEAR(r.Left(), start.Left(), 1e-9);
+  EXPECT_NEAR(r.Top(), start.Top(), 1e-9);
+  EXPECT_NEAR(r.Width(), 200.0, 1e-9);
+
+  // Scale 1, 1 changes nothing; resize about the right-bottom corner keeps it.
+  const PMMatrix before = g->GetInnerToParentMatrix();
+  ASSERT_EQ(transform->TransformItems(UIDList(a), kPasteboardSpace, centre, TransformMatrices::Scaling(1, 1)), kSuccess);
+  EXPECT_TRUE(g->GetInnerToParentMatrix() == before);
+  InterfacePtr<IGeometryUtils> resize = Utils<IGeometryUtils>();
+  const PMPoint corner = g->GetBoundsInPasteboard().RightBottom();
+  ASSERT_EQ(resize->ResizeItems(UIDList(a), kPasteboardSpace, corner, 40, 30), kSuccess);
+  r = g->GetBoundsInPasteboard();
+  EXPECT_NEAR(r.Width(), 40.0, 1e-9);
+  EXPECT_NEAR(r.Height(), 30.0, 1e-9);
+  EXPECT_NEAR(r.Right(), corner.X(), 1e-9);
+  EXPECT_NEAR(r.Bottom(), corner.Y(), 1e-9);
+
+  // Skew moves x by tan(angle) times the distance below the reference point.
+  const PMRect s0 = g->GetBoundsInPasteboard();
+  ASSERT_EQ(transform->TransformItems(UIDList(a), kPasteboardSpace, s0.LeftTop(), TransformMatrices::SkewHorizontal(45)),
+            kSuccess);
+  r = g->GetBoundsInPasteboard();
+  EXPECT_NEAR(r.Width(), 40.0 + 30.0, 1e-9);
+  // A move is a translation.
+  ASSERT_EQ(transform->MoveItems(UIDList(a), PMPoint(5, -7)), kSuccess);
+  EXPECT_NEAR(g->GetBoundsInPasteboard().Left(), r.Left() + 5, 1e-9);
+  EXPECT_NEAR(g->GetBoundsInPasteboard().Top(), r.Top() - 7, 1e-9);
+}
+
+TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
+  const UIDRef doc = NewDoc();
+  const UIDRef layer = LayerOnSpread(doc, 0);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  // 60 x 24 points: 10 characters per line, 2 lines = 20 characters.
+  const UIDRef first = items->CreateTextFrame(layer, PMRect(0, 0, 60, 24));
+  // Two columns with gutter 12 in 132 x 12: (132 - 12) / 2 = 60 wide: 10 per line, 1 line, 2 columns.
+  const UIDRef second = items->CreateTextFrame(layer, PMRect(0, 100, 132, 112), 2, 12);
+  InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
+  const UIDRef story = text->GetStory(first);
+  InsertText(story, 0, "abcdefghijklmnopqrstuvwxyz0123456789");  // 36 characters
+  InterfacePtr<IGraphicFrameData> fd1(first, kGraphicFrameDataIID);
+  InterfacePtr<ITextFrameColumn> col1(doc.GetDataBase(), fd1->GetTextContentUID(), kTextFrameColumnIID);
+  EXPECT_EQ(col1->GetCapacity(), 20);
+  EXPECT_TRUE(text->IsOverset(first));
+  EXPECT_EQ(text->GetOversetCount(first), 16);
+
+  ASSERT_EQ(text->LinkFrames(first, second), kSuccess);
+  EXPECT_EQ(text->GetStory(second), story);
+  InterfacePtr<IGraphicFrameData> fd2(second, kGraphicFrameDataIID);
+  InterfacePtr<ITextFrameColumn> col2(doc.GetDataBase(), fd2->GetTextContentUID(), kTextFrameColumnIID);
+  EXPECT_EQ(col2->GetCapacity(), 20);
+  EXPECT_EQ(col2->TextStart(), 20);
+  EXPECT_EQ(col2->TextSpan(), 16);
+  EXPECT_FALSE(text->IsOverset(first));
+  EXPECT_EQ(col1->GetNextFrame(), fd2->GetTextContentUID());
+
+  // The per-frame override replaces the rule.
+  col2->SetCapacityOverride(5);
+  EXPECT_EQ(text->GetOversetCount(first), 11);
+  col2->SetCapacityOverride(-1);
+
+  // Unlinking leaves the text with the thread's first frame.
+  ASSERT_EQ(text->UnlinkFrame(second), kSuccess);
+  EXPECT_NE(text->GetStory(second), story);
+  EXPECT_EQ(Text(story), std::string("abcdefghijklmnopqrstuvwxyz0123456789\r"));
+  EXPECT_EQ(text->GetOversetCount(first), 16);
+
+  // Fit frame to content grows the lone frame to the lines its text needs: 36 / 10 -> 4 lines.
+  InterfacePtr<IFrameContentUtils> fit = Utils<IFrameContentUtils>();
+  ASSERT_EQ(fit->FitFrameToContent(UIDList(first)), kSuccess);
+  InterfacePtr<IGeometry> g(first, kGeometryIID);
+  EXPECT_NEAR(g->GetBoundsInParent().Height(), 48.0, 1e-9);
+  EXPECT_FALSE(text->IsOverset(first));
+}
+
+TEST_F(DocumentModelTest, LinkingAFrameWithTextAppendsItsStory) {
+  const UIDRef doc = NewDoc();
+  const UIDRef layer = LayerOnSpread(doc, 0);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 600, 600));
+  const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 0, 600, 600));
+  InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
+  InsertText(text->GetStory(a), 0, "one");
+  InsertText(text->GetStory(b), 0, "two");
+  InterfacePtr<IStoryList> stories(doc, kStoryListIID);
+  const int32 before = stories->GetStoryCount();
+  ASSERT_EQ(text->LinkFrames(a, b), kSuccess);
+  EXPECT_EQ(Text(text->GetStory(a)), "onetwo\r");
+  EXPECT_EQ(stories->GetStoryCount(), before - 1);
+}
+
+TEST_F(DocumentModelTest, StoryKeepsStyleRunsAttributesAndItsFinalCharacter) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateTextFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 600, 600));
+  InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
+  const UIDRef story = text->GetStory(frame);
+  InsertText(story, 0, "Head\rBody text");
+  InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+  InterfacePtr<ICommand> para(cmds->ApplyParagraphStyleCmd(6, 1, "Body"));
+  ASSERT_EQ(CmdUtils::ProcessCommand(para), kSuccess);
+  InterfacePtr<ICommand> chars(cmds->ApplyCharacterStyleCmd(5, 4, "Bold"));
+  ASSERT_EQ(CmdUtils::ProcessCommand(chars), kSuccess);
+  InterfacePtr<ICommand> attr(cmds->ApplyAttributeCmd(0, 2, 0x1234, "12"));
+  ASSERT_EQ(CmdUtils::ProcessCommand(attr), kSuccess);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  EXPECT_EQ(model->GetParagraphStyleAt(0), PMString(""));
+  EXPECT_EQ(model->GetParagraphStyleAt(5), PMString("Body"));
+  EXPECT_EQ(model->GetParagraphStyleAt(model->TotalLength() - 1), PMString("Body"));
+  EXPECT_EQ(model->GetCharacterStyleAt(8), PMString("Bold"));
+  EXPECT_EQ(model->GetCharacterStyleAt(9), PMString(""));
+  EXPECT_EQ(model->GetAttributesAt(1).at(0x1234), PMString("12"));
+  EXPECT_TRUE(model->GetAttributesAt(2).empty());
+  const auto runs = model->GetCharacterStyleRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].start, 5);
+  EXPECT_EQ(runs[1].length, 4);
+
+  // Deleting everything keeps the end-of-story character.
+  InterfacePtr<ICommand> wipe(cmds->DeleteCmd(0, model->TotalLength()));
+  ASSERT_EQ(CmdUtils::ProcessCommand(wipe), kSuccess);
+  EXPECT_EQ(model->TotalLength(), 1);
+  EXPECT_EQ(Text(story), "\r");
+}
+
+TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
+  const UIDRef doc = NewDoc(2);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  InterfacePtr<ICommand> newLayer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+  InterfacePtr<INewLayerCmdData> layerData(newLayer, kNewLayerCmdDataIID);
+  layerData->Set(doc, "Notes", kFalse, kTrue);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
+  const UIDRef layer0 = LayerOnSpread(doc, 0), layer1 = LayerOnSpread(doc, 1, 1);
+  const UIDRef a = items->CreateRectangle(layer0, PMRect(0, 0, 10, 10));
+  const UIDRef b = items->CreateEllipse(layer0, PMRect(20, 0, 30, 10));
+  UIDList pair(doc.GetDataBase());
+  pair.Append(a.GetUID());
+  pair.Append(b.GetUID());
+  const UIDRef group = items->Group(pair);
+  ASSERT_EQ(items->SetFill(UIDList(a), "Red"), kSuccess);
+  InterfacePtr<ITagStore>(a, kTagStoreIID)->SetTag("QuorvaneID", "id-1");
+  InterfacePtr<ITagStore>(group, kTagStoreIID)->SetLabel("group label");
+  const UIDRef f1 = items->CreateTextFrame(layer0, PMRect(-100, -100, -40, -76));
+  const UIDRef f2 = items->CreateTextFrame(layer1, PMRect(0, 0, 60, 24), 2, 6);
+  InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
+  InsertText(text->GetStory(f1), 0, "First\rSecond paragraph with \\ and \x01 in it");
+  InterfacePtr<ITextModelCmds> cmds(text->GetStory(f1), kTextModelCmdsIID);
+  InterfacePtr<ICommand> style(cmds->ApplyParagraphStyleCmd(7, 1, "Body"));
+  ASSERT_EQ(CmdUtils::ProcessCommand(style), kSuccess);
+  InterfacePtr<ICommand> bold(cmds->ApplyCharacterStyleCmd(0, 5, "Bold"));
+  ASSERT_EQ(CmdUtils::ProcessCommand(bold), kSuccess);
+  ASSERT_EQ(text->LinkFrames(f1, f2), kSuccess);
+  InterfacePtr<ITransformUtils>(Utils<ITransformUtils>())
+      ->TransformItems(UIDList(f2), kPasteboardSpace, PMPoint(0, 0), TransformMatrices::Rotation(30));
+  InterfacePtr<IMasterSpreadList> masters(doc, kMasterSpreadListIID);
+  InterfacePtr<ISpread> master(doc.GetDataBase(), masters->GetNthMasterSpreadUID(0), kSpreadIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  const UIDRef onMaster(doc.GetDataBase(), master->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef masterItem = items->CreateRectangle(onMaster, PMRect(0, 0, 5, 5));
+  items->Delete(UIDList(items->CreateRectangle(layer0, PMRect(0, 0, 1, 1))));  // leaves a UID gap
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  InterfacePtr<ITagStore>(doc.GetDataBase(), pages->GetNthPageUID(1), kTagStoreIID)->SetTag("QuorvaneID", "page-2");
+
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  EXPECT_TRUE(document->IsModified());
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  const IDFile file(PMString(Path("doc.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(doc, file), kSuccess);
+  EXPECT_FALSE(document->IsModified());
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  ASSERT_NE(copy.GetDataBase(), doc.GetDataBase());
+  IDataBase* db = copy.GetDataBase();
+
+  // Same UIDs, same classes.
+  for (UID uid : doc.GetDataBase()->GetUIDs()) EXPECT_EQ(db->GetClass(uid), doc.GetDataBase()->GetClass(uid)) << uid.Get();
+  InterfacePtr<ILayerList> copyLayers(copy, kLayerListIID);
+  ASSERT_EQ(copyLayers->GetCount(), 2);
+  InterfacePtr<IDocumentLayer> notes(db, copyLayers->GetNthLayerUID(1), kDocumentLayerIID);
+  EXPECT_EQ(notes->GetName(), PMString("Notes"));
+  EXPECT_FALSE(notes->IsVisible());
+  EXPECT_TRUE(notes->IsLocked());
+  InterfacePtr<ISpreadList> copySpreads(copy, kSpreadListIID);
+  EXPECT_EQ(copySpreads->GetSpreadCount(), 2);
+  InterfacePtr<IHierarchy> g(db, group.GetUID(), kHierarchyIID);
+  ASSERT_EQ(g->GetChildCount(), 2);
+  EXPECT_EQ(g->GetChildUID(1), b.GetUID());
+  EXPECT_EQ(InterfacePtr<ITagStore>(db, a.GetUID(), kTagStoreIID)->GetTag("QuorvaneID"), PMString("id-1"));
+  EXPECT_EQ(InterfacePtr<ITagStore>(db, group.GetUID(), kTagStoreIID)->GetLabel(), PMString("group label"));
+  EXPECT_EQ(InterfacePtr<IGraphicStyleAttributes>(db, a.GetUID(), kGraphicStyleIID)->GetFillSwatch(), PMString("Red"));
+  EXPECT_EQ(InterfacePtr<ITagStore>(db, pages->GetNthPageUID(1), kTagStoreIID)->GetTag("QuorvaneID"), PMString("page-2"));
+  EXPECT_TRUE(db->IsValidUID(masterItem.GetUID()));
+  for (const UIDRef& item : {a, b, f1, f2, masterItem}) {
+    InterfacePtr<IGeometry> was(item, kGeometryIID), now(db, item.GetUID(), kGeometryIID);
+    EXPECT_TRUE(was->GetInnerToPasteboardMatrix() == now->GetInnerToPasteboardMatrix()) << item.GetUID().Get();
+    EXPECT_EQ(was->GetPathBoundingBox(), now->GetPathBoundingBox());
+  }
+  const UIDRef story = text->GetStory(UIDRef(db, f1.GetUID()));
+  EXPECT_EQ(story, text->GetStory(UIDRef(db, f2.GetUID())));
+  EXPECT_EQ(Text(story), Text(text->GetStory(f1)));
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  EXPECT_EQ(model->GetParagraphStyleAt(10), PMString("Body"));
+  EXPECT_EQ(model->GetCharacterStyleAt(4), PMString("Bold"));
+  EXPECT_EQ(model->GetCharacterStyleAt(5), PMString(""));
+  InterfacePtr<IFrameList> frames(story, kFrameListIID);
+  ASSERT_EQ(frames->GetFrameCount(), 2);
+  InterfacePtr<IDocument> reopened(copy, kDocumentIID);
+  EXPECT_FALSE(reopened->IsModified());
+  EXPECT_EQ(reopened->GetName(), PMString("doc.xml"));
+
+  // Closing both leaves no document.
+  ASSERT_EQ(docs->CloseDocument(copy), kSuccess);
+  ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  EXPECT_EQ(app->GetFrontDocument(), nullptr);
+}
+
+TEST_F(DocumentModelTest, OpeningAFileThatIsNoDocumentFails) {
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  FILE* f = std::fopen(Path("bad.xml").c_str(), "w");
+  std::fputs("<Other/>", f);
+  std::fclose(f);
+  EXPECT_FALSE(docs->OpenDocument(IDFile(PMString(Path("bad.xml").c_str()))).IsValid());
+  EXPECT_FALSE(docs->OpenDocument(IDFile(PMString(Path("missing.xml").c_str()))).IsValid());
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> list(app->QueryDocumentList());
+  EXPECT_EQ(list->GetDocCount(), 0);
+}
+
+}  // namespace
