@@ -110,6 +110,39 @@ TEST(Registry, UnknownTypeIdsMakeNothing) {
   EXPECT_EQ(soap_fdelete(c, &empty), SOAP_OK);
 }
 
+TEST(Registry, WithoutStorageCreationAnswersNullAndManagesNothing) {
+  Context c;
+  const int before = Managed(c);
+  size_t size = 0;
+  FailNextAllocations(1);
+  EXPECT_EQ(soap_instantiate__ns1__LogIn(c, -1, nullptr, nullptr, &size), nullptr);
+  EXPECT_EQ(size, sizeof(_ns1__LogIn));  // the size is reported all the same
+  EXPECT_EQ(c->alloced, SOAP_TYPE__ns1__LogIn);
+  FailNextAllocations(1);
+  EXPECT_EQ(soap_instantiate__ns1__LogIn(c, 3, nullptr, nullptr, &size), nullptr);
+  EXPECT_EQ(size, 3 * sizeof(_ns1__LogIn));
+  for (int type : std::initializer_list<int>{SOAP_TYPE_std__wstring, SOAP_TYPE_xsd__base64Binary, SOAP_TYPE_SOAP_ENV__Header,
+                   SOAP_TYPE_SOAP_ENV__Fault, SOAP_TYPE___ns1__LogIn}) {
+    SCOPED_TRACE(type);
+    FailNextAllocations(1);
+    EXPECT_EQ(soap_instantiate(c, type, nullptr, nullptr, &size), nullptr);
+  }
+  EXPECT_EQ(Managed(c), before);
+  EXPECT_EQ(c->error, 0);
+  // soap_alloc answers null and leaves its object as it was.
+  _ns1__LogIn req;
+  req.username = L"u";
+  FailNextAllocations(1);
+  EXPECT_EQ(req.soap_alloc(), nullptr);
+  EXPECT_EQ(req.username, L"u");
+  // A reader that cannot make its object fails instead of throwing.
+  c.BeginRead(Declare("<ns1:LogIn><ns1:username>u</ns1:username></ns1:LogIn>"));
+  FailNextAllocations(1);
+  int type = 0;
+  EXPECT_EQ(soap_getelement(c, nullptr, &type), nullptr);
+  FailNextAllocations(0);
+}
+
 TEST(Registry, DestroyingTheContextDeletesEverythingItManages) {
   // The leak checker verifies that every object, string and array below is released.
   struct soap *soap = soap_new();

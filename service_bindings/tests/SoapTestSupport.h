@@ -54,4 +54,7 @@ std::vector<std::string> ChildTags(const std::string &xml);
 
 std::string Utf8(const std::wstring &s);
 
+// Makes the next n allocations through operator new fail (null, or std::bad_alloc when thrown).
+void FailNextAllocations(int n);
+
 }  // namespace qv::soap_test
