@@ -4,6 +4,8 @@
 //   - the stand-in reported a failure (a question without a scripted answer, an answer left
 //     unused, a reference released too often ...);
 //   - references to objects are still held (unless the test calls AllowHeldReferences()).
+// A derived fixture that holds references or databases in members lets them go in its own
+// TearDown before it calls HostTest::TearDown.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -44,7 +44,8 @@ std::string JournalEntry::Line() const {
   }
   if (!text.empty()) line += " \"" + text + "\"";
   for (const std::string& detail : details) line += " | " + detail;
-  if (kind == JournalKind::kCommand || kind == JournalKind::kAlert) line += " -> " + std::to_string(result);
+  if (kind == JournalKind::kCommand || kind == JournalKind::kAlert || (kind == JournalKind::kSequence && what == "end"))
+    line += " -> " + std::to_string(result);
   return line;
 }
 

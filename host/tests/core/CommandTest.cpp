@@ -107,7 +107,7 @@ TEST_F(CommandTest, FailureInsideSequenceSkipsTheRestAndEndReportsIt) {
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].Line(), "sequence begin");
   EXPECT_EQ(entries[2].what, "skipped");
-  EXPECT_EQ(entries[3].Line(), "sequence end \"two steps\"");
+  EXPECT_EQ(entries[3].Line(), "sequence end \"two steps\" -> 1");
   EXPECT_EQ(entries[3].result, kFailure);
 }
 
