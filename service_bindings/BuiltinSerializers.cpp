@@ -1,6 +1,7 @@
 // Serialisers of the built-in types that message fields use: xsd:string as a wide string,
 // xsd:boolean, xsd:base64Binary and the pointer types of the payload and of an unsigned byte.
 
+#include <cstdint>
 #include <new>
 
 #include "service_messages/SoapBinding.h"
@@ -18,6 +19,35 @@ bool ForeignType(struct soap *soap, const char *type, const char *local1, const 
   return true;
 }
 
+// A character that XML 1.0 can carry.
+bool IsXmlChar(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text as code points that the runtime writes as well-formed UTF-8. A wide string normally
+// holds one code point per wchar_t; one that came from UTF-16 may hold surrogate pairs, which are
+// joined here so that characters beyond the basic plane arrive whole. Anything else that XML
+// cannot carry (a lone surrogate, a value beyond U+10FFFF, a control character, a NUL) becomes
+// U+FFFD instead of making the whole message unreadable to the server.
+const wchar_t *WireText(const std::wstring &s, std::wstring &buffer) {
+  auto unit = [&](size_t i) { return static_cast<std::uint32_t>(s[i]); };
+  size_t i = 0;
+  while (i < s.size() && IsXmlChar(unit(i))) ++i;
+  if (i == s.size()) return s.c_str();
+  buffer.assign(s, 0, i);
+  for (; i < s.size(); ++i) {
+    const std::uint32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+      buffer += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      buffer += IsXmlChar(c) ? s[i] : L'\uFFFD';
+    }
+  }
+  return buffer.c_str();
+}
+
 }  // namespace
 
 // xsd:string. The runtime writes the wide characters as UTF-8 (every code point of a 32-bit
@@ -25,8 +55,9 @@ bool ForeignType(struct soap *soap, const char *type, const char *local1, const 
 
 int soap_out_std__wstring(struct soap *soap, const char *tag, int id, const std::wstring *s, const char *type) {
   if ((soap->mode & SOAP_C_NILSTRING) && s->empty()) return soap_element_null(soap, tag, id, type);
+  std::wstring buffer;
   if (soap_element_begin_out(soap, tag, soap_embedded_id(soap, id, s, SOAP_TYPE_std__wstring), type) ||
-      soap_wstring_out(soap, s->c_str(), 0) || soap_element_end_out(soap, tag))
+      soap_wstring_out(soap, WireText(*s, buffer), 0) || soap_element_end_out(soap, tag))
     return soap->error;
   return SOAP_OK;
 }

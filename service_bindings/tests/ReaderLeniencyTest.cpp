@@ -248,6 +248,36 @@ TEST(ReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
   }
 }
 
+TEST(ReaderLeniency, WideStringsTravelAsWellFormedUtf8) {
+  struct Case {
+    std::wstring sent;
+    std::string wire;        // the element's content as written
+    std::wstring received;   // what a reader makes of it
+  };
+  const Case cases[] = {
+      {L"a\U0001F600\u00e9", "a\xF0\x9F\x98\x80\xC3\xA9", L"a\U0001F600\u00e9"},
+      // A surrogate pair (text that came from UTF-16) is joined into its character.
+      {std::wstring{L'x', wchar_t(0xD83D), wchar_t(0xDE00), L'y'}, "x\xF0\x9F\x98\x80y", L"x\U0001F600y"},
+      // What XML cannot carry is replaced, and the rest of the text still goes.
+      {std::wstring{L'a', wchar_t(0xD800), L'b', wchar_t(0x110000), L'c', wchar_t(1), L'd', wchar_t(0), L'e'},
+       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d\xEF\xBF\xBD" "e",
+       L"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
+      {L"tab\tline\n<&>", "tab\tline\n&lt;&amp;&gt;", L"tab\tline\n<&>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.wire);
+    Context out;
+    _ns1__GetParentIDResponse rsp;
+    rsp.GetParentIDResult = c.sent;
+    const std::string xml = out.Write([&] { return rsp.soap_put(out, nullptr, nullptr); });
+    EXPECT_NE(xml.find("<ns1:GetParentIDResult>" + c.wire + "</ns1:GetParentIDResult>"), std::string::npos) << xml;
+    Context in;
+    _ns1__GetParentIDResponse back;
+    ASSERT_EQ(Read(in, back, xml, false), 0);
+    EXPECT_EQ(back.GetParentIDResult, c.received);
+  }
+}
+
 TEST(ReaderLeniency, BooleanConversionLeavesTheValueOnFailure) {
   Context c;
   const std::pair<const char *, int> cases[] = {{"TRUE", SOAP_TYPE}, {"2", SOAP_TYPE}, {"-1", SOAP_TYPE}, {"", SOAP_EMPTY}};
