@@ -295,3 +295,35 @@ TEST(Registry, GenericWriterWritesMessagesUnderTheirOwnNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, RequestPointersWriteAndReadTheirRequest) {
+  Context c;
+  _ns1__LogIn req;
+  req.username = L"u";
+  req.password = L"p";
+  _ns1__LogIn *ptr = &req;
+  const std::string xml =
+      c.Write([&] { return soap_putelement(c, &ptr, "ns1:LogIn", -1, SOAP_TYPE_PointerTo_ns1__LogIn); });
+  EXPECT_EQ(StartTags(xml), (std::vector<std::string>{"ns1:LogIn", "ns1:username", "ns1:password"})) << xml;
+  _ns1__LogIn *none = nullptr;
+  EXPECT_EQ(c.Write([&] { return soap_out_PointerTo_ns1__LogIn(c, "ns1:LogIn", -1, &none, ""); }), "");
+
+  Context in;
+  in.BeginRead(xml);
+  _ns1__LogIn **slot = soap_in_PointerTo_ns1__LogIn(in, "ns1:LogIn", nullptr, nullptr);
+  ASSERT_NE(slot, nullptr) << in->error;
+  ASSERT_NE(*slot, nullptr);
+  EXPECT_EQ((*slot)->username, L"u");
+  EXPECT_EQ((*slot)->password, L"p");
+  EXPECT_EQ((*slot)->soap, static_cast<struct soap *>(in));
+  EXPECT_EQ(in->clist->type, SOAP_TYPE__ns1__LogIn);  // managed by the context
+
+  in.BeginRead(Declare("<ns1:LogIn xsi:nil=\"true\"/>"));
+  _ns1__LogIn *target = &req;
+  EXPECT_EQ(soap_in_PointerTo_ns1__LogIn(in, "ns1:LogIn", &target, nullptr), &target);
+  EXPECT_EQ(target, nullptr);
+}
+
+}  // namespace
