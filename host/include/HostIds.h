@@ -27,6 +27,9 @@ constexpr PMIID kTagStoreIID{30467};          // key/value script-label store of
 // ---- Protocols (notification) ----------------------------------------------------------------
 constexpr PMIID kDocumentHierarchyProtocol{11306};
 constexpr PMIID kTagStoreProtocol = kTagStoreIID;
+// Changes of the active context, on the session's subject: the change is kActiveContextChange,
+// changedBy points to the PMIID of what changed (kDocumentIID: the front document).
+constexpr PMIID kActiveContextProtocol{290};
 
 // ---- Classes ---------------------------------------------------------------------------------
 constexpr ClassID kSessionBoss{2049};
@@ -34,6 +37,7 @@ constexpr ClassID kWorkspaceBoss{2050};       // the session's workspace
 constexpr ClassID kUtilsBoss{2051};           // the utility boss (UtilsBoss::QueryUtils)
 constexpr ClassID kCommandSequenceBoss{2052};  // CmdUtils::BeginCommandSequence
 constexpr ClassID kSignalMgrBoss{2053};       // the signal manager handed to responders
+constexpr ClassID kActiveContextChange{2054}; // the change id of kActiveContextProtocol notifications
 
 // ---- Implementations of the host ------------------------------------------------------------
 // Plug-in resources bind these to interfaces of their own classes, like plug-in implementations.

@@ -29,7 +29,9 @@ class IWorkspace : public IPMUnknown {
 };
 
 // What the user works on: the front document and its front view. Both are null without an open
-// document. No reference is added to either.
+// document. No reference is added to either. It sits on the session's object, whose subject
+// (kSubjectIID) tells observers of kActiveContextProtocol when the front document changes:
+// the change kActiveContextChange, changedBy pointing to the PMIID kDocumentIID.
 class IActiveContext : public IPMUnknown {
  public:
   enum { kDefaultIID = 271 };  // kActiveContextIID

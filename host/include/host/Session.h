@@ -31,7 +31,8 @@ Boss* WorkspaceBoss();
 Boss* UtilsBossObject();
 
 // Sets the active context's front document and front view (either may be null). The document
-// model calls this when documents open, close or come to the front.
+// model calls this when documents open, close or come to the front. When the document changes,
+// the session's subject is told at once (see IActiveContext).
 void SetActiveContext(IDocument* document, IControlView* view);
 
 }  // namespace host

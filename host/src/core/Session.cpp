@@ -7,6 +7,7 @@
 #include "HostIds.h"
 #include "IObjectModel.h"
 #include "ISession.h"
+#include "ISubject.h"
 #include "host/Menus.h"
 #include "UtilsBoss.h"
 #include "host/ObjectModel.h"
@@ -105,7 +106,7 @@ void StartSession() {
   RegisterDocumentModelImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
-                      {kActiveContextIID, kActiveContextImpl}}});
+                      {kActiveContextIID, kActiveContextImpl}, {kSubjectIID, kSubjectImpl}}});
   model.DefineClass({kWorkspaceBoss, kInvalidClass, {{kWorkspaceIID, kWorkspaceImpl}, {kSubjectIID, kSubjectImpl}}});
   model.DefineClass({kUtilsBoss, kInvalidClass, {}});
 
@@ -141,8 +142,15 @@ Boss* UtilsBossObject() { return gSession ? gSession->utils : nullptr; }
 
 void SetActiveContext(IDocument* document, IControlView* view) {
   if (!gSession) return;
+  bool documentChanged = gSession->frontDocument != document;
   gSession->frontDocument = document;
   gSession->frontView = view;
+  if (!documentChanged || !gSession->session) return;
+  IPMUnknown* subject = gSession->session->QueryInterface(kSubjectIID);
+  if (!subject) return;
+  PMIID changed = kDocumentIID;
+  static_cast<ISubject*>(subject)->ModelChange(kActiveContextChange, kActiveContextProtocol, &changed);
+  subject->Release();
 }
 
 }  // namespace host

@@ -5,7 +5,9 @@
 #include "ISubject.h"
 #include "InterfacePtr.h"
 #include "TestImplementations.h"
+#include "ISession.h"
 #include "host/Journal.h"
+#include "host/Session.h"
 
 using namespace coretest;
 
@@ -103,4 +105,34 @@ TEST_F(SubjectTest, ObserverThatGoesAwayIsForgotten) {
   db->DeleteUID(other);
   SetCounter(1);  // must not reach the deleted observer
   EXPECT_TRUE(TestObserver::Heard().empty());
+}
+
+// Hears the active context's changes: what changed, as changedBy points to it.
+class ContextObserver : public CObserver {
+ public:
+  explicit ContextObserver(IPMUnknown* boss) : CObserver(boss, kTestObserverIID) {}
+  void Update(ClassID theChange, ISubject*, PMIID protocol, void* changedBy) override {
+    TestObserver::Heard().push_back("context " + TestObserver::Hex(theChange.Get()) + " " +
+                                    std::to_string(protocol.Get()) + " " +
+                                    std::to_string(static_cast<PMIID*>(changedBy)->Get()));
+  }
+};
+
+TEST_F(SubjectTest, FrontDocumentChangeIsToldOnTheSessionSubject) {
+  constexpr ImplementationID kContextObserverImpl{0x7120};
+  constexpr ClassID kContextWatcherBoss{0x7220};
+  host::RegisterHostImpl<ContextObserver>(*host::CurrentObjectModel(), kContextObserverImpl);
+  host::CurrentObjectModel()->DefineClass({kContextWatcherBoss, kInvalidClass, {{kTestObserverIID, kContextObserverImpl}}});
+  UID watcher = db->NewUID(kContextWatcherBoss);
+  InterfacePtr<IObserver> observer(UIDRef(db.get(), watcher), kTestObserverIID);
+  InterfacePtr<ISubject> subject(GetExecutionContextSession()->GetActiveContext(), kSubjectIID);
+  ASSERT_TRUE(subject);
+  subject->AttachObserver(ISubject::kRegularAttachment, observer, kActiveContextProtocol, kTestObserverIID);
+
+  IDocument* someDocument = reinterpret_cast<IDocument*>(observer.get());  // only compared, never used
+  host::SetActiveContext(someDocument, nullptr);
+  host::SetActiveContext(someDocument, nullptr);  // no change, nothing told
+  host::SetActiveContext(nullptr, nullptr);
+  EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"context 806 290 3586", "context 806 290 3586"}));
+  EXPECT_EQ(GetExecutionContextSession()->GetActiveContext()->GetContextDocument(), nullptr);
 }
