@@ -627,6 +627,9 @@ void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&);
 
 void RegisterCommandImpls(Registrar& r) {
   r.Impl<DocCmdDataImpl>(kItemCmdDataImpl);
@@ -668,6 +671,9 @@ void RegisterCommandImpls(Registrar& r) {
   own(kSaveDocCmdBoss, static_cast<DocCommand<&DoSaveDoc>*>(nullptr));
   own(kCloseDocCmdBoss, static_cast<DocCommand<&DoCloseDoc>*>(nullptr));
   own(kRenameDocCmdBoss, static_cast<DocCommand<&DoRenameDoc>*>(nullptr));
+  own(kXMLCreateElementCmdBoss, static_cast<DocCommand<&DoXMLCreate>*>(nullptr));
+  own(kXMLDeleteElementCmdBoss, static_cast<DocCommand<&DoXMLDelete>*>(nullptr));
+  own(kXMLSetAttributeCmdBoss, static_cast<DocCommand<&DoXMLSetAttribute>*>(nullptr));
 
   auto hostData = [&](ClassID cls, auto* tag, std::vector<InterfaceBinding> data) {
     using T = std::remove_pointer_t<decltype(tag)>;

@@ -139,6 +139,7 @@ struct Node {
   std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
+  std::vector<std::u16string> segments;  // own text: before each child and after the last
 };
 
 // A record of a fitting operation: the operation's name and the frame.
@@ -241,5 +242,10 @@ int32 FrameCapacity(const Model& m, UID column);
 // First character and count of characters of the story that the frame shows.
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count);
 int32 StoryOverflowCount(const Model& m, UID story);
+
+// XML structure: recomputes every element's range and the backing story's text from the
+// elements' own texts; derives the own texts from the ranges and the story (a document file).
+void LayoutXML(Model& m);
+bool SegmentXML(Model& m);
 
 }  // namespace host::doc

@@ -600,6 +600,10 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
     if (error) *error = "inconsistent document file: " + path;
     return false;
   }
+  if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
+    if (error) *error = "inconsistent XML structure: " + path;
+    return false;
+  }
   if (m.xmlStory == kInvalidUID) {
     m.xmlStory = NewStory(m);
     m.Get(m.xmlStory)->xmlStory = true;
@@ -607,6 +611,7 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
   if (m.xmlRoot == kInvalidUID) {
     m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
     m.Get(m.xmlRoot)->tag = u"Root";
+    LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();
   LayoutSpreads(m);

@@ -218,7 +218,8 @@ IDocument* DocumentOf(const OpenDocument* doc) {
 }
 
 Application::~Application() {
-  host::SetActiveContext(nullptr, nullptr);
+  // The session is ending (the application goes with the session object): the active context
+  // goes with it, so it is not told of the documents closing.
   while (!documents.empty()) {
     OpenDocument* doc = documents.back().get();
     UnregisterModel(doc->db.get());
@@ -272,6 +273,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.Get(m.xmlStory)->xmlStory = true;
   m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   m.Get(m.xmlRoot)->tag = u"Root";
+  LayoutXML(m);
   doc->db->ClearModified();
   SetFront(doc);
   return doc;

@@ -75,6 +75,7 @@ enum DocImplId : uint32 {
   kXMLImportOptionsImpl,
   kPointerDataImpl,
   // Commands (one implementation per command class).
+  kXMLImportCmdImpl,
   kFirstCommandImpl = 60300,
 };
 
@@ -99,5 +100,6 @@ void RegisterDocumentImpls(Registrar& r);
 void RegisterTextImpls(Registrar& r);
 void RegisterUtilityImpls(Registrar& r);
 void RegisterCommandImpls(Registrar& r);
+void RegisterXMLImpls(Registrar& r);
 
 }  // namespace host::doc

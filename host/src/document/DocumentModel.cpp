@@ -13,6 +13,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterTextImpls(r);
   RegisterUtilityImpls(r);
   RegisterCommandImpls(r);
+  RegisterXMLImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
@@ -28,7 +29,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                      {b(kDocumentIID, kDocumentImpl), b(kSpreadListIID, kSpreadListImpl),
                       b(kMasterSpreadListIID, kMasterSpreadListImpl), b(kPageListIID, kPageListImpl),
                       b(kLayerListIID, kLayerListImpl), b(kStoryListIID, kStoryListImpl), tags, subject}});
-  model.DefineClass({kDocWorkspaceBoss, kInvalidClass, {subject}});
+  model.DefineClass({kDocWorkspaceBoss, kInvalidClass, {b(kXMLImportOptionsIID, kXMLImportOptionsImpl), subject}});
   model.DefineClass({kSpreadBoss, kInvalidClass, {b(kSpreadIID, kSpreadImpl), hierarchy, subject}});
   model.DefineClass({kMasterSpreadBoss, kSpreadBoss, {b(kMasterSpreadIID, kMasterSpreadImpl)}});
   model.DefineClass({kPageBoss, kInvalidClass, {b(kPageIID, kPageImpl), hierarchy, geometry, tags, subject}});
@@ -46,7 +47,11 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                       b(kFrameListIID, kFrameListImpl), locks, subject}});
   model.DefineClass({kLinkBoss, kInvalidClass, {subject}});
   model.DefineClass({kSwatchBoss, kInvalidClass, {subject}});
-  model.DefineClass({kXMLElementBoss, kInvalidClass, {subject}});
+  model.DefineClass({kXMLElementBoss, kInvalidClass, {b(kXMLElementIID, kXMLElementImpl), subject}});
+  model.DefineClass({kXMLImportDataBoss, kInvalidClass,
+                     {b(kXMLImportDataIID, kXMLImportDataImpl), b(kXMLImportOptionsIID, kXMLImportOptionsImpl)}});
+  model.DefineClass({kXMLImportCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kXMLImportCmdImpl), b(kPointerDataIID, kPointerDataImpl)}});
   model.DefineClass({kFillerBoss, kInvalidClass, {}});
   model.DefineClass({kLayoutViewBoss, kInvalidClass,
                      {b(kControlViewIID, kControlViewImpl), b(kLayoutControlDataIID, kLayoutControlDataImpl)}});
@@ -56,7 +61,8 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                       {b(kPageItemUtilsIID, kPageItemUtilsImpl), b(kTransformUtilsIID, kTransformUtilsImpl),
                        b(kGeometryUtilsIID, kGeometryUtilsImpl), b(kPageItemTypeUtilsIID, kPageItemTypeUtilsImpl),
                        b(kLayerUtilsIID, kLayerUtilsImpl), b(kTextUtilsIID, kTextUtilsImpl),
-                       b(kFrameContentUtilsIID, kFrameContentUtilsImpl), b(kDocumentUtilsIID, kDocumentUtilsImpl)});
+                       b(kFrameContentUtilsIID, kFrameContentUtilsImpl), b(kDocumentUtilsIID, kDocumentUtilsImpl),
+                       b(kXMLUtilsIID, kXMLUtilsImpl)});
 }
 
 }  // namespace host

@@ -1,0 +1,429 @@
+// The XML structure: elements, their text in the backing story, import from a file, commands.
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "Application.h"
+#include "CmdUtils.h"
+#include "Command.h"
+#include "DocCommands.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "ErrorUtils.h"
+#include "IXMLElement.h"
+#include "host/Session.h"
+
+const XMLReference kInvalidXMLReference;
+
+IIDXMLElement* XMLReference::Instantiate() const {
+  if (!IsValid()) return nullptr;
+  return static_cast<IIDXMLElement*>(fDB->Instantiate(fUID, kXMLElementIID));
+}
+
+namespace host::doc {
+
+namespace {
+
+void Walk(Model& m, UID uid, std::u16string& text) {
+  Node* e = m.Get(uid);
+  if (!e) return;
+  e->segments.resize(e->children.size() + 1);
+  e->textStart = static_cast<int32>(text.size());
+  for (size_t i = 0; i < e->segments.size(); ++i) {
+    text += e->segments[i];
+    if (i < e->children.size()) Walk(m, e->children[i], text);
+  }
+  e->textEnd = static_cast<int32>(text.size());
+}
+
+bool Segment(Model& m, UID uid, const std::u16string& text, int32 lower, int32 upper) {
+  Node* e = m.Get(uid);
+  if (!e || e->kind != NodeKind::kXMLElement || e->textStart < lower || e->textEnd > upper || e->textStart > e->textEnd)
+    return false;
+  e->segments.clear();
+  int32 cursor = e->textStart;
+  for (UID child : e->children) {
+    Node* c = m.Get(child);
+    if (!c || c->kind != NodeKind::kXMLElement || c->textStart < cursor) return false;
+    e->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(c->textStart - cursor)));
+    if (!Segment(m, child, text, cursor, e->textEnd)) return false;
+    cursor = c->textEnd;
+  }
+  if (cursor > e->textEnd) return false;
+  e->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(e->textEnd - cursor)));
+  return true;
+}
+
+}  // namespace
+
+void LayoutXML(Model& m) {
+  std::u16string text;
+  Walk(m, m.xmlRoot, text);
+  Node* story = m.Get(m.xmlStory);
+  if (!story) return;
+  story->text = text + std::u16string(1, kEndOfStory);
+  story->chars.assign(story->text.size(), CharInfo());
+}
+
+bool SegmentXML(Model& m) {
+  const Node* story = m.Get(m.xmlStory);
+  if (!story) return false;
+  const std::u16string text = story->text.substr(0, story->text.size() - 1);
+  return Segment(m, m.xmlRoot, text, 0, static_cast<int32>(text.size()));
+}
+
+namespace {
+
+class XMLElementImpl : public DocImpl<IIDXMLElement> {
+ public:
+  using DocImpl::DocImpl;
+  WideString GetTagString() const override { return N() ? WideString(N()->tag) : WideString(); }
+  XMLReference GetXMLReference() const override { return XMLReference(DB(), Self()); }
+  XMLReference GetParent() const override {
+    const Node* n = N();
+    return n && n->parent != kInvalidUID ? XMLReference(DB(), n->parent) : XMLReference();
+  }
+  int32 GetChildCount() const override { return N() ? static_cast<int32>(N()->children.size()) : 0; }
+  XMLReference GetNthChild(int32 index) const override {
+    const Node* n = N();
+    if (!n || index < 0 || index >= static_cast<int32>(n->children.size())) return XMLReference();
+    return XMLReference(DB(), n->children[static_cast<size_t>(index)]);
+  }
+  int32 GetAttributeCount() const override { return N() ? static_cast<int32>(N()->attrs.size()) : 0; }
+  WideString GetAttributeNameAt(int32 index) const override {
+    const Node* n = N();
+    if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
+    return WideString(n->attrs[static_cast<size_t>(index)].first);
+  }
+  WideString GetAttributeValueAt(int32 index) const override {
+    const Node* n = N();
+    if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
+    return WideString(n->attrs[static_cast<size_t>(index)].second);
+  }
+  bool16 HasAttribute(const WideString& name) const override { return Find(name) ? kTrue : kFalse; }
+  WideString GetAttributeValue(const WideString& name) const override {
+    const auto* attr = Find(name);
+    return attr ? WideString(attr->second) : WideString();
+  }
+  UIDRef GetTextModelRef() const override { return M() ? UIDRef(DB(), M()->xmlStory) : kInvalidUIDRef; }
+  int32 GetTextStart() const override { return N() ? N()->textStart : 0; }
+  int32 GetTextEnd() const override { return N() ? N()->textEnd : 0; }
+  K2Vector<XMLContentItem> GetContent() const override {
+    K2Vector<XMLContentItem> content;
+    const Model* m = M();
+    const Node* n = N();
+    if (!m || !n) return content;
+    int32 at = n->textStart;
+    for (size_t i = 0; i < n->segments.size(); ++i) {
+      if (!n->segments[i].empty()) {
+        XMLContentItem text;
+        text.isText = true;
+        text.start = at;
+        text.length = static_cast<int32>(n->segments[i].size());
+        content.push_back(text);
+      }
+      at += static_cast<int32>(n->segments[i].size());
+      if (i < n->children.size()) {
+        XMLContentItem child;
+        child.child = XMLReference(DB(), n->children[i]);
+        if (const Node* c = m->Get(n->children[i])) {
+          child.start = c->textStart;
+          child.length = c->textEnd - c->textStart;
+          at = c->textEnd;
+        }
+        content.push_back(child);
+      }
+    }
+    return content;
+  }
+
+ private:
+  const std::pair<std::u16string, std::u16string>* Find(const WideString& name) const {
+    const Node* n = N();
+    if (!n) return nullptr;
+    for (const auto& attr : n->attrs)
+      if (attr.first == name.GetUTF16()) return &attr;
+    return nullptr;
+  }
+};
+
+class XMLImportOptionsImpl : public CPMUnknown<IXMLImportOptions> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void SetOption(int32 option, int32 value) override { fOptions[option] = value; }
+  int32 GetOption(int32 option) const override {
+    auto it = fOptions.find(option);
+    return it == fOptions.end() ? 0 : it->second;
+  }
+  int32 GetOptionCount() const override { return static_cast<int32>(fOptions.size()); }
+  void CopyFrom(const IXMLImportOptions* other) override {
+    const auto* impl = dynamic_cast<const XMLImportOptionsImpl*>(other);
+    if (impl)
+      for (const auto& pair : impl->fOptions) fOptions[pair.first] = pair.second;
+  }
+
+ private:
+  std::map<int32, int32> fOptions;
+};
+
+class XMLImportDataImpl : public CPMUnknown<IXMLImportData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(IDataBase* db, const IDFile& file, const XMLReference& parent, int32) override {
+    fDB = db;
+    fFile = file;
+    fParent = parent;
+  }
+  IDataBase* GetDataBase() const override { return fDB; }
+  IDFile GetFile() const override { return fFile; }
+  XMLReference GetParent() const override { return fParent; }
+  XMLReference GetImported() const override { return fImported; }
+  void SetImported(const XMLReference& element) override { fImported = element; }
+
+ private:
+  IDataBase* fDB = nullptr;
+  IDFile fFile;
+  XMLReference fParent;
+  XMLReference fImported;
+};
+
+class PointerDataImpl : public CPMUnknown<IPointerData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ~PointerDataImpl() override {
+    if (fObject) fObject->Release();
+  }
+  void Set(IPMUnknown* object) override {
+    if (object) object->AddRef();
+    if (fObject) fObject->Release();
+    fObject = object;
+  }
+  IPMUnknown* Get() const override { return fObject; }
+
+ private:
+  IPMUnknown* fObject = nullptr;
+};
+
+// Builds the file's element under the parent; text between elements that is only white space
+// is not kept (the parser drops it).
+UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
+  const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
+  Node* e = m.Get(uid);
+  e->tag = PMString(std::string(xml.name())).GetUTF16();
+  e->parent = parent;
+  e->segments.assign(1, u"");
+  for (pugi::xml_attribute attr : xml.attributes())
+    e->attrs.push_back({PMString(std::string(attr.name())).GetUTF16(), PMString(std::string(attr.value())).GetUTF16()});
+  for (pugi::xml_node child : xml.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      m.Get(uid)->segments.back() += PMString(std::string(child.value())).GetUTF16();
+    } else if (child.type() == pugi::node_element) {
+      const UID c = Build(m, child, uid);
+      Node* self = m.Get(uid);
+      self->children.push_back(c);
+      self->segments.push_back(u"");
+    }
+  }
+  return uid;
+}
+
+XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent) {
+  pugi::xml_document xml;
+  const pugi::xml_parse_result result =
+      xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  if (!result) return XMLReference();
+  pugi::xml_node root = xml.document_element();
+  if (!root) return XMLReference();
+  const UID uid = Build(m, root, parent);
+  Node* p = m.Get(parent);
+  p->segments.resize(p->children.size() + 1);
+  p->children.push_back(uid);
+  p->segments.push_back(u"");
+  LayoutXML(m);
+  return XMLReference(m.DB(), uid);
+}
+
+Node* Element(Model* m, const UIDRef& ref) {
+  Node* e = m ? m->Get(ref.GetUID()) : nullptr;
+  return e && e->kind == NodeKind::kXMLElement ? e : nullptr;
+}
+
+void DeleteElementTree(Model& m, UID uid) {
+  Node* e = m.Get(uid);
+  if (!e) return;
+  for (UID child : std::vector<UID>(e->children)) DeleteElementTree(m, child);
+  m.Delete(uid);
+}
+
+}  // namespace
+
+void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* parent = Element(m, a.target);
+  if (!parent || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  const UID uid = m->New(kXMLElementBoss, NodeKind::kXMLElement);
+  parent = m->Get(a.target.GetUID());
+  Node* e = m->Get(uid);
+  e->tag = a.text;
+  e->parent = a.target.GetUID();
+  e->segments.assign(1, u"");
+  parent->segments.resize(parent->children.size() + 1);
+  int32 index = a.integer;
+  if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
+  // The new child goes between the own texts before and after its place.
+  parent->children.insert(parent->children.begin() + index, uid);
+  parent->segments.insert(parent->segments.begin() + index + 1, u"");
+  LayoutXML(*m);
+  a.result = UIDRef(m->DB(), uid);
+  a.added.push_back(uid);
+}
+
+void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* e = Element(m, a.target);
+  if (!e || a.target.GetUID() == m->xmlRoot) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  Node* parent = m->Get(e->parent);
+  const auto at = std::find(parent->children.begin(), parent->children.end(), a.target.GetUID()) - parent->children.begin();
+  // The own texts around the element join.
+  parent->segments[static_cast<size_t>(at)] += parent->segments[static_cast<size_t>(at + 1)];
+  parent->segments.erase(parent->segments.begin() + at + 1);
+  parent->children.erase(parent->children.begin() + at);
+  DeleteElementTree(*m, a.target.GetUID());
+  LayoutXML(*m);
+  a.deleted.push_back(a.target.GetUID());
+}
+
+void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* e = Element(m, a.target);
+  if (!e || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  for (auto& attr : e->attrs)
+    if (attr.first == a.text) {
+      attr.second = a.text2;
+      m->Touch();
+      return;
+    }
+  e->attrs.push_back({a.text, a.text2});
+  m->Touch();
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kXMLElementIID;
+}
+
+namespace {
+
+// The XML import command: its IPointerData holds the import data object.
+class XMLImportCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IPMUnknown* pointer = QueryInterface(kPointerDataIID);
+    IPointerData* data = static_cast<IPointerData*>(pointer);
+    IXMLImportData* import = nullptr;
+    if (data && data->Get()) import = static_cast<IXMLImportData*>(data->Get()->QueryInterface(kXMLImportDataIID));
+    if (pointer) pointer->Release();
+    Model* m = import ? ModelOf(import->GetDataBase()) : nullptr;
+    XMLReference parent = import ? import->GetParent() : XMLReference();
+    if (m && !parent.IsValid()) parent = XMLReference(m->DB(), m->xmlRoot);
+    const Node* p = m && parent.GetDataBase() == m->DB() ? m->Get(parent.GetUID()) : nullptr;
+    XMLReference made;
+    if (p && p->kind == NodeKind::kXMLElement) made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID());
+    if (!made.IsValid()) {
+      if (import) import->Release();
+      return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    }
+    import->SetImported(made);
+    import->Release();
+    fMade = made;
+  }
+  void DoNotify() override { NotifyHierarchy(fMade.GetDataBase(), this, {fMade.GetUID()}, {}, {}); }
+
+ private:
+  XMLReference fMade;
+};
+
+class XMLUtilsImpl : public CPMUnknown<IXMLUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  XMLReference GetRootElement(IDataBase* db) const override {
+    const Model* m = ModelOf(db);
+    return m ? XMLReference(db, m->xmlRoot) : XMLReference();
+  }
+  XMLReference CreateElement(const XMLReference& parent, const WideString& tag, int32 index) override {
+    DocCmdArgs args;
+    args.what = "create element";
+    args.target = UIDRef(parent.GetDataBase(), parent.GetUID());
+    args.text = tag.GetUTF16();
+    args.integer = index;
+    DocCmdArgs after;
+    if (ProcessDocCommand(kXMLCreateElementCmdBoss, args, UIDList(parent.GetDataBase()), &after) != kSuccess)
+      return XMLReference();
+    return XMLReference(after.result.GetDataBase(), after.result.GetUID());
+  }
+  ErrorCode DeleteElement(const XMLReference& element) override {
+    DocCmdArgs args;
+    args.what = "delete element";
+    args.target = UIDRef(element.GetDataBase(), element.GetUID());
+    return ProcessDocCommand(kXMLDeleteElementCmdBoss, args, UIDList(element.GetDataBase()));
+  }
+  ErrorCode SetAttribute(const XMLReference& element, const WideString& name, const WideString& value) override {
+    DocCmdArgs args;
+    args.what = "set attribute";
+    args.target = UIDRef(element.GetDataBase(), element.GetUID());
+    args.text = name.GetUTF16();
+    args.text2 = value.GetUTF16();
+    return ProcessDocCommand(kXMLSetAttributeCmdBoss, args, UIDList(element.GetDataBase()));
+  }
+  XMLReference ImportFile(const IDFile& file, const XMLReference& parent) override {
+    ObjectModel* model = CurrentObjectModel();
+    ICommand* command = CmdUtils::CreateCommand(kXMLImportCmdBoss);
+    if (!command || !model) {
+      if (command) command->Release();
+      return XMLReference();
+    }
+    IPMUnknown* import = model->CreateObject(kXMLImportDataBoss, kXMLImportDataIID);
+    XMLReference made;
+    if (import) {
+      IDataBase* db = parent.GetDataBase();
+      Application* app = App();
+      if (!db && app && app->front) db = app->front->db.get();  // the root of the front document
+      static_cast<IXMLImportData*>(import)->Set(db, file, parent);
+      IPMUnknown* pointer = command->QueryInterface(kPointerDataIID);
+      if (pointer) {
+        static_cast<IPointerData*>(pointer)->Set(import);
+        pointer->Release();
+      }
+      if (CmdUtils::ProcessCommand(command) == kSuccess) made = static_cast<IXMLImportData*>(import)->GetImported();
+      import->Release();
+    }
+    command->Release();
+    return made;
+  }
+  K2Vector<XMLReference> Iterate(const XMLReference& element) const override {
+    K2Vector<XMLReference> result;
+    const Model* m = ModelOf(element.GetDataBase());
+    if (m) Collect(*m, element.GetDataBase(), element.GetUID(), result);
+    return result;
+  }
+
+ private:
+  static void Collect(const Model& m, IDataBase* db, UID uid, K2Vector<XMLReference>& out) {
+    const Node* e = m.Get(uid);
+    if (!e || e->kind != NodeKind::kXMLElement) return;
+    out.push_back(XMLReference(db, uid));
+    for (UID child : e->children) Collect(m, db, child, out);
+  }
+};
+
+}  // namespace
+
+void RegisterXMLImpls(Registrar& r) {
+  r.Impl<XMLElementImpl>(kXMLElementImpl);
+  r.Impl<XMLImportOptionsImpl>(kXMLImportOptionsImpl);
+  r.Impl<XMLImportDataImpl>(kXMLImportDataImpl);
+  r.Impl<PointerDataImpl>(kPointerDataImpl);
+  r.Impl<XMLUtilsImpl>(kXMLUtilsImpl);
+  r.Impl<XMLImportCmd>(kXMLImportCmdImpl);
+}
+
+}  // namespace host::doc

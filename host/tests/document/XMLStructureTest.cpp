@@ -1,0 +1,153 @@
+// The XML structure: import keeps element order, attributes and mixed content; create, delete,
+// attributes, iteration; the structure survives the document file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "IDocumentCommands.h"
+#include "ITextModel.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Journal.h"
+
+namespace {
+
+class XMLStructureTest : public host::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "X");
+    fXML.reset(UtilsBoss::QueryUtils<IXMLUtils>());
+  }
+  void TearDown() override {
+    fXML.reset();
+    HostTest::TearDown();
+  }
+  IDFile Write(const char* name, const char* content) {
+    const std::string path = FileRootPath() + "/" + name;
+    std::ofstream(path) << content;
+    return IDFile(PMString(path.c_str()));
+  }
+  static std::string Text(const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+    return story->GetText(e->GetTextStart(), e->GetTextEnd() - e->GetTextStart()).GetUTF8String();
+  }
+  static std::string Tag(const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    return e ? e->GetTagString().GetUTF8String() : std::string("(none)");
+  }
+  UIDRef fDoc;
+  InterfacePtr<IXMLUtils> fXML;
+};
+
+TEST_F(XMLStructureTest, ImportKeepsOrderAttributesAndMixedContent) {
+  const IDFile file = Write("in.xml",
+                            "<Pages>\n  <Page Number=\"1\" Empty=\"\" b=\"2\" a=\"1\">Hello <b>bold</b> &amp; more</Page>\n"
+                            "  <Page><![CDATA[<raw>]]></Page>\n  <Flow/>\n</Pages>");
+  host::GetJournal().Clear();
+  const XMLReference pages = fXML->ImportFile(file, XMLReference());
+  ASSERT_TRUE(pages.IsValid());
+  const XMLReference root = fXML->GetRootElement(fDoc.GetDataBase());
+  InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
+  ASSERT_EQ(rootElement->GetChildCount(), 1);
+  EXPECT_EQ(rootElement->GetNthChild(0), pages);
+
+  InterfacePtr<IIDXMLElement> p(pages.Instantiate());
+  ASSERT_EQ(p->GetChildCount(), 3);
+  EXPECT_EQ(Tag(p->GetNthChild(0)), "Page");
+  EXPECT_EQ(Tag(p->GetNthChild(1)), "Page");
+  EXPECT_EQ(Tag(p->GetNthChild(2)), "Flow");
+  InterfacePtr<IIDXMLElement> first(p->GetNthChild(0).Instantiate());
+  ASSERT_EQ(first->GetAttributeCount(), 4);
+  EXPECT_EQ(first->GetAttributeNameAt(2).GetUTF8String(), "b");  // file order, not sorted
+  EXPECT_EQ(first->GetAttributeValue("Number").GetUTF8String(), "1");
+  EXPECT_TRUE(first->HasAttribute("Empty"));
+  EXPECT_FALSE(first->HasAttribute("Missing"));
+  EXPECT_EQ(first->GetAttributeValue("Empty"), first->GetAttributeValue("Missing"));
+
+  // Mixed content: text, child, text; whitespace between elements is gone.
+  const auto content = first->GetContent();
+  ASSERT_EQ(content.size(), 3u);
+  EXPECT_TRUE(content[0].isText);
+  EXPECT_FALSE(content[1].isText);
+  EXPECT_EQ(Tag(content[1].child), "b");
+  EXPECT_TRUE(content[2].isText);
+  EXPECT_EQ(Text(p->GetNthChild(0)), "Hello bold & more");
+  EXPECT_EQ(Text(p->GetNthChild(1)), "<raw>");
+  EXPECT_EQ(Text(pages), "Hello bold & more<raw>");
+  InterfacePtr<ITextModel> story(first->GetTextModelRef(), kTextModelIID);
+  EXPECT_EQ(story->GetText(content[0].start, content[0].length).GetUTF8String(), "Hello ");
+  EXPECT_EQ(story->GetText(content[2].start, content[2].length).GetUTF8String(), " & more");
+
+  // Iteration in document order.
+  std::vector<std::string> order;
+  for (const XMLReference& e : fXML->Iterate(pages)) order.push_back(Tag(e));
+  EXPECT_EQ(order, (std::vector<std::string>{"Pages", "Page", "b", "Page", "Flow"}));
+
+  const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].id, kXMLImportCmdBoss.Get());
+}
+
+TEST_F(XMLStructureTest, ImportUnderAnElementAppendsAndShiftsFollowingText) {
+  const XMLReference a = fXML->ImportFile(Write("a.xml", "<A>aa<B>bb</B></A>"), XMLReference());
+  const XMLReference c = fXML->ImportFile(Write("c.xml", "<C>cc</C>"), XMLReference());
+  InterfacePtr<IIDXMLElement> b(InterfacePtr<IIDXMLElement>(a.Instantiate())->GetNthChild(0).Instantiate());
+  const XMLReference inner = fXML->ImportFile(Write("d.xml", "<D>dd</D>"), b->GetXMLReference());
+  ASSERT_TRUE(inner.IsValid());
+  EXPECT_EQ(Text(a), "aabbdd");
+  EXPECT_EQ(Text(c), "cc");
+  EXPECT_EQ(Text(fXML->GetRootElement(fDoc.GetDataBase())), "aabbddcc");
+  EXPECT_FALSE(fXML->ImportFile(Write("bad.xml", "<A><B></A>"), XMLReference()).IsValid());
+  EXPECT_FALSE(fXML->ImportFile(IDFile(PMString((FileRootPath() + "/none.xml").c_str())), XMLReference()).IsValid());
+}
+
+TEST_F(XMLStructureTest, CreateDeleteAndAttributesThroughCommands) {
+  const XMLReference root = fXML->GetRootElement(fDoc.GetDataBase());
+  const XMLReference x = fXML->CreateElement(root, "X");
+  const XMLReference y = fXML->CreateElement(root, "Y", 0);
+  ASSERT_TRUE(x.IsValid() && y.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  EXPECT_EQ(r->GetNthChild(0), y);
+  ASSERT_EQ(fXML->SetAttribute(x, "k", ""), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(x, "j", "1"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(x, "k", "2"), kSuccess);
+  InterfacePtr<IIDXMLElement> xe(x.Instantiate());
+  ASSERT_EQ(xe->GetAttributeCount(), 2);
+  EXPECT_EQ(xe->GetAttributeNameAt(0).GetUTF8String(), "k");
+  EXPECT_EQ(xe->GetAttributeValueAt(0).GetUTF8String(), "2");
+  ASSERT_EQ(fXML->DeleteElement(y), kSuccess);
+  EXPECT_FALSE(y.Instantiate());
+  EXPECT_EQ(r->GetChildCount(), 1);
+  EXPECT_NE(fXML->DeleteElement(root), kSuccess);
+}
+
+TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
+  fXML->ImportFile(Write("in.xml", "<P a=\"\" z=\"1\">one<Q>two</Q>three<R/></P>"), XMLReference());
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/doc.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  const XMLReference root = fXML->GetRootElement(copy.GetDataBase());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  InterfacePtr<IIDXMLElement> p(r->GetNthChild(0).Instantiate());
+  EXPECT_EQ(p->GetAttributeNameAt(0).GetUTF8String(), "a");
+  EXPECT_TRUE(p->HasAttribute("a"));
+  ASSERT_EQ(p->GetChildCount(), 2);
+  EXPECT_EQ(Text(p->GetXMLReference()), "onetwothree");
+  const auto content = p->GetContent();
+  ASSERT_EQ(content.size(), 4u);  // one, Q, three, R
+  EXPECT_TRUE(content[2].isText);
+  EXPECT_EQ(content[2].length, 5);
+}
+
+}  // namespace
