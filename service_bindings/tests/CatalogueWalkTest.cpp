@@ -270,6 +270,37 @@ TEST(CatalogueWalk, EmptyRepliesAreBareElements) {
   EXPECT_EQ(logout.soap, static_cast<struct soap *>(in));
 }
 
+TEST(CatalogueWalk, ResultMarkerOnlyUnderAnEncodingStyle) {
+  _ns1__GetNrOfChildrenResponse rsp;
+  rsp.GetNrOfChildrenResult = 2;
+  rsp.returnStr = L"r";
+  auto reply = [&](Context &c) {
+    return c.Write([&] {
+      if (soap_envelope_begin_out(c) || soap_body_begin_out(c) || rsp.soap_put(c, nullptr, nullptr) ||
+          soap_body_end_out(c) || soap_envelope_end_out(c))
+        return c->error;
+      return 0;
+    });
+  };
+  Context literal;
+  const std::string plain = reply(literal);
+  EXPECT_EQ(plain.find(":result"), std::string::npos) << plain;
+  Context encoded;
+  encoded->encodingStyle = "";
+  const std::string marked = reply(encoded);
+  EXPECT_NE(marked.find(":result"), std::string::npos) << marked;
+  EXPECT_NE(marked.find("ns1:GetNrOfChildrenResult</"), std::string::npos) << marked;
+  // A reader under the same encoding style passes over the marker.
+  Context in;
+  in->encodingStyle = "";
+  ASSERT_TRUE(in.BeginEnvelope(marked)) << in->error;
+  _ns1__GetNrOfChildrenResponse back;
+  back.soap_default(in);
+  ASSERT_TRUE(back.soap_get(in, "ns1:GetNrOfChildrenResponse", nullptr)) << in->error;
+  EXPECT_EQ(back.GetNrOfChildrenResult, 2);
+  EXPECT_EQ(back.returnStr, L"r");
+}
+
 TEST(CatalogueWalk, GetNrOfChildrenReadsReturnStrOnEitherSide) {
   for (const char *body :
        {"<ns1:GetNrOfChildrenResult>4</ns1:GetNrOfChildrenResult><ns1:returnStr>a|b</ns1:returnStr>",

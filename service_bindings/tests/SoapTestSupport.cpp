@@ -11,7 +11,10 @@ const char kXmlns[] =
     " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
     " xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\"";
 
-Context::Context() : soap_(soap_new()) { soap_set_namespaces(soap_, namespaces); }
+Context::Context() : soap_(soap_new()) {
+  soap_set_namespaces(soap_, namespaces);
+  soap_->encodingStyle = nullptr;  // document/literal, as the proxy sets it before every call
+}
 
 Context::~Context() {
   soap_destroy(soap_);
