@@ -99,9 +99,10 @@ constexpr PMIID kTextUtilsIID{650};            // ITextUtils, on the utility bos
 constexpr PMIID kPageItemUtilsIID{40014};      // IPageItemUtils (making page items), utility boss
 constexpr PMIID kDocumentUtilsIID{40015};      // IDocumentUtils (new, open, save, close), utility boss
 constexpr PMIID kURIUtilsIID{90628};           // IURIUtils, on the utility boss
-constexpr PMIID kLinkUtilsIID{35917};          // ILinkUtils (update, relink), utility boss
+constexpr PMIID kLinkUtilsIID{35917};          // ILinkUtils (update in place), utility boss
+constexpr PMIID kLinkRelinkUtilsIID{35927};    // ILinkRelinkUtils (relink), utility boss
 constexpr PMIID kColorDataIID{7937};           // IColorData, on a swatch
-constexpr PMIID kSwatchListIID{40016};         // ISwatchList, on the document
+constexpr PMIID kSwatchListIID{7938};          // ISwatchList, on the document's workspace
 constexpr PMIID kUnitOfMeasureIID{40017};      // IUnitOfMeasure, on a unit boss
 constexpr PMIID kMeasurementSystemIID{0x1203}; // IMeasurementSystem, on the session
 constexpr PMIID kXMLElementIID{40018};         // IIDXMLElement
@@ -130,7 +131,8 @@ constexpr PMIID kDocFileDataIID{40031};        // IDocFileData: file and documen
 constexpr PMIID kTextCmdDataIID{40032};        // ITextCmdData: story, range and text of text commands
 constexpr PMIID kItemAttrCmdDataIID{40033};    // IItemAttrCmdData: attribute changes of page items
 constexpr PMIID kTransformCmdDataIID{40034};   // ITransformCmdData: matrix and reference point
-constexpr PMIID kStringDataIID{40035};         // IStringData
+constexpr PMIID kStringDataIID{332};           // IStringData
+constexpr PMIID kColorFlagDataIID{7940};       // IBoolData: the new-colour command's further flag
 constexpr PMIID kIntDataIID{40036};            // IIntData
 
 // ---- Document model: classes -----------------------------------------------------------------
@@ -186,11 +188,13 @@ constexpr ClassID kFitFrameCmdBoss{40055};        // fitting operations
 constexpr ClassID kPlaceImageCmdBoss{40056};
 constexpr ClassID kUpdateLinkCmdBoss{40057};
 constexpr ClassID kRelinkCmdBoss{40058};
-constexpr ClassID kNewSwatchCmdBoss{40059};
+constexpr ClassID kNewColorCmdBoss{7939};
+constexpr ClassID kEditSwatchCmdBoss{7950};
 constexpr ClassID kXMLCreateElementCmdBoss{40060};
 constexpr ClassID kXMLDeleteElementCmdBoss{40061};
 constexpr ClassID kXMLSetAttributeCmdBoss{40062};
-constexpr ClassID kSelectCmdBoss{40063};          // layout selection changes
+constexpr ClassID kSelectionChange{40063};        // change id of a layout or text selection change
+constexpr PMIID kSelectionProtocol{40063};        // its protocol, on the abstract selection's subject
 constexpr ClassID kSetTagChange{40064};           // change id of a direct tag-store write
 constexpr ClassID kSetLayerChange{40065};         // change id of a direct layer change (name, lock, printing)
 constexpr ClassID kSetItemLockChange{40066};      // change id of a direct item or story lock change
@@ -202,3 +206,70 @@ constexpr ImplementationID kDocumentModelFirstImpl{60000};
 
 // ---- Document model: notification --------------------------------------------------------------
 constexpr ClassID kHierarchyChange{11289};       // change id of hierarchy changes (protocol 11306)
+
+// ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
+// Numbers the plug-in names are the host's; the others (40200 and up, implementations from
+// 61000) are the stand-in's own. The dialog controller (1578), the hierarchy adapter (1651) and
+// the other widget base interfaces are named in WidgetBaseIds.h.
+// ---- User interface: interfaces --------------------------------------------------------------
+constexpr PMIID kWindowIID{274};                // IWindow, on a dialog
+constexpr PMIID kDialogMgrIID{284};             // IDialogMgr, on the application (session)
+constexpr PMIID kTriStateControlDataIID{0x602}; // ITriStateControlData: buttons and check boxes
+constexpr PMIID kTextControlDataIID{1539};      // ITextControlData
+constexpr PMIID kPanelControlDataIID{1543};     // IPanelControlData: the widgets of a panel
+constexpr PMIID kBooleanControlDataIID{1579};   // the protocol on which a button's press is also told
+constexpr PMIID kDropDownListControllerIID{1590};  // IDropDownListController: selection of a drop-down
+constexpr PMIID kTreeViewControllerIID{1642};   // ITreeViewController: selection of a tree view
+constexpr PMIID kTreeViewMgrIID{1643};          // ITreeViewMgr: rows of a tree view
+constexpr PMIID kTreeNodeIDDataIID{1649};       // ITreeNodeIDData: the node id of a tree row
+constexpr PMIID kPanelMgrIID{1666};             // IPanelMgr, on the application and the utility boss
+constexpr PMIID kStringListDataIID{4139};       // IStringListData: a widget's host string list
+constexpr PMIID kStringListControlDataIID{40200};  // IStringListControlData: entries of a drop-down
+constexpr PMIID kTextValueIID{40201};           // ITextValue: a number field's value
+constexpr PMIID kWidgetParentIID{40202};        // IWidgetParent: the enclosing widgets
+constexpr PMIID kDialogIID{40203};              // IDialog
+
+// ---- User interface: protocols and messages (change ids) ---------------------------------------
+constexpr PMIID kTreeViewSelectionProtocol = kTreeViewControllerIID;
+constexpr ClassID kTrueStateMessage{1896};      // a button was pressed, a check box turned on
+constexpr ClassID kListSelectionChangedMessage{1899};  // a tree view's selection changed
+constexpr ClassID kFalseStateMessage{40200};    // a check box turned off
+constexpr ClassID kTextChangeStateMessage{40201};   // a text widget's text changed (protocol 1539)
+constexpr ClassID kPopupChangeStateMessage{40202};  // a drop-down's selection changed (protocol 1590)
+constexpr ClassID kTextValueChangeMessage{40203};   // a number field's value changed (protocol 40201)
+
+// ---- User interface: classes of the host's widgets ---------------------------------------------
+// A view resource names a widget's class, or its kind, which stands for the class below. A
+// plug-in's widget class derives from one of these and adds its observers, controller, adapter ...
+constexpr ClassID kPanelWidgetBoss{40300};      // "panel": a panel of widgets (also a tree row)
+constexpr ClassID kDialogPanelBoss{40301};      // "dialog": the panel of a dialog
+constexpr ClassID kPalettePanelBoss{40302};     // "palette": a panel of the application's panel manager
+constexpr ClassID kButtonWidgetBoss{40303};     // "button"
+constexpr ClassID kStaticTextWidgetBoss{40304}; // "statictext"
+constexpr ClassID kEditBoxWidgetBoss{40305};    // "edittext"
+constexpr ClassID kDropDownListWidgetBoss{40306};  // "dropdown"
+constexpr ClassID kCheckBoxWidgetBoss{40307};   // "checkbox": tri-state
+constexpr ClassID kNumberEditBoxWidgetBoss{40308};  // "number"
+constexpr ClassID kPictureWidgetBoss{40309};    // "picture"
+constexpr ClassID kTreeViewWidgetBoss{40310};   // "treeview": with host string-list data (4139)
+constexpr ClassID kDialogBoss{40311};           // the dialog itself: IDialog and IWindow
+
+// ---- User interface: implementations -----------------------------------------------------------
+constexpr ImplementationID kControlViewWidgetImpl{61000};
+constexpr ImplementationID kPanelControlDataImpl{61001};
+constexpr ImplementationID kWidgetParentImpl{61002};
+constexpr ImplementationID kTextControlDataImpl{61003};
+constexpr ImplementationID kTriStateControlDataImpl{61004};
+constexpr ImplementationID kTextValueImpl{61005};
+constexpr ImplementationID kStringListControlDataImpl{61006};
+constexpr ImplementationID kDropDownListControllerImpl{61007};
+constexpr ImplementationID kStringListDataImpl{61008};
+constexpr ImplementationID kTreeViewControllerImpl{61009};
+constexpr ImplementationID kTreeViewMgrImpl{61010};
+constexpr ImplementationID kTreeNodeIDDataImpl{61011};
+constexpr ImplementationID kDialogImpl{61012};
+constexpr ImplementationID kWindowImpl{61013};
+constexpr ImplementationID kDialogMgrImpl{61014};
+constexpr ImplementationID kPanelMgrImpl{61015};
+constexpr ImplementationID kDialogControllerImpl{61016};      // CDialogController as it is
+constexpr ImplementationID kDialogObserverImpl{61017};        // CDialogObserver as it is

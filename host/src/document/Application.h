@@ -34,6 +34,15 @@ class Application {
   OpenDocument* front = nullptr;
   Boss* view = nullptr;  // the front layout view
   UID viewPage;          // its current page
+  // The layout selection: page items of the front document, in the order selected.
+  Boss* abstractSelection = nullptr;
+  Boss* layoutSelection = nullptr;
+  std::vector<UID> selection;
+  int32 lastScrollMode = 0;
+  // The text cursor.
+  UIDRef textStory;
+  int32 textPosition = 0;
+  int32 textLength = 0;
 
   OpenDocument* Find(const IDataBase* db);
   // A new empty document database with its model and root objects (no spreads, no layers).

@@ -628,6 +628,8 @@ void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&);
 
@@ -671,6 +673,8 @@ void RegisterCommandImpls(Registrar& r) {
   own(kSaveDocCmdBoss, static_cast<DocCommand<&DoSaveDoc>*>(nullptr));
   own(kCloseDocCmdBoss, static_cast<DocCommand<&DoCloseDoc>*>(nullptr));
   own(kRenameDocCmdBoss, static_cast<DocCommand<&DoRenameDoc>*>(nullptr));
+  own(kUpdateLinkCmdBoss, static_cast<DocCommand<&DoUpdateLink>*>(nullptr));
+  own(kRelinkCmdBoss, static_cast<DocCommand<&DoRelink>*>(nullptr));
   own(kXMLCreateElementCmdBoss, static_cast<DocCommand<&DoXMLCreate>*>(nullptr));
   own(kXMLDeleteElementCmdBoss, static_cast<DocCommand<&DoXMLDelete>*>(nullptr));
   own(kXMLSetAttributeCmdBoss, static_cast<DocCommand<&DoXMLSetAttribute>*>(nullptr));

@@ -172,6 +172,7 @@ class Model {
   std::vector<UID> stories;
   std::vector<UID> links;
   std::vector<UID> swatches;
+  std::vector<UID> colors;   // unnamed colours (in no swatch list)
   std::vector<Section> sections;
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story

@@ -285,6 +285,15 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
     out.append_attribute("components") = comps.c_str();
   }
+  for (UID uid : m.colors) {
+    const Node* s = m.Get(uid);
+    pugi::xml_node out = root.append_child("Color");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("space") = s->space;
+    std::string comps;
+    for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
+    out.append_attribute("components") = comps.c_str();
+  }
   if (m.xmlRoot != kInvalidUID) {
     pugi::xml_node out = root.append_child("XMLStructure");
     out.append_attribute("story") = m.xmlStory.Get();
@@ -561,14 +570,16 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
     n->state = l.attribute("state").as_int(1);
     m.links.push_back(UID(l.attribute("uid").as_uint()));
   }
-  for (pugi::xml_node sw : root.children("Swatch")) {
+  for (pugi::xml_node sw : root.children()) {
+    const std::string name = sw.name();
+    if (name != "Swatch" && name != "Color") continue;
     Node* n = r.Make(sw, kSwatchBoss, NodeKind::kSwatch);
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(sw.attribute("name").as_string());
     n->space = sw.attribute("space").as_int();
     n->components = Numbers(sw.attribute("components").as_string());
-    m.swatches.push_back(UID(sw.attribute("uid").as_uint()));
+    (name == "Swatch" ? m.swatches : m.colors).push_back(UID(sw.attribute("uid").as_uint()));
   }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
     m.xmlStory = UID(structure.attribute("story").as_uint());

@@ -226,6 +226,8 @@ Application::~Application() {
     documents.pop_back();
   }
   if (view) view->Discard();
+  if (abstractSelection) abstractSelection->Discard();
+  if (layoutSelection) layoutSelection->Discard();
 }
 
 OpenDocument* Application::Find(const IDataBase* db) {
@@ -258,6 +260,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.pagesPerSpread = std::max(1, setup.pagesPerSpread);
   m.root = m.New(kDocBoss, NodeKind::kDocument);
   m.workspace = m.New(kDocWorkspaceBoss, NodeKind::kWorkspace);
+  AddDefaultSwatches(m);
   AddLayer(m, u"Layer 1", true, false);
   const UID master = AddSpread(m, true, -1, m.pagesPerSpread);
   m.Get(master)->prefix = u"A";
@@ -290,6 +293,8 @@ void Application::Close(OpenDocument* doc) {
 
 void Application::SetFront(OpenDocument* doc) {
   front = doc;
+  selection.clear();
+  textStory = kInvalidUIDRef;
   if (!view) view = CurrentObjectModel() ? CurrentObjectModel()->NewOwnedBoss(kLayoutViewBoss) : nullptr;
   viewPage = kInvalidUID;
   if (doc) {

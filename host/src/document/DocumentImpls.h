@@ -47,6 +47,14 @@ enum DocImplId : uint32 {
   kXMLStructureImpl,
   kUnitImpl,
   kMeasurementSystemImpl,
+  kStringDataImpl,
+  kPointUnitImpl,
+  kSelectionManagerImpl,
+  kLayoutSelectionSuiteImpl,
+  kConcreteSuitesImpl,
+  kSelectedItemsImpl,
+  kNewColorCmdImpl,
+  kEditSwatchCmdImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,
@@ -60,6 +68,7 @@ enum DocImplId : uint32 {
   kURIUtilsImpl,
   kXMLUtilsImpl,
   kSelectionUtilsImpl,
+  kLinkRelinkUtilsImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -101,5 +110,7 @@ void RegisterTextImpls(Registrar& r);
 void RegisterUtilityImpls(Registrar& r);
 void RegisterCommandImpls(Registrar& r);
 void RegisterXMLImpls(Registrar& r);
+void RegisterResourceImpls(Registrar& r);
+void AddDefaultSwatches(Model& m);
 
 }  // namespace host::doc

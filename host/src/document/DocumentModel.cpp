@@ -14,6 +14,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterUtilityImpls(r);
   RegisterCommandImpls(r);
   RegisterXMLImpls(r);
+  RegisterResourceImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
@@ -28,8 +29,10 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   model.DefineClass({kDocBoss, kInvalidClass,
                      {b(kDocumentIID, kDocumentImpl), b(kSpreadListIID, kSpreadListImpl),
                       b(kMasterSpreadListIID, kMasterSpreadListImpl), b(kPageListIID, kPageListImpl),
-                      b(kLayerListIID, kLayerListImpl), b(kStoryListIID, kStoryListImpl), tags, subject}});
-  model.DefineClass({kDocWorkspaceBoss, kInvalidClass, {b(kXMLImportOptionsIID, kXMLImportOptionsImpl), subject}});
+                      b(kLayerListIID, kLayerListImpl), b(kStoryListIID, kStoryListImpl), b(kLinkManagerIID, kLinkManagerImpl), tags,
+                      subject}});
+  model.DefineClass({kDocWorkspaceBoss, kInvalidClass,
+                     {b(kXMLImportOptionsIID, kXMLImportOptionsImpl), b(kSwatchListIID, kSwatchListImpl), subject}});
   model.DefineClass({kSpreadBoss, kInvalidClass, {b(kSpreadIID, kSpreadImpl), hierarchy, subject}});
   model.DefineClass({kMasterSpreadBoss, kSpreadBoss, {b(kMasterSpreadIID, kMasterSpreadImpl)}});
   model.DefineClass({kPageBoss, kInvalidClass, {b(kPageIID, kPageImpl), hierarchy, geometry, tags, subject}});
@@ -41,12 +44,26 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                      {b(kPathGeometryIID, kPathGeometryImpl), b(kGraphicFrameDataIID, kGraphicFrameDataImpl)}});
   model.DefineClass({kMultiColumnItemBoss, kInvalidClass,
                      {b(kTextFrameColumnIID, kTextFrameColumnImpl), hierarchy, geometry, kind, subject}});
-  model.DefineClass({kImageItemBoss, kInvalidClass, {hierarchy, geometry, kind, tags, subject}});
+  model.DefineClass({kImageItemBoss, kInvalidClass,
+                     {b(kImageItemIID, kImageItemImpl), b(kLinkObjectIID, kLinkObjectImpl), hierarchy, geometry, kind,
+                      tags, subject}});
   model.DefineClass({kTextStoryBoss, kInvalidClass,
                      {b(kTextModelIID, kTextModelImpl), b(kTextModelCmdsIID, kTextModelCmdsImpl),
                       b(kFrameListIID, kFrameListImpl), locks, subject}});
-  model.DefineClass({kLinkBoss, kInvalidClass, {subject}});
-  model.DefineClass({kSwatchBoss, kInvalidClass, {subject}});
+  model.DefineClass({kLinkBoss, kInvalidClass, {b(kLinkIID, kLinkImpl), subject}});
+  model.DefineClass({kSwatchBoss, kInvalidClass, {b(kColorDataIID, kColorDataImpl), subject}});
+  model.DefineClass({kNewColorCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kNewColorCmdImpl), b(kUIDDataIID, kUIDDataImpl), b(kStringDataIID, kStringDataImpl),
+                      b(kColorDataIID, kColorDataImpl), b(kColorFlagDataIID, kBoolDataImpl)}});
+  model.DefineClass({kEditSwatchCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kEditSwatchCmdImpl), b(kUIDDataIID, kUIDDataImpl), b(kStringDataIID, kStringDataImpl),
+                      b(kColorDataIID, kColorDataImpl)}});
+  model.DefineClass({kMillimetreUnitBoss, kInvalidClass, {b(kUnitOfMeasureIID, kUnitImpl)}});
+  model.DefineClass({kPointUnitBoss, kInvalidClass, {b(kUnitOfMeasureIID, kPointUnitImpl)}});
+  model.DefineClass({kAbstractSelectionBoss, kInvalidClass,
+                     {b(kSelectionManagerIID, kSelectionManagerImpl), b(kLayoutSelectionSuiteIID, kLayoutSelectionSuiteImpl),
+                      b(kConcreteSuitesIID, kConcreteSuitesImpl), b(kTextSelectionIID, kTextSelectionImpl), subject}});
+  model.DefineClass({kLayoutSelectionBoss, kInvalidClass, {b(kSelectedItemsIID, kSelectedItemsImpl)}});
   model.DefineClass({kXMLElementBoss, kInvalidClass, {b(kXMLElementIID, kXMLElementImpl), subject}});
   model.DefineClass({kXMLImportDataBoss, kInvalidClass,
                      {b(kXMLImportDataIID, kXMLImportDataImpl), b(kXMLImportOptionsIID, kXMLImportOptionsImpl)}});
@@ -56,13 +73,15 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   model.DefineClass({kLayoutViewBoss, kInvalidClass,
                      {b(kControlViewIID, kControlViewImpl), b(kLayoutControlDataIID, kLayoutControlDataImpl)}});
 
-  model.AddInterfaces(kSessionBoss, {b(kApplicationIID, kApplicationImpl), b(kDocumentListIID, kDocumentListImpl)});
+  model.AddInterfaces(kSessionBoss, {b(kApplicationIID, kApplicationImpl), b(kDocumentListIID, kDocumentListImpl),
+                                    b(kMeasurementSystemIID, kMeasurementSystemImpl)});
   model.AddInterfaces(kUtilsBoss,
                       {b(kPageItemUtilsIID, kPageItemUtilsImpl), b(kTransformUtilsIID, kTransformUtilsImpl),
                        b(kGeometryUtilsIID, kGeometryUtilsImpl), b(kPageItemTypeUtilsIID, kPageItemTypeUtilsImpl),
                        b(kLayerUtilsIID, kLayerUtilsImpl), b(kTextUtilsIID, kTextUtilsImpl),
                        b(kFrameContentUtilsIID, kFrameContentUtilsImpl), b(kDocumentUtilsIID, kDocumentUtilsImpl),
-                       b(kXMLUtilsIID, kXMLUtilsImpl)});
+                       b(kXMLUtilsIID, kXMLUtilsImpl), b(kURIUtilsIID, kURIUtilsImpl), b(kLinkUtilsIID, kLinkUtilsImpl),
+                       b(kLinkRelinkUtilsIID, kLinkRelinkUtilsImpl), b(kSelectionUtilsIID, kSelectionUtilsImpl)});
 }
 
 }  // namespace host

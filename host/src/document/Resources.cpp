@@ -1,0 +1,456 @@
+// Swatches and colours, units of measure, images and links, the layout selection and the text
+// cursor.
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "Application.h"
+#include "CmdUtils.h"
+#include "Command.h"
+#include "DocCommands.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "ErrorUtils.h"
+#include "IColor.h"
+#include "IObjectModel.h"
+#include "IDocumentCommands.h"
+#include "ILink.h"
+#include "ISelection.h"
+#include "ITextModel.h"
+#include "host/Session.h"
+
+namespace host::doc {
+
+bool ImageSize(const std::string& path, double* width, double* height);  // Links.cpp
+
+namespace {
+
+template <class I>
+I* DataOf(const IPMUnknown* object, PMIID iid) {
+  IPMUnknown* data = object->QueryInterface(iid);
+  if (data) data->Release();  // the object keeps its data
+  return static_cast<I*>(data);
+}
+
+// ---- Colours ----------------------------------------------------------------------------------
+
+// On swatches the state is the swatch's node; on the colour commands it is the command's own.
+class ColorDataImpl : public DocImpl<IColorData> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetColorSpace() const override { return N() ? N()->space : fSpace; }
+  K2Vector<PMReal> GetColorData() const override {
+    K2Vector<PMReal> result;
+    for (double c : N() ? N()->components : fComponents) result.push_back(c);
+    return result;
+  }
+  void SetColorData(int32 space, const K2Vector<PMReal>& components) override {
+    std::vector<double> values(components.begin(), components.end());
+    if (Node* n = N()) {
+      n->space = space;
+      n->components = values;
+      M()->Touch();
+    } else {
+      fSpace = space;
+      fComponents = values;
+    }
+  }
+
+ private:
+  int32 fSpace = 0;
+  std::vector<double> fComponents;
+};
+
+class StringDataImpl : public CPMUnknown<IStringData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const PMString& text) override { fText = text; }
+  PMString GetString() const override { return fText; }
+
+ private:
+  PMString fText;
+};
+
+class SwatchListImpl : public DocImpl<ISwatchList> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetSwatchCount() const override { return M() ? static_cast<int32>(M()->swatches.size()) : 0; }
+  UID GetNthSwatchUID(int32 index) const override {
+    const Model* m = M();
+    if (!m || index < 0 || index >= GetSwatchCount()) return kInvalidUID;
+    return m->swatches[static_cast<size_t>(index)];
+  }
+  UID FindSwatch(const PMString& name) const override {
+    const Model* m = M();
+    if (!m) return kInvalidUID;
+    for (UID uid : m->swatches)
+      if (m->Get(uid) && m->Get(uid)->name == FromPM(name)) return uid;
+    return kInvalidUID;
+  }
+  PMString GetSwatchName(UID swatch) const override {
+    const Model* m = M();
+    return m && m->Get(swatch) ? ToPM(m->Get(swatch)->name) : PMString();
+  }
+};
+
+// New colour: a colour of the space and components; named colours join the swatch list.
+class NewColorCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IUIDData* list = DataOf<IUIDData>(this, kUIDDataIID);
+    IColorData* color = DataOf<IColorData>(this, kColorDataIID);
+    IStringData* name = DataOf<IStringData>(this, kStringDataIID);
+    Model* m = list ? ModelOf(list->GetRef()) : nullptr;
+    if (!m || !color || list->GetRef().GetUID() != m->workspace) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    const std::u16string swatchName = name ? FromPM(name->GetString()) : u"";
+    if (!swatchName.empty())
+      for (UID uid : m->swatches)
+        if (m->Get(uid)->name == swatchName) return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // names are unique
+    const UID uid = m->New(kSwatchBoss, NodeKind::kSwatch);
+    Node* n = m->Get(uid);
+    n->parent = m->root;
+    n->name = swatchName;
+    n->space = color->GetColorSpace();
+    for (PMReal c : color->GetColorData()) n->components.push_back(c);
+    if (!swatchName.empty()) m->swatches.push_back(uid);
+    else m->colors.push_back(uid);
+    UIDList made(m->DB());
+    made.Append(uid);
+    SetItemList(made);
+  }
+};
+
+class EditSwatchCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IColorData* color = DataOf<IColorData>(this, kColorDataIID);
+    IStringData* name = DataOf<IStringData>(this, kStringDataIID);
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    Node* n = m ? m->Get(GetItemList()->At(0)) : nullptr;
+    if (!n || n->kind != NodeKind::kSwatch || !color) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    n->space = color->GetColorSpace();
+    n->components.clear();
+    for (PMReal c : color->GetColorData()) n->components.push_back(c);
+    if (name && !name->GetString().IsEmpty()) n->name = FromPM(name->GetString());
+    m->Touch();
+  }
+  void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kEditSwatchCmdBoss, kColorDataIID, this); }
+};
+
+// ---- Units ------------------------------------------------------------------------------------
+
+class MillimetreUnitImpl : public CPMUnknown<IUnitOfMeasure> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  PMReal UnitsToPoints(PMReal units) const override { return units * 72.0 / 25.4; }
+  PMReal PointsToUnits(PMReal points) const override { return points * 25.4 / 72.0; }
+  PMString GetName() const override { return "mm"; }
+};
+
+class PointUnitImpl : public CPMUnknown<IUnitOfMeasure> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  PMReal UnitsToPoints(PMReal units) const override { return units; }
+  PMReal PointsToUnits(PMReal points) const override { return points; }
+  PMString GetName() const override { return "pt"; }
+};
+
+class MeasurementSystemImpl : public CPMUnknown<IMeasurementSystem> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetNumberOfUnits() const override { return 2; }
+  int32 Location(ClassID unitClass) const override {
+    return unitClass == kPointUnitBoss ? 0 : unitClass == kMillimetreUnitBoss ? 1 : -1;
+  }
+  IUnitOfMeasure* QueryUnitOfMeasure(int32 index) const override {
+    if (index < 0 || index > 1) return nullptr;
+    return static_cast<IUnitOfMeasure*>(
+        ::CreateObject(index == 0 ? kPointUnitBoss : kMillimetreUnitBoss, kUnitOfMeasureIID));
+  }
+};
+
+// ---- Images and links -------------------------------------------------------------------------
+
+class ImageItemImpl : public DocImpl<IImageItem> {
+ public:
+  using DocImpl::DocImpl;
+  IDFile GetFile() const override { return N() ? IDFile(ToPM(N()->file)) : IDFile(); }
+  PMRect GetNaturalBounds() const override { return N() ? N()->bounds : PMRect(); }
+};
+
+class LinkObjectImpl : public DocImpl<ILinkObject> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetLinkCount() const override { return N() && N()->link != kInvalidUID ? 1 : 0; }
+  UID GetNthLinkUID(int32 index) const override { return index == 0 && N() ? N()->link : kInvalidUID; }
+};
+
+class LinkImpl : public DocImpl<ILink> {
+ public:
+  using DocImpl::DocImpl;
+  UID GetResource() const override { return N() ? Self() : kInvalidUID; }
+  UID GetObject() const override { return N() ? N()->image : kInvalidUID; }
+};
+
+bool Exists(const std::u16string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(Utf8(path).c_str(), &st) == 0;
+}
+
+class LinkManagerImpl : public DocImpl<ILinkManager> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetLinkCount() const override { return M() ? static_cast<int32>(M()->links.size()) : 0; }
+  UID GetNthLinkUID(int32 index) const override {
+    const Model* m = M();
+    if (!m || index < 0 || index >= GetLinkCount()) return kInvalidUID;
+    return m->links[static_cast<size_t>(index)];
+  }
+  PMString GetResourceURI(UID resource) const override {
+    const Model* m = M();
+    const Node* l = m ? m->Get(resource) : nullptr;
+    return l && l->kind == NodeKind::kLink ? ToPM(l->uri) : PMString();
+  }
+  ResourceState GetResourceState(UID resource) const override {
+    const Model* m = M();
+    const Node* l = m ? m->Get(resource) : nullptr;
+    return l && l->kind == NodeKind::kLink && Exists(l->file) ? kNormal : kMissing;
+  }
+};
+
+std::u16string FileToURI(const std::u16string& path) { return u"file://" + path; }
+
+class URIUtilsImpl : public CPMUnknown<IURIUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  PMString IDFileToURI(const IDFile& file) const override { return ToPM(FileToURI(FromPM(file.GetPath()))); }
+};
+
+class LinkUtilsImpl : public CPMUnknown<ILinkUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ErrorCode UpdateLink(const UIDRef& link, bool16, bool16) override {
+    DocCmdArgs args;
+    args.what = "update link";
+    args.target = link;
+    return ProcessDocCommand(kUpdateLinkCmdBoss, args, UIDList(link));
+  }
+};
+
+class LinkRelinkUtilsImpl : public CPMUnknown<ILinkRelinkUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ErrorCode RelinkLink(const UIDRef& link, const PMString& uri) override {
+    DocCmdArgs args;
+    args.what = "relink";
+    args.target = link;
+    args.text = FromPM(uri);
+    return ProcessDocCommand(kRelinkCmdBoss, args, UIDList(link));
+  }
+};
+
+// ---- Selection --------------------------------------------------------------------------------
+
+Boss* SelectionBoss(bool concrete) {
+  Application* app = App();
+  ObjectModel* model = CurrentObjectModel();
+  if (!app || !model) return nullptr;
+  Boss*& boss = concrete ? app->layoutSelection : app->abstractSelection;
+  if (!boss) boss = model->NewOwnedBoss(concrete ? kLayoutSelectionBoss : kAbstractSelectionBoss);
+  return boss;
+}
+
+void NotifySelection() {
+  if (Boss* boss = SelectionBoss(false)) {
+    IPMUnknown* subject = boss->QueryInterface(kSubjectIID);
+    if (subject) {
+      static_cast<ISubject*>(subject)->ModelChange(kSelectionChange, kSelectionProtocol);
+      subject->Release();
+    }
+  }
+}
+
+class SelectionUtilsImpl : public CPMUnknown<ISelectionUtils> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  IPMUnknown* QuerySuite(PMIID suiteIID) const override {
+    Boss* boss = SelectionBoss(false);
+    return boss ? boss->QueryInterface(suiteIID) : nullptr;
+  }
+  ISelectionManager* GetActiveSelection() const override {
+    IPMUnknown* manager = QuerySuite(kSelectionManagerIID);
+    if (manager) manager->Release();  // the application keeps the selection
+    return static_cast<ISelectionManager*>(manager);
+  }
+};
+
+class SelectionManagerImpl : public CPMUnknown<ISelectionManager> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void DeselectAll() override {
+    Application* app = App();
+    if (!app) return;
+    app->selection.clear();
+    app->textStory = kInvalidUIDRef;
+    NotifySelection();
+  }
+};
+
+class LayoutSelectionSuiteImpl : public CPMUnknown<ILayoutSelectionSuite> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void SelectPageItems(const UIDList& items, int32 action, int32 scrollMode) override {
+    Application* app = App();
+    if (!app || !app->front || items.GetDataBase() != app->front->db.get()) return;
+    if (action == kReplace) app->selection.clear();
+    for (int32 i = 0; i < items.Length(); ++i) {
+      const UID uid = items[i];
+      auto at = std::find(app->selection.begin(), app->selection.end(), uid);
+      if (action == kRemove) {
+        if (at != app->selection.end()) app->selection.erase(at);
+      } else if (at == app->selection.end() && IsPageItem(app->front->model->Get(uid))) {
+        app->selection.push_back(uid);
+      }
+    }
+    app->lastScrollMode = scrollMode;
+    NotifySelection();
+  }
+  void DeselectAllPageItems() override {
+    if (Application* app = App()) app->selection.clear();
+    NotifySelection();
+  }
+  int32 GetLastScrollMode() const override { return App() ? App()->lastScrollMode : 0; }
+};
+
+class ConcreteSuitesImpl : public CPMUnknown<IConcreteSuites> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  K2Vector<IPMUnknown*> QueryConcreteSuites(PMIID suiteIID) const override {
+    K2Vector<IPMUnknown*> suites;
+    Application* app = App();
+    if (!app || !app->front) return suites;  // no layout in front: no concrete selection
+    if (Boss* boss = SelectionBoss(true))
+      if (IPMUnknown* suite = boss->QueryInterface(suiteIID)) suites.push_back(suite);
+    return suites;
+  }
+};
+
+class SelectedItemsImpl : public CPMUnknown<ISelectedItems> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDList GetItems(int32, int32) const override {
+    Application* app = App();
+    if (!app || !app->front) return UIDList();
+    UIDList items(app->front->db.get());
+    for (UID uid : app->selection)
+      if (IsPageItem(app->front->model->Get(uid))) items.Append(uid);
+    return items;
+  }
+};
+
+class TextSelectionImpl : public CPMUnknown<ITextSelection> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDRef GetStory() const override { return App() ? App()->textStory : kInvalidUIDRef; }
+  int32 GetPosition() const override { return App() ? App()->textPosition : 0; }
+  int32 GetLength() const override { return App() ? App()->textLength : 0; }
+  void SetTextSelection(const UIDRef& story, int32 position, int32 length) override {
+    Application* app = App();
+    const Model* m = ModelOf(story);
+    const Node* s = m ? m->Get(story.GetUID()) : nullptr;
+    if (!app || !s || s->kind != NodeKind::kStory) return;
+    const int32 size = static_cast<int32>(s->text.size());
+    app->textStory = story;
+    app->textPosition = std::clamp(position, 0, size - 1);
+    app->textLength = std::clamp(length, 0, size - 1 - app->textPosition);
+    NotifySelection();
+  }
+};
+
+}  // namespace
+
+// Update in place: the file is read again (its natural size may have changed).
+void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* l = m ? m->Get(a.target.GetUID()) : nullptr;
+  double w = 0, h = 0;
+  if (!l || l->kind != NodeKind::kLink || !ImageSize(Utf8(l->file), &w, &h))
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  if (Node* image = m->Get(l->image)) image->bounds = PMRect(0, 0, w, h);
+  l->state = 1;
+  m->Touch();
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kLinkIID;
+}
+
+// Relink: the link and its image point at the file of the URI ("file://" and a path).
+void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* l = m ? m->Get(a.target.GetUID()) : nullptr;
+  const std::u16string prefix = u"file://";
+  double w = 0, h = 0;
+  if (!l || l->kind != NodeKind::kLink || a.text.compare(0, prefix.size(), prefix) != 0)
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  const std::u16string path = a.text.substr(prefix.size());
+  if (!ImageSize(Utf8(path), &w, &h)) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  l->file = path;
+  l->uri = a.text;
+  l->state = 1;
+  if (Node* image = m->Get(l->image)) {
+    image->file = path;
+    image->bounds = PMRect(0, 0, w, h);
+  }
+  m->Touch();
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kLinkIID;
+}
+
+// The default swatches of a new document.
+void AddDefaultSwatches(Model& m) {
+  const struct {
+    const char16_t* name;
+    int32 space;
+    std::vector<double> components;
+  } defaults[] = {{u"None", 0, {}}, {u"Paper", 6, {0, 0, 0, 0}}, {u"Black", 6, {0, 0, 0, 1}},
+                  {u"Registration", 6, {1, 1, 1, 1}}};
+  for (const auto& d : defaults) {
+    const UID uid = m.New(kSwatchBoss, NodeKind::kSwatch);
+    Node* n = m.Get(uid);
+    n->parent = m.root;
+    n->name = d.name;
+    n->space = d.space;
+    n->components = d.components;
+    m.swatches.push_back(uid);
+  }
+}
+
+void RegisterResourceImpls(Registrar& r) {
+  r.Impl<ColorDataImpl>(kColorDataImpl);
+  r.Impl<StringDataImpl>(kStringDataImpl);
+  r.Impl<SwatchListImpl>(kSwatchListImpl);
+  r.Impl<MillimetreUnitImpl>(kUnitImpl);
+  r.Impl<PointUnitImpl>(kPointUnitImpl);
+  r.Impl<MeasurementSystemImpl>(kMeasurementSystemImpl);
+  r.Impl<ImageItemImpl>(kImageItemImpl);
+  r.Impl<LinkObjectImpl>(kLinkObjectImpl);
+  r.Impl<LinkImpl>(kLinkImpl);
+  r.Impl<LinkManagerImpl>(kLinkManagerImpl);
+  r.Impl<URIUtilsImpl>(kURIUtilsImpl);
+  r.Impl<LinkUtilsImpl>(kLinkUtilsImpl);
+  r.Impl<LinkRelinkUtilsImpl>(kLinkRelinkUtilsImpl);
+  r.Impl<SelectionUtilsImpl>(kSelectionUtilsImpl);
+  r.Impl<SelectionManagerImpl>(kSelectionManagerImpl);
+  r.Impl<LayoutSelectionSuiteImpl>(kLayoutSelectionSuiteImpl);
+  r.Impl<ConcreteSuitesImpl>(kConcreteSuitesImpl);
+  r.Impl<SelectedItemsImpl>(kSelectedItemsImpl);
+  r.Impl<TextSelectionImpl>(kTextSelectionImpl);
+  r.Impl<NewColorCmd>(kNewColorCmdImpl);
+  r.Impl<EditSwatchCmd>(kEditSwatchCmdImpl);
+}
+
+}  // namespace host::doc
