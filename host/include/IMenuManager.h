@@ -27,6 +27,8 @@ class IMenuManager : public IPMUnknown {
   virtual void RemoveMenuItem(const PMString& menuName, ActionID action) = 0;
   // The menu's items in position order (equal positions in the order of adding).
   virtual std::vector<MenuItem> GetMenuItems(const PMString& menuName) const = 0;
+  // The names of the menus that hold items, in name order.
+  virtual std::vector<PMString> GetMenuNames() const = 0;
 };
 
 #pragma GCC visibility pop

@@ -116,6 +116,12 @@ class MenuManager : public CPMUnknown<IMenuManager> {
     auto menu = fMenus.find(menuName);
     return menu == fMenus.end() ? std::vector<MenuItem>() : menu->second;
   }
+  std::vector<PMString> GetMenuNames() const override {
+    std::vector<PMString> names;
+    for (const auto& menu : fMenus)
+      if (!menu.second.empty()) names.push_back(menu.first);
+    return names;
+  }
 
  private:
   std::map<PMString, std::vector<MenuItem>> fMenus;

@@ -1,0 +1,14 @@
+// Base of a tip provider of widgets; the derived class gives the behaviour.
+#pragma once
+
+#include "CPMUnknown.h"
+#include "ITip.h"
+
+#pragma GCC visibility push(default)
+
+class AbstractTip : public CPMUnknown<ITip> {
+ public:
+  explicit AbstractTip(IPMUnknown* boss) : CPMUnknown<ITip>(boss) {}
+};
+
+#pragma GCC visibility pop

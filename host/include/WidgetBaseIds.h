@@ -1,0 +1,22 @@
+// Ids of the interfaces of widgets, dialogs, drag and drop and responders, and the widget ids the
+// host gives meaning to.
+#pragma once
+
+#include "IDTypes.h"
+
+constexpr PMIID kTipIID{40102};  // ITip
+constexpr PMIID kTreeViewWidgetMgrIID{40103};  // ITreeViewWidgetMgr
+constexpr PMIID kTreeViewHierarchyAdapterIID{1651};  // ITreeViewHierarchyAdapter
+constexpr PMIID kDialogControllerIID{1578};  // IDialogController
+constexpr PMIID kEventHandlerIID{40106};  // IEventHandler
+constexpr PMIID kDragDropSourceIID{40107};  // IDragDropSource
+constexpr PMIID kDragDropTargetIID{40108};  // IDragDropTarget
+constexpr PMIID kDataExchangeHandlerIID{40109};  // IDataExchangeHandler
+constexpr PMIID kDragDropTargetFlavorHelperIID{40110};  // IDragDropTargetFlavorHelper
+constexpr PMIID kPanoramaIID{40111};  // IPanorama
+
+// ValidateDialogFields: no widget is invalid.
+constexpr WidgetID kDefaultWidgetId{0};
+// The OK and Cancel buttons of a dialog, named to ApplyDialogFields.
+constexpr WidgetID kOKButtonWidgetID{1};
+constexpr WidgetID kCancelButton_WidgetID{2};

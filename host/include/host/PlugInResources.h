@@ -1,0 +1,41 @@
+// A plug-in's resource file, as the host reads it when it loads the plug-in: the plug-in id and
+// the boss definitions (which class carries which implementation under which interface id).
+//
+// Format (XML):
+//   <resources plugin="0x149700" name="...">
+//     <class id="0x149705" parent="0">           a class of the plug-in
+//       <interface id="0x149702" impl="0x14970B"/>
+//     </class>
+//     <addin class="2050">                       interfaces added to a class of the host
+//       <interface id="0x149702" impl="0x14970B"/>
+//     </addin>
+//   </resources>
+// Numbers are decimal or hexadecimal ("0x..."); comments name what they mean.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "IDFile.h"
+#include "IDTypes.h"
+#include "host/ObjectModel.h"
+
+namespace host {
+
+struct PlugInResources {
+  PluginID plugin;
+  std::string name;
+  std::vector<ClassDefinition> classes;
+  // Interfaces a plug-in adds to classes of the host (or of other plug-ins).
+  std::vector<ClassDefinition> addIns;  // parent unused
+};
+
+// Reads the file; false, with a message naming the file and the fault, when it is missing or
+// malformed (unknown element, a number that does not parse, a class defined twice).
+bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* error);
+
+// Puts the classes and add-ins into the object model. False, with a message, when a class is
+// defined already.
+bool ApplyPlugInResources(const PlugInResources& resources, ObjectModel& model, std::string* error);
+
+}  // namespace host

@@ -1,0 +1,128 @@
+// Reading a plug-in's resource file.
+#include "host/PlugInResources.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
+#include "WResourceAccess.h"
+
+namespace host {
+
+namespace {
+
+// A 32-bit number, decimal or "0x" hexadecimal; false for anything else.
+bool ParseNumber(const char* text, uint32* out) {
+  if (!text || !*text) return false;
+  if (*text == '-' || *text == '+' || *text == ' ') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(text, &end, 0);
+  if (errno != 0 || !end || *end != '\0' || value > 0xFFFFFFFFull) return false;
+  *out = static_cast<uint32>(value);
+  return true;
+}
+
+bool Fail(std::string* error, const IDFile& file, const std::string& message) {
+  if (error) *error = file.GetSysPath() + ": " + message;
+  return false;
+}
+
+bool ReadNumberAttribute(const pugi::xml_node& node, const char* name, uint32* out, const IDFile& file,
+                         std::string* error) {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) return Fail(error, file, std::string("<") + node.name() + "> lacks \"" + name + "\"");
+  if (!ParseNumber(attribute.value(), out))
+    return Fail(error, file,
+                std::string("<") + node.name() + "> " + name + "=\"" + attribute.value() + "\" is not a number");
+  return true;
+}
+
+bool ReadInterfaces(const pugi::xml_node& node, std::vector<InterfaceBinding>* out, const IDFile& file,
+                    std::string* error) {
+  std::set<uint32> seen;
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string(child.name()) != "interface")
+      return Fail(error, file, std::string("unexpected <") + child.name() + "> in <" + node.name() + ">");
+    uint32 interfaceID = 0;
+    uint32 implementation = 0;
+    if (!ReadNumberAttribute(child, "id", &interfaceID, file, error)) return false;
+    if (!ReadNumberAttribute(child, "impl", &implementation, file, error)) return false;
+    if (!seen.insert(interfaceID).second)
+      return Fail(error, file, "interface " + std::to_string(interfaceID) + " bound twice in one class");
+    out->push_back({PMIID(interfaceID), ImplementationID(implementation)});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* error) {
+  if (!out) return false;
+  *out = PlugInResources();
+  pugi::xml_document document;
+  pugi::xml_parse_result parsed = document.load_file(file.GetSysPath().c_str());
+  if (!parsed) return Fail(error, file, std::string("cannot be read: ") + parsed.description());
+  pugi::xml_node root = document.document_element();
+  if (std::string(root.name()) != "resources") return Fail(error, file, "the root element is not <resources>");
+  uint32 plugin = 0;
+  if (!ReadNumberAttribute(root, "plugin", &plugin, file, error)) return false;
+  out->plugin = PluginID(plugin);
+  out->name = root.attribute("name").value();
+
+  std::set<uint32> defined;
+  for (pugi::xml_node node : root.children()) {
+    if (node.type() != pugi::node_element) continue;
+    std::string kind = node.name();
+    ClassDefinition definition;
+    if (kind == "class") {
+      uint32 id = 0;
+      uint32 parent = 0;
+      if (!ReadNumberAttribute(node, "id", &id, file, error)) return false;
+      if (node.attribute("parent") && !ReadNumberAttribute(node, "parent", &parent, file, error)) return false;
+      if (id == 0) return Fail(error, file, "class id 0 is not a class");
+      if (!defined.insert(id).second) return Fail(error, file, "class " + std::to_string(id) + " defined twice");
+      definition.id = ClassID(id);
+      definition.parent = ClassID(parent);
+      if (!ReadInterfaces(node, &definition.interfaces, file, error)) return false;
+      out->classes.push_back(definition);
+    } else if (kind == "addin") {
+      uint32 id = 0;
+      if (!ReadNumberAttribute(node, "class", &id, file, error)) return false;
+      definition.id = ClassID(id);
+      if (!ReadInterfaces(node, &definition.interfaces, file, error)) return false;
+      out->addIns.push_back(definition);
+    } else {
+      return Fail(error, file, "unexpected <" + kind + ">");
+    }
+  }
+  return true;
+}
+
+bool ApplyPlugInResources(const PlugInResources& resources, ObjectModel& model, std::string* error) {
+  for (const ClassDefinition& definition : resources.classes) {
+    if (!model.DefineClass(definition)) {
+      if (error) *error = "class " + std::to_string(definition.id.Get()) + " is defined already";
+      return false;
+    }
+  }
+  for (const ClassDefinition& addIn : resources.addIns) model.AddInterfaces(addIn.id, addIn.interfaces);
+  return true;
+}
+
+}  // namespace host
+
+IDFile WBaseResourceAccess::GetResourceFile() const {
+  if (fInfo.file.IsEmpty()) return IDFile();
+  std::u16string path = fInfo.file.GetPath().GetUTF16();
+  size_t slash = path.find_last_of(u"/\\");
+  std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  if (name.compare(0, 3, u"lib") == 0 && name.size() > 3) name.erase(0, 3);
+  size_t dot = name.find(u'.');
+  if (dot != std::u16string::npos && dot > 0) name.erase(dot);
+  return IDFile(PMString(folder + name + u".resources.xml"));
+}
