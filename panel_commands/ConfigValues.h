@@ -1,0 +1,9 @@
+// Reading and writing keys of config.ini (section "IDFolionet").
+#pragma once
+
+#include "PMString.h"
+
+// The key's value; the empty text when the file or the key is missing.
+PMString ReadConfigValue(const PMString& key);
+// Writes the key, creating the folder and the file first when they are missing.
+void WriteConfigValue(const PMString& key, const PMString& value);

@@ -1,0 +1,5 @@
+#include "panels/CBFieldDataExchangeHandler.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(CBFieldDataExchangeHandler)

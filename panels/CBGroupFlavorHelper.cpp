@@ -1,0 +1,5 @@
+#include "panels/CBGroupFlavorHelper.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(CBGroupFlavorHelper)

@@ -1,0 +1,5 @@
+#include "panels/CBTreeNodeDragSource.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(CBTreeNodeDragSource)

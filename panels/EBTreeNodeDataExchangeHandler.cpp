@@ -1,0 +1,5 @@
+#include "panels/EBTreeNodeDataExchangeHandler.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(EBTreeNodeDataExchangeHandler)

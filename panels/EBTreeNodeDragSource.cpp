@@ -1,0 +1,5 @@
+#include "panels/EBTreeNodeDragSource.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(EBTreeNodeDragSource)

@@ -1,0 +1,5 @@
+#include "panels/IVCustomFlavorHelper.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(IVCustomFlavorHelper)

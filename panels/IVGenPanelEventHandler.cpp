@@ -1,0 +1,5 @@
+#include "panels/IVGenPanelEventHandler.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(IVGenPanelEventHandler)

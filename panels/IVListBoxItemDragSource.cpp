@@ -1,0 +1,5 @@
+#include "panels/IVListBoxItemDragSource.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(IVListBoxItemDragSource)

@@ -1,0 +1,5 @@
+#include "panels/MTProjectFlavorHelper.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTProjectFlavorHelper)

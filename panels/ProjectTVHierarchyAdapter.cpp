@@ -1,0 +1,5 @@
+#include "panels/ProjectTVHierarchyAdapter.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(ProjectTVHierarchyAdapter)

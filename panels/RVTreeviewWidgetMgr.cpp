@@ -1,0 +1,5 @@
+#include "panels/RVTreeviewWidgetMgr.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(RVTreeviewWidgetMgr)

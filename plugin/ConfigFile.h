@@ -1,0 +1,34 @@
+// Where the configuration file config.ini lives and what it holds when it is first made.
+#pragma once
+
+#include "HostTypes.h"
+#include "IDFile.h"
+#include "PMString.h"
+
+namespace ConfigFile {
+
+// The file's one section and its two keys.
+extern const char* const kSection;            // "IDFolionet"
+extern const char* const kProjectFolderKey;   // "ProjectFolder"
+extern const char* const kWebHostsKey;        // "WebHosts"
+// The web host offered at log in on the first run: a server on this machine.
+extern const char* const kDefaultWebHost;     // "localhost"
+
+// The host test: the first 16-bit field of the host's locale id tells the layout host (high
+// byte 0x01 or 0xFF) from the copy-editing host (any other value).
+bool IsLayoutHostFeatureSet(uint16 featureSet);
+bool IsLayoutHost();
+
+// "InDesignFolionet" or "InCopyFolionet": the cached-data folder that holds config.ini.
+PMString FolderName();
+// "InDesignProjects" or "InCopyProjects": the default root of the download cache.
+PMString ProjectsFolderName();
+
+// The cached-data folder of config.ini, created when missing.
+IDFile GetConfigFolder();
+// The system path text of config.ini in that folder (the file may not exist).
+PMString GetConfigFilePath();
+// The system path text of the default projects folder, created when missing.
+PMString GetDefaultProjectsPath();
+
+}  // namespace ConfigFile

@@ -1,0 +1,102 @@
+// The plug-in's ids. Every id the plug-in defines is 0x149700 + n; each kind of id (plug-in,
+// implementation, interface, class, action) is a number space of its own, so the same number
+// names different things in different spaces.
+#pragma once
+
+#include "IDTypes.h"
+
+constexpr uint32 kFolionetPrefix = 0x149700;
+constexpr PluginID kFolionetPluginID{kFolionetPrefix};
+// Texts of the plug-in's string keys begin with the plug-in id in hexadecimal.
+#define kFolionetStringPrefix "0x149700"
+
+// Interfaces.
+constexpr PMIID IID_IPROJECTTVDATAMODEL{kFolionetPrefix + 0x00};
+constexpr PMIID IID_ISELECTIONSUITE{kFolionetPrefix + 0x01};
+constexpr PMIID IID_IMTOPTIONS{kFolionetPrefix + 0x02};
+constexpr PMIID IID_IMTFACADE{kFolionetPrefix + 0x03};
+constexpr PMIID IID_IMTDRAGDATA{kFolionetPrefix + 0x0B};
+// No code of the plug-in reaches the object data by its id; the resource file binds it.
+constexpr PMIID IID_IMTOBJECTDATA{kFolionetPrefix + 0x0C};
+
+// Classes (bosses) the plug-in defines in its resource file.
+constexpr ClassID kMTStartupShutdownBoss{kFolionetPrefix + 0x00};
+constexpr ClassID kMTChangeOptionsCmdBoss{kFolionetPrefix + 0x05};
+constexpr ClassID kMTSetScriptTagCmdBoss{kFolionetPrefix + 0x0F};
+constexpr ClassID kMTDragDataBoss{kFolionetPrefix + 0x10};
+constexpr ClassID kMTObjectDataBoss{kFolionetPrefix + 0x11};
+
+// Implementations, in the order of the plug-in's registration table.
+constexpr ImplementationID kMTActionComponentImpl{0x149700};
+constexpr ImplementationID kMTButtonObserverImpl{0x149701};
+constexpr ImplementationID kMTTipHandlerImpl{0x149702};
+constexpr ImplementationID kProjectTVWidgetMgrImpl{0x149703};
+constexpr ImplementationID kProjectTVHierarchyAdapterImpl{0x149704};
+constexpr ImplementationID kProjectTVDataModelImpl{0x149705};
+constexpr ImplementationID kMTTreeviewObserverImpl{0x149706};
+constexpr ImplementationID kMTStartupShutdownImpl{0x149707};
+constexpr ImplementationID kSelectionSuiteASBImpl{0x149708};
+constexpr ImplementationID kSelectionSuiteCSBImpl{0x149709};
+constexpr ImplementationID kMTChangeOptionsCmdImpl{0x14970A};
+constexpr ImplementationID kMTOptionsImpl{0x14970B};
+constexpr ImplementationID kMTFacadeImpl{0x14970C};
+constexpr ImplementationID kMTDialogControllerImpl{0x14970D};
+constexpr ImplementationID kMTTreeviewEventHandlerImpl{0x14970F};
+constexpr ImplementationID kMTPreviewHandlerImpl{0x149710};
+constexpr ImplementationID kIVScrollBarObserverImpl{0x149711};
+constexpr ImplementationID kIVGenPanelEventHandlerImpl{0x149712};
+constexpr ImplementationID kMTDragSourceImpl{0x149713};
+constexpr ImplementationID kMTDropTargetImpl{0x149714};
+constexpr ImplementationID kIVCustomDataExchangeHandlerImpl{0x149715};
+constexpr ImplementationID kIVCustomFlavorHelperImpl{0x149716};
+constexpr ImplementationID kMTPanelControlViewImpl{0x149719};
+constexpr ImplementationID kMTConnectionsListBoxObserverImpl{0x14971A};
+constexpr ImplementationID kMTConnectionsTreeViewAdapterImpl{0x14971B};
+constexpr ImplementationID kMTConnectionsTreeViewWidgetMgrImpl{0x14971C};
+constexpr ImplementationID kIVGenericPanelControlViewImpl{0x14971D};
+constexpr ImplementationID kIVListBoxItemDragSourceImpl{0x14971E};
+constexpr ImplementationID kMTSetScriptTagCmdImpl{0x14971F};
+constexpr ImplementationID kCBFieldsTreeviewWidgetMgrImpl{0x149720};
+constexpr ImplementationID kCBFieldsTreeNodeDragSourceImpl{0x149721};
+constexpr ImplementationID kCBFieldDataExchangeHandlerImpl{0x149723};
+constexpr ImplementationID kCBFieldFlavorHelperImpl{0x149724};
+constexpr ImplementationID kIVGenericPanelWithScrollBarPanoramaImpl{0x149728};
+constexpr ImplementationID kCBTreeviewWidgetMgrImpl{0x149729};
+constexpr ImplementationID kMTDocumentObserverImpl{0x14972A};
+constexpr ImplementationID kMTDocumentResponderImpl{0x14972B};
+constexpr ImplementationID kMTDocumentServiceProviderImpl{0x14972C};
+constexpr ImplementationID kMTReplaceServiceProviderImpl{0x14972D};
+constexpr ImplementationID kMTReplaceResponderImpl{0x14972E};
+constexpr ImplementationID kMTProjectDataExchangeHandlerImpl{0x14972F};
+constexpr ImplementationID kMTProjectFlavorHelperImpl{0x149730};
+constexpr ImplementationID kCBTreeNodeDataExchangeHandlerImpl{0x149734};
+constexpr ImplementationID kCBTreeNodeDragSourceImpl{0x149735};
+constexpr ImplementationID kCBGroupFlavorHelperImpl{0x149736};
+constexpr ImplementationID kMTDialogObserverImpl{0x149737};
+constexpr ImplementationID kRVTreeviewWidgetMgrImpl{0x149738};
+constexpr ImplementationID kRVDataModelImpl{0x149739};
+constexpr ImplementationID kMTObjectDataPersistImpl{0x14973A};
+constexpr ImplementationID kRVSelectionObserverImpl{0x14973B};
+constexpr ImplementationID kEBTreeviewWidgetMgrImpl{0x14973C};
+constexpr ImplementationID kEBTreeNodeDragSourceImpl{0x14973D};
+constexpr ImplementationID kEBTreeNodeDataExchangeHandlerImpl{0x14973E};
+constexpr ImplementationID kEBFlavorHelperImpl{0x14973F};
+constexpr ImplementationID kMTDrawablePageItemObserverImpl{0x149740};
+constexpr ImplementationID kIVGenericPanelWithScrollBarEHImpl{0x149741};
+constexpr ImplementationID kMTDragDataImpl{0x149743};
+constexpr ImplementationID kMTAddConnectionDialogControllerImpl{0x149744};
+
+// Actions of the main panel's popup menu.
+constexpr ActionID kMTAboutActionID{kFolionetPrefix + 0x03};
+constexpr ActionID kMTLanguageActionID{kFolionetPrefix + 0x05};
+constexpr ActionID kMTLogInActionID{kFolionetPrefix + 0x06};
+constexpr ActionID kMTLogOffActionID{kFolionetPrefix + 0x07};
+constexpr ActionID kMTClearCacheActionID{kFolionetPrefix + 0x08};
+constexpr ActionID kMTUseHighResActionID{kFolionetPrefix + 0x0A};
+constexpr ActionID kMTUseLowResActionID{kFolionetPrefix + 0x0B};
+constexpr ActionID kMTChangePasswordActionID{kFolionetPrefix + 0x10};
+constexpr ActionID kMTSettingsActionID{kFolionetPrefix + 0x11};
+constexpr ActionID kMTServerHostActionID{kFolionetPrefix + 0x12};
+
+// The main panel's popup menu, named by its string key.
+#define kMTInternalPopupMenuNameKey kFolionetStringPrefix "kMTInternalPopupMenuNameKey"

@@ -1,0 +1,5 @@
+#include "plugin/MTConnectionsListBoxObserver.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTConnectionsListBoxObserver)

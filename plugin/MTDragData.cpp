@@ -1,0 +1,5 @@
+#include "plugin/MTDragData.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTDragData)

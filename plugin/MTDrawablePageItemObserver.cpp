@@ -1,0 +1,5 @@
+#include "plugin/MTDrawablePageItemObserver.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTDrawablePageItemObserver)

@@ -1,0 +1,21 @@
+// The option facade on the utility boss.
+#pragma once
+
+#include "CPMUnknown.h"
+#include "IMTFacade.h"
+
+class MTFacade : public CPMUnknown<IMTFacade> {
+ public:
+  explicit MTFacade(IPMUnknown* boss);
+  ~MTFacade() override = default;
+
+  ErrorCode SetValue(const PMString& key, const PMString& value) override;
+  PMString GetValue(const PMString& key) override;
+
+ private:
+  // The creator id of the next command; the first command of a facade gets 0.
+  int32 fCreatorCounter = 0;
+};
+
+// The facade of the session's utility boss, with a reference; null when it cannot be had.
+IMTFacade* QueryMTFacade();

@@ -1,0 +1,5 @@
+#include "plugin/MTReplaceResponder.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTReplaceResponder)

@@ -1,0 +1,5 @@
+#include "plugin/MTReplaceServiceProvider.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTReplaceServiceProvider)

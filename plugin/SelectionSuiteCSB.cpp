@@ -1,0 +1,5 @@
+#include "plugin/SelectionSuiteCSB.h"
+
+#include "plugin/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(SelectionSuiteCSB)
