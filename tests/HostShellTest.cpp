@@ -1,0 +1,119 @@
+// The host shell end to end: the built shell loads the built plug-in and plays the demo script.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShellRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+class HostShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "host-shell-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fRoot = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(fRoot, ignored);
+  }
+
+  ShellRun Shell(const std::string& plugin, const std::string& script) {
+    std::string command = std::string(QV_BINARY_DIR) + "/tools/host-shell/host-shell --plugin '" + plugin +
+                          "' --root '" + fRoot + "' --script '" + script + "' 2>&1";
+    ShellRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  std::string Script(const std::string& content) {
+    std::string path = fRoot + "-script.txt";
+    std::ofstream(path) << content;
+    fScripts.push_back(path);
+    return path;
+  }
+  ~HostShellTest() override {
+    for (const std::string& path : fScripts) std::remove(path.c_str());
+  }
+
+  const std::string fPlugin = std::string(QV_BINARY_DIR) + "/plugin/libfolionet.so";
+  std::string fRoot;
+  std::vector<std::string> fScripts;
+};
+
+TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
+  ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/demo.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string& out = run.output;
+  EXPECT_EQ(out.rfind("plug-in 0x149700 \"Folionet\" loaded: 58 implementations registered\n"
+                      "start-up services started\n",
+                      0),
+            0u)
+      << out;
+  EXPECT_NE(out.find("> show registrations\n58 implementations of plug-in 0x149700, in the order the host "
+                     "received them:\n  0x149744\n  0x149743\n  0x149741\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  0x149701\n  0x149700\n> show options\n"), std::string::npos) << out;
+  size_t persistent = 0;
+  for (size_t at = out.find("  persistent"); at != std::string::npos; at = out.find("  persistent", at + 1)) ++persistent;
+  EXPECT_EQ(persistent, 5u);
+
+  EXPECT_NE(out.find("19 options:\n  ClearMediaPanel = \"true\"\n  CookiesCollection = \"\"\n"
+                     "  LanguageIndex = \"0\"\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  ProjectFolder = \"<root>/CachedData/InDesignProjects\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  UseHighRes = \"false\"\n"), std::string::npos) << out;
+
+  EXPECT_NE(out.find("> show menu\nmenu \"0x149700kMTInternalPopupMenuNameKey\":\n"
+                     "  2.0  action 0x149706\n  5.0  action 0x14970A\n> show config\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("> show config\n<root>/CachedData/InDesignFolionet/config.ini:\n  [IDFolionet]\n"
+                     "  ProjectFolder=<root>/CachedData/InDesignProjects\n  WebHosts=localhost\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("> shut down\nshut-down services stopped\n"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::is_directory(fRoot + "/CachedData/InDesignProjects"));
+}
+
+TEST_F(HostShellTest, AnUnwritableRootShowsTheStartUpWarning) {
+  std::string root = fRoot;
+  fRoot = root + "/blocked";
+  std::ofstream(fRoot) << "a file, not a folder";
+  ShellRun run = Shell(fPlugin, Script("show options\n"));
+  fRoot = root;
+  EXPECT_NE(run.output.find("start-up services started\n  alert (warning): 0x149700kMTStartUpShutDown1StringKey\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  ProjectFolder = \"\"\n"), std::string::npos) << run.output;
+}
+
+TEST_F(HostShellTest, UnknownVerbStopsTheScriptWithAFailure) {
+  ShellRun run = Shell(fPlugin, Script("show menu\nfly away\nshow options\n"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("host-shell: unknown verb \"fly away\""), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("> show options"), std::string::npos) << run.output;
+}
+
+TEST_F(HostShellTest, AMissingPlugInIsReported) {
+  ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("host-shell: the plug-in cannot be loaded"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The host shell: loads the plug-in library, registers it, starts its services and then plays a
+// user from a script of verbs, printing what a user would see.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace host {
+class PlugInLibrary;
+}
+
+class HostShell {
+ public:
+  // Output goes to out; the file root holds the host's application-local files.
+  HostShell(std::ostream& out, std::string fileRoot);
+  ~HostShell();
+
+  // Starts a session, loads the plug-in and runs its start-up services. False (with a message
+  // printed) when the plug-in cannot be loaded.
+  bool Start(const std::string& pluginPath);
+  // Runs the verbs of the script, one per line ("#" starts a comment line). False at the first
+  // verb the shell does not know, or when the script cannot be read.
+  bool RunScript(const std::string& scriptPath);
+  // Runs one verb line; false when the verb is unknown.
+  bool Run(const std::string& line);
+  // Shuts the plug-in's services down (when the script did not), ends the session and unloads
+  // the plug-in.
+  void Stop();
+
+ private:
+  void ShowRegistrations();
+  void ShowOptions();
+  void ShowMenu();
+  void ShowConfig();
+  void ShutDown();
+  // Prints what the user saw since the last call: alerts and dialogs of the journal.
+  void PrintSeen();
+  // A path with the file root replaced by "<root>", so that output does not depend on it.
+  std::string Shown(const std::string& path) const;
+
+  std::ostream& fOut;
+  std::string fFileRoot;
+  std::unique_ptr<host::PlugInLibrary> fLibrary;
+  size_t fJournalSeen = 0;
+  bool fStarted = false;
+  bool fShutDown = false;
+};

@@ -1,0 +1,34 @@
+// host-shell --plugin <library> --root <folder> --script <file>
+#include <iostream>
+#include <string>
+
+#include "tools/host-shell/HostShell.h"
+
+namespace {
+int Usage() {
+  std::cerr << "usage: host-shell --plugin <libfolionet.so> --root <folder> --script <file>\n";
+  return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string plugin;
+  std::string root;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    std::string value = argv[++i];
+    if (option == "--plugin") plugin = value;
+    else if (option == "--root") root = value;
+    else if (option == "--script") script = value;
+    else return Usage();
+  }
+  if (plugin.empty() || root.empty() || script.empty()) return Usage();
+
+  HostShell shell(std::cout, root);
+  if (!shell.Start(plugin)) return 1;
+  bool ok = shell.RunScript(script);
+  shell.Stop();
+  return ok ? 0 : 1;
+}
