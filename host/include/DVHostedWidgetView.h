@@ -14,8 +14,9 @@ class DVHostedWidgetView : public CPMUnknown<IControlView> {
 
   bool16 IsVisible() const override { return fVisible; }
   void Show(bool16 visible = kTrue) { fVisible = visible ? kTrue : kFalse; }
+  void Hide() { fVisible = kFalse; }
   WidgetID GetWidgetID() const { return fWidgetID; }
-  void SetWidgetID(WidgetID id) { fWidgetID = id; }
+  void SetWidgetID(const WidgetID& id) { fWidgetID = id; }
 
   virtual void ReadWrite(IPMStream* stream, ImplementationID) {
     if (!stream) return;
