@@ -192,7 +192,7 @@ void WalkOperation(int k, const char *op, void (*serialize)(struct soap *, const
   }
 }
 
-TEST(CatalogueWalk, EveryOperationWritesAndReadsItsMessages) {
+TEST(SoapCatalogueWalk, EveryOperationWritesAndReadsItsMessages) {
 #define QV_FIELD(name, type)
 #define QV_OPERATION(k, Op, sent, REQ, RSP) \
   WalkOperation<_ns1__##Op, _ns1__##Op##Response, __ns1__##Op, __ns1__##Op##_>( \
@@ -202,7 +202,7 @@ TEST(CatalogueWalk, EveryOperationWritesAndReadsItsMessages) {
 
 // Fixed points of the wire format, stated independently of the catalogue's expansion.
 
-TEST(CatalogueWalk, CreateStaticTextItemSendsUsernameThird) {
+TEST(SoapCatalogueWalk, CreateStaticTextItemSendsUsernameThird) {
   _ns1__CreateStaticTextItem req;
   Context out;
   const std::string xml = out.Write([&] { return req.soap_put(out, nullptr, nullptr); });
@@ -210,14 +210,14 @@ TEST(CatalogueWalk, CreateStaticTextItemSendsUsernameThird) {
                                                       "ns1:value", "ns1:itemName", "ns1:folderID"}));
 }
 
-TEST(CatalogueWalk, GetDataFieldsValuesBeginsWithUserName) {
+TEST(SoapCatalogueWalk, GetDataFieldsValuesBeginsWithUserName) {
   _ns1__GetDataFieldsValues req;
   Context out;
   const std::string xml = out.Write([&] { return req.soap_put(out, nullptr, nullptr); });
   EXPECT_EQ(ChildTags(xml).front(), "ns1:userName");
 }
 
-TEST(CatalogueWalk, EmptyRequestWritesEveryFieldAndPlainValues) {
+TEST(SoapCatalogueWalk, EmptyRequestWritesEveryFieldAndPlainValues) {
   _ns1__BuildPublishXml req;
   req.languageIndex = -3;
   Context out;
@@ -229,7 +229,7 @@ TEST(CatalogueWalk, EmptyRequestWritesEveryFieldAndPlainValues) {
   EXPECT_NE(xml.find("<ns1:fromLibraryBrowser>false</ns1:fromLibraryBrowser>"), std::string::npos) << xml;
 }
 
-TEST(CatalogueWalk, PayloadIsInlineBase64AndAnEmptyPayloadAnEmptyElement) {
+TEST(SoapCatalogueWalk, PayloadIsInlineBase64AndAnEmptyPayloadAnEmptyElement) {
   _ns1__SaveMediaDocumentByteArray req;
   unsigned char bytes[] = {'a', 'b', 'c'};
   xsd__base64Binary payload;
@@ -254,7 +254,7 @@ TEST(CatalogueWalk, PayloadIsInlineBase64AndAnEmptyPayloadAnEmptyElement) {
   EXPECT_EQ(back.file->__size, 0);
 }
 
-TEST(CatalogueWalk, EmptyRepliesAreBareElements) {
+TEST(SoapCatalogueWalk, EmptyRepliesAreBareElements) {
   Context out;
   _ns1__DuplicateItemResponse dup;
   _ns1__LogOutResponse logout;
@@ -270,7 +270,7 @@ TEST(CatalogueWalk, EmptyRepliesAreBareElements) {
   EXPECT_EQ(logout.soap, static_cast<struct soap *>(in));
 }
 
-TEST(CatalogueWalk, ResultMarkerOnlyUnderAnEncodingStyle) {
+TEST(SoapCatalogueWalk, ResultMarkerOnlyUnderAnEncodingStyle) {
   _ns1__GetNrOfChildrenResponse rsp;
   rsp.GetNrOfChildrenResult = 2;
   rsp.returnStr = L"r";
@@ -301,7 +301,7 @@ TEST(CatalogueWalk, ResultMarkerOnlyUnderAnEncodingStyle) {
   EXPECT_EQ(back.returnStr, L"r");
 }
 
-TEST(CatalogueWalk, GetNrOfChildrenReadsReturnStrOnEitherSide) {
+TEST(SoapCatalogueWalk, GetNrOfChildrenReadsReturnStrOnEitherSide) {
   for (const char *body :
        {"<ns1:GetNrOfChildrenResult>4</ns1:GetNrOfChildrenResult><ns1:returnStr>a|b</ns1:returnStr>",
         "<ns1:returnStr>a|b</ns1:returnStr><ns1:GetNrOfChildrenResult>4</ns1:GetNrOfChildrenResult>"}) {

@@ -39,7 +39,7 @@ std::string Reply(const char *header) {
          "<SOAP-ENV:Body><ns1:LogOutResponse/></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
-TEST(HeaderFault, HeaderIsEchoedOnlyAfterAReplyCarriedOne) {
+TEST(SoapHeaderFault, HeaderIsEchoedOnlyAfterAReplyCarriedOne) {
   Context c;
   std::string request = WriteRequest(c);
   EXPECT_EQ(request.find("SOAP-ENV:Header"), std::string::npos) << request;
@@ -59,7 +59,7 @@ TEST(HeaderFault, HeaderIsEchoedOnlyAfterAReplyCarriedOne) {
   EXPECT_EQ(request.find("SOAP-ENV:Header"), std::string::npos) << request;
 }
 
-TEST(HeaderFault, HeaderChildrenAreSkippedUnlessTheyMustBeUnderstood) {
+TEST(SoapHeaderFault, HeaderChildrenAreSkippedUnlessTheyMustBeUnderstood) {
   struct Case {
     const char *header;
     int error;
@@ -101,7 +101,7 @@ int ReceiveFault(Context &c, const std::string &xml) {
 
 std::string Text(const char *s) { return s ? s : "(null)"; }
 
-TEST(HeaderFault, Soap12FaultIsReadWithCodeSubcodeReasonAndDetail) {
+TEST(SoapHeaderFault, Soap12FaultIsReadWithCodeSubcodeReasonAndDetail) {
   Context c;
   const int status = ReceiveFault(
       c, Envelope12("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
@@ -122,7 +122,7 @@ TEST(HeaderFault, Soap12FaultIsReadWithCodeSubcodeReasonAndDetail) {
   EXPECT_EQ(Text(*soap_faultdetail(c)), detail);
 }
 
-TEST(HeaderFault, Soap11FaultIsReadWithCodeStringAndDetail) {
+TEST(SoapHeaderFault, Soap11FaultIsReadWithCodeStringAndDetail) {
   Context c;
   const int status = ReceiveFault(c, Envelope11("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode>"
                                                 "<faultstring>Bad login</faultstring><faultactor>gate</faultactor>"
@@ -143,7 +143,7 @@ int GetFault(Context &c, const std::string &fault) {
   return soap_getfault(c);
 }
 
-TEST(HeaderFault, FaultMembersInAnyOrderFirstOccurrenceWins) {
+TEST(SoapHeaderFault, FaultMembersInAnyOrderFirstOccurrenceWins) {
   Context c;
   ASSERT_EQ(GetFault(c, "<SOAP-ENV:Fault><SOAP-ENV:Role>r</SOAP-ENV:Role><faultstring>one</faultstring>"
                         "<faultstring>two</faultstring><SOAP-ENV:Node>n</SOAP-ENV:Node>"
@@ -166,7 +166,7 @@ TEST(HeaderFault, FaultMembersInAnyOrderFirstOccurrenceWins) {
   EXPECT_EQ(Text(soap_fault_subcode(c)), "ns1:a");
 }
 
-TEST(HeaderFault, FaultWithForeignEnvelopeChildIsNotRead) {
+TEST(SoapHeaderFault, FaultWithForeignEnvelopeChildIsNotRead) {
   for (const char *fault :
        {"<SOAP-ENV:Fault><SOAP-ENV:Reason><SOAP-ENV:Text>a</SOAP-ENV:Text></SOAP-ENV:Reason>"
         "<SOAP-ENV:Reason><SOAP-ENV:Text>b</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>",
@@ -178,7 +178,7 @@ TEST(HeaderFault, FaultWithForeignEnvelopeChildIsNotRead) {
   }
 }
 
-TEST(HeaderFault, EmptyFaultAndAccessorsWithoutAFault) {
+TEST(SoapHeaderFault, EmptyFaultAndAccessorsWithoutAFault) {
   {
     Context c;
     ASSERT_EQ(GetFault(c, "<SOAP-ENV:Fault/>"), 0);
@@ -215,7 +215,7 @@ TEST(HeaderFault, EmptyFaultAndAccessorsWithoutAFault) {
   }
 }
 
-TEST(HeaderFault, RuntimeErrorsAreReportedThroughTheAccessors) {
+TEST(SoapHeaderFault, RuntimeErrorsAreReportedThroughTheAccessors) {
   Context c;
   c->version = 2;
   soap_set_sender_error(c, "bad request", "it was malformed", SOAP_FAULT);

@@ -18,7 +18,7 @@ int Read(Context &in, C &a, const std::string &xml, bool declare = true) {
   return in->error;
 }
 
-TEST(ReaderLeniency, ChildrenInAnyOrderAndUnknownChildrenSkipped) {
+TEST(SoapReaderLeniency, ChildrenInAnyOrderAndUnknownChildrenSkipped) {
   Context in;
   _ns1__CollectDataStringCaller req;
   ASSERT_EQ(Read(in, req,
@@ -39,7 +39,7 @@ TEST(ReaderLeniency, ChildrenInAnyOrderAndUnknownChildrenSkipped) {
   EXPECT_EQ(req.caller, 7);
 }
 
-TEST(ReaderLeniency, RepeatedFieldKeepsTheFirst) {
+TEST(SoapReaderLeniency, RepeatedFieldKeepsTheFirst) {
   Context in;
   _ns1__GetParentIDResponse rsp;
   ASSERT_EQ(Read(in, rsp,
@@ -49,7 +49,7 @@ TEST(ReaderLeniency, RepeatedFieldKeepsTheFirst) {
   EXPECT_EQ(rsp.GetParentIDResult, L"first");
 }
 
-TEST(ReaderLeniency, MissingFieldsKeepTheirResetValues) {
+TEST(SoapReaderLeniency, MissingFieldsKeepTheirResetValues) {
   Context in;
   _ns1__GetParentIDResponse rsp;
   rsp.GetParentIDResult = L"stale";
@@ -67,7 +67,7 @@ struct BoolCase {
   bool value;
 };
 
-TEST(ReaderLeniency, BooleanResultAcceptsTrueFalseOneZeroOnly) {
+TEST(SoapReaderLeniency, BooleanResultAcceptsTrueFalseOneZeroOnly) {
   const BoolCase cases[] = {
       {"<ns1:CheckOutPageItemResult>true</ns1:CheckOutPageItemResult>", 0, true},
       {"<ns1:CheckOutPageItemResult>false</ns1:CheckOutPageItemResult>", 0, false},
@@ -102,7 +102,7 @@ struct IntCase {
   int value;
 };
 
-TEST(ReaderLeniency, IntResultNeedsAWholeDecimalNumber) {
+TEST(SoapReaderLeniency, IntResultNeedsAWholeDecimalNumber) {
   const IntCase cases[] = {
       {"<ns1:LogInResult>42</ns1:LogInResult>", 0, 42},
       {"<ns1:LogInResult>-1</ns1:LogInResult>", 0, -1},
@@ -123,7 +123,7 @@ TEST(ReaderLeniency, IntResultNeedsAWholeDecimalNumber) {
   }
 }
 
-TEST(ReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
+TEST(SoapReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
   const std::pair<const char *, const wchar_t *> cases[] = {
       {"<ns1:GetParentIDResult/>", L""},
       {"<ns1:GetParentIDResult xsi:nil=\"true\"/>", L""},
@@ -141,7 +141,7 @@ TEST(ReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
   }
 }
 
-TEST(ReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
+TEST(SoapReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
   const std::pair<const char *, const wchar_t *> cases[] = {
       // Another prefix bound to the service namespace, and the service namespace as default.
       {"<s:GetParentIDResponse xmlns:s=\"" QV_SERVICE_NAMESPACE "\"><s:GetParentIDResult>a</s:GetParentIDResult>"
@@ -168,7 +168,7 @@ TEST(ReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
   EXPECT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse xmlns:ns1=\"urn:elsewhere\"/>", false), SOAP_TAG_MISMATCH);
 }
 
-TEST(ReaderLeniency, EnvelopeNamespaceChildAndStrictModeRefuse) {
+TEST(SoapReaderLeniency, EnvelopeNamespaceChildAndStrictModeRefuse) {
   {
     Context in;
     _ns1__GetParentIDResponse rsp;
@@ -192,7 +192,7 @@ TEST(ReaderLeniency, EnvelopeNamespaceChildAndStrictModeRefuse) {
   }
 }
 
-TEST(ReaderLeniency, ReferenceToALaterElementIsResolved) {
+TEST(SoapReaderLeniency, ReferenceToALaterElementIsResolved) {
   // SOAP 1.2: the field refers to an unknown sibling that carries the id, read after it.
   Context in;
   ASSERT_TRUE(in.BeginEnvelope(Envelope12("<ns1:LogIn><ns1:username SOAP-ENC:ref=\"u1\"/>"
@@ -207,7 +207,7 @@ TEST(ReaderLeniency, ReferenceToALaterElementIsResolved) {
   EXPECT_EQ(req.password, L"pw");
 }
 
-TEST(ReaderLeniency, Soap11IndependentElementsAfterTheReplyAreRead) {
+TEST(SoapReaderLeniency, Soap11IndependentElementsAfterTheReplyAreRead) {
   Context in;
   ASSERT_TRUE(in.BeginEnvelope(Envelope11(
       "<ns1:GetParentIDResponse><ns1:GetParentIDResult href=\"#r1\"/></ns1:GetParentIDResponse>"
@@ -222,7 +222,7 @@ TEST(ReaderLeniency, Soap11IndependentElementsAfterTheReplyAreRead) {
   EXPECT_EQ(rsp.GetParentIDResult, L"parent-7");
 }
 
-TEST(ReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
+TEST(SoapReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
   {
     Context in;
     _ns1__UploadZip req;
@@ -248,7 +248,7 @@ TEST(ReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
   }
 }
 
-TEST(ReaderLeniency, WideStringsTravelAsWellFormedUtf8) {
+TEST(SoapReaderLeniency, WideStringsTravelAsWellFormedUtf8) {
   struct Case {
     std::wstring sent;
     std::string wire;        // the element's content as written
@@ -278,7 +278,7 @@ TEST(ReaderLeniency, WideStringsTravelAsWellFormedUtf8) {
   }
 }
 
-TEST(ReaderLeniency, BooleanConversionLeavesTheValueOnFailure) {
+TEST(SoapReaderLeniency, BooleanConversionLeavesTheValueOnFailure) {
   Context c;
   const std::pair<const char *, int> cases[] = {{"TRUE", SOAP_TYPE}, {"2", SOAP_TYPE}, {"-1", SOAP_TYPE}, {"", SOAP_EMPTY}};
   for (const auto &[text, error] : cases) {

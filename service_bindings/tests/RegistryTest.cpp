@@ -16,7 +16,7 @@ int Managed(struct soap *soap) {
   return n;
 }
 
-TEST(Registry, InstantiatesOneObjectRegisteredWithTheContext) {
+TEST(SoapRegistry, InstantiatesOneObjectRegisteredWithTheContext) {
   Context c;
   size_t size = 0;
   void *p = soap_instantiate(c, SOAP_TYPE__ns1__CheckOutPageItem, "x:y", nullptr, &size);
@@ -33,7 +33,7 @@ TEST(Registry, InstantiatesOneObjectRegisteredWithTheContext) {
   EXPECT_EQ(c->clist->size, -1);
 }
 
-TEST(Registry, InstantiatesArraysWithEveryElementTiedToTheContext) {
+TEST(SoapRegistry, InstantiatesArraysWithEveryElementTiedToTheContext) {
   Context c;
   size_t size = 0;
   _ns1__AddContentMergeItemResponse *a = soap_instantiate__ns1__AddContentMergeItemResponse(c, 3, nullptr, nullptr, &size);
@@ -59,7 +59,7 @@ TEST(Registry, InstantiatesArraysWithEveryElementTiedToTheContext) {
   EXPECT_EQ(c->clist->ptr, two);
 }
 
-TEST(Registry, InstantiatesStringsPayloadsWrappersAndEnvelopeRecords) {
+TEST(SoapRegistry, InstantiatesStringsPayloadsWrappersAndEnvelopeRecords) {
   Context c;
   const std::pair<int, size_t> cases[] = {
       {SOAP_TYPE_std__wstring, sizeof(std::wstring)},
@@ -92,7 +92,7 @@ TEST(Registry, InstantiatesStringsPayloadsWrappersAndEnvelopeRecords) {
   EXPECT_EQ(detail->fault, nullptr);
 }
 
-TEST(Registry, UnknownTypeIdsMakeNothing) {
+TEST(SoapRegistry, UnknownTypeIdsMakeNothing) {
   Context c;
   for (int type : {0, -1, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 175, 176, 177, 178, 179, 180, 502, 504, 662, 666, 668, 669,
                    672, 700}) {
@@ -110,7 +110,7 @@ TEST(Registry, UnknownTypeIdsMakeNothing) {
   EXPECT_EQ(soap_fdelete(c, &empty), SOAP_OK);
 }
 
-TEST(Registry, WithoutStorageCreationAnswersNullAndManagesNothing) {
+TEST(SoapRegistry, WithoutStorageCreationAnswersNullAndManagesNothing) {
   Context c;
   const int before = Managed(c);
   size_t size = 0;
@@ -143,7 +143,7 @@ TEST(Registry, WithoutStorageCreationAnswersNullAndManagesNothing) {
   FailNextAllocations(0);
 }
 
-TEST(Registry, DestroyingTheContextDeletesEverythingItManages) {
+TEST(SoapRegistry, DestroyingTheContextDeletesEverythingItManages) {
   // The leak checker verifies that every object, string and array below is released.
   struct soap *soap = soap_new();
   soap_set_namespaces(soap, namespaces);
@@ -168,7 +168,7 @@ TEST(Registry, DestroyingTheContextDeletesEverythingItManages) {
   soap_free(soap);
 }
 
-TEST(Registry, ForwardInsertCopiesBySlotType) {
+TEST(SoapRegistry, ForwardInsertCopiesBySlotType) {
   Context c;
   SOAP_ENV__Code code{};
   SOAP_ENV__Detail detail{};
@@ -200,7 +200,7 @@ TEST(Registry, ForwardInsertCopiesBySlotType) {
   soap_finsert(c, 664, 664, &header, 0, &header, nullptr);  // nothing to copy, nothing broken
 }
 
-TEST(Registry, MessageLifecycleMembers) {
+TEST(SoapRegistry, MessageLifecycleMembers) {
   Context c;
   xsd__base64Binary payload;
   unsigned char bytes[] = {1, 2};
@@ -237,7 +237,7 @@ TEST(Registry, MessageLifecycleMembers) {
   EXPECT_EQ(payload.__size, 2);
 }
 
-TEST(Registry, GenericReaderChoosesByIdTypeAndName) {
+TEST(SoapRegistry, GenericReaderChoosesByIdTypeAndName) {
   struct Case {
     const char *xml;
     int type;     // type id reported
@@ -278,7 +278,7 @@ TEST(Registry, GenericReaderChoosesByIdTypeAndName) {
   EXPECT_EQ(type, -7);
 }
 
-TEST(Registry, GenericWriterWritesMessagesUnderTheirOwnNames) {
+TEST(SoapRegistry, GenericWriterWritesMessagesUnderTheirOwnNames) {
   Context c;
   _ns1__GetParentIDResponse rsp;
   rsp.GetParentIDResult = L"p";
@@ -298,7 +298,7 @@ TEST(Registry, GenericWriterWritesMessagesUnderTheirOwnNames) {
 
 namespace {
 
-TEST(Registry, RequestPointersWriteAndReadTheirRequest) {
+TEST(SoapRegistry, RequestPointersWriteAndReadTheirRequest) {
   Context c;
   _ns1__LogIn req;
   req.username = L"u";
