@@ -228,3 +228,32 @@ TEST(SoapHeaderFault, RuntimeErrorsAreReportedThroughTheAccessors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoapHeaderFault, WrittenFaultReadsBack) {
+  for (int version : {2, 1}) {
+    SCOPED_TRACE(version);
+    Context out;
+    soap_set_version(out, version);
+    soap_set_sender_error(out, "refused", "<why>locked</why>", SOAP_FAULT);
+    if (version == 2) *soap_faultsubcode(out) = "ns1:Locked";
+    const std::string xml = out.Write([&] {
+      if (soap_envelope_begin_out(out) || soap_body_begin_out(out) || soap_putfault(out) ||
+          soap_body_end_out(out) || soap_envelope_end_out(out))
+        return out->error;
+      return 0;
+    });
+    Context in;
+    ASSERT_TRUE(in.BeginEnvelope(xml)) << in->error << xml;
+    ASSERT_EQ(soap_getfault(in), 0) << in->error << xml;
+    EXPECT_EQ(Text(*soap_faultcode(in)), version == 2 ? "SOAP-ENV:Sender" : "SOAP-ENV:Client") << xml;
+    EXPECT_EQ(Text(soap_fault_string(in)), "refused");
+    EXPECT_NE(Text(soap_fault_detail(in)).find("<why>locked</why>"), std::string::npos) << xml;
+    if (version == 2) {
+      EXPECT_EQ(Text(soap_fault_subcode(in)), "ns1:Locked");
+    }
+  }
+}
+
+}  // namespace
