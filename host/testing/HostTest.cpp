@@ -27,11 +27,12 @@ void HostTest::SetUp() {
   fFileRoot = pattern;
   SetFileRoot(PMString(fFileRoot));
   StartSession();
+  fReferencesBefore = HeldReferences();
 }
 
 void HostTest::TearDown() {
   if (fCheckReferences) {
-    EXPECT_EQ(HeldReferences(), 0) << "references still held at the end of the test:\n"
+    EXPECT_EQ(HeldReferences(), fReferencesBefore) << "references still held at the end of the test:\n"
                                    << DescribeHeldReferences();
   }
   EndSession();

@@ -27,6 +27,7 @@ class HostTest : public ::testing::Test {
  private:
   std::string fFileRoot;
   bool fCheckReferences = true;
+  int fReferencesBefore = 0;  // held before the test (left by an earlier test that failed for it)
 };
 
 }  // namespace host

@@ -43,6 +43,9 @@ struct JournalEntry {
   uint32 protocol = 0;
   // The objects concerned: a command's item list, a notification's subject.
   std::vector<UIDRef> items;
+  // Their texts (DescribeUIDRef), taken when the entry is added: the journal prints them after
+  // their databases are gone.
+  std::vector<std::string> itemNames;
   // The main text: a command's or sequence's name, an alert's key or message, a file's path.
   std::string text;
   bool translatable = false;  // of an alert's text
@@ -57,6 +60,7 @@ struct JournalEntry {
 
 class Journal {
  public:
+  // Adds the entry, naming its items.
   void Add(JournalEntry entry);
   const std::vector<JournalEntry>& Entries() const { return fEntries; }
   // An entry to complete after it was added (a command's result is known at its end).

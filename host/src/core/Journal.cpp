@@ -39,7 +39,8 @@ std::string JournalEntry::Line() const {
   if (protocol != 0) line += " protocol " + std::to_string(protocol);
   if (!items.empty()) {
     line += " [";
-    for (size_t i = 0; i < items.size(); ++i) line += (i ? " " : "") + DescribeUIDRef(items[i]);
+    bool named = itemNames.size() == items.size();
+    for (size_t i = 0; i < items.size(); ++i) line += (i ? " " : "") + (named ? itemNames[i] : DescribeUIDRef(items[i]));
     line += "]";
   }
   if (!text.empty()) line += " \"" + text + "\"";
@@ -49,7 +50,13 @@ std::string JournalEntry::Line() const {
   return line;
 }
 
-void Journal::Add(JournalEntry entry) { fEntries.push_back(std::move(entry)); }
+void Journal::Add(JournalEntry entry) {
+  if (entry.itemNames.size() != entry.items.size()) {
+    entry.itemNames.clear();
+    for (const UIDRef& item : entry.items) entry.itemNames.push_back(DescribeUIDRef(item));
+  }
+  fEntries.push_back(std::move(entry));
+}
 
 std::vector<JournalEntry> Journal::OfKind(JournalKind kind) const {
   std::vector<JournalEntry> result;

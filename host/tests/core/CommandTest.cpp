@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "CmdUtils.h"
 #include "ErrorUtils.h"
 #include "HostTest.h"
@@ -119,4 +121,13 @@ TEST_F(CommandTest, SequenceContextEndsItsSequence) {
   auto sequences = host::GetJournal().OfKind(host::JournalKind::kSequence);
   ASSERT_EQ(sequences.size(), 2u);
   EXPECT_EQ(sequences[1].text, "grouped");
+}
+
+TEST_F(CommandTest, JournalLinesOutliveTheDatabaseOfTheirItems) {
+  host::SetDataDescriber(kCounterIID, nullptr);  // describers stay set for the process
+  EXPECT_EQ(SetCounters(2, Both()), kSuccess);
+  db.reset();
+  std::ostringstream printed;
+  host::GetJournal().Print(printed);
+  EXPECT_EQ(printed.str(), "command 0x7203 [doc#1 doc#2] \"Set Counter\" | 0x7001 -> 0\n");
 }
