@@ -29,7 +29,10 @@ IDataBase::IDataBase(host::ObjectModel* model, std::string name) : fModel(model)
 
 IDataBase::~IDataBase() {
   AllDataBases().erase(this);
-  for (auto& entry : fObjects) entry.second->Discard();
+  // Taken out first: destructors of the objects' implementations may still look into the database.
+  std::map<UID, host::Boss*> objects;
+  objects.swap(fObjects);
+  for (auto& entry : objects) entry.second->Discard();
 }
 
 UID IDataBase::NewUID(ClassID classID) {
