@@ -188,4 +188,40 @@ constexpr bool ResponseIsWellFormed(const FieldDesc *fields, const char *resultE
                 #Op ": response fields");
 #include "service_messages/OperationCatalogue.def"
 
+// Totals over the catalogue: result types, language indexes and payloads.
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP) MessageInfo<_ns1__##Op>::kFields,
+constexpr const FieldDesc *kRequestFields[] = {
+#include "service_messages/OperationCatalogue.def"
+};
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP) MessageInfo<_ns1__##Op##Response>::kFields,
+constexpr const FieldDesc *kResponseFields[] = {
+#include "service_messages/OperationCatalogue.def"
+};
+
+constexpr int CountResults(FieldKind kind, int fieldCount) {
+  int n = 0;
+  for (const FieldDesc *fields : kResponseFields)
+    if (FieldCount(fields) == fieldCount && (fieldCount == 0 || fields[0].kind == kind)) ++n;
+  return n;
+}
+
+constexpr int CountRequestFields(const char *name, FieldKind kind) {
+  int n = 0;
+  for (const FieldDesc *fields : kRequestFields)
+    for (int i = 0; fields[i].kind != FieldKind::End; ++i)
+      if (SameText(fields[i].name, name) && fields[i].kind == kind) ++n;
+  return n;
+}
+
+static_assert(CountResults(FieldKind::String, 1) == 51);
+static_assert(CountResults(FieldKind::Boolean, 1) == 14);
+static_assert(CountResults(FieldKind::Int, 1) == 13);
+static_assert(CountResults(FieldKind::Int, 2) == 1);
+static_assert(CountResults(FieldKind::End, 0) == 2);
+static_assert(CountRequestFields("languageIndex", FieldKind::Int) == 73);
+static_assert(CountRequestFields("file", FieldKind::Base64Binary) == 2);
+static_assert(CountRequestFields("zipFileData", FieldKind::Base64Binary) == 1);
+
 }  // namespace
