@@ -206,6 +206,12 @@ constexpr ImplementationID kDocumentModelFirstImpl{60000};
 
 // ---- Document model: notification --------------------------------------------------------------
 constexpr ClassID kHierarchyChange{11289};       // change id of hierarchy changes (protocol 11306)
+// Document signals, each with an IDocumentSignalData (3614) naming the document.
+constexpr ServiceID kAfterNewDocSignal{3596};    // a new document is made and in front
+constexpr ServiceID kAfterOpenDocSignal{3598};   // a document file is opened and in front
+constexpr ServiceID kBeforeCloseDocSignal{3609}; // a document is about to close (still open)
+constexpr PMIID kDocumentSignalDataIID{3614};    // IDocumentSignalData
+constexpr ClassID kDocumentSignalDataBoss{40068};
 
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from

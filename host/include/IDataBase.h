@@ -49,6 +49,16 @@ class IDataBase {
   void SetModified() { fModified = true; }
   void ClearModified();
 
+  // Transactions: changes made between Begin and End belong together (the stand-in keeps no undo;
+  // it counts the nesting so that an End without a Begin shows). End answers false then.
+  void BeginTransaction() { ++fTransactionDepth; }
+  bool16 EndTransaction() {
+    if (fTransactionDepth <= 0) return kFalse;
+    --fTransactionDepth;
+    return kTrue;
+  }
+  int32 GetTransactionDepth() const { return fTransactionDepth; }
+
   // Forgets the object model: objects made later cannot be built (the session is ending).
   void DetachFromObjectModel() { fModel = nullptr; }
   host::ObjectModel* GetObjectModel() const { return fModel; }
@@ -58,6 +68,7 @@ class IDataBase {
   std::string fName;
   uint32 fNextUID = 1;
   bool fModified = false;
+  int32 fTransactionDepth = 0;
   std::map<UID, host::Boss*> fObjects;
 };
 

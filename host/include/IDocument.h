@@ -55,6 +55,16 @@ class IApplication : public IPMUnknown {
   virtual IPMUnknown* GetFrontLayoutView() const = 0;
 };
 
+// The data of a document signal (kAfterNewDocSignal, kAfterOpenDocSignal, kBeforeCloseDocSignal),
+// answered by the signal manager handed to responders.
+class IDocumentSignalData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 3614 };  // kDocumentSignalDataIID
+  virtual UIDRef GetDocument() const = 0;
+  virtual IDFile GetFile() const = 0;
+  virtual void Set(const UIDRef& document, const IDFile& file) = 0;
+};
+
 // The front layout view's state: which document and spread it shows, and its current page.
 class ILayoutControlData : public IPMUnknown {
  public:

@@ -55,6 +55,7 @@ enum DocImplId : uint32 {
   kSelectedItemsImpl,
   kNewColorCmdImpl,
   kEditSwatchCmdImpl,
+  kDocumentSignalDataImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,

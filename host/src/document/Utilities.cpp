@@ -14,6 +14,8 @@
 #include "IPageItem.h"
 #include "ITextModel.h"
 #include "host/Journal.h"
+#include "host/Signals.h"
+#include "IObjectModel.h"
 
 PMMatrix TransformMatrices::Rotation(PMReal degrees) {
   PMMatrix m;
@@ -413,6 +415,14 @@ void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
   a.changedProtocol = kGeometryIID;
 }
 
+// Sends a document signal with its data.
+void SendDocumentSignal(ServiceID signal, const UIDRef& document, const IDFile& file) {
+  IPMUnknown* data = ::CreateObject(kDocumentSignalDataBoss, kDocumentSignalDataIID);
+  if (data) static_cast<IDocumentSignalData*>(data)->Set(document, file);
+  FireSignal(signal, data);
+  if (data) data->Release();
+}
+
 void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   Application* app = App();
   if (!app || a.bounds.Width() <= 0 || a.bounds.Height() <= 0) return Fail();
@@ -425,6 +435,7 @@ void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   setup.name = a.text;
   OpenDocument* doc = app->MakeNew(setup);
   a.result = UIDRef(doc->db.get(), doc->model->root);
+  SendDocumentSignal(kAfterNewDocSignal, a.result, IDFile());
 }
 
 void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
@@ -444,6 +455,7 @@ void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   doc->db->ClearModified();
   app->SetFront(doc);
   a.result = UIDRef(doc->db.get(), doc->model->root);
+  SendDocumentSignal(kAfterOpenDocSignal, a.result, doc->file);
 }
 
 void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
@@ -466,7 +478,9 @@ void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   Application* app = App();
   OpenDocument* doc = app ? app->Find(a.target.GetDataBase()) : nullptr;
   if (!doc) return Fail();
-  app->Close(doc);
+  SendDocumentSignal(kBeforeCloseDocSignal, UIDRef(doc->db.get(), doc->model->root), doc->file);
+  doc = app->Find(a.target.GetDataBase());  // a responder may not close it, but look again
+  if (doc) app->Close(doc);
 }
 
 void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
@@ -479,7 +493,27 @@ void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
 
 void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&);  // Links.cpp
 
+namespace {
+class DocumentSignalDataImpl : public CPMUnknown<IDocumentSignalData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  UIDRef GetDocument() const override { return fDocument; }
+  IDFile GetFile() const override { return fFile; }
+  void Set(const UIDRef& document, const IDFile& file) override {
+    fDocument = document;
+    fFile = file;
+  }
+
+ private:
+  UIDRef fDocument;
+  IDFile fFile;
+};
+}  // namespace
+
 void RegisterUtilityImpls(Registrar& r) {
+  r.Impl<DocumentSignalDataImpl>(kDocumentSignalDataImpl);
+  r.Model().DefineClass({kDocumentSignalDataBoss, kInvalidClass,
+                         {{kDocumentSignalDataIID, ImplementationID(kDocumentSignalDataImpl)}}});
   r.Impl<PageItemUtilsImpl>(kPageItemUtilsImpl);
   r.Impl<TransformUtilsImpl>(kTransformUtilsImpl);
   r.Impl<GeometryUtilsImpl>(kGeometryUtilsImpl);

@@ -1,0 +1,217 @@
+// Pages and masters through the host's page commands, the front view's page, document signals,
+// anchored objects, story locks and database transactions.
+#include <gtest/gtest.h>
+
+#include "CPMUnknown.h"
+#include "CResponder.h"
+#include "CServiceProvider.h"
+#include "host/ObjectModel.h"
+#include "host/Session.h"
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "IPageItem.h"
+#include "ISession.h"
+#include "ISignalMgr.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Journal.h"
+
+namespace {
+
+class PagesAndSignalsTest : public host::HostTest {
+ protected:
+  UIDRef NewDoc(int32 pages) {
+    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+    return docs->NewDocument(500, 700, PMRect(20, 20, 20, 20), 1, pages, "P");
+  }
+};
+
+TEST_F(PagesAndSignalsTest, NewPageDeletePageApplyMasterAndShowPage) {
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  InterfacePtr<IMasterSpreadList> masters(doc, kMasterSpreadListIID);
+  const UIDRef lastSpread(doc.GetDataBase(), spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1));
+
+  InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+  InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(lastSpread, 2, -1);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+  ASSERT_EQ(newPage->GetItemList()->Length(), 2);
+  EXPECT_EQ(pages->GetPageCount(), 3);
+  EXPECT_EQ(pages->GetNthPageUID(2), newPage->GetItemList()->At(1));
+  InterfacePtr<IPage> added(doc.GetDataBase(), newPage->GetItemList()->At(1), kPageIID);
+  EXPECT_EQ(added->GetBoundsInSpread().Width(), 500.0);
+  // Pages side by side on their spread.
+  InterfacePtr<IPage> first(doc.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
+  InterfacePtr<IPage> second(doc.GetDataBase(), pages->GetNthPageUID(1), kPageIID);
+  EXPECT_EQ(first->GetBoundsInSpread().Right(), second->GetBoundsInSpread().Left());
+
+  InterfacePtr<ICommand> apply(CmdUtils::CreateCommand(kApplyMasterCmdBoss));
+  InterfacePtr<IApplyMasterCmdData>(apply, kApplyMasterCmdDataIID)->SetApplyMasterCmdData(UIDRef(doc.GetDataBase(), kInvalidUID));
+  apply->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+  EXPECT_EQ(first->GetMasterSpreadUID(), kInvalidUID);
+  InterfacePtr<ICommand> reapply(CmdUtils::CreateCommand(kApplyMasterCmdBoss));
+  InterfacePtr<IApplyMasterCmdData>(reapply, kApplyMasterCmdDataIID)
+      ->SetApplyMasterCmdData(UIDRef(doc.GetDataBase(), masters->GetNthMasterSpreadUID(0)));
+  reapply->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(reapply), kSuccess);
+  EXPECT_EQ(first->GetMasterSpreadUID(), masters->GetNthMasterSpreadUID(0));
+
+  InterfacePtr<ICommand> show(CmdUtils::CreateCommand(kShowPageCmdBoss));
+  InterfacePtr<IUIDData>(show, kUIDDataIID)->Set(doc.GetDataBase(), pages->GetNthPageUID(2));
+  ASSERT_EQ(CmdUtils::ProcessCommand(show), kSuccess);
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<ILayoutControlData> view(app->GetFrontLayoutView(), kLayoutControlDataIID);
+  EXPECT_EQ(view->GetPage(), pages->GetNthPageUID(2));
+
+  // Deleting a page takes its items with it; the last page of a document cannot go.
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const PMRect secondBounds = second->GetBoundsInSpread();
+  const UIDRef onSecond = items->CreateRectangle(
+      layer, PMRect(secondBounds.Left() + 10, secondBounds.Top() + 10, secondBounds.Left() + 20, secondBounds.Top() + 20));
+  InterfacePtr<IHierarchy> h(onSecond, kHierarchyIID);
+  EXPECT_EQ(h->GetPageUID(), pages->GetNthPageUID(1));
+  const UID secondUID = pages->GetNthPageUID(1);
+  InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  del->SetItemList(UIDList(UIDRef(doc.GetDataBase(), secondUID)));
+  ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+  EXPECT_EQ(pages->GetPageCount(), 2);
+  EXPECT_FALSE(doc.GetDataBase()->IsValidUID(onSecond.GetUID()));
+  for (int32 i = pages->GetPageCount() - 1; i > 0; --i) {
+    InterfacePtr<ICommand> d(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+    d->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(i))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(d), kSuccess);
+  }
+  InterfacePtr<ICommand> lastOne(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  lastOne->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
+  EXPECT_NE(CmdUtils::ProcessCommand(lastOne), kSuccess);
+  EXPECT_EQ(pages->GetPageCount(), 1);
+}
+
+// A responder of the kind a plug-in registers for the document signals.
+std::vector<std::pair<uint32, UIDRef>>* gHeard = nullptr;
+
+class TestDocResponder : public CResponder {
+ public:
+  using CResponder::CResponder;
+  void Respond(ISignalMgr* signalMgr) override {
+    InterfacePtr<IDocumentSignalData> data(signalMgr, kDocumentSignalDataIID);
+    if (!gHeard || !data) return;
+    gHeard->push_back({signalMgr->GetServiceID().Get(), data->GetDocument()});
+    // At every signal the document is open and has its pages.
+    InterfacePtr<IPageList> pages(data->GetDocument(), kPageListIID);
+    EXPECT_TRUE(pages && pages->GetPageCount() > 0);
+  }
+};
+
+class TestDocProvider : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kAfterNewDocSignal; }
+  bool16 HasMultipleIDs() const override { return kTrue; }
+  void GetServiceIDs(K2Vector<ServiceID>& ids) override {
+    ids.push_back(kAfterNewDocSignal);
+    ids.push_back(kAfterOpenDocSignal);
+    ids.push_back(kBeforeCloseDocSignal);
+  }
+};
+
+TEST_F(PagesAndSignalsTest, DocumentSignalsNameTheDocument) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  ASSERT_TRUE(host::RegisterHostImpl<TestDocResponder>(*model, ImplementationID(0x14972B)));
+  ASSERT_TRUE(host::RegisterHostImpl<TestDocProvider>(*model, ImplementationID(0x14972C)));
+  model->DefineClass({ClassID(0x149720), kInvalidClass,
+                      {{kResponderIID, ImplementationID(0x14972B)}, {kServiceProviderIID, ImplementationID(0x14972C)}}});
+  std::vector<std::pair<uint32, UIDRef>> heard;
+  gHeard = &heard;
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/s.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(doc, file), kSuccess);
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_EQ(docs->CloseDocument(copy), kSuccess);
+  gHeard = nullptr;
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0], std::make_pair(kAfterNewDocSignal.Get(), doc));
+  EXPECT_EQ(heard[1], std::make_pair(kAfterOpenDocSignal.Get(), copy));
+  EXPECT_EQ(heard[2], std::make_pair(kBeforeCloseDocSignal.Get(), copy));
+  EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kSignal).size(), 3u);
+}
+
+TEST_F(PagesAndSignalsTest, AnchoredObjectsAndStoryLocksSurviveTheFile) {
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 0, 300, 300));
+  const UIDRef inline_ = items->CreateRectangle(layer, PMRect(0, 0, 12, 12));
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  const UIDRef story = text->GetStory(frame);
+  InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(cmds->InsertCmd(0, WideString("ab")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  InterfacePtr<ICommand> anchor(cmds->InsertAnchoredObjectCmd(1, inline_));
+  ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  EXPECT_EQ(model->GetText(0, 4).GetUTF16(), std::u16string(u"a\uFFFCb\r"));
+  EXPECT_EQ(model->GetAnchoredItem(1), inline_.GetUID());
+  InterfacePtr<IHierarchy> layerH(layer, kHierarchyIID);
+  EXPECT_EQ(layerH->GetChildIndex(inline_.GetUID()), -1);  // it left the layer
+
+  InterfacePtr<IItemLockData> lock(story, kItemLockDataIID);
+  lock->SetInsertLock(kTrue);
+  InterfacePtr<ICommand> refused(cmds->InsertCmd(0, WideString("x")));
+  EXPECT_NE(CmdUtils::ProcessCommand(refused), kSuccess);
+
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/a.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(doc, file), kSuccess);
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  const UIDRef copyStory(copy.GetDataBase(), story.GetUID());
+  InterfacePtr<ITextModel> copyModel(copyStory, kTextModelIID);
+  EXPECT_EQ(copyModel->GetAnchoredItem(1), inline_.GetUID());
+  InterfacePtr<IHierarchy> anchored(copy.GetDataBase(), inline_.GetUID(), kHierarchyIID);
+  EXPECT_EQ(anchored->GetParentUID(), story.GetUID());
+  EXPECT_TRUE(InterfacePtr<IItemLockData>(copyStory, kItemLockDataIID)->GetInsertLock());
+
+  // Deleting the anchor character deletes the anchored item.
+  lock->SetInsertLock(kFalse);
+  InterfacePtr<ICommand> del(cmds->DeleteCmd(1, 1));
+  ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+  EXPECT_FALSE(doc.GetDataBase()->IsValidUID(inline_.GetUID()));
+}
+
+TEST_F(PagesAndSignalsTest, TransactionsNestAndRenameMarksTheDocument) {
+  const UIDRef doc = NewDoc(1);
+  IDataBase* db = doc.GetDataBase();
+  db->BeginTransaction();
+  db->BeginTransaction();
+  EXPECT_EQ(db->GetTransactionDepth(), 2);
+  EXPECT_TRUE(db->EndTransaction());
+  EXPECT_TRUE(db->EndTransaction());
+  EXPECT_FALSE(db->EndTransaction());
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  EXPECT_FALSE(document->IsModified());
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  ASSERT_EQ(docs->RenameDocument(doc, "Renamed"), kSuccess);
+  EXPECT_EQ(document->GetName(), PMString("Renamed"));
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_NE(docs->RenameDocument(doc, ""), kSuccess);
+}
+
+}  // namespace
