@@ -292,3 +292,36 @@ TEST(SoapReaderLeniency, BooleanConversionLeavesTheValueOnFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a reply, from nothing to all of it, is refused with an error and leaves nothing
+// behind; only the whole reply is read.
+TEST(SoapReaderLeniency, TruncatedRepliesFailCleanly) {
+  const std::string whole = Envelope12(
+      "<ns1:SaveMediaDocumentByteArray><ns1:username>\xC3\xA9&amp;x</ns1:username>"
+      "<ns1:file>AQIDBA==</ns1:file><ns1:other><a id=\"q\">1</a></ns1:other>"
+      "<ns1:languageIndex>7</ns1:languageIndex><ns1:fileName SOAP-ENC:ref=\"n\"/>"
+      "<ns1:named SOAP-ENC:id=\"n\">f.png</ns1:named></ns1:SaveMediaDocumentByteArray>");
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    Context in;
+    bool read = in.BeginEnvelope(whole.substr(0, cut));
+    _ns1__SaveMediaDocumentByteArray req;
+    req.soap_default(in);
+    read = read && req.soap_get(in, "ns1:SaveMediaDocumentByteArray", nullptr) && in.EndEnvelope();
+    EXPECT_EQ(read, cut == whole.size()) << in->error;
+    if (!read) {
+      EXPECT_NE(in->error, 0);
+    }
+    if (cut == whole.size()) {
+      EXPECT_EQ(req.username, L"\u00e9&x");
+      ASSERT_NE(req.file, nullptr);
+      EXPECT_EQ(req.file->__size, 4);
+      EXPECT_EQ(req.languageIndex, 7);
+      EXPECT_EQ(req.fileName, L"f.png");
+    }
+  }
+}
+
+}  // namespace
