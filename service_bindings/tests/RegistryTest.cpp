@@ -327,3 +327,31 @@ TEST(SoapRegistry, RequestPointersWriteAndReadTheirRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoapRegistry, PayloadWritesAndReadsItselfUnderItsDefaultTag) {
+  Context out;
+  unsigned char bytes[] = {'h', 'i', '!'};
+  xsd__base64Binary payload;
+  payload.__ptr = bytes;
+  payload.__size = 3;
+  EXPECT_EQ(payload.soap_type(), SOAP_TYPE_xsd__base64Binary);
+  const std::string xml = out.Write([&] { return payload.soap_put(out, nullptr, nullptr); });
+  EXPECT_EQ(StartTags(xml), std::vector<std::string>{"xsd:base64Binary"}) << xml;
+  EXPECT_NE(xml.find(">aGkh</xsd:base64Binary>"), std::string::npos) << xml;
+  Context in;
+  in.BeginRead(xml);
+  xsd__base64Binary back;
+  ASSERT_EQ(back.soap_get(in, "xsd:base64Binary", nullptr), &back) << in->error;
+  ASSERT_EQ(back.__size, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(back.__ptr), 3), "hi!");
+  // A fresh payload from soap_alloc owns nothing.
+  xsd__base64Binary *fresh = back.soap_alloc();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->__ptr, nullptr);
+  EXPECT_EQ(fresh->__size, 0);
+  delete fresh;
+}
+
+}  // namespace
