@@ -212,6 +212,11 @@ constexpr ServiceID kAfterOpenDocSignal{3598};   // a document file is opened an
 constexpr ServiceID kBeforeCloseDocSignal{3609}; // a document is about to close (still open)
 constexpr PMIID kDocumentSignalDataIID{3614};    // IDocumentSignalData
 constexpr ClassID kDocumentSignalDataBoss{40068};
+constexpr ServiceID kReplaceSignal{29451};       // content was placed into a frame
+constexpr PMIID kPlaceSignalDataIID{29461};      // IPlaceSignalData of kReplaceSignal
+constexpr ClassID kPlaceSignalDataBoss{40069};
+constexpr ClassID kMergeStoriesCmdBoss{40070};   // moves one story's text to the end of another
+constexpr PMIID kFrameListComposerIID{577};      // IFrameListComposer, on a story
 
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from

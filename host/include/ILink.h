@@ -66,4 +66,16 @@ class ILinkRelinkUtils : public IPMUnknown {
   virtual ErrorCode RelinkLink(const UIDRef& link, const PMString& uri) = 0;
 };
 
+// The data of the replace signal (kReplaceSignal, 29451), sent when content is placed into a
+// graphic frame: the place state (1: placed), the placed content (non-null, no reference) and
+// the placed items (the new image, whose hierarchy parent is the frame).
+class IPlaceSignalData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 29461 };  // kPlaceSignalDataIID
+  virtual int32 GetPlaceState() const = 0;
+  virtual IPMUnknown* GetPlacedContent() const = 0;
+  virtual UIDList GetItems() const = 0;
+  virtual void Set(int32 state, IPMUnknown* content, const UIDList& items) = 0;
+};
+
 #pragma GCC visibility pop

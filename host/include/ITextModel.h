@@ -106,6 +106,18 @@ class ITextFrameColumn : public IPMUnknown {
   virtual UID GetPreviousFrame() const = 0;
   // The text frame item (spline) that holds this frame.
   virtual UID GetFrameItemUID() const = 0;
+  // Its place in the thread.
+  virtual bool16 IsFirstInThread() const = 0;
+  virtual bool16 IsLastInThread() const = 0;
+  virtual bool16 IsAloneInThread() const = 0;
+};
+
+// Composition of a story's thread; on the story. The capacity rule is always current, so
+// recomposing changes nothing; it is there for callers that ask for it first.
+class IFrameListComposer : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 577 };  // kFrameListComposerIID
+  virtual bool16 RecomposeThruLastFrame() = 0;
 };
 
 // The document's stories; on the document.
@@ -122,10 +134,15 @@ class ITextUtils : public IPMUnknown {
   enum { kDefaultIID = 650 };  // kTextUtilsIID
   // The story of a text frame item or of its text frame; kInvalidUIDRef when none.
   virtual UIDRef GetStory(const UIDRef& frameItem) const = 0;
-  // True when the thread of the frame item's story has overset text.
+  // True when the thread of the story has overset text. The object is a text frame item, its text
+  // frame, or the story (its frame list).
   virtual bool16 IsOverset(const UIDRef& frameItem) const = 0;
-  // Characters of the story that the thread cannot hold.
+  // Characters of the story that the thread cannot hold (same objects as IsOverset).
   virtual int32 GetOversetCount(const UIDRef& frameItem) const = 0;
+  // A command that moves the text of one story (all but its end-of-story character, with its
+  // styles) to the end of another; the first story keeps its frames, now empty. The flag is
+  // accepted for the host's signature. With a reference; null when either is no story.
+  virtual ICommand* CreateMergeStoriesCmd(const UIDRef& fromStory, const UIDRef& intoStory, int32 flag = 0) = 0;
   // Threads from the first text frame item to the second (link command).
   virtual ErrorCode LinkFrames(const UIDRef& from, const UIDRef& to) = 0;
   // Takes the frame item's text frame out of its thread (unlink command).

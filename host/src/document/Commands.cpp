@@ -146,7 +146,14 @@ class DocCommand : public Command {
   void Do() override {
     IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
     DocCmdArgs none;
-    Fn(this, data ? data->Args() : none, *GetItemList());
+    DocCmdArgs& args = data ? data->Args() : none;
+    Fn(this, args, *GetItemList());
+    // A command that made objects without items of its own names them, as the host's do.
+    if (GetItemList()->IsEmpty() && !args.added.empty() && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
+      UIDList made(args.result.GetDataBase() ? args.result.GetDataBase() : args.target.GetDataBase());
+      for (UID uid : args.added) made.Append(uid);
+      SetItemList(made);
+    }
   }
   void DoNotify() override {
     IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
@@ -515,32 +522,7 @@ void LinkFrames(Model& m, UID from, UID to) {
   }
   if (headed) {
     // The second story's text joins the first story, before its end-of-story character.
-    const std::u16string text = sb->text.substr(0, sb->text.size() - 1);
-    if (!text.empty()) {
-      const size_t at = sa->text.size() - 1;
-      sa->text.insert(at, text);
-      for (size_t i = 0; i < text.size(); ++i) {
-        CharInfo info = sb->chars[i];
-        // Style indexes are per story: carry the names over.
-        auto index = [&](std::vector<std::u16string>& table, const std::u16string& name) {
-          auto found = std::find(table.begin(), table.end(), name);
-          if (found != table.end()) return static_cast<int32>(found - table.begin());
-          table.push_back(name);
-          return static_cast<int32>(table.size() - 1);
-        };
-        info.paraStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.paraStyle)]);
-        info.charStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.charStyle)]);
-        const auto& set = sb->attrSets[static_cast<size_t>(info.attrs)];
-        auto foundSet = std::find(sa->attrSets.begin(), sa->attrSets.end(), set);
-        if (foundSet == sa->attrSets.end()) {
-          sa->attrSets.push_back(set);
-          info.attrs = static_cast<int32>(sa->attrSets.size() - 1);
-        } else {
-          info.attrs = static_cast<int32>(foundSet - sa->attrSets.begin());
-        }
-        sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
-      }
-    }
+    AppendStoryText(m, storyB, storyA);
     m.stories.erase(std::remove(m.stories.begin(), m.stories.end(), storyB), m.stories.end());
     m.Delete(storyB);
   }
@@ -629,6 +611,7 @@ void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoMergeStories(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&);
@@ -673,6 +656,7 @@ void RegisterCommandImpls(Registrar& r) {
   own(kSaveDocCmdBoss, static_cast<DocCommand<&DoSaveDoc>*>(nullptr));
   own(kCloseDocCmdBoss, static_cast<DocCommand<&DoCloseDoc>*>(nullptr));
   own(kRenameDocCmdBoss, static_cast<DocCommand<&DoRenameDoc>*>(nullptr));
+  own(kMergeStoriesCmdBoss, static_cast<DocCommand<&DoMergeStories>*>(nullptr));
   own(kUpdateLinkCmdBoss, static_cast<DocCommand<&DoUpdateLink>*>(nullptr));
   own(kRelinkCmdBoss, static_cast<DocCommand<&DoRelink>*>(nullptr));
   own(kXMLCreateElementCmdBoss, static_cast<DocCommand<&DoXMLCreate>*>(nullptr));

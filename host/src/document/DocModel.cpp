@@ -446,6 +446,43 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length) {
   m.Touch();
 }
 
+void AppendStoryText(Model& m, UID from, UID into) {
+  Node* sb = m.Get(from);
+  Node* sa = m.Get(into);
+  if (!sa || !sb || from == into) return;
+  const std::u16string text = sb->text.substr(0, sb->text.size() - 1);
+  if (text.empty()) return;
+  const size_t at = sa->text.size() - 1;
+  sa->text.insert(at, text);
+  auto index = [](std::vector<std::u16string>& table, const std::u16string& name) {
+    auto found = std::find(table.begin(), table.end(), name);
+    if (found != table.end()) return static_cast<int32>(found - table.begin());
+    table.push_back(name);
+    return static_cast<int32>(table.size() - 1);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    CharInfo info = sb->chars[i];
+    // Style and attribute indexes are per story: carry the names and sets over.
+    info.paraStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.paraStyle)]);
+    info.charStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.charStyle)]);
+    const auto& set = sb->attrSets[static_cast<size_t>(info.attrs)];
+    auto foundSet = std::find(sa->attrSets.begin(), sa->attrSets.end(), set);
+    if (foundSet == sa->attrSets.end()) {
+      sa->attrSets.push_back(set);
+      info.attrs = static_cast<int32>(sa->attrSets.size() - 1);
+    } else {
+      info.attrs = static_cast<int32>(foundSet - sa->attrSets.begin());
+    }
+    if (info.anchor)
+      if (Node* item = m.Get(UID(info.anchor))) item->parent = into;
+    sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
+  }
+  // The first story keeps its end-of-story character with its attributes.
+  sb->text = std::u16string(1, kEndOfStory);
+  sb->chars.erase(sb->chars.begin(), sb->chars.end() - 1);
+  m.Touch();
+}
+
 namespace {
 // The frame's size: the spline's inner size scaled by its matrix.
 void FrameSize(const Model& m, UID column, double* width, double* height) {

@@ -236,6 +236,9 @@ std::u16string GetTag(const Node& n, const std::u16string& key);
 // Text.
 void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text);
 void StoryDelete(Model& m, UID story, int32 position, int32 length);
+// Appends the text of from (without its end-of-story character, with its styles, attributes and
+// anchors) before the end-of-story character of into.
+void AppendStoryText(Model& m, UID from, UID into);
 
 // The capacity rule (characters a text frame holds) and the distribution of a story's text over
 // its frames.

@@ -56,6 +56,8 @@ enum DocImplId : uint32 {
   kNewColorCmdImpl,
   kEditSwatchCmdImpl,
   kDocumentSignalDataImpl,
+  kFrameListComposerImpl,
+  kPlaceSignalDataImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,
@@ -112,6 +114,7 @@ void RegisterUtilityImpls(Registrar& r);
 void RegisterCommandImpls(Registrar& r);
 void RegisterXMLImpls(Registrar& r);
 void RegisterResourceImpls(Registrar& r);
+void RegisterLinkImpls(Registrar& r);
 void AddDefaultSwatches(Model& m);
 
 }  // namespace host::doc

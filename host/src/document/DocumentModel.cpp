@@ -15,6 +15,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterCommandImpls(r);
   RegisterXMLImpls(r);
   RegisterResourceImpls(r);
+  RegisterLinkImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
@@ -49,7 +50,8 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                       tags, subject}});
   model.DefineClass({kTextStoryBoss, kInvalidClass,
                      {b(kTextModelIID, kTextModelImpl), b(kTextModelCmdsIID, kTextModelCmdsImpl),
-                      b(kFrameListIID, kFrameListImpl), locks, subject}});
+                      b(kFrameListIID, kFrameListImpl), b(kFrameListComposerIID, kFrameListComposerImpl), locks,
+                      subject}});
   model.DefineClass({kLinkBoss, kInvalidClass, {b(kLinkIID, kLinkImpl), subject}});
   model.DefineClass({kSwatchBoss, kInvalidClass, {b(kColorDataIID, kColorDataImpl), subject}});
   model.DefineClass({kNewColorCmdBoss, kInvalidClass,
@@ -70,6 +72,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   model.DefineClass({kXMLImportCmdBoss, kInvalidClass,
                      {b(kCommandIID, kXMLImportCmdImpl), b(kPointerDataIID, kPointerDataImpl)}});
   model.DefineClass({kFillerBoss, kInvalidClass, {}});
+  model.DefineClass({kPlaceSignalDataBoss, kInvalidClass, {b(kPlaceSignalDataIID, kPlaceSignalDataImpl)}});
   model.DefineClass({kLayoutViewBoss, kInvalidClass,
                      {b(kControlViewIID, kControlViewImpl), b(kLayoutControlDataIID, kLayoutControlDataImpl)}});
 

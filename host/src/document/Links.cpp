@@ -5,6 +5,11 @@
 #include "DocImpl.h"
 #include "ErrorUtils.h"
 #include "IDFile.h"
+#include "ILink.h"
+#include "IObjectModel.h"
+#include "CPMUnknown.h"
+#include "DocumentImpls.h"
+#include "host/Signals.h"
 
 namespace host::doc {
 
@@ -71,6 +76,37 @@ void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&) {
   m->Get(a.target.GetUID())->children.push_back(image);
   a.result = UIDRef(m->DB(), image);
   a.added.push_back(image);
+  // Responders hear that content was placed into the frame.
+  IPMUnknown* data = ::CreateObject(kPlaceSignalDataBoss, kPlaceSignalDataIID);
+  if (data) {
+    IPMUnknown* content = m->DB()->Instantiate(image, kImageItemIID);
+    static_cast<IPlaceSignalData*>(data)->Set(1, content, UIDList(a.result));
+    if (content) content->Release();  // the document keeps the image
+    FireSignal(kReplaceSignal, data);
+    data->Release();
+  }
 }
+
+namespace {
+class PlaceSignalDataImpl : public CPMUnknown<IPlaceSignalData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetPlaceState() const override { return fState; }
+  IPMUnknown* GetPlacedContent() const override { return fContent; }
+  UIDList GetItems() const override { return fItems; }
+  void Set(int32 state, IPMUnknown* content, const UIDList& items) override {
+    fState = state;
+    fContent = content;
+    fItems = items;
+  }
+
+ private:
+  int32 fState = 0;
+  IPMUnknown* fContent = nullptr;
+  UIDList fItems;
+};
+}  // namespace
+
+void RegisterLinkImpls(Registrar& r) { r.Impl<PlaceSignalDataImpl>(kPlaceSignalDataImpl); }
 
 }  // namespace host::doc

@@ -194,6 +194,9 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   UID GetNextFrame() const override { return Neighbour(1); }
   UID GetPreviousFrame() const override { return Neighbour(-1); }
   UID GetFrameItemUID() const override { return N() ? N()->parent : kInvalidUID; }
+  bool16 IsFirstInThread() const override { return N() && GetPreviousFrame() == kInvalidUID ? kTrue : kFalse; }
+  bool16 IsLastInThread() const override { return N() && GetNextFrame() == kInvalidUID ? kTrue : kFalse; }
+  bool16 IsAloneInThread() const override { return IsFirstInThread() && IsLastInThread() ? kTrue : kFalse; }
 
  private:
   UID Neighbour(int32 step) const {
@@ -207,6 +210,12 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
     if (index < 0 || index >= static_cast<long>(s->frames.size())) return kInvalidUID;
     return s->frames[static_cast<size_t>(index)];
   }
+};
+
+class FrameListComposerImpl : public DocImpl<IFrameListComposer> {
+ public:
+  using DocImpl::DocImpl;
+  bool16 RecomposeThruLastFrame() override { return N() ? kTrue : kFalse; }
 };
 
 Node* StoryFor(const DocCmdArgs& a, Model** model) {
@@ -297,7 +306,21 @@ void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&) {
   a.changedProtocol = kTextModelIID;
 }
 
+// Moves the text of args.other's story to the end of args.target's story.
+void DoMergeStories(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* into = StoryFor(a, &m);
+  Node* from = m ? m->Get(a.other.GetUID()) : nullptr;
+  if (!into || !from || from->kind != NodeKind::kStory || a.other.GetDataBase() != a.target.GetDataBase() ||
+      a.other == a.target)
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  AppendStoryText(*m, a.other.GetUID(), a.target.GetUID());
+  a.changed = {a.other.GetUID(), a.target.GetUID()};
+  a.changedProtocol = kTextModelIID;
+}
+
 void RegisterTextImpls(Registrar& r) {
+  r.Impl<FrameListComposerImpl>(kFrameListComposerImpl);
   r.Impl<TextModelImpl>(kTextModelImpl);
   r.Impl<TextModelCmdsImpl>(kTextModelCmdsImpl);
   r.Impl<FrameListImpl>(kFrameListImpl);

@@ -228,6 +228,7 @@ class TextUtilsImpl : public CPMUnknown<ITextUtils> {
   using CPMUnknown::CPMUnknown;
   UIDRef GetStory(const UIDRef& frameItem) const override {
     const Model* m = ModelOf(frameItem);
+    if (m && m->Get(frameItem.GetUID()) && m->Get(frameItem.GetUID())->kind == NodeKind::kStory) return frameItem;
     const UID column = m ? ColumnOfItem(*m, frameItem.GetUID()) : kInvalidUID;
     return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->story);
   }
@@ -235,6 +236,19 @@ class TextUtilsImpl : public CPMUnknown<ITextUtils> {
   int32 GetOversetCount(const UIDRef& frameItem) const override {
     const UIDRef story = GetStory(frameItem);
     return story.IsValid() ? StoryOverflowCount(*ModelOf(story), story.GetUID()) : 0;
+  }
+  ICommand* CreateMergeStoriesCmd(const UIDRef& fromStory, const UIDRef& intoStory, int32) override {
+    const Model* m = ModelOf(intoStory);
+    const Node* a = m ? m->Get(intoStory.GetUID()) : nullptr;
+    const Node* b = m ? m->Get(fromStory.GetUID()) : nullptr;
+    if (!a || !b || a->kind != NodeKind::kStory || b->kind != NodeKind::kStory) return nullptr;
+    DocCmdArgs args;
+    args.what = "merge stories";
+    args.target = intoStory;
+    args.other = fromStory;
+    ICommand* command = MakeDocCommand(kMergeStoriesCmdBoss, args);
+    if (command) command->SetItemList(UIDList(intoStory));
+    return command;
   }
   ErrorCode LinkFrames(const UIDRef& from, const UIDRef& to) override {
     ICommand* command = CmdUtils::CreateCommand(kLinkTextFramesCmdBoss);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CPMUnknown.h"
+#include "CObserver.h"
 #include "CResponder.h"
+#include "ISubject.h"
+#include "LazyNotificationData.h"
 #include "CServiceProvider.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
@@ -20,6 +23,8 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "ITextModel.h"
+#include "ILink.h"
+#include <fstream>
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "host/Journal.h"
@@ -212,6 +217,133 @@ TEST_F(PagesAndSignalsTest, TransactionsNestAndRenameMarksTheDocument) {
   EXPECT_EQ(document->GetName(), PMString("Renamed"));
   EXPECT_TRUE(document->IsModified());
   EXPECT_NE(docs->RenameDocument(doc, ""), kSuccess);
+}
+
+// A responder for the replace signal that records what it was told.
+struct PlaceHeard {
+  int32 state = -1;
+  bool content = false;
+  UIDRef item;
+};
+PlaceHeard* gPlace = nullptr;
+
+class TestPlaceResponder : public CResponder {
+ public:
+  using CResponder::CResponder;
+  void Respond(ISignalMgr* signalMgr) override {
+    InterfacePtr<IPlaceSignalData> data(signalMgr, kPlaceSignalDataIID);
+    if (!gPlace || !data || signalMgr->GetServiceID() != kReplaceSignal) return;
+    gPlace->state = data->GetPlaceState();
+    gPlace->content = data->GetPlacedContent() != nullptr;
+    gPlace->item = data->GetItems().GetRef(0);
+  }
+};
+class TestPlaceProvider : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kReplaceSignal; }
+};
+
+// A document observer of the kind a plug-in puts on documents: it reads the changing command's
+// item list.
+std::vector<UIDRef>* gCommandItems = nullptr;
+int32 gLazy = 0;
+class TestDocObserver : public CObserver {
+ public:
+  explicit TestDocObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}
+  void Update(ClassID change, ISubject*, PMIID protocol, void* changedBy) override {
+    if (!gCommandItems || protocol != kDocumentHierarchyProtocol || change != kHierarchyChange || !changedBy) return;
+    const UIDList* list = static_cast<ICommand*>(changedBy)->GetItemList();
+    for (int32 i = 0; i < list->Length(); ++i) gCommandItems->push_back(list->GetRef(i));
+  }
+  void LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData* data) override {
+    if (protocol == kDocumentHierarchyProtocol && dynamic_cast<const ListLazyNotificationData<UID>*>(data)) ++gLazy;
+  }
+};
+
+TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNamesItsItem) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  ASSERT_TRUE(host::RegisterHostImpl<TestPlaceResponder>(*model, ImplementationID(0x14972E)));
+  ASSERT_TRUE(host::RegisterHostImpl<TestPlaceProvider>(*model, ImplementationID(0x14972D)));
+  model->DefineClass({ClassID(0x149721), kInvalidClass,
+                      {{kResponderIID, ImplementationID(0x14972E)}, {kServiceProviderIID, ImplementationID(0x14972D)}}});
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  ASSERT_TRUE(host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A)));
+  model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
+  InterfacePtr<IObserver> observer(doc, PMIID(0x149707));
+  InterfacePtr<ISubject> subject(doc, kSubjectIID);
+  ASSERT_TRUE(observer && subject);
+  subject->AttachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  std::vector<UIDRef> commandItems;
+  gCommandItems = &commandItems;
+  gLazy = 0;
+  const UIDRef frame = items->CreateGraphicFrame(layer, PMRect(0, 0, 50, 50));
+  gCommandItems = nullptr;
+  // The create command names the new item, as a document observer reads it; the lazy
+  // notification follows with the list data.
+  ASSERT_EQ(commandItems.size(), 1u);
+  EXPECT_EQ(commandItems[0], frame);
+  EXPECT_EQ(gLazy, 1);
+  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+
+  const std::string path = FileRootPath() + "/x.jpg";
+  std::ofstream(path) << "not really an image";
+  PlaceHeard heard;
+  gPlace = &heard;
+  const UIDRef image = items->PlaceImage(frame, IDFile(PMString(path.c_str())));
+  gPlace = nullptr;
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_EQ(heard.state, 1);
+  EXPECT_TRUE(heard.content);
+  EXPECT_EQ(heard.item, image);
+  InterfacePtr<IHierarchy> h(image, kHierarchyIID);
+  EXPECT_EQ(h->GetParentUID(), frame.GetUID());
+  InterfacePtr<IImageItem> img(image, kImageItemIID);
+  EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 100, 100));  // not PNG or JPEG
+}
+
+TEST_F(PagesAndSignalsTest, MergeStoriesCommandThenLinkAsTheFlowThreadingDoes) {
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 60, 12));  // 10 characters
+  const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 20, 60, 32));
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  const UIDRef storyA = text->GetStory(a), storyB = text->GetStory(b);
+  for (const auto& [story, chars] : {std::make_pair(storyA, "0123456789AB"), std::make_pair(storyB, "xyz")}) {
+    InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+    InterfacePtr<ICommand> insert(cmds->InsertCmd(0, WideString(chars)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  }
+  EXPECT_TRUE(text->IsOverset(storyA));
+  InterfacePtr<IFrameListComposer> composer(storyA, kFrameListComposerIID);
+  EXPECT_TRUE(composer->RecomposeThruLastFrame());
+  InterfacePtr<ICommand> merge(text->CreateMergeStoriesCmd(storyB, storyA, 0));
+  ASSERT_TRUE(merge);
+  ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+  InterfacePtr<ITextModel> modelA(storyA, kTextModelIID), modelB(storyB, kTextModelIID);
+  EXPECT_EQ(modelA->GetText(0, 100).GetUTF8String(), "0123456789ABxyz\r");
+  EXPECT_EQ(modelB->TotalLength(), 1);
+  ASSERT_EQ(text->LinkFrames(a, b), kSuccess);
+  EXPECT_EQ(text->GetOversetCount(a), 0);
+  InterfacePtr<IGraphicFrameData> fa(a, kGraphicFrameDataIID), fb(b, kGraphicFrameDataIID);
+  InterfacePtr<ITextFrameColumn> ca(doc.GetDataBase(), fa->GetTextContentUID(), kTextFrameColumnIID);
+  InterfacePtr<ITextFrameColumn> cb(doc.GetDataBase(), fb->GetTextContentUID(), kTextFrameColumnIID);
+  EXPECT_TRUE(ca->IsFirstInThread());
+  EXPECT_FALSE(ca->IsLastInThread());
+  EXPECT_TRUE(cb->IsLastInThread());
+  EXPECT_FALSE(cb->IsAloneInThread());
+  EXPECT_EQ(cb->TextStart(), 10);
+  EXPECT_EQ(cb->TextSpan(), 5);
+  EXPECT_FALSE(text->CreateMergeStoriesCmd(a, storyA, 0));  // a frame item is no story
 }
 
 }  // namespace
