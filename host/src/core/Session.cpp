@@ -18,6 +18,8 @@ void RegisterCoreImplementations(ObjectModel& model);
 void RegisterCommandImplementations(ObjectModel& model);
 void RegisterSignalImplementations(ObjectModel& model);
 void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
+void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
+void EndUserInterface();                                        // host/src/ui: dialogs, panels, views
 void ResetCommandState();
 void DiscardStartedServices();
 }
@@ -104,6 +106,7 @@ void StartSession() {
   RegisterSignalImplementations(model);
   RegisterMenuImplementations(model);
   RegisterDocumentModelImplementations(model);
+  RegisterUserInterfaceImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
                       {kActiveContextIID, kActiveContextImpl}, {kSubjectIID, kSubjectImpl}}});
@@ -121,6 +124,7 @@ void StartSession() {
 void EndSession() {
   if (!gSession) return;
   // The session stays reachable while the objects go, for destructors that look at it.
+  EndUserInterface();
   ResetCommandState();
   DiscardStartedServices();
   gSession->utils->Discard();

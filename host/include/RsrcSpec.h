@@ -1,0 +1,33 @@
+// Names one resource of a plug-in's resource file: locale, plug-in, type and id. The dialog
+// manager makes dialogs from view resources (type kViewRsrcType, "VIEW").
+#pragma once
+
+#include "HostTypes.h"
+#include "IDTypes.h"
+#include "WLocaleSetting.h"
+
+#pragma GCC visibility push(default)
+
+using RsrcID = int32;
+using RsrcType = uint32;
+constexpr RsrcType kViewRsrcType = 0x56494557;  // 'VIEW'
+
+class RsrcSpec {
+ public:
+  RsrcSpec(const PMLocaleId& locale, PluginID plugin, RsrcType type, RsrcID id, bool16 initiallyVisible = kTrue)
+      : fLocale(locale), fPlugin(plugin), fType(type), fID(id), fVisible(initiallyVisible) {}
+  const PMLocaleId& GetLocale() const { return fLocale; }
+  PluginID GetPluginID() const { return fPlugin; }
+  RsrcType GetType() const { return fType; }
+  RsrcID GetID() const { return fID; }
+  bool16 IsInitiallyVisible() const { return fVisible; }
+
+ private:
+  PMLocaleId fLocale;
+  PluginID fPlugin;
+  RsrcType fType;
+  RsrcID fID;
+  bool16 fVisible;
+};
+
+#pragma GCC visibility pop
