@@ -217,6 +217,25 @@ constexpr PMIID kPlaceSignalDataIID{29461};      // IPlaceSignalData of kReplace
 constexpr ClassID kPlaceSignalDataBoss{40069};
 constexpr ClassID kMergeStoriesCmdBoss{40070};   // moves one story's text to the end of another
 constexpr PMIID kFrameListComposerIID{577};      // IFrameListComposer, on a story
+// Text attributes (ITextAttributes.h): every attribute class has IAttrReport and one value interface.
+constexpr PMIID kAttrReportIID{562};
+constexpr PMIID kTextAttrInt16IID{6914};
+constexpr PMIID kTextAttrStringIID{6925};
+constexpr PMIID kTextAttrRealIID{40037};
+constexpr ClassID kTextAttrFontFamilyBoss{40080};     // string: the family's name or UID as text
+constexpr ClassID kTextAttrFontStyleBoss{40081};      // string: "Bold", "Italic" ...
+constexpr ClassID kTextAttrPointSizeBoss{40082};      // real
+constexpr ClassID kTextAttrUnderlineBoss{40083};      // int16 flag
+constexpr ClassID kTextAttrPositionBoss{40084};       // int16: 1 superscript, 2 subscript
+constexpr ClassID kTextAttrTrackingBoss{40085};       // real
+constexpr ClassID kTextAttrLetterSpacingBoss{40086};  // real
+constexpr ClassID kTextAttrSkewBoss{40087};           // real
+constexpr ClassID kTextAttrBaselineShiftBoss{40088};  // real
+constexpr ClassID kTextAttrLeadingBoss{40089};        // real
+constexpr ClassID kTextAttrHorizontalScaleBoss{40090};  // real
+constexpr ClassID kTextAttrVerticalScaleBoss{40091};  // real
+constexpr ClassID kTextAttrStrikethroughBoss{40092};  // int16 flag
+constexpr ClassID kTextAttrCapitalizationBoss{40093}; // int16: 1 small capitals, 2 all capitals
 
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from

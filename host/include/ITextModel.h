@@ -26,6 +26,7 @@
 #pragma GCC visibility push(default)
 
 class ICommand;
+class AttributeBossList;
 
 constexpr UTF16TextChar kTextChar_CR = 0x000D;          // paragraph end; also the end-of-story character
 constexpr UTF16TextChar kTextChar_ObjectReplacementCharacter = 0xFFFC;  // anchored object
@@ -70,6 +71,9 @@ class ITextModelCmds : public IPMUnknown {
   virtual ICommand* ApplyCharacterStyleCmd(int32 start, int32 length, const PMString& style) = 0;
   // Sets one local attribute (class id and value text) over the range; an empty value removes it.
   virtual ICommand* ApplyAttributeCmd(int32 start, int32 length, uint32 attribute, const PMString& value) = 0;
+  // Applies every attribute of the list over the range (each as its class id and value text); an
+  // empty list makes a command that changes nothing.
+  virtual ICommand* ApplyAttributesCmd(int32 start, int32 length, const AttributeBossList& attributes) = 0;
   // Inserts an anchor character holding the page item (which leaves its parent).
   virtual ICommand* InsertAnchoredObjectCmd(int32 position, const UIDRef& item) = 0;
 };

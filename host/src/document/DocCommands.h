@@ -28,6 +28,7 @@ struct DocCmdArgs {
   std::u16string text;
   std::u16string text2;
   std::vector<PathPoint> path;
+  std::vector<std::pair<uint32, std::u16string>> attributes;  // class id and value text
   IDFile file;
   // Results.
   UIDRef result;

@@ -58,6 +58,10 @@ enum DocImplId : uint32 {
   kDocumentSignalDataImpl,
   kFrameListComposerImpl,
   kPlaceSignalDataImpl,
+  kTextAttrInt16Impl,
+  kTextAttrStringImpl,
+  kTextAttrRealImpl,
+  kAttrReportImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,
@@ -115,6 +119,7 @@ void RegisterCommandImpls(Registrar& r);
 void RegisterXMLImpls(Registrar& r);
 void RegisterResourceImpls(Registrar& r);
 void RegisterLinkImpls(Registrar& r);
+void RegisterTextAttributeImpls(Registrar& r);
 void AddDefaultSwatches(Model& m);
 
 }  // namespace host::doc

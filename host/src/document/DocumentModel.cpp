@@ -16,6 +16,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterXMLImpls(r);
   RegisterResourceImpls(r);
   RegisterLinkImpls(r);
+  RegisterTextAttributeImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

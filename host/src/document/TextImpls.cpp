@@ -6,6 +6,7 @@
 #include "DocumentImpls.h"
 #include "ErrorUtils.h"
 #include "ITextModel.h"
+#include "ITextAttributes.h"
 
 namespace host::doc {
 
@@ -100,6 +101,20 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
       IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
       if (data) {
         static_cast<IDocCmdData*>(data)->Args().number = attribute;
+        data->Release();
+      }
+    }
+    return command;
+  }
+  ICommand* ApplyAttributesCmd(int32 start, int32 length, const AttributeBossList& attributes) override {
+    ICommand* command = Make(kApplyTextAttrCmdBoss, "attributes", start, length, u"");
+    if (command) {
+      IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
+      if (data) {
+        auto& list = static_cast<IDocCmdData*>(data)->Args().attributes;
+        for (int32 i = 0; i < attributes.CountBosses(); ++i)
+          list.push_back({attributes.GetBossN(i)->GetAttributeClass().Get(),
+                          attributes.GetBossN(i)->GetValueText().GetUTF16()});
         data->Release();
       }
     }
@@ -285,14 +300,17 @@ void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const int32 size = static_cast<int32>(s->chars.size());
-  const uint32 attribute = static_cast<uint32>(a.number);
+  std::vector<std::pair<uint32, std::u16string>> changes = a.attributes;
+  if (a.what == "attribute") changes = {{static_cast<uint32>(a.number), a.text}};
   for (int32 i = std::min(a.integer, size); i < std::min(a.integer + a.integer2, size); ++i) {
     CharInfo& c = s->chars[static_cast<size_t>(i)];
     std::map<uint32, std::u16string> set = s->attrSets[static_cast<size_t>(c.attrs)];
-    if (a.text.empty())
-      set.erase(attribute);
-    else
-      set[attribute] = a.text;
+    for (const auto& change : changes) {
+      if (change.second.empty())
+        set.erase(change.first);
+      else
+        set[change.first] = change.second;
+    }
     auto at = std::find(s->attrSets.begin(), s->attrSets.end(), set);
     if (at == s->attrSets.end()) {
       s->attrSets.push_back(set);

@@ -19,6 +19,8 @@
 #include "ISpread.h"
 #include "ISubject.h"
 #include "ITextModel.h"
+#include "ITextAttributes.h"
+#include "IObjectModel.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "host/Faults.h"
@@ -400,6 +402,45 @@ TEST_F(DocumentModelTest, StoryKeepsStyleRunsAttributesAndItsFinalCharacter) {
   ASSERT_EQ(CmdUtils::ProcessCommand(wipe), kSuccess);
   EXPECT_EQ(model->TotalLength(), 1);
   EXPECT_EQ(Text(story), "\r");
+}
+
+TEST_F(DocumentModelTest, TextAttributeObjectsApplyAsOneCommand) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateTextFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 600, 600));
+  const UIDRef story = Utils<ITextUtils>()->GetStory(frame);
+  InsertText(story, 0, "abcdef");
+  InterfacePtr<ITextAttrInt16> strike(static_cast<ITextAttrInt16*>(CreateObject(kTextAttrStrikethroughBoss, kTextAttrInt16IID)));
+  InterfacePtr<ITextAttrString> face(static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, kTextAttrStringIID)));
+  InterfacePtr<ITextAttrReal> size(static_cast<ITextAttrReal*>(CreateObject(kTextAttrPointSizeBoss, kTextAttrRealIID)));
+  InterfacePtr<ITextAttrReal> size2(static_cast<ITextAttrReal*>(CreateObject(kTextAttrPointSizeBoss, kTextAttrRealIID)));
+  ASSERT_TRUE(strike && face && size && size2);
+  EXPECT_FALSE(InterfacePtr<IPMUnknown>(CreateObject(kTextAttrPointSizeBoss, kTextAttrStringIID)));
+  strike->Set(1);
+  face->Set("Bold", kTrue);
+  size->Set(9.5);
+  size2->Set(12);
+  AttributeBossList list;
+  EXPECT_TRUE(list.ApplyAttribute(strike));
+  EXPECT_TRUE(list.ApplyAttribute(face));
+  EXPECT_TRUE(list.ApplyAttribute(size));
+  EXPECT_TRUE(list.ApplyAttribute(size2));  // replaces the first size
+  EXPECT_EQ(list.CountBosses(), 3);
+  InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+  InterfacePtr<ICommand> apply(cmds->ApplyAttributesCmd(1, 2, list));
+  ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  const auto attrs = model->GetAttributesAt(2);
+  ASSERT_EQ(attrs.size(), 3u);
+  EXPECT_EQ(attrs.at(kTextAttrStrikethroughBoss.Get()), PMString("1"));
+  EXPECT_EQ(attrs.at(kTextAttrFontStyleBoss.Get()), PMString("Bold"));
+  EXPECT_EQ(attrs.at(kTextAttrPointSizeBoss.Get()), PMString("12"));
+  EXPECT_TRUE(model->GetAttributesAt(0).empty());
+  EXPECT_TRUE(model->GetAttributesAt(3).empty());
+  // An empty list is still one command, which changes nothing.
+  InterfacePtr<ICommand> none(cmds->ApplyAttributesCmd(0, 6, AttributeBossList()));
+  ASSERT_EQ(CmdUtils::ProcessCommand(none), kSuccess);
+  EXPECT_EQ(model->GetAttributesAt(2).size(), 3u);
 }
 
 TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
