@@ -1,52 +1,169 @@
-// The one process-wide server session.
+// The one process-wide client of the content server's SOAP service.
 //
-// STAND-IN: until the service client proper lands, this holds only the connection settings and
-// logs off locally; the real client replaces this file and ServiceClient.cpp with the proxy, the
-// operation methods and the downloads, keeping GetServiceClient and ServiceClient::LogOut as they
-// are declared here.
+// GetServiceClient makes the client on first use and re-points it at the current settings on
+// every use; the client keeps the SOAP context, and with it the server's session cookies, until
+// ServiceClient::LogOut ends the session and destroys the client. Every method makes exactly one
+// call (download methods: their first call) and turns a failed call into its failure value: "",
+// false or 0, -1 for GetUserDefaultLanguage, SetDataFieldValue and SetDataFieldsValues.
 #pragma once
 
-#include <vector>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "HostTypes.h"
 #include "PMString.h"
+
+class InDesignFolionetServiceSoapProxy;
 
 class ServiceClient {
  public:
   ServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder, PMString serverHost);
   ~ServiceClient();
+  ServiceClient(const ServiceClient&) = delete;
+  ServiceClient& operator=(const ServiceClient&) = delete;
 
-  // Ends the server session and destroys the client; the next GetServiceClient makes a new one.
+  // Session. LogIn is true only when the call succeeded and the server answered 0; it then
+  // publishes the context's cookies as the option "CookiesCollection". LogOut ends the server
+  // session and destroys this client: do not use the pointer afterwards (LogOutServiceClient
+  // does both steps for a caller).
+  bool16 LogIn(const PMString& password);
   void LogOut();
 
-  const PMString& GetUserName() const { return fUserName; }
-  int16 GetLanguageIndex() const { return fLanguageIndex; }
-  const PMString& GetURL() const { return fURL; }
-  const PMString& GetProjectFolder() const { return fProjectFolder; }
-  const PMString& GetServerHost() const { return fServerHost; }
+  // Operations, one method each; arguments carry the names of the request elements they fill.
+  PMString AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
+  PMString AddItem(const PMString& mastername, const PMString& parentID, const PMString& itemName,
+                   const PMString& itemDisplayName);
+  bool16 AddItemFromBranch(const PMString& branchType, const PMString& branchName, const PMString& newItemName,
+                           const PMString& newItemDisplayName, const PMString& parentID);
+  PMString AddLibraryFolder(const PMString& parentFolderItemId, const PMString& newItemName,
+                            const PMString& newDisplayName, const PMString& templateName);
+  PMString AddMasterSnippetItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName,
+                                const PMString& diffX, const PMString& diffY);
+  // Uploads the file at localFilePath whole: AddMediaDocumentByteArray under targetItemId when
+  // addNew is set, else SaveMediaDocumentByteArray onto targetItemId. "" without a call when the
+  // file is missing or cannot be read.
+  PMString AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
+                                           const PMString& localFilePath, bool16 addNew);
+  PMString AddSoftTextItem(const PMString& parentID, const PMString& itemName);
+  PMString AddStickyNote(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
+  bool16 CheckIfContentItem(const PMString& itemID);
+  bool16 CheckIfItemCanBeEdited(const PMString& itemID);
+  bool16 CheckIfItemExist(const PMString& itemPath);
+  bool16 CheckInPageItem(const PMString& pageItemID);
+  bool16 CheckItemIsCheckedOut(const PMString& itemID);
+  bool16 CheckOutPageItem(const PMString& pageItemID);
+  bool16 CheckRequestedPrivelege(const PMString& itemID, const PMString& requestedPrivalige);
+  PMString CollectDataStringCaller(const PMString& itemID, bool16 fromWorkBox, bool16 fromImagesViewer, int32 caller);
+  bool16 CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName);
+  PMString DeleteItem(const PMString& itemID);
+  void DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies);
+  PMString ExecuteTask(const PMString& itemID, const PMString& projectPanelItem, const PMString& contentBrowserItem,
+                       const PMString& libraryBrowserItem, const PMString& imageViewerItem,
+                       const PMString& workBoxItem);
+  PMString ExecuteWorkflowCommand(const PMString& itemId, const PMString& commandId, const PMString& comments);
+  PMString FetchBranchesFromFolder(const PMString& branchType);
+  PMString FetchImageScalingMethods();
+  PMString FetchOwnerOfItem(const PMString& itemID);
+  PMString FetchStartNumberFirstPage(const PMString& itemId);
+  PMString GetDataFieldValue(const PMString& itemID, const PMString& fieldname);
+  PMString GetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& fieldSeperator);
+  PMString GetDefaultSettingRootItemId(const PMString& fieldName);
+  PMString GetFrameChildId(const PMString& itemId, const PMString& itemType);
+  PMString GetImageFrameChildID(const PMString& itemID);
+  PMString GetImagesIDsNames(const PMString& parentID);
+  PMString GetImagesLibraryStartNodeId();
+  PMString GetItemDisplayNameByID(const PMString& itemID);
+  PMString GetItemNameByID(const PMString& itemID);
+  PMString GetItemTemplateID(const PMString& itemID);
+  PMString GetItemTemplateName(const PMString& itemID);
+  PMString GetItemWorkflowInfo(const PMString& itemId);
+  PMString GetLanguageAsString();
+  // Sends all 32 bits of its argument, not the client's 16-bit index.
+  PMString GetLanguageByIndex(int32 languageIndex);
+  PMString GetLibrariesSettingsItemId(int32 callerType);
+  PMString GetMediaItemIDByFieldName(const PMString& contentItemID, const PMString& fieldName);
+  int32 GetNumberOfLinksForItem(const PMString& itemID);
+  PMString GetParentID(const PMString& itemID);
+  int32 GetUserDefaultLanguage();
+  bool16 HasField(const PMString& itemID, const PMString& fieldName);
+  bool16 IsItemNameValid(const PMString& name);
+  PMString LookupProject(const PMString& itemID);
+  PMString MoveItemDown(const PMString& itemID);
+  PMString MoveItemFirst(const PMString& itemID);
+  PMString MoveItemLast(const PMString& itemID);
+  PMString MoveItemUp(const PMString& itemID);
+  int32 ProcessCopyAndPasteCommand(const PMString& sourceId, const PMString& targetId,
+                                   const PMString& copyPasteCommand);
+  int32 ProcessCopyAndPasteCommandExtensionBrowser(const PMString& sourceId, const PMString& targetId,
+                                                   const PMString& copyPasteCommand);
+  int32 ProcessDragAndDropCommand(const PMString& sourceId, const PMString& targetId);
+  bool16 RenumberPagesInDocument(const PMString& itemId, const PMString& startNumber);
+  bool16 RenumberPagesInFolder(const PMString& itemId, const PMString& startNumber);
+  PMString SearchImagesIdsAndNames(const PMString& itemID, const PMString& searchValue);
+  PMString SetAttributesByXml(const PMString& itemId, const PMString& attributeXml);
+  int32 SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value);
+  int32 SetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& values,
+                            const PMString& fieldSeperator);
+  bool16 SetItemDisplayName(const PMString& itemID, const PMString& value);
+  bool16 SetItemName(const PMString& itemID, const PMString& value);
+  PMString SetItemsByXml(const PMString& itemsXml);
+  int32 SetItemsContentByXml(const PMString& itemsXml);
+
+  // The calls of the download methods: each sends its operation and answers the reply's text (the
+  // URL of the file to fetch, "" after a failed call). The downloads into the local cache build on
+  // these. Arguments that only steer the download (subFolder, folderItemID, mediaID of
+  // DownloadMediaItemByFieldName, useHighRes of RenderItem and RenderTextFrame) are not sent.
+  PMString SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  PMString SendDownloadCountryFlag();
+  PMString SendDownloadMaster(const PMString& masterItemID);
+  PMString SendDownloadMediaItem(const PMString& mediaID);
+  PMString SendDownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName);
+  PMString SendDownloadMediaItemThumbNail(const PMString& mediaID);
+  PMString SendFetchTextItemPattern(const PMString& itemID);  // destination = the project folder
+  PMString SendRenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+                          const PMString& contentItemId, const PMString& contentFieldName);
+  PMString SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
+                               const PMString& textFrameContent);
+
+  // The settings of the last GetServiceClient call.
+  const PMString& GetUserName() const { return userName; }
+  int16 GetLanguageIndex() const { return languageIndex; }
+  const PMString& GetURL() const { return url; }
+  const PMString& GetProjectFolder() const { return projectFolder; }
+  const PMString& GetServerHost() const { return serverHost; }
+  // The SOAP endpoint in use; empty when the URL is not one the client connects to.
+  const std::string& GetEndpoint() const { return endpoint; }
+  // Cookie name to value, gathered at log in (the first value of a name is kept).
+  const std::map<std::string, std::string>& GetCookies() const { return cookies; }
+  // The proxy, for tests of the wire and the session.
+  InDesignFolionetServiceSoapProxy& GetProxy() { return *proxy; }
 
  private:
   friend ServiceClient* GetServiceClient(PMString, int32, PMString, PMString, PMString);
-  void Assign(PMString userName, int32 languageIndex, PMString url, PMString projectFolder, PMString serverHost);
+  void Assign(const PMString& newUserName, int32 newLanguageIndex, const PMString& newUrl,
+              const PMString& newProjectFolder, const PMString& newServerHost);
+  void SetUpTransport();
 
-  PMString fUserName;
-  int16 fLanguageIndex = 0;
-  PMString fURL;
-  PMString fProjectFolder;
-  PMString fServerHost;
+  template <class Request, class Response, class Fill>
+  int Call(int (InDesignFolionetServiceSoapProxy::*operation)(Request*, Response&), Response& response, Fill fill);
+
+  std::unique_ptr<InDesignFolionetServiceSoapProxy> proxy;
+  PMString userName;
+  int16 languageIndex = 0;
+  std::string endpoint;
+  PMString projectFolder;
+  PMString serverHost;
+  PMString url;
+  std::map<std::string, std::string> cookies;
+  std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
 };
 
-// The process-wide client, made on the first call; every call stores the five settings in it.
+// The process-wide client, made on the first call; every call assigns the five settings again and
+// rebuilds the endpoint. Never null.
 ServiceClient* GetServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder,
                                 PMString serverHost);
 
-// STAND-IN ONLY: the settings of every session the stand-in ended, in order, so that callers'
-// tests can see a log off happened. The real client's tests read the server's request log instead.
-struct ServiceClientLogOff {
-  PMString userName;
-  int16 languageIndex = 0;
-  PMString url;
-  PMString projectFolder;
-  PMString serverHost;
-};
-std::vector<ServiceClientLogOff>& ServiceClientStandInLogOffs();
+// Logs userName out of the server at url and destroys the process-wide client, in one step that
+// leaves the caller no pointer to a destroyed client. Makes a client first when there is none.
+void LogOutServiceClient(PMString userName, PMString url);

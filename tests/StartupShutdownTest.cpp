@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentServer.h"
 #include "FolionetTest.h"
 #include "IMenuManager.h"
 #include "ISession.h"
@@ -33,7 +34,6 @@ class StartupShutdownTest : public FolionetTest {
  protected:
   void SetUp() override {
     FolionetTest::SetUp();
-    ServiceClientStandInLogOffs().clear();
     // Every command of the option store shows the pair it writes in the journal.
     host::SetDataDescriber(IID_IMTOPTIONS, [](IPMUnknown* data) {
       auto* options = static_cast<IMTOptions*>(data);
@@ -190,28 +190,31 @@ TEST_F(StartupShutdownTest, UnwritableRootShowsTheWarningAndStops) {
 }
 
 TEST_F(StartupShutdownTest, ShutdownWithoutAUserLogsNobodyOff) {
+  qvtest::ContentServer server;
   host::RunStartupServices();
+  Facade()->SetValue(PMString("URL"), PMString(server.Url().c_str()));
   host::RunShutdownServices();
-  EXPECT_TRUE(ServiceClientStandInLogOffs().empty());
+  EXPECT_EQ(server.Requests().size(), 0u);
 }
 
-TEST_F(StartupShutdownTest, ShutdownLogsTheUserOffOnceWithLanguageZeroAndNoFolderOrHost) {
+TEST_F(StartupShutdownTest, ShutdownLogsTheUserOffOnce) {
+  qvtest::ContentServer server;
   host::RunStartupServices();
   InterfacePtr<IMTFacade> facade = Facade();
   facade->SetValue(PMString("Username"), PMString("anna"));
-  facade->SetValue(PMString("URL"), PMString("http://localhost:8080/"));
+  facade->SetValue(PMString("URL"), PMString(server.Url().c_str()));
   facade->SetValue(PMString("LanguageIndex"), PMString("3"));
   facade->SetValue(PMString("ServerHost"), PMString("localhost"));
   host::RunShutdownServices();
-  ASSERT_EQ(ServiceClientStandInLogOffs().size(), 1u);
-  const ServiceClientLogOff& logOff = ServiceClientStandInLogOffs().front();
-  EXPECT_EQ(logOff.userName, PMString("anna"));
-  EXPECT_EQ(logOff.url, PMString("http://localhost:8080/"));
-  EXPECT_EQ(logOff.languageIndex, 0);
-  EXPECT_TRUE(logOff.projectFolder.IsEmpty());
-  EXPECT_TRUE(logOff.serverHost.IsEmpty());
+  const qvtest::Json requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["op"].AsString(), "LogOut");
+  ASSERT_EQ(requests[0]["fields"].size(), 1u);
+  EXPECT_EQ(requests[0]["fields"][0][0].AsString(), "username");
+  EXPECT_EQ(requests[0]["fields"][0][1].AsString(), "anna");
   // The options stay for the host to store.
   EXPECT_EQ(Option("Username"), PMString("anna"));
+  facade->SetValue(PMString("Username"), PMString());
 }
 
 TEST_F(StartupShutdownTest, ConfigValuesAreWrittenIntoANewFileAndReadBack) {

@@ -1,0 +1,23 @@
+// What the service client needs of the plug-in around it: the option facade, through which a log
+// in publishes its cookies, and the configuration file, which may name a CA bundle for HTTPS.
+//
+// The plug-in installs its environment when it loads; without one, options are not written and
+// HTTPS checks servers against the system's CA store only.
+#pragma once
+
+#include "PMString.h"
+
+class ServiceClientEnvironment {
+ public:
+  virtual ~ServiceClientEnvironment() = default;
+  // Stores one option (IMTFacade::SetValue); the outcome is not examined.
+  virtual void StoreOption(const PMString& key, const PMString& value) = 0;
+  // The value of "CAFile" in config.ini's section: a PEM file of CA certificates trusted besides
+  // the system store; empty when not configured.
+  virtual PMString GetCAFile() = 0;
+};
+
+// Installs the environment that clients use from now on (null: none); answers the previous one.
+// The environment must outlive every use.
+ServiceClientEnvironment* SetServiceClientEnvironment(ServiceClientEnvironment* environment);
+ServiceClientEnvironment* GetServiceClientEnvironment();

@@ -1,0 +1,485 @@
+// Every method of the service client against the loopback content server: the request element
+// with its children in order, a canned reply and the converted result; then the failure value of
+// every method when the server is down, answers a fault or answers HTTP 500.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "ClientTestSupport.h"
+
+using qvtest::ClientTest;
+using qvtest::Json;
+
+namespace {
+
+enum class Kind {
+  Text,           // "" on failure
+  Flag,           // false on failure
+  Integer,        // 0 on failure
+  MinusOne,       // -1 on failure
+  AnsweredZero,   // true only for status 0 and result 0
+  Nothing,        // no result
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Row {
+  const char* method;
+  const char* op;
+  std::function<std::string(ServiceClient&)> call;
+  Fields fields;        // the request's children, as sent
+  const char* reply;    // the "reply" of the script entry
+  std::string result;   // the converted result
+  Kind kind;
+};
+
+PMString S(const char* utf8) { return PMString(utf8); }
+std::string T(const PMString& text) { return text.GetUTF8String(); }
+std::string F(bool16 flag) { return flag ? "true" : "false"; }
+std::string I(int32 number) { return std::to_string(number); }
+
+std::string FailureValue(Kind kind) {
+  switch (kind) {
+    case Kind::Flag:
+    case Kind::AnsweredZero: return "false";
+    case Kind::Integer: return "0";
+    case Kind::MinusOne: return "-1";
+    case Kind::Text:
+    case Kind::Nothing: return "";
+  }
+  return "?";
+}
+
+// A file to upload; its bytes are not valid text on purpose.
+const char kUploadBytes[] = "\x89PNG\r\n\x1a\n\x00\xff payload";
+const char kUploadBase64[] = "iVBORw0KGgoA/yBwYXlsb2Fk";
+
+// The user is "demo", the language index 3, the project folder "/tmp/projects".
+std::vector<Row> Rows(const std::string& upload) {
+  return {
+      {"AddContentMergeItem", "AddContentMergeItem",
+       [](ServiceClient& c) { return T(c.AddContentMergeItem(S("content"), S("Name é"), S("Display 😀"))); },
+       {{"username", "demo"}, {"parentID", "content"}, {"itemName", "Name é"}, {"itemDisplayName", "Display 😀"},
+        {"languageIndex", "3"}},
+       R"({"AddContentMergeItemResult": "{NEW-1} 😀"})", "{NEW-1} 😀", Kind::Text},
+      {"AddItem", "AddItem",
+       [](ServiceClient& c) { return T(c.AddItem(S("P_Document"), S("docs"), S("doc"), S("Doc"))); },
+       {{"username", "demo"}, {"mastername", "P_Document"}, {"parentID", "docs"}, {"itemName", "doc"},
+        {"itemDisplayName", "Doc"}, {"languageIndex", "3"}},
+       R"({"AddItemResult": "id-2"})", "id-2", Kind::Text},
+      {"AddItemFromBranch", "AddItemFromBranch",
+       [](ServiceClient& c) { return F(c.AddItemFromBranch(S("Page"), S("branch"), S("new"), S("New"), S("p"))); },
+       {{"username", "demo"}, {"branchType", "Page"}, {"branchName", "branch"}, {"newItemName", "new"},
+        {"newItemDisplayName", "New"}, {"parentID", "p"}, {"languageIndex", "3"}},
+       R"({"AddItemFromBranchResult": true})", "true", Kind::Flag},
+      {"AddLibraryFolder", "AddLibraryFolder",
+       [](ServiceClient& c) { return T(c.AddLibraryFolder(S("lib"), S("folder"), S("Folder"), S("Template"))); },
+       {{"username", "demo"}, {"parentFolderItemId", "lib"}, {"newItemName", "folder"}, {"newDisplayName", "Folder"},
+        {"templateName", "Template"}, {"languageIndex", "3"}},
+       R"({"AddLibraryFolderResult": "lib-9"})", "lib-9", Kind::Text},
+      {"AddMasterSnippetItem", "AddMasterSnippetItem",
+       [](ServiceClient& c) { return T(c.AddMasterSnippetItem(S("p"), S("snip"), S("Snip"), S("12.5"), S("-3"))); },
+       {{"username", "demo"}, {"parentID", "p"}, {"itemName", "snip"}, {"itemDisplayName", "Snip"},
+        {"languageIndex", "3"}, {"diffX", "12.5"}, {"diffY", "-3"}},
+       R"({"AddMasterSnippetItemResult": "snip-1"})", "snip-1", Kind::Text},
+      {"AddOrSaveMediaDocumentByteArray (add)", "AddMediaDocumentByteArray",
+       [upload](ServiceClient& c) {
+         return T(c.AddOrSaveMediaDocumentByteArray(S("media"), S("chair.png"), S(upload.c_str()), kTrue));
+       },
+       {{"username", "demo"}, {"file", kUploadBase64}, {"fileName", "chair.png"}, {"languageIndex", "3"},
+        {"parentFolderItemId", "media"}},
+       R"({"AddMediaDocumentByteArrayResult": "media-new"})", "media-new", Kind::Text},
+      {"AddOrSaveMediaDocumentByteArray (save)", "SaveMediaDocumentByteArray",
+       [upload](ServiceClient& c) {
+         return T(c.AddOrSaveMediaDocumentByteArray(S("media-chair"), S("chair.png"), S(upload.c_str()), kFalse));
+       },
+       {{"username", "demo"}, {"file", kUploadBase64}, {"fileName", "chair.png"}, {"languageIndex", "3"},
+        {"mediaItemId", "media-chair"}},
+       R"({"SaveMediaDocumentByteArrayResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"AddSoftTextItem", "AddSoftTextItem", [](ServiceClient& c) { return T(c.AddSoftTextItem(S("p"), S("soft"))); },
+       {{"username", "demo"}, {"parentID", "p"}, {"itemName", "soft"}, {"languageIndex", "3"}},
+       R"({"AddSoftTextItemResult": "soft-1"})", "soft-1", Kind::Text},
+      {"AddStickyNote", "AddStickyNote",
+       [](ServiceClient& c) { return T(c.AddStickyNote(S("p"), S("note"), S("Note"))); },
+       {{"username", "demo"}, {"parentID", "p"}, {"itemName", "note"}, {"itemDisplayName", "Note"},
+        {"languageIndex", "3"}},
+       R"({"AddStickyNoteResult": "note-1"})", "note-1", Kind::Text},
+      {"CheckIfContentItem", "CheckIfContentItem", [](ServiceClient& c) { return F(c.CheckIfContentItem(S("c1"))); },
+       {{"username", "demo"}, {"itemID", "c1"}, {"languageIndex", "3"}}, R"({"CheckIfContentItemResult": true})",
+       "true", Kind::Flag},
+      {"CheckIfItemCanBeEdited", "CheckIfItemCanBeEdited",
+       [](ServiceClient& c) { return F(c.CheckIfItemCanBeEdited(S("i1"))); },
+       {{"username", "demo"}, {"itemID", "i1"}, {"languageIndex", "3"}},
+       R"({"CheckIfItemCanBeEditedResult": true})", "true", Kind::Flag},
+      {"CheckIfItemExist", "CheckIfItemExist", [](ServiceClient& c) { return F(c.CheckIfItemExist(S("Projects/a b"))); },
+       {{"username", "demo"}, {"itemPath", "Projects/a b"}, {"languageIndex", "3"}},
+       R"({"CheckIfItemExistResult": true})", "true", Kind::Flag},
+      {"CheckInPageItem", "CheckInPageItem", [](ServiceClient& c) { return F(c.CheckInPageItem(S("page-2"))); },
+       {{"username", "demo"}, {"pageItemID", "page-2"}, {"languageIndex", "3"}},
+       R"({"CheckInPageItemResult": true})", "true", Kind::Flag},
+      {"CheckItemIsCheckedOut", "CheckItemIsCheckedOut",
+       [](ServiceClient& c) { return F(c.CheckItemIsCheckedOut(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}},
+       R"({"CheckItemIsCheckedOutResult": true})", "true", Kind::Flag},
+      {"CheckOutPageItem", "CheckOutPageItem", [](ServiceClient& c) { return F(c.CheckOutPageItem(S("page-2"))); },
+       {{"username", "demo"}, {"pageItemID", "page-2"}, {"languageIndex", "3"}},
+       R"({"CheckOutPageItemResult": true})", "true", Kind::Flag},
+      {"CheckRequestedPrivelege", "CheckRequestedPrivelege",
+       [](ServiceClient& c) { return F(c.CheckRequestedPrivelege(S("page-2"), S("write"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"requestedPrivalige", "write"}},
+       R"({"CheckRequestedPrivelegeResult": true})", "true", Kind::Flag},
+      {"CollectDataStringCaller", "CollectDataStringCaller",
+       [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("page-2"), kTrue, kFalse, 4)); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}, {"fromWorkBox", "true"},
+        {"fromImagesViewer", "false"}, {"caller", "4"}},
+       R"({"CollectDataStringCallerResult": "a;b;#c;"})", "a;b;#c;", Kind::Text},
+      {"CreateStaticTextItem", "CreateStaticTextItem",
+       [](ServiceClient& c) { return F(c.CreateStaticTextItem(S("frame"), S("Text <&> \"q\""), S("static"))); },
+       {{"itemID", "frame"}, {"languageIndex", "3"}, {"username", "demo"}, {"value", "Text <&> \"q\""},
+        {"itemName", "static"}, {"folderID", ""}},
+       R"({"CreateStaticTextItemResult": true})", "true", Kind::Flag},
+      {"DeleteItem", "DeleteItem", [](ServiceClient& c) { return T(c.DeleteItem(S("page-3"))); },
+       {{"username", "demo"}, {"itemID", "page-3"}, {"languageIndex", "3"}}, R"({"DeleteItemResult": "SUCCESS"})",
+       "SUCCESS", Kind::Text},
+      {"DuplicateItem", "DuplicateItem",
+       [](ServiceClient& c) {
+         c.DuplicateItem(S("page-2"), kTrue, 3);
+         return std::string();
+       },
+       {{"username", "demo"}, {"sourceID", "page-2"}, {"targetName", ""}, {"includeChildren", "true"},
+        {"amountOfCopies", "3"}, {"languageIndex", "3"}},
+       R"({})", "", Kind::Nothing},
+      {"ExecuteTask", "ExecuteTask",
+       [](ServiceClient& c) { return T(c.ExecuteTask(S("i"), S("pp"), S("cb"), S("lb"), S("iv"), S("wb"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}, {"projectPanelItem", "pp"},
+        {"contentBrowserItem", "cb"}, {"libraryBrowserItem", "lb"}, {"imageViewerItem", "iv"}, {"workBoxItem", "wb"}},
+       R"({"ExecuteTaskResult": "done"})", "done", Kind::Text},
+      {"ExecuteWorkflowCommand", "ExecuteWorkflowCommand",
+       [](ServiceClient& c) { return T(c.ExecuteWorkflowCommand(S("i"), S("cmd-1"), S("a comment"))); },
+       {{"username", "demo"}, {"itemId", "i"}, {"languageIndex", "3"}, {"commandId", "cmd-1"},
+        {"comments", "a comment"}},
+       R"({"ExecuteWorkflowCommandResult": "ok"})", "ok", Kind::Text},
+      {"FetchBranchesFromFolder", "FetchBranchesFromFolder",
+       [](ServiceClient& c) { return T(c.FetchBranchesFromFolder(S("Page"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"branchType", "Page"}},
+       R"({"FetchBranchesFromFolderResult": "A|B"})", "A|B", Kind::Text},
+      {"FetchImageScalingMethods", "FetchImageScalingMethods",
+       [](ServiceClient& c) { return T(c.FetchImageScalingMethods()); },
+       {{"username", "demo"}, {"languageIndex", "3"}}, R"({"FetchImageScalingMethodsResult": "Fit|Fill"})",
+       "Fit|Fill", Kind::Text},
+      {"FetchOwnerOfItem", "FetchOwnerOfItem", [](ServiceClient& c) { return T(c.FetchOwnerOfItem(S("page-cover"))); },
+       {{"username", "demo"}, {"itemID", "page-cover"}, {"languageIndex", "3"}},
+       R"({"FetchOwnerOfItemResult": "demo"})", "demo", Kind::Text},
+      {"FetchStartNumberFirstPage", "FetchStartNumberFirstPage",
+       [](ServiceClient& c) { return T(c.FetchStartNumberFirstPage(S("doc"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "doc"}},
+       R"({"FetchStartNumberFirstPageResult": "7"})", "7", Kind::Text},
+      {"GetDataFieldValue", "GetDataFieldValue",
+       [](ServiceClient& c) { return T(c.GetDataFieldValue(S("content-chair"), S("Title"))); },
+       {{"username", "demo"}, {"itemID", "content-chair"}, {"fieldname", "Title"}, {"languageIndex", "3"}},
+       R"({"GetDataFieldValueResult": "Chair 𝄞"})", "Chair 𝄞", Kind::Text},
+      {"GetDataFieldsValues", "GetDataFieldsValues",
+       [](ServiceClient& c) { return T(c.GetDataFieldsValues(S("content-chair"), S("Title|Price"), S("|"))); },
+       {{"userName", "demo"}, {"itemID", "content-chair"}, {"fieldnames", "Title|Price"}, {"languageIndex", "3"},
+        {"fieldSeperator", "|"}},
+       R"({"GetDataFieldsValuesResult": "Chair|12"})", "Chair|12", Kind::Text},
+      {"GetDefaultSettingRootItemId", "GetDefaultSettingRootItemId",
+       [](ServiceClient& c) { return T(c.GetDefaultSettingRootItemId(S("Projects root folder"))); },
+       {{"username", "demo"}, {"fieldName", "Projects root folder"}},
+       R"({"GetDefaultSettingRootItemIdResult": "projects"})", "projects", Kind::Text},
+      {"GetFrameChildId", "GetFrameChildId", [](ServiceClient& c) { return T(c.GetFrameChildId(S("f"), S("P_Text"))); },
+       {{"username", "demo"}, {"itemId", "f"}, {"itemType", "P_Text"}, {"languageIndex", "3"}},
+       R"({"GetFrameChildIdResult": "t"})", "t", Kind::Text},
+      {"GetImageFrameChildID", "GetImageFrameChildID",
+       [](ServiceClient& c) { return T(c.GetImageFrameChildID(S("f"))); },
+       {{"username", "demo"}, {"itemID", "f"}, {"languageIndex", "3"}}, R"({"GetImageFrameChildIDResult": "img"})",
+       "img", Kind::Text},
+      {"GetImagesIDsNames", "GetImagesIDsNames", [](ServiceClient& c) { return T(c.GetImagesIDsNames(S("media"))); },
+       {{"username", "demo"}, {"parentID", "media"}, {"languageIndex", "3"}},
+       R"({"GetImagesIDsNamesResult": "m|chair;"})", "m|chair;", Kind::Text},
+      {"GetImagesLibraryStartNodeId", "GetImagesLibraryStartNodeId",
+       [](ServiceClient& c) { return T(c.GetImagesLibraryStartNodeId()); }, {{"username", "demo"}, {"languageIndex", "3"}},
+       R"({"GetImagesLibraryStartNodeIdResult": "media"})", "media", Kind::Text},
+      {"GetItemDisplayNameByID", "GetItemDisplayNameByID",
+       [](ServiceClient& c) { return T(c.GetItemDisplayNameByID(S("i"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}},
+       R"({"GetItemDisplayNameByIDResult": "Shown"})", "Shown", Kind::Text},
+      {"GetItemNameByID", "GetItemNameByID", [](ServiceClient& c) { return T(c.GetItemNameByID(S("i"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetItemNameByIDResult": "name"})",
+       "name", Kind::Text},
+      {"GetItemTemplateID", "GetItemTemplateID", [](ServiceClient& c) { return T(c.GetItemTemplateID(S("i"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetItemTemplateIDResult": "tpl"})",
+       "tpl", Kind::Text},
+      {"GetItemTemplateName", "GetItemTemplateName", [](ServiceClient& c) { return T(c.GetItemTemplateName(S("i"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}},
+       R"({"GetItemTemplateNameResult": "Template"})", "Template", Kind::Text},
+      {"GetItemWorkflowInfo", "GetItemWorkflowInfo", [](ServiceClient& c) { return T(c.GetItemWorkflowInfo(S("i"))); },
+       {{"username", "demo"}, {"itemId", "i"}, {"languageIndex", "3"}}, R"({"GetItemWorkflowInfoResult": "wf"})",
+       "wf", Kind::Text},
+      {"GetLanguageAsString", "GetLanguageAsString", [](ServiceClient& c) { return T(c.GetLanguageAsString()); },
+       {{"username", "demo"}}, R"({"GetLanguageAsStringResult": "English|Deutsch"})", "English|Deutsch", Kind::Text},
+      {"GetLanguageByIndex", "GetLanguageByIndex", [](ServiceClient& c) { return T(c.GetLanguageByIndex(70000)); },
+       {{"username", "demo"}, {"languageIndex", "70000"}}, R"({"GetLanguageByIndexResult": "Deutsch"})", "Deutsch",
+       Kind::Text},
+      {"GetLibrariesSettingsItemId", "GetLibrariesSettingsItemId",
+       [](ServiceClient& c) { return T(c.GetLibrariesSettingsItemId(2)); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"callerType", "2"}},
+       R"({"GetLibrariesSettingsItemIdResult": "content"})", "content", Kind::Text},
+      {"GetMediaItemIDByFieldName", "GetMediaItemIDByFieldName",
+       [](ServiceClient& c) { return T(c.GetMediaItemIDByFieldName(S("content-chair"), S("Picture"))); },
+       {{"username", "demo"}, {"contentItemID", "content-chair"}, {"fieldName", "Picture"}, {"languageIndex", "3"}},
+       R"({"GetMediaItemIDByFieldNameResult": "media-chair"})", "media-chair", Kind::Text},
+      {"GetNumberOfLinksForItem", "GetNumberOfLinksForItem",
+       [](ServiceClient& c) { return I(c.GetNumberOfLinksForItem(S("i"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetNumberOfLinksForItemResult": 2})", "2",
+       Kind::Integer},
+      {"GetParentID", "GetParentID", [](ServiceClient& c) { return T(c.GetParentID(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}}, R"({"GetParentIDResult": "pages"})",
+       "pages", Kind::Text},
+      {"GetUserDefaultLanguage", "GetUserDefaultLanguage", [](ServiceClient& c) { return I(c.GetUserDefaultLanguage()); },
+       {{"username", "demo"}}, R"({"GetUserDefaultLanguageResult": 1})", "1", Kind::MinusOne},
+      {"HasField", "HasField", [](ServiceClient& c) { return F(c.HasField(S("i"), S("Title"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"fieldName", "Title"}, {"languageIndex", "3"}},
+       R"({"HasFieldResult": true})", "true", Kind::Flag},
+      {"IsItemNameValid", "IsItemNameValid", [](ServiceClient& c) { return F(c.IsItemNameValid(S("Name"))); },
+       {{"username", "demo"}, {"name", "Name"}}, R"({"IsItemNameValidResult": true})", "true", Kind::Flag},
+      {"LogIn", "LogIn", [](ServiceClient& c) { return F(c.LogIn(S("pass word"))); },
+       {{"username", "demo"}, {"password", "pass word"}}, R"({"LogInResult": 0})", "true", Kind::AnsweredZero},
+      {"LogOut", "LogOut",
+       [](ServiceClient& c) {
+         c.LogOut();
+         return std::string();
+       },
+       {{"username", "demo"}}, R"({})", "", Kind::Nothing},
+      {"LookupProject", "LookupProject", [](ServiceClient& c) { return T(c.LookupProject(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}}, R"({"LookupProjectResult": "prj"})",
+       "prj", Kind::Text},
+      {"MoveItemUp", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemUp(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "1"}, {"languageIndex", "3"}},
+       R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"MoveItemDown", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemDown(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "2"}, {"languageIndex", "3"}},
+       R"({"MoveItemResult": "FAILED"})", "FAILED", Kind::Text},
+      {"MoveItemFirst", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemFirst(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "3"}, {"languageIndex", "3"}},
+       R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"MoveItemLast", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemLast(S("page-2"))); },
+       {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "4"}, {"languageIndex", "3"}},
+       R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommand",
+       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommand(S("s"), S("t"), S("copy"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"},
+        {"copyPasteCommand", "copy"}},
+       R"({"ProcessCopyAndPasteCommandResult": 2})", "2", Kind::Integer},
+      {"ProcessCopyAndPasteCommandExtensionBrowser", "ProcessCopyAndPasteCommandExtensionBrowser",
+       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommandExtensionBrowser(S("s"), S("t"), S("cut"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"},
+        {"copyPasteCommand", "cut"}},
+       R"({"ProcessCopyAndPasteCommandExtensionBrowserResult": -1})", "-1", Kind::Integer},
+      {"ProcessDragAndDropCommand", "ProcessDragAndDropCommand",
+       [](ServiceClient& c) { return I(c.ProcessDragAndDropCommand(S("s"), S("t"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"}},
+       R"({"ProcessDragAndDropCommandResult": 3})", "3", Kind::Integer},
+      {"RenumberPagesInDocument", "RenumberPagesInDocument",
+       [](ServiceClient& c) { return F(c.RenumberPagesInDocument(S("doc"), S("5"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "doc"}, {"startNumber", "5"}},
+       R"({"RenumberPagesInDocumentResult": true})", "true", Kind::Flag},
+      {"RenumberPagesInFolder", "RenumberPagesInFolder",
+       [](ServiceClient& c) { return F(c.RenumberPagesInFolder(S("folder"), S("9"))); },
+       {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "folder"}, {"startNumber", "9"}},
+       R"({"RenumberPagesInFolderResult": true})", "true", Kind::Flag},
+      {"SearchImagesIdsAndNames", "SearchImagesIdsAndNames",
+       [](ServiceClient& c) { return T(c.SearchImagesIdsAndNames(S("media"), S("cha"))); },
+       {{"username", "demo"}, {"itemID", "media"}, {"searchValue", "cha"}, {"languageIndex", "3"}},
+       R"({"SearchImagesIdsAndNamesResult": "m|chair;"})", "m|chair;", Kind::Text},
+      {"SetAttributesByXml", "SetAttributesByXml",
+       [](ServiceClient& c) { return T(c.SetAttributesByXml(S("i"), S("<attrs><attr name=\"a\"/></attrs>"))); },
+       {{"username", "demo"}, {"itemId", "i"}, {"attributeXml", "<attrs><attr name=\"a\"/></attrs>"},
+        {"languageIndex", "3"}},
+       R"({"SetAttributesByXmlResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"SetDataFieldValue", "SetDataFieldValue",
+       [](ServiceClient& c) { return I(c.SetDataFieldValue(S("i"), S("Title"), S("New"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"fieldname", "Title"}, {"value", "New"}, {"languageIndex", "3"}},
+       R"({"SetDataFieldValueResult": 0})", "0", Kind::MinusOne},
+      {"SetDataFieldsValues", "SetDataFieldsValues",
+       [](ServiceClient& c) { return I(c.SetDataFieldsValues(S("i"), S("A|B"), S("1|2"), S("|"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"fieldnames", "A|B"}, {"values", "1|2"}, {"languageIndex", "3"},
+        {"fieldSeperator", "|"}},
+       R"({"SetDataFieldsValuesResult": 3})", "3", Kind::MinusOne},
+      {"SetItemDisplayName", "SetItemDisplayName",
+       [](ServiceClient& c) { return F(c.SetItemDisplayName(S("i"), S("Shown"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"value", "Shown"}, {"languageIndex", "3"}},
+       R"({"SetItemDisplayNameResult": 0})", "true", Kind::AnsweredZero},
+      {"SetItemName", "SetItemName", [](ServiceClient& c) { return F(c.SetItemName(S("i"), S("name"))); },
+       {{"username", "demo"}, {"itemID", "i"}, {"value", "name"}, {"languageIndex", "3"}},
+       R"({"SetItemNameResult": 0})", "true", Kind::AnsweredZero},
+      {"SetItemsByXml", "SetItemsByXml", [](ServiceClient& c) { return T(c.SetItemsByXml(S("<Items/>"))); },
+       {{"username", "demo"}, {"itemsXml", "<Items/>"}, {"languageIndex", "3"}},
+       R"({"SetItemsByXmlResult": "SUCCESS"})", "SUCCESS", Kind::Text},
+      {"SetItemsContentByXml", "SetItemsContentByXml",
+       [](ServiceClient& c) { return I(c.SetItemsContentByXml(S("<Items><Item itemId=\"a\"/></Items>"))); },
+       {{"username", "demo"}, {"itemsXml", "<Items><Item itemId=\"a\"/></Items>"}, {"languageIndex", "3"}},
+       R"({"SetItemsContentByXmlResult": 4})", "4", Kind::Integer},
+      // The calls of the download methods.
+      {"BuildPublishXml", "BuildPublishXml",
+       [](ServiceClient& c) { return T(c.SendBuildPublishXml(S("{AB-CD}"), kTrue, kFalse)); },
+       {{"username", "demo"}, {"itemID", "{AB-CD}"}, {"languageIndex", "3"}, {"versionNumber", "-1"},
+        {"useHighRes", "true"}, {"fromLibraryBrowser", "false"}},
+       R"({"BuildPublishXmlResult": "http://h/x.xml"})", "http://h/x.xml", Kind::Text},
+      {"DownloadCountryFlag", "DownloadCountryFlag", [](ServiceClient& c) { return T(c.SendDownloadCountryFlag()); },
+       {{"username", "demo"}, {"languageIndex", "3"}}, R"({"DownloadCountryFlagResult": "http://h/flags/de.png"})",
+       "http://h/flags/de.png", Kind::Text},
+      {"DownloadMaster", "DownloadMaster", [](ServiceClient& c) { return T(c.SendDownloadMaster(S("master-a4"))); },
+       {{"username", "demo"}, {"masterItemID", "master-a4"}, {"languageIndex", "3"}},
+       R"({"DownloadMasterResult": "FAILED"})", "FAILED", Kind::Text},
+      {"DownloadMediaItem", "DownloadMediaItem",
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItem(S("media-chair"))); },
+       {{"username", "demo"}, {"mediaID", "media-chair"}, {"languageIndex", "3"}},
+       R"({"DownloadMediaItemResult": "http://h/a b.png "})", "http://h/a b.png ", Kind::Text},
+      {"DownloadMediaItemByFieldName", "DownloadMediaItemByFieldName",
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItemByFieldName(S("content-chair"), S("Picture"))); },
+       {{"username", "demo"}, {"contentItemID", "content-chair"}, {"fieldName", "Picture"}, {"languageIndex", "3"}},
+       R"({"DownloadMediaItemByFieldNameResult": "http://h/p?fileName=a.png"})", "http://h/p?fileName=a.png",
+       Kind::Text},
+      {"DownloadMediaItemThumbNail", "DownloadMediaItemThumbNail",
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItemThumbNail(S("media-chair"))); },
+       {{"username", "demo"}, {"mediaID", "media-chair"}, {"languageIndex", "3"}},
+       R"({"DownloadMediaItemThumbNailResult": "http://h/t.png"})", "http://h/t.png", Kind::Text},
+      {"FetchTextItemPattern", "FetchTextItemPattern",
+       [](ServiceClient& c) { return T(c.SendFetchTextItemPattern(S("text-1"))); },
+       {{"username", "demo"}, {"itemID", "text-1"}, {"languageIndex", "3"}, {"destination", "/tmp/projects"}},
+       R"({"FetchTextItemPatternResult": "http://h/p.xml"})", "http://h/p.xml", Kind::Text},
+      {"RenderItem", "RenderItem",
+       [](ServiceClient& c) { return T(c.SendRenderItem(S("item"), S("render"), S("Text"), S("content"), S("Body"))); },
+       {{"username", "demo"}, {"itemId", "item"}, {"renderId", "render"}, {"frameType", "Text"},
+        {"contentItemId", "content"}, {"contentFieldName", "Body"}, {"languageIndex", "3"}},
+       R"({"RenderItemResult": "http://h/r.xml"})", "http://h/r.xml", Kind::Text},
+      {"RenderTextFrame", "RenderTextFrame",
+       [](ServiceClient& c) { return T(c.SendRenderTextFrame(S("render"), S("Text"), S("<p>é</p>"))); },
+       {{"username", "demo"}, {"renderId", "render"}, {"frameType", "Text"}, {"textFrameContent", "<p>é</p>"},
+        {"languageIndex", "3"}},
+       R"({"RenderTextFrameResult": "http://h/t.xml"})", "http://h/t.xml", Kind::Text},
+  };
+}
+
+Fields SentFields(const Json& record) {
+  Fields fields;
+  for (const Json& field : record["fields"].AsArray()) fields.emplace_back(field[0].AsString(), field[1].AsString());
+  return fields;
+}
+
+class ClientOperationsTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    upload = "/tmp/qv-upload-" + std::to_string(::getpid()) + ".png";
+    std::FILE* file = std::fopen(upload.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(kUploadBytes, 1, sizeof kUploadBytes - 1, file);
+    std::fclose(file);
+  }
+  void TearDown() override {
+    std::remove(upload.c_str());
+    ClientTest::TearDown();
+  }
+  std::vector<Row> Rows() const { return ::Rows(upload); }
+
+  std::string upload;
+};
+
+TEST_F(ClientOperationsTest, EveryMethodSendsItsRequestAndConvertsTheReply) {
+  server.Open();
+  const std::vector<Row> rows = Rows();
+  EXPECT_EQ(rows.size(), 76u);  // 75 methods; the upload method has two rows
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.method);
+    server.Script(std::string(R"({"op": ")") + row.op + R"(", "reply": )" + row.reply + "}");
+    const std::size_t before = server.Requests(row.op).size();
+    const std::string result = row.call(*Client());
+    EXPECT_EQ(result, row.result);
+    const Json records = server.Requests(row.op);
+    ASSERT_EQ(records.size(), before + 1);
+    const Json& record = records[records.size() - 1];
+    EXPECT_EQ(record["answer"].AsString(), "script");
+    EXPECT_EQ(SentFields(record), row.fields);
+    EXPECT_TRUE(record["problems"].AsArray().empty());
+  }
+  EXPECT_TRUE(server.Control("GET", "scripts").AsArray().empty());
+}
+
+TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueWhenTheServerIsDown) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(qvtest::UnusedPort()) + "/";
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.method);
+    ServiceClient* client = GetServiceClient(S("demo"), 3, S(closed.c_str()), S("/tmp/projects"), S("127.0.0.1"));
+    EXPECT_EQ(row.call(*client), FailureValue(row.kind));
+  }
+}
+
+TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
+  server.Script(R"({"op": "*", "times": -1, "fault": {"code": "Receiver", "reason": "refused"}})");
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.method);
+    EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
+  }
+  EXPECT_EQ(server.Requests().size(), Rows().size());
+}
+
+TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
+  server.Script(R"({"op": "*", "times": -1, "http_status": 500})");
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.method);
+    EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
+  }
+  EXPECT_EQ(server.Requests().size(), Rows().size());
+}
+
+TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPassThrough) {
+  server.Open();
+  server.Script(R"([{"op": "SetItemName", "reply": {"SetItemNameResult": 2}},
+                    {"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 1}},
+                    {"op": "LogIn", "reply": {"LogInResult": 1}},
+                    {"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 2}}])");
+  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")), kFalse);
+  EXPECT_EQ(Client()->SetItemDisplayName(S("i"), S("n")), kFalse);
+  EXPECT_EQ(Client()->LogIn(S("pw")), kFalse);
+  EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")), 2);
+}
+
+TEST_F(ClientOperationsTest, UploadSendsNothingForAMissingFileAndAnEmptyPayloadForAnEmptyFile) {
+  server.Open();
+  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue)), "");
+  EXPECT_EQ(server.Requests().size(), 0u);
+
+  const std::string empty = "/tmp/qv-upload-empty-" + std::to_string(::getpid()) + ".png";
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  server.Script(R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": "SUCCESS"}})");
+  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media-chair"), S("x.png"), S(empty.c_str()), kFalse)),
+            "SUCCESS");
+  std::remove(empty.c_str());
+  const Json record = Last("SaveMediaDocumentByteArray");
+  EXPECT_EQ(SentFields(record), (Fields{{"username", "demo"}, {"file", ""}, {"fileName", "x.png"},
+                                        {"languageIndex", "3"}, {"mediaItemId", "media-chair"}}));
+}
+
+TEST_F(ClientOperationsTest, TheItemTreeAnswersThroughTheClientAfterLogIn) {
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url().c_str()), S("/tmp/projects"), S("127.0.0.1"));
+  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  EXPECT_EQ(T(client->GetItemNameByID(S("page-cover"))), "Cover");
+  EXPECT_EQ(T(client->GetItemDisplayNameByID(S("page-cover"))), "Cover page");
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(client->CheckOutPageItem(S("page-2")), kTrue);
+  EXPECT_EQ(client->CheckItemIsCheckedOut(S("page-2")), kTrue);
+  EXPECT_EQ(T(client->FetchOwnerOfItem(S("page-2"))), "demo");
+  EXPECT_EQ(client->CheckInPageItem(S("page-2")), kTrue);
+  EXPECT_EQ(client->SetDataFieldValue(S("content-chair"), S("Title"), S("Stuhl 🪑")), 0);
+  EXPECT_EQ(T(client->GetDataFieldValue(S("content-chair"), S("Title"))), "Stuhl 🪑");
+  EXPECT_EQ(client->GetUserDefaultLanguage(), 0);
+}
+
+}  // namespace

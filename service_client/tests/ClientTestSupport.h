@@ -1,0 +1,64 @@
+// Shared pieces of the service client's tests: an environment that keeps the options a client
+// stores, and a fixture with a loopback content server and no client left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ContentServer.h"
+#include "PMString.h"
+#include "service_client/ServiceClient.h"
+#include "service_client/ServiceClientEnvironment.h"
+
+namespace qvtest {
+
+class RecordingEnvironment : public ServiceClientEnvironment {
+ public:
+  void StoreOption(const PMString& key, const PMString& value) override {
+    options[key.GetUTF8String()] = value.GetUTF8String();
+    ++stores;
+  }
+  PMString GetCAFile() override { return PMString(caFile); }
+
+  std::map<std::string, std::string> options;
+  int stores = 0;
+  std::string caFile;
+};
+
+// Ends the process-wide client without a server call: a client pointed at no usable URL makes
+// no connection.
+inline void DiscardServiceClient() { LogOutServiceClient(PMString(), PMString()); }
+
+class ClientTest : public ::testing::Test {
+ protected:
+  explicit ClientTest(const ContentServer::Options& options = {}) : server(options) {}
+
+  void SetUp() override {
+    DiscardServiceClient();
+    previous = SetServiceClientEnvironment(&environment);
+  }
+  void TearDown() override {
+    DiscardServiceClient();
+    SetServiceClientEnvironment(previous);
+  }
+
+  ServiceClient* Client(int32 languageIndex = 3) {
+    return GetServiceClient(PMString("demo"), languageIndex, PMString(server.Url().c_str()),
+                            PMString("/tmp/projects"), PMString("127.0.0.1"));
+  }
+
+  Json Last(const std::string& op) {
+    Json records = server.Requests(op);
+    if (records.size() == 0) throw std::runtime_error("no request of " + op);
+    return records[records.size() - 1];
+  }
+
+  ContentServer server;
+  RecordingEnvironment environment;
+  ServiceClientEnvironment* previous = nullptr;
+};
+
+}  // namespace qvtest
