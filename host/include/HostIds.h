@@ -216,6 +216,9 @@ constexpr ServiceID kReplaceSignal{29451};       // content was placed into a fr
 constexpr PMIID kPlaceSignalDataIID{29461};      // IPlaceSignalData of kReplaceSignal
 constexpr ClassID kPlaceSignalDataBoss{40069};
 constexpr ClassID kMergeStoriesCmdBoss{40070};   // moves one story's text to the end of another
+constexpr ClassID kDuplicateCmdBoss{3845};       // duplicates page items (processes a copy command)
+constexpr ClassID kCopyPageItemsCmdBoss{3846};   // copies page items into their parents
+constexpr PMIID kCommandRelationIID{3841};       // ICommandRelation, on the copy command
 constexpr PMIID kFrameListComposerIID{577};      // IFrameListComposer, on a story
 // Text attributes (ITextAttributes.h): every attribute class has IAttrReport and one value interface.
 constexpr PMIID kAttrReportIID{562};

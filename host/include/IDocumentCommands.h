@@ -11,6 +11,7 @@
 #pragma GCC visibility push(default)
 
 class IDocument;
+class ICommand;
 
 // A boolean argument (show layer: visible or hidden).
 class IBoolData : public IPMUnknown {
@@ -91,6 +92,14 @@ class IDocFileData : public IPMUnknown {
   virtual UIDRef GetDocument() const = 0;
   virtual PMString GetName() const = 0;
   virtual void SetResult(const UIDRef& document) = 0;
+};
+
+// The command a command was made for (the copy command of a duplicate names the duplicate).
+class ICommandRelation : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 3841 };  // kCommandRelationIID
+  virtual ICommand* GetRelatedCommand() const = 0;  // no reference added; null when none
+  virtual void SetRelatedCommand(ICommand* command) = 0;  // not kept with a reference
 };
 
 // Documents of the application; on the utility boss. Each call processes one command.

@@ -122,6 +122,11 @@ class IPageItemUtils : public IPMUnknown {
   virtual UIDRef Group(const UIDList& items) = 0;
   virtual ErrorCode Ungroup(const UIDRef& group) = 0;
   virtual ErrorCode Delete(const UIDList& items) = 0;
+  // Duplicates the items (each into its own parent, moved by the offset in pasteboard
+  // coordinates): a duplicate command (3845) processes a copy command (3846) related to it. The
+  // copies keep tags, label, attributes and children; a text frame's copy gets a copy of the text
+  // it shows, an image's copy a new link. The result lists the copies in the items' order.
+  virtual UIDList Duplicate(const UIDList& items, const PMPoint& offset) = 0;
 };
 
 // Fitting a frame and its content; on the utility boss. Each operation processes one fitting

@@ -574,6 +574,126 @@ class UnlinkTextFrameCmd : public Command {
 
 }  // namespace
 
+// ---- Copies -------------------------------------------------------------------------------------
+
+UID CopyItem(Model& m, UID item, UID parent);
+
+// A new story holding the characters [start, start + count) of the story, anchored items copied.
+UID CopyStoryPart(Model& m, UID story, int32 start, int32 count) {
+  const UID copy = NewStory(m);
+  Node* c = m.Get(copy);
+  const Node* s = m.Get(story);
+  c->styles = s->styles;
+  c->attrSets = s->attrSets;
+  c->storyLock1 = s->storyLock1;
+  c->storyLock2 = s->storyLock2;
+  c->text = s->text.substr(static_cast<size_t>(start), static_cast<size_t>(count)) + std::u16string(1, kEndOfStory);
+  c->chars.assign(s->chars.begin() + start, s->chars.begin() + start + count);
+  c->chars.push_back(s->chars.back());
+  for (CharInfo& info : c->chars)
+    if (info.anchor) info.anchor = CopyItem(m, UID(info.anchor), copy).Get();
+  return copy;
+}
+
+// Copies the item with its children into the parent (not yet among the parent's children).
+UID CopyItem(Model& m, UID item, UID parent) {
+  const Node* src = m.Get(item);
+  if (!src) return kInvalidUID;
+  const UID copy = m.New(src->cls, src->kind);
+  Node* n = m.Get(copy);
+  *n = *src;
+  n->parent = parent;
+  n->children.clear();
+  if (n->kind == NodeKind::kTextColumn) {
+    int32 start = 0, count = 0;
+    FrameTextRange(m, item, &start, &count);
+    const Node* story = m.Get(src->story);
+    if (story && story->frames.size() == 1) count = static_cast<int32>(story->text.size()) - 1;  // a lone frame: all
+    const UID newStory = CopyStoryPart(m, src->story, start, count);
+    m.Get(newStory)->frames = {copy};
+    m.Get(copy)->story = newStory;
+  }
+  if (n->kind == NodeKind::kImage && m.Get(src->link)) {
+    const UID link = m.New(kLinkBoss, NodeKind::kLink);
+    *m.Get(link) = *m.Get(src->link);
+    m.Get(link)->image = copy;
+    m.links.push_back(link);
+    m.Get(copy)->link = link;
+  }
+  for (UID child : std::vector<UID>(m.Get(item)->children)) {
+    const UID c = CopyItem(m, child, copy);
+    if (c != kInvalidUID) m.Get(copy)->children.push_back(c);
+  }
+  return copy;
+}
+
+class CommandRelationImpl : public CPMUnknown<ICommandRelation> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  ICommand* GetRelatedCommand() const override { return fRelated; }
+  void SetRelatedCommand(ICommand* command) override { fRelated = command; }
+
+ private:
+  ICommand* fRelated = nullptr;
+};
+
+// Copies its items into their parents (on top), moved by args.point; its items are the copies
+// afterwards.
+class CopyPageItemsCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!m || GetItemList()->IsEmpty()) return Fail();
+    const PMPoint offset = data ? data->Args().point : PMPoint();
+    UIDList copies(m->DB());
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      const Node* n = m->Get(GetItemList()->At(i));
+      if (!IsPageItem(n) || n->kind == NodeKind::kTextColumn || n->kind == NodeKind::kImage || !m->Get(n->parent))
+        return Fail();
+    }
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      const UID item = GetItemList()->At(i);
+      const UID parent = m->Get(item)->parent;
+      const UID copy = CopyItem(*m, item, parent);
+      m->Get(parent)->children.push_back(copy);
+      TransformItem(*m, copy, PMMatrix(1, 0, 0, 1, offset.X(), offset.Y()));
+      copies.Append(copy);
+    }
+    SetItemList(copies);
+  }
+  void DoNotify() override {
+    std::vector<UID> added;
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) added.push_back(GetItemList()->At(i));
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, added, {}, {});
+  }
+};
+
+// Duplicates its items: processes a copy command related to this one; the copies go to its data.
+class DuplicateCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    ICommand* copy = CmdUtils::CreateCommand(kCopyPageItemsCmdBoss);
+    if (!copy || !data) {
+      if (copy) copy->Release();
+      return Fail();
+    }
+    if (ICommandRelation* relation = DataOf<ICommandRelation>(copy, kCommandRelationIID)) relation->SetRelatedCommand(this);
+    if (IDocCmdData* copyData = DataOf<IDocCmdData>(copy, kItemAttrCmdDataIID)) copyData->Args().point = data->Args().point;
+    copy->SetItemList(*GetItemList());
+    if (CmdUtils::ProcessCommand(copy) == kSuccess)
+      for (int32 i = 0; i < copy->GetItemList()->Length(); ++i) data->Args().added.push_back(copy->GetItemList()->At(i));
+    copy->Release();
+  }
+};
+
 // ---- Making and processing ------------------------------------------------------------------------
 
 ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args) {
@@ -624,6 +744,7 @@ void RegisterCommandImpls(Registrar& r) {
   r.Impl<NewPageCmdDataImpl>(kNewPageCmdDataImpl);
   r.Impl<ApplyMasterCmdDataImpl>(kApplyMasterCmdDataImpl);
   r.Impl<LayoutCmdDataImpl>(kLayoutCmdDataImpl);
+  r.Impl<CommandRelationImpl>(kCommandRelationImpl);
 
   ObjectModel& model = r.Model();
   uint32 next = kFirstCommandImpl;
@@ -680,6 +801,9 @@ void RegisterCommandImpls(Registrar& r) {
            {{kUIDDataIID, ImplementationID(kUIDDataImpl)},
             {kBoolDataIID, ImplementationID(kBoolDataImpl)},
             {kLayoutCmdDataIID, ImplementationID(kLayoutCmdDataImpl)}});
+  hostData(kCopyPageItemsCmdBoss, static_cast<CopyPageItemsCmd*>(nullptr),
+           {docData, {kCommandRelationIID, ImplementationID(kCommandRelationImpl)}});
+  hostData(kDuplicateCmdBoss, static_cast<DuplicateCmd*>(nullptr), {docData});
   hostData(kLinkTextFramesCmdBoss, static_cast<LinkTextFramesCmd*>(nullptr), {});
   hostData(kUnlinkTextFrameCmdBoss, static_cast<UnlinkTextFrameCmd*>(nullptr), {});
 

@@ -62,6 +62,7 @@ enum DocImplId : uint32 {
   kTextAttrStringImpl,
   kTextAttrRealImpl,
   kAttrReportImpl,
+  kCommandRelationImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,

@@ -99,6 +99,16 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     args.what = "ungroup";
     return ProcessDocCommand(kUngroupCmdBoss, args, UIDList(group));
   }
+  UIDList Duplicate(const UIDList& items, const PMPoint& offset) override {
+    DocCmdArgs args;
+    args.what = "duplicate";
+    args.point = offset;
+    DocCmdArgs after;
+    UIDList copies(items.GetDataBase());
+    if (ProcessDocCommand(kDuplicateCmdBoss, args, items, &after) == kSuccess)
+      for (UID uid : after.added) copies.Append(uid);
+    return copies;
+  }
   ErrorCode Delete(const UIDList& items) override {
     DocCmdArgs args;
     args.what = "delete";

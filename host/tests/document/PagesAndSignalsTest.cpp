@@ -23,6 +23,7 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "ITextModel.h"
+#include "IGeometry.h"
 #include "ILink.h"
 #include <fstream>
 #include "InterfacePtr.h"
@@ -344,6 +345,82 @@ TEST_F(PagesAndSignalsTest, MergeStoriesCommandThenLinkAsTheFlowThreadingDoes) {
   EXPECT_EQ(cb->TextStart(), 10);
   EXPECT_EQ(cb->TextSpan(), 5);
   EXPECT_FALSE(text->CreateMergeStoriesCmd(a, storyA, 0));  // a frame item is no story
+}
+
+// What a document observer sees of a duplicate: the copy command (3846) related to a duplicate
+// command (3845) that is still being processed.
+struct CopySeen {
+  bool related = false;
+  int32 relatedState = -1;
+  std::vector<UIDRef> items;
+};
+CopySeen* gCopy = nullptr;
+class CopyObserver : public CObserver {
+ public:
+  explicit CopyObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}
+  void Update(ClassID change, ISubject*, PMIID protocol, void* changedBy) override {
+    if (!gCopy || protocol != kDocumentHierarchyProtocol || change != kHierarchyChange || !changedBy) return;
+    auto* command = static_cast<ICommand*>(changedBy);
+    const host::Boss* boss = host::BossOf(command);
+    if (!boss || boss->GetClass() != kCopyPageItemsCmdBoss) return;
+    InterfacePtr<ICommandRelation> relation(command, kCommandRelationIID);
+    ICommand* related = relation ? relation->GetRelatedCommand() : nullptr;
+    gCopy->related = related && host::BossOf(related)->GetClass() == kDuplicateCmdBoss;
+    gCopy->relatedState = related ? related->GetCommandState() : -1;
+    for (int32 i = 0; i < command->GetItemList()->Length(); ++i) gCopy->items.push_back(command->GetItemList()->GetRef(i));
+  }
+};
+
+TEST_F(PagesAndSignalsTest, DuplicateCopiesItemsThroughARelatedCopyCommand) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  ASSERT_TRUE(host::RegisterHostImpl<CopyObserver>(*model, ImplementationID(0x14972A)));
+  model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
+  const UIDRef doc = NewDoc(1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 0, 100, 100));
+  InterfacePtr<ITagStore>(frame, kTagStoreIID)->SetTag("QuorvaneID", "7");
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> cmds(text->GetStory(frame), kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(cmds->InsertCmd(0, WideString("copy me")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+
+  InterfacePtr<IObserver> observer(doc, PMIID(0x149707));
+  InterfacePtr<ISubject> subject(doc, kSubjectIID);
+  subject->AttachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  CopySeen seen;
+  gCopy = &seen;
+  const UIDList copies = items->Duplicate(UIDList(frame), PMPoint(10, 20));
+  gCopy = nullptr;
+  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+
+  ASSERT_EQ(copies.Length(), 1);
+  EXPECT_TRUE(seen.related);
+  EXPECT_EQ(seen.relatedState, ICommand::kNotDone);
+  ASSERT_EQ(seen.items.size(), 1u);
+  EXPECT_EQ(seen.items[0], copies.GetRef(0));
+  const UIDRef copy = copies.GetRef(0);
+  EXPECT_EQ(InterfacePtr<ITagStore>(copy, kTagStoreIID)->GetTag("QuorvaneID"), PMString("7"));
+  InterfacePtr<IGeometry> g0(frame, kGeometryIID), g1(copy, kGeometryIID);
+  EXPECT_NEAR(g1->GetBoundsInPasteboard().Left(), g0->GetBoundsInPasteboard().Left() + 10, 1e-9);
+  EXPECT_NEAR(g1->GetBoundsInPasteboard().Top(), g0->GetBoundsInPasteboard().Top() + 20, 1e-9);
+  const UIDRef copyStory = text->GetStory(copy);
+  ASSERT_TRUE(copyStory.IsValid());
+  EXPECT_NE(copyStory, text->GetStory(frame));
+  InterfacePtr<ITextModel> copyText(copyStory, kTextModelIID);
+  EXPECT_EQ(copyText->GetText(0, 100).GetUTF8String(), "copy me\r");
+  InterfacePtr<IHierarchy> layerH(layer, kHierarchyIID);
+  EXPECT_EQ(layerH->GetChildUID(layerH->GetChildCount() - 1), copy.GetUID());  // on top
+
+  // A copy command processed alone names no related command.
+  InterfacePtr<ICommand> alone(CmdUtils::CreateCommand(kCopyPageItemsCmdBoss));
+  alone->SetItemList(UIDList(frame));
+  ASSERT_EQ(CmdUtils::ProcessCommand(alone), kSuccess);
+  InterfacePtr<ICommandRelation> relation(alone, kCommandRelationIID);
+  EXPECT_EQ(relation->GetRelatedCommand(), nullptr);
 }
 
 }  // namespace
