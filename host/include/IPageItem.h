@@ -130,7 +130,7 @@ class IPageItemUtils : public IPMUnknown {
 };
 
 // Fitting a frame and its content; on the utility boss. Each operation processes one fitting
-// command and is recorded in the document's fitting log (IFrameContentUtils::GetFittingLog).
+// command, which the journal records with the operation's name.
 class IFrameContentUtils : public IPMUnknown {
  public:
   enum { kDefaultIID = 11350 };  // kFrameContentUtilsIID

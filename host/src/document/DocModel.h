@@ -142,12 +142,6 @@ struct Node {
   std::vector<std::u16string> segments;  // own text: before each child and after the last
 };
 
-// A record of a fitting operation: the operation's name and the frame.
-struct FittingRecord {
-  std::string operation;
-  UID frame;
-};
-
 class Model {
  public:
   explicit Model(IDataBase* db) : fDB(db) {}
@@ -182,7 +176,6 @@ class Model {
   PMReal pageHeight = 792.0;
   PMRect margins{36, 36, 36, 36};  // left, top, right, bottom
   int32 pagesPerSpread = 1;
-  std::vector<FittingRecord> fittings;
 
   std::map<UID, std::unique_ptr<Node>> nodes;
 

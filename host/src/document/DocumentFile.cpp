@@ -602,7 +602,10 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
   for (auto& entry : m.nodes) {
     const Node& n = *entry.second;
     if (n.kind == NodeKind::kSpreadLayer && !is(n.docLayer, NodeKind::kDocLayer)) r.ok = false;
-    if (n.kind == NodeKind::kTextColumn && !is(n.story, NodeKind::kStory)) r.ok = false;
+    if (n.kind == NodeKind::kTextColumn) {
+      const Node* story = is(n.story, NodeKind::kStory) ? m.Get(n.story) : nullptr;
+      if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1) r.ok = false;
+    }
     if (n.kind == NodeKind::kStory)
       for (UID f : n.frames)
         if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first) r.ok = false;

@@ -329,6 +329,14 @@ class DocumentUtilsImpl : public CPMUnknown<IDocumentUtils> {
     DocCmdArgs after;
     return Made(ProcessDocCommand(kOpenDocCmdBoss, args, UIDList(), &after), after);
   }
+  UIDRef OpenDocumentCopy(const IDFile& file) override {
+    DocCmdArgs args;
+    args.what = "open copy";
+    args.file = file;
+    args.flag = true;
+    DocCmdArgs after;
+    return Made(ProcessDocCommand(kOpenDocCmdBoss, args, UIDList(), &after), after);
+  }
   ErrorCode SaveDocument(const UIDRef& document, const IDFile& file) override {
     DocCmdArgs args;
     args.what = "save";
@@ -433,7 +441,6 @@ void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
     } else {
       FitGraphic(*m, items[i], a.what);
     }
-    m->fittings.push_back({a.what, items[i]});
     a.changed.push_back(items[i]);
   }
   a.changedProtocol = kGeometryIID;
@@ -475,11 +482,12 @@ void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
     app->Close(doc);
     return Fail();
   }
-  doc->file = a.file;
+  // An untitled copy (of a template or master) has no file of its own until it is saved.
+  doc->file = a.flag ? IDFile() : a.file;
   doc->db->ClearModified();
   app->SetFront(doc);
   a.result = UIDRef(doc->db.get(), doc->model->root);
-  SendDocumentSignal(kAfterOpenDocSignal, a.result, doc->file);
+  SendDocumentSignal(a.flag ? kAfterOpenDocSignal : kAfterOpenDocForEditSignal, a.result, doc->file);
 }
 
 void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {

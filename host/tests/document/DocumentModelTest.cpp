@@ -535,6 +535,48 @@ TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
   EXPECT_EQ(app->GetFrontDocument(), nullptr);
 }
 
+TEST_F(DocumentModelTest, HandWrittenFixtureOpensWithDefaults) {
+  FILE* f = std::fopen(Path("master.xml").c_str(), "w");
+  std::fputs(R"(<HostDocument version="1">
+  <Layer uid="3" name="Layer 1"/>
+  <MasterSpread uid="4" prefix="A" name="Master"><Page uid="5"/><SpreadLayer uid="6" layer="3"/></MasterSpread>
+  <Spread uid="7">
+    <Page uid="8" master="4"><Tag key="QuorvaneID" value="p"/></Page>
+    <SpreadLayer uid="9" layer="3">
+      <Item uid="10" kind="spline" frame="text" matrix="1 0 0 1 0 0">
+        <Point anchor="-30 -6"/><Point anchor="30 -6"/><Point anchor="30 6"/><Point anchor="-30 6"/>
+        <Tag key="FlowName" value="A"/>
+        <Item uid="11" kind="textframe" story="12"/>
+      </Item>
+    </SpreadLayer>
+  </Spread>
+  <Story uid="12" text="Line 1\u000DLine 2" frames="11"/>
+</HostDocument>)",
+             f);
+  std::fclose(f);
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  const UIDRef doc = docs->OpenDocument(IDFile(PMString(Path("master.xml").c_str())));
+  ASSERT_TRUE(doc.IsValid());
+  IDataBase* db = doc.GetDataBase();
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  ASSERT_EQ(pages->GetPageCount(), 1);
+  InterfacePtr<IPage> page(db, pages->GetNthPageUID(0), kPageIID);
+  EXPECT_EQ(page->GetBoundsInSpread().Width(), 612.0);  // the default page size
+  EXPECT_EQ(page->GetMasterSpreadUID(), UID(4));
+  PMString text;
+  pages->GetPageString(UID(8), &text);
+  EXPECT_EQ(text, PMString("1"));
+  EXPECT_EQ(InterfacePtr<ITagStore>(db, UID(10), kTagStoreIID)->GetTag("FlowName"), PMString("A"));
+  InterfacePtr<ITextUtils> textUtils = Utils<ITextUtils>();
+  EXPECT_EQ(Text(textUtils->GetStory(UIDRef(db, UID(10)))), "Line 1\rLine 2\r");
+  InterfacePtr<ITextFrameColumn> column(db, UID(11), kTextFrameColumnIID);
+  EXPECT_EQ(column->GetCapacity(), 10);  // 60 x 12: one line of ten
+  EXPECT_EQ(textUtils->GetOversetCount(UIDRef(db, UID(10))), 3);
+  // The document gets new objects after the file's.
+  const UIDRef more = Utils<IPageItemUtils>()->CreateRectangle(UIDRef(db, UID(9)), PMRect(0, 0, 5, 5));
+  EXPECT_TRUE(UID(12) < more.GetUID());
+}
+
 TEST_F(DocumentModelTest, OpeningAFileThatIsNoDocumentFails) {
   InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
   FILE* f = std::fopen(Path("bad.xml").c_str(), "w");
@@ -542,6 +584,18 @@ TEST_F(DocumentModelTest, OpeningAFileThatIsNoDocumentFails) {
   std::fclose(f);
   EXPECT_FALSE(docs->OpenDocument(IDFile(PMString(Path("bad.xml").c_str()))).IsValid());
   EXPECT_FALSE(docs->OpenDocument(IDFile(PMString(Path("missing.xml").c_str()))).IsValid());
+  // A text frame naming a story that does not list it, and a UID used twice, are refused.
+  for (const char* body :
+       {R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>
+           <SpreadLayer uid="6" layer="3"><Item uid="7" kind="spline" frame="text">
+           <Item uid="8" kind="textframe" story="9"/></Item></SpreadLayer></Spread>
+           <Story uid="9" text="" frames=""/></HostDocument>)",
+        R"(<HostDocument version="1"><Layer uid="3" name="L"/><Layer uid="3" name="M"/></HostDocument>)"}) {
+    FILE* g = std::fopen(Path("inconsistent.xml").c_str(), "w");
+    std::fputs(body, g);
+    std::fclose(g);
+    EXPECT_FALSE(docs->OpenDocument(IDFile(PMString(Path("inconsistent.xml").c_str()))).IsValid()) << body;
+  }
   InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
   InterfacePtr<IDocumentList> list(app->QueryDocumentList());
   EXPECT_EQ(list->GetDocCount(), 0);

@@ -146,14 +146,22 @@ TEST_F(PagesAndSignalsTest, DocumentSignalsNameTheDocument) {
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   const IDFile file(PMString((FileRootPath() + "/s.xml").c_str()));
   ASSERT_EQ(docs->SaveDocument(doc, file), kSuccess);
-  const UIDRef copy = docs->OpenDocument(file);
+  const UIDRef copy = docs->OpenDocumentCopy(file);
+  InterfacePtr<IDocument> untitled(copy, kDocumentIID);
+  EXPECT_TRUE(untitled->GetDocFile().IsEmpty());
   ASSERT_EQ(docs->CloseDocument(copy), kSuccess);
+  // Opening the saved document for editing sends a signal of its own.
+  const UIDRef edited = docs->OpenDocument(file);
+  InterfacePtr<IDocument> saved(edited, kDocumentIID);
+  EXPECT_FALSE(saved->GetDocFile().IsEmpty());
   gHeard = nullptr;
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard[0], std::make_pair(kAfterNewDocSignal.Get(), doc));
   EXPECT_EQ(heard[1], std::make_pair(kAfterOpenDocSignal.Get(), copy));
   EXPECT_EQ(heard[2], std::make_pair(kBeforeCloseDocSignal.Get(), copy));
-  EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kSignal).size(), 3u);
+  const auto signals = host::GetJournal().OfKind(host::JournalKind::kSignal);
+  ASSERT_EQ(signals.size(), 4u);
+  EXPECT_EQ(signals[3].id, kAfterOpenDocForEditSignal.Get());
 }
 
 TEST_F(PagesAndSignalsTest, AnchoredObjectsAndStoryLocksSurviveTheFile) {
