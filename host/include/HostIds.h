@@ -208,7 +208,8 @@ constexpr ImplementationID kDocumentModelFirstImpl{60000};
 constexpr ClassID kHierarchyChange{11289};       // change id of hierarchy changes (protocol 11306)
 // Document signals, each with an IDocumentSignalData (3614) naming the document.
 constexpr ServiceID kAfterNewDocSignal{3596};    // a new document is made and in front
-constexpr ServiceID kAfterOpenDocSignal{3598};   // a document file is opened and in front
+constexpr ServiceID kAfterOpenDocSignal{3598};   // an untitled copy of a document file is opened and in front
+constexpr ServiceID kAfterOpenDocForEditSignal{40071};  // a saved document is opened for editing and in front
 constexpr ServiceID kBeforeCloseDocSignal{3609}; // a document is about to close (still open)
 constexpr PMIID kDocumentSignalDataIID{3614};    // IDocumentSignalData
 constexpr ClassID kDocumentSignalDataBoss{40068};

@@ -112,6 +112,9 @@ class IDocumentUtils : public IPMUnknown {
                              int32 pageCount, const PMString& name = PMString()) = 0;
   // Opens a document file written by SaveDocument (or by hand); it becomes the front document.
   virtual UIDRef OpenDocument(const IDFile& file) = 0;
+  // Opens an untitled copy of a document file (a template or master): it has no file until it is
+  // saved, and it becomes the front document.
+  virtual UIDRef OpenDocumentCopy(const IDFile& file) = 0;
   // Writes the document to the file (the document's own file when empty) and clears its
   // modified flag.
   virtual ErrorCode SaveDocument(const UIDRef& document, const IDFile& file = IDFile()) = 0;
