@@ -157,7 +157,6 @@ constexpr ClassID kAbstractSelectionBoss{40016}; // where the selection utilitie
 constexpr ClassID kMillimetreUnitBoss{0x1205};
 constexpr ClassID kPointUnitBoss{40017};
 constexpr ClassID kXMLImportDataBoss{49052};
-constexpr ClassID kFillerBoss{40018};            // takes the place of deleted UIDs while a file is read
 // Commands.
 constexpr ClassID kLinkTextFramesCmdBoss{531};
 constexpr ClassID kUnlinkTextFrameCmdBoss{532};

@@ -174,7 +174,9 @@ void DoDelete(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
   if (!m || items.IsEmpty()) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
-    if (!IsPageItem(m->Get(items[i]))) continue;
+    // A text frame goes with its frame item, never alone.
+    const Node* n = m->Get(items[i]);
+    if (!IsPageItem(n) || n->kind == NodeKind::kTextColumn) continue;
     DeleteItem(*m, items[i]);
     a.deleted.push_back(items[i]);
   }
@@ -190,7 +192,7 @@ void DoGroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
   int32 top = -1;
   for (int32 i = 0; i < items.Length(); ++i) {
     const Node* n = m->Get(items[i]);
-    if (!IsPageItem(n) || n->parent != parent) return Fail();
+    if (!n || (n->kind != NodeKind::kGroup && n->kind != NodeKind::kSpline) || n->parent != parent) return Fail();
     top = std::max(top, static_cast<int32>(std::find(p->children.begin(), p->children.end(), items[i]) - p->children.begin()));
   }
   const UID group = m->New(kGroupItemBoss, NodeKind::kGroup);
@@ -282,7 +284,8 @@ void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
 // Applies args.matrix about args.point (pasteboard coordinates) to every item.
 void TransformItem(Model& m, UID item, const PMMatrix& about) {
   Node* n = m.Get(item);
-  if (!IsPageItem(n)) return;
+  // Text frames move with their frame item.
+  if (!IsPageItem(n) || n->kind == NodeKind::kTextColumn) return;
   // parent to pasteboard
   const PMMatrix parentToPb = InnerToPasteboard(m, n->parent);
   const PMMatrix pbToParent = TransformMatrices::Inverse(parentToPb);

@@ -347,7 +347,13 @@ void DeleteItem(Model& m, UID item) {
     m.Delete(n->link);
   }
   n = m.Get(item);
-  if (Node* parent = m.Get(n->parent)) Erase(parent->children, item);
+  if (Node* parent = m.Get(n->parent)) {
+    Erase(parent->children, item);
+    // An anchored item leaves its anchor character empty.
+    if (parent->kind == NodeKind::kStory)
+      for (CharInfo& c : parent->chars)
+        if (c.anchor == item.Get()) c.anchor = 0;
+  }
   m.Delete(item);
 }
 

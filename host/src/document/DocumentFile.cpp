@@ -2,6 +2,7 @@
 // a document written and read again has the same objects under the same UIDs. The format is
 // described in host/README.md.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
@@ -34,12 +35,14 @@ std::u16string Unescape(const char* utf8) {
   const std::u16string in = PMString(std::string(utf8)).GetUTF16();
   std::u16string out;
   for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == u'\\' && i + 5 < in.size() + 0 && in[i + 1] == u'u') {
+    if (in[i] == u'\\' && i + 5 < in.size() && in[i + 1] == u'u' &&
+        std::all_of(in.begin() + static_cast<long>(i) + 2, in.begin() + static_cast<long>(i) + 6,
+                    [](char16_t c) { return c < 0x80 && std::isxdigit(static_cast<unsigned char>(c)); })) {
       std::string hex;
       for (size_t k = 2; k < 6; ++k) hex.push_back(static_cast<char>(in[i + k]));
       out.push_back(static_cast<char16_t>(std::stoul(hex, nullptr, 16)));
       i += 5;
-    } else {
+    } else {  // anything else, a malformed escape included, is taken as written
       out.push_back(in[i]);
     }
   }

@@ -72,7 +72,6 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                      {b(kXMLImportDataIID, kXMLImportDataImpl), b(kXMLImportOptionsIID, kXMLImportOptionsImpl)}});
   model.DefineClass({kXMLImportCmdBoss, kInvalidClass,
                      {b(kCommandIID, kXMLImportCmdImpl), b(kPointerDataIID, kPointerDataImpl)}});
-  model.DefineClass({kFillerBoss, kInvalidClass, {}});
   model.DefineClass({kPlaceSignalDataBoss, kInvalidClass, {b(kPlaceSignalDataIID, kPlaceSignalDataImpl)}});
   model.DefineClass({kLayoutViewBoss, kInvalidClass,
                      {b(kControlViewIID, kControlViewImpl), b(kLayoutControlDataIID, kLayoutControlDataImpl)}});

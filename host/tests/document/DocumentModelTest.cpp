@@ -234,6 +234,12 @@ TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands
   for (const auto& note : host::GetJournal().OfKind(host::JournalKind::kNotification))
     if (note.id == kHierarchyChange.Get() && note.protocol == kDocumentHierarchyProtocol.Get()) ++hierarchyNotes;
   EXPECT_EQ(hierarchyNotes, 3);
+
+  // A text frame cannot leave its frame item by grouping.
+  const UIDRef t = items->CreateTextFrame(layer, PMRect(0, 0, 10, 10));
+  InterfacePtr<IGraphicFrameData> tf(t, kGraphicFrameDataIID);
+  EXPECT_FALSE(items->Group(UIDList(UIDRef(doc.GetDataBase(), tf->GetTextContentUID()))).IsValid());
+  EXPECT_EQ(layerH->GetChildCount(), 3);
 }
 
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
@@ -543,7 +549,7 @@ TEST_F(DocumentModelTest, HandWrittenFixtureOpensWithDefaults) {
   <Spread uid="7">
     <Page uid="8" master="4"><Tag key="QuorvaneID" value="p"/></Page>
     <SpreadLayer uid="9" layer="3">
-      <Item uid="10" kind="spline" frame="text" matrix="1 0 0 1 0 0">
+      <Item uid="10" kind="spline" frame="text" matrix="1 0 0 1 0 0" label="a\uZZ\u0041">
         <Point anchor="-30 -6"/><Point anchor="30 -6"/><Point anchor="30 6"/><Point anchor="-30 6"/>
         <Tag key="FlowName" value="A"/>
         <Item uid="11" kind="textframe" story="12"/>
@@ -567,6 +573,7 @@ TEST_F(DocumentModelTest, HandWrittenFixtureOpensWithDefaults) {
   pages->GetPageString(UID(8), &text);
   EXPECT_EQ(text, PMString("1"));
   EXPECT_EQ(InterfacePtr<ITagStore>(db, UID(10), kTagStoreIID)->GetTag("FlowName"), PMString("A"));
+  EXPECT_EQ(InterfacePtr<ITagStore>(db, UID(10), kTagStoreIID)->GetLabel(), PMString("a\\uZZA"));  // a bad escape stays
   InterfacePtr<ITextUtils> textUtils = Utils<ITextUtils>();
   EXPECT_EQ(Text(textUtils->GetStory(UIDRef(db, UID(10)))), "Line 1\rLine 2\r");
   InterfacePtr<ITextFrameColumn> column(db, UID(11), kTextFrameColumnIID);

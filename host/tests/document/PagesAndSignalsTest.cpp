@@ -203,6 +203,17 @@ TEST_F(PagesAndSignalsTest, AnchoredObjectsAndStoryLocksSurviveTheFile) {
   EXPECT_EQ(anchored->GetParentUID(), story.GetUID());
   EXPECT_TRUE(InterfacePtr<IItemLockData>(copyStory, kItemLockDataIID)->GetInsertLock());
 
+  // Deleting an anchored item empties its anchor character.
+  const UIDRef second = items->CreateEllipse(layer, PMRect(0, 0, 5, 5));
+  lock->SetInsertLock(kFalse);
+  InterfacePtr<ICommand> anchor2(cmds->InsertAnchoredObjectCmd(0, second));
+  ASSERT_EQ(CmdUtils::ProcessCommand(anchor2), kSuccess);
+  EXPECT_EQ(model->GetAnchoredItem(0), second.GetUID());
+  ASSERT_EQ(items->Delete(UIDList(second)), kSuccess);
+  EXPECT_EQ(model->GetAnchoredItem(0), kInvalidUID);
+  InterfacePtr<ICommand> removeChar(cmds->DeleteCmd(0, 1));
+  ASSERT_EQ(CmdUtils::ProcessCommand(removeChar), kSuccess);
+
   // Deleting the anchor character deletes the anchored item.
   lock->SetInsertLock(kFalse);
   InterfacePtr<ICommand> del(cmds->DeleteCmd(1, 1));
