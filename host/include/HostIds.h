@@ -162,6 +162,7 @@ constexpr ClassID kLinkTextFramesCmdBoss{531};
 constexpr ClassID kUnlinkTextFrameCmdBoss{532};
 constexpr ClassID kNewLayerCmdBoss{772};
 constexpr ClassID kShowLayerCmdBoss{776};
+constexpr ClassID kLayerPrintableCmdBoss{803};
 constexpr ClassID kShowPageCmdBoss{1338};
 constexpr ClassID kNewPageCmdBoss{1288};
 constexpr ClassID kDeletePageCmdBoss{1289};

@@ -7,7 +7,8 @@
 
 #pragma GCC visibility push(default)
 
-// The document's layers, bottom first; on the document.
+// The document's layers, top first: index 0 is the topmost layer, and a new layer goes on top
+// (index 0). Each spread's spread layers follow the same order; on the document.
 class ILayerList : public IPMUnknown {
  public:
   enum { kDefaultIID = 769 };  // kLayerListIID
@@ -22,7 +23,8 @@ class ILayerList : public IPMUnknown {
 };
 
 // A document layer: name, visibility, lock and printing. Visibility changes go through the show
-// layer command; the lock is set directly (the change is journalled as a notification).
+// layer command (776), printing through the layer printing command (803), both with IBoolData;
+// the lock (and SetPrintable) are set directly, each change journalled as a notification.
 class IDocumentLayer : public IPMUnknown {
  public:
   enum { kDefaultIID = 770 };  // kDocumentLayerIID

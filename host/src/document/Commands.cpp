@@ -382,6 +382,28 @@ class ShowLayerCmd : public Command {
   }
 };
 
+class LayerPrintableCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IBoolData* data = DataOf<IBoolData>(this, kBoolDataIID);
+    Model* m = ModelOf(GetItemList()->GetDataBase());
+    if (!data || !m || GetItemList()->IsEmpty()) return Fail();
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      Node* n = m->Get(GetItemList()->At(i));
+      if (!n || n->kind != NodeKind::kDocLayer) return Fail();
+      n->printable = data->GetBool() != 0;
+    }
+    m->Touch();
+  }
+  void DoNotify() override {
+    for (int32 i = 0; i < GetItemList()->Length(); ++i)
+      NotifySubject(GetItemList()->GetRef(i), kLayerPrintableCmdBoss, kDocumentLayerIID, this);
+  }
+};
+
 class NewPageCmd : public Command {
  public:
   using Command::Command;
@@ -794,6 +816,8 @@ void RegisterCommandImpls(Registrar& r) {
   hostData(kNewLayerCmdBoss, static_cast<NewLayerCmd*>(nullptr),
            {{kNewLayerCmdDataIID, ImplementationID(kNewLayerCmdDataImpl)}});
   hostData(kShowLayerCmdBoss, static_cast<ShowLayerCmd*>(nullptr), {{kBoolDataIID, ImplementationID(kBoolDataImpl)}});
+  hostData(kLayerPrintableCmdBoss, static_cast<LayerPrintableCmd*>(nullptr),
+           {{kBoolDataIID, ImplementationID(kBoolDataImpl)}});
   hostData(kNewPageCmdBoss, static_cast<NewPageCmd*>(nullptr),
            {{kNewPageCmdDataIID, ImplementationID(kNewPageCmdDataImpl)},
             {kApplyMasterCmdDataIID, ImplementationID(kApplyMasterCmdDataImpl)}});

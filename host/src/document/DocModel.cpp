@@ -252,13 +252,15 @@ UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
   n->visible = visible;
   n->locked = locked;
   n->parent = m.root;
-  m.layers.push_back(layer);
+  // A new layer goes on top: index 0 of the list, and first among each spread's layers.
+  m.layers.insert(m.layers.begin(), layer);
   for (const std::vector<UID>* list : {&m.spreads, &m.masters})
     for (UID spread : *list) {
       const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
       m.Get(sl)->docLayer = layer;
       m.Get(sl)->parent = spread;
-      m.Get(spread)->children.push_back(sl);
+      auto& children = m.Get(spread)->children;
+      children.insert(children.begin(), sl);
     }
   if (m.activeLayer == kInvalidUID) m.activeLayer = layer;
   return layer;

@@ -162,7 +162,7 @@ class Model {
   UID workspace;  // the document's workspace
   std::vector<UID> spreads;
   std::vector<UID> masters;
-  std::vector<UID> layers;   // bottom first
+  std::vector<UID> layers;   // top first (index 0 is the topmost layer)
   std::vector<UID> stories;
   std::vector<UID> links;
   std::vector<UID> swatches;

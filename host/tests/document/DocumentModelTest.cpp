@@ -106,8 +106,13 @@ TEST_F(DocumentModelTest, NewLayerCommandAddsASpreadLayerOnEverySpreadAndIsJourn
   EXPECT_TRUE(notes->IsLocked());
   InterfacePtr<ILayerList> layers(doc, kLayerListIID);
   EXPECT_EQ(layers->FindByName("Notes"), layer);
-  EXPECT_EQ(layers->GetLayerIndex(layer), 1);
-  for (int32 s = 0; s < 2; ++s) EXPECT_TRUE(LayerOnSpread(doc, s, 1).IsValid());
+  EXPECT_EQ(layers->GetLayerIndex(layer), 0);  // on top
+  for (int32 s = 0; s < 2; ++s) {
+    InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+    InterfacePtr<IHierarchy> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(s), kHierarchyIID);
+    InterfacePtr<ISpreadLayer> first(doc.GetDataBase(), spread->GetChildUID(0), kSpreadLayerIID);
+    EXPECT_EQ(first->GetDocLayerUID(), layer);  // the spreads' layers follow the list
+  }
 
   InterfacePtr<ICommand> show(CmdUtils::CreateCommand(kShowLayerCmdBoss));
   InterfacePtr<IBoolData> visible(show, kBoolDataIID);
@@ -115,9 +120,14 @@ TEST_F(DocumentModelTest, NewLayerCommandAddsASpreadLayerOnEverySpreadAndIsJourn
   show->SetItemList(UIDList(UIDRef(doc.GetDataBase(), layer)));
   ASSERT_EQ(CmdUtils::ProcessCommand(show), kSuccess);
   EXPECT_FALSE(notes->IsVisible());
+  InterfacePtr<ICommand> print(CmdUtils::CreateCommand(kLayerPrintableCmdBoss));
+  InterfacePtr<IBoolData>(print, kBoolDataIID)->Set(kFalse);
+  print->SetItemList(UIDList(UIDRef(doc.GetDataBase(), layer)));
+  ASSERT_EQ(CmdUtils::ProcessCommand(print), kSuccess);
+  EXPECT_FALSE(notes->IsPrintable());
 
   const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
-  ASSERT_EQ(commands.size(), 2u);
+  ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].id, kNewLayerCmdBoss.Get());
   EXPECT_EQ(commands[1].id, kShowLayerCmdBoss.Get());
   ASSERT_EQ(commands[1].items.size(), 1u);
@@ -456,7 +466,7 @@ TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
   InterfacePtr<INewLayerCmdData> layerData(newLayer, kNewLayerCmdDataIID);
   layerData->Set(doc, "Notes", kFalse, kTrue);
   ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
-  const UIDRef layer0 = LayerOnSpread(doc, 0), layer1 = LayerOnSpread(doc, 1, 1);
+  const UIDRef layer0 = LayerOnSpread(doc, 0, 1), layer1 = LayerOnSpread(doc, 1, 0);
   const UIDRef a = items->CreateRectangle(layer0, PMRect(0, 0, 10, 10));
   const UIDRef b = items->CreateEllipse(layer0, PMRect(20, 0, 30, 10));
   UIDList pair(doc.GetDataBase());
@@ -502,7 +512,7 @@ TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
   for (UID uid : doc.GetDataBase()->GetUIDs()) EXPECT_EQ(db->GetClass(uid), doc.GetDataBase()->GetClass(uid)) << uid.Get();
   InterfacePtr<ILayerList> copyLayers(copy, kLayerListIID);
   ASSERT_EQ(copyLayers->GetCount(), 2);
-  InterfacePtr<IDocumentLayer> notes(db, copyLayers->GetNthLayerUID(1), kDocumentLayerIID);
+  InterfacePtr<IDocumentLayer> notes(db, copyLayers->GetNthLayerUID(0), kDocumentLayerIID);
   EXPECT_EQ(notes->GetName(), PMString("Notes"));
   EXPECT_FALSE(notes->IsVisible());
   EXPECT_TRUE(notes->IsLocked());
