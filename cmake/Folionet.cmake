@@ -29,10 +29,37 @@ function(qv_link_plugin)
   target_link_libraries(folionet PRIVATE ${libs})
 endfunction()
 
+# A test that links the registration table, the frame's objects or the panels' objects links the
+# objects of every folder: those name classes and call services of the other folders. The whole
+# list is known only when every folder is configured, so the link is completed at the end.
+set(QV_ENTANGLED_PLUGIN_OBJECTS plugin_entry plugin_objects panels_objects panel_commands_objects)
+
+function(_qv_link_all_plugin_objects test)
+  get_property(libs GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS)
+  get_target_property(linked ${test} LINK_LIBRARIES)
+  set(missing "")
+  foreach(lib IN LISTS libs)
+    if(NOT lib IN_LIST linked)
+      list(APPEND missing ${lib})
+    endif()
+  endforeach()
+  if(missing)
+    target_link_libraries(${test} PRIVATE ${missing})
+  endif()
+endfunction()
+
 # qv_test(name SOURCES a.cpp ... LIBS x y ...): a GoogleTest program run through CTest.
 function(qv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  foreach(lib IN LISTS QV_ENTANGLED_PLUGIN_OBJECTS)
+    if(lib IN_LIST T_LIBS)
+      # The arguments of a deferred call are read when it runs: pass the name as it is now.
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _qv_link_all_plugin_objects [[${name}]])")
+      break()
+    endif()
+  endforeach()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
