@@ -1,0 +1,73 @@
+// The client inside the plug-in: the cookie text of a log in lands in the option store through the
+// facade, and config.ini's CAFile decides which HTTPS servers are trusted.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ContentServer.h"
+#include "FolionetTest.h"
+#include "InterfacePtr.h"
+#include "plugin/ConfigFile.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString S(const std::string& utf8) { return PMString(utf8.c_str()); }
+
+class PlugInEnvironmentTest : public FolionetTest {
+ protected:
+  void TearDown() override {
+    LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
+    for (const std::string& dir : certDirs) std::filesystem::remove_all(dir);
+    FolionetTest::TearDown();
+  }
+
+  PMString Option(const char* key) {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    return facade ? facade->GetValue(PMString(key)) : PMString("(no facade)");
+  }
+
+  std::string CertDir() {
+    char dir[] = "/tmp/qv-certs-XXXXXX";
+    if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
+    certDirs.push_back(dir);
+    return dir;
+  }
+
+  static void WriteConfig(const std::string& text) {
+    std::ofstream(ConfigFile::GetConfigFilePath().GetUTF8String(), std::ios::binary) << text;
+  }
+
+  std::vector<std::string> certDirs;
+};
+
+TEST_F(PlugInEnvironmentTest, LogInStoresTheCookieTextAsAnOption) {
+  qvtest::ContentServer server;
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
+  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  const std::string token = client->GetCookies().at("QvSession");
+  EXPECT_EQ(Option("CookiesCollection"), S("QvSession|" + token + "|/|,"));
+}
+
+TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
+  const std::string dir = CertDir();
+  qvtest::ContentServer server({"ca", dir});
+
+  WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
+  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  client->LogOut();
+  EXPECT_EQ(server.Requests().size(), 0u);
+
+  WriteConfig("[IDFolionet]\nProjectFolder=/tmp\nCAFile=" + dir + "/ca.pem\n");
+  client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
+  EXPECT_EQ(client->LogIn(S("demo-password")), kTrue);
+  EXPECT_TRUE(server.Requests("LogIn")[0]["tls"].AsBool());
+}
+
+}  // namespace
