@@ -3,3 +3,10 @@
 #include "plugin/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDialogController)
+
+namespace {
+bool gDialogCancelled = false;
+}
+
+void SetDialogCancelled(bool cancelled) { gDialogCancelled = cancelled; }
+bool IsDialogCancelled() { return gDialogCancelled; }

@@ -1,5 +1,5 @@
-// MTDialogController: controller of the log-in dialog.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTDialogController: controller of the log-in dialog; its cancel is remembered in the
+// process-wide dialog cancelled flag, which every dialog runner clears before it opens its dialog.
 #pragma once
 
 #include "CDialogController.h"
@@ -9,3 +9,6 @@ class MTDialogController : public CDialogController {
   explicit MTDialogController(IPMUnknown* boss) : CDialogController(boss) {}
   ~MTDialogController() override = default;
 };
+
+void SetDialogCancelled(bool cancelled);
+bool IsDialogCancelled();

@@ -100,3 +100,23 @@ constexpr ActionID kMTServerHostActionID{kFolionetPrefix + 0x12};
 
 // The main panel's popup menu, named by its string key.
 #define kMTInternalPopupMenuNameKey kFolionetStringPrefix "kMTInternalPopupMenuNameKey"
+
+// The settings dialog (view 276), its web-host list and the add/edit web-host dialog (view 278).
+constexpr int32 kMTSettingsDialogRsrcID = 276;
+constexpr int32 kMTWebHostDialogRsrcID = 278;
+constexpr int32 kMTConnectionsRowRsrcID = 1306;  // the row widget of the web-host list
+constexpr WidgetID kMTProjectFolderButtonWidgetID{0x149914};
+constexpr WidgetID kMTProjectFolderTextWidgetID{0x149915};
+constexpr WidgetID kMTConnectionsRowTextWidgetID{0x149919};
+constexpr WidgetID kMTConnectionsListWidgetID{0x14991B};
+constexpr WidgetID kMTAddHostButtonWidgetID{0x14991C};
+constexpr WidgetID kMTDeleteHostButtonWidgetID{0x14991D};
+constexpr WidgetID kMTEditHostButtonWidgetID{0x14991E};
+constexpr WidgetID kMTHostLabelWidgetID{0x149717};
+constexpr WidgetID kMTHostTextWidgetID{0x149718};
+constexpr WidgetID kMTHostHintWidgetID{0x14991F};
+constexpr WidgetID kMTWebHostDialogMarkerWidgetID{0x14992F};
+// Their classes in the resource file: the two dialogs' panels and the list.
+constexpr ClassID kMTSettingsDialogBoss{kFolionetPrefix + 0x70};
+constexpr ClassID kMTWebHostDialogBoss{kFolionetPrefix + 0x71};
+constexpr ClassID kMTConnectionsListBoxBoss{kFolionetPrefix + 0x72};

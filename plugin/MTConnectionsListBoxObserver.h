@@ -1,5 +1,6 @@
-// MTConnectionsListBoxObserver: observer of the settings dialog's web-host list.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTConnectionsListBoxObserver: on the settings dialog's web-host list. When the list's selection
+// changes it enables the edit and delete buttons while a row is selected and disables them when
+// none is.
 #pragma once
 
 #include "CObserver.h"
@@ -8,4 +9,8 @@ class MTConnectionsListBoxObserver : public CObserver {
  public:
   explicit MTConnectionsListBoxObserver(IPMUnknown* boss) : CObserver(boss) {}
   ~MTConnectionsListBoxObserver() override = default;
+
+  void AutoAttach() override;
+  void AutoDetach() override;
+  void Update(ClassID theChange, ISubject* theSubject, PMIID protocol, void* changedBy) override;
 };

@@ -1,5 +1,6 @@
-// MTConnectionsTreeViewAdapter: hierarchy adapter of the settings dialog's web-host list.
-// Registered with the host now; until the settings dialog arrives the list has no element.
+// MTConnectionsTreeViewAdapter: hierarchy adapter of the settings dialog's web-host list. The
+// list is flat: a root (empty text, number 0) whose children are the entries of the list widget's
+// host string list, entry i numbered i + 1.
 #pragma once
 
 #include "ListTreeViewAdapter.h"
@@ -9,7 +10,7 @@ class MTConnectionsTreeViewAdapter : public ListTreeViewAdapter {
   explicit MTConnectionsTreeViewAdapter(IPMUnknown* boss) : ListTreeViewAdapter(boss) {}
   ~MTConnectionsTreeViewAdapter() override = default;
 
-  NodeID_rv GetRootNode() const override { return kInvalidNodeID; }
-  int32 GetNumListElements() const override { return 0; }
-  NodeID_rv GetListElementNode(int32) const override { return kInvalidNodeID; }
+  NodeID_rv GetRootNode() const override;
+  int32 GetNumListElements() const override;
+  NodeID_rv GetListElementNode(int32 index) const override;
 };

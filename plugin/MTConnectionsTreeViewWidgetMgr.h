@@ -1,11 +1,14 @@
-// MTConnectionsTreeViewWidgetMgr: widget manager of the settings dialog's web-host list.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTConnectionsTreeViewWidgetMgr: row widgets of the settings dialog's web-host list: each row is
+// the plug-in's row widget 1306 (style 2), whose text widget 0x149919 shows the host text.
 #pragma once
 
 #include "CTreeViewWidgetMgr.h"
 
 class MTConnectionsTreeViewWidgetMgr : public CTreeViewWidgetMgr {
  public:
-  explicit MTConnectionsTreeViewWidgetMgr(IPMUnknown* boss) : CTreeViewWidgetMgr(boss) {}
+  explicit MTConnectionsTreeViewWidgetMgr(IPMUnknown* boss) : CTreeViewWidgetMgr(boss, 0) {}
   ~MTConnectionsTreeViewWidgetMgr() override = default;
+
+  void RegisterRowStyle() override;
+  bool16 ApplyNodeDataToWidget(const NodeID& node, IPanelControlData* widgetList, int32 message) const override;
 };

@@ -1,5 +1,5 @@
-// MTDialogObserver: observer of the settings dialog's buttons.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTDialogObserver: observer of the settings dialog's buttons (on the dialog's panel): the
+// project-folder chooser, and add, edit and delete of web hosts.
 #pragma once
 
 #include "CDialogObserver.h"
@@ -8,4 +8,8 @@ class MTDialogObserver : public CDialogObserver {
  public:
   explicit MTDialogObserver(IPMUnknown* boss) : CDialogObserver(boss) {}
   ~MTDialogObserver() override = default;
+
+  void AutoAttach() override;
+  void AutoDetach() override;
+  void Update(ClassID theChange, ISubject* theSubject, PMIID protocol, void* changedBy) override;
 };

@@ -5,6 +5,7 @@
 
 #include "host/ObjectModel.h"
 #include "host/Session.h"
+#include "host/UI.h"
 
 namespace host {
 
@@ -25,6 +26,9 @@ bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceF
   plugIn->SetPluginID(resources.plugin);
   plugIn->RegisterStaticImplementations(resources.plugin);
   if (!ApplyPlugInResources(resources, *model, &message)) return fail(message);
+  std::vector<ViewResource> views;
+  if (!ReadViewResources(file, resources.plugin, &views, &message)) return fail(message);
+  for (const ViewResource& view : views) AddViewResource(view);
   if (resourcesRead) *resourcesRead = std::move(resources);
   return true;
 }

@@ -95,6 +95,8 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
       definition.id = ClassID(id);
       if (!ReadInterfaces(node, &definition.interfaces, file, error)) return false;
       out->addIns.push_back(definition);
+    } else if (kind == "view") {
+      continue;  // panels and dialogs: read by host::ReadViewResources (host/UI.h)
     } else {
       return Fail(error, file, "unexpected <" + kind + ">");
     }

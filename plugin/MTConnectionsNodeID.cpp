@@ -1,0 +1,23 @@
+#include "plugin/MTConnectionsNodeID.h"
+
+#include "IPMStream.h"
+
+int32 MTConnectionsNodeID::Compare(const NodeIDClass* other) const {
+  const int32 theirs = static_cast<const MTConnectionsNodeID*>(other)->fNumber;
+  if (fNumber < theirs) return -1;
+  return fNumber == theirs ? 0 : 1;
+}
+
+void MTConnectionsNodeID::Read(IPMStream* stream) {
+  if (stream) fHostText.ReadWrite(stream);
+}
+
+void MTConnectionsNodeID::Write(IPMStream* stream) const {
+  if (!stream) return;
+  PMString text = fHostText;
+  text.ReadWrite(stream);
+}
+
+NodeID_rv MakeConnectionsNodeID(const PMString& hostText, int32 number) {
+  return NodeID(new MTConnectionsNodeID(hostText, number));
+}

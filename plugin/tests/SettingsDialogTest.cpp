@@ -1,0 +1,333 @@
+// The settings dialog's web-host list, run in the host's dialogs from the plug-in's resource file
+// with the scripted user: host check, add, edit, delete, cancel, project folder, and the list's
+// node ids.
+#include <string>
+#include <vector>
+
+#include "IControlView.h"
+#include "IDialogMgr.h"
+#include "IDocumentCommands.h"
+#include "IPMStream.h"
+#include "IPanelControlData.h"
+#include "ISession.h"
+#include "IStringListData.h"
+#include "ITextControlData.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Journal.h"
+#include "host/ObjectModel.h"
+#include "host/ScriptedUser.h"
+#include "host/UI.h"
+#include "panel_commands/MTDialogController.h"
+#include "plugin/FolionetID.h"
+#include "plugin/MTAddConnectionDialogController.h"
+#include "plugin/MTConnectionsNodeID.h"
+#include "plugin/WebHostList.h"
+#include "tests/FolionetTest.h"
+
+namespace {
+
+// ---- The host check -----------------------------------------------------------------------------
+
+struct HostCase {
+  std::string host;
+  bool accepted;
+};
+
+TEST(ValidateHostUrlTest, AcceptsAndRefusesAsTheTableSays) {
+  const std::string a254(254, 'a');
+  const std::vector<HostCase> cases = {
+      {"localhost", true},
+      {"ab", true},
+      {"my-server", true},
+      {"a.b.c.d.ee", true},
+      {"1.2.3.4", true},
+      {"1.2.3.4:8080/", true},
+      {"server:12", true},
+      {"https://server:8080/", true},
+      {"http://10.0.0.1:80/", true},
+      {"007.1.1.1", true},
+      {"1.2.3.400", true},          // a host name: its last label has three characters
+      {"999.999.999.999", true},
+      {"123", true},                // a label may be all digits
+      {"-a-", true},                // "-" anywhere
+      {a254, true},
+      {"http://" + a254, true},
+      {std::string(63, 'b') + ".com", true},
+      {"a", false},
+      {"http://a", false},
+      {"", false},
+      {"http://", false},
+      {"host.", false},
+      {"host_name", false},
+      {"host/path", false},
+      {"host//", false},
+      {"server:8", false},
+      {"server:123456", false},
+      {"HTTP://server", false},
+      {"Http://server", false},
+      {"ftp://server", false},
+      {"256.1.1.1", false},
+      {"1.2.3", false},
+      {"a.b.c.d.e.ff", false},
+      {"my server", false},
+      {" server", false},
+      {"server ", false},
+      {"server\n", false},
+      {"user@server", false},
+      {"server?x=1", false},
+      {std::string(255, 'a'), false},
+      {std::string(64, 'b') + ".com", false},
+  };
+  for (const HostCase& c : cases)
+    EXPECT_EQ(ValidateHostUrl(PMString(c.host)), c.accepted) << "\"" << c.host << "\" (" << c.host.size() << ")";
+}
+
+// ---- Node ids -----------------------------------------------------------------------------------
+
+TEST(ConnectionsNodeIDTest, RowsAreNamedByNumberAndStreamOnlyTheirText) {
+  NodeID first = MakeConnectionsNodeID(PMString("alpha"), 1);
+  NodeID sameRow = MakeConnectionsNodeID(PMString("beta"), 1);
+  NodeID second = MakeConnectionsNodeID(PMString("alpha"), 2);
+  EXPECT_EQ(first.GetNodeType(), 0x14970E);
+  EXPECT_TRUE(first == sameRow);
+  EXPECT_FALSE(first == second);
+  EXPECT_TRUE(first < second);
+  std::unique_ptr<NodeIDClass> clone(first.Get()->Clone());
+  EXPECT_EQ(static_cast<MTConnectionsNodeID*>(clone.get())->GetHostText().GetUTF8String(), "alpha");
+  EXPECT_EQ(clone->Compare(first.Get()), 0);
+
+  host::MemoryStream out;
+  first.Get()->Write(&out);
+  host::MemoryStream in(out.Bytes());
+  MTConnectionsNodeID read(PMString(""), 7);
+  read.Read(&in);
+  EXPECT_EQ(read.GetHostText().GetUTF8String(), "alpha");
+  EXPECT_EQ(read.GetNumber(), 7);
+  EXPECT_EQ(out.Bytes().size(), 4u + 5u * 2u);  // the count and the UTF-16 text, no number
+}
+
+// ---- The dialog -----------------------------------------------------------------------------------
+
+class SettingsDialogTest : public FolionetTest {
+ protected:
+  void TearDown() override {
+    dialog.reset();
+    FolionetTest::TearDown();
+  }
+
+  // Opens the settings dialog with the hosts and runs its modal loop on the queued answers.
+  void RunSettings(const std::vector<std::string>& hosts) {
+    InterfacePtr<IDialogMgr> manager(GetExecutionContextSession());
+    ASSERT_TRUE(manager);
+    dialog.reset(manager->CreateNewDialog(
+        RsrcSpec(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kMTSettingsDialogRsrcID, kTrue),
+        IDialog::kMovableModal));
+    ASSERT_TRUE(dialog);
+    IControlView* list = List();
+    ASSERT_NE(list, nullptr);
+    K2Vector<PMString> entries;
+    for (const std::string& host : hosts) entries.push_back(PMString(host));
+    InterfacePtr<ITreeViewMgr>(list)->ChangeRoot(kTrue);
+    InterfacePtr<IStringListData>(list)->SetStringList(entries);
+    dialog->Open();
+    dialog->WaitForDialog();
+  }
+  IPanelControlData* Panel() { return InterfacePtr<IPanelControlData>(dialog->GetDialogPanel()).get(); }
+  IControlView* List() { return host::ui::FindWidget(dialog, kMTConnectionsListWidgetID); }
+  IControlView* Widget(WidgetID id) { return host::ui::FindWidget(dialog, id); }
+  std::vector<std::string> Hosts() {
+    std::vector<std::string> hosts;
+    for (const PMString& entry : InterfacePtr<IStringListData>(List())->GetStringList())
+      hosts.push_back(entry.GetUTF8String());
+    return hosts;
+  }
+  // The rows as the list shows them: the text of each row's text widget.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (const auto& row : host::ui::TreeRows(List())) {
+      InterfacePtr<IPanelControlData> rowPanel(row.widget);
+      InterfacePtr<ITextControlData> text(rowPanel ? rowPanel->FindWidget(kMTConnectionsRowTextWidgetID) : nullptr);
+      rows.push_back(text ? text->GetString().GetUTF8String() : "?");
+    }
+    return rows;
+  }
+  // Numbers of the selected rows.
+  std::vector<int32> Selected() {
+    NodeIDList selected;
+    InterfacePtr<ITreeViewController>(List())->GetSelectedItems(selected);
+    std::vector<int32> numbers;
+    for (const NodeID& node : selected) numbers.push_back(TreeNodePtr<MTConnectionsNodeID>(node)->GetNumber());
+    return numbers;
+  }
+  bool Enabled(WidgetID id) { return Widget(id)->IsEnabled() != kFalse; }
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> alerts;
+    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kAlert))
+      alerts.push_back(entry.what + " " + entry.text);
+    return alerts;
+  }
+  static void Answer(std::initializer_list<const char*> answers) {
+    for (const char* answer : answers) host::QueueAnswer("dialog", answer);
+  }
+
+  InterfacePtr<IDialog> dialog;
+};
+
+TEST_F(SettingsDialogTest, TheListShowsTheHostsAsNumberedRows) {
+  Answer({"ok"});
+  RunSettings({"alpha", "beta"});
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"alpha", "beta"}));
+  std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(List());
+  EXPECT_EQ(TreeNodePtr<MTConnectionsNodeID>(rows[1].node)->GetNumber(), 2);
+  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));  // as the dialog resource has them
+  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+}
+
+TEST_F(SettingsDialogTest, AddingToAnEmptyListSelectsTheNewRowAndEnablesEditAndDelete) {
+  Answer({"press 0x14991C", "set 0x149718 server1", "ok", "ok"});
+  RunSettings({});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"server1"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"server1"}));
+  EXPECT_EQ(Selected(), (std::vector<int32>{1}));
+  EXPECT_EQ(TreeNodePtr<MTConnectionsNodeID>(host::ui::ScrolledToNode(List()))->GetNumber(), 1);
+  EXPECT_TRUE(Enabled(kMTEditHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
+  // The add dialog opened with its title, an empty host, the label and the translated hint.
+  bool found = false;
+  for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
+    if (entry.what == "open" && entry.id == 278) {
+      found = true;
+      EXPECT_EQ(entry.text, "0x149700kMTAddStringKey");
+      EXPECT_EQ(entry.details, (std::vector<std::string>{"0x149717 \"0x149700kMTWebserverStringKey\"",
+                                                         "0x149718 \"\"", "0x14991F \"0x149700kUrlHintStringKey\""}));
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SettingsDialogTest, ADuplicateWarnsAndAddsNothingButCaseMakesAnotherHost) {
+  Answer({"press 0x14991C", "set 0x149718 server", "ok",    // duplicate
+          "press 0x14991C", "set 0x149718 Server", "ok",    // another host
+          "ok"});
+  RunSettings({"server"});
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTDomainAlreadyExistsStringKey"}));
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"server", "Server"}));
+  EXPECT_EQ(Selected(), (std::vector<int32>{2}));
+}
+
+TEST_F(SettingsDialogTest, AnInvalidHostKeepsTheAddDialogOpenOnTheHostField) {
+  Answer({"press 0x14991C", "set 0x149718 bad_host", "ok", "set 0x149718 good-host", "ok", "ok"});
+  RunSettings({});
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTDomainNotValidLabelKey"}));
+  std::vector<std::string> kept;
+  for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
+    if (entry.what == "kept open") kept.push_back(std::to_string(entry.id) + " " + entry.details.at(0));
+  EXPECT_EQ(kept, (std::vector<std::string>{"278 focus 0x149718"}));
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"good-host"}));
+}
+
+TEST_F(SettingsDialogTest, EditReplacesTheSelectedHostInItsPlace) {
+  Answer({"select 0x14991B 1", "press 0x14991E", "set 0x149718 b2", "ok", "ok"});
+  RunSettings({"a", "b", "c"});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b2", "c"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b2", "c"}));
+  EXPECT_EQ(Selected(), (std::vector<int32>{2}));
+  // The edit dialog was preset with the selected host.
+  for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
+    if (entry.what == "open" && entry.id == 278) {
+      EXPECT_EQ(entry.text, "0x149700kMTEditStringKey");
+      EXPECT_EQ(entry.details.at(1), "0x149718 \"b\"");
+    }
+}
+
+TEST_F(SettingsDialogTest, EditIntoAnotherHostsTextKeepsBothAndDeleteRemovesTheFirst) {
+  Answer({"select 0x14991B 1", "press 0x14991E", "set 0x149718 cc", "ok",  // bb becomes cc
+          "select 0x14991B 2", "press 0x14991D"});                         // delete the third row, cc
+  host::QueueAnswer("alert", "OK");
+  Answer({"ok"});
+  RunSettings({"aa", "bb", "cc"});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"aa", "cc"}));  // the first "cc" went: the edited one
+  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+}
+
+TEST_F(SettingsDialogTest, DeleteAsksAndCancelLeavesListAndButtons) {
+  Answer({"select 0x14991B 0", "press 0x14991D"});
+  host::QueueAnswer("alert", "Cancel");
+  Answer({"ok"});
+  RunSettings({"a", "b"});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(Enabled(kMTEditHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
+  const auto alerts = host::GetJournal().OfKind(host::JournalKind::kAlert);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].Line(),
+            "alert modal \"0x149700kDeleteMessageStringKey\" | button 1 \"OK\" | button 2 \"Cancel\" | default 2 | "
+            "icon 4 -> 2");
+}
+
+TEST_F(SettingsDialogTest, ConfirmedDeleteRemovesTheEntryAndDisablesEditAndDelete) {
+  Answer({"select 0x14991B 0", "press 0x14991D"});
+  host::QueueAnswer("alert", "1");
+  Answer({"ok"});
+  RunSettings({"a", "b"});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"b"}));
+  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+}
+
+TEST_F(SettingsDialogTest, CancelledAddOrEditLeavesTheListAndClearsTheDialogCancelledFlag) {
+  SetDialogCancelled(true);
+  Answer({"press 0x14991C", "set 0x149718 new-host", "cancel", "select 0x14991B 0", "press 0x14991E",
+          "set 0x149718 other", "cancel", "ok"});
+  RunSettings({"a"});
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"a"}));
+  EXPECT_FALSE(IsDialogCancelled());
+  EXPECT_TRUE(IsAddConnectionCancelled());
+}
+
+TEST_F(SettingsDialogTest, ChosenProjectFolderGoesToTheFolderField) {
+  host::QueueAnswer("dialog", "press 0x149914");
+  host::QueueAnswer("folder", FileRootPath() + "/Projects");
+  host::QueueAnswer("dialog", "ok");
+  RunSettings({});
+  InterfacePtr<ITextControlData> folder(Widget(kMTProjectFolderTextWidgetID));
+  EXPECT_EQ(folder->GetString().GetUTF8String(), FileRootPath() + "/Projects");
+  const auto dialogs = host::GetJournal().OfKind(host::JournalKind::kDialog);
+  bool asked = false;
+  for (const auto& entry : dialogs) asked = asked || entry.what == "folder chooser";
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(SettingsDialogTest, ProjectFolderWithAnOpenDocumentShowsTheErrorAndNeverOpensTheChooser) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  ASSERT_TRUE(documents);
+  ASSERT_NE(documents->NewDocument(612, 792, PMRect(36, 36, 36, 36), 1, 1, PMString("open")), kInvalidUIDRef);
+  Answer({"press 0x149914", "ok"});  // no "folder" answer: asking for one would fail the test
+  RunSettings({});
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"error 0x149700kMTCloseOpenedDocuments"}));
+  for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
+    EXPECT_NE(entry.what, "folder chooser");
+  EXPECT_TRUE(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().IsEmpty());
+}
+
+TEST_F(SettingsDialogTest, EditWithASelectionThatNamesNoEntryChangesNothing) {
+  Answer({"ok"});
+  RunSettings({"a", "b"});
+  InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel());
+  // A row number kept from before a rebuild: the list has two entries now.
+  InterfacePtr<ITreeViewController>(List())->Select(MakeConnectionsNodeID(PMString("c"), 3), kTrue, kFalse);
+  EditWebHost(panel, PMString("x"));
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(GetSelectedWebHost(panel).GetUTF8String(), "c");
+  // Nothing selected, or two rows: no host is the selected one, and edit and delete do nothing.
+  InterfacePtr<ITreeViewController>(List())->DeselectAll(kTrue, kFalse);
+  EXPECT_TRUE(GetSelectedWebHost(panel).IsEmpty());
+  DeleteSelectedWebHost(panel);
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
