@@ -160,10 +160,12 @@ class PageListImpl : public DocImpl<IPageList> {
         section.start = start;
         section.prefix = FromPM(prefix);
         m->Touch();
+        NotifySubject(Ref(), kDirectChange, kPageListIID);
         return;
       }
     m->sections.push_back({firstPage, start, FromPM(prefix)});
     m->Touch();
+    NotifySubject(Ref(), kDirectChange, kPageListIID);
   }
 };
 
@@ -183,8 +185,10 @@ class LayerListImpl : public DocImpl<ILayerList> {
   }
   UID GetActiveLayerUID() const override { return M() ? M()->activeLayer : kInvalidUID; }
   void SetActiveLayerUID(UID layer) override {
-    if (Model* m = M())
-      if (IndexIn(m->layers, layer) >= 0) m->activeLayer = layer;
+    Model* m = M();
+    if (!m || IndexIn(m->layers, layer) < 0 || m->activeLayer == layer) return;
+    m->activeLayer = layer;
+    NotifySubject(Ref(), kDirectChange, kLayerListIID);
   }
 };
 

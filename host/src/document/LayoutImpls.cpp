@@ -346,6 +346,7 @@ class MasterSpreadImpl : public DocImpl<IMasterSpread> {
     n->prefix = FromPM(prefix);
     n->name = FromPM(baseName);
     M()->Touch();
+    NotifySubject(Ref(), kDirectChange, kMasterSpreadIID);
   }
 };
 

@@ -49,6 +49,7 @@ class ColorDataImpl : public DocImpl<IColorData> {
       n->space = space;
       n->components = values;
       M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kColorDataIID);
     } else {
       fSpace = space;
       fComponents = values;

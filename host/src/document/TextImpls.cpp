@@ -188,6 +188,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
     if (Node* n = N()) {
       n->capacityOverride = characters < 0 ? -1 : characters;
       M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
   int32 GetColumnCount() const override { return N() ? N()->columns : 1; }
@@ -197,6 +198,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
       n->columns = std::max(1, count);
       n->gutter = gutter;
       M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
   PMRect GetInsets() const override { return N() ? N()->insets : PMRect(); }
@@ -204,6 +206,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
     if (Node* n = N()) {
       n->insets = insets;
       M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
   UID GetNextFrame() const override { return Neighbour(1); }

@@ -351,9 +351,14 @@ TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
   EXPECT_FALSE(text->IsOverset(first));
   EXPECT_EQ(col1->GetNextFrame(), fd2->GetTextContentUID());
 
-  // The per-frame override replaces the rule.
+  // The per-frame override replaces the rule; the change is told to the frame's subject.
+  host::GetJournal().Clear();
   col2->SetCapacityOverride(5);
   EXPECT_EQ(text->GetOversetCount(first), 11);
+  const auto told = host::GetJournal().OfKind(host::JournalKind::kNotification);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].id, kDirectChange.Get());
+  EXPECT_EQ(told[0].items[0], UIDRef(doc.GetDataBase(), fd2->GetTextContentUID()));
   col2->SetCapacityOverride(-1);
 
   // Unlinking leaves the text with the thread's first frame.
