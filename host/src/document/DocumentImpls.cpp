@@ -61,15 +61,23 @@ class LayoutControlDataImpl : public CPMUnknown<ILayoutControlData> {
   UIDRef GetSpreadRef() const override {
     Application* app = App();
     if (!app || !app->front) return kInvalidUIDRef;
-    return UIDRef(app->front->db.get(), SpreadOf(*app->front->model, app->viewPage));
+    return UIDRef(app->front->db.get(), SpreadOf(*app->front->model, GetPage()));
   }
+  // A page that is gone gives way to the document's first page.
   UID GetPage() const override {
     Application* app = App();
-    return app && app->front ? app->viewPage : kInvalidUID;
+    if (!app || !app->front) return kInvalidUID;
+    const Node* page = app->front->model->Get(app->viewPage);
+    if (!page || page->kind != NodeKind::kPage) {
+      const std::vector<UID> pages = AllPages(*app->front->model);
+      app->viewPage = pages.empty() ? kInvalidUID : pages.front();
+    }
+    return app->viewPage;
   }
   UIDRef GetPageRef() const override {
     Application* app = App();
-    return app && app->front ? UIDRef(app->front->db.get(), app->viewPage) : kInvalidUIDRef;
+    const UID page = GetPage();
+    return page != kInvalidUID ? UIDRef(app->front->db.get(), page) : kInvalidUIDRef;
   }
   void SetPage(UID page) override {
     if (Application* app = App()) app->SetViewPage(page);

@@ -357,7 +357,12 @@ class SelectedItemsImpl : public CPMUnknown<ISelectedItems> {
 class TextSelectionImpl : public CPMUnknown<ITextSelection> {
  public:
   using CPMUnknown::CPMUnknown;
-  UIDRef GetStory() const override { return App() ? App()->textStory : kInvalidUIDRef; }
+  UIDRef GetStory() const override {
+    Application* app = App();
+    const Model* m = app ? ModelOf(app->textStory) : nullptr;
+    const Node* s = m ? m->Get(app->textStory.GetUID()) : nullptr;
+    return s && s->kind == NodeKind::kStory ? app->textStory : kInvalidUIDRef;  // a deleted story: none
+  }
   int32 GetPosition() const override { return App() ? App()->textPosition : 0; }
   int32 GetLength() const override { return App() ? App()->textLength : 0; }
   void SetTextSelection(const UIDRef& story, int32 position, int32 length) override {

@@ -100,6 +100,7 @@ TEST_F(PagesAndSignalsTest, NewPageDeletePageApplyMasterAndShowPage) {
     d->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(i))));
     ASSERT_EQ(CmdUtils::ProcessCommand(d), kSuccess);
   }
+  EXPECT_EQ(view->GetPage(), pages->GetNthPageUID(0));  // the shown page went: the first is shown
   InterfacePtr<ICommand> lastOne(CmdUtils::CreateCommand(kDeletePageCmdBoss));
   lastOne->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
   EXPECT_NE(CmdUtils::ProcessCommand(lastOne), kSuccess);
