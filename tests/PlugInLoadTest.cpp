@@ -71,6 +71,24 @@ TEST_F(PlugInLoadTest, ConstructWithNullMemoryBuildsNothing) {
     EXPECT_EQ(record.construct(nullptr, nullptr), nullptr) << std::hex << record.implementation.Get();
 }
 
+// Every class builds inside memory the host supplies and its destroy function leaves that
+// memory to the host (a destroy that freed it would be caught freeing it twice).
+TEST_F(PlugInLoadTest, EveryClassBuildsInHostMemoryAndIsDestroyedWithoutFreeingIt) {
+  ASSERT_NE(LoadedPlugIn(), nullptr);
+  IPMUnknown* boss = host::UtilsBossObject();
+  for (const host::RegistrationRecord& record : host::CurrentObjectModel()->RegistrationLog()) {
+    const size_t size = static_cast<size_t>(record.size());
+    void* memory = ::operator new(size);
+    IPMUnknown* object = record.construct(memory, boss);
+    ASSERT_NE(object, nullptr) << std::hex << record.implementation.Get();
+    const char* at = static_cast<const char*>(static_cast<const void*>(object));
+    EXPECT_TRUE(at >= static_cast<char*>(memory) && at < static_cast<char*>(memory) + size)
+        << std::hex << record.implementation.Get();
+    record.destroy(object);
+    ::operator delete(memory);
+  }
+}
+
 TEST_F(PlugInLoadTest, GetPlugInAnswersOneObjectThatAnswersTrue) {
   IPlugIn* plugIn = LoadedPlugIn();
   ASSERT_NE(plugIn, nullptr);
