@@ -198,7 +198,7 @@ constexpr PMIID kSelectionProtocol{40063};        // its protocol, on the abstra
 constexpr ClassID kSetTagChange{40064};           // change id of a direct tag-store write
 constexpr ClassID kSetLayerChange{40065};         // change id of a direct layer change (name, lock, printing)
 constexpr ClassID kSetItemLockChange{40066};      // change id of a direct item or story lock change
-constexpr ClassID kDirectChange{40071};  // change id of other direct changes (frame columns, insets, capacity
+constexpr ClassID kDirectChange{40072};  // change id of other direct changes (frame columns, insets, capacity
                                          // override, master names, sections, active layer, colour)
 constexpr ClassID kDocWorkspaceBoss{40067};
 
