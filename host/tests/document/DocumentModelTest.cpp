@@ -25,6 +25,7 @@
 #include "UtilsBoss.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "host/Documents.h"
 
 namespace {
 
@@ -621,6 +622,44 @@ TEST_F(DocumentModelTest, OpeningAFileThatIsNoDocumentFails) {
   InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
   InterfacePtr<IDocumentList> list(app->QueryDocumentList());
   EXPECT_EQ(list->GetDocCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DescribeDocumentTest : public host::HostTest {};
+
+TEST_F(DescribeDocumentTest, PicturesLayersPagesItemsAndStories) {
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef doc = docs->NewDocument(100, 200, PMRect(0, 0, 0, 0), 1, 1, "Pic");
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
+  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef frame = items->CreateTextFrame(layer, PMRect(-50, -100, 10, -88));
+  InterfacePtr<ITagStore>(frame, kTagStoreIID)->SetTag("QuorvaneID", "42");
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> cmds(text->GetStory(frame), kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(cmds->InsertCmd(0, WideString("Hello\rworld")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  const std::string picture = host::DescribeDocument(doc);
+  EXPECT_NE(picture.find("document \"Pic\" modified\n"), std::string::npos) << picture;
+  // UIDs in the order made: document 1, workspace 2, swatches 3 to 6, layer 7, the master spread
+  // 8 with its layer 9 and page 10, the spread 11 with its layer 12 and page 13, the XML story 14
+  // and root 15, the frame 16 with its text frame 17 and story 18. The spread's page is placed with
+  // its top at y = 0 on the pasteboard.
+  EXPECT_NE(picture.find("layer 7 \"Layer 1\"\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("master spread 8 A-Master\n  page 10 \"A\""), std::string::npos) << picture;
+  EXPECT_NE(picture.find("spread 11\n  page 13 \"1\" [-50 0 50 200] master 8\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("  on layer \"Layer 1\"\n    text frame 16 [-50 0 10 12] QuorvaneID=\"42\"\n"
+                         "      text 17 story 18 capacity 10 shows 0+10\n"),
+            std::string::npos)
+      << picture;
+  EXPECT_NE(picture.find("story 18 \"Hello\\rworld\\r\" frames 17 overset 1\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("swatch \"Black\" space 6 0 0 0 1\n"), std::string::npos) << picture;
+  EXPECT_EQ(host::DescribeDocument(UIDRef()), "");
 }
 
 }  // namespace

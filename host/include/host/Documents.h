@@ -1,0 +1,23 @@
+// What only the stand-in shows of documents: a text picture of one document, for the host shell
+// and for messages of tests.
+#pragma once
+
+#include <string>
+
+#include "UIDRef.h"
+
+#pragma GCC visibility push(default)
+
+namespace host {
+
+// One line per object, indented by hierarchy: the document (name, file, modified), its layers
+// (top first), master spreads and spreads with their pages (number text, master) and, per spread
+// layer, the page items (kind, UID, pasteboard bounds rounded to 0.01, fill, stroke, opacity,
+// locks, label and tags in key order), then the stories (text with "\r" for paragraph ends,
+// their frames and overset count), swatches and the XML structure (tags, attributes, own text).
+// "" for an object that is not an open document.
+std::string DescribeDocument(const UIDRef& document);
+
+}  // namespace host
+
+#pragma GCC visibility pop

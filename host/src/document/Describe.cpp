@@ -1,0 +1,159 @@
+// A text picture of a document.
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "Application.h"
+#include "DocImpl.h"
+#include "DocumentImpls.h"
+#include "host/Documents.h"
+
+namespace host {
+
+namespace {
+
+using namespace host::doc;
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
+  std::string s(buf);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string Rect(const PMRect& r) {
+  return "[" + Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()) + "]";
+}
+
+// Story and XML text on one line: paragraph ends as "\r", other control characters as \uXXXX.
+std::string Visible(const std::u16string& text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == kEndOfStory) {
+      out += u"\\r";
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+      for (const char* p = buf; *p; ++p) out.push_back(static_cast<char16_t>(*p));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return Utf8(out);
+}
+
+const char* KindName(const Node& n) {
+  switch (KindOf(n)) {
+    case IPageItemKind::kGroup: return "group";
+    case IPageItemKind::kGraphicFrame: return "graphic frame";
+    case IPageItemKind::kTextFrame: return "text frame";
+    case IPageItemKind::kRectangle: return "rectangle";
+    case IPageItemKind::kEllipse: return "ellipse";
+    case IPageItemKind::kLine: return "line";
+    case IPageItemKind::kPolygon: return "polygon";
+    case IPageItemKind::kPath: return "path";
+    case IPageItemKind::kTextColumn: return "text";
+    case IPageItemKind::kImage: return "image";
+  }
+  return "?";
+}
+
+void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
+  const Node* n = m.Get(uid);
+  if (!n) return;
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << KindName(*n) << " " << uid.Get();
+  if (n->kind == NodeKind::kTextColumn) {
+    int32 start = 0, count = 0;
+    FrameTextRange(m, uid, &start, &count);
+    out << " story " << n->story.Get() << " capacity " << FrameCapacity(m, uid) << " shows " << start << "+" << count;
+    if (n->columns > 1) out << " columns " << n->columns;
+  } else {
+    out << " " << Rect(PasteboardBounds(m, uid));
+    if (n->kind == NodeKind::kImage) out << " file " << Utf8(n->file);
+    if (!n->fill.empty()) out << " fill=" << Utf8(n->fill);
+    if (!n->stroke.empty()) out << " stroke=" << Utf8(n->stroke);
+    if (n->opacity != 100.0) out << " opacity=" << Num(n->opacity);
+    if (n->lock1 || n->lock2) out << " locked=" << n->lock1 << n->lock2;
+    if (n->positionLock) out << " position-locked";
+  }
+  if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
+  for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+  out << "\n";
+  for (UID child : n->children) Item(m, child, depth + 1, out);
+}
+
+void Element(const Model& m, UID uid, int depth, std::ostringstream& out) {
+  const Node* e = m.Get(uid);
+  if (!e) return;
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(e->tag);
+  for (const auto& attr : e->attrs) out << " " << Utf8(attr.first) << "=\"" << Visible(attr.second) << "\"";
+  out << ">";
+  for (const auto& segment : e->segments)
+    if (!segment.empty()) out << " \"" << Visible(segment) << "\"";
+  out << "\n";
+  for (UID child : e->children) Element(m, child, depth + 1, out);
+}
+
+}  // namespace
+
+std::string DescribeDocument(const UIDRef& document) {
+  Application* app = App();
+  const OpenDocument* doc = app ? app->Find(document.GetDataBase()) : nullptr;
+  if (!doc) return "";
+  const Model& m = *doc->model;
+  std::ostringstream out;
+  out << "document \"" << Utf8(doc->name) << "\"";
+  if (!doc->file.IsEmpty()) out << " file " << doc->file.GetSysPath();
+  out << (doc->db->IsModified() ? " modified" : " saved");
+  if (const Node* root = m.Get(m.root))
+    for (const auto& tag : root->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+  out << "\n";
+  for (UID uid : m.layers) {
+    const Node* l = m.Get(uid);
+    out << "layer " << uid.Get() << " \"" << Utf8(l->name) << "\"" << (l->visible ? "" : " hidden")
+        << (l->locked ? " locked" : "") << (l->printable ? "" : " not-printing") << "\n";
+  }
+  for (const std::vector<UID>* list : {&m.masters, &m.spreads})
+    for (UID uid : *list) {
+      const Node* s = m.Get(uid);
+      out << (s->kind == NodeKind::kMasterSpread ? "master spread " : "spread ") << uid.Get();
+      if (s->kind == NodeKind::kMasterSpread) out << " " << Utf8(s->prefix) << "-" << Utf8(s->name);
+      out << "\n";
+      for (UID page : s->pages) {
+        const Node* p = m.Get(page);
+        out << "  page " << page.Get() << " \"" << Utf8(PageText(m, page)) << "\" " << Rect(PagePasteboardBounds(m, page));
+        if (p->master != kInvalidUID) out << " master " << p->master.Get();
+        for (const auto& tag : p->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+        out << "\n";
+      }
+      for (UID sl : s->children) {
+        const Node* layer = m.Get(sl);
+        if (layer->children.empty()) continue;
+        const Node* docLayer = m.Get(layer->docLayer);
+        out << "  on layer \"" << (docLayer ? Utf8(docLayer->name) : std::string("?")) << "\"\n";
+        for (UID item : layer->children) Item(m, item, 2, out);
+      }
+    }
+  for (UID uid : m.stories) {
+    const Node* s = m.Get(uid);
+    if (s->xmlStory) continue;
+    out << "story " << uid.Get() << " \"" << Visible(s->text) << "\" frames";
+    for (UID f : s->frames) out << " " << f.Get();
+    const int32 overset = StoryOverflowCount(m, uid);
+    if (overset > 0) out << " overset " << overset;
+    out << "\n";
+  }
+  for (UID uid : m.swatches) {
+    const Node* s = m.Get(uid);
+    out << "swatch \"" << Utf8(s->name) << "\" space " << s->space;
+    for (double c : s->components) out << " " << Num(c);
+    out << "\n";
+  }
+  if (const Node* root = m.Get(m.xmlRoot))
+    if (!root->children.empty()) Element(m, m.xmlRoot, 0, out);
+  return out.str();
+}
+
+}  // namespace host
