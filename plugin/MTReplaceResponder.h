@@ -1,13 +1,18 @@
-// MTReplaceResponder: responder to place signals that keeps tags of replaced content.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTReplaceResponder: when the content of an image frame is replaced and the frame shows no
+// server field, the frame no longer counts as the server's media item: its "QuorvaneFieldname",
+// "QuorvaneMediaID" and "ItemReferenceID" tags are emptied through one set-tag command. Frames
+// bound to a field, text frames and every other kind keep their tags.
 #pragma once
 
 #include "CResponder.h"
+#include "plugin/FolionetID.h"
+
+// The class that carries the replace responder with its service provider.
+constexpr ClassID kMTReplaceResponderBoss{kFolionetPrefix + 0x13};
 
 class MTReplaceResponder : public CResponder {
  public:
   explicit MTReplaceResponder(IPMUnknown* boss) : CResponder(boss) {}
   ~MTReplaceResponder() override = default;
-  // Nothing is answered until the responder's signals are bound in the resource file.
-  void Respond(ISignalMgr*) override {}
+  void Respond(ISignalMgr* signalMgr) override;
 };

@@ -1,6 +1,5 @@
-// MTSetScriptTagCmd: the command that writes page-item tags and tells the page-item observers.
-// Registered with the host now; until the tag writing arrives its do step fails with the
-// global error code 1, so that no caller mistakes it for a written tag.
+// MTSetScriptTagCmd: writes the pairs of its own option store as tags on the page items of its
+// item list, and tells the first item's observers so that the review tree is rebuilt.
 #pragma once
 
 #include "Command.h"
@@ -11,5 +10,11 @@ class MTSetScriptTagCmd : public Command {
   ~MTSetScriptTagCmd() override = default;
 
  protected:
+  // Keys in the store's key order, each to the items in list order up to the first item that
+  // has no tag store. Without data, or with a missing or empty item list: error code 1.
   void Do() override;
+  // One notification (change and protocol: the command's class, the tag store) with the
+  // command's class id as added, to the subject of the first item only.
+  void DoNotify() override;
+  PMString* CreateName() override;
 };
