@@ -18,8 +18,6 @@ class InDesignFolionetServiceSoapProxy;
 
 class ServiceClient {
  public:
-  ServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder, PMString serverHost);
-  ~ServiceClient();
   ServiceClient(const ServiceClient&) = delete;
   ServiceClient& operator=(const ServiceClient&) = delete;
 
@@ -140,7 +138,10 @@ class ServiceClient {
   InDesignFolionetServiceSoapProxy& GetProxy() { return *proxy; }
 
  private:
+  // Only GetServiceClient makes the client and only LogOut destroys it.
   friend ServiceClient* GetServiceClient(PMString, int32, PMString, PMString, PMString);
+  ServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder, PMString serverHost);
+  ~ServiceClient();
   void Assign(const PMString& newUserName, int32 newLanguageIndex, const PMString& newUrl,
               const PMString& newProjectFolder, const PMString& newServerHost);
   void SetUpTransport();
