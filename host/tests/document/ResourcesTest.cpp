@@ -163,13 +163,26 @@ TEST_F(ResourcesTest, PlacedImageHasItsSizeLinkAndFittings) {
   EXPECT_EQ(img->GetFile().GetSysPath(), other);
   EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 10, 20));
   EXPECT_NE(relink->RelinkLink(UIDRef(fDoc.GetDataBase(), link), "file:///nowhere.png"), kSuccess);
+  // A JPEG's size comes from its first frame header, after the segments before it.
+  const std::string jpeg = FileRootPath() + "/c.jpg";
+  {
+    std::ofstream out(jpeg, std::ios::binary);
+    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,  // SOI, APP0 of 2 bytes
+                                   0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x30, 0x00, 0x40, 0x01, 0x01, 0x11, 0x00};
+    out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  ASSERT_EQ(relink->RelinkLink(UIDRef(fDoc.GetDataBase(), link), uris->IDFileToURI(IDFile(PMString(jpeg.c_str())))),
+            kSuccess);
+  EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 64, 48));
+  ASSERT_EQ(relink->RelinkLink(UIDRef(fDoc.GetDataBase(), link), uris->IDFileToURI(IDFile(PMString(other.c_str())))),
+            kSuccess);
   std::remove(other.c_str());
   EXPECT_EQ(manager->GetResourceState(link), ILinkManager::kMissing);
 
   std::vector<uint32> commands;
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand)) commands.push_back(entry.id);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), kFitFrameCmdBoss.Get()), 3);
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), kRelinkCmdBoss.Get()), 2);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), kRelinkCmdBoss.Get()), 4);
 }
 
 // A suite of a plug-in: the concrete side answers the layout selection's items.
