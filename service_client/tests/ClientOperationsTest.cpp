@@ -451,6 +451,19 @@ TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPa
   EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")), 2);
 }
 
+TEST_F(ClientOperationsTest, AResultThatIsNotValidForItsTypeGivesTheFailureValue) {
+  server.Open();
+  server.Script(R"([{"op": "CheckOutPageItem",
+                     "reply_xml": "<ns1:CheckOutPageItemResult>maybe</ns1:CheckOutPageItemResult>"},
+                    {"op": "GetUserDefaultLanguage",
+                     "reply_xml": "<ns1:GetUserDefaultLanguageResult></ns1:GetUserDefaultLanguageResult>"},
+                    {"op": "SetItemName", "reply_xml": "<ns1:SetItemNameResult>zero</ns1:SetItemNameResult>"}])");
+  EXPECT_EQ(Client()->CheckOutPageItem(S("page-2")), kFalse);
+  EXPECT_EQ(Client()->GetUserDefaultLanguage(), -1);
+  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")), kFalse);
+  EXPECT_EQ(server.Requests().size(), 3u);
+}
+
 TEST_F(ClientOperationsTest, UploadSendsNothingForAMissingFileAndAnEmptyPayloadForAnEmptyFile) {
   server.Open();
   EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue)), "");

@@ -97,6 +97,23 @@ TEST_F(ClientSessionTest, LogInPublishesEveryCookieOfTheContext) {
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
 }
 
+TEST_F(ClientSessionTest, TwoCookiesOfOneNameAreBothListedAndTheFirstValueIsKept) {
+  server.Open();
+  server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0},
+                    "headers": [["Set-Cookie", "A=1; Path=/x"], ["Set-Cookie", "A=2; Path=/y"]]})");
+  ServiceClient* client = Client();
+  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  // The walk goes from the head of the context's list; the first cookie of a name sets the map.
+  const soap_cookie* head = client->GetProxy().cookies;
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(head->next, nullptr);
+  EXPECT_EQ(client->GetCookies().size(), 1u);
+  EXPECT_EQ(client->GetCookies().at("A"), head->value);
+  const std::string text = environment.options.at("CookiesCollection");
+  EXPECT_TRUE(text == "A|1|/x|,A|2|/y|," || text == "A|2|/y|,A|1|/x|,") << text;
+  EXPECT_EQ(text.substr(0, 2 + std::string(head->value).size()), std::string("A|") + head->value);
+}
+
 TEST_F(ClientSessionTest, AFailedLogInStillRewritesTheCookieText) {
   environment.options["CookiesCollection"] = "stale,";
   const std::string closed = "http://127.0.0.1:" + std::to_string(qvtest::UnusedPort()) + "/";
