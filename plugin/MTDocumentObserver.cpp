@@ -1,5 +1,74 @@
 #include "plugin/MTDocumentObserver.h"
 
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IPageItem.h"
+#include "ISession.h"
+#include "ISubject.h"
+#include "InterfacePtr.h"
+#include "panels/ReviewTree.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/MTDrawablePageItemObserver.h"
+
+namespace {
+
+constexpr ISubject::AttachmentType kAttachment = ISubject::kRegularAndLazyAttachment;
+
+IDocument* FrontDocument() {
+  ISession* session = GetExecutionContextSession();
+  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+  return context ? context->GetContextDocument() : nullptr;
+}
+
+}  // namespace
+
+void MTDocumentObserver::AutoAttach() {
+  CObserver::AutoAttach();
+  InterfacePtr<ISubject> subject(this, kSubjectIID);
+  if (subject && !subject->IsAttached(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER))
+    subject->AttachObserver(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER);
+}
+
+void MTDocumentObserver::AutoDetach() {
+  CObserver::AutoDetach();
+  InterfacePtr<ISubject> subject(this, kSubjectIID);
+  if (subject && subject->IsAttached(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER))
+    subject->DetachObserver(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER);
+}
+
+void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, void* changedBy) {
+  if (protocol != kDocumentHierarchyProtocol || theChange != kHierarchyChange || !changedBy) return;
+  auto* command = static_cast<ICommand*>(changedBy);
+
+  // Items the command added or changed get their page-item observer.
+  const UIDList items = *command->GetItemList();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    InterfacePtr<IObserver> observer(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
+    if (observer) observer->AutoAttach();
+  }
+
+  // Copies made by a duplicate are linked to no server item.
+  if (::GetClass(command) != kCopyPageItemsCmdBoss) return;
+  InterfacePtr<ICommandRelation> relation(command, kCommandRelationIID);
+  if (!relation) return;
+  ICommand* related = relation->GetRelatedCommand();  // no reference: not released
+  if (!related || ::GetClass(related) != kDuplicateCmdBoss || related->GetCommandState() != ICommand::kNotDone ||
+      items.IsEmpty())
+    return;
+  for (int32 i = items.Length() - 1; i >= 0; --i) {
+    InterfacePtr<ITagStore> tags(items.GetRef(i), kTagStoreIID);
+    if (tags) tags->SetTag(PMString("QuorvaneID"), PMString());
+  }
+}
+
+void MTDocumentObserver::LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData*) {
+  if (protocol != kDocumentHierarchyProtocol) return;
+  IDocument* front = FrontDocument();
+  InterfacePtr<IDocument> own(this, kDocumentIID);
+  if (!front || !own) return;
+  if (::GetUIDRef(own) == ::GetUIDRef(front)) RefreshReviewTree(front);
+}
 
 DEFINE_IMPLEMENTATION_GLUE(MTDocumentObserver)

@@ -1,11 +1,21 @@
-// MTDocumentObserver: observer of documents that keeps page-item tags consistent.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTDocumentObserver: watches a document's hierarchy (protocol 11306). Page items that a command
+// adds get their page-item observer; copies made by duplicating page items lose their server id
+// (a copy is linked to no server item); after a hierarchy change of the front document the review
+// tree is rebuilt. It sits on the document under IID_IMTDOCUMENTOBSERVER.
 #pragma once
 
 #include "CObserver.h"
+#include "plugin/FolionetID.h"
+
+constexpr PMIID IID_IMTDOCUMENTOBSERVER{kFolionetPrefix + 0x07};
 
 class MTDocumentObserver : public CObserver {
  public:
-  explicit MTDocumentObserver(IPMUnknown* boss) : CObserver(boss) {}
+  explicit MTDocumentObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}
   ~MTDocumentObserver() override = default;
+
+  void Update(ClassID theChange, ISubject* theSubject, PMIID protocol, void* changedBy) override;
+  void AutoAttach() override;
+  void AutoDetach() override;
+  void LazyUpdate(ISubject* theSubject, PMIID protocol, const LazyNotificationData* data) override;
 };

@@ -1,5 +1,64 @@
 #include "plugin/MTDocumentResponder.h"
 
+#include "HostIds.h"
+#include "IDocument.h"
+#include "IObserver.h"
+#include "ISignalMgr.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "document_sync/PageItemTags.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/MTDocumentObserver.h"
+#include "plugin/MTDrawablePageItemObserver.h"
+#include "plugin/PageItemCollections.h"
+
+namespace {
+
+const PMString kServerIdKey("QuorvaneID");
+
+void AutoAttachObserver(const UIDRef& object, PMIID observerIID) {
+  InterfacePtr<IObserver> observer(object, observerIID);
+  if (observer) observer->AutoAttach();
+}
+
+void AutoDetachObserver(const UIDRef& object, PMIID observerIID) {
+  InterfacePtr<IObserver> observer(object, observerIID);
+  if (observer) observer->AutoDetach();
+}
+
+// A new document or an untitled copy: no server links, observers attached.
+void UnlinkAndObserve(const UIDRef& document) {
+  AutoAttachObserver(document, IID_IMTDOCUMENTOBSERVER);
+  SetPageItemTag(document, kServerIdKey, PMString());
+  const UIDList items = CollectDocumentPageItems(document, kFalse);
+  for (int32 i = 0; i < items.Length(); ++i) {
+    SetPageItemTag(items.GetRef(i), kServerIdKey, PMString());
+    AutoAttachObserver(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
+  }
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages) return;
+  for (int32 i = 0; i < pages->GetPageCount(); ++i)
+    SetPageItemTag(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)), kServerIdKey, PMString());
+}
+
+void StopObserving(const UIDRef& document) {
+  AutoDetachObserver(document, IID_IMTDOCUMENTOBSERVER);
+  const UIDList items = CollectDocumentPageItems(document, kFalse);
+  for (int32 i = 0; i < items.Length(); ++i) AutoDetachObserver(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
+}
+
+}  // namespace
+
+void MTDocumentResponder::Respond(ISignalMgr* signalMgr) {
+  if (!signalMgr) return;
+  const ServiceID service = signalMgr->GetServiceID();
+  InterfacePtr<IDocumentSignalData> data(signalMgr, kDocumentSignalDataIID);
+  if (!data) return;
+  const UIDRef document = data->GetDocument();
+  if (service == kAfterNewDocSignal || service == kAfterOpenDocSignal)
+    UnlinkAndObserve(document);
+  else if (service == kBeforeCloseDocSignal)
+    StopObserving(document);
+}
 
 DEFINE_IMPLEMENTATION_GLUE(MTDocumentResponder)

@@ -1,5 +1,9 @@
-// MTDocumentResponder: responder to document signals that attaches and detaches the observers.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTDocumentResponder: answers the document signals. After a new document is made or a document
+// is opened as an untitled copy, the copy must not point at the server items of its original:
+// the "QuorvaneID" tag of the document, of its page items (visible layers, groups as leaves) and
+// of its pages is emptied, and the document and page-item observers are attached. Before a
+// document closes they are detached. A saved document reopened for editing sends another signal
+// and keeps its server links.
 #pragma once
 
 #include "CResponder.h"
@@ -8,6 +12,5 @@ class MTDocumentResponder : public CResponder {
  public:
   explicit MTDocumentResponder(IPMUnknown* boss) : CResponder(boss) {}
   ~MTDocumentResponder() override = default;
-  // Nothing is answered until the responder's signals are bound in the resource file.
-  void Respond(ISignalMgr*) override {}
+  void Respond(ISignalMgr* signalMgr) override;
 };

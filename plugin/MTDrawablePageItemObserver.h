@@ -1,11 +1,20 @@
-// MTDrawablePageItemObserver: observer of tagged page items that rebuilds the review tree.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTDrawablePageItemObserver: watches the tags of one page item (protocol 30467) and rebuilds the
+// front document's review tree after MTSetScriptTagCmd changed them. Tags written directly do not
+// rebuild it. It sits on page items under IID_IMTDRAWABLEPAGEITEMOBSERVER.
 #pragma once
 
 #include "CObserver.h"
+#include "plugin/FolionetID.h"
+
+constexpr PMIID IID_IMTDRAWABLEPAGEITEMOBSERVER{kFolionetPrefix + 0x0A};
 
 class MTDrawablePageItemObserver : public CObserver {
  public:
-  explicit MTDrawablePageItemObserver(IPMUnknown* boss) : CObserver(boss) {}
+  explicit MTDrawablePageItemObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}
   ~MTDrawablePageItemObserver() override = default;
+
+  void Update(ClassID, ISubject*, PMIID, void*) override {}
+  void AutoAttach() override;
+  void AutoDetach() override;
+  void LazyUpdate(ISubject* theSubject, PMIID protocol, const LazyNotificationData* data) override;
 };

@@ -1,0 +1,44 @@
+#include "panels/PageItemRecord.h"
+
+#include "HostIds.h"
+#include "IPageItem.h"
+#include "InterfacePtr.h"
+#include "document_sync/PageItemKind.h"
+
+int32 PageItemRecord::IconIdOfKind(const PMString& kind) {
+  static const struct {
+    const char* kind;
+    int32 icon;
+  } kIcons[] = {
+      {"P_ImageFrame", 312}, {"P_TextFrame", 313}, {"P_EmptyImageFrame", 312}, {"P_Rectangle", 310},
+      {"P_Ellipse", 308},    {"P_Line", 309},      {"P_Polygon", 324},         {"P_Path", 317},
+  };
+  for (const auto& entry : kIcons)
+    if (kind.IsEqual(PMString(entry.kind), kFalse)) return entry.icon;
+  return 300;
+}
+
+PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) {
+  fPageItemType = GetPageItemKind(pageItem);
+  fPageItemType.SetTranslatable(kFalse);
+  fIconId = IconIdOfKind(fPageItemType);
+
+  InterfacePtr<ITagStore> tags(pageItem, kTagStoreIID);
+  if (!tags) return;
+  auto tag = [&tags](const char* key) {
+    PMString value = tags->GetTag(PMString(key));
+    value.SetTranslatable(kFalse);
+    return value;
+  };
+  fItemID = tag("QuorvaneID");
+  if (fItemID.IsEmpty()) {
+    fItemID = PMString("tempID");
+    fItemID.AppendNumber(static_cast<int32>(pageItem.GetUID().Get()));
+    fItemID.SetTranslatable(kFalse);
+  }
+  fFieldName = tag("QuorvaneFieldname");
+  fRenderingID = tag("RenderingID");
+  fItemReferenceID = tag("ItemReferenceID");
+  fItemReferenceDisplayName = tag("ItemReferenceDisplayName");
+  fDisplayName = fFieldName;
+}
