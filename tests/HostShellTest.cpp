@@ -110,6 +110,29 @@ TEST_F(HostShellTest, UnknownVerbStopsTheScriptWithAFailure) {
   EXPECT_EQ(run.output.find("> show options"), std::string::npos) << run.output;
 }
 
+TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
+  ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/settings.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string& out = run.output;
+  EXPECT_NE(out.find("  dialog kept open 0x116 \"0x149700kMTAddStringKey\" | focus 0x149718\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("0x149718 \"server-one\" | 0x14991F"), std::string::npos) << out;  // the edit preset
+  EXPECT_NE(out.find("  alert (warning): 0x149700kMTDomainAlreadyExistsStringKey\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("icon 4; answered 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog close 0x114 \"0x149700kMTSettingsMenuKey\" | ok\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |   0x14991B treeview list [server-1] selected []\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |       0x149919 statictext \"server-1\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |   0x14991E button \"0x149700kMTEditStringKey\" disabled\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("host: "), std::string::npos) << out;  // no failure: every question was answered
+}
+
+TEST_F(HostShellTest, AnUnansweredDialogIsPrintedAsAFailure) {
+  ShellRun run = Shell(fPlugin, Script("open dialog 278\n"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("  host: unanswered dialog: dialog 278"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  dialog close 0x116 | cancel\n"), std::string::npos) << run.output;
+}
+
 TEST_F(HostShellTest, AMissingPlugInIsReported) {
   ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
   EXPECT_EQ(run.exitCode, 1);

@@ -1,6 +1,7 @@
 #include "tools/host-shell/HostShell.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -18,7 +19,13 @@
 #include "host/ObjectModel.h"
 #include "host/PlugInLoader.h"
 #include "host/Session.h"
+#include "host/Failures.h"
+#include "host/ScriptedUser.h"
 #include "host/Signals.h"
+#include "host/UI.h"
+#include "IControlView.h"
+#include "IDialogMgr.h"
+#include "IPanelMgr.h"
 #include "plugin/IMTOptions.h"
 
 namespace {
@@ -27,6 +34,24 @@ std::string Hex(uint32 value) {
   std::ostringstream out;
   out << "0x" << std::uppercase << std::hex << value;
   return out.str();
+}
+
+// The number of a widget or view id written as "0x..." or in decimal; false for anything else.
+bool ParseId(const std::string& text, uint32* value) {
+  if (text.empty() || text[0] == '-') return false;
+  char* end = nullptr;
+  const unsigned long number = std::strtoul(text.c_str(), &end, 0);
+  if (!end || *end != '\0') return false;
+  *value = static_cast<uint32>(number);
+  return true;
+}
+
+// The words of a verb's arguments.
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 std::string Trim(const std::string& text) {
@@ -98,6 +123,18 @@ bool HostShell::Run(const std::string& line) {
     ShowConfig();
   } else if (line == "shut down") {
     ShutDown();
+  } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
+             line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0) {
+    bool done = false;
+    if (line.rfind("answer ", 0) == 0) done = Answer(line.substr(7));
+    else if (line.rfind("show panel ", 0) == 0) done = ShowPanel(line.substr(11));
+    else if (line.rfind("press ", 0) == 0) done = PressButton(line.substr(6));
+    else if (line.rfind("select ", 0) == 0) done = SelectTreeRow(line.substr(7));
+    else done = OpenDialog(line.substr(12));
+    if (!done) {
+      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      return false;
+    }
   } else {
     fOut << "host-shell: unknown verb \"" << line << "\"\n";
     return false;
@@ -190,6 +227,82 @@ void HostShell::ShutDown() {
   fOut << "shut-down services stopped\n";
 }
 
+// "answer dialog <action>", "answer alert <button>", "answer folder <path or cancel>": queued
+// for the next question of that kind.
+bool HostShell::Answer(const std::string& rest) {
+  const size_t blank = rest.find(' ');
+  const std::string question = rest.substr(0, blank);
+  if (blank == std::string::npos || (question != "dialog" && question != "alert" && question != "folder")) return false;
+  host::QueueAnswer(question, rest.substr(blank + 1));
+  return true;
+}
+
+// "show panel <panel widget id>": shows the panel and prints its widgets.
+bool HostShell::ShowPanel(const std::string& rest) {
+  uint32 id = 0;
+  if (!ParseId(Trim(rest), &id)) return false;
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(id)) : nullptr;
+  if (!panel) {
+    fOut << "no panel " << Hex(id) << "\n";
+    return true;
+  }
+  panels->ShowPanelByWidgetID(WidgetID(id));
+  PrintWidgetTree(panel);
+  return true;
+}
+
+// "press <panel widget id> <button widget id>".
+bool HostShell::PressButton(const std::string& rest) {
+  std::vector<std::string> words = Words(rest);
+  uint32 panelId = 0, buttonId = 0;
+  if (words.size() != 2 || !ParseId(words[0], &panelId) || !ParseId(words[1], &buttonId)) return false;
+  IControlView* panel = host::ui::GetPanel(WidgetID(panelId));
+  host::ui::PressButton(panel ? host::ui::FindWidget(panel, WidgetID(buttonId)) : nullptr);
+  return true;
+}
+
+// "select <panel widget id> <tree widget id> <row>" (row 0 is the first shown; "none" deselects).
+bool HostShell::SelectTreeRow(const std::string& rest) {
+  std::vector<std::string> words = Words(rest);
+  uint32 panelId = 0, treeId = 0, row = 0;
+  if (words.size() != 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId) ||
+      (words[2] != "none" && !ParseId(words[2], &row)))
+    return false;
+  IControlView* panel = host::ui::GetPanel(WidgetID(panelId));
+  host::ui::SelectTreeRow(panel ? host::ui::FindWidget(panel, WidgetID(treeId)) : nullptr,
+                          words[2] == "none" ? -1 : static_cast<int32>(row));
+  if (panel) PrintWidgetTree(panel);
+  return true;
+}
+
+// "open dialog <view id>": opens the plug-in's view as a modal dialog, runs it on the queued
+// "dialog" answers and prints its widgets as the user left them.
+bool HostShell::OpenDialog(const std::string& rest) {
+  uint32 view = 0;
+  if (!ParseId(Trim(rest), &view) || !fStarted) return false;
+  InterfacePtr<IDialogMgr> dialogs(GetExecutionContextSession(), kDialogMgrIID);
+  InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(RsrcSpec(WLocaleSetting::GetLocale(),
+                                                                           fLibrary->Resources().plugin,
+                                                                           kViewRsrcType, static_cast<RsrcID>(view)),
+                                                                  IDialog::kMovableModal)
+                                       : nullptr);
+  if (!dialog) {
+    fOut << "no dialog view " << view << "\n";
+    return true;
+  }
+  dialog->Open();
+  dialog->WaitForDialog();
+  PrintSeen();
+  PrintWidgetTree(dialog);
+  return true;
+}
+
+void HostShell::PrintWidgetTree(const IPMUnknown* widget) {
+  std::istringstream lines(host::ui::DescribeWidgetTree(widget));
+  for (std::string line; std::getline(lines, line);) fOut << "  | " << Shown(line) << "\n";
+}
+
 void HostShell::PrintSeen() {
   const std::vector<host::JournalEntry>& entries = host::GetJournal().Entries();
   for (size_t i = fJournalSeen; i < entries.size(); ++i) {
@@ -197,12 +310,14 @@ void HostShell::PrintSeen() {
     if (entry.kind == host::JournalKind::kAlert) {
       fOut << "  alert (" << entry.what << "): " << Shown(entry.text);
       for (const std::string& detail : entry.details) fOut << "; " << Shown(detail);
+      if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
     } else if (entry.kind == host::JournalKind::kDialog) {
       fOut << "  " << Shown(entry.Line()) << "\n";
     }
   }
   fJournalSeen = entries.size();
+  for (const std::string& failure : host::TakeFailures()) fOut << "  host: " << Shown(failure) << "\n";
 }
 
 std::string HostShell::Shown(const std::string& text) const {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+class IPMUnknown;
+
 namespace host {
 class PlugInLibrary;
 }
@@ -34,6 +36,13 @@ class HostShell {
   void ShowMenu();
   void ShowConfig();
   void ShutDown();
+  // User-interface verbs; each prints what the user sees afterwards. False for a malformed verb.
+  bool Answer(const std::string& rest);
+  bool ShowPanel(const std::string& rest);
+  bool PressButton(const std::string& rest);
+  bool SelectTreeRow(const std::string& rest);
+  bool OpenDialog(const std::string& rest);
+  void PrintWidgetTree(const IPMUnknown* widget);
   // Prints what the user saw since the last call: alerts and dialogs of the journal.
   void PrintSeen();
   // A path with the file root replaced by "<root>", so that output does not depend on it.
