@@ -1,11 +1,16 @@
-// The plug-in's selection suite: the page items selected in the layout. Its operations arrive
-// with the selection helpers that use them.
+// The plug-in's selection suite: the page items selected in the layout, and whether that
+// selection is empty. Callers get the abstract side (SelectionSuiteASB) from the host's
+// selection utilities; it asks the concrete sides (SelectionSuiteCSB) on the current selection.
 #pragma once
 
 #include "IPMUnknown.h"
+#include "UIDList.h"
 #include "plugin/FolionetID.h"
 
 class ISelectionSuite : public IPMUnknown {
  public:
   enum { kDefaultIID = 0x149701 };
+
+  virtual UIDList GetSelectedItems() const = 0;
+  virtual bool16 IsSelectionEmpty() const = 0;
 };
