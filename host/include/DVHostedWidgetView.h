@@ -5,6 +5,7 @@
 #include "CPMUnknown.h"
 #include "IControlView.h"
 #include "IPMStream.h"
+#include "host/UI.h"
 
 #pragma GCC visibility push(default)
 
@@ -12,21 +13,41 @@ class DVHostedWidgetView : public CPMUnknown<IControlView> {
  public:
   explicit DVHostedWidgetView(IPMUnknown* boss) : CPMUnknown<IControlView>(boss) {}
 
-  bool16 IsVisible() const override { return fVisible; }
-  void Show(bool16 visible = kTrue) { fVisible = visible ? kTrue : kFalse; }
-  void Hide() { fVisible = kFalse; }
-  WidgetID GetWidgetID() const { return fWidgetID; }
-  void SetWidgetID(const WidgetID& id) { fWidgetID = id; }
+  // On a widget of a view resource the widget's own state answers (the id from the resource, the
+  // enabled and shown flags the host and the user change); elsewhere the view's fields do.
+  bool16 IsVisible() const override {
+    return host::ui::IsWidgetBoss(this) ? host::ui::IsWidgetVisible(this) : fVisible;
+  }
+  void Show(bool16 visible = kTrue) override {
+    fVisible = visible ? kTrue : kFalse;
+    if (host::ui::IsWidgetBoss(this)) host::ui::ShowWidget(this, fVisible);
+  }
+  void Hide() override { Show(kFalse); }
+  WidgetID GetWidgetID() const override {
+    return host::ui::IsWidgetBoss(this) ? host::ui::WidgetIDOf(this) : fWidgetID;
+  }
+  void SetWidgetID(const WidgetID& id) override {
+    fWidgetID = id;
+    if (host::ui::IsWidgetBoss(this)) host::ui::SetWidgetIDOf(this, id);
+  }
+  bool16 IsEnabled() const override { return host::ui::IsWidgetBoss(this) ? host::ui::IsWidgetEnabled(this) : kTrue; }
+  void Enable(bool16 enable = kTrue, bool16 invalidate = kTrue) override {
+    if (host::ui::IsWidgetBoss(this)) host::ui::EnableWidget(this, enable, invalidate);
+  }
+  void Disable(bool16 invalidate = kTrue) override { Enable(kFalse, invalidate); }
+  void Invalidate() override {
+    if (host::ui::IsWidgetBoss(this)) host::ui::InvalidateWidget(this);
+  }
 
   virtual void ReadWrite(IPMStream* stream, ImplementationID) {
     if (!stream) return;
-    int32 id = static_cast<int32>(fWidgetID.Get());
-    bool16 visible = fVisible;
+    int32 id = static_cast<int32>(GetWidgetID().Get());
+    bool16 visible = IsVisible();
     stream->XferInt32(id);
     stream->XferBool(visible);
     if (stream->IsReading() && !stream->HasFailed()) {
-      fWidgetID = WidgetID(static_cast<uint32>(id));
-      fVisible = visible ? kTrue : kFalse;
+      SetWidgetID(WidgetID(static_cast<uint32>(id)));
+      Show(visible);
     }
   }
 

@@ -16,6 +16,7 @@
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "host/Failures.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
 #include "host/ScriptedUser.h"
@@ -277,6 +278,18 @@ TEST_F(SettingsDialogTest, ConfirmedDeleteRemovesTheEntryAndDisablesEditAndDelet
   EXPECT_EQ(Rows(), (std::vector<std::string>{"b"}));
   EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));
   EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+}
+
+// An alert nobody answered names no button; it is no confirmation, so nothing is deleted.
+TEST_F(SettingsDialogTest, ADeleteQuestionLeftUnansweredDeletesNothing) {
+  Answer({"select 0x14991B 0", "press 0x14991D"});
+  host::QueueAnswer("dialog", "ok");  // the alert finds this answer at the head: it stays unanswered
+  RunSettings({"aa", "bb"});
+  std::vector<std::string> failures = host::TakeFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("unanswered alert"), std::string::npos) << failures[0];
+  EXPECT_EQ(Hosts(), (std::vector<std::string>{"aa", "bb"}));
+  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
 }
 
 TEST_F(SettingsDialogTest, CancelledAddOrEditLeavesTheListAndClearsTheDialogCancelledFlag) {

@@ -120,6 +120,17 @@ void ClearAdapterCalls(IControlView* tree);
 // The node the tree scrolled into view last (kInvalidNodeID: none).
 NodeID ScrolledToNode(IControlView* tree);
 
+// ---- The state of a widget, for a control view that a plug-in puts on a widget -----------------
+// (DVHostedWidgetView): true when the object is a widget made from a view resource.
+bool IsWidgetBoss(const IPMUnknown* anyInterface);
+WidgetID WidgetIDOf(const IPMUnknown* widget);
+void SetWidgetIDOf(const IPMUnknown* widget, WidgetID id);
+bool16 IsWidgetEnabled(const IPMUnknown* widget);
+void EnableWidget(const IPMUnknown* widget, bool16 enable, bool16 invalidate);
+bool16 IsWidgetVisible(const IPMUnknown* widget);
+void ShowWidget(const IPMUnknown* widget, bool16 show);
+void InvalidateWidget(const IPMUnknown* widget);
+
 // ---- Wait cursor ------------------------------------------------------------------------------
 int32 WaitCursorAcquisitions();
 bool WaitCursorHeld();

@@ -442,6 +442,38 @@ void LayoutTrees(ViewInstance* view) {
     if (view->widgets[i]->tree) LayoutTree(view->widgets[i].get());
 }
 
+bool IsWidgetBoss(const IPMUnknown* anyInterface) { return WidgetOf(anyInterface) != nullptr; }
+WidgetID WidgetIDOf(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w ? w->id : kInvalidWidgetID;
+}
+void SetWidgetIDOf(const IPMUnknown* widget, WidgetID id) {
+  if (Widget* w = WidgetOf(widget)) w->id = id;
+}
+bool16 IsWidgetEnabled(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w && w->enabled ? kTrue : kFalse;
+}
+void EnableWidget(const IPMUnknown* widget, bool16 enable, bool16 invalidate) {
+  if (Widget* w = WidgetOf(widget)) {
+    w->enabled = enable != kFalse;
+    if (invalidate) ++w->invalidations;
+  }
+}
+bool16 IsWidgetVisible(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w && w->visible ? kTrue : kFalse;
+}
+void ShowWidget(const IPMUnknown* widget, bool16 show) {
+  if (Widget* w = WidgetOf(widget)) {
+    w->visible = show != kFalse;
+    ++w->invalidations;
+  }
+}
+void InvalidateWidget(const IPMUnknown* widget) {
+  if (Widget* w = WidgetOf(widget)) ++w->invalidations;
+}
+
 }  // namespace host::ui
 
 namespace host {

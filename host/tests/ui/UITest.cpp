@@ -8,6 +8,7 @@
 #include "CDialogController.h"
 #include "CDialogObserver.h"
 #include "CTreeViewWidgetMgr.h"
+#include "DVHostedWidgetView.h"
 #include "HostTest.h"
 #include "IControlView.h"
 #include "IDialogMgr.h"
@@ -41,6 +42,8 @@ constexpr ImplementationID kTestControllerImpl{0x7712};
 constexpr ImplementationID kNestingObserverImpl{0x7713};
 constexpr ImplementationID kTestAdapterImpl{0x7714};
 constexpr ImplementationID kTestWidgetMgrImpl{0x7715};
+constexpr ClassID kTestPictureBoss{0x7704};    // a picture with the plug-in's own control view
+constexpr ImplementationID kTestViewImpl{0x7716};
 constexpr NodeType kTestNodeType = 0x7777;
 
 // ---- Test implementations -------------------------------------------------------------------
@@ -190,6 +193,12 @@ class TestWidgetMgr : public CTreeViewWidgetMgr {
   }
 };
 
+// A plug-in's own control view: it keeps the host base's state.
+class TestView : public DVControlView {
+ public:
+  using DVControlView::DVControlView;
+};
+
 PMString RunDialog(ViewID view, bool* confirmed) {
   InterfacePtr<IDialogMgr> manager(GetExecutionContextSession());
   RsrcSpec spec(WLocaleSetting::GetLocale(), kTestPlugin, kViewRsrcType, static_cast<RsrcID>(view.Get()), kTrue);
@@ -225,6 +234,8 @@ class UITest : public host::HostTest {
     host::RegisterHostImpl<NestingObserver>(model, kNestingObserverImpl);
     host::RegisterHostImpl<TestAdapter>(model, kTestAdapterImpl);
     host::RegisterHostImpl<TestWidgetMgr>(model, kTestWidgetMgrImpl);
+    host::RegisterHostImpl<TestView>(model, kTestViewImpl);
+    model.DefineClass({kTestPictureBoss, kPictureWidgetBoss, {{kControlViewIID, kTestViewImpl}}});
     model.DefineClass({kTestButtonBoss, kButtonWidgetBoss, {{kObserverIID, kTestObserverImpl}}});
     model.DefineClass({kTestDialogBoss, kDialogPanelBoss,
                        {{kDialogControllerIID, kTestControllerImpl}, {kObserverIID, kNestingObserverImpl}}});
@@ -327,6 +338,27 @@ TEST_F(UITest, PressTellsAttachedObserversAndADisabledButtonCannotBePressed) {
   std::vector<std::string> failures = host::TakeFailures();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("disabled"), std::string::npos);
+}
+
+TEST_F(UITest, APlugInsOwnControlViewShowsTheWidgetsState) {
+  host::ViewResource palette;
+  palette.plugin = kTestPlugin;
+  palette.id = ViewID(251);
+  palette.kind = "palette";
+  palette.widgetID = WidgetID(0x200);
+  palette.widgets = {W(0x201, "picture", 0, kTestPictureBoss)};
+  host::AddViewResource(palette);
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession());
+  IControlView* picture = host::ui::FindWidget(panels->GetPanelFromWidgetID(WidgetID(0x200)), WidgetID(0x201));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(dynamic_cast<TestView*>(picture), nullptr);
+  EXPECT_EQ(picture->GetWidgetID(), WidgetID(0x201));  // the resource's id, not a field of its own
+  picture->Disable();
+  EXPECT_FALSE(picture->IsEnabled());
+  picture->Hide();
+  EXPECT_FALSE(picture->IsVisible());
+  EXPECT_NE(host::ui::DescribeWidgetTree(panels->GetPanelFromWidgetID(WidgetID(0x200))).find("0x201 picture disabled hidden"),
+            std::string::npos);
 }
 
 // ---- Dialogs ------------------------------------------------------------------------------------
