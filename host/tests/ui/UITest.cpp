@@ -23,6 +23,7 @@
 #include "ITreeViewMgr.h"
 #include "IWidgetParent.h"
 #include "InterfacePtr.h"
+#include "ListTreeViewAdapter.h"
 #include "SDKFolderChooser.h"
 #include "host/Failures.h"
 #include "host/Journal.h"
@@ -512,6 +513,32 @@ TEST_F(UITest, SelectionChangesAreAnnouncedOnlyWhenAsked) {
   controller->ScrollToNode(NodeID(new TestNodeID(31)));
   EXPECT_TRUE(InterfacePtr<ITreeViewMgr>(tree)->IsNodeExpanded(NodeID(new TestNodeID(3))));
   EXPECT_EQ(N(host::ui::ScrolledToNode(tree)), 31);
+}
+
+// A flat list of three elements, numbered 1 to 3 below the root 0.
+class TestListAdapter : public ListTreeViewAdapter {
+ public:
+  using ListTreeViewAdapter::ListTreeViewAdapter;
+  NodeID_rv GetRootNode() const override { return NodeID(new TestNodeID(0)); }
+  int32 GetNumListElements() const override { return 3; }
+  NodeID_rv GetListElementNode(int32 index) const override { return NodeID(new TestNodeID(index + 1)); }
+};
+
+TEST_F(UITest, AListAdapterAnswersTheTreeShapeFromItsElements) {
+  TestListAdapter adapter(nullptr);
+  const NodeID root = adapter.GetRootNode();
+  const NodeID third(new TestNodeID(3));
+  EXPECT_FALSE(adapter.GetParentNode(root).IsValid());
+  EXPECT_EQ(N(adapter.GetParentNode(third)), 0);
+  EXPECT_EQ(adapter.GetNumChildren(root), 3);
+  EXPECT_EQ(adapter.GetNumChildren(third), 0);
+  EXPECT_EQ(N(adapter.GetNthChild(root, 1)), 2);
+  EXPECT_FALSE(adapter.GetNthChild(root, 3).IsValid());
+  EXPECT_FALSE(adapter.GetNthChild(root, -1).IsValid());
+  EXPECT_FALSE(adapter.GetNthChild(third, 0).IsValid());
+  EXPECT_EQ(adapter.GetChildIndex(root, third), 2);
+  EXPECT_EQ(adapter.GetChildIndex(third, root), -1);
+  EXPECT_EQ(adapter.GetChildIndex(root, NodeID(new TestNodeID(9))), -1);
 }
 
 // ---- View resources, folder chooser, wait cursor -------------------------------------------------
