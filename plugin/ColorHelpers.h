@@ -1,0 +1,10 @@
+// Colours as the publish XML writes them.
+#pragma once
+
+#include "PMString.h"
+#include "UIDRef.h"
+
+// "" unless the first reference is a document and the second a colour. RGB: "#RRGGBB", each
+// component times 255 cut to an integer, upper-case hexadecimal; CMYK: "c=C;m=M;y=Y;k=K;" with each
+// component times 100 in the host's shortest decimal form; any other colour space: "".
+PMString ColorToText(const UIDRef& document, const UIDRef& color);
