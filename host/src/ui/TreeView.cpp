@@ -18,6 +18,8 @@ const NodeID kInvalidNodeID;
 namespace host::ui {
 namespace {
 
+constexpr int32 kMaxDepth = 1000;
+
 std::string Describe(const NodeID& node) {
   return node.IsValid() ? node.Get()->GetDescription().GetUTF8String() : std::string("(invalid)");
 }
@@ -94,6 +96,11 @@ void LayoutTree(Widget* tree) {
       std::vector<TreeRowState>& rows;
       std::vector<size_t>& fresh;
       void Visit(const NodeID& node, int32 depth, bool shown) {
+        if (depth > kMaxDepth) {  // an adapter whose expanded nodes lead back to themselves
+          ReportFailure("tree view " + Hex(tree->id.Get()) + ": more than " + std::to_string(kMaxDepth) +
+                        " levels below the root, at " + Describe(node));
+          return;
+        }
         if (shown) {
           TreeRowState row;
           row.node = node;

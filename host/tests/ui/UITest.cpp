@@ -45,6 +45,8 @@ constexpr ImplementationID kTestAdapterImpl{0x7714};
 constexpr ImplementationID kTestWidgetMgrImpl{0x7715};
 constexpr ClassID kTestPictureBoss{0x7704};    // a picture with the plug-in's own control view
 constexpr ImplementationID kTestViewImpl{0x7716};
+constexpr ClassID kTestLoopTreeBoss{0x7705};    // a tree view whose adapter loops
+constexpr ImplementationID kLoopAdapterImpl{0x7717};
 constexpr NodeType kTestNodeType = 0x7777;
 
 // ---- Test implementations -------------------------------------------------------------------
@@ -192,6 +194,19 @@ class TestWidgetMgr : public CTreeViewWidgetMgr {
     if (data) data->SetString(PMString(("node " + std::to_string(N(node))).c_str(), kFalse));
     return kTrue;
   }
+};
+
+// Root 0 with the one child 1, whose one child is 1 again.
+class LoopAdapter : public CPMUnknown<ITreeViewHierarchyAdapter> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  NodeID_rv GetRootNode() const override { return NodeID(new TestNodeID(0)); }
+  NodeID_rv GetParentNode(const NodeID&) const override { return NodeID(new TestNodeID(0)); }
+  int32 GetNumChildren(const NodeID&) const override { return 1; }
+  bool16 ShouldAddNthChild(const NodeID&, const int32&) const override { return kTrue; }
+  NodeID_rv GetNthChild(const NodeID&, const int32&) const override { return NodeID(new TestNodeID(1)); }
+  int32 GetChildIndex(const NodeID&, const NodeID&) const override { return 0; }
+  NodeID_rv GetGenericNodeID() const override { return NodeID(new TestNodeID(-1)); }
 };
 
 // A plug-in's own control view: it keeps the host base's state.
@@ -466,6 +481,27 @@ TEST_F(UITest, TheTreeAsksItsAdapterOnlyForWhatItShows) {
   shown.clear();
   for (const auto& row : host::ui::TreeRows(tree)) shown.push_back(row.description);
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(UITest, AnAdapterWhoseNodesLeadBackToThemselvesFailsInsteadOfWalkingForever) {
+  host::ObjectModel& model = *host::CurrentObjectModel();
+  host::RegisterHostImpl<LoopAdapter>(model, kLoopAdapterImpl);
+  model.DefineClass({kTestLoopTreeBoss, kTreeViewWidgetBoss, {{kTreeViewHierarchyAdapterIID, kLoopAdapterImpl}}});
+  host::ViewResource palette;
+  palette.plugin = kTestPlugin;
+  palette.id = ViewID(252);
+  palette.kind = "palette";
+  palette.widgetID = WidgetID(0x300);
+  palette.widgets = {W(0x301, "treeview", 0, kTestLoopTreeBoss)};
+  host::AddViewResource(palette);
+  IControlView* tree = host::ui::GetPanel(WidgetID(0x300));
+  tree = host::ui::FindWidget(tree, WidgetID(0x301));
+  ASSERT_NE(tree, nullptr);
+  InterfacePtr<ITreeViewMgr>(tree)->ExpandNode(NodeID(new TestNodeID(1)));  // 1 is its own child
+  EXPECT_EQ(host::ui::TreeRows(tree).size(), 1001u);
+  std::vector<std::string> failures = host::TakeFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("more than 1000 levels below the root"), std::string::npos) << failures[0];
 }
 
 TEST_F(UITest, RowsComeFromTheRegisteredRowViewFilledByTheWidgetManager) {
