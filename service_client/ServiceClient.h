@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostTypes.h"
 #include "PMString.h"
@@ -108,6 +109,27 @@ class ServiceClient {
   PMString SetItemsByXml(const PMString& itemsXml);
   int32 SetItemsContentByXml(const PMString& itemsXml);
 
+  // Downloads into the local cache under projectFolder / serverHost: each sends its operation,
+  // fetches the file that the reply names and answers the local path, or "" when nothing usable
+  // was downloaded. XML goes to userName / language / id (lower case, without braces) / id.xml;
+  // BuildPublishXml, RenderItem and RenderTextFrame also fetch the files that the XML names.
+  // Every part of a path that comes from the server or from an id must be a plain name.
+  PMString BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  PMString FetchTextItemPattern(const PMString& itemID);
+  // The XML is named after itemId, else renderId, else a new GUID.
+  PMString RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+                      const PMString& contentItemId, const PMString& contentFieldName, bool16 useHighRes);
+  PMString RenderTextFrame(const PMString& renderId, const PMString& frameType, const PMString& textFrameContent,
+                           bool16 useHighRes);
+  // Answers the reply unchanged when it is "" or "FAILED".
+  PMString DownloadMaster(const PMString& masterItemID, const PMString& folderItemID);
+  PMString DownloadCountryFlag();
+  PMString DownloadMediaItem(const PMString& mediaID, const PMString& subFolder);
+  PMString DownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName,
+                                        const PMString& mediaID, const PMString& subFolder);
+  // Fills displayName (display name, else name of mediaID) before anything else.
+  PMString DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder, PMString& displayName);
+
   // The calls of the download methods: each sends its operation and answers the reply's text (the
   // URL of the file to fetch, "" after a failed call). The downloads into the local cache build on
   // these. Arguments that only steer the download (subFolder, folderItemID, mediaID of
@@ -145,6 +167,13 @@ class ServiceClient {
   void Assign(const PMString& newUserName, int32 newLanguageIndex, const PMString& newUrl,
               const PMString& newProjectFolder, const PMString& newServerHost);
   void SetUpTransport();
+
+  // The cache path projectFolder / serverHost / folders... / fileName with its folders made, or ""
+  // when a part would lead out of the server host's folder.
+  PMString CachePath(const std::vector<PMString>& folders, const PMString& fileName) const;
+  PMString DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes, bool referencedFiles);
+  PMString MediaFileName(const PMString& mediaID, const char* suffix);
+  PMString DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder);
 
   template <class Request, class Response, class Fill>
   int Call(int (InDesignFolionetServiceSoapProxy::*operation)(Request*, Response&), Response& response, Fill fill);

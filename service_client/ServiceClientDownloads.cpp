@@ -1,0 +1,154 @@
+// The download methods of the service client: one call, then the file it names into the cache.
+#include <cstdlib>
+
+#include "FileUtils.h"
+#include "IDFile.h"
+#include "host/WinApi.h"
+#include "service_client/Downloads.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// A folder part chosen by the caller or the settings (user name, sub-folder) may hold several
+// levels, but none of them may be "." or "..".
+bool StaysInside(const PMString& part) {
+  const std::u16string& text = part.GetUTF16();
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = text.find_first_of(u"/\\", begin);
+    if (end == std::u16string::npos) end = text.size();
+    const std::u16string level = text.substr(begin, end - begin);
+    if (level == u"." || level == u"..") return false;
+    for (char16_t unit : level)
+      if (unit < 0x20 || unit == 0x7F) return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
+// The extension of a media item as the server gives it: 1 to 10 letters or digits, else "jpg".
+PMString MediaExtension(const PMString& extension) {
+  const std::u16string& text = extension.GetUTF16();
+  bool usable = !text.empty() && text.size() <= 10;
+  for (char16_t unit : text)
+    usable = usable && ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9'));
+  return usable ? extension : PMString("jpg");
+}
+
+PMString NewGuidText() {
+  host::GUID guid;
+  if (host::CoCreateGuid(&guid) != 0) return PMString();
+  return host::GuidToString(guid);
+}
+
+}  // namespace
+
+PMString ServiceClient::CachePath(const std::vector<PMString>& folders, const PMString& fileName) const {
+  if (!downloads::IsSafePathComponent(fileName)) return PMString();
+  for (const PMString& folder : folders)
+    if (!StaysInside(folder)) return PMString();
+  IDFile path(projectFolder);
+  FileUtils::AppendPath(&path, serverHost);
+  for (const PMString& folder : folders) FileUtils::AppendPath(&path, folder);
+  if (!FileUtils::CreateFolderIfNeeded(path, kTrue)) return PMString();
+  FileUtils::AppendPath(&path, fileName);
+  return FileUtils::SysFileToPMString(path);
+}
+
+PMString ServiceClient::DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes,
+                                    bool referencedFiles) {
+  if (reply.IsEmpty()) return PMString();
+  const PMString cacheId = downloads::NormalizeCacheId(id);
+  if (!downloads::IsSafePathComponent(cacheId)) return PMString();
+  PMString language;
+  language.AppendNumber(static_cast<int32>(languageIndex));
+  const PMString path = CachePath({userName, language, cacheId}, cacheId + PMString(".xml"));
+  if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  if (referencedFiles) DownloadReferencedFiles(path, url, useHighRes);
+  return path;
+}
+
+PMString ServiceClient::BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
+  return DownloadXml(SendBuildPublishXml(itemID, useHighRes, fromLibraryBrowser), itemID, useHighRes, true);
+}
+
+PMString ServiceClient::FetchTextItemPattern(const PMString& itemID) {
+  return DownloadXml(SendFetchTextItemPattern(itemID), itemID, kFalse, false);
+}
+
+PMString ServiceClient::RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+                                   const PMString& contentItemId, const PMString& contentFieldName,
+                                   bool16 useHighRes) {
+  const PMString reply = SendRenderItem(itemId, renderId, frameType, contentItemId, contentFieldName);
+  if (reply.IsEmpty()) return PMString();
+  const PMString id = !itemId.IsEmpty() ? itemId : !renderId.IsEmpty() ? renderId : NewGuidText();
+  return DownloadXml(reply, id, useHighRes, true);
+}
+
+PMString ServiceClient::RenderTextFrame(const PMString& renderId, const PMString& frameType,
+                                        const PMString& textFrameContent, bool16 useHighRes) {
+  const PMString reply = SendRenderTextFrame(renderId, frameType, textFrameContent);
+  if (reply.IsEmpty()) return PMString();
+  return DownloadXml(reply, !renderId.IsEmpty() ? renderId : NewGuidText(), useHighRes, true);
+}
+
+PMString ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
+  const PMString reply = SendDownloadMaster(masterItemID);
+  if (reply.IsEmpty() || reply == PMString("FAILED")) return reply;
+  const PMString folder = downloads::NormalizeCacheId(folderItemID);
+  if (!downloads::IsSafePathComponent(folder) || !downloads::IsSafePathComponent(masterItemID)) return PMString();
+  PMString language;
+  language.AppendNumber(static_cast<int32>(languageIndex));
+  const PMString path = CachePath({userName, language, folder}, masterItemID + PMString(".indd"));
+  if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  return path;
+}
+
+PMString ServiceClient::DownloadCountryFlag() {
+  PMString reply = SendDownloadCountryFlag();
+  if (reply.IsEmpty()) return PMString();
+  reply.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+  const int32 slash = reply.LastIndexOf(PMString("/"));
+  if (slash < 0 || slash + 1 >= static_cast<int32>(reply.GetUTF16().size())) return PMString();
+  const PMString path = CachePath({PMString("Flags")}, reply.Substring(slash + 1));
+  if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  return path;
+}
+
+PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffix) {
+  if (!downloads::IsSafePathComponent(mediaID)) return PMString();
+  return mediaID + PMString(suffix) + MediaExtension(GetDataFieldValue(mediaID, PMString("Extension")));
+}
+
+PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder) {
+  if (fileName.IsEmpty()) return PMString();
+  const PMString path = CachePath({subFolder}, fileName);
+  if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  return path;
+}
+
+PMString ServiceClient::DownloadMediaItem(const PMString& mediaID, const PMString& subFolder) {
+  const PMString reply = SendDownloadMediaItem(mediaID);
+  if (reply.IsEmpty()) return PMString();
+  return DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder);
+}
+
+PMString ServiceClient::DownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName,
+                                                     const PMString& mediaID, const PMString& subFolder) {
+  const PMString reply = SendDownloadMediaItemByFieldName(contentItemID, fieldName);
+  if (reply.IsEmpty()) return PMString();
+  if (!mediaID.IsEmpty()) return DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder);
+  const PMString prepared = downloads::PrepareUrl(reply);
+  const int32 equals = prepared.LastIndexOf(PMString("="));
+  if (equals < 0 || equals + 1 >= static_cast<int32>(prepared.GetUTF16().size())) return PMString();
+  return DownloadMedia(reply, prepared.Substring(equals + 1), subFolder);
+}
+
+PMString ServiceClient::DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder,
+                                                   PMString& displayName) {
+  displayName = GetItemDisplayNameByID(mediaID);
+  if (displayName.IsEmpty()) displayName = GetItemNameByID(mediaID);
+  const PMString reply = SendDownloadMediaItemThumbNail(mediaID);
+  if (reply.IsEmpty()) return PMString();
+  return DownloadMedia(reply, MediaFileName(mediaID, "_th."), subFolder);
+}

@@ -1,0 +1,280 @@
+// Downloads into the local cache over the loopback content server.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClientTestSupport.h"
+#include "host/WinApi.h"
+#include "service_client/Downloads.h"
+
+namespace fs = std::filesystem;
+
+namespace qvtest {
+namespace {
+
+std::string T(const PMString& s) { return s.GetUTF8String(); }
+PMString S(const std::string& s) { return PMString(s); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+// Every file under root, relative to it.
+std::vector<std::string> Tree(const fs::path& root) {
+  std::vector<std::string> out;
+  if (!fs::exists(root)) return out;
+  for (auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) out.push_back(fs::relative(entry.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class DownloadsTest : public ClientTest {
+ protected:
+  explicit DownloadsTest(const ContentServer::Options& options = {}) : ClientTest(options) {}
+  void SetUp() override {
+    ClientTest::SetUp();
+    char pattern[] = "/tmp/qv-downloads-XXXXXX";
+    root = mkdtemp(pattern);
+    projects = root / "projects";
+    fs::create_directories(projects);
+    server.Open();
+  }
+  void TearDown() override {
+    host::SetGuidSource(nullptr);
+    fs::remove_all(root);
+    ClientTest::TearDown();
+  }
+  ServiceClient* Cache(const std::string& url = "") {
+    return GetServiceClient(S("demo"), 1, S(url.empty() ? server.Url() : url), S(projects.string()), S("srv"));
+  }
+  fs::path Host() const { return projects / "srv"; }
+  int FileRequests() { return static_cast<int>(server.Control("GET", "stats")["file_requests"].AsNumber()); }
+  void Reply(const std::string& op, const std::string& value) {
+    server.Script("{\"op\": \"" + op + "\", \"reply\": {\"" + op + "Result\": " + Json::Quote(value) + "}}");
+  }
+  void Serve(const std::string& path, const std::string& body, int status = 200, int times = 1) {
+    server.Script("{\"path\": " + Json::Quote(path) + ", \"http_status\": " + std::to_string(status) +
+                  ", \"raw\": " + Json::Quote(body) + ", \"times\": " + std::to_string(times) + "}");
+  }
+  std::vector<std::string> FetchedNames() {
+    std::vector<std::string> names;
+    const Json records = server.Requests();
+    for (const Json& r : records.AsArray())
+      if (r["kind"].AsString() == "file") names.push_back(r["file"].AsString());
+    return names;
+  }
+
+  fs::path root;
+  fs::path projects;
+};
+
+TEST_F(DownloadsTest, ExistingNonXmlTargetIsReusedWithoutAConnection) {
+  WriteFile(root / "x.jpg", "old");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/media/chair.png"), S((root / "x.jpg").string())));
+  EXPECT_EQ(ReadFile(root / "x.jpg"), "old");
+  EXPECT_EQ(FileRequests(), 0);
+}
+
+TEST_F(DownloadsTest, XmlAndMasterTargetsAreFetchedAgain) {
+  for (const char* name : {"a.XML", "b.indd"}) {
+    WriteFile(root / name, "old");
+    Serve("/quillworks/files/new", "new");
+    EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/new"), S((root / name).string()))) << name;
+    EXPECT_EQ(ReadFile(root / name), "new") << name;
+  }
+  EXPECT_EQ(FileRequests(), 2);
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"a.XML", "b.indd"}));  // no temporary file left
+}
+
+TEST_F(DownloadsTest, FailedOrEmptyDownloadLeavesNoFileAndKeepsACachedOne) {
+  const std::string url = server.Url() + "quillworks/files/x";
+  Serve("/quillworks/files/x", "not here", 404);
+  EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "a.png").string())));
+  Serve("/quillworks/files/x", "", 200);
+  EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "b.png").string())));
+  EXPECT_TRUE(Tree(root).empty());
+  EXPECT_FALSE(fs::exists(root / "a.png"));
+  EXPECT_FALSE(fs::exists(root / "b.png"));
+
+  WriteFile(root / "c.xml", "<good/>");
+  Serve("/quillworks/files/x", "", 404);
+  EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "c.xml").string())));
+  Serve("/quillworks/files/x", "", 200);
+  EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "c.xml").string())));
+  EXPECT_EQ(ReadFile(root / "c.xml"), "<good/>");
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"c.xml"});
+}
+
+TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
+  WriteFile(root / "secret.txt", "secret");
+  EXPECT_FALSE(DownloadUrlToFile(S("file://" + (root / "secret.txt").string()), S((root / "a.xml").string())));
+  EXPECT_FALSE(DownloadUrlToFile(S("failed"), S((root / "b.xml").string())));
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"secret.txt"});
+}
+
+TEST_F(DownloadsTest, PublishXmlGoesToTheNormalisedIdFolder) {
+  const std::string id = "{0A1B2C3D-AAAA-BBBB-CCCC-0123456789EF}";
+  Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
+  Serve("/quillworks/files/p.xml", "<Publish/>");
+  const std::string path = T(Cache()->BuildPublishXml(S(id), kFalse, kFalse));
+  const fs::path expected = Host() / "demo" / "1" / "0a1b2c3d-aaaa-bbbb-cccc-0123456789ef" /
+                            "0a1b2c3d-aaaa-bbbb-cccc-0123456789ef.xml";
+  EXPECT_EQ(path, expected.string());
+  EXPECT_EQ(ReadFile(expected), "<Publish/>");
+  EXPECT_EQ(Last("BuildPublishXml")["values"]["itemID"].AsString(), id);
+}
+
+TEST_F(DownloadsTest, RenderWithoutIdsNamesItsXmlAfterANewGuid) {
+  host::SetGuidSource([](host::GUID& g) {
+    g = host::GUID{};
+    g.Data1 = 0xABCDEF01u;
+    return true;
+  });
+  Reply("RenderItem", server.Url() + "quillworks/files/r.xml");
+  Serve("/quillworks/files/r.xml", "<Render/>");
+  const std::string path = T(Cache()->RenderItem(S(""), S(""), S("Text"), S(""), S(""), kFalse));
+  const std::string guid = "abcdef01-0000-0000-0000-000000000000";
+  EXPECT_EQ(path, (Host() / "demo" / "1" / guid / (guid + ".xml")).string());
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(DownloadsTest, ReplyUrlIsStrippedAndItsBlanksEncoded) {
+  Reply("DownloadMediaItem", "  " + server.Url() + "quillworks/files/a b.png \n");
+  Serve("/quillworks/files/a%20b.png", "picture");
+  const std::string path = T(Cache()->DownloadMediaItem(S("media-chair"), S("ImageViewer")));
+  EXPECT_EQ(path, (Host() / "ImageViewer" / "media-chair.png").string());
+  EXPECT_EQ(ReadFile(path), "picture");
+}
+
+TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
+  PMString displayName;
+  const std::string thumb = T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("Viewer"), displayName));
+  EXPECT_EQ(T(displayName), "Lounge chair photo");
+  EXPECT_EQ(thumb, (Host() / "Viewer" / "media-chair_th.png").string());
+  EXPECT_EQ(ReadFile(thumb), ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair_th.png"));
+
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.jpg");
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))),
+            (Host() / "V" / "a%20b.jpg").string());
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/a.jpg");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))), "");
+}
+
+TEST_F(DownloadsTest, MasterFailedIsAnsweredOnlyInItsOwnCase) {
+  Reply("DownloadMaster", "FAILED");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F"))), "FAILED");
+  EXPECT_FALSE(fs::exists(Host()));
+  Reply("DownloadMaster", "failed");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F"))), "");
+  EXPECT_TRUE(Tree(Host()).empty());
+  Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
+  Serve("/quillworks/files/m.indd", "master");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("Master{1}"), S("{FOLDER}"))),
+            (Host() / "demo" / "1" / "folder" / "Master{1}.indd").string());
+}
+
+TEST_F(DownloadsTest, FlagUrlEndingInASlashGivesNothing) {
+  Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  EXPECT_FALSE(fs::exists(Host()));
+  const std::string flag = T(Cache()->DownloadCountryFlag());  // the model: language 1's flag
+  EXPECT_EQ(flag, (Host() / "Flags" / "de.png").string());
+  EXPECT_TRUE(fs::exists(flag));
+}
+
+TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
+  const std::string xml = server.Url() + "quillworks/files/p.xml";
+  Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
+  for (const char* id : {"../evil", "..", "a/b", "a\\b", "c:x", "."}) {
+    Reply("BuildPublishXml", xml);
+    EXPECT_EQ(T(Cache()->BuildPublishXml(S(id), kFalse, kFalse)), "") << id;
+  }
+  Reply("DownloadMaster", xml);
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("../m"), S("f"))), "");
+  Reply("DownloadMaster", xml);
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S(".."))), "");
+  Reply("DownloadCountryFlag", server.Url() + "quillworks/files/..");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  Reply("DownloadMediaItem", xml);
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("../media-chair"), S("V"))), "");
+  Reply("DownloadMediaItem", xml);
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("../.."))), "");
+  Reply("DownloadMediaItemByFieldName", xml + "?fileName=..");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
+  Reply("DownloadMediaItemByFieldName", xml + "?fileName=a\\b.png");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
+  EXPECT_TRUE(Tree(projects).empty());
+
+  // An extension that is no plain word falls back to jpg.
+  server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "x/../../../y"}})");
+  Reply("DownloadMediaItem", xml);
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("m"), S("V"))), (Host() / "V" / "m.jpg").string());
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"projects/srv/V/m.jpg"});
+}
+
+TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnceIntoTheXmlFolder) {
+  const fs::path folder = root / "x";
+  WriteFile(root / "local.png", "local");
+  const std::string xml =
+      "<Page MasterFilename=\"\"><M MasterFilename=\"m/master a&amp;b#1?.indd\"/>"
+      "<Image LowResSrc=\"images/p\xC3\xA4.png\"/><Image LowResSrc=\"images/p\xC3\xA4.png\"/>"
+      "<Image LowResSrc=\"D:\\images\\a.tif\"/><Image LowResSrc=\"\\\\server\\share\\n.tif\"/>"
+      "<Image LowResSrc=\"" + (root / "local.png").string() + "\"/>"
+      "<Image LowResSrc=\"s/run.jsx\"/><Image LowResSrc=\"a/..\"/><Image HighResSrc=\"high.png\"/>"
+      "<M MasterFilename=\"../../../evil.indd\"/></Page>";
+  WriteFile(folder / "p.xml", xml);
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "data", 200, -1);
+  DownloadReferencedFiles(S((folder / "p.xml").string()), S(server.Url()), kFalse);
+  EXPECT_EQ(FetchedNames(),
+            (std::vector<std::string>{"m/master a&amp;b#1?.indd", "../../../evil.indd", "images/p\xC3\xA4.png"}));
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"local.png", "x/evil.indd",
+                                                  "x/master a&amp;b#1?.indd", "x/p.xml", "x/p\xC3\xA4.png"}));
+}
+
+TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
+  const fs::path big = root / "big.bin";
+  const int fd = open(big.c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 0x80000000LL), 0);  // sparse: one byte beyond the largest payload
+  close(fd);
+  EXPECT_EQ(T(Cache()->AddOrSaveMediaDocumentByteArray(S("media"), S("b.bin"), S(big.string()), kTrue)), "");
+  EXPECT_EQ(server.Requests("AddMediaDocumentByteArray").size(), 0u);
+}
+
+class DownloadsTlsTest : public DownloadsTest {
+ protected:
+  DownloadsTlsTest() : DownloadsTest(ContentServer::Options{"ca", CertDir()}) {}
+  static std::string CertDir() {
+    static std::string dir = [] {
+      char pattern[] = "/tmp/qv-download-certs-XXXXXX";
+      return std::string(mkdtemp(pattern));
+    }();
+    return dir;
+  }
+};
+
+TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
+  const std::string url = server.TlsUrl() + "quillworks/files/media/chair.png";
+  EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "untrusted.png").string())));
+  EXPECT_FALSE(fs::exists(root / "untrusted.png"));
+  EXPECT_GE(server.Control("GET", "stats")["tls_handshake_failures"].AsNumber(), 1);
+  environment.caFile = CertDir() + "/ca.pem";
+  EXPECT_TRUE(DownloadUrlToFile(S(url), S((root / "trusted.png").string())));
+  EXPECT_EQ(ReadFile(root / "trusted.png"),
+            ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair.png"));
+}
+
+}  // namespace
+}  // namespace qvtest
