@@ -1,0 +1,17 @@
+// Resizing, rotating, scaling and skewing one page item about a point (in pasteboard
+// coordinates) through the host's geometry and transformation utilities. Angles are in degrees
+// and go to the host's matrices negated. Nothing is reported; without the utilities nothing
+// happens.
+#pragma once
+
+#include "PMPoint.h"
+#include "UIDRef.h"
+
+// The item scaled so that its bounds take the width and height, the point staying where it is.
+void ResizePageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal width, PMReal height);
+// Rotation by the negated angle about the point, in the given coordinate space.
+void RotatePageItemAboutPoint(const UIDRef& item, const PMPoint& referencePoint, PMReal angle, int32 coordinateSpace);
+void RotatePageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angle);
+void ScalePageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal horizontal, PMReal vertical);
+// A horizontal skew by the negated angle about the point.
+void SkewPageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angle);
