@@ -1,7 +1,7 @@
 // Fixture of the page-item collection, flow threading and document observer tests: the plug-in
 // registered in a fresh session and one front document built for them:
 //   two spreads of one page each and the master spread "A-Master";
-//   the layers "Layer 1" (visible) and "Hidden" (hidden: it fails the layer test);
+//   the layers "Layer 1" (visible) and, above it, "Hidden" (hidden: it fails the layer test);
 //   spread 1, Layer 1: text frame "t1", a group {rectangle r1, group {ellipse e1, rectangle r2}},
 //     an image frame;  Hidden: rectangle "h1";
 //   spread 2, Layer 1: text frame "t2", two rectangles both tagged "dup";

@@ -137,6 +137,20 @@ TEST_F(DocumentObserversTest, ANewDocumentIsObservedAndItsAddedItemsGetObservers
   EXPECT_TRUE(ItemObserved(fM1));
 }
 
+TEST_F(DocumentObserversTest, ASignalWithoutDocumentDataOrOfAnotherServiceChangesNothing) {
+  host::FireSignal(kAfterNewDocSignal, nullptr);
+  Signal(ServiceID(3597), fDoc);
+  EXPECT_EQ(Tag(fDoc, "QuorvaneID"), PMString("doc"));
+  EXPECT_EQ(Tag(fT1, "QuorvaneID"), PMString("t1"));
+  EXPECT_EQ(Tag(fPage1, "QuorvaneID"), PMString("p1"));
+  // The document's own new-document signal clears them.
+  Signal(kAfterNewDocSignal, fDoc);
+  EXPECT_EQ(Tag(fDoc, "QuorvaneID"), PMString(""));
+  EXPECT_EQ(Tag(fT1, "QuorvaneID"), PMString(""));
+  EXPECT_EQ(Tag(fPage1, "QuorvaneID"), PMString(""));
+  EXPECT_EQ(Tag(fH1, "QuorvaneID"), PMString("h1"));
+}
+
 TEST_F(DocumentObserversTest, SignalBeforeCloseDetachesTheObserversOfTheCollectedItems) {
   const UIDRef copy = Reopen(true);
   SetTag(In(copy, fH1), "QuorvaneID", "h1");
@@ -194,13 +208,11 @@ TEST_F(DocumentObserversTest, AHierarchyChangeOfTheFrontDocumentRebuildsTheRevie
 }
 
 TEST_F(DocumentObserversTest, AHierarchyChangeOfAnotherDocumentAttachesObserversButRebuildsNothing) {
-  const UIDRef background = fDoc;
-  const UIDRef background2 = fLayer2;
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   const UIDRef front = docs->NewDocument(300, 300, PMRect(0, 0, 0, 0), 1, 1, "Front");
-  ASSERT_NE(front.GetDataBase(), background.GetDataBase());
+  ASSERT_NE(front.GetDataBase(), fDoc.GetDataBase());
   host::GetJournal().Clear();
-  const UIDRef made = Items()->CreateRectangle(background2, PMRect(0, 100, 50, 150));
+  const UIDRef made = Items()->CreateRectangle(fLayer2, PMRect(0, 100, 50, 150));  // in the document behind
   EXPECT_TRUE(ItemObserved(made));
   EXPECT_TRUE(Refreshes().empty());
 }
