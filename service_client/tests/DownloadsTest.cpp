@@ -168,6 +168,10 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))),
             (Host() / "V" / "a%20b.jpg").string());
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.jpg");
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S("media-lamp"), S("V"))),
+            (Host() / "V" / "media-lamp.png").string());
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/a.jpg");
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))), "");
 }
@@ -243,6 +247,21 @@ TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnceIntoTheXmlFolder) {
                                                   "x/master a&amp;b#1?.indd", "x/p.xml", "x/p\xC3\xA4.png"}));
 }
 
+TEST_F(DownloadsTest, PublishedAndRenderedXmlFetchTheirPicturesButATextPatternDoesNot) {
+  Serve("/quillworks/files/p.xml", "<Image LowResSrc=\"img/low.png\" HighResSrc=\"img/high.png\"/>", 200, -1);
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "picture", 200, -1);
+  const std::string xml = server.Url() + "quillworks/files/p.xml";
+  Reply("FetchTextItemPattern", xml);
+  const fs::path pattern = T(Cache()->FetchTextItemPattern(S("pattern")));
+  EXPECT_EQ(Tree(pattern.parent_path()), std::vector<std::string>{"pattern.xml"});
+  Reply("BuildPublishXml", xml);
+  const fs::path published = T(Cache()->BuildPublishXml(S("published"), kTrue, kFalse));
+  EXPECT_EQ(Tree(published.parent_path()), (std::vector<std::string>{"high.png", "published.xml"}));
+  Reply("RenderTextFrame", xml);
+  const fs::path rendered = T(Cache()->RenderTextFrame(S("rendered"), S("Text"), S("x"), kFalse));
+  EXPECT_EQ(Tree(rendered.parent_path()), (std::vector<std::string>{"low.png", "rendered.xml"}));
+}
+
 TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   const fs::path big = root / "big.bin";
   const int fd = open(big.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -274,6 +293,24 @@ TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
   EXPECT_TRUE(DownloadUrlToFile(S(url), S((root / "trusted.png").string())));
   EXPECT_EQ(ReadFile(root / "trusted.png"),
             ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair.png"));
+}
+
+class DownloadsWrongHostTest : public DownloadsTest {
+ protected:
+  DownloadsWrongHostTest() : DownloadsTest(ContentServer::Options{"wrong-host", CertDir()}) {}
+  static std::string CertDir() {
+    static std::string dir = [] {
+      char pattern[] = "/tmp/qv-download-certs-XXXXXX";
+      return std::string(mkdtemp(pattern));
+    }();
+    return dir;
+  }
+};
+
+TEST_F(DownloadsWrongHostTest, HttpsRefusesACertificateForAnotherHost) {
+  environment.caFile = CertDir() + "/ca.pem";
+  EXPECT_FALSE(DownloadUrlToFile(S(server.TlsUrl() + "quillworks/files/media/chair.png"), S((root / "a.png").string())));
+  EXPECT_TRUE(Tree(root).empty());
 }
 
 }  // namespace
