@@ -116,6 +116,17 @@ TEST_F(DownloadsTest, FailedOrEmptyDownloadLeavesNoFileAndKeepsACachedOne) {
   EXPECT_EQ(Tree(root), std::vector<std::string>{"c.xml"});
 }
 
+TEST_F(DownloadsTest, ARedirectIsNotFollowed) {
+  server.Script(R"({"path": "/quillworks/files/r", "http_status": 302, "raw": "moved",
+                    "headers": [["Location", "/quillworks/files/media/chair.png"]]})");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "r.png").string())));
+  EXPECT_EQ(ReadFile(root / "r.png"), "moved");
+  server.Script(R"({"path": "/quillworks/files/r", "http_status": 302, "raw": "",
+                    "headers": [["Location", "/quillworks/files/media/chair.png"]]})");
+  EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "s.png").string())));
+  EXPECT_EQ(FileRequests(), 2);
+}
+
 TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
   WriteFile(root / "secret.txt", "secret");
   EXPECT_FALSE(DownloadUrlToFile(S("file://" + (root / "secret.txt").string()), S((root / "a.xml").string())));
@@ -163,6 +174,11 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   EXPECT_EQ(T(displayName), "Lounge chair photo");
   EXPECT_EQ(thumb, (Host() / "Viewer" / "media-chair_th.png").string());
   EXPECT_EQ(ReadFile(thumb), ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair_th.png"));
+
+  Reply("GetItemDisplayNameByID", "");
+  Reply("DownloadMediaItemThumbNail", "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName)), "");
+  EXPECT_EQ(T(displayName), "lamp");
 
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.jpg");
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
