@@ -235,7 +235,12 @@ TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
   Reply("DownloadMediaItemByFieldName", xml + "?fileName=a\\b.png");
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
+  Reply("BuildPublishXml", xml);
+  EXPECT_EQ(T(GetServiceClient(S("../.."), 1, S(server.Url()), S(projects.string()), S("srv"))
+                  ->BuildPublishXml(S("p"), kFalse, kFalse)),
+            "");
   EXPECT_TRUE(Tree(projects).empty());
+  EXPECT_EQ(Tree(root), std::vector<std::string>{});
 
   // An extension that is no plain word falls back to jpg.
   server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "x/../../../y"}})");
