@@ -296,6 +296,7 @@ TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
 class DownloadsTlsTest : public DownloadsTest {
  protected:
   DownloadsTlsTest() : DownloadsTest(ContentServer::Options{"ca", CertDir()}) {}
+  static void TearDownTestSuite() { fs::remove_all(CertDir()); }
   static std::string CertDir() {
     static std::string dir = [] {
       char pattern[] = "/tmp/qv-download-certs-XXXXXX";
@@ -319,6 +320,7 @@ TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
 class DownloadsWrongHostTest : public DownloadsTest {
  protected:
   DownloadsWrongHostTest() : DownloadsTest(ContentServer::Options{"wrong-host", CertDir()}) {}
+  static void TearDownTestSuite() { fs::remove_all(CertDir()); }
   static std::string CertDir() {
     static std::string dir = [] {
       char pattern[] = "/tmp/qv-download-certs-XXXXXX";
