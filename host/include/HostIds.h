@@ -309,3 +309,10 @@ constexpr ImplementationID kDialogMgrImpl{61014};
 constexpr ImplementationID kPanelMgrImpl{61015};
 constexpr ImplementationID kDialogControllerImpl{61016};      // CDialogController as it is
 constexpr ImplementationID kDialogObserverImpl{61017};        // CDialogObserver as it is
+
+// ==== Scripts (host/src/scripting): script files run by callbacks registered by path =========
+constexpr PMIID kScriptRunnerIID{30483};        // IScriptRunner, on a script manager
+constexpr PMIID kScriptUtilsIID{30485};         // IScriptUtils, on the utility boss
+constexpr ClassID kScriptManagerBoss{40400};    // the script manager of id 0x19901
+constexpr ImplementationID kScriptRunnerImpl{62000};
+constexpr ImplementationID kScriptUtilsImpl{62001};

@@ -19,6 +19,7 @@ void RegisterCommandImplementations(ObjectModel& model);
 void RegisterSignalImplementations(ObjectModel& model);
 void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
 void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
+void RegisterScriptImplementations(ObjectModel& model);         // host/src/scripting
 void EndUserInterface();                                        // host/src/ui: dialogs, panels, views
 void ResetCommandState();
 void DiscardStartedServices();
@@ -107,6 +108,7 @@ void StartSession() {
   RegisterMenuImplementations(model);
   RegisterDocumentModelImplementations(model);
   RegisterUserInterfaceImplementations(model);
+  RegisterScriptImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
                       {kActiveContextIID, kActiveContextImpl}, {kSubjectIID, kSubjectImpl}}});
