@@ -100,6 +100,7 @@ TEST_F(DocumentHelpersTest, ColorToText) {
       {"Teal", IColorData::kRGB, {0, 0.2, 0.999}, "#0033FE"},
       {"Process", IColorData::kCMYK, {0, 0.5, 1, 0.25}, "c=0;m=50;y=100;k=25;"},
       {"Fine", IColorData::kCMYK, {0.125, 0, 0, 1}, "c=12.5;m=0;y=0;k=100;"},
+      {"Beyond", IColorData::kRGB, {1.5, -0.2, 0}, "#FF0000"},  // kept to two digits each
       {"Lab", IColorData::kLab, {0.5, 0.1, 0.1}, ""},
       {"Gray", IColorData::kGray, {0.5}, ""},
   };

@@ -54,6 +54,7 @@ TEST(StringHelpersTest, ReplaceAll) {
       {"abc", "", "x", "abc"},                 // empty searched text: nothing changes
       {"a.b.c", ".", "..", "a..b..c"},         // the replacement holds the searched text
       {"xx", "x", "xyx", "xyxxyx"},
+      {"aab", "ab", "bbaa", "abbaa"},          // not shorter: each occurrence once, so it ends
       {"none", "z", "y", "none"},
       {"", "a", "b", ""},
   };
