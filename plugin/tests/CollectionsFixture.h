@@ -16,6 +16,7 @@
 
 #include "CmdUtils.h"
 #include "HostIds.h"
+#include "ISelection.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ILayer.h"
@@ -24,10 +25,37 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "host/Journal.h"
 #include "tests/FolionetTest.h"
 
 class CollectionsFixture : public FolionetTest {
  protected:
+  // The page items the layout selection holds, as its concrete suites report them.
+  static UIDList Selected() {
+    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+    InterfacePtr<IConcreteSuites> suites(static_cast<IConcreteSuites*>(utils->QuerySuite(kConcreteSuitesIID)));
+    K2Vector<IPMUnknown*> layout = suites->QueryConcreteSuites(kSelectedItemsIID);
+    UIDList items;
+    for (IPMUnknown* suite : layout) {
+      items = static_cast<ISelectedItems*>(suite)->GetItems();
+      suite->Release();
+    }
+    return items;
+  }
+  // How the last selection asked the view to scroll.
+  static int32 LastScrollMode() {
+    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+    InterfacePtr<ILayoutSelectionSuite> suite(
+        static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(kLayoutSelectionSuiteIID)));
+    return suite->GetLastScrollMode();
+  }
+  // The journal's entries of one command class, in order.
+  static std::vector<host::JournalEntry> Commands(ClassID cls) {
+    std::vector<host::JournalEntry> found;
+    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand))
+      if (entry.id == cls.Get()) found.push_back(entry);
+    return found;
+  }
   void SetUp() override {
     FolionetTest::SetUp();
     InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());

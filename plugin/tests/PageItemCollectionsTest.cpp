@@ -18,29 +18,6 @@ namespace {
 
 class PageItemCollectionsTest : public CollectionsFixture {
  protected:
-  static UIDList Selected() {
-    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
-    InterfacePtr<IConcreteSuites> suites(static_cast<IConcreteSuites*>(utils->QuerySuite(kConcreteSuitesIID)));
-    K2Vector<IPMUnknown*> layout = suites->QueryConcreteSuites(kSelectedItemsIID);
-    UIDList items;
-    for (IPMUnknown* suite : layout) {
-      items = static_cast<ISelectedItems*>(suite)->GetItems();
-      suite->Release();
-    }
-    return items;
-  }
-  static int32 LastScrollMode() {
-    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
-    InterfacePtr<ILayoutSelectionSuite> suite(
-        static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(kLayoutSelectionSuiteIID)));
-    return suite->GetLastScrollMode();
-  }
-  static std::vector<host::JournalEntry> Commands(ClassID cls) {
-    std::vector<host::JournalEntry> found;
-    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (entry.id == cls.Get()) found.push_back(entry);
-    return found;
-  }
   static PMReal Opacity(const UIDRef& item) {
     InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
     return style->GetOpacity();

@@ -10,32 +10,7 @@
 
 namespace {
 
-class PageItemSelectionTest : public CollectionsFixture {
- protected:
-  static UIDList Selected() {
-    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
-    InterfacePtr<IConcreteSuites> suites(static_cast<IConcreteSuites*>(utils->QuerySuite(kConcreteSuitesIID)));
-    K2Vector<IPMUnknown*> layout = suites->QueryConcreteSuites(kSelectedItemsIID);
-    UIDList items;
-    for (IPMUnknown* suite : layout) {
-      items = static_cast<ISelectedItems*>(suite)->GetItems();
-      suite->Release();
-    }
-    return items;
-  }
-  static int32 LastScrollMode() {
-    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
-    InterfacePtr<ILayoutSelectionSuite> suite(
-        static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(kLayoutSelectionSuiteIID)));
-    return suite->GetLastScrollMode();
-  }
-  static std::vector<host::JournalEntry> Commands(ClassID cls) {
-    std::vector<host::JournalEntry> found;
-    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (entry.id == cls.Get()) found.push_back(entry);
-    return found;
-  }
-};
+using PageItemSelectionTest = CollectionsFixture;
 
 TEST_F(PageItemSelectionTest, TheSuiteReportsTheLayoutSelection) {
   EXPECT_TRUE(GetSelectedPageItems().IsEmpty());
