@@ -293,9 +293,11 @@ TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   EXPECT_EQ(server.Requests("AddMediaDocumentByteArray").size(), 0u);
 }
 
-class DownloadsTlsTest : public DownloadsTest {
+// A loopback server whose HTTPS certificates are of the given kind, made once for the suite.
+template <const char* kCertificates>
+class DownloadsOverHttps : public DownloadsTest {
  protected:
-  DownloadsTlsTest() : DownloadsTest(ContentServer::Options{"ca", CertDir()}) {}
+  DownloadsOverHttps() : DownloadsTest(ContentServer::Options{kCertificates, CertDir()}) {}
   static void TearDownTestSuite() { fs::remove_all(CertDir()); }
   static std::string CertDir() {
     static std::string dir = [] {
@@ -305,6 +307,10 @@ class DownloadsTlsTest : public DownloadsTest {
     return dir;
   }
 };
+constexpr char kCaSignedCertificates[] = "ca";
+constexpr char kWrongHostCertificates[] = "wrong-host";
+using DownloadsTlsTest = DownloadsOverHttps<kCaSignedCertificates>;
+using DownloadsWrongHostTest = DownloadsOverHttps<kWrongHostCertificates>;
 
 TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
   const std::string url = server.TlsUrl() + "quillworks/files/media/chair.png";
@@ -316,19 +322,6 @@ TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
   EXPECT_EQ(ReadFile(root / "trusted.png"),
             ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair.png"));
 }
-
-class DownloadsWrongHostTest : public DownloadsTest {
- protected:
-  DownloadsWrongHostTest() : DownloadsTest(ContentServer::Options{"wrong-host", CertDir()}) {}
-  static void TearDownTestSuite() { fs::remove_all(CertDir()); }
-  static std::string CertDir() {
-    static std::string dir = [] {
-      char pattern[] = "/tmp/qv-download-certs-XXXXXX";
-      return std::string(mkdtemp(pattern));
-    }();
-    return dir;
-  }
-};
 
 TEST_F(DownloadsWrongHostTest, HttpsRefusesACertificateForAnotherHost) {
   environment.caFile = CertDir() + "/ca.pem";

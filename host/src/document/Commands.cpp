@@ -30,6 +30,13 @@ std::string DocCmdArgs::Describe() const {
 
 namespace {
 
+// The UIDs of a command's item list, in order, as the hierarchy notification takes them.
+std::vector<UID> ItemUIDs(const Command* cmd) {
+  std::vector<UID> uids;
+  for (int32 i = 0; i < cmd->GetItemList()->Length(); ++i) uids.push_back(cmd->GetItemList()->At(i));
+  return uids;
+}
+
 // ---- Data interfaces ---------------------------------------------------------------------------
 
 class DocCmdDataImpl : public CPMUnknown<IDocCmdData> {
@@ -430,9 +437,7 @@ class NewPageCmd : public Command {
     SetItemList(made);
   }
   void DoNotify() override {
-    std::vector<UID> added;
-    for (int32 i = 0; i < GetItemList()->Length(); ++i) added.push_back(GetItemList()->At(i));
-    NotifyHierarchy(GetItemList()->GetDataBase(), this, added, {}, {});
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, ItemUIDs(this), {}, {});
   }
 };
 
@@ -453,9 +458,7 @@ class DeletePageCmd : public Command {
     }
   }
   void DoNotify() override {
-    std::vector<UID> deleted;
-    for (int32 i = 0; i < GetItemList()->Length(); ++i) deleted.push_back(GetItemList()->At(i));
-    NotifyHierarchy(GetItemList()->GetDataBase(), this, {}, {}, deleted);
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, {}, {}, ItemUIDs(this));
   }
 };
 
@@ -691,9 +694,7 @@ class CopyPageItemsCmd : public Command {
     SetItemList(copies);
   }
   void DoNotify() override {
-    std::vector<UID> added;
-    for (int32 i = 0; i < GetItemList()->Length(); ++i) added.push_back(GetItemList()->At(i));
-    NotifyHierarchy(GetItemList()->GetDataBase(), this, added, {}, {});
+    NotifyHierarchy(GetItemList()->GetDataBase(), this, ItemUIDs(this), {}, {});
   }
 };
 
