@@ -17,8 +17,8 @@ bool RunWebHostDialog(const PMString& title, const PMString& host, const PMStrin
   if (!application) return false;
   InterfacePtr<IDialogMgr> dialogMgr(application);
   if (!dialogMgr) return false;
-  RsrcSpec spec(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kMTWebHostDialogRsrcID, kTrue);
-  InterfacePtr<IDialog> dialog(dialogMgr->CreateNewDialog(spec, IDialog::kMovableModal));
+  RsrcSpec rsrc(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kMTWebHostDialogRsrcID, kTrue);
+  InterfacePtr<IDialog> dialog(dialogMgr->CreateNewDialog(rsrc, IDialog::kMovableModal));
   if (!dialog) return false;
   InterfacePtr<IDialogController> controller(dialog->GetDialogPanel());
   if (!controller) return false;

@@ -12,7 +12,7 @@ class IDialogMgr : public IPMUnknown {
   enum { kDefaultIID = 284 };  // kDialogMgrIID
   // A new, closed dialog from the view resource, with a reference; null when the plug-in has no
   // such view resource or the type is not kViewRsrcType. The dialog lives until the session ends.
-  virtual IDialog* CreateNewDialog(const RsrcSpec& spec, IDialog::DialogType type = IDialog::kMovableModal) = 0;
+  virtual IDialog* CreateNewDialog(const RsrcSpec& rsrc, IDialog::DialogType type = IDialog::kMovableModal) = 0;
 };
 
 #pragma GCC visibility pop

@@ -196,11 +196,11 @@ class WindowImpl : public CPMUnknown<IWindow> {
 class DialogMgrImpl : public CPMUnknown<IDialogMgr> {
  public:
   using CPMUnknown::CPMUnknown;
-  IDialog* CreateNewDialog(const RsrcSpec& spec, IDialog::DialogType) override {
+  IDialog* CreateNewDialog(const RsrcSpec& rsrc, IDialog::DialogType) override {
     UIState* state = State();
     ObjectModel* model = CurrentObjectModel();
-    if (!state || !model || spec.GetType() != kViewRsrcType) return nullptr;
-    const ViewResource* resource = FindViewResource(spec.GetPluginID(), ViewID(static_cast<uint32>(spec.GetID())));
+    if (!state || !model || rsrc.GetType() != kViewRsrcType) return nullptr;
+    const ViewResource* resource = FindViewResource(rsrc.GetPluginID(), ViewID(static_cast<uint32>(rsrc.GetID())));
     if (!resource) return nullptr;
     auto dialog = std::make_unique<DialogInstance>();
     dialog->boss = model->NewOwnedBoss(kDialogBoss);

@@ -217,8 +217,8 @@ class TestView : public DVControlView {
 
 PMString RunDialog(ViewID view, bool* confirmed) {
   InterfacePtr<IDialogMgr> manager(GetExecutionContextSession());
-  RsrcSpec spec(WLocaleSetting::GetLocale(), kTestPlugin, kViewRsrcType, static_cast<RsrcID>(view.Get()), kTrue);
-  InterfacePtr<IDialog> dialog(manager->CreateNewDialog(spec, IDialog::kMovableModal));
+  RsrcSpec rsrc(WLocaleSetting::GetLocale(), kTestPlugin, kViewRsrcType, static_cast<RsrcID>(view.Get()), kTrue);
+  InterfacePtr<IDialog> dialog(manager->CreateNewDialog(rsrc, IDialog::kMovableModal));
   *confirmed = false;
   if (!dialog) return PMString();
   InterfacePtr<IDialogController> controller(dialog->GetDialogPanel());
