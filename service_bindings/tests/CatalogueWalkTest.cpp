@@ -15,28 +15,32 @@ using qv::soap_types::FieldDesc;
 using qv::soap_types::FieldKind;
 using qv::soap_types::MessageInfo;
 
-// A message's fields as texts, for comparing two objects field by field.
+// A message's fields as texts, for comparing two objects field by field. The visitor is a plain
+// class so that visiting a message makes no new code beyond the calls.
+struct SnapshotVisitor {
+  std::vector<std::string> *out;
+  void operator()(const std::wstring &field) const;
+  void operator()(int field) const;
+  void operator()(bool field) const;
+  void operator()(const xsd__base64Binary *field) const;
+};
+void SnapshotVisitor::operator()(const std::wstring &field) const { out->push_back("s:" + Utf8(field)); }
+void SnapshotVisitor::operator()(int field) const { out->push_back("i:" + std::to_string(field)); }
+void SnapshotVisitor::operator()(bool field) const { out->push_back(field ? "b:true" : "b:false"); }
+void SnapshotVisitor::operator()(const xsd__base64Binary *field) const {
+  if (!field) {
+    out->push_back("p:null");
+    return;
+  }
+  std::string bytes = "p:";
+  for (int i = 0; i < field->__size; ++i) bytes += std::to_string(field->__ptr[i]) + ",";
+  out->push_back(bytes);
+}
+
 template <class C>
 std::vector<std::string> Snapshot(const C &a) {
   std::vector<std::string> out;
-  a.soap_visit([&](const auto &field) {
-    using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, std::wstring>) {
-      out.push_back("s:" + Utf8(field));
-    } else if constexpr (std::is_same_v<T, int>) {
-      out.push_back("i:" + std::to_string(field));
-    } else if constexpr (std::is_same_v<T, bool>) {
-      out.push_back(field ? "b:true" : "b:false");
-    } else {
-      if (!field) {
-        out.push_back("p:null");
-      } else {
-        std::string bytes = "p:";
-        for (int i = 0; i < field->__size; ++i) bytes += std::to_string(field->__ptr[i]) + ",";
-        out.push_back(bytes);
-      }
-    }
-  });
+  a.soap_visit(SnapshotVisitor{&out});
   return out;
 }
 
@@ -70,32 +74,40 @@ int IntValue(int k, int i) { return (i % 2 ? -1 : 1) * (1000 * k + i + 1); }
 
 unsigned char gPayload[] = {0, 0xFF, '<', 0x80, 'x'};
 
+// Fills a message's fields in order with the values above.
+struct FillVisitor {
+  int k;
+  xsd__base64Binary *payload;
+  int *index;
+  void operator()(std::wstring &field) const;
+  void operator()(int &field) const;
+  void operator()(bool &field) const;
+  void operator()(xsd__base64Binary *&field) const;
+};
+void FillVisitor::operator()(std::wstring &field) const { field = TextValue(k, (*index)++); }
+void FillVisitor::operator()(int &field) const { field = IntValue(k, (*index)++); }
+void FillVisitor::operator()(bool &field) const {
+  ++*index;
+  field = true;
+}
+void FillVisitor::operator()(xsd__base64Binary *&field) const {
+  ++*index;
+  field = payload;
+}
+
 template <class C>
 void Fill(C &a, int k, xsd__base64Binary *payload) {
   int index = 0;
-  a.soap_visit([&](auto &field) {
-    const int i = index++;
-    using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, std::wstring>)
-      field = TextValue(k, i);
-    else if constexpr (std::is_same_v<T, int>)
-      field = IntValue(k, i);
-    else if constexpr (std::is_same_v<T, bool>)
-      field = true;
-    else
-      field = payload;
-  });
+  a.soap_visit(FillVisitor{k, payload, &index});
 }
 
 // The reply element as a server would send it, written here by hand from the field table.
-template <class C>
-std::string ReplyXml(int k) {
-  using Info = MessageInfo<C>;
-  std::string xml = std::string("<") + Info::kElement + kXmlns + ">";
-  for (int i = 0; Info::kFields[i].kind != FieldKind::End; ++i) {
-    const std::string element = Info::kFields[i].element;
+std::string ReplyXml(const char *responseElement, const FieldDesc *fields, int k) {
+  std::string xml = std::string("<") + responseElement + kXmlns + ">";
+  for (int i = 0; fields[i].kind != FieldKind::End; ++i) {
+    const std::string element = fields[i].element;
     std::string text;
-    switch (Info::kFields[i].kind) {
+    switch (fields[i].kind) {
       case FieldKind::String:
         text = "v" + std::to_string(k) + "." + std::to_string(i) + TextValueXmlTail();
         break;
@@ -105,99 +117,218 @@ std::string ReplyXml(int k) {
     }
     xml += "<" + element + ">" + text + "</" + element + ">";
   }
-  return xml + "</" + Info::kElement + ">";
+  return xml + "</" + responseElement + ">";
 }
 
-template <class Req, class Rsp, class Wrapper, class Wrapper2>
-void WalkOperation(int k, const char *op, void (*serialize)(struct soap *, const Wrapper *),
-                   int (*put)(struct soap *, const Wrapper *, const char *, const char *),
-                   int (*put2)(struct soap *, const Wrapper2 *, const char *, const char *)) {
-  SCOPED_TRACE(op);
-  using ReqInfo = MessageInfo<Req>;
-  using RspInfo = MessageInfo<Rsp>;
-  const bool hasPayload =
-      std::string(op) == "SaveMediaDocumentByteArray" || op == std::string("AddMediaDocumentByteArray") ||
-      op == std::string("UploadZip");
+// What the walk needs of one operation's types, as plain functions: the checks below are written
+// once, and only these small pieces are made per operation.
+struct Operation {
+  int k;
+  const char *op;
+  const FieldDesc *requestFields;
+  const FieldDesc *responseFields;
+  const char *requestElement;
+  const char *responseElement;
+  // Type ids and fields of fresh objects, and whether their context pointer is null.
+  int (*requestType)();
+  int (*responseType)();
+  std::vector<std::string> (*freshRequest)(bool *unbound);
+  std::vector<std::string> (*freshResponse)(bool *unbound);
+  // The request filled for k (with or without a payload object), as fields and as the proxy writes
+  // it through the first or the second binding's wrapper (marking pass first for the first).
+  std::vector<std::string> (*filledRequest)(int k, bool withPayload);
+  std::string (*writeRequest)(Context &out, int k, bool withPayload, int binding);
+  // xml read through the class's own soap_get: null when reading failed, else the fields; bound
+  // tells whether the object's context pointer is the reading context.
+  bool (*readRequest)(Context &in, const std::string &xml, std::vector<std::string> *fields, bool *bound);
+  bool (*readResponse)(Context &in, const std::string &xml, std::vector<std::string> *fields, bool *bound,
+                       Context &out, std::string *writtenAgain);
+  std::vector<std::string> (*expectedResponse)(int k);
+};
 
-  // Type ids and a fresh object's fields.
-  Req req;
-  Rsp rsp;
-  EXPECT_EQ(req.soap_type(), 12 + 2 * k);
-  EXPECT_EQ(rsp.soap_type(), 13 + 2 * k);
-  EXPECT_EQ(req.soap, nullptr);
-  EXPECT_EQ(rsp.soap, nullptr);
-  EXPECT_EQ(Snapshot(req), DefaultSnapshot(ReqInfo::kFields));
-  EXPECT_EQ(Snapshot(rsp), DefaultSnapshot(RspInfo::kFields));
-  EXPECT_EQ(std::string(ReqInfo::kElement), std::string("ns1:") + op);
-  EXPECT_EQ(std::string(RspInfo::kElement), std::string("ns1:") + op + "Response");
-
-  // The request as the proxy writes it: marking pass, then the wrapper's put with "-ns1:<Op>".
-  xsd__base64Binary payload;
+xsd__base64Binary *Payload() {
+  static xsd__base64Binary payload;
   payload.__ptr = gPayload;
   payload.__size = sizeof gPayload;
-  Fill(req, k, &payload);
-  Wrapper wrapper{&req};
+  return &payload;
+}
+
+template <class C>
+std::vector<std::string> Fresh(bool *unbound) {
+  C a;
+  *unbound = a.soap == nullptr;
+  return Snapshot(a);
+}
+
+template <class Req>
+std::vector<std::string> FilledRequest(int k, bool withPayload) {
+  Req req;
+  Fill(req, k, withPayload ? Payload() : nullptr);
+  return Snapshot(req);
+}
+
+// Writes through put, as a plain function of the context and the object.
+std::string WriteWith(Context &out, int (*put)(struct soap *, const void *, const char *), const void *object,
+                      const char *tag) {
+  return out.Write([&] { return put(out, object, tag); });
+}
+
+template <class Wrapper, int (*put)(struct soap *, const Wrapper *, const char *, const char *)>
+int PutWrapper(struct soap *soap, const void *wrapper, const char *tag) {
+  return put(soap, static_cast<const Wrapper *>(wrapper), tag, "");
+}
+
+template <class Wrapper, void (*serialize)(struct soap *, const Wrapper *),
+          int (*put)(struct soap *, const Wrapper *, const char *, const char *)>
+int MarkAndPutWrapper(struct soap *soap, const void *wrapper, const char *tag) {
+  serialize(soap, static_cast<const Wrapper *>(wrapper));
+  return put(soap, static_cast<const Wrapper *>(wrapper), tag, "");
+}
+
+template <class Req, class Wrapper, class Wrapper2, void (*serialize)(struct soap *, const Wrapper *),
+          int (*put)(struct soap *, const Wrapper *, const char *, const char *),
+          int (*put2)(struct soap *, const Wrapper2 *, const char *, const char *)>
+std::string WriteRequest(Context &out, int k, bool withPayload, int binding) {
+  Req req;
+  Fill(req, k, withPayload ? Payload() : nullptr);
+  const std::string tag = std::string("-") + MessageInfo<Req>::kElement;
+  if (binding == 2) {
+    const Wrapper2 wrapper{&req};
+    return WriteWith(out, &PutWrapper<Wrapper2, put2>, &wrapper, tag.c_str());
+  }
+  const Wrapper wrapper{&req};
+  return WriteWith(out, &MarkAndPutWrapper<Wrapper, serialize, put>, &wrapper, tag.c_str());
+}
+
+template <class C>
+bool Read(Context &in, const std::string &xml, C &back, std::vector<std::string> *fields, bool *bound) {
+  in.BeginRead(xml);
+  back.soap_default(in);
+  if (back.soap_get(in, MessageInfo<C>::kElement, nullptr) != &back || in->error) return false;
+  *fields = Snapshot(back);
+  *bound = back.soap == static_cast<struct soap *>(in);
+  return true;
+}
+
+template <class Req>
+bool ReadRequest(Context &in, const std::string &xml, std::vector<std::string> *fields, bool *bound) {
+  Req back;
+  return Read(in, xml, back, fields, bound);
+}
+
+template <class C>
+int PutMessage(struct soap *soap, const void *message, const char *) {
+  return static_cast<const C *>(message)->soap_put(soap, nullptr, nullptr);
+}
+
+template <class Rsp>
+bool ReadResponse(Context &in, const std::string &xml, std::vector<std::string> *fields, bool *bound, Context &out,
+                  std::string *writtenAgain) {
+  Rsp back;
+  if (!Read(in, xml, back, fields, bound)) return false;
+  *writtenAgain = WriteWith(out, &PutMessage<Rsp>, &back, nullptr);
+  return true;
+}
+
+template <class Rsp>
+std::vector<std::string> ExpectedResponse(int k) {
+  Rsp expected;
+  Fill(expected, k, nullptr);
+  return Snapshot(expected);
+}
+
+template <class C>
+int TypeOf() {
+  return C().soap_type();
+}
+
+void WalkOperation(const Operation &o) {
+  SCOPED_TRACE(o.op);
+  const int k = o.k;
+  const std::string op = o.op;
+  const bool hasPayload = op == "SaveMediaDocumentByteArray" || op == "AddMediaDocumentByteArray" || op == "UploadZip";
+
+  // Type ids and a fresh object's fields.
+  EXPECT_EQ(o.requestType(), 12 + 2 * k);
+  EXPECT_EQ(o.responseType(), 13 + 2 * k);
+  bool unbound = false;
+  EXPECT_EQ(o.freshRequest(&unbound), DefaultSnapshot(o.requestFields));
+  EXPECT_TRUE(unbound);
+  EXPECT_EQ(o.freshResponse(&unbound), DefaultSnapshot(o.responseFields));
+  EXPECT_TRUE(unbound);
+  EXPECT_EQ(std::string(o.requestElement), "ns1:" + op);
+  EXPECT_EQ(std::string(o.responseElement), "ns1:" + op + "Response");
+
+  // The request as the proxy writes it: marking pass, then the wrapper's put with "-ns1:<Op>".
   Context out;
-  const std::string tag = std::string("-ns1:") + op;
-  const std::string xml = out.Write([&] {
-    serialize(out, &wrapper);
-    return put(out, &wrapper, tag.c_str(), "");
-  });
-  EXPECT_EQ(StartTags(xml).front(), std::string("ns1:") + op) << xml;
-  EXPECT_EQ(ChildTags(xml), Elements(ReqInfo::kFields)) << xml;
+  const std::string xml = o.writeRequest(out, k, true, 1);
+  EXPECT_EQ(StartTags(xml).front(), "ns1:" + op) << xml;
+  EXPECT_EQ(ChildTags(xml), Elements(o.requestFields)) << xml;
   EXPECT_EQ(xml.find("xsi:type"), std::string::npos) << xml;
   // The second binding's wrapper writes the same element.
-  Wrapper2 wrapper2{&req};
-  EXPECT_EQ(out.Write([&] { return put2(out, &wrapper2, tag.c_str(), ""); }), xml);
+  EXPECT_EQ(o.writeRequest(out, k, true, 2), xml);
 
   // Read back through the class's own soap_get: every field equal, bytes intact.
   {
     Context in;
-    in.BeginRead(xml);
-    Req back;
-    back.soap_default(in);
-    ASSERT_EQ(back.soap_get(in, ReqInfo::kElement, nullptr), &back) << in->error << " " << xml;
-    EXPECT_EQ(in->error, 0);
-    EXPECT_EQ(Snapshot(back), Snapshot(req));
-    EXPECT_EQ(back.soap, static_cast<struct soap *>(in));
+    std::vector<std::string> fields;
+    bool bound = false;
+    ASSERT_TRUE(o.readRequest(in, xml, &fields, &bound)) << in->error << " " << xml;
+    EXPECT_EQ(fields, o.filledRequest(k, true));
+    EXPECT_TRUE(bound);
   }
 
   // Without a payload object the payload element is left out, and reads back as null.
   if (hasPayload) {
-    Fill(req, k, nullptr);
-    const std::string bare = out.Write([&] { return put(out, &wrapper, tag.c_str(), ""); });
-    EXPECT_EQ(ChildTags(bare), Elements(ReqInfo::kFields, false)) << bare;
+    const std::string bare = o.writeRequest(out, k, false, 1);
+    EXPECT_EQ(ChildTags(bare), Elements(o.requestFields, false)) << bare;
     Context in;
-    in.BeginRead(bare);
-    Req back;
-    back.soap_default(in);
-    ASSERT_TRUE(back.soap_get(in, ReqInfo::kElement, nullptr)) << in->error;
-    EXPECT_EQ(Snapshot(back), Snapshot(req));
+    std::vector<std::string> fields;
+    bool bound = false;
+    ASSERT_TRUE(o.readRequest(in, bare, &fields, &bound)) << in->error;
+    EXPECT_EQ(fields, o.filledRequest(k, false));
   }
 
   // The reply as a server sends it.
   {
     Context in;
-    in.BeginRead(ReplyXml<Rsp>(k));
-    rsp.soap_default(in);
-    ASSERT_EQ(rsp.soap_get(in, RspInfo::kElement, nullptr), &rsp) << in->error << " " << ReplyXml<Rsp>(k);
-    Rsp expected;
-    Fill(expected, k, nullptr);
-    EXPECT_EQ(Snapshot(rsp), Snapshot(expected));
-    EXPECT_EQ(rsp.soap, static_cast<struct soap *>(in));
+    const std::string reply = ReplyXml(o.responseElement, o.responseFields, k);
+    std::vector<std::string> fields;
+    bool bound = false;
+    std::string again;
+    ASSERT_TRUE(o.readResponse(in, reply, &fields, &bound, out, &again)) << in->error << " " << reply;
+    EXPECT_EQ(fields, o.expectedResponse(k));
+    EXPECT_TRUE(bound);
     // Written again it has its fields in the same order, the result first.
-    const std::string again = out.Write([&] { return rsp.soap_put(out, nullptr, nullptr); });
-    EXPECT_EQ(StartTags(again).front(), RspInfo::kElement);
-    EXPECT_EQ(ChildTags(again), Elements(RspInfo::kFields)) << again;
+    EXPECT_EQ(StartTags(again).front(), o.responseElement);
+    EXPECT_EQ(ChildTags(again), Elements(o.responseFields)) << again;
   }
 }
 
-TEST(SoapCatalogueWalk, EveryOperationWritesAndReadsItsMessages) {
+const Operation kOperations[] = {
 #define QV_FIELD(name, type)
-#define QV_OPERATION(k, Op, sent, REQ, RSP) \
-  WalkOperation<_ns1__##Op, _ns1__##Op##Response, __ns1__##Op, __ns1__##Op##_>( \
-      k, #Op, soap_serialize___ns1__##Op, soap_put___ns1__##Op, soap_put___ns1__##Op##_);
+#define QV_OPERATION(k, Op, sent, REQ, RSP)                                                                   \
+  {k,                                                                                                          \
+   #Op,                                                                                                        \
+   MessageInfo<_ns1__##Op>::kFields,                                                                          \
+   MessageInfo<_ns1__##Op##Response>::kFields,                                                                \
+   MessageInfo<_ns1__##Op>::kElement,                                                                         \
+   MessageInfo<_ns1__##Op##Response>::kElement,                                                               \
+   &TypeOf<_ns1__##Op>,                                                                                        \
+   &TypeOf<_ns1__##Op##Response>,                                                                              \
+   &Fresh<_ns1__##Op>,                                                                                         \
+   &Fresh<_ns1__##Op##Response>,                                                                               \
+   &FilledRequest<_ns1__##Op>,                                                                                 \
+   &WriteRequest<_ns1__##Op, __ns1__##Op, __ns1__##Op##_, soap_serialize___ns1__##Op, soap_put___ns1__##Op,    \
+                 soap_put___ns1__##Op##_>,                                                                     \
+   &ReadRequest<_ns1__##Op>,                                                                                   \
+   &ReadResponse<_ns1__##Op##Response>,                                                                        \
+   &ExpectedResponse<_ns1__##Op##Response>},
 #include "service_messages/OperationCatalogue.def"
+};
+
+TEST(SoapCatalogueWalk, EveryOperationWritesAndReadsItsMessages) {
+  for (const Operation &operation : kOperations) WalkOperation(operation);
 }
 
 // Fixed points of the wire format, stated independently of the catalogue's expansion.
