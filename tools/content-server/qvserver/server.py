@@ -2,15 +2,16 @@
 one port of 127.0.0.1, plain HTTP and (when TLS is on) HTTPS, told apart by the first byte of a
 connection."""
 
+import io
 import json
 import os
+import re
 import socket
 import socketserver
 import ssl
 import struct
 import threading
 import time
-from email.parser import Parser
 from urllib.parse import parse_qs, unquote, urlsplit
 
 from . import soap
@@ -21,7 +22,15 @@ CONTROL_PREFIX = "/_control/"
 FILES_PREFIX = "/quillworks/files/"
 HANDLER_PATH = "/quillworks/handlers/PrintCacheHandler.ashx"
 MAX_BODY = 64 * 1024 * 1024
+MAX_LINE = 65536          # request line, each header line and each chunk size line
+MAX_HEADERS = 200
 READ_TIMEOUT = 30.0
+
+_TOKEN = r"[!#$%&'*+\-.^_`|~0-9A-Za-z]+"
+_REQUEST_LINE_RE = re.compile(r"(%s) (\S+) HTTP/1\.([0-9])" % _TOKEN)
+_HEADER_RE = re.compile(r"(%s):[ \t]*(.*?)[ \t]*" % _TOKEN)
+_HOST_RE = re.compile(r"(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9\-._~!$&'()*+,;=%]*)(:[0-9]*)?")
+_CHUNK_SIZE_RE = re.compile(r"([0-9A-Fa-f]{1,16})[ \t]*(;.*)?")
 
 _REASONS = {200: "OK", 204: "No Content", 400: "Bad Request", 403: "Forbidden", 404: "Not Found",
             405: "Method Not Allowed", 411: "Length Required", 413: "Payload Too Large",
@@ -36,9 +45,49 @@ _ANSWER_KEYS = ("reply", "reply_xml", "body_xml", "raw", "fault", "http_status")
 
 
 class BadRequest(Exception):
+    """A request the server refuses before routing it: answered with status (a 4xx) and text."""
+
     def __init__(self, status, text):
         super().__init__(text)
         self.status = status
+
+
+class _Truncated(Exception):
+    """The connection ended before the request did; nothing is answered."""
+
+
+class Headers:
+    """The header fields of a request in order; names compare without case."""
+
+    def __init__(self, pairs):
+        self.pairs = pairs
+
+    def items(self):
+        return list(self.pairs)
+
+    def get_all(self, name):
+        name = name.lower()
+        return [v for k, v in self.pairs if k.lower() == name] or None
+
+    def get(self, name, default=None):
+        values = self.get_all(name)
+        return values[0] if values else default
+
+
+class _Sink:
+    """Stands for the socket when a request is answered from bytes: keeps what is sent."""
+
+    def __init__(self):
+        self.out = io.BytesIO()
+
+    def sendall(self, data):
+        self.out.write(data)
+
+    def setsockopt(self, *args):
+        pass
+
+    def shutdown(self, how):
+        pass
 
 
 class ScriptError(Exception):
@@ -184,22 +233,7 @@ class ContentServer:
                     return
                 tls = True
             stream = sock.makefile("rb")
-            try:
-                request = self._read_request(stream, sock)
-            except BadRequest as e:
-                self._send(sock, e.status, [("Content-Type", "text/plain")], str(e).encode())
-                return
-            if request is None:
-                return
-            request["tls"] = tls
-            try:
-                self._dispatch(sock, request)
-            except (OSError, ssl.SSLError):
-                raise
-            except Exception as e:  # a fault of the server itself: say so instead of hanging up
-                self.log("content server: %s %s failed: %r" % (request["method"], request["target"], e))
-                self._send(sock, 500, [("Content-Type", "text/plain")],
-                           ("content server error: %r" % e).encode("utf-8", "replace"))
+            self._serve(stream, sock, tls, control=True, catch=True)
         except (OSError, ssl.SSLError):
             pass
         finally:
@@ -210,60 +244,144 @@ class ContentServer:
             except OSError:
                 pass
 
-    def _read_request(self, stream, sock):
-        line = stream.readline(65537)
-        if not line:
-            return None
+    def answer_bytes(self, data, tls=False, control=True):
+        """Reads one request from data and answers it as if it had come on a connection; returns
+        every byte the server would have sent (b"" when it would have closed without a reply).
+        With control False the control endpoints are not there (a fuzzer must not script the
+        server). An exception of the server itself is raised rather than answered 500."""
+        sink = _Sink()
+        self._serve(io.BytesIO(data), sink, tls, control=control, catch=False)
+        return sink.out.getvalue()
+
+    def _serve(self, stream, sock, tls, control, catch):
         try:
-            method, target, version = line.decode("latin-1").rstrip("\r\n").split(" ", 2)
-        except ValueError:
+            request = self._read_request(stream, sock)
+        except BadRequest as e:
+            self._send(sock, e.status, [("Content-Type", "text/plain")], str(e).encode("utf-8"))
+            return
+        except _Truncated:
+            return
+        request["tls"] = tls
+        try:
+            self._dispatch(sock, request, control)
+        except (OSError, ssl.SSLError):
+            raise
+        except Exception as e:
+            if not catch:
+                raise
+            # A fault of the server itself: say so instead of hanging up.
+            self.log("content server: %s %s failed: %r" % (request["method"], request["target"], e))
+            self._send(sock, 500, [("Content-Type", "text/plain")],
+                       ("content server error: %r" % e).encode("utf-8", "replace"))
+
+    @staticmethod
+    def _line(stream, what):
+        line = stream.readline(MAX_LINE + 1)
+        if len(line) > MAX_LINE or (line and not line.endswith(b"\n")):
+            if len(line) > MAX_LINE:
+                raise BadRequest(431 if what == "header" else 400, "%s line too long" % what)
+            raise _Truncated()
+        return line
+
+    def _read_request(self, stream, sock):
+        """The next request on stream, read strictly by HTTP/1.1's message syntax: a malformed
+        request line, header, Host, Content-Length or chunked body raises BadRequest (a 4xx);
+        a connection that ends before the request does raises _Truncated."""
+        line = self._line(stream, "request")
+        if not line:
+            raise _Truncated()
+        m = _REQUEST_LINE_RE.fullmatch(line.decode("latin-1").rstrip("\r\n"))
+        if not m:
             raise BadRequest(400, "bad request line")
-        raw_headers = []
+        method, target, minor = m.group(1), m.group(2), int(m.group(3))
+        if not (target.startswith("/") or target.lower().startswith(("http://", "https://"))):
+            raise BadRequest(400, "bad request target")
+        try:
+            urlsplit(target)
+        except ValueError:
+            raise BadRequest(400, "bad request target")
+        pairs = []
         while True:
-            h = stream.readline(65537)
-            if h in (b"\r\n", b"\n", b""):
+            h = self._line(stream, "header")
+            if h in (b"\r\n", b"\n"):
                 break
-            raw_headers.append(h.decode("latin-1"))
-            if len(raw_headers) > 200:
-                raise BadRequest(400, "too many headers")
-        msg = Parser().parsestr("".join(raw_headers), headersonly=True)
-        headers = [[k, v] for k, v in msg.items()]
-        if (msg.get("Expect") or "").lower() == "100-continue":
-            sock.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
-        body = b""
-        if (msg.get("Transfer-Encoding") or "").lower() == "chunked":
-            chunks = []
-            total = 0
-            while True:
-                size_line = stream.readline(1024)
-                try:
-                    size = int(size_line.split(b";")[0].strip(), 16)
-                except ValueError:
-                    raise BadRequest(400, "bad chunk size")
-                if size == 0:
-                    while stream.readline(65537) not in (b"\r\n", b"\n", b""):
-                        pass
-                    break
-                total += size
-                if total > MAX_BODY:
-                    raise BadRequest(413, "body too large")
-                chunks.append(stream.read(size))
-                stream.readline(3)
-            body = b"".join(chunks)
-        elif msg.get("Content-Length") is not None:
-            try:
-                length = int(msg.get("Content-Length"))
-            except ValueError:
+            if not h:
+                raise _Truncated()
+            if len(pairs) >= MAX_HEADERS:
+                raise BadRequest(431, "too many headers")
+            # No folded lines and no space before the colon: either could make two readers of
+            # the same request see different headers.
+            hm = _HEADER_RE.fullmatch(h.decode("latin-1").rstrip("\r\n"))
+            if not hm:
+                raise BadRequest(400, "bad header line")
+            pairs.append([hm.group(1), hm.group(2)])
+        msg = Headers(pairs)
+        hosts = msg.get_all("Host") or []
+        if len(hosts) > 1 or (minor >= 1 and not hosts):
+            raise BadRequest(400, "an HTTP/1.1 request has exactly one Host header")
+        if hosts and not _HOST_RE.fullmatch(hosts[0]):
+            raise BadRequest(400, "bad Host header")
+        codings = msg.get_all("Transfer-Encoding")
+        lengths = msg.get_all("Content-Length")
+        if codings and lengths:
+            raise BadRequest(400, "both Transfer-Encoding and Content-Length")
+        if codings and [c.strip().lower() for c in ",".join(codings).split(",")] != ["chunked"]:
+            raise BadRequest(400, "the only transfer coding read is chunked")
+        length = None
+        if lengths:
+            values = {v.strip() for v in ",".join(lengths).split(",")}
+            if len(values) != 1 or not next(iter(values)).isdigit() or not next(iter(values)).isascii():
                 raise BadRequest(400, "bad Content-Length")
-            if length < 0 or length > MAX_BODY:
+            length = int(next(iter(values)))
+            if length > MAX_BODY:
                 raise BadRequest(413, "body too large")
+        elif not codings and method == "POST":
+            raise BadRequest(411, "Content-Length required")
+        if (msg.get("Expect") or "").lower() == "100-continue" and (codings or length):
+            sock.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
+        if codings:
+            body = self._read_chunked(stream)
+        elif length:
             body = stream.read(length)
             if len(body) != length:
-                return None
-        elif method == "POST":
-            raise BadRequest(411, "Content-Length required")
-        return {"method": method, "target": target, "http_version": version, "headers": headers,
-                "msg": msg, "body": body}
+                raise _Truncated()
+        else:
+            body = b""
+        return {"method": method, "target": target, "http_version": "HTTP/1.%d" % minor,
+                "headers": pairs, "msg": msg, "body": body}
+
+    def _read_chunked(self, stream):
+        chunks = []
+        total = 0
+        while True:
+            size_line = self._line(stream, "chunk size")
+            if not size_line:
+                raise _Truncated()
+            m = _CHUNK_SIZE_RE.fullmatch(size_line.decode("latin-1").rstrip("\r\n"))
+            if not m:
+                raise BadRequest(400, "bad chunk size")
+            size = int(m.group(1), 16)
+            if size == 0:
+                break
+            total += size
+            if total > MAX_BODY:
+                raise BadRequest(413, "body too large")
+            data = stream.read(size)
+            if len(data) != size:
+                raise _Truncated()
+            chunks.append(data)
+            end = self._line(stream, "chunk end")
+            if not end:
+                raise _Truncated()
+            if end not in (b"\r\n", b"\n"):
+                raise BadRequest(400, "chunk data longer than its size")
+        while True:  # trailer fields, read and left aside
+            t = self._line(stream, "header")
+            if not t:
+                raise _Truncated()
+            if t in (b"\r\n", b"\n"):
+                break
+        return b"".join(chunks)
 
     def _send(self, sock, status, headers, body, cut=None):
         lines = ["HTTP/1.1 %d %s" % (status, _REASONS.get(status, "Status"))]
@@ -284,10 +402,10 @@ class ContentServer:
 
     # ---- routing ---------------------------------------------------------------------------
 
-    def _dispatch(self, sock, req):
+    def _dispatch(self, sock, req, control=True):
         url = urlsplit(req["target"])
         path = url.path
-        if path.startswith(CONTROL_PREFIX):
+        if path.startswith(CONTROL_PREFIX) and control:
             status, payload = self._control(req["method"], path[len(CONTROL_PREFIX):],
                                             parse_qs(url.query), req["body"])
             body = json.dumps(payload, indent=1).encode("utf-8")
@@ -531,7 +649,10 @@ class ContentServer:
             with self.lock:
                 recs = [dict(r) for r in self.records]
             ops = query.get("op")
-            since = int((query.get("since") or ["0"])[0])
+            since = (query.get("since") or ["0"])[0]
+            if not (since.isascii() and since.isdigit()):
+                return 400, {"error": "since is a record number"}
+            since = int(since)
             recs = [r for r in recs if r["seq"] > since and (not ops or r["op"] in ops)]
             return 200, recs
         if method == "GET" and name == "stats":

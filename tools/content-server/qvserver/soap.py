@@ -9,6 +9,7 @@ import base64
 import binascii
 import re
 import xml.etree.ElementTree as ET
+import xml.parsers.expat as expat
 from xml.sax.saxutils import escape
 
 from .catalogue import BY_NAME, SERVICE_NS
@@ -23,6 +24,11 @@ XSD = "http://www.w3.org/2001/XMLSchema"
 CONTENT_TYPE = {"1.2": "application/soap+xml; charset=utf-8", "1.1": "text/xml; charset=utf-8"}
 
 _INT_RE = re.compile(r"^[+-]?[0-9]+$")
+
+# Elements nest at most this deep. The service's messages are four levels deep; the limit keeps
+# the recursive walks over a request (copying the SOAP header, joining a field's text) far from
+# Python's recursion limit.
+MAX_DEPTH = 200
 
 
 class SoapFault(Exception):
@@ -96,17 +102,72 @@ def _parse_value(field, elem, text):
                         subcode="ns1:BadValue")
 
 
+class _Refused(Exception):
+    pass
+
+
+def _qname(name):
+    # Expat writes a namespaced name as "uri}local"; ElementTree spells it "{uri}local".
+    return "{" + name if "}" in name else name
+
+
+def parse_xml(body):
+    """The root element of body, read by expat in whatever encoding the document declares.
+    A document type declaration is refused by the parser itself as soon as it starts, so no
+    entity is ever declared, let alone expanded, and no external entity is fetched. Raises
+    ValueError with the reason for anything that is not a well-formed document without a DTD
+    in an encoding expat reads."""
+    builder = ET.TreeBuilder()
+    parser = expat.ParserCreate(None, "}")
+    parser.buffer_text = True
+    parser.ordered_attributes = True
+    depth = [0]
+
+    def start(tag, attrs):
+        depth[0] += 1
+        if depth[0] > MAX_DEPTH:
+            raise _Refused("elements nest deeper than %d levels" % MAX_DEPTH)
+        builder.start(_qname(tag), {_qname(attrs[i]): attrs[i + 1] for i in range(0, len(attrs), 2)})
+
+    def end(tag):
+        depth[0] -= 1
+        builder.end(_qname(tag))
+
+    def refuse_dtd(*_):
+        raise _Refused("document type declarations are not allowed")
+
+    def refuse_entity(*_):
+        raise _Refused("external entities are not allowed")
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = end
+    parser.CharacterDataHandler = builder.data
+    parser.StartDoctypeDeclHandler = refuse_dtd
+    parser.EntityDeclHandler = refuse_dtd
+    parser.ExternalEntityRefHandler = refuse_entity
+    parser.SetParamEntityParsing(expat.XML_PARAM_ENTITY_PARSING_NEVER)
+    try:
+        parser.Parse(body, True)
+    except _Refused as e:
+        raise ValueError(str(e))
+    except expat.ExpatError as e:
+        raise ValueError("request is not well-formed XML: %s" % e)
+    except LookupError as e:   # an encoding Python does not know
+        raise ValueError("request is in an unknown encoding: %s" % e)
+    except ValueError as e:    # an encoding expat cannot read (multi-byte ones other than UTF-16)
+        raise ValueError("request is in an encoding that cannot be read: %s" % e)
+    return builder.close()
+
+
 def parse_request(body, content_type="", soap_action=None):
     """Parse a request body. Raises SoapFault for anything the service would refuse."""
     req = Request()
     ct = (content_type or "").lower()
     req.version = "1.1" if ct.startswith("text/xml") else "1.2"
-    if b"<!DOCTYPE" in body or b"<!ENTITY" in body:
-        raise SoapFault("Sender", "document type declarations are not allowed", version=req.version)
     try:
-        root = ET.fromstring(body)
-    except ET.ParseError as e:
-        raise SoapFault("Sender", "request is not well-formed XML: %s" % e, version=req.version)
+        root = parse_xml(body)
+    except ValueError as e:
+        raise SoapFault("Sender", str(e), version=req.version)
     ns, local = _local(root.tag)
     if local != "Envelope":
         raise SoapFault("Sender", "request is not a SOAP envelope", version=req.version)
