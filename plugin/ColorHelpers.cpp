@@ -9,11 +9,16 @@
 
 namespace {
 
-// Two upper-case hexadecimal digits of a component from 0 to 1, cut toward zero.
+// Two upper-case hexadecimal digits of a component from 0 to 1, cut toward zero. The product is
+// kept within 0 to 255 before it becomes an integer: a component far outside (or not a number)
+// would not fit an int, and such a conversion is undefined.
 void AppendHexComponent(PMString& text, PMReal component) {
-  int value = static_cast<int>(component * 255.0);
-  if (value < 0) value = 0;
-  if (value > 255) value = 255;
+  const double scaled = component * 255.0;
+  int value = 0;
+  if (scaled >= 255.0)
+    value = 255;
+  else if (scaled > 0.0)
+    value = static_cast<int>(scaled);
   char digits[3];
   std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(value));
   text.Append(PMString(digits, kFalse));

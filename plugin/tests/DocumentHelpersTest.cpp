@@ -2,6 +2,7 @@
 // attributes, colours as text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -101,6 +102,9 @@ TEST_F(DocumentHelpersTest, ColorToText) {
       {"Process", IColorData::kCMYK, {0, 0.5, 1, 0.25}, "c=0;m=50;y=100;k=25;"},
       {"Fine", IColorData::kCMYK, {0.125, 0, 0, 1}, "c=12.5;m=0;y=0;k=100;"},
       {"Beyond", IColorData::kRGB, {1.5, -0.2, 0}, "#FF0000"},  // kept to two digits each
+      // Far beyond any integer: kept within 00 to FF before the conversion; not a number is 00.
+      {"Huge", IColorData::kRGB, {1e10, -1e10, 0.5}, "#FF007F"},
+      {"NotANumber", IColorData::kRGB, {std::nan(""), 1, 0}, "#00FF00"},
       {"Lab", IColorData::kLab, {0.5, 0.1, 0.1}, ""},
       {"Gray", IColorData::kGray, {0.5}, ""},
   };
