@@ -2,6 +2,8 @@
 // xsd:boolean, xsd:base64Binary and the pointer types of the payload and of an unsigned byte.
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <new>
 
 #include "service_messages/SoapBinding.h"
@@ -48,6 +50,233 @@ const wchar_t *WireText(const std::wstring &s, std::wstring &buffer) {
   return buffer.c_str();
 }
 
+// Reading an element's text. The runtime's wide-string reader goes through a wide buffer one
+// character at a time and stops a numeric reference after a few digits (so "&#x1F600;" came out as
+// the character and a stray ";"). This reader takes the bytes straight from the context's
+// receive buffer into one UTF-8 text, resolving references on the way, and decodes that text
+// into the string in a single pass.
+
+// The next byte of the message without taking it; EOF at the end of the input.
+int PeekByte(struct soap *soap) {
+  if (soap->bufidx >= soap->buflen && soap_recv(soap)) return EOF;
+  return static_cast<unsigned char>(soap->buf[soap->bufidx]);
+}
+
+int TakeByte(struct soap *soap) {
+  const int c = PeekByte(soap);
+  if (c != EOF) ++soap->bufidx;
+  return c;
+}
+
+void AppendUtf8(std::string &out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The character of a reference's name (the text between "&" and ";"), or -1 when it names none.
+// A numeric reference names exactly one character; one that XML cannot carry gives U+FFFD.
+long ReferencedCharacter(const std::string &name) {
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "amp") return '&';
+  if (name == "quot") return '"';
+  if (name == "apos") return '\'';
+  if (name.size() < 2 || name[0] != '#') return -1;
+  const bool hex = name[1] == 'x';
+  std::size_t i = hex ? 2 : 1;
+  if (i == name.size()) return -1;
+  std::uint32_t c = 0;
+  for (; i < name.size(); ++i) {
+    const char d = name[i];
+    int digit;
+    if (d >= '0' && d <= '9') digit = d - '0';
+    else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
+    else return -1;
+    c = c * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    if (c > 0x10FFFF) return 0xFFFD;
+  }
+  return IsXmlChar(c) ? static_cast<long>(c) : 0xFFFD;
+}
+
+// After "&": reads the reference up to ";" and appends its character. Text that is no
+// reference stays as it was written.
+bool ReadReference(struct soap *soap, std::string &out) {
+  constexpr std::size_t kLongestName = 10;  // "#x" and the six digits of U+10FFFF, with room
+  std::string name;
+  for (;;) {
+    const int c = PeekByte(soap);
+    if (c == EOF) return false;
+    if (c == ';') {
+      ++soap->bufidx;
+      const long character = ReferencedCharacter(name);
+      if (character < 0) out += "&" + name + ";";
+      else AppendUtf8(out, static_cast<std::uint32_t>(character));
+      return true;
+    }
+    if (c == '<' || c == '&' || name.size() >= kLongestName) {
+      out += "&" + name;
+      return true;
+    }
+    name += static_cast<char>(c);
+    ++soap->bufidx;
+  }
+}
+
+// Takes bytes up to and including terminator, appending them to out when out is given.
+bool SkipPast(struct soap *soap, const char *terminator, std::string *out) {
+  const std::size_t length = std::strlen(terminator);
+  std::string tail;
+  for (;;) {
+    const int c = TakeByte(soap);
+    if (c == EOF) return false;
+    tail += static_cast<char>(c);
+    if (tail.size() > length) tail.erase(0, 1);
+    if (out) *out += static_cast<char>(c);
+    if (tail == terminator) {
+      if (out) out->resize(out->size() - length);
+      return true;
+    }
+  }
+}
+
+// The element's content up to its end tag, as UTF-8 with references resolved: CDATA sections
+// give their text as written, comments nothing, nested elements their markup (as the runtime's
+// own string reader did).
+bool ReadRawText(struct soap *soap, std::string &out) {
+  int depth = 0;
+  bool inTag = false;
+  for (;;) {
+    if (soap->bufidx >= soap->buflen && soap_recv(soap)) return false;
+    const char *begin = soap->buf + soap->bufidx;
+    const char *end = soap->buf + soap->buflen;
+    const char *p = begin;
+    while (p < end && *p != '<' && *p != '&' && !(inTag && *p == '>')) ++p;
+    out.append(begin, p);
+    soap->bufidx += static_cast<std::size_t>(p - begin);
+    if (p == end) continue;
+    ++soap->bufidx;
+    if (*p == '&') {
+      if (!ReadReference(soap, out)) return false;
+      continue;
+    }
+    if (*p == '>') {  // the end of a nested tag
+      if (!out.empty() && out.back() == '/') --depth;
+      out += '>';
+      inTag = false;
+      continue;
+    }
+    const int next = PeekByte(soap);
+    if (next == EOF) return false;
+    if (next == '/') {
+      if (depth == 0) {
+        soap_unget(soap, '<');  // the end tag is the runtime's to read
+        return true;
+      }
+      --depth;
+      out += '<';
+      continue;
+    }
+    if (next == '!') {
+      ++soap->bufidx;
+      std::string opening;
+      while (opening.size() < 7) {
+        const int c = PeekByte(soap);
+        if (c == EOF) return false;
+        if (opening.empty() && c == '-') {
+          ++soap->bufidx;
+          if (TakeByte(soap) != '-') return false;
+          if (!SkipPast(soap, "-->", nullptr)) return false;
+          break;
+        }
+        opening += static_cast<char>(c);
+        ++soap->bufidx;
+        if (std::strncmp(opening.c_str(), "[CDATA[", opening.size()) != 0) {
+          out += "<!" + opening;
+          break;
+        }
+        if (opening == "[CDATA[" && !SkipPast(soap, "]]>", &out)) return false;
+      }
+      continue;
+    }
+    ++depth;
+    inTag = true;
+    out += '<';
+  }
+}
+
+// Decodes UTF-8 into one code point per wide character; each byte that starts no valid sequence
+// gives U+FFFD.
+void DecodeUtf8(const std::string &in, std::wstring &out) {
+  out.resize(in.size());
+  const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+  const unsigned char *const end = p + in.size();
+  wchar_t *w = out.empty() ? nullptr : &out[0];
+  wchar_t *const first = w;
+  while (p < end) {
+    const unsigned char b0 = *p;
+    if (b0 < 0x80) {
+      *w++ = static_cast<wchar_t>(b0);
+      ++p;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t c = 0;
+    std::uint32_t minimum = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2, c = b0 & 0x1F, minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3, c = b0 & 0x0F, minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4, c = b0 & 0x07, minimum = 0x10000;
+    }
+    bool valid = length != 0 && static_cast<std::size_t>(end - p) >= length;
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      if ((p[k] & 0xC0) != 0x80) valid = false;
+      else c = (c << 6) | (p[k] & 0x3F);
+    }
+    if (valid && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
+    if (!valid) {
+      *w++ = L'\uFFFD';
+      ++p;
+      continue;
+    }
+    *w++ = static_cast<wchar_t>(c);
+    p += length;
+  }
+  out.resize(static_cast<std::size_t>(w - first));
+}
+
+bool ReadElementText(struct soap *soap, std::wstring &s) {
+  std::string text;
+  if (soap->ahead) {
+    // A character the runtime looked at already: read the rest through the runtime.
+    const wchar_t *rest = soap_wstring_in(soap, 1, 0, -1, nullptr);
+    if (!rest) return false;
+    s.assign(rest);
+    return true;
+  }
+  if (!ReadRawText(soap, text)) {
+    if (!soap->error) soap->error = SOAP_EOF;
+    return false;
+  }
+  DecodeUtf8(text, s);
+  return true;
+}
+
 }  // namespace
 
 // xsd:string. The runtime writes the wide characters as UTF-8 (every code point of a 32-bit
@@ -73,9 +302,7 @@ std::wstring *soap_in_std__wstring(struct soap *soap, const char *tag, std::wstr
                                                 soap->type, soap->arrayType, soap_instantiate, soap_fbase));
   if (!s) return nullptr;
   if (soap->body && *soap->href != '#') {
-    const wchar_t *text = soap_wstring_in(soap, 1, 0, -1, nullptr);
-    if (!text) return nullptr;
-    s->assign(text);
+    if (!ReadElementText(soap, *s)) return nullptr;
   } else {
     s = static_cast<std::wstring *>(soap_id_forward(soap, soap->href, s, 0, SOAP_TYPE_std__wstring,
                                                     SOAP_TYPE_std__wstring, sizeof(std::wstring), 0, soap_finsert,

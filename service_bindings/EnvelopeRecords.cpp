@@ -1,6 +1,8 @@
 // The SOAP envelope's header and fault records: their readers, the header writer, and the fault
 // accessors through which the runtime fills in and reads a fault under either SOAP version.
 
+#include <cstring>
+
 #include "service_messages/SoapBinding.h"
 
 namespace {
@@ -209,9 +211,22 @@ SOAP_FMAC3 int SOAP_FMAC4 soap_putheader(struct soap *soap) {
   return SOAP_OK;
 }
 
+// The fault's code is kept with the table's prefix ("SOAP-ENV:Sender") whatever prefix the reply
+// bound to the envelope namespace; the runtime matches that text against the prefixes bound in
+// the reply when it turns the code into a status. A reply that bound another prefix (for
+// example "soap") would then give the status of an unknown code, so the table's prefix is bound
+// to the envelope namespace for the rest of the reply when the reply has not bound it so.
 SOAP_FMAC3 int SOAP_FMAC4 soap_getfault(struct soap *soap) {
   soap->fault = soap_in_SOAP_ENV__Fault(soap, "SOAP-ENV:Fault", nullptr, nullptr);
   if (soap->fault && soap_getindependent(soap)) soap->fault = nullptr;
+  if (!soap->fault || !soap->local_namespaces || !soap->local_namespaces[0].id) return soap->fault == nullptr;
+  const struct Namespace &envelope = soap->local_namespaces[0];
+  const char *prefix = envelope.id;
+  const struct soap_nlist *bound = soap_lookup_ns(soap, prefix, std::strlen(prefix));
+  if (!bound || bound->index != 0) {
+    const char *uri = envelope.out ? envelope.out : envelope.ns;
+    if (uri && !soap_push_namespace(soap, prefix, uri)) soap->fault = nullptr;
+  }
   return soap->fault == nullptr;
 }
 

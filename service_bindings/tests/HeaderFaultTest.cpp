@@ -122,6 +122,39 @@ TEST(SoapHeaderFault, Soap12FaultIsReadWithCodeSubcodeReasonAndDetail) {
   EXPECT_EQ(Text(*soap_faultdetail(c)), detail);
 }
 
+// The status of a fault follows its code, whatever prefix the reply binds to the envelope
+// namespace.
+TEST(SoapHeaderFault, FaultStatusFollowsTheCodeWhateverTheEnvelopePrefix) {
+  struct Case {
+    const char *prefix;
+    const char *code;
+    int status;
+  };
+  const Case cases[] = {
+      {"SOAP-ENV", "Sender", SOAP_CLI_FAULT},       {"soap", "Sender", SOAP_CLI_FAULT},
+      {"env", "Receiver", SOAP_SVR_FAULT},          {"soap", "Receiver", SOAP_SVR_FAULT},
+      {"s", "MustUnderstand", SOAP_MUSTUNDERSTAND}, {"soap12", "VersionMismatch", SOAP_VERSIONMISMATCH},
+      {"soap", "DataEncodingUnknown", SOAP_FAULT},
+  };
+  for (const Case &k : cases) {
+    const std::string p = k.prefix;
+    SCOPED_TRACE(p + ":" + k.code);
+    const std::string xml =
+        "<" + p + ":Envelope xmlns:" + p + "=\"http://www.w3.org/2003/05/soap-envelope\"><" + p + ":Body><" + p +
+        ":Fault><" + p + ":Code><" + p + ":Value>" + p + ":" + k.code + "</" + p + ":Value></" + p + ":Code><" + p +
+        ":Reason><" + p + ":Text xml:lang=\"en\">no</" + p + ":Text></" + p + ":Reason></" + p + ":Fault></" + p +
+        ":Body></" + p + ":Envelope>";
+    Context c;
+    EXPECT_EQ(ReceiveFault(c, xml), k.status);
+    EXPECT_EQ(Text(soap_fault_string(c)), "no");
+  }
+  // A code in a namespace of its own is no envelope code, whatever its local name.
+  Context c;
+  EXPECT_EQ(ReceiveFault(c, Envelope12("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value xmlns:x=\"urn:x\">x:Sender"
+                                       "</SOAP-ENV:Value></SOAP-ENV:Code></SOAP-ENV:Fault>")),
+            SOAP_FAULT);
+}
+
 TEST(SoapHeaderFault, Soap11FaultIsReadWithCodeStringAndDetail) {
   Context c;
   const int status = ReceiveFault(c, Envelope11("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode>"

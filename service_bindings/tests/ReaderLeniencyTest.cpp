@@ -130,6 +130,15 @@ TEST(SoapReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
       {"<ns1:GetParentIDResult xsi:type=\"xsd:int\">p-1</ns1:GetParentIDResult>", L"p-1"},
       {"<ns1:GetParentIDResult>a&#233;&lt;<![CDATA[<b>]]></ns1:GetParentIDResult>", L"a\u00e9<<b>"},
       {"<ns1:GetParentIDResult>\xF0\x9F\x98\x80x</ns1:GetParentIDResult>", L"\U0001F600x"},
+      // Numeric references name one character each, beyond the basic plane too.
+      {"<ns1:GetParentIDResult>a&#x1F600;b&#128512;c&#x10FFFF;&#xFFFD;&#65;</ns1:GetParentIDResult>",
+       L"a\U0001F600b\U0001F600c\U0010FFFF\uFFFDA"},
+      // Nested markup stays in the text as written (references resolved), comments go.
+      {"<ns1:GetParentIDResult>a<b x=\"1&amp;\">c&amp;</b><d/>e<!--n-->f\r\ng&quot;&apos;&gt;</ns1:GetParentIDResult>",
+       L"a<b x=\"1&\">c&</b><d/>ef\r\ng\"'>"},
+      // Text that is no reference, and bytes that are no UTF-8, are kept or replaced, not dropped.
+      {"<ns1:GetParentIDResult>&unknown; &#xD800; &#; &amp\xFF\xC3</ns1:GetParentIDResult>",
+       L"&unknown; \uFFFD &#; &amp\uFFFD\uFFFD"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
