@@ -1,5 +1,9 @@
 #include "plugin/StringHelpers.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "StringNumeric.h"
 
 bool16 EqualWideStrings(WideString a, WideString b, bool16 caseSensitive) {
@@ -32,21 +36,55 @@ PMString CutAtSeparator(PMString text, PMString separator, bool16 atFirst) {
   return part;
 }
 
+namespace {
+
+// The rule of ReplaceAll on a copy of the text: replace the first occurrence, search again from
+// the start, until none is left. Before the replaced occurrence there was none, so the next
+// search starts where a new occurrence could first overlap the inserted text; the result is that
+// of searching from the start. A replacement shorter than the searched text shortens the text on
+// every pass, so the rule ends. Otherwise a pass can form new occurrences with its neighbours and
+// the rule may go on for ever ("ab" by "bbaa" in "aab" does, although the replacement does not
+// hold "ab"): false, and the text is left as it was, when the passes or the text's growth go
+// beyond bounds that every replacement forming no new occurrences stays far below.
+bool ReplaceFirstOccurrenceUntilNone(std::u16string& text, const std::u16string& searched,
+                                     const std::u16string& replacement) {
+  const size_t n = text.size();
+  const size_t s = searched.size();
+  const size_t r = replacement.size();
+  const bool shrinks = r < s;
+  // Passes of a replacement as long as the searched text: the length stays, so only the count
+  // bounds them; (n + 1)^2 covers texts whose occurrences move one place per pass ("ab" by "ba").
+  const size_t maxPasses = std::min<size_t>(std::max<size_t>((n + 1) * (n + 1), 4096), size_t{1} << 24);
+  // Growth of a longer replacement: sixteen times what replacing every occurrence once adds.
+  const size_t maxLength = shrinks ? n : n + (r - s) * (16 * (n / s + 1) + 1024);
+  std::u16string work = text;
+  size_t passes = 0;
+  for (size_t at = work.find(searched); at != std::u16string::npos;
+       at = work.find(searched, at >= s - 1 ? at - (s - 1) : 0)) {
+    if (!shrinks && (++passes > maxPasses || work.size() > maxLength)) return false;
+    work.replace(at, s, replacement);
+  }
+  text = std::move(work);
+  return true;
+}
+
+}  // namespace
+
 void ReplaceAll(PMString& text, PMString searched, PMString replacement) {
   if (searched.IsEmpty() || searched == replacement) return;
-  if (replacement.CharCount() < searched.CharCount()) {
-    // Each pass takes the first occurrence from the start again, so an occurrence that a
-    // replacement forms with its neighbours is replaced too; the text gets shorter on every
-    // pass, so this ends.
-    for (int32 at = text.IndexOf(searched); at >= 0; at = text.IndexOf(searched)) {
-      text.Remove(at, searched.CharCount());
-      text.Insert(replacement, at);
+  if (text.IndexOf(searched) < 0) return;
+  // A replacement that holds the searched text leaves an occurrence after every pass: the rule
+  // never ends. Only then, or when the rule goes beyond its bounds, is each occurrence replaced
+  // once, left to right, the search going on after the inserted text.
+  if (replacement.IndexOf(searched) < 0) {
+    std::u16string result = text.GetUTF16();
+    if (ReplaceFirstOccurrenceUntilNone(result, searched.GetUTF16(), replacement.GetUTF16())) {
+      // Through Remove and Insert, so that the text keeps its translation flags.
+      text.Remove(0, text.CharCount());
+      text.Insert(PMString(std::move(result)), 0);
+      return;
     }
-    return;
   }
-  // A replacement as long as the searched text or longer could make new occurrences without end
-  // (always when it contains the searched text): each occurrence is replaced once, left to
-  // right, and the search goes on after the inserted text.
   int32 at = text.IndexOf(searched);
   while (at >= 0) {
     text.Remove(at, searched.CharCount());

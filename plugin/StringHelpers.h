@@ -25,11 +25,12 @@ PMString StripTrailingSeparator(PMString text, PMString separator);
 PMString CutAtSeparator(PMString text, PMString separator, bool16 atFirst);
 
 // Replaces the searched text by the replacement, case-sensitive, in place, and always ends. An
-// empty searched text, or a replacement equal to it, changes nothing. A shorter replacement is
-// applied pass by pass to the first occurrence from the start, so text made by a replacement is
-// searched again (with "ab" replaced by "b", "aab" ends as "b"). A replacement as long or longer
-// (among them every one that contains the searched text) replaces each occurrence once, left to
-// right: " " by "%20" in "a b c" gives "a%20b%20c".
+// empty searched text, or a replacement equal to it, changes nothing. The first occurrence from
+// the start is replaced, pass by pass, until none is left, so text made by a replacement is
+// searched again: with "ab" replaced by "b", "aab" ends as "b"; by "ba", "aab" ends as "baa".
+// Where that rule would not end (the replacement holds the searched text, or the passes or the
+// growth of the text go beyond generous bounds, as "ab" by "bbaa" in "aab" does), each
+// occurrence is replaced once, left to right: "." by ".." in "a.b" gives "a..b".
 void ReplaceAll(PMString& text, PMString searched, PMString replacement);
 
 // The pieces of the text between one-character separators, in order, empty pieces kept; one

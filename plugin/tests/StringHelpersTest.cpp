@@ -52,9 +52,16 @@ TEST(StringHelpersTest, ReplaceAll) {
       {"C:\\x\\y", "\\", "\\", "C:\\x\\y"},     // equal texts: nothing changes
       {"C:\\x\\y", "\\", "/", "C:/x/y"},
       {"abc", "", "x", "abc"},                 // empty searched text: nothing changes
+      // Replacements as long or longer whose repeated first-occurrence rule ends: text they
+      // form is searched again from the start.
+      {"aab", "ab", "ba", "baa"},
+      {"abab", "ab", "ba", "bbaa"},
+      {"aab", "ab", "bba", "bbbbaa"},
+      {"a b", " ", "%20", "a%20b"},
+      // Where the rule would not end, each occurrence is replaced once, left to right.
       {"a.b.c", ".", "..", "a..b..c"},         // the replacement holds the searched text
       {"xx", "x", "xyx", "xyxxyx"},
-      {"aab", "ab", "bbaa", "abbaa"},          // not shorter: each occurrence once, so it ends
+      {"aab", "ab", "bbaa", "abbaa"},          // forms "ab" again after every pass without holding it
       {"none", "z", "y", "none"},
       {"", "a", "b", ""},
   };
@@ -63,6 +70,18 @@ TEST(StringHelpersTest, ReplaceAll) {
     ReplaceAll(text, row.searched, row.replacement);
     EXPECT_EQ(text.GetUTF8String(), row.result) << row.text << " / " << row.searched;
   }
+  // Occurrences that move one place per pass: 40 x 40 passes, all within the rule's bounds.
+  PMString moving(std::string(40, 'a') + std::string(40, 'b'));
+  ReplaceAll(moving, "ab", "ba");
+  EXPECT_EQ(moving.GetUTF8String(), std::string(40, 'b') + std::string(40, 'a'));
+  // The text keeps its translation flags.
+  PMString key("0x149700kSome Key");
+  ReplaceAll(key, " ", "");
+  EXPECT_EQ(key.GetUTF8String(), "0x149700kSomeKey");
+  EXPECT_TRUE(key.IsTranslatable());
+  PMString runTime("a b", kFalse);
+  ReplaceAll(runTime, " ", "%20");
+  EXPECT_FALSE(runTime.IsTranslatable());
 }
 
 TEST(StringHelpersTest, StripPrefixOrSuffix) {
