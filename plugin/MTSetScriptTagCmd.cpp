@@ -20,11 +20,12 @@ void MTSetScriptTagCmd::Do() {
     ErrorUtils::PMSetGlobalErrorCode(kFailure);
     return;
   }
-  // The counts are read again on every pass.
+  // The counts are read again on every pass. An item without a tag store is skipped; the items
+  // after it still get the key, so no tag is dropped without a trace of why.
   for (int32 i = 0; i < data->Count(); ++i) {
     for (int32 j = 0; j < items->Length(); ++j) {
       InterfacePtr<ITagStore> tags(items->GetRef(j), kTagStoreIID);
-      if (!tags) break;  // the rest of the list does not get this key
+      if (!tags) continue;
       const PMString key = data->KeyAt(i);
       const PMString value = data->GetValue(key);
       tags->SetTag(key, value);

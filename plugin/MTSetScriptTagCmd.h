@@ -10,8 +10,8 @@ class MTSetScriptTagCmd : public Command {
   ~MTSetScriptTagCmd() override = default;
 
  protected:
-  // Keys in the store's key order, each to the items in list order up to the first item that
-  // has no tag store. Without data, or with a missing or empty item list: error code 1.
+  // Keys in the store's key order, each to every item of the list in list order; an item that
+  // has no tag store is skipped. Without data, or with a missing or empty item list: error code 1.
   void Do() override;
   // One notification (change and protocol: the command's class, the tag store) with the
   // command's class id as added, to the subject of the first item only.

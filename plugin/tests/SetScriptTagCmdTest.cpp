@@ -74,14 +74,15 @@ TEST_F(SetScriptTagCmdTest, WritesEveryKeyInKeyOrderToEveryItemAndNotifiesTheFir
   EXPECT_EQ(commands.back().result, kSuccess);
 }
 
-TEST_F(SetScriptTagCmdTest, AnItemWithoutTagStoreEndsEachKeysPassWithoutError) {
+TEST_F(SetScriptTagCmdTest, AnItemWithoutTagStoreIsSkippedAndTheLaterItemsGetEveryKey) {
   const UIDRef a = Rectangle(), b = Rectangle(), c = Rectangle();
   host::RemoveInterface(b, kTagStoreIID);
   EXPECT_EQ(SetTags({{"QuorvaneID", "q1"}, {"RenderingID", "r7"}}, ListOf({a, b, c})), kSuccess);
-  EXPECT_EQ(Tag(a, "QuorvaneID"), PMString("q1"));
-  EXPECT_EQ(Tag(a, "RenderingID"), PMString("r7"));
-  EXPECT_EQ(Tag(c, "QuorvaneID"), PMString(""));
-  EXPECT_EQ(Tag(c, "RenderingID"), PMString(""));
+  for (const UIDRef& item : {a, c}) {
+    EXPECT_EQ(Tag(item, "QuorvaneID"), PMString("q1")) << item.GetUID().Get();
+    EXPECT_EQ(Tag(item, "RenderingID"), PMString("r7")) << item.GetUID().Get();
+  }
+  EXPECT_EQ(Tag(b, "QuorvaneID"), PMString("<no store>"));
   EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
   EXPECT_EQ(CommandNotifications().size(), 1u);
 }
