@@ -18,6 +18,14 @@ namespace host {
 // "" for an object that is not an open document.
 std::string DescribeDocument(const UIDRef& document);
 
+// Reads the bytes of a document file into a new document of the running session, walks an
+// accepted document once as DescribeDocument does, and closes it again; no signal is sent and
+// nothing stays open. True when the bytes are a document file the host accepts; else false with
+// the reason in error (a file that cannot be parsed, or one the reader refuses: see
+// host/README.md, "Document file format"). For fuzzing the reader without files; false without
+// a session.
+bool ReadAndCloseDocumentFile(const std::string& bytes, std::string* error);
+
 }  // namespace host
 
 #pragma GCC visibility pop

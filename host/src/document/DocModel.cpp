@@ -211,7 +211,8 @@ std::u16string PageText(const Model& m, UID page) {
       prefix = section.prefix;
     }
   }
-  std::string number = std::to_string(start + index - first);
+  // In 64 bits: a section may start at any int32 number.
+  std::string number = std::to_string(static_cast<int64_t>(start) + index - first);
   return prefix + std::u16string(number.begin(), number.end());
 }
 
@@ -515,9 +516,17 @@ int32 FrameCapacity(const Model& m, UID column) {
   const double textWidth = width - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
   const double textHeight = height - c->insets.Top() - c->insets.Bottom();
   if (textWidth <= 0 || textHeight <= 0) return 0;
-  const int32 perLine = static_cast<int32>(std::floor(textWidth / columns / kCapacityCharWidth + 1e-9));
-  const int32 lines = static_cast<int32>(std::floor(textHeight / kCapacityLineHeight + 1e-9));
-  return std::max(0, columns * lines * perLine);
+  // In reals and held by WholeCount: a frame's size, columns and insets come from files and
+  // transforms, so neither the floors nor their product may leave the int32 range.
+  const double perLine = WholeCount(textWidth / columns / kCapacityCharWidth + 1e-9);
+  const double lines = WholeCount(textHeight / kCapacityLineHeight + 1e-9);
+  return WholeCount(columns * lines * perLine);
+}
+
+int32 WholeCount(double value) {
+  if (!(value >= 1)) return 0;  // NaN included
+  if (value >= 2147483647.0) return 2147483647;
+  return static_cast<int32>(std::floor(value));
 }
 
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {

@@ -3,14 +3,19 @@
 // described in host/README.md.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "Application.h"
 #include "DocImpl.h"
 #include "HostIds.h"
-#include <map>
+#include "host/Documents.h"
 
 namespace host::doc {
 
@@ -59,21 +64,6 @@ std::string Num(double v) {
 std::string Rect(const PMRect& r) { return Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()); }
 std::string Matrix(const PMMatrix& m) {
   return Num(m.A()) + " " + Num(m.B()) + " " + Num(m.C()) + " " + Num(m.D()) + " " + Num(m.Tx()) + " " + Num(m.Ty());
-}
-std::vector<double> Numbers(const char* text) {
-  std::vector<double> v;
-  std::istringstream in(text);
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
-PMRect ReadRect(const char* text) {
-  const std::vector<double> v = Numbers(text);
-  return v.size() == 4 ? PMRect(v[0], v[1], v[2], v[3]) : PMRect();
-}
-PMMatrix ReadMatrix(const char* text) {
-  const std::vector<double> v = Numbers(text);
-  return v.size() == 6 ? PMMatrix(v[0], v[1], v[2], v[3], v[4], v[5]) : PMMatrix();
 }
 
 const char* ShapeName(ShapeKind s) {
@@ -310,17 +300,158 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
+//
+// The reader takes any file: hand-written and damaged ones included. Whatever it cannot take as
+// written (a number that is no number or lies outside its range, a UID beyond the largest, nesting
+// deeper than the stack allows, a run outside its story, references that do not fit) refuses the
+// whole file with the first reason found; the caller then closes the half-built document.
 
 namespace {
 
+// The largest UID a document file may hold. The database hands out UIDs in order, so reading an
+// object with UID n makes (and deletes again) every gap below n: the bound keeps that work, and
+// what a file of a few bytes can cost, at about a second.
+constexpr int64_t kMaxFileUID = 1000000;
+// How deep page items may nest in page items, and XML elements in XML elements. Reading and
+// every later walk of the hierarchy recurse once per level; 256 levels stay far below the stack
+// under AddressSanitizer, and far above what a layout needs.
+constexpr int kMaxNesting = 256;
+// The largest magnitude of a real number (coordinates, sizes, matrix entries, colour
+// components): finite, and small enough that the sums and products of layout stay finite.
+constexpr double kMaxReal = 1e9;
+constexpr int64_t kInt32Max = 2147483647;
+constexpr int64_t kInt32Min = -kInt32Max - 1;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The numbers of a text separated by white space, each within lo .. hi; false when a word is no
+// number (in the C locale's decimal form), is not finite or lies outside the range.
+template <class T>
+bool ParseNumbers(const char* text, T lo, T hi, std::vector<T>* out) {
+  const char* p = text;
+  const char* const end = text + std::strlen(text);
+  for (;;) {
+    while (p < end && IsSpace(*p)) ++p;
+    if (p == end) return true;
+    const char* const word = p;
+    while (p < end && !IsSpace(*p)) ++p;
+    T value{};
+    const std::from_chars_result parsed = std::from_chars(word, p, value);
+    if (parsed.ec != std::errc() || parsed.ptr != p) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) return false;
+    }
+    if (value < lo || value > hi) return false;
+    out->push_back(value);
+  }
+}
+
+// An attribute's text as a reason quotes it: at most 40 bytes.
+std::string Quote(const pugi::xml_attribute& a) {
+  std::string text = a.value();
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return std::string(a.name()) + "=\"" + text + "\"";
+}
+
+std::string RealText(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
 struct Reader {
   std::map<UID, std::pair<ClassID, std::unique_ptr<Node>>> made;
-  bool ok = true;
+  std::string problem;  // the first reason to refuse the file; empty while it is accepted
 
-  Node* Make(const pugi::xml_node& xml, ClassID cls, NodeKind kind) {
-    const UID uid(xml.attribute("uid").as_uint());
-    if (uid == kInvalidUID || made.count(uid)) {
-      ok = false;
+  bool ok() const { return problem.empty(); }
+  void Refuse(const std::string& why) {
+    if (problem.empty()) problem = why;
+  }
+
+  // The element as a reason names it: its name and, when it has one, its uid.
+  static std::string Where(const pugi::xml_node& xml) {
+    std::string where = std::string("<") + xml.name();
+    if (pugi::xml_attribute uid = xml.attribute("uid")) where += " " + Quote(uid);
+    return where + ">";
+  }
+
+  // A whole-number attribute within lo .. hi; the fallback when the attribute is absent or refused.
+  int64_t Int(const pugi::xml_node& xml, const char* name, int64_t lo, int64_t hi, int64_t fallback,
+              const char* what = "a whole number") {
+    const pugi::xml_attribute a = xml.attribute(name);
+    if (!a) return fallback;
+    std::vector<int64_t> v;
+    if (!ParseNumbers<int64_t>(a.value(), lo, hi, &v) || v.size() != 1) {
+      Refuse(Where(xml) + ": " + Quote(a) + " is not " + what + " from " + std::to_string(lo) + " to " +
+             std::to_string(hi));
+      return fallback;
+    }
+    return v[0];
+  }
+  int32 Int32(const pugi::xml_node& xml, const char* name, int64_t lo, int32 fallback) {
+    return static_cast<int32>(Int(xml, name, lo, kInt32Max, fallback));
+  }
+  // A reference to another object: a UID, or 0 (and absent) for none.
+  UID Ref(const pugi::xml_node& xml, const char* name, int64_t fallback = 0) {
+    return UID(static_cast<uint32>(Int(xml, name, 0, kMaxFileUID, fallback, "a UID")));
+  }
+  // The object's own UID; kInvalidUID (refused) when it is absent.
+  UID Id(const pugi::xml_node& xml) {
+    if (!xml.attribute("uid")) {
+      Refuse(Where(xml) + ": no uid");
+      return kInvalidUID;
+    }
+    return UID(static_cast<uint32>(Int(xml, "uid", 1, kMaxFileUID, 0, "a UID")));
+  }
+  std::vector<UID> UIDs(const pugi::xml_node& xml, const char* name) {
+    const pugi::xml_attribute a = xml.attribute(name);
+    std::vector<int64_t> v;
+    if (!ParseNumbers<int64_t>(a.value(), 1, kMaxFileUID, &v)) {
+      Refuse(Where(xml) + ": " + Quote(a) + " is not a list of UIDs from 1 to " + std::to_string(kMaxFileUID));
+      return {};
+    }
+    std::vector<UID> result;
+    for (int64_t uid : v) result.push_back(UID(static_cast<uint32>(uid)));
+    return result;
+  }
+
+  // count real numbers (any number when count is 0) within lo .. hi; the fallback's numbers when
+  // the attribute is absent or refused.
+  std::vector<double> Reals(const pugi::xml_node& xml, const char* name, size_t count, const char* fallback,
+                            double lo = -kMaxReal, double hi = kMaxReal) {
+    const pugi::xml_attribute a = xml.attribute(name);
+    std::vector<double> v;
+    if (a && ParseNumbers<double>(a.value(), lo, hi, &v) && (count == 0 || v.size() == count)) return v;
+    if (a)
+      Refuse(Where(xml) + ": " + Quote(a) + " is not " +
+             (count == 0 ? std::string("a list of numbers") : count == 1 ? std::string("a number") : std::to_string(count) + " numbers") +
+             " from " + RealText(lo) + " to " + RealText(hi));
+    v.clear();
+    ParseNumbers<double>(fallback, -kMaxReal, kMaxReal, &v);
+    if (count != 0 && v.size() != count) v.assign(count, 0.0);  // a fallback taken from a refused attribute
+    return v;
+  }
+  double Real(const pugi::xml_node& xml, const char* name, const char* fallback, double lo = -kMaxReal,
+              double hi = kMaxReal) {
+    return Reals(xml, name, 1, fallback, lo, hi)[0];
+  }
+  PMRect Rect(const pugi::xml_node& xml, const char* name, const char* fallback = "0 0 0 0") {
+    const std::vector<double> v = Reals(xml, name, 4, fallback);
+    return PMRect(v[0], v[1], v[2], v[3]);
+  }
+  PMMatrix Matrix(const pugi::xml_node& xml, const char* name) {
+    const std::vector<double> v = Reals(xml, name, 6, "1 0 0 1 0 0");
+    return PMMatrix(v[0], v[1], v[2], v[3], v[4], v[5]);
+  }
+  PMPoint Point(const pugi::xml_node& xml, const char* name, const char* fallback = "0 0") {
+    const std::vector<double> v = Reals(xml, name, 2, fallback);
+    return PMPoint(v[0], v[1]);
+  }
+
+  Node* Make(UID uid, ClassID cls, NodeKind kind) {
+    if (uid == kInvalidUID) return nullptr;  // refused already
+    if (made.count(uid)) {
+      Refuse("UID " + std::to_string(uid.Get()) + " is used twice");
       return nullptr;
     }
     auto node = std::make_unique<Node>();
@@ -337,12 +468,12 @@ struct Reader {
       SetTag(*n, Unescape(t.attribute("key").as_string()), Unescape(t.attribute("value").as_string()));
   }
 
-  PMPoint Point(const char* text) {
-    const std::vector<double> v = Numbers(text);
-    return v.size() == 2 ? PMPoint(v[0], v[1]) : PMPoint();
-  }
-
-  UID Item(const pugi::xml_node& xml, UID parent) {
+  // A page item and its children, at depth levels below its spread layer or story (1: directly).
+  UID Item(const pugi::xml_node& xml, UID parent, int depth) {
+    if (depth > kMaxNesting) {
+      Refuse("page items nested deeper than " + std::to_string(kMaxNesting) + " levels");
+      return kInvalidUID;
+    }
     const std::string kind = xml.attribute("kind").as_string();
     NodeKind nk = NodeKind::kSpline;
     ClassID cls = kSplineItemBoss;
@@ -356,14 +487,14 @@ struct Reader {
       nk = NodeKind::kImage;
       cls = kImageItemBoss;
     } else if (kind != "spline") {
-      ok = false;
+      Refuse(Where(xml) + ": unknown kind \"" + kind + "\"");
       return kInvalidUID;
     }
-    Node* n = Make(xml, cls, nk);
+    const UID uid = Id(xml);
+    Node* n = Make(uid, cls, nk);
     if (!n) return kInvalidUID;
-    const UID uid(xml.attribute("uid").as_uint());
     n->parent = parent;
-    n->matrix = ReadMatrix(xml.attribute("matrix").as_string("1 0 0 1 0 0"));
+    n->matrix = Matrix(xml, "matrix");
     const std::string shape = xml.attribute("shape").as_string("rectangle");
     n->shape = shape == "ellipse" ? ShapeKind::kEllipse
                : shape == "line" ? ShapeKind::kLine
@@ -373,160 +504,92 @@ struct Reader {
     const std::string frame = xml.attribute("frame").as_string("none");
     n->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
     n->closed = xml.attribute("closed").as_bool(true);
-    n->story = UID(xml.attribute("story").as_uint());
-    n->columns = xml.attribute("columns").as_int(1);
-    n->gutter = xml.attribute("gutter").as_double(12.0);
-    n->insets = ReadRect(xml.attribute("insets").as_string("0 0 0 0"));
-    n->capacityOverride = xml.attribute("capacity").as_int(-1);
-    n->bounds = ReadRect(xml.attribute("bounds").as_string("0 0 0 0"));
+    n->story = Ref(xml, "story");
+    n->columns = Int32(xml, "columns", 1, 1);
+    n->gutter = Real(xml, "gutter", "12");
+    n->insets = Rect(xml, "insets");
+    n->capacityOverride = Int32(xml, "capacity", 0, -1);
+    n->bounds = Rect(xml, "bounds");
     n->file = Unescape(xml.attribute("file").as_string());
-    n->link = UID(xml.attribute("link").as_uint());
+    n->link = Ref(xml, "link");
     n->fill = Unescape(xml.attribute("fill").as_string());
     n->stroke = Unescape(xml.attribute("stroke").as_string());
-    n->strokeWeight = xml.attribute("strokeWeight").as_double(1.0);
-    n->opacity = xml.attribute("opacity").as_double(100.0);
+    n->strokeWeight = Real(xml, "strokeWeight", "1");
+    n->opacity = Real(xml, "opacity", "100");
     n->lock1 = xml.attribute("lock").as_bool();
     n->lock2 = xml.attribute("lock2").as_bool();
     n->positionLock = xml.attribute("positionLock").as_bool();
     for (pugi::xml_node p : xml.children("Point")) {
       PathPoint pt;
-      pt.type = static_cast<PathPoint::Type>(p.attribute("type").as_int());
-      pt.anchor = Point(p.attribute("anchor").as_string());
-      pt.left = p.attribute("left") ? Point(p.attribute("left").as_string()) : pt.anchor;
-      pt.right = p.attribute("right") ? Point(p.attribute("right").as_string()) : pt.anchor;
+      pt.type = static_cast<PathPoint::Type>(Int(p, "type", PathPoint::kLine, PathPoint::kCorner, PathPoint::kLine));
+      pt.anchor = Point(p, "anchor");
+      pt.left = Point(p, "left", p.attribute("anchor").as_string("0 0"));
+      pt.right = Point(p, "right", p.attribute("anchor").as_string("0 0"));
       n->path.push_back(pt);
     }
     Tags(xml, n);
     std::vector<UID> children;
-    for (pugi::xml_node c : xml.children("Item")) children.push_back(Item(c, uid));
+    for (pugi::xml_node c : xml.children("Item")) {
+      children.push_back(Item(c, uid, depth + 1));
+      if (!ok()) return kInvalidUID;  // no deeper once refused: a refused file may nest without end
+    }
     made[uid].second->children = children;
     return uid;
   }
 
-  UID XML(const pugi::xml_node& xml, UID parent) {
-    Node* e = Make(xml, kXMLElementBoss, NodeKind::kXMLElement);
+  // An XML element and its children, at depth levels below the structure (1: the root element).
+  UID XML(const pugi::xml_node& xml, UID parent, int depth) {
+    if (depth > kMaxNesting) {
+      Refuse("XML elements nested deeper than " + std::to_string(kMaxNesting) + " levels");
+      return kInvalidUID;
+    }
+    const UID uid = Id(xml);
+    Node* e = Make(uid, kXMLElementBoss, NodeKind::kXMLElement);
     if (!e) return kInvalidUID;
-    const UID uid(xml.attribute("uid").as_uint());
     e->parent = parent;
     e->tag = Unescape(xml.attribute("tag").as_string());
-    e->textStart = xml.attribute("start").as_int();
-    e->textEnd = xml.attribute("end").as_int();
+    e->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
+    e->textEnd = Int32(xml, "end", 0, 0);
     for (pugi::xml_node a : xml.children("Attr"))
       e->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
     std::vector<UID> children;
-    for (pugi::xml_node c : xml.children("Element")) children.push_back(XML(c, uid));
+    for (pugi::xml_node c : xml.children("Element")) {
+      children.push_back(XML(c, uid, depth + 1));
+      if (!ok()) return kInvalidUID;
+    }
     made[uid].second->children = children;
     return uid;
   }
-};
 
-std::vector<UID> UIDs(const char* text) {
-  std::vector<UID> result;
-  for (double d : Numbers(text)) result.push_back(UID(static_cast<uint32>(d)));
-  return result;
-}
-
-}  // namespace
-
-bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* error) {
-  pugi::xml_document xml;
-  if (!xml.load_file(path.c_str())) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  pugi::xml_node root = xml.child("HostDocument");
-  if (!root || root.attribute("version").as_int() != 1) {
-    if (error) *error = "not a document file: " + path;
-    return false;
-  }
-  Model& m = *doc.model;
-  Reader r;
-  m.pageWidth = root.attribute("pageWidth").as_double(612);
-  m.pageHeight = root.attribute("pageHeight").as_double(792);
-  m.margins = ReadRect(root.attribute("margins").as_string("36 36 36 36"));
-  m.pagesPerSpread = root.attribute("pagesPerSpread").as_int(1);
-  m.activeLayer = UID(root.attribute("activeLayer").as_uint());
-  auto makeAt = [&](UID uid, ClassID cls, NodeKind kind) -> Node* {
-    if (uid == kInvalidUID || r.made.count(uid)) {
-      r.ok = false;
-      return nullptr;
-    }
-    auto node = std::make_unique<Node>();
-    node->kind = kind;
-    node->cls = cls;
-    Node* result = node.get();
-    r.made[uid] = {cls, std::move(node)};
-    return result;
-  };
-  m.root = UID(root.attribute("document").as_uint(1));
-  if (Node* d = makeAt(m.root, kDocBoss, NodeKind::kDocument)) r.Tags(root, d);
-  m.workspace = UID(root.attribute("workspace").as_uint(2));
-  makeAt(m.workspace, kDocWorkspaceBoss, NodeKind::kWorkspace);
-  for (pugi::xml_node l : root.children("Layer")) {
-    Node* n = r.Make(l, kDocumentLayerBoss, NodeKind::kDocLayer);
-    if (!n) break;
-    n->parent = m.root;
-    n->name = Unescape(l.attribute("name").as_string());
-    n->visible = l.attribute("visible").as_bool(true);
-    n->locked = l.attribute("locked").as_bool(false);
-    n->printable = l.attribute("printable").as_bool(true);
-    m.layers.push_back(UID(l.attribute("uid").as_uint()));
-  }
-  for (pugi::xml_node s : root.children()) {
-    const std::string name = s.name();
-    if (name != "Spread" && name != "MasterSpread") continue;
-    const bool master = name == "MasterSpread";
-    Node* n = r.Make(s, master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
-    if (!n) break;
-    const UID spread(s.attribute("uid").as_uint());
-    n->parent = m.root;
-    n->prefix = Unescape(s.attribute("prefix").as_string());
-    n->name = Unescape(s.attribute("name").as_string());
-    (master ? m.masters : m.spreads).push_back(spread);
-    std::vector<UID> pages, layers;
-    for (pugi::xml_node p : s.children("Page")) {
-      Node* page = r.Make(p, master ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
-      if (!page) break;
-      page->parent = spread;
-      page->bounds = ReadRect(p.attribute("bounds").as_string());
-      if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
-      page->master = UID(p.attribute("master").as_uint());
-      r.Tags(p, page);
-      pages.push_back(UID(p.attribute("uid").as_uint()));
-    }
-    for (pugi::xml_node sl : s.children("SpreadLayer")) {
-      Node* layer = r.Make(sl, kSpreadLayerBoss, NodeKind::kSpreadLayer);
-      if (!layer) break;
-      const UID sluid(sl.attribute("uid").as_uint());
-      layer->parent = spread;
-      layer->docLayer = UID(sl.attribute("layer").as_uint());
-      std::vector<UID> items;
-      for (pugi::xml_node item : sl.children("Item")) items.push_back(r.Item(item, sluid));
-      r.made[sluid].second->children = items;
-      layers.push_back(sluid);
-    }
-    r.made[spread].second->pages = pages;
-    r.made[spread].second->children = layers;
-  }
-  for (pugi::xml_node sec : root.children("Section"))
-    m.sections.push_back({UID(sec.attribute("page").as_uint()), sec.attribute("start").as_int(1),
-                          Unescape(sec.attribute("prefix").as_string())});
-  for (pugi::xml_node st : root.children("Story")) {
-    Node* s = r.Make(st, kTextStoryBoss, NodeKind::kStory);
-    if (!s) break;
-    const UID story(st.attribute("uid").as_uint());
+  void Story(const pugi::xml_node& st, Model& m) {
+    const UID story = Id(st);
+    Node* s = Make(story, kTextStoryBoss, NodeKind::kStory);
+    if (!s) return;
     s->parent = m.root;
     s->xmlStory = st.attribute("xml").as_bool();
     s->storyLock1 = st.attribute("lock").as_bool();
     s->storyLock2 = st.attribute("lock2").as_bool();
-    s->text = Unescape(st.attribute("text").as_string()) + std::u16string(1, kEndOfStory);
+    s->text = Unescape(st.attribute("text").as_string());
+    // Positions in a story are int32 everywhere, its end-of-story character included.
+    const int64_t length = static_cast<int64_t>(s->text.size());
+    if (length >= kInt32Max) {
+      Refuse(Where(st) + ": text of " + std::to_string(length) + " characters is longer than a story holds");
+      return;
+    }
+    s->text.push_back(kEndOfStory);
     s->chars.assign(s->text.size(), CharInfo());
     s->styles = {u""};
     s->attrSets = {{}};
+    // A run lies within the text as written: the end-of-story character is not written, nor
+    // covered by a run.
     auto range = [&](const pugi::xml_node& run, auto apply) {
-      const int32 start = run.attribute("start").as_int(), length = run.attribute("length").as_int();
-      for (int32 i = std::max(0, start); i < start + length && i < static_cast<int32>(s->chars.size()); ++i)
-        apply(s->chars[static_cast<size_t>(i)]);
+      const int64_t start = Int(run, "start", 0, kInt32Max, 0), count = Int(run, "length", 0, kInt32Max, 0);
+      if (start + count > length) {
+        Refuse(Where(st) + ": <" + run.name() + " start=\"" + std::to_string(start) + "\" length=\"" +
+               std::to_string(count) + "\"> lies beyond the story's " + std::to_string(length) + " characters");
+        return;
+      }
+      for (int64_t i = start; i < start + count; ++i) apply(s->chars[static_cast<size_t>(i)]);
     };
     auto styleIndex = [&](const std::u16string& name) {
       auto at = std::find(s->styles.begin(), s->styles.end(), name);
@@ -544,58 +607,144 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
     }
     for (pugi::xml_node run : st.children("AttrRun")) {
       std::map<uint32, std::u16string> set;
-      for (pugi::xml_node a : run.children("Attr")) set[a.attribute("id").as_uint()] = Unescape(a.attribute("value").as_string());
+      for (pugi::xml_node a : run.children("Attr"))
+        set[static_cast<uint32>(Int(a, "id", 0, 4294967295LL, 0))] = Unescape(a.attribute("value").as_string());
       s->attrSets.push_back(set);
       const int32 index = static_cast<int32>(s->attrSets.size() - 1);
       range(run, [&](CharInfo& c) { c.attrs = index; });
     }
     for (pugi::xml_node anchor : st.children("Anchor")) {
-      const int32 position = anchor.attribute("position").as_int(-1);
+      const int64_t position = Int(anchor, "position", 0, kInt32Max, -1);
       pugi::xml_node item = anchor.child("Item");
-      const UID uid = item ? r.Item(item, story) : kInvalidUID;
-      Node* sn = r.made[story].second.get();
-      if (uid == kInvalidUID || position < 0 || position >= static_cast<int32>(sn->chars.size())) {
-        r.ok = false;
-        break;
+      const UID uid = item ? Item(item, story, 1) : kInvalidUID;
+      if (!ok()) return;
+      if (uid == kInvalidUID || position < 0 || position > length) {
+        Refuse(Where(st) + ": an <Anchor> needs an <Item> and a position within the story's " +
+               std::to_string(length) + " characters");
+        return;
       }
-      sn->chars[static_cast<size_t>(position)].anchor = uid.Get();
+      made[story].second->chars[static_cast<size_t>(position)].anchor = uid.Get();
     }
-    r.made[story].second->frames = UIDs(st.attribute("frames").as_string());
+    made[story].second->frames = UIDs(st, "frames");
     m.stories.push_back(story);
   }
-  for (pugi::xml_node l : root.children("Link")) {
-    Node* n = r.Make(l, kLinkBoss, NodeKind::kLink);
+};
+
+// Reads the parsed file into the empty document; name is how reasons name the file.
+bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::string& name, std::string* error) {
+  pugi::xml_node root = xml.child("HostDocument");
+  if (!root || root.attribute("version").as_int() != 1) {
+    if (error) *error = "not a document file: " + name;
+    return false;
+  }
+  Model& m = *doc.model;
+  Reader r;
+  auto refused = [&]() {
+    if (error) *error = "refused document file " + name + ": " + r.problem;
+    return false;
+  };
+  m.pageWidth = r.Real(root, "pageWidth", "612", 1e-3, kMaxReal);
+  m.pageHeight = r.Real(root, "pageHeight", "792", 1e-3, kMaxReal);
+  m.margins = r.Rect(root, "margins", "36 36 36 36");
+  m.pagesPerSpread = r.Int32(root, "pagesPerSpread", 1, 1);
+  m.activeLayer = r.Ref(root, "activeLayer");
+  m.root = r.Ref(root, "document", 1);
+  if (m.root == kInvalidUID) r.Refuse("<HostDocument>: document=\"0\" is not a UID");
+  if (Node* d = r.Make(m.root, kDocBoss, NodeKind::kDocument)) r.Tags(root, d);
+  m.workspace = r.Ref(root, "workspace", 2);
+  if (m.workspace == kInvalidUID) r.Refuse("<HostDocument>: workspace=\"0\" is not a UID");
+  r.Make(m.workspace, kDocWorkspaceBoss, NodeKind::kWorkspace);
+  for (pugi::xml_node l : root.children("Layer")) {
+    const UID uid = r.Id(l);
+    Node* n = r.Make(uid, kDocumentLayerBoss, NodeKind::kDocLayer);
     if (!n) break;
     n->parent = m.root;
-    n->image = UID(l.attribute("image").as_uint());
+    n->name = Unescape(l.attribute("name").as_string());
+    n->visible = l.attribute("visible").as_bool(true);
+    n->locked = l.attribute("locked").as_bool(false);
+    n->printable = l.attribute("printable").as_bool(true);
+    m.layers.push_back(uid);
+  }
+  for (pugi::xml_node s : root.children()) {
+    if (!r.ok()) break;
+    const std::string name = s.name();
+    if (name != "Spread" && name != "MasterSpread") continue;
+    const bool master = name == "MasterSpread";
+    const UID spread = r.Id(s);
+    Node* n = r.Make(spread, master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
+    if (!n) break;
+    n->parent = m.root;
+    n->prefix = Unescape(s.attribute("prefix").as_string());
+    n->name = Unescape(s.attribute("name").as_string());
+    (master ? m.masters : m.spreads).push_back(spread);
+    std::vector<UID> pages, layers;
+    for (pugi::xml_node p : s.children("Page")) {
+      const UID uid = r.Id(p);
+      Node* page = r.Make(uid, master ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
+      if (!page) break;
+      page->parent = spread;
+      page->bounds = r.Rect(p, "bounds");
+      if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+      page->master = r.Ref(p, "master");
+      r.Tags(p, page);
+      pages.push_back(uid);
+    }
+    for (pugi::xml_node sl : s.children("SpreadLayer")) {
+      const UID sluid = r.Id(sl);
+      Node* layer = r.Make(sluid, kSpreadLayerBoss, NodeKind::kSpreadLayer);
+      if (!layer) break;
+      layer->parent = spread;
+      layer->docLayer = r.Ref(sl, "layer");
+      std::vector<UID> items;
+      for (pugi::xml_node item : sl.children("Item")) {
+        items.push_back(r.Item(item, sluid, 1));
+        if (!r.ok()) break;
+      }
+      r.made[sluid].second->children = items;
+      layers.push_back(sluid);
+    }
+    r.made[spread].second->pages = pages;
+    r.made[spread].second->children = layers;
+  }
+  for (pugi::xml_node sec : root.children("Section"))
+    m.sections.push_back({r.Ref(sec, "page"), r.Int32(sec, "start", kInt32Min, 1),
+                          Unescape(sec.attribute("prefix").as_string())});
+  for (pugi::xml_node st : root.children("Story")) {
+    if (!r.ok()) break;
+    r.Story(st, m);
+  }
+  for (pugi::xml_node l : root.children("Link")) {
+    const UID uid = r.Id(l);
+    Node* n = r.Make(uid, kLinkBoss, NodeKind::kLink);
+    if (!n) break;
+    n->parent = m.root;
+    n->image = r.Ref(l, "image");
     n->file = Unescape(l.attribute("file").as_string());
     n->uri = Unescape(l.attribute("uri").as_string());
-    n->state = l.attribute("state").as_int(1);
-    m.links.push_back(UID(l.attribute("uid").as_uint()));
+    n->state = r.Int32(l, "state", kInt32Min, 1);
+    m.links.push_back(uid);
   }
   for (pugi::xml_node sw : root.children()) {
     const std::string name = sw.name();
     if (name != "Swatch" && name != "Color") continue;
-    Node* n = r.Make(sw, kSwatchBoss, NodeKind::kSwatch);
+    const UID uid = r.Id(sw);
+    Node* n = r.Make(uid, kSwatchBoss, NodeKind::kSwatch);
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(sw.attribute("name").as_string());
-    n->space = sw.attribute("space").as_int();
-    n->components = Numbers(sw.attribute("components").as_string());
-    (name == "Swatch" ? m.swatches : m.colors).push_back(UID(sw.attribute("uid").as_uint()));
+    n->space = r.Int32(sw, "space", kInt32Min, 0);
+    n->components = r.Reals(sw, "components", 0, "");
+    (name == "Swatch" ? m.swatches : m.colors).push_back(uid);
   }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
-    m.xmlStory = UID(structure.attribute("story").as_uint());
-    if (pugi::xml_node e = structure.child("Element")) m.xmlRoot = r.XML(e, kInvalidUID);
+    m.xmlStory = r.Ref(structure, "story");
+    if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1);
   }
-  if (!r.ok) {
-    if (error) *error = "inconsistent document file: " + path;
-    return false;
-  }
+  if (!r.ok()) return refused();
   // The objects are made in UID order, so that each gets the UID it was saved with.
   for (auto& entry : r.made) {
     if (!m.NewAt(entry.first, entry.second.first, entry.second.second->kind)) {
-      if (error) *error = "cannot make object " + std::to_string(entry.first.Get());
+      if (error) *error = "refused document file " + name + ": cannot make object " + std::to_string(entry.first.Get());
       return false;
     }
     m.nodes[entry.first] = std::move(entry.second.second);
@@ -604,21 +753,22 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
   auto is = [&](UID uid, NodeKind kind) { return m.Get(uid) && m.Get(uid)->kind == kind; };
   for (auto& entry : m.nodes) {
     const Node& n = *entry.second;
-    if (n.kind == NodeKind::kSpreadLayer && !is(n.docLayer, NodeKind::kDocLayer)) r.ok = false;
+    const std::string uid = std::to_string(entry.first.Get());
+    if (n.kind == NodeKind::kSpreadLayer && !is(n.docLayer, NodeKind::kDocLayer))
+      r.Refuse("spread layer " + uid + " names no layer");
     if (n.kind == NodeKind::kTextColumn) {
       const Node* story = is(n.story, NodeKind::kStory) ? m.Get(n.story) : nullptr;
-      if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1) r.ok = false;
+      if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1)
+        r.Refuse("text frame " + uid + " is not listed once by its story");
     }
     if (n.kind == NodeKind::kStory)
       for (UID f : n.frames)
-        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first) r.ok = false;
+        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)
+          r.Refuse("story " + uid + " lists " + std::to_string(f.Get()) + ", which is no text frame of it");
   }
-  if (!r.ok || m.Get(m.root) == nullptr) {
-    if (error) *error = "inconsistent document file: " + path;
-    return false;
-  }
+  if (!r.ok()) return refused();
   if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
-    if (error) *error = "inconsistent XML structure: " + path;
+    if (error) *error = "refused document file " + name + ": the XML elements' ranges do not fit their story";
     return false;
   }
   if (m.xmlStory == kInvalidUID) {
@@ -635,4 +785,40 @@ bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* e
   return true;
 }
 
+}  // namespace
+
+bool ReadDocumentFile(OpenDocument& doc, const std::string& path, std::string* error) {
+  pugi::xml_document xml;
+  const pugi::xml_parse_result parsed = xml.load_file(path.c_str());
+  if (!parsed) {
+    if (error) *error = "cannot read " + path + ": " + parsed.description();
+    return false;
+  }
+  return ReadDocument(doc, xml, path, error);
+}
+
 }  // namespace host::doc
+
+namespace host {
+
+bool ReadAndCloseDocumentFile(const std::string& bytes, std::string* error) {
+  doc::Application* app = doc::App();
+  if (!app) {
+    if (error) *error = "no session";
+    return false;
+  }
+  pugi::xml_document xml;
+  const pugi::xml_parse_result parsed = xml.load_buffer(bytes.data(), bytes.size());
+  if (!parsed) {
+    if (error) *error = std::string("cannot read the bytes: ") + parsed.description();
+    return false;
+  }
+  doc::OpenDocument* doc = app->MakeEmpty(u"bytes");
+  const bool read = doc::ReadDocument(*doc, xml, "of bytes", error);
+  // An accepted document is walked whole once, as a user's first look at it would.
+  if (read) (void)DescribeDocument(UIDRef(doc->db.get(), doc->model->root));
+  app->Close(doc);
+  return read;
+}
+
+}  // namespace host

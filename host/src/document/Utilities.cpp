@@ -373,10 +373,12 @@ void FitTextFrame(Model& m, UID item) {
   FrameTextRange(m, column, &start, &count);
   if (!s->frames.empty() && s->frames.back() == column) count = static_cast<int32>(s->text.size()) - 1 - start;
   const PMRect inner = InnerBounds(m, item);
-  const double width = inner.Width() - c->insets.Left() - c->insets.Right() - (c->columns - 1) * c->gutter;
-  const int32 perLine = static_cast<int32>(std::floor(width / std::max(1, c->columns) / kCapacityCharWidth + 1e-9));
+  // In reals: the frame's size and columns may be beyond what an int32 product holds.
+  const double columns = std::max(1, c->columns);
+  const double width = inner.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
+  const double perLine = WholeCount(width / columns / kCapacityCharWidth + 1e-9);
   if (perLine <= 0) return;
-  const int32 lines = std::max(1, (count + perLine * c->columns - 1) / (perLine * c->columns));
+  const double lines = std::max(1.0, std::ceil(count / (perLine * columns)));
   const double height = lines * kCapacityLineHeight + c->insets.Top() + c->insets.Bottom();
   // The top edge stays; the path's points below the top move with the bottom edge.
   const double top = inner.Top(), oldHeight = inner.Height();

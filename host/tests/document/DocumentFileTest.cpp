@@ -1,0 +1,247 @@
+// The document file reader against hostile files: each is refused whole with its reason and
+// leaves nothing open; files at the reader's bounds open; the capacity rule and page numbers stay
+// within their types however large a file's numbers are.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostTest.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Documents.h"
+#include "host/Session.h"
+
+namespace {
+
+// One layer (3), one spread (4) with a page (5) and its spread layer (6) holding items, then rest.
+std::string Doc(const std::string& items, const std::string& rest = "", const std::string& rootAttributes = "") {
+  return R"(<HostDocument version="1")" + rootAttributes + R"(><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>)" +
+         R"(<SpreadLayer uid="6" layer="3">)" + items + "</SpreadLayer></Spread>" + rest + "</HostDocument>";
+}
+
+// A 60 x 12 text frame (item 10, frame 11) with its story 12 holding "Hello" (five characters).
+std::string TextFrame(const std::string& frameAttributes = "", const std::string& itemAttributes = "") {
+  return R"(<Item uid="10" kind="spline" frame="text")" + itemAttributes +
+         R"(><Point anchor="-30 -6"/><Point anchor="30 -6"/><Point anchor="30 6"/><Point anchor="-30 6"/>)" +
+         R"(<Item uid="11" kind="textframe" story="12")" + frameAttributes + "/></Item>";
+}
+std::string Story(const std::string& runs = "", const std::string& frames = "11") {
+  return R"(<Story uid="12" text="Hello" frames=")" + frames + R"(">)" + runs + "</Story>";
+}
+
+// Page items nested levels deep (groups, innermost a spline), UIDs from first on.
+std::string NestedItems(int levels, int first = 100) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"(<Item uid=")" + std::to_string(first + i) + R"(" kind=")" + (i + 1 < levels ? "group" : "spline") + R"(">)";
+    close += "</Item>";
+  }
+  return open + close;
+}
+// XML elements nested levels deep under the structure of story 13.
+std::string NestedElements(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"(<Element uid=")" + std::to_string(100 + i) + R"(" tag="e" start="0" end="0">)";
+    close += "</Element>";
+  }
+  return R"(<Story uid="13" text="" frames="" xml="true"/><XMLStructure story="13">)" + open + close + "</XMLStructure>";
+}
+
+class DocumentFileTest : public host::HostTest {
+ protected:
+  std::string Write(const std::string& text) {
+    const std::string path = FileRootPath() + "/doc.xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return path;
+  }
+  static int32 OpenCount() {
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> list(app->QueryDocumentList());
+    return list->GetDocCount();
+  }
+  static InterfacePtr<IDocumentUtils> Docs() { return InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>()); }
+  // Opens the text as a saved document; the caller closes it.
+  UIDRef Open(const std::string& text) { return Docs()->OpenDocument(IDFile(PMString(Write(text).c_str()))); }
+};
+
+TEST_F(DocumentFileTest, HostileFilesAreRefusedWholeWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* refusal;  // a part of the reason
+  };
+  const std::string uidRange = "is not a UID from 1 to 1000000";
+  const std::vector<Case> cases = {
+      {"not XML", "<HostDocument version=\"1\"><Layer", "cannot read"},
+      {"another XML file", "<Other/>", "not a document file"},
+      {"UID beyond 32 bits' half", R"(<HostDocument version="1"><Layer uid="3000000000" name="L"/></HostDocument>)",
+       R"(<Layer uid="3000000000">: uid="3000000000" is not a UID from 1 to 1000000)"},
+      {"UID one past the largest", Doc(R"(<Item uid="1000001" kind="spline"/>)"), "uid=\"1000001\" is not a UID"},
+      {"UID beyond 64 bits", Doc(R"(<Item uid="99999999999999999999999" kind="spline"/>)"), "is not a UID from 1 to"},
+      {"negative UID", Doc(R"(<Item uid="-1" kind="spline"/>)"), "uid=\"-1\" is not a UID"},
+      {"UID as a real number", Doc(R"(<Item uid="7.5" kind="spline"/>)"), "uid=\"7.5\" is not a UID"},
+      {"UID with trailing words", Doc(R"(<Item uid="7 8" kind="spline"/>)"), "uid=\"7 8\" is not a UID"},
+      {"missing UID", Doc(R"(<Item kind="spline"/>)"), "<Item>: no uid"},
+      {"huge document UID", R"(<HostDocument version="1" document="3000000000"/>)", "document=\"3000000000\" is not a UID"},
+      {"huge reference", Doc(R"(<Item uid="10" kind="image" link="4294967296"/>)"), "link=\"4294967296\" is not a UID"},
+      {"frame list with a huge UID", Doc(TextFrame(), Story("", "11 3000000000")), "is not a list of UIDs from 1 to 1000000"},
+      {"frame list with a negative UID", Doc(TextFrame(), Story("", "-11")), "frames=\"-11\" is not a list of UIDs"},
+      {"frame list with a real number", Doc(TextFrame(), Story("", "11.9")), "frames=\"11.9\" is not a list of UIDs"},
+      {"frame list with NaN", Doc(TextFrame(), Story("", "nan")), "frames=\"nan\" is not a list of UIDs"},
+      {"page items 257 deep", Doc(NestedItems(257)), "page items nested deeper than 256 levels"},
+      {"page items 60000 deep", Doc(NestedItems(60000)), "page items nested deeper than 256 levels"},
+      {"anchored items 257 deep", Doc(TextFrame(), Story("<Anchor position=\"1\">" + NestedItems(257) + "</Anchor>")),
+       "page items nested deeper than 256 levels"},
+      {"XML elements 257 deep", Doc("", NestedElements(257)), "XML elements nested deeper than 256 levels"},
+      {"XML elements 60000 deep", Doc("", NestedElements(60000)), "XML elements nested deeper than 256 levels"},
+      {"run starting past the text", Doc(TextFrame(), Story(R"(<ParagraphRun start="2147483647" length="1" style="P"/>)")),
+       "<ParagraphRun start=\"2147483647\" length=\"1\"> lies beyond the story's 5 characters"},
+      {"run longer than the text", Doc(TextFrame(), Story(R"(<CharacterRun start="2" length="4" style="B"/>)")),
+       "<CharacterRun start=\"2\" length=\"4\"> lies beyond the story's 5 characters"},
+      {"run over the end-of-story character", Doc(TextFrame(), Story(R"(<AttrRun start="0" length="6"/>)")),
+       "<AttrRun start=\"0\" length=\"6\"> lies beyond"},
+      {"run with a negative start", Doc(TextFrame(), Story(R"(<ParagraphRun start="-1" length="2" style="P"/>)")),
+       "start=\"-1\" is not a whole number from 0 to 2147483647"},
+      {"run with a negative length", Doc(TextFrame(), Story(R"(<CharacterRun start="1" length="-3" style="B"/>)")),
+       "length=\"-3\" is not a whole number from 0 to 2147483647"},
+      {"run length beyond int32", Doc(TextFrame(), Story(R"(<AttrRun start="0" length="4294967297"/>)")),
+       "length=\"4294967297\" is not a whole number"},
+      {"attribute id beyond 32 bits", Doc(TextFrame(), Story(R"(<AttrRun start="0" length="1"><Attr id="-1" value="x"/></AttrRun>)")),
+       "<Attr>: id=\"-1\" is not a whole number from 0 to 4294967295"},
+      {"anchor beyond the text", Doc(TextFrame(), Story(R"(<Anchor position="5000000000"><Item uid="20" kind="spline"/></Anchor>)")),
+       "position=\"5000000000\" is not a whole number"},
+      {"anchor past the end-of-story character", Doc(TextFrame(), Story(R"(<Anchor position="6"><Item uid="20" kind="spline"/></Anchor>)")),
+       "a position within the story's 5 characters"},
+      {"no columns", Doc(TextFrame(R"( columns="0")"), Story()), "columns=\"0\" is not a whole number from 1 to 2147483647"},
+      {"columns beyond int32", Doc(TextFrame(R"( columns="3000000000")"), Story()), "columns=\"3000000000\" is not a whole number"},
+      {"capacity beyond int32", Doc(TextFrame(R"( capacity="1e10")"), Story()), "capacity=\"1e10\" is not a whole number from 0"},
+      {"negative capacity", Doc(TextFrame(R"( capacity="-5")"), Story()), "capacity=\"-5\" is not a whole number from 0"},
+      {"gutter not a number", Doc(TextFrame(R"( gutter="nan")"), Story()), "gutter=\"nan\" is not a number from -1e+09 to 1e+09"},
+      {"infinite insets", Doc(TextFrame(R"( insets="0 inf 0 0")"), Story()), "insets=\"0 inf 0 0\" is not 4 numbers"},
+      {"insets of three numbers", Doc(TextFrame(R"( insets="1 2 3")"), Story()), "insets=\"1 2 3\" is not 4 numbers"},
+      {"matrix entry beyond double", Doc(TextFrame("", R"( matrix="1 0 0 1 1e999 0")"), Story()), "matrix=\"1 0 0 1 1e999 0\" is not 6 numbers"},
+      {"matrix scale beyond the largest real", Doc(TextFrame("", R"( matrix="1e300 0 0 1e300 0 0")"), Story()),
+       "is not 6 numbers from -1e+09 to 1e+09"},
+      {"path point of words", Doc(R"(<Item uid="10" kind="spline"><Point anchor="one two"/></Item>)"), "<Point>: anchor=\"one two\" is not 2 numbers"},
+      {"path point type out of range", Doc(R"(<Item uid="10" kind="spline"><Point type="7" anchor="0 0"/></Item>)"),
+       "type=\"7\" is not a whole number from 0 to 2"},
+      {"page width zero", Doc("", "", R"( pageWidth="0")"), "pageWidth=\"0\" is not a number from 0.001 to 1e+09"},
+      {"page height beyond double", Doc("", "", R"( pageHeight="1e400")"), "pageHeight=\"1e400\" is not a number"},
+      {"no pages per spread", Doc("", "", R"( pagesPerSpread="0")"), "pagesPerSpread=\"0\" is not a whole number from 1"},
+      {"section start beyond int32", Doc("", R"(<Section page="5" start="99999999999"/>)"), "start=\"99999999999\" is not a whole number"},
+      {"colour component not a number", Doc("", R"(<Swatch uid="50" name="Red" space="5" components="1 nan 0"/>)"),
+       "components=\"1 nan 0\" is not a list of numbers"},
+      {"link state beyond int32", Doc("", R"(<Link uid="24" image="0" state="2147483648"/>)"), "state=\"2147483648\" is not a whole number"},
+      {"element range beyond int32", Doc("", R"(<Story uid="13" text="ab" frames="" xml="true"/><XMLStructure story="13"><Element uid="60" tag="Root" start="0" end="3000000000"/></XMLStructure>)"),
+       "end=\"3000000000\" is not a whole number"},
+      {"element range beyond its story", Doc("", R"(<Story uid="13" text="ab" frames="" xml="true"/><XMLStructure story="13"><Element uid="60" tag="Root" start="0" end="3"/></XMLStructure>)"),
+       "the XML elements' ranges do not fit their story"},
+      {"UID used twice", R"(<HostDocument version="1"><Layer uid="3" name="L"/><Layer uid="3" name="M"/></HostDocument>)", "UID 3 is used twice"},
+      {"unknown item kind", Doc(R"(<Item uid="10" kind="table"/>)"), "unknown kind \"table\""},
+      {"text frame its story does not list", Doc(TextFrame(), Story("", "")), "text frame 11 is not listed once by its story"},
+      {"story listing a layer as frame", Doc(TextFrame(), Story("", "11 3")), "story 12 lists 3, which is no text frame of it"},
+      {"spread layer of no layer", R"(<HostDocument version="1"><Spread uid="4"><SpreadLayer uid="6" layer="9"/></Spread></HostDocument>)",
+       "spread layer 6 names no layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reason;
+    EXPECT_FALSE(host::ReadAndCloseDocumentFile(c.text, &reason));
+    EXPECT_NE(reason.find(c.refusal), std::string::npos) << "reason: " << reason;
+    // Through the open command: refused, and nothing stays open.
+    EXPECT_FALSE(Open(c.text).IsValid());
+    EXPECT_EQ(OpenCount(), 0);
+  }
+}
+
+TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"page items 256 deep", Doc(NestedItems(256))},
+      {"anchored items 256 deep", Doc(TextFrame(), Story("<Anchor position=\"5\">" + NestedItems(256) + "</Anchor>"))},
+      {"XML elements 256 deep", Doc("", NestedElements(256))},
+      {"runs up to the end of the text", Doc(TextFrame(R"( capacity="2147483647")"),
+                                             Story(R"(<ParagraphRun start="0" length="5" style="P"/><CharacterRun start="5" length="0" style="B"/>)"
+                                                   R"(<AttrRun start="4" length="1"><Attr id="4294967295" value="x"/></AttrRun>)"))},
+      {"reals at their largest", Doc(TextFrame(R"( gutter="-1e9" insets="1e9 -1e9 0 0")", R"( matrix="1e9 0 0 -1e9 1e9 -1e9")"), Story(),
+                                     R"( pageWidth="1e9" pageHeight="0.001")")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reason;
+    EXPECT_TRUE(host::ReadAndCloseDocumentFile(c.text, &reason)) << reason;
+    const UIDRef doc = Open(c.text);
+    ASSERT_TRUE(doc.IsValid());
+    EXPECT_NE(host::DescribeDocument(doc), "");
+    EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+    EXPECT_EQ(OpenCount(), 0);
+  }
+  // What the deepest and the largest-UID files hold is what they say. (The largest UID is read
+  // once only: the database makes and deletes every gap below it.)
+  const UIDRef deep = Open(Doc(NestedItems(256)));
+  ASSERT_TRUE(deep.IsValid());
+  EXPECT_TRUE(deep.GetDataBase()->IsValidUID(UID(355)));
+  InterfacePtr<IHierarchy> innermost(deep.GetDataBase(), UID(355), kHierarchyIID);
+  ASSERT_NE(innermost, nullptr);
+  EXPECT_EQ(innermost->GetParentUID(), UID(354));
+  EXPECT_EQ(Docs()->CloseDocument(deep), kSuccess);
+  const UIDRef wide = Open(Doc(R"(<Item uid="1000000" kind="spline"/>)"));
+  ASSERT_TRUE(wide.IsValid());
+  EXPECT_TRUE(wide.GetDataBase()->IsValidUID(UID(1000000)));
+  EXPECT_FALSE(wide.GetDataBase()->IsValidUID(UID(999999)));  // the gap is not kept
+  EXPECT_EQ(Docs()->CloseDocument(wide), kSuccess);
+}
+
+TEST_F(DocumentFileTest, CapacityRuleAndPageNumbersStayWithinTheirTypes) {
+  // A frame scaled a billion times, and one whose columns with a negative gutter are wider than a
+  // count of characters can say, hold the most characters a count can say, not a count that wrapped.
+  const UIDRef doc = Open(Doc(TextFrame("", R"( matrix="1e9 0 0 1e9 0 0")") +
+                                  R"(<Item uid="20" kind="spline" frame="text"><Point anchor="-30 -6"/><Point anchor="30 30"/>)"
+                                  R"(<Item uid="21" kind="textframe" story="22" columns="1000" gutter="-1e9"/></Item>)",
+                              R"(<Spread uid="30"><Page uid="31"/></Spread>)" + Story() +
+                                  R"(<Story uid="22" text="x" frames="21"/><Section page="5" start="2147483647"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  IDataBase* db = doc.GetDataBase();
+  EXPECT_EQ(InterfacePtr<ITextFrameColumn>(db, UID(11), kTextFrameColumnIID)->GetCapacity(), 2147483647);
+  EXPECT_EQ(InterfacePtr<ITextFrameColumn>(db, UID(21), kTextFrameColumnIID)->GetCapacity(), 2147483647);
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  EXPECT_EQ(text->GetOversetCount(UIDRef(db, UID(10))), 0);
+  // Fitting the wide frame to its one character gives it one line; the top edge stays.
+  InterfacePtr<IFrameContentUtils> fit(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  ASSERT_EQ(fit->FitFrameToContent(UIDList(UIDRef(db, UID(20)))), kSuccess);
+  InterfacePtr<IGeometry> geometry(db, UID(20), kGeometryIID);
+  EXPECT_EQ(geometry->GetPathBoundingBox(), PMRect(-30, -6, 30, 6));
+  // A section that starts at the largest int32 numbers its pages on from there.
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  PMString first, second;
+  pages->GetPageString(UID(5), &first);
+  pages->GetPageString(UID(31), &second);
+  EXPECT_EQ(first, PMString("2147483647"));
+  EXPECT_EQ(second, PMString("2147483648"));
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+TEST_F(DocumentFileTest, ReadingBytesNeedsASession) {
+  host::EndSession();
+  std::string reason;
+  EXPECT_FALSE(host::ReadAndCloseDocumentFile(Doc(""), &reason));
+  EXPECT_EQ(reason, "no session");
+  host::StartSession();
+}
+
+}  // namespace
