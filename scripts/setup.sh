@@ -11,6 +11,7 @@ packages=(
   libboost-dev libboost-regex-dev
   libpugixml-dev
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -12,3 +12,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
+
+# A short run of every fuzz target on its seeds, in its own clang build.
+cd "$here"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build/fuzz and runs each for the given
+# number of seconds (default 60), then the loopback server's request fuzzer when it is there.
+#
+#   bash scripts/fuzz.sh [seconds]
+#
+# Each target starts from a copy of its seed corpus (fuzz/corpus/<target>/) in a temporary
+# folder, so the repository's corpus never changes. A crash, leak, sanitizer report, broken
+# invariant, time-out or memory overrun of a target is kept in build/fuzz/artifacts/<target>/ and
+# makes the script exit non-zero, naming the targets that failed.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: bash scripts/fuzz.sh [seconds]" >&2
+  exit 2
+fi
+
+bash scripts/setup.sh
+build="${FUZZ_BUILD_DIR:-$here/build/fuzz}"
+jobs="$(nproc)"
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzzers -j "$jobs"
+
+# One input that runs longer than this, or a process above this size, is a failure of its own.
+per_input_timeout=30
+rss_limit_mb=2048
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/qv-fuzz-run-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+failed=()
+for seeds in fuzz/corpus/*/; do
+  target="$(basename "$seeds")"
+  binary="$build/fuzz/$target"
+  if [ ! -x "$binary" ]; then
+    echo "fuzz: $target: no such target in $build/fuzz" >&2
+    failed+=("$target")
+    continue
+  fi
+  corpus="$work/$target"
+  artifacts="$build/artifacts/$target"
+  mkdir -p "$corpus" "$artifacts"
+  cp -R "$seeds". "$corpus/"
+  log="$work/$target.log"
+  if "$binary" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
+       -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+    cov="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)"
+    echo "fuzz: $target: ${runs:-?} runs, ${cov:-cov: ?}, no failure"
+  else
+    echo "fuzz: $target: FAILED; the end of its output:" >&2
+    tail -n 60 "$log" >&2
+    echo "fuzz: $target: inputs kept in $artifacts" >&2
+    failed+=("$target")
+  fi
+done
+
+# The loopback content server's request reader has its own fuzzer in Python.
+if [ -f fuzz/content_server_request.py ]; then
+  if python3 fuzz/content_server_request.py "$seconds" >"$work/content_server_request.log" 2>&1; then
+    echo "fuzz: content_server_request.py: no failure"
+  else
+    echo "fuzz: content_server_request.py: FAILED; the end of its output:" >&2
+    tail -n 60 "$work/content_server_request.log" >&2
+    failed+=("content_server_request.py")
+  fi
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: every target ran ${seconds} s without a failure"
