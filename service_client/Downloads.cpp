@@ -1,10 +1,16 @@
 #include "service_client/Downloads.h"
 
 #include <curl/curl.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +22,17 @@
 namespace {
 
 const char kPrintCacheHandler[] = "quillworks/handlers/PrintCacheHandler.ashx?fileName=";
+const char kTemporaryMark[] = ".download-";
+constexpr std::size_t kTemporarySuffixLength = 6;  // the XXXXXX of mkstemp
+// A temporary name keeps at most this many bytes of the target's name, so that it stays within the
+// file system's 255-byte name limit.
+constexpr std::size_t kTemporaryNameStem = 200;
+// libcurl's largest receive buffer: fewer, larger writes into the file.
+constexpr long kReceiveBufferBytes = 512 * 1024;
+// The file's own buffer: a write to the disk per megabyte instead of per 4 KB.
+constexpr std::size_t kFileBufferBytes = 1 << 20;
 
-// Bounds of one transfer: a server that does not answer, or stalls, cannot hold the host for ever.
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kLowSpeedBytesPerSecond = 1;
-constexpr long kLowSpeedSeconds = 60;
+downloads::Limits gLimits = downloads::DefaultLimits();
 
 struct CurlCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -30,21 +42,22 @@ bool IsHttpUrl(const std::string& url) {
   return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
 }
 
-// Files fetched once and then reused are everything but XML and master documents.
-bool IsRefetched(const PMString& path) {
-  const PMString extension = FileUtils::GetExtension(path);
-  return extension.IsEqual(PMString("xml"), kFalse) || extension.IsEqual(PMString("indd"), kFalse);
+bool EndsWithIgnoringCase(const std::u16string& text, const char* suffix) {
+  const std::size_t length = std::strlen(suffix);
+  if (text.size() < length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char16_t unit = text[text.size() - length + i];
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    if (unit != static_cast<char16_t>(suffix[i])) return false;
+  }
+  return true;
 }
 
-std::u16string ReplaceBlanks(const std::u16string& text) {
-  std::u16string out;
-  for (char16_t unit : text) {
-    if (unit == u' ')
-      out += u"%20";
-    else
-      out += unit;
-  }
-  return out;
+// Files fetched once and then reused are everything but XML and master documents (".xml" alone,
+// the file of an empty id, is XML too).
+bool IsRefetched(const PMString& path) {
+  const std::u16string name = FileUtils::GetFileName(path).GetUTF16();
+  return EndsWithIgnoringCase(name, ".xml") || EndsWithIgnoringCase(name, ".indd");
 }
 
 // Every byte outside the unreserved characters as "%XX", so that "&", "#", "?" and the like in a
@@ -66,34 +79,87 @@ std::string PercentEncode(const std::string& bytes) {
   return out;
 }
 
-// The referenced files worth fetching: pictures and master documents, by extension.
-bool IsImageOrMasterFile(const PMString& name) {
-  static const char* const kExtensions[] = {"indd", "indt", "jpg", "jpeg", "png", "gif", "tif", "tiff", "bmp",
-                                            "eps",  "pdf",  "psd", "ai",   "svg", "webp"};
-  const PMString extension = FileUtils::GetExtension(name);
-  for (const char* known : kExtensions)
-    if (extension.IsEqual(PMString(known), kFalse)) return true;
-  return false;
+// The start of the temporary names of one target: its name (cut at a character boundary when
+// long) followed by ".download-".
+std::string TemporaryPrefix(const std::string& targetName) {
+  std::size_t length = targetName.size();
+  if (length > kTemporaryNameStem) {
+    length = kTemporaryNameStem;
+    while (length > 0 && (static_cast<unsigned char>(targetName[length]) & 0xC0) == 0x80) --length;
+  }
+  return targetName.substr(0, length) + kTemporaryMark;
 }
 
-// The value of each key="..." in the text, in order (to the end of the text without a closing quote).
-std::vector<std::u16string> AttributeValues(const std::u16string& text, const std::u16string& name) {
-  const std::u16string key = name + u"=\"";
-  std::vector<std::u16string> values;
-  std::size_t at = text.find(key);
-  while (at != std::u16string::npos) {
-    const std::size_t begin = at + key.size();
-    const std::size_t end = text.find(u'"', begin);
-    values.push_back(text.substr(begin, end == std::u16string::npos ? std::u16string::npos : end - begin));
-    at = text.find(key, begin);
+// Removes the temporary files that earlier downloads of the same target left behind when they
+// were killed. A running download holds an exclusive lock on its temporary file until it is gone,
+// so a file whose lock can be taken belongs to no live download, in this process or another.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+  if (!directory) return;
+  const int folderDescriptor = dirfd(directory);
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const int descriptor = openat(folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(folderDescriptor, name.c_str(), 0);
+    close(descriptor);
   }
-  return values;
+  closedir(directory);
+}
+
+// Makes the locked temporary file of a download beside the target; answers its path, or "".
+std::string MakeTemporary(const std::string& folder, const std::string& prefix, int& descriptor) {
+  std::string path = folder + prefix + std::string(kTemporarySuffixLength, 'X');
+  descriptor = mkstemp(path.data());
+  if (descriptor < 0) return std::string();
+  // Between mkstemp and the lock another process may have taken the file for stale and removed
+  // it; then the path no longer names this file and the download is given up.
+  struct stat opened, named;
+  if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &opened) != 0 || stat(path.c_str(), &named) != 0 ||
+      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    close(descriptor);
+    descriptor = -1;
+    return std::string();
+  }
+  return path;
+}
+
+// The low-speed rule, checked by libcurl's progress callback (called at least once a second, also
+// while nothing arrives): every window must bring its minimum of bytes. A trickle that sends a
+// burst now and then cannot pass, because the bytes of each window count, not a momentary speed.
+struct SpeedWindow {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  curl_off_t startBytes = 0;
+  curl_off_t minimum = 0;
+  std::chrono::seconds length{0};
+};
+
+int CheckSpeed(void* data, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  SpeedWindow& window = *static_cast<SpeedWindow*>(data);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - window.start < window.length) return 0;
+  if (received - window.startBytes < window.minimum) return 1;  // ends the transfer
+  window.start = now;
+  window.startBytes = received;
+  return 0;
 }
 
 }  // namespace
 
-std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* sink) {
+  downloads::Sink& target = *static_cast<downloads::Sink*>(sink);
+  const std::size_t bytes = size * count;
+  if (static_cast<std::uint64_t>(bytes) > static_cast<std::uint64_t>(target.maxBytes - target.written)) {
+    target.tooLarge = true;
+    return 0;
+  }
+  const std::size_t written = std::fwrite(data, size, count, target.file);
+  target.written += static_cast<std::int64_t>(written * size);
+  return written;
 }
 
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
@@ -106,85 +172,158 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   if (!IsHttpUrl(address)) return kFalse;
 
   // The body goes to a temporary file beside the target; only a complete, non-empty download
-  // replaces what the target held.
+  // replaces what the target held. Temporaries of killed downloads of this target go first.
   const std::string targetBytes = target.GetSysPath();
-  std::string temporary = FileUtils::GetPathOnly(targetPath, kTrue).GetUTF8String() + ".download-XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return kFalse;
+  const std::string folder = FileUtils::GetPathOnly(targetPath, kTrue).GetUTF8String();
+  const std::string prefix = TemporaryPrefix(FileUtils::GetFileName(targetPath).GetUTF8String());
+  RemoveStaleTemporaries(folder, prefix);
+  int descriptor = -1;
+  const std::string temporary = MakeTemporary(folder, prefix, descriptor);
+  if (temporary.empty()) return kFalse;
   std::FILE* file = fdopen(descriptor, "wb+");
   if (!file) {
-    close(descriptor);
     unlink(temporary.c_str());
+    close(descriptor);
     return kFalse;
   }
+  std::unique_ptr<char[]> fileBuffer(new char[kFileBufferBytes]);
+  std::setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferBytes);
 
   std::string caFile;
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
     caFile = environment->GetCAFile().GetUTF8String();
 
+  const downloads::Limits limits = gLimits;
+  downloads::Sink sink;
+  sink.file = file;
+  sink.maxBytes = limits.maxBytes;
+  SpeedWindow window;
+  window.minimum = limits.minBytesPerWindow;
+  window.length = std::chrono::seconds(limits.windowSeconds);
+
   CURL* curl = handle.get();
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteDownloadData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckSpeed);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &window);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
   const CURLcode result = curl_easy_perform(curl);
   handle.reset();
   const bool flushed = std::fflush(file) == 0;
-  const long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  const bool good = result == CURLE_OK && flushed && !sink.tooLarge && sink.written > 0;
+  // Renamed or removed while the lock is still held, so that no other download takes this file for
+  // a stale one in between.
+  const bool renamed = good && std::rename(temporary.c_str(), targetBytes.c_str()) == 0;
+  if (!renamed) unlink(temporary.c_str());
   const bool closed = std::fclose(file) == 0;
-  const bool good = result == CURLE_OK && flushed && closed && length > 0;
-  if (!good || std::rename(temporary.c_str(), targetBytes.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return kFalse;
-  }
-  return kTrue;
+  return renamed && closed ? kTrue : kFalse;
 }
 
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes) {
-  std::string bytes;
-  {
-    std::FILE* file = FileUtils::OpenFile(IDFile(xmlPath), "rb");
-    if (!file) return;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::fclose(file);
-  }
-  const std::u16string text = PMString(bytes).GetUTF16();
   const PMString folder = FileUtils::GetPathOnly(xmlPath, kTrue);
 
-  auto fetch = [&](const PMString& value) {
+  auto fetch = [&](const std::string& bytes) {
+    const PMString value(bytes);
     const PMString name = FileUtils::GetFileName(value);
-    if (!downloads::IsSafePathComponent(name) || !IsImageOrMasterFile(name)) return;
-    const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(value.GetUTF8String()));
+    if (!downloads::IsSafePathComponent(name) || downloads::IsExecutableFileName(name)) return;
+    const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
     DownloadUrlToFile(address, folder + name);
   };
 
-  for (const std::u16string& value : AttributeValues(text, u"MasterFilename"))
-    if (!value.empty()) fetch(PMString(value));
-
-  const std::u16string pictureKey = useHighRes ? u"HighResSrc" : u"LowResSrc";
-  for (const std::u16string& raw : AttributeValues(text, pictureKey)) {
-    if (raw.empty()) continue;
-    const PMString value(raw);
-    if (FileUtils::DoesFileExist(IDFile(value))) continue;  // a local file is used where it is
-    if (!FileUtils::GetVolumeName(value).IsEmpty() || FileUtils::IsNetworkDrive(value)) continue;
-    if (FileUtils::DoesFileExist(IDFile(folder + FileUtils::GetFileName(value)))) continue;
-    fetch(value);
-  }
+  // Masters first, then pictures, as two passes over the file.
+  downloads::ScanAttributeValues(xmlPath, "MasterFilename", [&](const std::string& value) {
+    if (!value.empty()) fetch(value);
+  });
+  downloads::ScanAttributeValues(xmlPath, useHighRes ? "HighResSrc" : "LowResSrc", [&](const std::string& bytes) {
+    if (bytes.empty()) return;
+    const PMString value(bytes);
+    if (FileUtils::DoesFileExist(IDFile(value))) return;  // a local file is used where it is
+    if (!FileUtils::GetVolumeName(value).IsEmpty() || FileUtils::IsNetworkDrive(value)) return;
+    if (FileUtils::DoesFileExist(IDFile(folder + FileUtils::GetFileName(value)))) return;
+    fetch(bytes);
+  });
 }
 
 namespace downloads {
+
+Limits DefaultLimits() {
+  Limits limits;
+  limits.maxBytes = 0x7FFFFFFF;
+  limits.windowSeconds = 60;
+  limits.minBytesPerWindow = 1024 * limits.windowSeconds;
+  limits.totalSeconds = 3600;
+  limits.connectSeconds = 30;
+  return limits;
+}
+
+Limits SetLimits(const Limits& limits) {
+  const Limits previous = gLimits;
+  gLimits = limits;
+  return previous;
+}
+
+bool ScanAttributeValues(const PMString& path, const std::string& name,
+                         const std::function<void(const std::string&)>& found, std::size_t chunkBytes,
+                         std::size_t maxValueBytes) {
+  std::FILE* file = FileUtils::OpenFile(IDFile(path), "rb");
+  if (!file) return false;
+  // The key name="; it ends in the quotation mark, so a key always closes the value before it and
+  // at most one value is open at a time. Matching runs byte by byte across chunk boundaries, with
+  // the usual table of fall-back lengths for a partial match.
+  const std::string key = name + "=\"";
+  std::vector<std::size_t> fallback(key.size() + 1, 0);
+  for (std::size_t i = 1, k = 0; i < key.size(); ++i) {
+    while (k > 0 && key[i] != key[k]) k = fallback[k];
+    if (key[i] == key[k]) ++k;
+    fallback[i + 1] = k;
+  }
+  std::vector<char> chunk(chunkBytes == 0 ? 1 : chunkBytes);
+  std::size_t matched = 0;
+  bool inValue = false;
+  bool tooLong = false;
+  std::string value;
+  std::size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = chunk[i];
+      if (c == '"' && inValue) {
+        if (!tooLong) found(value);
+        inValue = false;
+      }
+      while (matched > 0 && c != key[matched]) matched = fallback[matched];
+      if (c == key[matched]) ++matched;
+      if (matched == key.size()) {
+        matched = fallback[matched];
+        inValue = true;
+        tooLong = false;
+        value.clear();
+        continue;
+      }
+      if (inValue && !tooLong) {
+        if (value.size() < maxValueBytes)
+          value += c;
+        else
+          tooLong = true;
+      }
+    }
+  }
+  std::fclose(file);
+  if (inValue && !tooLong) found(value);  // a value without its closing quotation mark ends with the file
+  return true;
+}
 
 bool IsSafePathComponent(const PMString& component) {
   const std::u16string& text = component.GetUTF16();
@@ -193,6 +332,25 @@ bool IsSafePathComponent(const PMString& component) {
     if (unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\' || unit == u':') return false;
   }
   return true;
+}
+
+bool IsExecutableFileName(const PMString& name) {
+  // Scripts the host runs, scripts of the systems, and programs and libraries.
+  static const char* const kExtensions[] = {
+      "jsx", "jsxbin", "jsxinc", "js",  "mjs", "vbs", "vbe", "wsf", "wsh",     "scpt", "scptd", "applescript",
+      "exe", "bat",    "cmd",    "com", "scr", "pif", "msi", "cpl", "ps1",     "psm1", "sh",    "bash",
+      "zsh", "csh",    "command", "tool", "app", "dll", "so", "dylib", "bundle", "jar", "lnk",  "reg"};
+  // A system that drops trailing dots and blanks from names would run "run.jsx. " as "run.jsx".
+  std::u16string text = name.GetUTF16();
+  while (!text.empty() && (text.back() == u'.' || text.back() == u' ')) text.pop_back();
+  const std::size_t dot = text.rfind(u'.');
+  if (dot == std::u16string::npos) return false;
+  const std::u16string extension = text.substr(dot + 1);
+  for (const char* known : kExtensions) {
+    if (extension.size() != std::strlen(known)) continue;
+    if (EndsWithIgnoringCase(extension, known)) return true;
+  }
+  return false;
 }
 
 PMString NormalizeCacheId(const PMString& id) {
@@ -207,7 +365,14 @@ PMString NormalizeCacheId(const PMString& id) {
 PMString PrepareUrl(const PMString& reply) {
   PMString stripped = reply;
   stripped.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
-  return PMString(ReplaceBlanks(stripped.GetUTF16()));
+  std::u16string out;
+  for (char16_t unit : stripped.GetUTF16()) {
+    if (unit == u' ')
+      out += u"%20";
+    else
+      out += unit;
+  }
+  return PMString(out);
 }
 
 }  // namespace downloads

@@ -2,12 +2,17 @@
 //
 // DownloadUrlToFile fetches a URL into a file. A target that exists and is neither ".xml" nor
 // ".indd" is reused without a connection; everything else is fetched into a temporary file next
-// to the target and renamed over it only when the transfer succeeded with a non-empty body, so a
-// failed download never destroys a good cached copy. Only http and https URLs are fetched; the
-// server's certificate is checked as the SOAP client checks it.
+// to the target ("<target>.download-XXXXXX") and renamed over it only when the transfer succeeded
+// with a non-empty body, so a failed download never destroys a good cached copy. Only http and
+// https URLs are fetched; the server's certificate is checked as the SOAP client checks it. Every
+// transfer is bounded in size and time (downloads::Limits).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include "HostTypes.h"
 #include "PMString.h"
@@ -15,26 +20,65 @@
 // True when the target now holds the download, or holds an earlier one that is reused.
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath);
 
-// The transfer's write callback: writes the bytes to the open file (a std::FILE*) and answers the
-// number of items written; a short write ends the transfer with an error.
-std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* file);
+// The transfer's write callback: writes the bytes to the sink's open file and answers the number
+// of items written; a short write, or a body that would grow beyond the sink's size limit, ends
+// the transfer with an error.
+std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* sink);
 
 // Fetches the master documents (MasterFilename) and the pictures (HighResSrc with useHighRes, else
 // LowResSrc) that a downloaded XML names into the XML's own folder, through the server's print
 // cache handler under url. Pictures that exist locally, on a volume or network path, or already in
-// the folder are not fetched. Only image and master files are fetched. Reports nothing.
+// the folder are not fetched, and nothing that could run as a script or program is fetched. The
+// XML is scanned as UTF-8 bytes in chunks, so memory stays flat whatever its size. Reports nothing.
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes);
 
 namespace downloads {
 
+// The bounds of one transfer.
+struct Limits {
+  std::int64_t maxBytes;          // a larger body ends the transfer
+  std::int64_t minBytesPerWindow;  // fewer bytes than this within one window end it
+  long windowSeconds;             // length of the low-speed window
+  long totalSeconds;              // no transfer runs longer, whatever its speed
+  long connectSeconds;            // time to connect
+};
+
+// 2 GiB - 1 bytes (the largest file the service can take back as an upload); below 1 KiB/s over
+// a window of 60 s (64 KiB per window: a trickle, even in bursts, ends within two windows); one
+// hour in all (a transfer blocks the host's user interface); 30 s to connect.
+Limits DefaultLimits();
+// The limits of every later download; answers the ones in force before. Tests shorten them.
+Limits SetLimits(const Limits& limits);
+
+// Where WriteDownloadData puts a body.
+struct Sink {
+  std::FILE* file = nullptr;
+  std::int64_t written = 0;
+  std::int64_t maxBytes = 0;
+  bool tooLarge = false;
+};
+
 // One component of a cache path that comes from the server or from an item id: not empty, not "."
 // or "..", and without "/", "\", ":", NUL or control characters.
 bool IsSafePathComponent(const PMString& component);
+
+// A file name that could run as a script of the host or as a program (by its extension, ignoring
+// case and trailing dots and blanks): such files are never downloaded.
+bool IsExecutableFileName(const PMString& name);
 
 // An item id as a cache folder name: lower case, every "{" and "}" removed.
 PMString NormalizeCacheId(const PMString& id);
 
 // A reply's URL made ready for a download: white space stripped at both ends, blanks as "%20".
 PMString PrepareUrl(const PMString& reply);
+
+// Calls found(value) for each value of name="..." in the file, in order: the text after the key
+// up to the next quotation mark (or to the end of the file). The next key is looked for right
+// after the previous key. The file is read in chunks of chunkBytes; a value longer than
+// maxValueBytes is skipped. False when the file cannot be read.
+// The values are handed over as their UTF-8 bytes.
+bool ScanAttributeValues(const PMString& path, const std::string& name,
+                         const std::function<void(const std::string&)>& found, std::size_t chunkBytes = 1 << 16,
+                         std::size_t maxValueBytes = 4096);
 
 }  // namespace downloads

@@ -1,5 +1,7 @@
 // The download methods of the service client: one call, then the file it names into the cache.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "FileUtils.h"
 #include "IDFile.h"
@@ -26,13 +28,44 @@ bool StaysInside(const PMString& part) {
   return true;
 }
 
-// The extension of a media item as the server gives it: 1 to 10 letters or digits, else "jpg".
+// The extension of a media item as the server gives it, without a leading dot: 1 to 10 letters or
+// digits, else "jpg".
 PMString MediaExtension(const PMString& extension) {
-  const std::u16string& text = extension.GetUTF16();
+  std::u16string text = extension.GetUTF16();
+  if (!text.empty() && text.front() == u'.') text.erase(0, 1);
   bool usable = !text.empty() && text.size() <= 10;
   for (char16_t unit : text)
     usable = usable && ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9'));
-  return usable ? extension : PMString("jpg");
+  return usable ? PMString(text) : PMString("jpg");
+}
+
+// The real path of an existing folder, without a trailing separator; "" when it cannot be resolved.
+std::string ResolvedFolder(const IDFile& folder) {
+  char* resolved = realpath(folder.GetSysPath().c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string path = resolved;
+  std::free(resolved);
+  return path;
+}
+
+bool LiesInside(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+// The levels of a folder part, split at the platform's separator; empty levels are left out, as
+// the host's AppendPath leaves out an empty part.
+std::vector<PMString> Levels(const PMString& part) {
+  std::vector<PMString> levels;
+  const std::u16string& text = part.GetUTF16();
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = text.find(u'/', begin);
+    if (end == std::u16string::npos) end = text.size();
+    if (end > begin) levels.push_back(PMString(text.substr(begin, end - begin)));
+    begin = end + 1;
+  }
+  return levels;
 }
 
 PMString NewGuidText() {
@@ -44,13 +77,24 @@ PMString NewGuidText() {
 }  // namespace
 
 PMString ServiceClient::CachePath(const std::vector<PMString>& folders, const PMString& fileName) const {
-  if (!downloads::IsSafePathComponent(fileName)) return PMString();
+  // The cache lies in the project folder, an absolute path; an empty one would put it relative
+  // to whatever the working directory happens to be. The server host is one plain folder name.
+  if (IDFile(projectFolder).GetSysPath().compare(0, 1, "/") != 0) return PMString();
+  if (!downloads::IsSafePathComponent(serverHost) || !downloads::IsSafePathComponent(fileName)) return PMString();
   for (const PMString& folder : folders)
     if (!StaysInside(folder)) return PMString();
   IDFile path(projectFolder);
   FileUtils::AppendPath(&path, serverHost);
-  for (const PMString& folder : folders) FileUtils::AppendPath(&path, folder);
   if (!FileUtils::CreateFolderIfNeeded(path, kTrue)) return PMString();
+  // Each level is made and then resolved: a symbolic link in the cache that leads out of it is
+  // never followed to make or write anything.
+  const std::string root = ResolvedFolder(path);
+  for (const PMString& folder : folders) {
+    for (const PMString& level : Levels(folder)) {
+      FileUtils::AppendPath(&path, level);
+      if (!FileUtils::CreateFolderIfNeeded(path, kFalse) || !LiesInside(ResolvedFolder(path), root)) return PMString();
+    }
+  }
   FileUtils::AppendPath(&path, fileName);
   return FileUtils::SysFileToPMString(path);
 }
@@ -58,8 +102,9 @@ PMString ServiceClient::CachePath(const std::vector<PMString>& folders, const PM
 PMString ServiceClient::DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes,
                                     bool referencedFiles) {
   if (reply.IsEmpty()) return PMString();
+  // An empty id adds no folder level.
   const PMString cacheId = downloads::NormalizeCacheId(id);
-  if (!downloads::IsSafePathComponent(cacheId)) return PMString();
+  if (!cacheId.IsEmpty() && !downloads::IsSafePathComponent(cacheId)) return PMString();
   PMString language;
   language.AppendNumber(static_cast<int32>(languageIndex));
   const PMString path = CachePath({userName, language, cacheId}, cacheId + PMString(".xml"));
@@ -95,8 +140,9 @@ PMString ServiceClient::RenderTextFrame(const PMString& renderId, const PMString
 PMString ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
   const PMString reply = SendDownloadMaster(masterItemID);
   if (reply.IsEmpty() || reply == PMString("FAILED")) return reply;
+  // An empty folder id adds no folder level.
   const PMString folder = downloads::NormalizeCacheId(folderItemID);
-  if (!downloads::IsSafePathComponent(folder) || !downloads::IsSafePathComponent(masterItemID)) return PMString();
+  if (!folder.IsEmpty() && !downloads::IsSafePathComponent(folder)) return PMString();
   PMString language;
   language.AppendNumber(static_cast<int32>(languageIndex));
   const PMString path = CachePath({userName, language, folder}, masterItemID + PMString(".indd"));
@@ -110,7 +156,9 @@ PMString ServiceClient::DownloadCountryFlag() {
   reply.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
   const int32 slash = reply.LastIndexOf(PMString("/"));
   if (slash < 0 || slash + 1 >= static_cast<int32>(reply.GetUTF16().size())) return PMString();
-  const PMString path = CachePath({PMString("Flags")}, reply.Substring(slash + 1));
+  const PMString name = reply.Substring(slash + 1);
+  if (downloads::IsExecutableFileName(name)) return PMString();
+  const PMString path = CachePath({PMString("Flags")}, name);
   if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
   return path;
 }
@@ -121,7 +169,7 @@ PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffi
 }
 
 PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder) {
-  if (fileName.IsEmpty()) return PMString();
+  if (fileName.IsEmpty() || downloads::IsExecutableFileName(fileName)) return PMString();
   const PMString path = CachePath({subFolder}, fileName);
   if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
   return path;

@@ -1,11 +1,19 @@
 // Downloads into the local cache over the loopback content server.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ClientTestSupport.h"
 #include "host/WinApi.h"
@@ -37,6 +45,96 @@ std::vector<std::string> Tree(const fs::path& root) {
     if (entry.is_regular_file()) out.push_back(fs::relative(entry.path(), root).string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+
+// A plain HTTP server on 127.0.0.1 that answers every request with 200 and then sends its body in
+// pieces of `piece` bytes every `pause`, up to `total` bytes (then closes), optionally announcing
+// the length. A test peer for bodies that trickle or come without a length; it stops sending after
+// `giveUp` so that a client that never ends the transfer gets a complete body instead of a hang.
+class PacedServer {
+ public:
+  struct Pace {
+    std::size_t piece;
+    std::chrono::milliseconds pause;
+    std::size_t total;
+    bool announceLength;
+  };
+  explicit PacedServer(const Pace& pace, std::chrono::seconds giveUp = std::chrono::seconds(20)) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("cannot listen on 127.0.0.1");
+    port = ntohs(address.sin_port);
+    worker = std::thread([this, pace, giveUp] { Serve(pace, giveUp); });
+  }
+  ~PacedServer() {
+    stop = true;
+    worker.join();
+    ::close(listener);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/file"; }
+
+ private:
+  void Serve(const Pace& pace, std::chrono::seconds giveUp) {
+    while (!stop) {
+      pollfd waiting{listener, POLLIN, 0};
+      if (::poll(&waiting, 1, 50) <= 0) continue;
+      const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) continue;
+      Answer(connection, pace, giveUp);
+      ::close(connection);
+    }
+  }
+  void Answer(int connection, const Pace& pace, std::chrono::seconds giveUp) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+    if (pace.announceLength) head += "Content-Length: " + std::to_string(pace.total) + "\r\n";
+    head += "\r\n";
+    bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+    const auto end = std::chrono::steady_clock::now() + giveUp;
+    std::size_t sent = 0;
+    const std::string piece(pace.piece, 'x');
+    while (open && !stop && sent < pace.total && std::chrono::steady_clock::now() < end) {
+      const std::size_t n = std::min(pace.piece, pace.total - sent);
+      open = ::send(connection, piece.data(), n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
+      if (open) sent += n;
+      if (pace.pause.count() > 0) std::this_thread::sleep_for(pace.pause);  // the pace of the peer
+    }
+  }
+
+  int listener = -1;
+  int port = 0;
+  std::atomic<bool> stop{false};
+  std::thread worker;
+};
+
+// Limits of the downloads for one test; the defaults come back when it ends.
+class LimitsForTest {
+ public:
+  explicit LimitsForTest(const downloads::Limits& limits) : previous(downloads::SetLimits(limits)) {}
+  ~LimitsForTest() { downloads::SetLimits(previous); }
+
+ private:
+  downloads::Limits previous;
+};
+
+downloads::Limits ShortLimits() {
+  downloads::Limits limits = downloads::DefaultLimits();
+  limits.windowSeconds = 1;
+  limits.minBytesPerWindow = 1000;
+  limits.totalSeconds = 30;
+  return limits;
 }
 
 class DownloadsTest : public ClientTest {
@@ -283,6 +381,195 @@ TEST_F(DownloadsTest, PublishedAndRenderedXmlFetchTheirPicturesButATextPatternDo
   EXPECT_EQ(Tree(rendered.parent_path()), (std::vector<std::string>{"low.png", "rendered.xml"}));
 }
 
+TEST_F(DownloadsTest, SlowOrEndlessTransfersEndAndKeepTheCachedFile) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    PacedServer::Pace pace;
+    long totalSeconds;
+  };
+  const Case cases[] = {
+      {"a steady trickle", {2, milliseconds(100), 1 << 20, false}, 30},
+      {"a trickle in bursts", {400, milliseconds(700), 1 << 20, true}, 30},
+      {"a stream above the minimum that never ends", {4000, milliseconds(100), 1 << 30, false}, 2},
+  };
+  for (const Case& c : cases) {
+    downloads::Limits limits = ShortLimits();
+    limits.totalSeconds = c.totalSeconds;
+    LimitsForTest shortened(limits);
+    WriteFile(root / "c.xml", "<good/>");
+    PacedServer peer(c.pace);
+    EXPECT_FALSE(DownloadUrlToFile(S(peer.Url()), S((root / "c.xml").string()))) << c.what;
+    EXPECT_EQ(ReadFile(root / "c.xml"), "<good/>") << c.what;
+    EXPECT_EQ(Tree(root), std::vector<std::string>{"c.xml"}) << c.what;
+  }
+}
+
+TEST_F(DownloadsTest, ABodyOverTheSizeLimitIsRefusedWithOrWithoutALength) {
+  downloads::Limits limits = ShortLimits();
+  limits.maxBytes = 1000;
+  LimitsForTest shortened(limits);
+  using std::chrono::milliseconds;
+  for (bool announced : {true, false}) {
+    WriteFile(root / "c.indd", "cached");
+    PacedServer over({500, milliseconds(0), 1001, announced});
+    EXPECT_FALSE(DownloadUrlToFile(S(over.Url()), S((root / "c.indd").string()))) << announced;
+    EXPECT_EQ(ReadFile(root / "c.indd"), "cached") << announced;
+    EXPECT_FALSE(DownloadUrlToFile(S(over.Url()), S((root / "new.png").string()))) << announced;
+    EXPECT_EQ(Tree(root), std::vector<std::string>{"c.indd"}) << announced;
+
+    PacedServer atTheLimit({500, milliseconds(0), 1000, announced});
+    EXPECT_TRUE(DownloadUrlToFile(S(atTheLimit.Url()), S((root / "c.indd").string()))) << announced;
+    EXPECT_EQ(ReadFile(root / "c.indd"), std::string(1000, 'x')) << announced;
+  }
+  // The loopback server announces the length of what it serves.
+  Serve("/quillworks/files/big", std::string(1001, 'b'));
+  EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/big"), S((root / "big.png").string())));
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"c.indd"});
+}
+
+TEST_F(DownloadsTest, StaleTemporariesOfTheTargetGoBeforeItIsFetched) {
+  WriteFile(root / "a.xml.download-k1ll3d", "half");
+  WriteFile(root / "a.xml.download-0ther", "not one of ours: the suffix is not six characters");
+  WriteFile(root / "b.xml.download-abcdef", "another target's");
+  WriteFile(root / "a.xml.download-l1ve00", "a download running in another process");
+  const int live = open((root / "a.xml.download-l1ve00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  Serve("/quillworks/files/a.xml", "<a/>");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/a.xml"), S((root / "a.xml").string())));
+  close(live);
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"a.xml", "a.xml.download-0ther", "a.xml.download-l1ve00",
+                                                  "b.xml.download-abcdef"}));
+  EXPECT_EQ(ReadFile(root / "a.xml"), "<a/>");
+}
+
+TEST_F(DownloadsTest, AttributeValuesAreFoundAcrossChunkBoundaries) {
+  // The scan's rules: a key inside a value closes it at the key's quotation mark; a value without
+  // its closing quotation mark ends with the file; an empty value is a value; an overlong one is
+  // skipped, the ones after it are not.
+  const std::string xml = "<a MasterFilename=\"one.indd\"/><b MasterFilename=\"\"/>"
+                          "<c MasterFilename=\"x MasterFilename=\"two.indd\"/> MasterFilenam=\"no\" "
+                          "<d MasterFilename=\"" + std::string(5000, 'l') + "\"/>"
+                          "<e MasterFilename=\"p\xC3\xA4.indd\"/><f MasterMasterFilename=\"three\"/>"
+                          "<g MasterFilename=\"open to the end";
+  const std::vector<std::string> expected = {"one.indd", "", "x MasterFilename=", "two.indd", "p\xC3\xA4.indd",
+                                             "three", "open to the end"};
+  WriteFile(root / "p.xml", xml);
+  for (std::size_t chunk : {1, 2, 3, 5, 17, 64, 4096, 65536}) {
+    std::vector<std::string> values;
+    EXPECT_TRUE(downloads::ScanAttributeValues(S((root / "p.xml").string()), "MasterFilename",
+                                               [&](const std::string& v) { values.push_back(v); }, chunk, 4096));
+    EXPECT_EQ(values, expected) << chunk;
+  }
+  EXPECT_FALSE(downloads::ScanAttributeValues(S((root / "none.xml").string()), "MasterFilename",
+                                              [](const std::string&) {}));
+}
+
+TEST_F(DownloadsTest, ReferencedPicturesOfEveryKindAreFetchedButNoScriptOrProgram) {
+  const std::vector<std::string> wanted = {"a.wmf", "b.emf", "c.jp2", "d.pct", "4711", "m.idml", "e.JPG"};
+  const std::vector<std::string> refused = {"run.jsx", "run.JSXBIN", "lib.js",  "w.vbs",  "s.scpt",
+                                            "t.applescript", "u.exe", "v.sh", "x.dll", "y.dylib",
+                                            "z.so", "p.ps1", "q.bat", "r.cmd", "late.jsx. "};
+  std::string xml = "<Page>";
+  for (const auto& name : wanted) xml += "<Image LowResSrc=\"img/" + name + "\"/>";
+  for (const auto& name : refused) xml += "<Image LowResSrc=\"img/" + name + "\"/><M MasterFilename=\"" + name + "\"/>";
+  xml += "</Page>";
+  WriteFile(root / "x" / "p.xml", xml);
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "data", 200, -1);
+  DownloadReferencedFiles(S((root / "x" / "p.xml").string()), S(server.Url()), kFalse);
+  std::vector<std::string> expected = {"x/p.xml"};
+  for (const auto& name : wanted) expected.push_back("x/" + name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Tree(root), expected);
+  EXPECT_EQ(FetchedNames().size(), wanted.size());
+}
+
+TEST_F(DownloadsTest, MediaThatCouldRunAsAScriptIsNotDownloaded) {
+  const std::string url = server.Url() + "quillworks/files/media/chair.png";
+  for (const char* extension : {"jsx", ".jsx", "VBS", "exe"}) {
+    server.Script(std::string(R"({"op": "GetDataFieldValue", "times": 2, "reply": {"GetDataFieldValueResult": ")") +
+                  extension + "\"}}");
+    Reply("DownloadMediaItem", url);
+    EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "") << extension;
+    Reply("DownloadMediaItemThumbNail", url);
+    PMString displayName;
+    EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), displayName)), "") << extension;
+  }
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=run.jsx");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))), "");
+  Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/run.scpt");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  EXPECT_TRUE(Tree(root).empty());
+  EXPECT_EQ(FileRequests(), 0);
+}
+
+TEST_F(DownloadsTest, EmptyIdsAddNoFolderLevelAndADottedExtensionLosesItsDot) {
+  Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
+  Serve("/quillworks/files/m.indd", "master");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("master-a4"), S(""))), (Host() / "demo" / "1" / "master-a4.indd").string());
+  EXPECT_EQ(ReadFile(Host() / "demo" / "1" / "master-a4.indd"), "master");
+
+  // The XML of an empty id is ".xml" in the language folder, and is fetched again like any XML.
+  for (const char* body : {"<one/>", "<two/>"}) {
+    Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
+    Serve("/quillworks/files/p.xml", body);
+    EXPECT_EQ(T(Cache()->BuildPublishXml(S(""), kFalse, kFalse)), (Host() / "demo" / "1" / ".xml").string());
+    EXPECT_EQ(ReadFile(Host() / "demo" / "1" / ".xml"), body);
+  }
+
+  server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": ".png"}})");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), (Host() / "V" / "media-chair.png").string());
+}
+
+TEST_F(DownloadsTest, TheServerHostIsOneFolderNameAndTheProjectFolderAnAbsolutePath) {
+  const std::string url = server.Url() + "quillworks/files/media/chair.png";
+  const fs::path cwd = root / "cwd";
+  fs::create_directories(cwd);
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  for (const std::string& host : {std::string(""), std::string("."), std::string(".."), std::string("a/../.."),
+                                  std::string("a/b"), std::string("a\\b"), std::string("h:80"),
+                                  std::string("a\0b", 3)}) {
+    Reply("DownloadMediaItem", url);
+    EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projects.string()), S(host))
+                    ->DownloadMediaItem(S("media-chair"), S("V"))),
+              "")
+        << host;
+  }
+  for (const char* projectFolder : {"", "relative"}) {
+    Reply("DownloadMediaItem", url);
+    EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projectFolder), S("srv"))
+                    ->DownloadMediaItem(S("media-chair"), S("V"))),
+              "")
+        << projectFolder;
+  }
+  fs::current_path(before);
+  EXPECT_EQ(Tree(root), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(cwd));
+  EXPECT_TRUE(fs::is_empty(projects));
+}
+
+TEST_F(DownloadsTest, ALinkLeadingOutOfTheCacheIsNotFollowed) {
+  const fs::path outside = root / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(Host() / "real");
+  fs::create_symlink(outside, Host() / "demo");
+  fs::create_symlink(Host() / "real", Host() / "inside");
+  Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
+  Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
+  EXPECT_EQ(T(Cache()->BuildPublishXml(S("p"), kFalse, kFalse)), "");
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("ok/demo"))), (Host() / "ok" / "demo" / "media-chair.png").string());
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x"))), "");
+  // A link that stays inside the cache is followed.
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-lamp"), S("inside"))), (Host() / "inside" / "media-lamp.png").string());
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_TRUE(fs::exists(Host() / "real" / "media-lamp.png"));
+}
+
 TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   const fs::path big = root / "big.bin";
   const int fd = open(big.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -316,7 +603,14 @@ TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
   const std::string url = server.TlsUrl() + "quillworks/files/media/chair.png";
   EXPECT_FALSE(DownloadUrlToFile(S(url), S((root / "untrusted.png").string())));
   EXPECT_FALSE(fs::exists(root / "untrusted.png"));
-  EXPECT_GE(server.Control("GET", "stats")["tls_handshake_failures"].AsNumber(), 1);
+  // The server counts the refused handshake when it notices the closed connection, which may be
+  // after the client has given up: wait for it, within a deadline.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  double failures = 0;
+  while ((failures = server.Control("GET", "stats")["tls_handshake_failures"].AsNumber()) < 1 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(failures, 1);
   environment.caFile = CertDir() + "/ca.pem";
   EXPECT_TRUE(DownloadUrlToFile(S(url), S((root / "trusted.png").string())));
   EXPECT_EQ(ReadFile(root / "trusted.png"),
