@@ -28,7 +28,8 @@ READ_TIMEOUT = 30.0
 
 _TOKEN = r"[!#$%&'*+\-.^_`|~0-9A-Za-z]+"
 _REQUEST_LINE_RE = re.compile(r"(%s) (\S+) HTTP/1\.([0-9])" % _TOKEN)
-_HEADER_RE = re.compile(r"(%s):[ \t]*(.*?)[ \t]*" % _TOKEN)
+# A field value holds no control character but tab (a bare CR or a NUL is refused).
+_HEADER_RE = re.compile(r"(%s):[ \t]*([^\x00-\x08\x0a-\x1f\x7f]*?)[ \t]*" % _TOKEN)
 _HOST_RE = re.compile(r"(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9\-._~!$&'()*+,;=%]*)(:[0-9]*)?")
 _CHUNK_SIZE_RE = re.compile(r"([0-9A-Fa-f]{1,16})[ \t]*(;.*)?")
 
@@ -275,6 +276,14 @@ class ContentServer:
                        ("content server error: %r" % e).encode("utf-8", "replace"))
 
     @staticmethod
+    def _text(line):
+        """A line without its line end (CRLF, or a bare LF), as text."""
+        line = line[:-1]
+        if line.endswith(b"\r"):
+            line = line[:-1]
+        return line.decode("latin-1")
+
+    @staticmethod
     def _line(stream, what):
         line = stream.readline(MAX_LINE + 1)
         if len(line) > MAX_LINE or (line and not line.endswith(b"\n")):
@@ -290,7 +299,7 @@ class ContentServer:
         line = self._line(stream, "request")
         if not line:
             raise _Truncated()
-        m = _REQUEST_LINE_RE.fullmatch(line.decode("latin-1").rstrip("\r\n"))
+        m = _REQUEST_LINE_RE.fullmatch(self._text(line))
         if not m:
             raise BadRequest(400, "bad request line")
         method, target, minor = m.group(1), m.group(2), int(m.group(3))
@@ -311,7 +320,7 @@ class ContentServer:
                 raise BadRequest(431, "too many headers")
             # No folded lines and no space before the colon: either could make two readers of
             # the same request see different headers.
-            hm = _HEADER_RE.fullmatch(h.decode("latin-1").rstrip("\r\n"))
+            hm = _HEADER_RE.fullmatch(self._text(h))
             if not hm:
                 raise BadRequest(400, "bad header line")
             pairs.append([hm.group(1), hm.group(2)])
@@ -357,7 +366,7 @@ class ContentServer:
             size_line = self._line(stream, "chunk size")
             if not size_line:
                 raise _Truncated()
-            m = _CHUNK_SIZE_RE.fullmatch(size_line.decode("latin-1").rstrip("\r\n"))
+            m = _CHUNK_SIZE_RE.fullmatch(self._text(size_line))
             if not m:
                 raise BadRequest(400, "bad chunk size")
             size = int(m.group(1), 16)

@@ -179,6 +179,11 @@ class MalformedRequests(unittest.TestCase):
                                                     + b"Content-Length: %d\r\n\r\n" % len(body))),
             ("folded header", 400, request(b"POST " + path + b" HTTP/1.1\r\nHost: x\r\n" + ctype
                                            + b"Content-Length: %d\r\n  continued\r\n\r\n" % len(body))),
+            ("bare carriage return in a header", 400, request(b"POST " + path + b" HTTP/1.1\r\nHost: x\r\n"
+                                                              + ctype + b"X: a\rb\r\nContent-Length: %d\r\n\r\n"
+                                                              % len(body))),
+            ("nul in a header", 400, request(b"POST " + path + b" HTTP/1.1\r\nHost: x\r\n" + ctype
+                                             + b"X: a\x00b\r\nContent-Length: %d\r\n\r\n" % len(body))),
             ("line that is no header", 400, request(b"POST " + path + b" HTTP/1.1\r\nHost: x\r\n" + ctype
                                                     + b"just words\r\nContent-Length: %d\r\n\r\n" % len(body))),
             ("request line with four parts", 400, b"GET / HTTP/1.1 x\r\nHost: x\r\n\r\n"),
