@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
@@ -20,6 +21,20 @@
 namespace host::doc {
 
 namespace {
+
+// The largest UID a document file may hold. The database hands out UIDs in order, so reading an
+// object with UID n makes (and deletes again) every gap below n: the bound keeps that work, and
+// what a file of a few bytes can cost, to a million objects. A document that has grown past it
+// is not written, so that no file is saved that would not open again.
+constexpr int64_t kMaxFileUID = 1000000;
+// How deep page items may nest in page items, and XML elements in XML elements. Reading and
+// every later walk of the hierarchy recurse once per level; 256 levels stay far below the stack
+// under AddressSanitizer, and far above what a layout needs.
+constexpr int kMaxNesting = 256;
+// The largest page width and height in points: pages are laid out side by side, so their sums
+// (a million pages at most) stay finite, and what is written reads back. Other real numbers only
+// need to be finite.
+constexpr double kMaxPageSize = 1e9;
 
 // Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
 std::string Escape(const std::u16string& text) {
@@ -207,6 +222,12 @@ void WriteXML(const Model& m, pugi::xml_node parent, UID uid) {
 
 bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
   const Model& m = *doc.model;
+  if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
+    if (error)
+      *error = "cannot write " + path + ": UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
+               " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
+    return false;
+  }
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("HostDocument");
   root.append_attribute("version") = 1;
@@ -308,18 +329,8 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
 
 namespace {
 
-// The largest UID a document file may hold. The database hands out UIDs in order, so reading an
-// object with UID n makes (and deletes again) every gap below n: the bound keeps that work, and
-// what a file of a few bytes can cost, at about a second.
-constexpr int64_t kMaxFileUID = 1000000;
-// How deep page items may nest in page items, and XML elements in XML elements. Reading and
-// every later walk of the hierarchy recurse once per level; 256 levels stay far below the stack
-// under AddressSanitizer, and far above what a layout needs.
-constexpr int kMaxNesting = 256;
-// The largest magnitude of a real number (coordinates, sizes, matrix entries, colour
-// components): finite, and small enough that the sums and products of layout stay finite.
-constexpr double kMaxReal = 1e9;
 constexpr int64_t kInt32Max = 2147483647;
+constexpr double kMaxDouble = std::numeric_limits<double>::max();
 constexpr int64_t kInt32Min = -kInt32Max - 1;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -415,24 +426,26 @@ struct Reader {
     return result;
   }
 
-  // count real numbers (any number when count is 0) within lo .. hi; the fallback's numbers when
-  // the attribute is absent or refused.
+  // count finite real numbers (any number of them when count is 0), within lo .. hi when given;
+  // the fallback's numbers when the attribute is absent or refused.
   std::vector<double> Reals(const pugi::xml_node& xml, const char* name, size_t count, const char* fallback,
-                            double lo = -kMaxReal, double hi = kMaxReal) {
+                            double lo = -kMaxDouble, double hi = kMaxDouble) {
     const pugi::xml_attribute a = xml.attribute(name);
     std::vector<double> v;
     if (a && ParseNumbers<double>(a.value(), lo, hi, &v) && (count == 0 || v.size() == count)) return v;
     if (a)
       Refuse(Where(xml) + ": " + Quote(a) + " is not " +
-             (count == 0 ? std::string("a list of numbers") : count == 1 ? std::string("a number") : std::to_string(count) + " numbers") +
-             " from " + RealText(lo) + " to " + RealText(hi));
+             (count == 0   ? std::string("a list of finite numbers")
+              : count == 1 ? std::string("a finite number")
+                           : std::to_string(count) + " finite numbers") +
+             (lo == -kMaxDouble && hi == kMaxDouble ? "" : " from " + RealText(lo) + " to " + RealText(hi)));
     v.clear();
-    ParseNumbers<double>(fallback, -kMaxReal, kMaxReal, &v);
+    ParseNumbers<double>(fallback, -kMaxDouble, kMaxDouble, &v);
     if (count != 0 && v.size() != count) v.assign(count, 0.0);  // a fallback taken from a refused attribute
     return v;
   }
-  double Real(const pugi::xml_node& xml, const char* name, const char* fallback, double lo = -kMaxReal,
-              double hi = kMaxReal) {
+  double Real(const pugi::xml_node& xml, const char* name, const char* fallback, double lo = -kMaxDouble,
+              double hi = kMaxDouble) {
     return Reals(xml, name, 1, fallback, lo, hi)[0];
   }
   PMRect Rect(const pugi::xml_node& xml, const char* name, const char* fallback = "0 0 0 0") {
@@ -643,8 +656,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (error) *error = "refused document file " + name + ": " + r.problem;
     return false;
   };
-  m.pageWidth = r.Real(root, "pageWidth", "612", 1e-3, kMaxReal);
-  m.pageHeight = r.Real(root, "pageHeight", "792", 1e-3, kMaxReal);
+  m.pageWidth = r.Real(root, "pageWidth", "612", 1e-3, kMaxPageSize);
+  m.pageHeight = r.Real(root, "pageHeight", "792", 1e-3, kMaxPageSize);
   m.margins = r.Rect(root, "margins", "36 36 36 36");
   m.pagesPerSpread = r.Int32(root, "pagesPerSpread", 1, 1);
   m.activeLayer = r.Ref(root, "activeLayer");
@@ -684,6 +697,9 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       if (!page) break;
       page->parent = spread;
       page->bounds = r.Rect(p, "bounds");
+      // Only the size counts: the pages of a spread are laid out again.
+      if (!(page->bounds.Width() <= kMaxPageSize && page->bounds.Height() <= kMaxPageSize))
+        r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
       if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
       page->master = r.Ref(p, "master");
       r.Tags(p, page);
@@ -740,6 +756,12 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     m.xmlStory = r.Ref(structure, "story");
     if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1);
   }
+  // The reader gives a file without an XML structure its story and root element, after the
+  // file's objects: they too must stay within the largest UID, or the document could not be
+  // saved as it opened.
+  const int64_t adds = (m.xmlStory == kInvalidUID ? 1 : 0) + (m.xmlRoot == kInvalidUID ? 1 : 0);
+  if (r.ok() && !r.made.empty() && r.made.rbegin()->first.Get() + adds > kMaxFileUID)
+    r.Refuse("no UID up to " + std::to_string(kMaxFileUID) + " is left for the XML structure the file lacks");
   if (!r.ok()) return refused();
   // The objects are made in UID order, so that each gets the UID it was saved with.
   for (auto& entry : r.made) {

@@ -72,6 +72,11 @@ class DocumentFileTest : public host::HostTest {
     return list->GetDocCount();
   }
   static InterfacePtr<IDocumentUtils> Docs() { return InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>()); }
+  // A document's picture without its first line (name, file, modified).
+  static std::string WithoutFirstLine(const std::string& picture) {
+    const size_t end = picture.find('\n');
+    return end == std::string::npos ? std::string() : picture.substr(end + 1);
+  }
   // Opens the text as a saved document; the caller closes it.
   UIDRef Open(const std::string& text) { return Docs()->OpenDocument(IDFile(PMString(Write(text).c_str()))); }
 };
@@ -128,21 +133,23 @@ TEST_F(DocumentFileTest, HostileFilesAreRefusedWholeWithTheirReason) {
       {"columns beyond int32", Doc(TextFrame(R"( columns="3000000000")"), Story()), "columns=\"3000000000\" is not a whole number"},
       {"capacity beyond int32", Doc(TextFrame(R"( capacity="1e10")"), Story()), "capacity=\"1e10\" is not a whole number from 0"},
       {"negative capacity", Doc(TextFrame(R"( capacity="-5")"), Story()), "capacity=\"-5\" is not a whole number from 0"},
-      {"gutter not a number", Doc(TextFrame(R"( gutter="nan")"), Story()), "gutter=\"nan\" is not a number from -1e+09 to 1e+09"},
-      {"infinite insets", Doc(TextFrame(R"( insets="0 inf 0 0")"), Story()), "insets=\"0 inf 0 0\" is not 4 numbers"},
-      {"insets of three numbers", Doc(TextFrame(R"( insets="1 2 3")"), Story()), "insets=\"1 2 3\" is not 4 numbers"},
-      {"matrix entry beyond double", Doc(TextFrame("", R"( matrix="1 0 0 1 1e999 0")"), Story()), "matrix=\"1 0 0 1 1e999 0\" is not 6 numbers"},
-      {"matrix scale beyond the largest real", Doc(TextFrame("", R"( matrix="1e300 0 0 1e300 0 0")"), Story()),
-       "is not 6 numbers from -1e+09 to 1e+09"},
-      {"path point of words", Doc(R"(<Item uid="10" kind="spline"><Point anchor="one two"/></Item>)"), "<Point>: anchor=\"one two\" is not 2 numbers"},
+      {"gutter not a number", Doc(TextFrame(R"( gutter="nan")"), Story()), "gutter=\"nan\" is not a finite number"},
+      {"infinite insets", Doc(TextFrame(R"( insets="0 inf 0 0")"), Story()), "insets=\"0 inf 0 0\" is not 4 finite numbers"},
+      {"insets of three numbers", Doc(TextFrame(R"( insets="1 2 3")"), Story()), "insets=\"1 2 3\" is not 4 finite numbers"},
+      {"matrix entry beyond double", Doc(TextFrame("", R"( matrix="1 0 0 1 1e999 0")"), Story()), "matrix=\"1 0 0 1 1e999 0\" is not 6 finite numbers"},
+      {"path point of words", Doc(R"(<Item uid="10" kind="spline"><Point anchor="one two"/></Item>)"), "<Point>: anchor=\"one two\" is not 2 finite numbers"},
       {"path point type out of range", Doc(R"(<Item uid="10" kind="spline"><Point type="7" anchor="0 0"/></Item>)"),
        "type=\"7\" is not a whole number from 0 to 2"},
-      {"page width zero", Doc("", "", R"( pageWidth="0")"), "pageWidth=\"0\" is not a number from 0.001 to 1e+09"},
-      {"page height beyond double", Doc("", "", R"( pageHeight="1e400")"), "pageHeight=\"1e400\" is not a number"},
+      {"page width zero", Doc("", "", R"( pageWidth="0")"), "pageWidth=\"0\" is not a finite number from 0.001 to 1e+09"},
+      {"page height beyond double", Doc("", "", R"( pageHeight="1e400")"), "pageHeight=\"1e400\" is not a finite number"},
+      {"page larger than the largest", R"(<HostDocument version="1"><Spread uid="4"><Page uid="5" bounds="-1e300 0 1e300 10"/></Spread></HostDocument>)",
+       "<Page uid=\"5\">: a page larger than 1e+09 points"},
+      {"no UID left for the XML structure", Doc(R"(<Item uid="999999" kind="spline"/>)"),
+       "no UID up to 1000000 is left for the XML structure the file lacks"},
       {"no pages per spread", Doc("", "", R"( pagesPerSpread="0")"), "pagesPerSpread=\"0\" is not a whole number from 1"},
       {"section start beyond int32", Doc("", R"(<Section page="5" start="99999999999"/>)"), "start=\"99999999999\" is not a whole number"},
       {"colour component not a number", Doc("", R"(<Swatch uid="50" name="Red" space="5" components="1 nan 0"/>)"),
-       "components=\"1 nan 0\" is not a list of numbers"},
+       "components=\"1 nan 0\" is not a list of finite numbers"},
       {"link state beyond int32", Doc("", R"(<Link uid="24" image="0" state="2147483648"/>)"), "state=\"2147483648\" is not a whole number"},
       {"element range beyond int32", Doc("", R"(<Story uid="13" text="ab" frames="" xml="true"/><XMLStructure story="13"><Element uid="60" tag="Root" start="0" end="3000000000"/></XMLStructure>)"),
        "end=\"3000000000\" is not a whole number"},
@@ -178,8 +185,9 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
       {"runs up to the end of the text", Doc(TextFrame(R"( capacity="2147483647")"),
                                              Story(R"(<ParagraphRun start="0" length="5" style="P"/><CharacterRun start="5" length="0" style="B"/>)"
                                                    R"(<AttrRun start="4" length="1"><Attr id="4294967295" value="x"/></AttrRun>)"))},
-      {"reals at their largest", Doc(TextFrame(R"( gutter="-1e9" insets="1e9 -1e9 0 0")", R"( matrix="1e9 0 0 -1e9 1e9 -1e9")"), Story(),
-                                     R"( pageWidth="1e9" pageHeight="0.001")")},
+      {"reals of any finite size", Doc(TextFrame(R"( gutter="-1e300" insets="1e300 -1e300 0 0")", R"( matrix="1e300 0 0 -1e300 1.7e308 -1e-300")"),
+                                       Story(), R"( pageWidth="1e9" pageHeight="0.001")")},
+      {"the largest page", R"(<HostDocument version="1"><Spread uid="4"><Page uid="5" bounds="-5e8 0 5e8 1e9"/><Page uid="6" bounds="0 0 1e9 1e9"/></Spread></HostDocument>)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,7 +195,13 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
     EXPECT_TRUE(host::ReadAndCloseDocumentFile(c.text, &reason)) << reason;
     const UIDRef doc = Open(c.text);
     ASSERT_TRUE(doc.IsValid());
-    EXPECT_NE(host::DescribeDocument(doc), "");
+    // What opens is saved, and the saved file opens again as the same document.
+    const std::string saved = FileRootPath() + "/saved.xml";
+    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(saved.c_str()))), kSuccess);
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(saved.c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
     EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
     EXPECT_EQ(OpenCount(), 0);
   }
@@ -200,10 +214,21 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
   ASSERT_NE(innermost, nullptr);
   EXPECT_EQ(innermost->GetParentUID(), UID(354));
   EXPECT_EQ(Docs()->CloseDocument(deep), kSuccess);
-  const UIDRef wide = Open(Doc(R"(<Item uid="1000000" kind="spline"/>)"));
+  // The largest UID opens when the file brings its own XML structure; a document grown past it
+  // is not saved, so that no file is written that would not open again.
+  const UIDRef wide = Open(Doc("", R"(<Story uid="13" text="" frames="" xml="true"/><XMLStructure story="13">)"
+                                   R"(<Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"));
   ASSERT_TRUE(wide.IsValid());
-  EXPECT_TRUE(wide.GetDataBase()->IsValidUID(UID(1000000)));
-  EXPECT_FALSE(wide.GetDataBase()->IsValidUID(UID(999999)));  // the gap is not kept
+  IDataBase* db = wide.GetDataBase();
+  EXPECT_TRUE(db->IsValidUID(UID(1000000)));
+  EXPECT_FALSE(db->IsValidUID(UID(999999)));  // the gap is not kept
+  const std::string saved = FileRootPath() + "/saved.xml";
+  ASSERT_EQ(Docs()->SaveDocument(wide, IDFile(PMString(saved.c_str()))), kSuccess);
+  const UIDRef more = InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>())->CreateRectangle(UIDRef(db, UID(6)), PMRect(0, 0, 5, 5));
+  EXPECT_EQ(more.GetUID(), UID(1000001));
+  const std::string beyond = FileRootPath() + "/beyond.xml";
+  EXPECT_NE(Docs()->SaveDocument(wide, IDFile(PMString(beyond.c_str()))), kSuccess);
+  EXPECT_FALSE(std::ifstream(beyond).good());
   EXPECT_EQ(Docs()->CloseDocument(wide), kSuccess);
 }
 
