@@ -1,6 +1,7 @@
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 #include <cstring>
+#include <strings.h>
 #include <new>
 #include <ostream>
 
@@ -19,7 +20,11 @@ InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy()
 }
 
 InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other)
-    : soap(other), soap_endpoint(nullptr), fPostHeaderNext(other.fPostHeaderNext) {}
+    : soap(other),
+      soap_endpoint(nullptr),
+      fPostHeaderNext(other.fPostHeaderNext),
+      fParseHeaderNext(other.fParseHeaderNext),
+      fCookiesWithoutPath(other.fCookiesWithoutPath) {}
 
 InDesignFolionetServiceSoapProxy::~InDesignFolionetServiceSoapProxy() {
   soap_destroy(this);
@@ -38,6 +43,72 @@ void InDesignFolionetServiceSoapProxy::Init(soap_mode imode, soap_mode omode) {
     fPostHeaderNext = fposthdr;
     fposthdr = &PostHeader;
   }
+  if (fparsehdr != &ParseHeader) {
+    fParseHeaderNext = fparsehdr;
+    fparsehdr = &ParseHeader;
+  }
+}
+
+int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const char *key, const char *value) {
+  auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
+  if (key && value && (strcasecmp(key, "Set-Cookie") == 0 || strcasecmp(key, "Set-Cookie2") == 0))
+    proxy->NoteSetCookie(value);
+  return proxy->fParseHeaderNext ? proxy->fParseHeaderNext(context, key, value) : SOAP_OK;
+}
+
+namespace {
+
+std::string Trimmed(const std::string &text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool StartsWithNoCase(const std::string &text, const char *prefix) {
+  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+// One header may set several cookies separated by ","; a "," inside an Expires date belongs to
+// the date, which runs to the next ";". Each cookie is "name=value" followed by attributes after ";".
+void InDesignFolionetServiceSoapProxy::NoteSetCookie(const char *value) {
+  // The runtime keeps the path of a cookie set without one as the request's path without "/".
+  std::string requestPath = path;
+  if (!requestPath.empty() && requestPath[0] == '/') requestPath.erase(0, 1);
+  const std::string text = value;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::string name;
+    bool named = false;
+    bool hasPath = false;
+    std::size_t i = start;
+    std::size_t attribute = start;
+    for (; i <= text.size(); ++i) {
+      const char c = i < text.size() ? text[i] : ';';
+      if (c != ';' && c != ',') continue;
+      const std::string part = Trimmed(text.substr(attribute, i - attribute));
+      if (c == ',' && StartsWithNoCase(part, "expires=")) continue;  // the date goes on to ";"
+      if (!named) {
+        name = Trimmed(part.substr(0, part.find('=')));
+        named = true;
+      } else if (StartsWithNoCase(part, "path=") || StartsWithNoCase(part, "path ")) {
+        hasPath = true;
+      }
+      attribute = i + 1;
+      if (c == ',' || i == text.size()) break;
+    }
+    if (!name.empty()) {
+      if (hasPath) fCookiesWithoutPath.erase({name, requestPath});
+      else fCookiesWithoutPath.insert({name, requestPath});
+    }
+    start = i + 1;
+  }
+}
+
+bool InDesignFolionetServiceSoapProxy::CookiePathWasSet(const soap_cookie &cookie) const {
+  return fCookiesWithoutPath.count({cookie.name ? cookie.name : "", cookie.path ? cookie.path : ""}) == 0;
 }
 
 int InDesignFolionetServiceSoapProxy::PostHeader(struct soap *context, const char *key, const char *value) {
@@ -63,8 +134,10 @@ void InDesignFolionetServiceSoapProxy::reset() {
   this->destroy();
   soap_done(this);
   soap_initialize(this);
-  // soap_initialize restores the runtime's own header writer.
+  // soap_initialize restores the runtime's own header writer and reader.
   fPostHeaderNext = nullptr;
+  fParseHeaderNext = nullptr;
+  fCookiesWithoutPath.clear();
   this->InDesignFolionetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
 }
 

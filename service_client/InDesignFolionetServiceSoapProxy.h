@@ -13,6 +13,9 @@
 
 #include <cstdio>
 #include <iosfwd>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "service_messages/MessageClasses.h"
 #include "service_messages/SoapRuntime.h"
@@ -67,6 +70,10 @@ class InDesignFolionetServiceSoapProxy : public soap {
   }
 #include "service_messages/OperationCatalogue.def"
 
+  // Whether the server named the cookie's path. The runtime gives a cookie set without a path the
+  // path of the request that set it; the proxy notes such cookies as their headers arrive.
+  bool CookiePathWasSet(const soap_cookie &cookie) const;
+
   // Where a call goes while nobody has set soap_endpoint.
   static const char kDefaultEndpoint[];
 
@@ -76,6 +83,8 @@ class InDesignFolionetServiceSoapProxy : public soap {
 
   void Init(soap_mode imode, soap_mode omode);
   static int PostHeader(struct soap *context, const char *key, const char *value);
+  static int ParseHeader(struct soap *context, const char *key, const char *value);
+  void NoteSetCookie(const char *value);
 
   // One exchange: write the request, post it, read the reply into the response.
   template <class Wrapper, class Response>
@@ -86,4 +95,8 @@ class InDesignFolionetServiceSoapProxy : public soap {
 
   // The runtime's own header writer, which PostHeader hands every header but Accept-Encoding.
   int (*fPostHeaderNext)(struct soap *, const char *, const char *) = nullptr;
+  // The runtime's own header reader, which ParseHeader hands every header after noting cookies.
+  int (*fParseHeaderNext)(struct soap *, const char *, const char *) = nullptr;
+  // Name and path (as the runtime keeps it) of every cookie whose last setting named no path.
+  std::set<std::pair<std::string, std::string>> fCookiesWithoutPath;
 };

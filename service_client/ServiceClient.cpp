@@ -17,11 +17,6 @@ ServiceClientEnvironment* gEnvironment = nullptr;
 const char kServicePath[] = "quillworks/services/indesignfolionetservice.asmx";
 const char kCookiesCollectionKey[] = "CookiesCollection";
 
-// Bounds of one exchange, so that a silent server cannot hold the host for ever.
-constexpr int kConnectTimeoutSeconds = 30;
-constexpr int kSendTimeoutSeconds = 120;
-constexpr int kReceiveTimeoutSeconds = 120;
-
 // Status of a call that was refused before any connection: the URL is not one the client uses.
 constexpr int kNoUsableEndpoint = SOAP_TCP_ERROR;
 
@@ -56,11 +51,14 @@ std::string EndpointOf(const PMString& url) {
   return narrow + kServicePath;
 }
 
-// A cookie field as text; the runtime keeps a cookie's path without its leading "/".
+// A cookie field as text.
 std::string Text(const char* field) { return field ? std::string(field) : std::string(); }
-std::string PathText(const char* path) {
-  if (!path) return std::string();
-  return *path == '/' ? std::string(path) : "/" + std::string(path);
+
+// The path of a cookie as the server set it: the runtime keeps it without its leading "/", and
+// gives a cookie set without a path the request's path, which the server never named.
+std::string PathText(const Proxy& proxy, const soap_cookie& cookie) {
+  if (!cookie.path || !proxy.CookiePathWasSet(cookie)) return std::string();
+  return *cookie.path == '/' ? std::string(cookie.path) : "/" + std::string(cookie.path);
 }
 
 }  // namespace
@@ -85,10 +83,20 @@ ServiceClient::~ServiceClient() {
   // The proxy's destructor frees the context's data and closes it.
 }
 
+void ServiceClient::SetCallLimits(const ServiceCallLimits& newLimits) {
+  limits = newLimits;
+  proxy->connect_timeout = limits.connectSeconds;
+  proxy->send_timeout = limits.sendSeconds;
+  proxy->recv_timeout = limits.receiveSeconds;
+  // The runtime's transfer bound: sending the request and reading the whole reply, whatever the
+  // pace of the bytes; the per-read time-out alone lets a trickling server go on for ever.
+  proxy->transfer_timeout = limits.callSeconds;
+  // The runtime's bound on the bytes of one reply; beyond it the read fails and the call with it.
+  proxy->recv_maxlength = limits.maxReplyBytes;
+}
+
 void ServiceClient::SetUpTransport() {
-  proxy->connect_timeout = kConnectTimeoutSeconds;
-  proxy->send_timeout = kSendTimeoutSeconds;
-  proxy->recv_timeout = kReceiveTimeoutSeconds;
+  SetCallLimits(limits);
   // HTTPS checks the server: its certificate must chain to the system's CA store (or to the CA
   // bundle that config.ini names) and be made out for the host of the endpoint.
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
@@ -147,7 +155,21 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   fill(request);
   if (endpoint.empty()) return kNoUsableEndpoint;
   proxy->soap_endpoint = endpoint.c_str();
-  return ((*proxy).*operation)(&request, response);
+  const int status = ((*proxy).*operation)(&request, response);
+  ReleaseReply();
+  return status;
+}
+
+// The result has been copied into the response object: what the runtime allocated for the reply
+// (texts, records, the header, a fault) goes now, so that a long session keeps no memory per
+// call. A reply that carried a SOAP header still makes the next request carry the empty header.
+void ServiceClient::ReleaseReply() {
+  const bool header = proxy->header != nullptr;
+  soap_destroy(proxy.get());
+  soap_end(proxy.get());
+  proxy->header = nullptr;
+  proxy->fault = nullptr;
+  if (header) ::soap_header(proxy.get());
 }
 
 // ---- Session -------------------------------------------------------------------------------------
@@ -162,7 +184,7 @@ bool16 ServiceClient::LogIn(const PMString& password) {
   for (const soap_cookie* cookie = proxy->cookies; cookie; cookie = cookie->next) {
     const std::string name = Text(cookie->name);
     const std::string value = Text(cookie->value);
-    text += name + "|" + value + "|" + PathText(cookie->path) + "|" + Text(cookie->domain) + ",";
+    text += name + "|" + value + "|" + PathText(*proxy, *cookie) + "|" + Text(cookie->domain) + ",";
     cookies.emplace(name, value);  // a name already present keeps its value
   }
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())

@@ -17,6 +17,18 @@
 
 class InDesignFolionetServiceSoapProxy;
 
+// Bounds of every call of the client, so that neither a silent or slow server nor a huge reply
+// can hold the host or its memory. The time-outs are per connect, per send and per read; the
+// call bound covers sending the request and reading the whole reply (a reply trickled a byte at a
+// time ends there); a reply longer than maxReplyBytes (HTTP headers and body) fails the call.
+struct ServiceCallLimits {
+  int connectSeconds = 30;
+  int sendSeconds = 120;
+  int receiveSeconds = 120;
+  int callSeconds = 300;
+  unsigned long long maxReplyBytes = 32ull * 1024 * 1024;
+};
+
 class ServiceClient {
  public:
   ServiceClient(const ServiceClient&) = delete;
@@ -159,6 +171,11 @@ class ServiceClient {
   // The proxy, for tests of the wire and the session.
   InDesignFolionetServiceSoapProxy& GetProxy() { return *proxy; }
 
+  // The bounds of the calls from now on; a new client starts with the defaults. Tests shorten
+  // them so that a slow or oversized reply is seen quickly.
+  void SetCallLimits(const ServiceCallLimits& newLimits);
+  const ServiceCallLimits& GetCallLimits() const { return limits; }
+
  private:
   // Only GetServiceClient makes the client and only LogOut destroys it.
   friend ServiceClient* GetServiceClient(PMString, int32, PMString, PMString, PMString);
@@ -175,6 +192,7 @@ class ServiceClient {
   PMString MediaFileName(const PMString& mediaID, const char* suffix);
   PMString DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder);
 
+  void ReleaseReply();
   template <class Request, class Response, class Fill>
   int Call(int (InDesignFolionetServiceSoapProxy::*operation)(Request*, Response&), Response& response, Fill fill);
 
@@ -187,6 +205,7 @@ class ServiceClient {
   PMString url;
   std::map<std::string, std::string> cookies;
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
+  ServiceCallLimits limits;
 };
 
 // The process-wide client, made on the first call; every call assigns the five settings again and

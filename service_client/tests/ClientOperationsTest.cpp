@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 using qvtest::ClientTest;
 using qvtest::Json;
@@ -426,6 +427,8 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.method);
     EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
+    // A Receiver fault; LogOut leaves no client to ask.
+    if (row.method != std::string("LogOut")) EXPECT_EQ(Client()->GetProxy().error, SOAP_SVR_FAULT);
   }
   EXPECT_EQ(server.Requests().size(), Rows().size());
 }

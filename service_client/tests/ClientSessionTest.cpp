@@ -2,13 +2,22 @@
 // in, log out, the endpoint rule, HTTPS with server checks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-#include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "ClientTestSupport.h"
+#include "service_bindings/ServiceNamespace.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 using qvtest::ClientTest;
@@ -74,19 +83,20 @@ TEST_F(ClientSessionTest, TheLanguageIndexTravelsAsItsLow16BitsWithTheirSign) {
 
 TEST_F(ClientSessionTest, LogInPublishesEveryCookieOfTheContext) {
   server.Script(R"({"op": "LogIn", "headers": [["Set-Cookie", "B=2; Path=/quillworks"],
-                                               ["Set-Cookie", "C=3; Path=/; Domain=127.0.0.1"]]})");
+                                               ["Set-Cookie", "C=3; Path=/; Domain=127.0.0.1"],
+                                               ["Set-Cookie", "D=4"]]})");
   ServiceClient* client = Client();
   ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
   const std::string token = client->GetCookies().at("QvSession");
   EXPECT_FALSE(token.empty());
   EXPECT_EQ(client->GetCookies().at("B"), "2");
   EXPECT_EQ(client->GetCookies().at("C"), "3");
-  EXPECT_EQ(client->GetCookies().size(), 3u);
+  EXPECT_EQ(client->GetCookies().size(), 4u);
 
   // name|value|path|domain, each cookie followed by ",", in the order of the context's list; the
-  // path as the server set it, a domain the server did not set as "".
+  // path as the server set it, a path or domain the server did not set as "".
   EXPECT_EQ(environment.options.at("CookiesCollection"),
-            "B|2|/quillworks|,C|3|/|127.0.0.1,QvSession|" + token + "|/|,");
+            "B|2|/quillworks|,C|3|/|127.0.0.1,D|4||,QvSession|" + token + "|/|,");
 
   // A second log in without log out: the server's new session replaces the context's cookie; the
   // map keeps the value it had.
@@ -95,6 +105,27 @@ TEST_F(ClientSessionTest, LogInPublishesEveryCookieOfTheContext) {
   EXPECT_EQ(environment.options.at("CookiesCollection").find("QvSession|" + token), std::string::npos);
   // Later requests carry the session.
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+}
+
+TEST_F(ClientSessionTest, ACookieShowsThePathOfItsLastSetting) {
+  server.Open();
+  // A comma in an expiry date belongs to the date.
+  server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0}, "headers": [
+      ["Set-Cookie", "E=5; Expires=Wed, 09 Jun 2100 10:18:14 GMT"], ["Set-Cookie", "F=6; path=/f"],
+      ["Set-Cookie", "G=7; Path=/quillworks/services/indesignfolionetservice.asmx"]]})");
+  ServiceClient* client = Client();
+  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  EXPECT_EQ(environment.options.at("CookiesCollection"),
+            "E|5||,F|6|/f|,G|7|/quillworks/services/indesignfolionetservice.asmx|,");
+  // The same cookie set again without a path shows none; set with one, shows it again.
+  server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0}, "headers": [["Set-Cookie", "G=8"]]})");
+  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  EXPECT_NE(environment.options.at("CookiesCollection").find("G|8||,"), std::string::npos);
+  server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0},
+                    "headers": [["Set-Cookie", "E=9; Path=/quillworks/services/indesignfolionetservice.asmx"]]})");
+  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  EXPECT_NE(environment.options.at("CookiesCollection").find("E|9|/quillworks/services/indesignfolionetservice.asmx|,"),
+            std::string::npos);
 }
 
 TEST_F(ClientSessionTest, TwoCookiesOfOneNameAreBothListedAndTheFirstValueIsKept) {
@@ -181,11 +212,203 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
             std::string("https://host.example:8443/") + kServicePath);
 }
 
-TEST_F(ClientSessionTest, CallsAreBoundedInTime) {
+TEST_F(ClientSessionTest, CallsAreBoundedInTimeAndSize) {
   InDesignFolionetServiceSoapProxy& proxy = Client()->GetProxy();
   EXPECT_EQ(proxy.connect_timeout, 30);
   EXPECT_EQ(proxy.send_timeout, 120);
   EXPECT_EQ(proxy.recv_timeout, 120);
+  EXPECT_EQ(proxy.transfer_timeout, 300);
+  EXPECT_EQ(proxy.recv_maxlength, 32ull * 1024 * 1024);
+  // A new client after log out starts from the defaults again.
+  ServiceCallLimits shorter;
+  shorter.callSeconds = 1;
+  Client()->SetCallLimits(shorter);
+  EXPECT_EQ(proxy.transfer_timeout, 1);
+  qvtest::DiscardServiceClient();
+  EXPECT_EQ(Client()->GetProxy().transfer_timeout, 300);
+  EXPECT_EQ(Client()->GetCallLimits().callSeconds, 300);
+}
+
+// One connection on 127.0.0.1 that reads a request and answers it with reply, its headers at once
+// and its body one byte per pace, until the body is out or the client hangs up.
+class TricklingServer {
+ public:
+  TricklingServer(std::string reply, std::chrono::milliseconds pace) : fBody(std::move(reply)), fPace(pace) {
+    fListener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fListener < 0 || ::bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fListener, 1) != 0 || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("no loopback socket");
+    fPort = ntohs(address.sin_port);
+    fThread = std::thread([this] { Serve(); });
+  }
+  ~TricklingServer() {
+    fStop = true;
+    fThread.join();
+    ::close(fListener);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/"; }
+  std::size_t BodySize() const { return fBody.size(); }
+  std::size_t BodyBytesSent() const { return fSent; }
+  // Waits (up to a deadline) until the server has stopped answering.
+  bool WaitUntilDone() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fDone && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return fDone;
+  }
+
+ private:
+  void Serve() {
+    pollfd listening{fListener, POLLIN, 0};
+    if (::poll(&listening, 1, 30000) == 1) {
+      const int connection = ::accept(fListener, nullptr, nullptr);
+      if (connection >= 0) {
+        Answer(connection);
+        ::close(connection);
+      }
+    }
+    fDone = true;
+  }
+  void Answer(int connection) {
+    std::string request;
+    char buffer[4096];
+    std::size_t wanted = std::string::npos;
+    while (request.size() < wanted) {
+      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(n));
+      const auto end = request.find("\r\n\r\n");
+      const auto field = request.find("Content-Length: ");
+      if (end != std::string::npos && field != std::string::npos)
+        wanted = end + 4 + std::stoul(request.substr(field + 16));
+    }
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(fBody.size()) + "\r\nConnection: close\r\n\r\n";
+    if (::send(connection, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
+    for (char byte : fBody) {
+      if (fStop) return;
+      std::this_thread::sleep_for(fPace);
+      if (::send(connection, &byte, 1, MSG_NOSIGNAL) != 1) return;
+      ++fSent;
+    }
+  }
+
+  std::string fBody;
+  std::chrono::milliseconds fPace;
+  int fListener = -1;
+  int fPort = 0;
+  std::thread fThread;
+  std::atomic<bool> fStop{false};
+  std::atomic<bool> fDone{false};
+  std::atomic<std::size_t> fSent{0};
+};
+
+std::string GetParentIDReply(const std::string& result) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+         " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\">"
+         "<SOAP-ENV:Body><ns1:GetParentIDResponse><ns1:GetParentIDResult>" +
+         result + "</ns1:GetParentIDResult></ns1:GetParentIDResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
+  // Each byte comes well within the per-read time-out; the whole reply would take about 20 s.
+  TricklingServer trickle(GetParentIDReply(std::string(60, 'p')), std::chrono::milliseconds(50));
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(trickle.Url()), S(""), S(""));
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 10;
+  limits.callSeconds = 1;
+  client->SetCallLimits(limits);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_NE(client->GetProxy().error, SOAP_OK);
+  ASSERT_TRUE(trickle.WaitUntilDone());
+  EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
+
+  // The same pace within the bound reads the whole reply.
+  TricklingServer brief(GetParentIDReply("p"), std::chrono::milliseconds(1));
+  client = GetServiceClient(S("demo"), 0, S(brief.Url()), S(""), S(""));
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "p");
+  ASSERT_TRUE(brief.WaitUntilDone());
+  EXPECT_EQ(brief.BodyBytesSent(), brief.BodySize());
+}
+
+TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
+  server.Open();
+  ServiceClient* client = Client();
+  ServiceCallLimits limits;
+  limits.maxReplyBytes = 64 * 1024;
+  client->SetCallLimits(limits);
+  const auto script = [&](std::size_t size) {
+    server.Script(std::string(R"({"op": "GetParentID", "reply": {"GetParentIDResult": ")") + std::string(size, 'x') +
+                  R"("}})");
+  };
+  // Just under the bound with the envelope and the HTTP headers, then just over it.
+  script(limits.maxReplyBytes - 1024);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))).size(), limits.maxReplyBytes - 1024) << client->GetProxy().error;
+  script(limits.maxReplyBytes);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_NE(client->GetProxy().error, SOAP_OK) << client->GetProxy().error;
+  server.Script(std::string(R"({"op": "GetUserDefaultLanguage", "reply_xml": "<ns1:GetUserDefaultLanguageResult>3)") +
+                R"(</ns1:GetUserDefaultLanguageResult><ns1:padding>)" + std::string(limits.maxReplyBytes, 'x') +
+                R"(</ns1:padding>"})");
+  EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
+  // The client goes on with ordinary calls.
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+}
+
+// The records the runtime keeps in a context: its allocations and the objects it made.
+std::size_t ContextRecords(const soap& context) {
+  std::size_t count = 0;
+  for (void* block = context.alist; block; block = *static_cast<void**>(block)) ++count;
+  for (const soap_clist* object = context.clist; object; object = object->next) ++count;
+  return count;
+}
+
+TEST_F(ClientSessionTest, ALongSessionKeepsNoMemoryPerCallAndStillEchoesAHeader) {
+  ServiceClient* client = Client();
+  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  const soap& context = client->GetProxy();
+  EXPECT_EQ(ContextRecords(context), 0u);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(T(client->GetItemNameByID(S("page-2"))), "Page 2");
+  const std::size_t settled = ContextRecords(context);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(T(client->GetItemNameByID(S("page-2"))), "Page 2");
+    ASSERT_EQ(client->GetUserDefaultLanguage(), 0);
+  }
+  EXPECT_EQ(ContextRecords(context), settled);
+  EXPECT_EQ(settled, 0u);
+
+  // A reply with a header: the next request carries the empty header, the one after that not.
+  server.Script(R"({"op": "GetParentID", "soap_header": "<ns1:Ticket>7</ns1:Ticket>"})");
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_TRUE(Last("GetParentID")["soap_header"].IsNull());
+  EXPECT_EQ(ContextRecords(context), 1u);  // the header record of the next request
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  ASSERT_FALSE(Last("GetParentID")["soap_header"].IsNull());
+  EXPECT_EQ(Last("GetParentID")["soap_header"].AsString(), "");
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_TRUE(Last("GetParentID")["soap_header"].IsNull());
+  EXPECT_EQ(ContextRecords(context), 0u);
+}
+
+TEST_F(ClientSessionTest, AFaultEndsTheCallWithTheStatusOfItsCode) {
+  server.Open();
+  ServiceClient* client = Client();
+  server.Script(R"({"op": "GetParentID", "fault": {"code": "Sender", "reason": "no"}})");
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_EQ(client->GetProxy().error, SOAP_CLI_FAULT);
+  server.Script(
+      R"({"op": "GetUserDefaultLanguage", "http_status": 500, "content_type": "application/soap+xml; charset=utf-8",)"
+      R"( "raw": "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>)"
+      R"(<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text>no</soap:Text>)"
+      R"(</soap:Reason></soap:Fault></soap:Body></soap:Envelope>"})");
+  EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
+  EXPECT_EQ(client->GetProxy().error, SOAP_SVR_FAULT);
+  // Nothing of the fault stays in the context after the call.
+  EXPECT_EQ(client->GetProxy().fault, nullptr);
+  EXPECT_EQ(ContextRecords(client->GetProxy()), 0u);
 }
 
 // HTTPS: the server's certificate must chain to a trusted CA and name the host.

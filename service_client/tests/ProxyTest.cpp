@@ -206,7 +206,7 @@ TEST_F(ProxyTest, ReportsFaultsHttpErrorsAndBrokenRepliesAsStatusesAndResetsTheR
   std::wstring result;
 
   server.Script(R"({"op": "GetParentID", "fault": {"code": "Receiver", "reason": "busy"}})");
-  EXPECT_NE(GetParentID(L"page-2", &result), SOAP_OK);
+  EXPECT_EQ(GetParentID(L"page-2", &result), SOAP_SVR_FAULT);
   EXPECT_EQ(result, L"");
   ASSERT_NE(proxy->soap_fault(), nullptr);
   ASSERT_NE(proxy->soap_fault_string(), nullptr);
@@ -298,6 +298,53 @@ TEST_F(ProxyTest, CopyKeepsCookiesWithoutTheEndpointAndResetForgetsEverything) {
   EXPECT_FALSE(record["cookies"].Has("QvSession"));
   EXPECT_EQ(Header(record, "Accept-Encoding"), "");
   EXPECT_EQ(record["soap_version"].AsString(), "1.2");
+}
+
+// A fault's status follows its code: the server's own faults, and faults whose envelope is bound
+// to another prefix than the one the client writes.
+TEST_F(ProxyTest, AFaultGivesTheStatusOfItsCodeWhateverTheEnvelopePrefix) {
+  server.Open();
+  struct Case {
+    const char* code;
+    const char* version;
+    int status;
+  };
+  const Case scripted[] = {
+      {"Sender", "1.2", SOAP_CLI_FAULT},         {"Receiver", "1.2", SOAP_SVR_FAULT},
+      {"MustUnderstand", "1.2", SOAP_MUSTUNDERSTAND}, {"VersionMismatch", "1.2", SOAP_VERSIONMISMATCH},
+      {"Sender", "1.1", SOAP_CLI_FAULT},         {"Receiver", "1.1", SOAP_SVR_FAULT},
+      {"ns1:Other", "1.2", SOAP_FAULT},
+  };
+  for (const Case& c : scripted) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.version);
+    server.Script(std::string(R"({"op": "GetParentID", "fault": {"code": ")") + c.code + R"(", "version": ")" +
+                  c.version + R"(", "reason": "no"}})");
+    std::wstring result = L"stale";
+    EXPECT_EQ(GetParentID(L"page-2", &result), c.status);
+    EXPECT_EQ(result, L"");
+    ASSERT_NE(proxy->soap_fault_string(), nullptr);
+    EXPECT_STREQ(proxy->soap_fault_string(), "no");
+  }
+  const Case prefixed[] = {
+      {"soap", "Sender", SOAP_CLI_FAULT},
+      {"env", "Receiver", SOAP_SVR_FAULT},
+      {"e", "MustUnderstand", SOAP_MUSTUNDERSTAND},
+  };
+  for (const Case& c : prefixed) {
+    const std::string p = c.code;
+    SCOPED_TRACE(p + ":" + c.version);
+    const std::string body = "<" + p + ":Envelope xmlns:" + p + "=\\\"http://www.w3.org/2003/05/soap-envelope\\\"><" + p +
+                             ":Body><" + p + ":Fault><" + p + ":Code><" + p + ":Value>" + p + ":" + c.version +
+                             "</" + p + ":Value></" + p + ":Code><" + p + ":Reason><" + p + ":Text>no</" + p +
+                             ":Text></" + p + ":Reason></" + p + ":Fault></" + p + ":Body></" + p + ":Envelope>";
+    server.Script(R"({"op": "GetParentID", "http_status": 500, "content_type": "application/soap+xml; charset=utf-8",)"
+                  R"( "raw": ")" + body + R"("})");
+    std::wstring result = L"stale";
+    EXPECT_EQ(GetParentID(L"page-2", &result), c.status);
+    EXPECT_EQ(result, L"");
+    ASSERT_NE(proxy->soap_fault_string(), nullptr);
+    EXPECT_STREQ(proxy->soap_fault_string(), "no");
+  }
 }
 
 // Every operation of both bindings posts its own element with its own action and reads its own
