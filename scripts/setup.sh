@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev
   gsoap libgsoap-dev libssl-dev openssl zlib1g-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev curl
   libboost-dev libboost-regex-dev
   libpugixml-dev
   python3
