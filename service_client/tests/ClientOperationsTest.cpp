@@ -428,7 +428,9 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
     SCOPED_TRACE(row.method);
     EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
     // A Receiver fault; LogOut leaves no client to ask.
-    if (row.method != std::string("LogOut")) EXPECT_EQ(Client()->GetProxy().error, SOAP_SVR_FAULT);
+    if (row.method != std::string("LogOut")) {
+      EXPECT_EQ(Client()->GetProxy().error, SOAP_SVR_FAULT);
+    }
   }
   EXPECT_EQ(server.Requests().size(), Rows().size());
 }
