@@ -26,6 +26,14 @@ void AutoDetachObserver(const UIDRef& object, PMIID observerIID) {
   if (observer) observer->AutoDetach();
 }
 
+// A saved document opened for editing keeps its server links; its observers are attached, so
+// that duplicates lose their server ids and tag changes rebuild the review tree as in a new one.
+void Observe(const UIDRef& document) {
+  AutoAttachObserver(document, IID_IMTDOCUMENTOBSERVER);
+  const UIDList items = CollectDocumentPageItems(document, kFalse);
+  for (int32 i = 0; i < items.Length(); ++i) AutoAttachObserver(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
+}
+
 // A new document or an untitled copy: no server links, observers attached.
 void UnlinkAndObserve(const UIDRef& document) {
   AutoAttachObserver(document, IID_IMTDOCUMENTOBSERVER);
@@ -57,6 +65,8 @@ void MTDocumentResponder::Respond(ISignalMgr* signalMgr) {
   const UIDRef document = data->GetDocument();
   if (service == kAfterNewDocSignal || service == kAfterOpenDocSignal)
     UnlinkAndObserve(document);
+  else if (service == kAfterOpenDocForEditSignal)
+    Observe(document);
   else if (service == kBeforeCloseDocSignal)
     StopObserving(document);
 }

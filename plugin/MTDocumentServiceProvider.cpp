@@ -8,10 +8,11 @@ MTDocumentServiceProvider::MTDocumentServiceProvider(IPMUnknown* boss) : CServic
   fServiceIDs.push_back(kAfterNewDocSignal);
   fServiceIDs.push_back(kAfterOpenDocSignal);
   fServiceIDs.push_back(kBeforeCloseDocSignal);
+  fServiceIDs.push_back(kAfterOpenDocForEditSignal);
 }
 
 void MTDocumentServiceProvider::GetName(PMString* name) {
-  if (name) *name = PMString("Document Responder Service");
+  if (name) name->SetKey("Document Responder Service");
 }
 
 ServiceID MTDocumentServiceProvider::GetServiceID() { return fServiceIDs[0]; }

@@ -1,6 +1,6 @@
 // MTDocumentServiceProvider: tells the host which document signals MTDocumentResponder serves:
-// after a new document is made (3596), after a document is opened as an untitled copy (3598), and
-// before a document closes (3609).
+// after a new document is made (3596), after a document is opened as an untitled copy (3598),
+// before a document closes (3609), and after a saved document is opened for editing (40071).
 #pragma once
 
 #include "CServiceProvider.h"
@@ -11,14 +11,14 @@ class MTDocumentServiceProvider : public CServiceProvider {
   explicit MTDocumentServiceProvider(IPMUnknown* boss);
   ~MTDocumentServiceProvider() override = default;
 
-  // "Document Responder Service".
+  // The translatable key "Document Responder Service".
   void GetName(PMString* name) override;
   // The first of the signals, 3596.
   ServiceID GetServiceID() override;
   bool16 IsDefaultServiceProvider() override { return kFalse; }
   int32 GetInstantiationPolicy() override { return 0; }
   bool16 HasMultipleIDs() const override { return kTrue; }
-  // Appends 3596, 3598 and 3609, in that order, to what the list holds.
+  // Appends 3596, 3598, 3609 and 40071, in that order, to what the list holds.
   void GetServiceIDs(K2Vector<ServiceID>& serviceIDs) override;
 
  private:

@@ -1,4 +1,4 @@
-// The document responder on the three document signals, the document observer on hierarchy
+// The document responder on the four document signals, the document observer on hierarchy
 // changes and duplicates, and the page-item observer on set-tag notifications.
 #include <string>
 #include <vector>
@@ -83,19 +83,24 @@ class DocumentObserversTest : public CollectionsFixture {
   }
 };
 
-TEST_F(DocumentObserversTest, TheProviderNamesTheThreeSignalsAfterWhatTheListHolds) {
+TEST_F(DocumentObserversTest, TheProviderNamesTheFourSignalsAfterWhatTheListHolds) {
   InterfacePtr<IK2ServiceProvider> provider(
       static_cast<IK2ServiceProvider*>(::CreateObject(kMTDocumentResponderBoss, kServiceProviderIID)));
   ASSERT_TRUE(provider);
   K2Vector<ServiceID> ids{ServiceID(7)};
   provider->GetServiceIDs(ids);
-  EXPECT_EQ(ids, (K2Vector<ServiceID>{ServiceID(7), kAfterNewDocSignal, kAfterOpenDocSignal, kBeforeCloseDocSignal}));
+  EXPECT_EQ(ids, (K2Vector<ServiceID>{ServiceID(7), kAfterNewDocSignal, kAfterOpenDocSignal, kBeforeCloseDocSignal,
+                                      kAfterOpenDocForEditSignal}));
   EXPECT_EQ(provider->GetServiceID(), kAfterNewDocSignal);
   EXPECT_TRUE(provider->HasMultipleIDs());
   EXPECT_FALSE(provider->IsDefaultServiceProvider());
-  PMString name;
+  // The name is a key of the string table, translated when the host shows it.
+  PMString name("shown before", kFalse);
+  name.Translate();
   provider->GetName(&name);
   EXPECT_EQ(name, PMString("Document Responder Service"));
+  EXPECT_TRUE(name.IsTranslatable());
+  EXPECT_FALSE(name.HasTranslated());
 }
 
 TEST_F(DocumentObserversTest, AnUntitledCopyLosesItsServerIdsExceptOnHiddenLayers) {
@@ -120,14 +125,38 @@ TEST_F(DocumentObserversTest, AnUntitledCopyLosesItsServerIdsExceptOnHiddenLayer
   EXPECT_EQ(Tag(fT1, "QuorvaneID"), PMString("t1"));
 }
 
-TEST_F(DocumentObserversTest, ASavedTaggedDocumentReopenedForEditingKeepsItsServerIds) {
+TEST_F(DocumentObserversTest, ASavedTaggedDocumentReopenedForEditingKeepsItsServerIdsAndIsObserved) {
   const UIDRef reopened = Reopen(false);
   EXPECT_EQ(Tag(reopened, "QuorvaneID"), PMString("doc"));
   EXPECT_EQ(Tag(In(reopened, fT1), "QuorvaneID"), PMString("t1"));
   EXPECT_EQ(Tag(In(reopened, fE1), "QuorvaneID"), PMString("e1"));
   EXPECT_EQ(Tag(In(reopened, fPage2), "QuorvaneID"), PMString("p2"));
-  EXPECT_FALSE(DocumentObserved(reopened));
-  EXPECT_FALSE(ItemObserved(In(reopened, fT1)));
+  EXPECT_TRUE(DocumentObserved(reopened));
+  for (const UIDRef& item : {fT1, fE1, fT2, fDup1})
+    EXPECT_TRUE(ItemObserved(In(reopened, item))) << item.GetUID().Get();
+  // The same items as in a new document: none on the hidden layer.
+  EXPECT_FALSE(ItemObserved(In(reopened, fH1)));
+  EXPECT_EQ(Tag(In(reopened, fH1), "QuorvaneID"), PMString("h1"));
+}
+
+TEST_F(DocumentObserversTest, ADuplicateInAReopenedDocumentLosesItsServerIdAndTagChangesRefreshTheTree) {
+  const UIDRef reopened = Reopen(false);
+  const UIDRef linked = In(reopened, fT1);
+  ASSERT_EQ(Tag(linked, "QuorvaneID"), PMString("t1"));
+  UIDList original(reopened.GetDataBase());
+  original.Append(linked.GetUID());
+  const UIDList copies = Items()->Duplicate(original, PMPoint(10, 10));
+  ASSERT_EQ(copies.Length(), 1);
+  EXPECT_EQ(Tag(copies.GetRef(0), "QuorvaneID"), PMString(""));
+  EXPECT_EQ(Tag(linked, "QuorvaneID"), PMString("t1"));
+  EXPECT_TRUE(ItemObserved(copies.GetRef(0)));
+
+  // A tag change through the set-tag command rebuilds the review tree of the reopened document.
+  host::GetJournal().Clear();
+  ASSERT_EQ(SetTagByCommand(linked, "QuorvaneFieldname", "Body"), kSuccess);
+  const auto refreshes = Refreshes();
+  ASSERT_EQ(refreshes.size(), 1u);
+  EXPECT_EQ(refreshes[0].items, std::vector<UIDRef>{reopened});
 }
 
 TEST_F(DocumentObserversTest, ANewDocumentIsObservedAndItsAddedItemsGetObservers) {
