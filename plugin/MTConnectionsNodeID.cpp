@@ -18,6 +18,17 @@ void MTConnectionsNodeID::Write(IPMStream* stream) const {
   text.ReadWrite(stream);
 }
 
+PMString MTConnectionsNodeID::GetDescription() const {
+  PMString description("web host list", kFalse);
+  if (fNumber == 0) return description;
+  description = PMString("web host ", kFalse);
+  description.AppendNumber(fNumber);
+  description.Append(PMString(" \"", kFalse));
+  description.Append(fHostText);
+  description.Append(PMString("\"", kFalse));
+  return description;
+}
+
 NodeID_rv MakeConnectionsNodeID(const PMString& hostText, int32 number) {
   return NodeID(new MTConnectionsNodeID(hostText, number));
 }

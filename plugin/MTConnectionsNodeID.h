@@ -22,6 +22,10 @@ class MTConnectionsNodeID : public NodeIDClass {
   void Read(IPMStream* stream) override;
   void Write(IPMStream* stream) const override;
 
+  // The row as the host names it in its descriptions: 'web host <number> "<text>"', or
+  // "web host list" for the root.
+  PMString GetDescription() const override;
+
   const PMString& GetHostText() const { return fHostText; }
   int32 GetNumber() const { return fNumber; }
 

@@ -81,7 +81,7 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   EXPECT_NE(out.find("  ProjectFolder = \"<root>/CachedData/InDesignProjects\"\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  UseHighRes = \"false\"\n"), std::string::npos) << out;
 
-  EXPECT_NE(out.find("> show menu\nmenu \"0x149700kMTInternalPopupMenuNameKey\":\n"
+  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
                      "  2.0  action 0x149706\n  5.0  action 0x14970A\n> show config\n"),
             std::string::npos)
       << out;
@@ -90,6 +90,7 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("> shut down\nshut-down services stopped\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"0x149700k"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::is_directory(fRoot + "/CachedData/InDesignProjects"));
 }
 
@@ -99,7 +100,11 @@ TEST_F(HostShellTest, AnUnwritableRootShowsTheStartUpWarning) {
   std::ofstream(fRoot) << "a file, not a folder";
   ShellRun run = Shell(fPlugin, Script("show options\n"));
   fRoot = root;
-  EXPECT_NE(run.output.find("start-up services started\n  alert (warning): 0x149700kMTStartUpShutDown1StringKey\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("start-up services started\n  alert (warning): \"Folionet cannot find or create its "
+                            "settings file config.ini. Check that its folder can be written to, then restart the "
+                            "application.\" (0x149700kMTStartUpShutDown1StringKey)\n"),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("  ProjectFolder = \"\"\n"), std::string::npos) << run.output;
 }
 
@@ -114,15 +119,27 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
   ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/settings.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string& out = run.output;
-  EXPECT_NE(out.find("  dialog kept open 0x116 \"0x149700kMTAddStringKey\" | focus 0x149718\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog open 0x114 \"Settings\" | 0x149915 \"\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog open 0x116 \"Add\" | 0x149717 \"Web server:\" | 0x149718 \"\" | 0x14991F \"A host "
+                     "name or IP address"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  dialog kept open 0x116 \"Add\" | focus 0x149718\n"), std::string::npos) << out;
   EXPECT_NE(out.find("0x149718 \"server-one\" | 0x14991F"), std::string::npos) << out;  // the edit preset
-  EXPECT_NE(out.find("  alert (warning): 0x149700kMTDomainAlreadyExistsStringKey\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\" "
+                     "(0x149700kMTDomainAlreadyExistsStringKey)\n"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("icon 4; answered 1\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  dialog close 0x114 \"0x149700kMTSettingsMenuKey\" | ok\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog close 0x114 \"Settings\" | ok\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  |   0x14991B treeview list [server-1] selected []\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  |       0x149919 statictext \"server-1\"\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  |   0x14991E button \"0x149700kMTEditStringKey\" disabled\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |     0x149918 panel row web host 1 \"server-1\"\n  |       0x149919 statictext \"server-1\"\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  |   0x14991E button \"Edit\" disabled\n"), std::string::npos) << out;
+  // Every text shows its English text; a key appears only after it, in parentheses.
+  EXPECT_EQ(out.find("\"0x149700k"), std::string::npos) << out;
   EXPECT_EQ(out.find("host: "), std::string::npos) << out;  // no failure: every question was answered
 }
 

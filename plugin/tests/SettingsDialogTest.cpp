@@ -110,6 +110,23 @@ TEST(ConnectionsNodeIDTest, RowsAreNamedByNumberAndStreamOnlyTheirText) {
   EXPECT_EQ(out.Bytes().size(), 4u + 5u * 2u);  // the count and the UTF-16 text, no number
 }
 
+TEST(ConnectionsNodeIDTest, ANodeDescribesItselfByItsNumberAndText) {
+  const struct {
+    const char* text;
+    int32 number;
+    const char* description;
+  } rows[] = {
+      {"alpha", 1, "web host 1 \"alpha\""},
+      {"https://server:8080/", 12, "web host 12 \"https://server:8080/\""},
+      {"", 0, "web host list"},
+  };
+  for (const auto& row : rows) {
+    const NodeID node = MakeConnectionsNodeID(PMString(row.text), row.number);
+    EXPECT_EQ(node.Get()->GetDescription().GetUTF8String(), row.description) << row.number;
+    EXPECT_FALSE(node.Get()->GetDescription().IsTranslatable()) << row.number;
+  }
+}
+
 // ---- The dialog -----------------------------------------------------------------------------------
 
 class SettingsDialogTest : public FolionetTest {
@@ -183,6 +200,11 @@ TEST_F(SettingsDialogTest, TheListShowsTheHostsAsNumberedRows) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"alpha", "beta"}));
   std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(List());
   EXPECT_EQ(TreeNodePtr<MTConnectionsNodeID>(rows[1].node)->GetNumber(), 2);
+  // The host names the rows by their node ids' descriptions.
+  EXPECT_EQ(rows[0].description, "web host 1 \"alpha\"");
+  EXPECT_EQ(rows[1].description, "web host 2 \"beta\"");
+  EXPECT_NE(host::ui::DescribeWidgetTree(List()).find("row web host 2 \"beta\""), std::string::npos)
+      << host::ui::DescribeWidgetTree(List());
   EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));  // as the dialog resource has them
   EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
 }
@@ -202,8 +224,11 @@ TEST_F(SettingsDialogTest, AddingToAnEmptyListSelectsTheNewRowAndEnablesEditAndD
     if (entry.what == "open" && entry.id == 278) {
       found = true;
       EXPECT_EQ(entry.text, "0x149700kMTAddStringKey");
-      EXPECT_EQ(entry.details, (std::vector<std::string>{"0x149717 \"0x149700kMTWebserverStringKey\"",
-                                                         "0x149718 \"\"", "0x14991F \"0x149700kUrlHintStringKey\""}));
+      // The journal keeps the label as its key; the hint was translated from the string table.
+      EXPECT_EQ(entry.details,
+                (std::vector<std::string>{"0x149717 \"0x149700kMTWebserverStringKey\"", "0x149718 \"\"",
+                                          "0x14991F \"A host name or IP address, with http:// or https:// and a "
+                                          "port if needed, for example content.example.com:8080\""}));
     }
   EXPECT_TRUE(found);
 }
@@ -265,8 +290,8 @@ TEST_F(SettingsDialogTest, DeleteAsksAndCancelLeavesListAndButtons) {
   const auto alerts = host::GetJournal().OfKind(host::JournalKind::kAlert);
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].Line(),
-            "alert modal \"0x149700kDeleteMessageStringKey\" | button 1 \"OK\" | button 2 \"Cancel\" | default 2 | "
-            "icon 4 -> 2");
+            "alert modal \"0x149700kDeleteMessageStringKey\" | shown \"Do you want to remove the selected web "
+            "server from the list?\" | button 1 \"OK\" | button 2 \"Cancel\" | default 2 | icon 4 -> 2");
 }
 
 TEST_F(SettingsDialogTest, ConfirmedDeleteRemovesTheEntryAndDisablesEditAndDelete) {

@@ -22,6 +22,7 @@
 #include "host/Failures.h"
 #include "host/ScriptedUser.h"
 #include "host/Signals.h"
+#include "host/StringTable.h"
 #include "host/UI.h"
 #include "IControlView.h"
 #include "IDialogMgr.h"
@@ -52,6 +53,28 @@ std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
+}
+
+// What the user reads for a text of the plug-in: the string table's text of a key; any other
+// text as it is.
+std::string Translated(const std::string& text) {
+  return text.empty() ? text : host::TranslationOf(PMString(text)).GetUTF8String();
+}
+
+// The dialog entries whose texts the journal keeps as given (keys): the title of an opened
+// dialog or of the folder chooser, and the preset fields of an opened dialog ('<widget> "<text>"'),
+// with their translations.
+host::JournalEntry TranslatedDialogEntry(host::JournalEntry entry) {
+  if (entry.what != "open" && entry.what != "folder chooser") return entry;
+  entry.text = Translated(entry.text);
+  if (entry.what != "open") return entry;
+  for (std::string& detail : entry.details) {
+    const size_t quote = detail.find(" \"");
+    if (quote == std::string::npos || detail.size() < quote + 3 || detail.back() != '"') continue;
+    const std::string text = detail.substr(quote + 2, detail.size() - quote - 3);
+    detail = detail.substr(0, quote) + " \"" + Translated(text) + "\"";
+  }
+  return entry;
 }
 
 std::string Trim(const std::string& text) {
@@ -188,12 +211,17 @@ void HostShell::ShowMenu() {
   std::vector<PMString> names = menus->GetMenuNames();
   if (names.empty()) fOut << "no menu items\n";
   for (const PMString& name : names) {
-    fOut << "menu \"" << name.GetUTF8String() << "\":\n";
+    // Menus are named by their keys; the user reads the key's text.
+    const std::string key = name.GetUTF8String();
+    const std::string shown = Translated(key);
+    fOut << "menu \"" << shown << "\"";
+    if (shown != key) fOut << " (" << key << ")";
+    fOut << ":\n";
     for (const IMenuManager::MenuItem& item : menus->GetMenuItems(name)) {
       fOut << "  " << std::fixed << std::setprecision(1) << item.position.GetValue() << "  action "
            << Hex(item.action.Get());
       PMString title = actions->GetActionName(item.action);
-      if (!title.IsEmpty()) fOut << "  \"" << title.GetUTF8String() << "\"";
+      if (!title.IsEmpty()) fOut << "  \"" << Translated(title.GetUTF8String()) << "\"";
       fOut << "\n";
     }
   }
@@ -308,12 +336,24 @@ void HostShell::PrintSeen() {
   for (size_t i = fJournalSeen; i < entries.size(); ++i) {
     const host::JournalEntry& entry = entries[i];
     if (entry.kind == host::JournalKind::kAlert) {
-      fOut << "  alert (" << entry.what << "): " << Shown(entry.text);
-      for (const std::string& detail : entry.details) fOut << "; " << Shown(detail);
+      // The text the user reads first (the journal's "shown" detail when the key was
+      // translated), then the key it came from.
+      const std::string prefix = "shown \"";
+      std::string shown = entry.text;
+      std::vector<std::string> details;
+      for (const std::string& detail : entry.details) {
+        if (detail.rfind(prefix, 0) == 0 && detail.size() > prefix.size() && detail.back() == '"')
+          shown = detail.substr(prefix.size(), detail.size() - prefix.size() - 1);
+        else
+          details.push_back(detail);
+      }
+      fOut << "  alert (" << entry.what << "): \"" << Shown(shown) << "\"";
+      if (shown != entry.text) fOut << " (" << Shown(entry.text) << ")";
+      for (const std::string& detail : details) fOut << "; " << Shown(detail);
       if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
     } else if (entry.kind == host::JournalKind::kDialog) {
-      fOut << "  " << Shown(entry.Line()) << "\n";
+      fOut << "  " << Shown(TranslatedDialogEntry(entry).Line()) << "\n";
     }
   }
   fJournalSeen = entries.size();

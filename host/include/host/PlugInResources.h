@@ -9,6 +9,9 @@
 //     <addin class="2050">                       interfaces added to a class of the host
 //       <interface id="0x149702" impl="0x14970B"/>
 //     </addin>
+//     <strings>                                  the plug-in's string table
+//       <string key="0x149700kMTAddStringKey" text="Add"/>
+//     </strings>
 //   </resources>
 // Numbers are decimal or hexadecimal ("0x..."); comments name what they mean.
 #pragma once
@@ -28,14 +31,22 @@ struct PlugInResources {
   std::vector<ClassDefinition> classes;
   // Interfaces a plug-in adds to classes of the host (or of other plug-ins).
   std::vector<ClassDefinition> addIns;  // parent unused
+  // The string table: a key and its text, in file order (UTF-8).
+  struct Translation {
+    std::string key;
+    std::string text;
+  };
+  std::vector<Translation> strings;
 };
 
 // Reads the file; false, with a message naming the file and the fault, when it is missing or
-// malformed (unknown element, a number that does not parse, a class defined twice).
+// malformed (unknown element, a number that does not parse, a class defined twice, a string
+// without key or text, a key given twice).
 bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* error);
 
-// Puts the classes and add-ins into the object model. False, with a message, when a class is
-// defined already.
+// Puts the classes and add-ins into the object model and the string table's texts into the
+// host's string table (host/StringTable.h). False, with a message, when a class is defined
+// already; nothing is translated then.
 bool ApplyPlugInResources(const PlugInResources& resources, ObjectModel& model, std::string* error);
 
 }  // namespace host

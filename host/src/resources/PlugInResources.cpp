@@ -8,6 +8,7 @@
 #include <set>
 
 #include "WResourceAccess.h"
+#include "host/StringTable.h"
 
 namespace host {
 
@@ -58,6 +59,25 @@ bool ReadInterfaces(const pugi::xml_node& node, std::vector<InterfaceBinding>* o
   return true;
 }
 
+// The <strings> section: <string key="..." text="..."/> each; a key may come once only in the
+// file. The text may be empty; the key may not.
+bool ReadStrings(const pugi::xml_node& node, std::set<std::string>* keys,
+                 std::vector<PlugInResources::Translation>* out, const IDFile& file, std::string* error) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string(child.name()) != "string")
+      return Fail(error, file, std::string("unexpected <") + child.name() + "> in <strings>");
+    pugi::xml_attribute key = child.attribute("key");
+    pugi::xml_attribute text = child.attribute("text");
+    if (!key || !*key.value()) return Fail(error, file, "<string> lacks \"key\"");
+    if (!text) return Fail(error, file, std::string("<string key=\"") + key.value() + "\"> lacks \"text\"");
+    if (!keys->insert(key.value()).second)
+      return Fail(error, file, std::string("string \"") + key.value() + "\" given twice");
+    out->push_back({key.value(), text.value()});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* error) {
@@ -74,6 +94,7 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
   out->name = root.attribute("name").value();
 
   std::set<uint32> defined;
+  std::set<std::string> stringKeys;
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string kind = node.name();
@@ -97,6 +118,8 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
       out->addIns.push_back(definition);
     } else if (kind == "view") {
       continue;  // panels and dialogs: read by host::ReadViewResources (host/UI.h)
+    } else if (kind == "strings") {
+      if (!ReadStrings(node, &stringKeys, &out->strings, file, error)) return false;
     } else {
       return Fail(error, file, "unexpected <" + kind + ">");
     }
@@ -112,6 +135,8 @@ bool ApplyPlugInResources(const PlugInResources& resources, ObjectModel& model, 
     }
   }
   for (const ClassDefinition& addIn : resources.addIns) model.AddInterfaces(addIn.id, addIn.interfaces);
+  for (const PlugInResources::Translation& entry : resources.strings)
+    SetTranslation(PMString(entry.key), PMString(entry.text));
   return true;
 }
 
