@@ -481,7 +481,7 @@ class ContentServer:
             rec["answer"] = "fault"
             rec["fault"] = f.reason
             out = {"version": f.version, "header_xml": None, "extra": [], "cut": None}
-            self._send_fault(sock, rec, out, f.code, f.reason, f.subcode, f.detail)
+            self._send_fault(sock, rec, out, f.code, f.reason, f.subcode, f.detail, f.status)
             return
         op = parsed.op
         with self.lock:

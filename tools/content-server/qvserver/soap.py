@@ -33,15 +33,17 @@ MAX_DEPTH = 200
 
 class SoapFault(Exception):
     """A fault the server answers with. code is version-neutral: Sender, Receiver,
-    MustUnderstand or VersionMismatch (written as Client/Server under SOAP 1.1)."""
+    MustUnderstand or VersionMismatch (written as Client/Server under SOAP 1.1). status, when
+    given, is the HTTP status instead of the one the SOAP version gives the code."""
 
-    def __init__(self, code, reason, subcode=None, detail=None, version="1.2"):
+    def __init__(self, code, reason, subcode=None, detail=None, version="1.2", status=None):
         super().__init__(reason)
         self.code = code
         self.reason = reason
         self.subcode = subcode
         self.detail = detail
         self.version = version
+        self.status = status
 
 
 class Request:
@@ -167,7 +169,9 @@ def parse_request(body, content_type="", soap_action=None):
     try:
         root = parse_xml(body)
     except ValueError as e:
-        raise SoapFault("Sender", str(e), version=req.version)
+        # A body that is no readable XML is a malformed HTTP request whatever SOAP version the
+        # content type names: 400, with the fault written in that version.
+        raise SoapFault("Sender", str(e), version=req.version, status=400)
     ns, local = _local(root.tag)
     if local != "Envelope":
         raise SoapFault("Sender", "request is not a SOAP envelope", version=req.version)

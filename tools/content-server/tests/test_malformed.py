@@ -125,13 +125,15 @@ class MalformedRequests(unittest.TestCase):
              .encode()),
         ]
         for name, body in cases:
-            with self.subTest(case=name):
-                status, headers, data = post(body)
-                self.assertEqual(status, 400, data[:300])
-                self.assertTrue(headers["content-type"].startswith("application/soap+xml"))
-                self.assertEqual(reply_of(data).fault["code"], "SOAP-ENV:Sender")
-                rec = server.requests()[-1]
-                self.assertEqual((rec["op"], rec["answer"]), (None, "fault"))
+            # Under SOAP 1.1 too: its faults go out with 500, but these are no SOAP message at all.
+            for ctype, code in ((SOAP12, "SOAP-ENV:Sender"), ("text/xml; charset=utf-8", "SOAP-ENV:Client")):
+                with self.subTest(case=name, content_type=ctype):
+                    status, headers, data = post(body, ctype)
+                    self.assertEqual(status, 400, data[:300])
+                    self.assertEqual(headers["content-type"].split(";")[0], ctype.split(";")[0])
+                    self.assertEqual(reply_of(data).fault["code"], code)
+                    rec = server.requests()[-1]
+                    self.assertEqual((rec["op"], rec["answer"]), (None, "fault"))
 
     def test_malformed_http_requests_are_refused_with_a_client_error(self):
         body = envelope("LogIn", LOGIN)
