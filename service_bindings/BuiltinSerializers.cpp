@@ -88,18 +88,22 @@ void AppendUtf8(std::string &out, std::uint32_t c) {
 
 // The character of a reference's name (the text between "&" and ";"), or -1 when it names none.
 // A numeric reference names exactly one character; one that XML cannot carry gives U+FFFD.
-long ReferencedCharacter(const std::string &name) {
-  if (name == "lt") return '<';
-  if (name == "gt") return '>';
-  if (name == "amp") return '&';
-  if (name == "quot") return '"';
-  if (name == "apos") return '\'';
-  if (name.size() < 2 || name[0] != '#') return -1;
+long ReferencedCharacter(const char *name, std::size_t length) {
+  const auto is = [&](const char *word) { return std::strlen(word) == length && !std::memcmp(name, word, length); };
+  if (length >= 2 && name[0] != '#') {
+    if (is("lt")) return '<';
+    if (is("gt")) return '>';
+    if (is("amp")) return '&';
+    if (is("quot")) return '"';
+    if (is("apos")) return '\'';
+    return -1;
+  }
+  if (length < 2 || name[0] != '#') return -1;
   const bool hex = name[1] == 'x';
   std::size_t i = hex ? 2 : 1;
-  if (i == name.size()) return -1;
+  if (i == length) return -1;
   std::uint32_t c = 0;
-  for (; i < name.size(); ++i) {
+  for (; i < length; ++i) {
     const char d = name[i];
     int digit;
     if (d >= '0' && d <= '9') digit = d - '0';
@@ -116,22 +120,29 @@ long ReferencedCharacter(const std::string &name) {
 // reference stays as it was written.
 bool ReadReference(struct soap *soap, std::string &out) {
   constexpr std::size_t kLongestName = 10;  // "#x" and the six digits of U+10FFFF, with room
-  std::string name;
+  char name[kLongestName];
+  std::size_t length = 0;
   for (;;) {
     const int c = PeekByte(soap);
     if (c == EOF) return false;
     if (c == ';') {
       ++soap->bufidx;
-      const long character = ReferencedCharacter(name);
-      if (character < 0) out += "&" + name + ";";
-      else AppendUtf8(out, static_cast<std::uint32_t>(character));
+      const long character = ReferencedCharacter(name, length);
+      if (character < 0) {
+        out += '&';
+        out.append(name, length);
+        out += ';';
+      } else {
+        AppendUtf8(out, static_cast<std::uint32_t>(character));
+      }
       return true;
     }
-    if (c == '<' || c == '&' || name.size() >= kLongestName) {
-      out += "&" + name;
+    if (c == '<' || c == '&' || length == kLongestName) {
+      out += '&';
+      out.append(name, length);
       return true;
     }
-    name += static_cast<char>(c);
+    name[length++] = static_cast<char>(c);
     ++soap->bufidx;
   }
 }
@@ -164,7 +175,22 @@ bool ReadRawText(struct soap *soap, std::string &out) {
     const char *begin = soap->buf + soap->bufidx;
     const char *end = soap->buf + soap->buflen;
     const char *p = begin;
-    while (p < end && *p != '<' && *p != '&' && !(inTag && *p == '>')) ++p;
+    if (inTag) {
+      while (p < end && *p != '<' && *p != '&' && *p != '>') ++p;
+    } else {
+      // Eight bytes at a time while none of them is "<" or "&".
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+      while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t lt = word ^ (kOnes * '<');
+        const std::uint64_t amp = word ^ (kOnes * '&');
+        if (((lt - kOnes) & ~lt & kHighs) | ((amp - kOnes) & ~amp & kHighs)) break;
+        p += 8;
+      }
+      while (p < end && *p != '<' && *p != '&') ++p;
+    }
     out.append(begin, p);
     soap->bufidx += static_cast<std::size_t>(p - begin);
     if (p == end) continue;
@@ -227,6 +253,16 @@ void DecodeUtf8(const std::string &in, std::wstring &out) {
   wchar_t *w = out.empty() ? nullptr : &out[0];
   wchar_t *const first = w;
   while (p < end) {
+    // Runs of ASCII eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) w[k] = static_cast<wchar_t>(p[k]);
+      w += 8;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char b0 = *p;
     if (b0 < 0x80) {
       *w++ = static_cast<wchar_t>(b0);

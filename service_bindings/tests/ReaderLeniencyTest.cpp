@@ -150,6 +150,39 @@ TEST(SoapReaderLeniency, StringResultEmptyNilOrTypedAnyhow) {
   }
 }
 
+// A text far longer than the receive buffer: references, CDATA sections, nested markup and
+// multi-byte characters fall across every buffer boundary and still read whole.
+TEST(SoapReaderLeniency, LongTextReadsWholeAcrossReceiveBuffers) {
+  struct Piece {
+    const char *wire;
+    const wchar_t *text;
+  };
+  const Piece pieces[] = {
+      {"plain ", L"plain "}, {"&#x1F600;", L"\U0001F600"}, {"&amp;", L"&"}, {"\xC3\xA9", L"\u00e9"},
+      {"\xE4\xB8\xAD", L"\u4e2d"}, {"\xF0\x9F\x98\x80", L"\U0001F600"}, {"<![CDATA[<&>]]>", L"<&>"},
+      {"<i>x</i>", L"<i>x</i>"}, {"<!-- c -->", L""}, {"&#65;", L"A"}, {"&lt;", L"<"},
+  };
+  std::string wire;
+  std::wstring expected;
+  const std::size_t count = sizeof pieces / sizeof *pieces;
+  for (std::size_t k = 0; wire.size() < 8 * SOAP_BUFLEN; ++k) {
+    wire += pieces[k % count].wire;
+    expected += pieces[k % count].text;
+    // A filler of changing length shifts every construct against the buffer boundaries.
+    if (k % count == count - 1) {
+      wire.append(k / count % 17, '.');
+      expected.append(k / count % 17, L'.');
+    }
+  }
+  Context in;
+  _ns1__GetParentIDResponse rsp;
+  ASSERT_EQ(Read(in, rsp, "<ns1:GetParentIDResponse><ns1:GetParentIDResult>" + wire +
+                              "</ns1:GetParentIDResult></ns1:GetParentIDResponse>"),
+            0);
+  EXPECT_EQ(rsp.GetParentIDResult.size(), expected.size());
+  EXPECT_TRUE(rsp.GetParentIDResult == expected);
+}
+
 TEST(SoapReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
   const std::pair<const char *, const wchar_t *> cases[] = {
       // Another prefix bound to the service namespace, and the service namespace as default.

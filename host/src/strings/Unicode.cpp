@@ -121,15 +121,33 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 
 std::wstring Utf16ToWString(std::u16string_view text) {
   static_assert(sizeof(wchar_t) == 4, "std::wstring is expected to hold UTF-32 on this platform");
-  const std::u32string utf32 = Utf16ToUtf32(text);
-  return std::wstring(utf32.begin(), utf32.end());
+  // One pass into a string sized for the worst case (one code point per unit), then trimmed.
+  std::wstring out(text.size(), L'\0');
+  std::size_t n = 0;
+  ForEachCodePoint(text, [&out, &n](char32_t c) { out[n++] = static_cast<wchar_t>(c); });
+  out.resize(n);
+  return out;
 }
 
 std::u16string WStringToUtf16(std::wstring_view text) {
-  std::u32string utf32;
-  utf32.reserve(text.size());
-  for (wchar_t c : text) utf32.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(c)));
-  return Utf32ToUtf16(utf32);
+  // Counted first, then written in place: no intermediate copy, no growth while writing.
+  std::size_t units = text.size();
+  for (wchar_t w : text) units += static_cast<std::uint32_t>(w) - 0x10000u <= 0xFFFFFu ? 1 : 0;
+  std::u16string out(units, u'\0');
+  char16_t* p = &out[0];
+  for (wchar_t w : text) {
+    auto c = static_cast<std::uint32_t>(w);
+    if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+      *p++ = static_cast<char16_t>(c);
+    } else if (c >= 0x10000 && c <= 0x10FFFF) {
+      c -= 0x10000;
+      *p++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *p++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      *p++ = static_cast<char16_t>(kReplacementCharacter);  // a surrogate or beyond U+10FFFF
+    }
+  }
+  return out;
 }
 
 char16_t ToLowerUnit(char16_t u) {
