@@ -1,5 +1,6 @@
 // XML read through the binding's type dispatch (soap_getelement and the registry behind it) on an
-// in-memory input, then written back out through soap_putelement.
+// in-memory input; when the message was read to its end, what was read is written back out
+// through soap_putelement.
 //
 // The first byte chooses how: bit 0 reads a whole SOAP envelope (header, every body element,
 // references resolved at the end), otherwise elements are read bare one after another; bit 1
@@ -67,19 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   soap->is = &in;
   std::vector<Read> read;
 
+  bool whole = false;
   if (soap_begin_recv(soap) == SOAP_OK) {
     if (how & 1) {
-      if (!soap_envelope_begin_in(soap) && !soap_recv_header(soap) && !soap_body_begin_in(soap)) {
-        if (ReadElements(soap, read) && !soap_body_end_in(soap) && !soap_envelope_end_in(soap))
-          soap_end_recv(soap);
-      }
+      whole = !soap_envelope_begin_in(soap) && !soap_recv_header(soap) && !soap_body_begin_in(soap) &&
+              ReadElements(soap, read) && !soap_body_end_in(soap) && !soap_envelope_end_in(soap) &&
+              !soap_end_recv(soap);
     } else {
-      if (ReadElements(soap, read)) soap_end_recv(soap);
+      whole = ReadElements(soap, read) && !soap_end_recv(soap);
     }
   }
   soap->is = nullptr;
-  soap->error = SOAP_OK;
-  WriteBack(soap, read);
+  // Only a message read to its end is used: before that, an element named by a reference may
+  // still be the runtime's placeholder, whose value is filled in when the message ends.
+  if (whole) {
+    soap->error = SOAP_OK;
+    WriteBack(soap, read);
+  }
   soap_destroy(soap);
   soap_end(soap);
   soap_free(soap);
