@@ -1,5 +1,7 @@
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <strings.h>
 #include <new>
@@ -189,10 +191,23 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   }
   if (soap_end_count(context)) return context->error;
 
+  // The runtime's transfer time-out bounds the send and the receive each; the exchange keeps one
+  // bound for both by giving the receive only what the send left of it.
+  const int transferSeconds = context->transfer_timeout;
+  struct Restore {
+    struct soap *context;
+    int seconds;
+    ~Restore() { context->transfer_timeout = seconds; }
+  } restore{context, transferSeconds};
+  const auto sendStart = std::chrono::steady_clock::now();
   if (soap_connect(context, soap_endpoint, action) || soap_envelope_begin_out(context) ||
       soap_putheader(context) || soap_body_begin_out(context) || put(context, &wrapper, wrapperTag, "") ||
       soap_body_end_out(context) || soap_envelope_end_out(context) || soap_end_send(context))
     return soap_closesock(context);
+  if (transferSeconds > 0) {
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sendStart);
+    context->transfer_timeout = std::max(1, transferSeconds - static_cast<int>(spent.count()));
+  }
 
   response.soap_default(context);
   if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
