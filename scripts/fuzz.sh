@@ -47,7 +47,9 @@ for seeds in fuzz/corpus/*/; do
   mkdir -p "$corpus" "$artifacts"
   cp -R "$seeds". "$corpus/"
   log="$work/$target.log"
-  if "$binary" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
+  # The targets' own temporary files go under the work folder too, so that an input that
+  # aborts a target leaves nothing behind.
+  if TMPDIR="$work" "$binary" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
        -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     cov="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)"
