@@ -72,4 +72,4 @@ best_of() {
 
 ours=$(best_of "$bench" "$url" "$work/out/file.bin")
 theirs=$(best_of curl -s -o "$work/out/file.bin" "$url")
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "downloads: %.3fs vs curl %.3fs (%.2fx)\n", a / 1e9, b / 1e9, b / a }'
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "downloads: %.3fs vs curl -o %.3fs (%.2fx the reference)\n", a / 1e9, b / 1e9, a / b }'

@@ -16,3 +16,6 @@ ctest --output-on-failure -j "$jobs" --timeout 300
 # A short run of every fuzz target on its seeds, in its own clang build.
 cd "$here"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+
+# The benchmark script once, small, so that it keeps working; its figures are not checked.
+bash scripts/bench.sh --smoke

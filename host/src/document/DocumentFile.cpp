@@ -134,6 +134,8 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
       out.append_attribute("shape") = ShapeName(n->shape);
       out.append_attribute("frame") = FrameName(n->frame);
       out.append_attribute("closed") = n->closed;
+      // A shape without points keeps the bounds it was read with: they are all of its geometry.
+      if (n->path.empty()) out.append_attribute("bounds") = Rect(n->bounds).c_str();
       break;
   }
   if (n->kind != NodeKind::kTextColumn) {

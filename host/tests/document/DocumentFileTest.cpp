@@ -188,6 +188,9 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
       {"reals of any finite size", Doc(TextFrame(R"( gutter="-1e300" insets="1e300 -1e300 0 0")", R"( matrix="1e300 0 0 -1e300 1.7e308 -1e-300")"),
                                        Story(), R"( pageWidth="1e9" pageHeight="0.001")")},
       {"the largest page", R"(<HostDocument version="1"><Spread uid="4"><Page uid="5" bounds="-5e8 0 5e8 1e9"/><Page uid="6" bounds="0 0 1e9 1e9"/></Spread></HostDocument>)"},
+      {"a shape given by its bounds alone", R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="7"><Page uid="9"/>)"
+                                            R"(<SpreadLayer uid="8" layer="3"><Item uid="25" kind="spline" matrix="1 0 0 1 5 5" bounds="0 0 100 80"/>)"
+                                            R"(</SpreadLayer></Spread></HostDocument>)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
