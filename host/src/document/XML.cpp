@@ -1,5 +1,7 @@
 // The XML structure: elements, their text in the backing story, import from a file, commands.
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <pugixml.hpp>
 
 #include "Application.h"
@@ -226,13 +228,32 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   return uid;
 }
 
+// The deepest an imported file's elements may nest: building the structure follows the nesting,
+// so a file nested without end would exhaust the stack. Documents and publish files of this
+// system stay far below it.
+constexpr int kMaxImportNesting = 256;
+
+// Whether no element under root lies deeper than the bound (root is level 1), found without
+// recursion.
+bool NestingWithinBound(const pugi::xml_node& root) {
+  std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > kMaxImportNesting) return false;
+    for (pugi::xml_node child : node.children())
+      if (child.type() == pugi::node_element) pending.emplace_back(child, depth + 1);
+  }
+  return true;
+}
+
 XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent) {
   pugi::xml_document xml;
   const pugi::xml_parse_result result =
       xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
-  if (!root) return XMLReference();
+  if (!root || !NestingWithinBound(root)) return XMLReference();
   const UID uid = Build(m, root, parent);
   Node* p = m.Get(parent);
   p->segments.resize(p->children.size() + 1);

@@ -150,4 +150,21 @@ TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
   EXPECT_EQ(content[2].length, 5);
 }
 
+TEST_F(XMLStructureTest, AFileNestedBeyondTheBoundIsRefusedAndChangesNothing) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<E>";
+    for (int i = 0; i < levels; ++i) text += "</E>";
+    return text;
+  };
+  const XMLReference root = fXML->GetRootElement(fDoc.GetDataBase());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  EXPECT_TRUE(fXML->ImportFile(Write("deep.xml", nested(256).c_str()), XMLReference()).IsValid());
+  EXPECT_EQ(r->GetChildCount(), 1);
+  for (int levels : {257, 60000}) {
+    EXPECT_FALSE(fXML->ImportFile(Write("deeper.xml", nested(levels).c_str()), XMLReference()).IsValid()) << levels;
+    EXPECT_EQ(r->GetChildCount(), 1) << levels;
+  }
+}
+
 }  // namespace
