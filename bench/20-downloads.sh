@@ -2,26 +2,11 @@
 # Download throughput: DownloadUrlToFile (bench_download) against `curl -s -o` fetching the same
 # file from a plain HTTP server on 127.0.0.1. Each is timed as a whole process, best of three runs
 # (one with --smoke, which also uses a small file). Prints "downloads: Xs vs curl Ys (ratio)",
-# where the ratio is curl's time over ours: above 1.00x we are faster.
+# where the ratio is our time over curl's: below 1.00x we are faster.
 set -euo pipefail
 
-smoke=0
-build_dir="${BENCH_BUILD_DIR:-}"
-for arg in "$@"; do
-  case "$arg" in
-    --smoke) smoke=1 ;;
-    *) if [ -z "$build_dir" ]; then build_dir="$arg"; fi ;;
-  esac
-done
-if [ -z "$build_dir" ]; then
-  echo "downloads: no build folder (set BENCH_BUILD_DIR)" >&2
-  exit 2
-fi
-bench="$(find "$build_dir" -name bench_download -type f -perm -u+x | head -n 1)"
-if [ -z "$bench" ]; then
-  echo "downloads: bench_download not built in $build_dir" >&2
-  exit 2
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+bench_setup downloads bench_download "$@"
 command -v curl >/dev/null || { echo "downloads: the curl program is missing (scripts/setup.sh)" >&2; exit 2; }
 
 if [ "$smoke" -eq 1 ]; then size_mb=4; runs=1; else size_mb=200; runs=3; fi
