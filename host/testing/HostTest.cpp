@@ -12,16 +12,20 @@
 #include "host/PlatformState.h"
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
-#include "host/StringTable.h"
 
 namespace host {
 
-void HostTest::SetUp() {
+void HostTest::ResetHostState() {
+  EndSession();
   TakeFailures();
   ClearAnswers();
-  ClearTranslations();
   GetJournal().Clear();
   ResetPlatformState();
+  SetFileRoot(PMString());
+}
+
+void HostTest::SetUp() {
+  ResetHostState();
   std::string pattern = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   fFileRoot = pattern;
@@ -40,6 +44,7 @@ void HostTest::TearDown() {
   for (const std::string& failure : TakeFailures()) ADD_FAILURE() << "host stand-in: " << failure;
   std::error_code ignored;
   std::filesystem::remove_all(fFileRoot, ignored);
+  ResetHostState();
 }
 
 }  // namespace host

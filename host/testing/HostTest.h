@@ -1,6 +1,7 @@
 // The test fixture of the host stand-in. Every test gets a fresh session (empty object model,
 // new workspace and utility boss), an empty journal, a temporary file root of its own and an
-// empty scripted-user queue. After the test body the fixture fails the test when
+// empty scripted-user queue; every process-wide hook of the host is at its default before the
+// test and again after it (ResetHostState). After the test body the fixture fails the test when
 //   - the stand-in reported a failure (a question without a scripted answer, an answer left
 //     unused, a reference released too often ...);
 //   - references to objects are still held (unless the test calls AllowHeldReferences()).
@@ -23,6 +24,12 @@ class HostTest : public ::testing::Test {
   const std::string& FileRootPath() const { return fFileRoot; }
   // For tests that keep references on purpose past their end.
   void AllowHeldReferences() { fCheckReferences = false; }
+
+  // Puts every process-wide hook of the host back to how the process starts: ends the session
+  // (and with it the plug-ins, faults, script callbacks and view resources registered in it),
+  // forgets reported failures and queued answers, and clears the journal, the string table, the
+  // GUID source, the locale, the opened documents and the file root. SetUp and TearDown call it.
+  static void ResetHostState();
 
  private:
   std::string fFileRoot;

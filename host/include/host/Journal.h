@@ -68,6 +68,14 @@ class Journal {
   JournalEntry& At(size_t index) { return fEntries.at(index); }
   // The entries of one kind, in order.
   std::vector<JournalEntry> OfKind(JournalKind kind) const;
+  // The entries of one kind whose id is the class given, in order: by default the processed
+  // commands of the class; with kNotification the changes that commands of the class told.
+  std::vector<JournalEntry> OfClass(ClassID commandClass, JournalKind kind = JournalKind::kCommand) const {
+    std::vector<JournalEntry> found;
+    for (const JournalEntry& entry : fEntries)
+      if (entry.kind == kind && entry.id == commandClass.Get()) found.push_back(entry);
+    return found;
+  }
   size_t Size() const { return fEntries.size(); }
   void Clear() { fEntries.clear(); }
   // Every entry from index on, one line each.

@@ -1,0 +1,83 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostIds.h"
+#include "IDocumentCommands.h"
+#include "ILayer.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+
+namespace host {
+
+TestDocument NewTestDocument(const PMString& name, int32 pageCount, int32 pagesPerSpread, PMReal width,
+                             PMReal height, const PMRect& margins) {
+  TestDocument made;
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  if (!docs) {
+    ADD_FAILURE() << "no document utility to make the test document";
+    return made;
+  }
+  made.document = docs->NewDocument(width, height, margins, pagesPerSpread, pageCount, name);
+  if (!made.document.IsValid()) {
+    ADD_FAILURE() << "the host refused the test document \"" << name.GetUTF8String() << "\"";
+    return made;
+  }
+  IDataBase* db = made.document.GetDataBase();
+  InterfacePtr<ISpreadList> spreads(made.document, kSpreadListIID);
+  made.spread = UIDRef(db, spreads->GetNthSpreadUID(0));
+  made.layer = SpreadLayerOf(made.document);
+  InterfacePtr<ISpread> spread(made.spread, kSpreadIID);
+  made.page = UIDRef(db, spread->GetNthPageUID(0));
+  return made;
+}
+
+UIDRef SpreadLayerOf(const UIDRef& document, int32 spreadIndex, int32 layerIndex) {
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  InterfacePtr<ISpread> spread(document.GetDataBase(), spreads->GetNthSpreadUID(spreadIndex), kSpreadIID);
+  return UIDRef(document.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(layerIndex)));
+}
+
+namespace {
+
+void PutBigEndian(std::string& bytes, uint32 value, int size) {
+  for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+}  // namespace
+
+std::string WriteImageFile(const std::string& path, TestImage format, uint32 width, uint32 height) {
+  std::string bytes;
+  switch (format) {
+    case TestImage::kPng:
+      // Signature, then the IHDR chunk's length (13) and type; the size reader stops after
+      // width and height.
+      bytes.assign("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+      PutBigEndian(bytes, width, 4);
+      PutBigEndian(bytes, height, 4);
+      break;
+    case TestImage::kJpeg:
+      if (width > 0xFFFF || height > 0xFFFF) ADD_FAILURE() << "a JPEG holds sizes up to 65535";
+      // SOI; an APP0 segment of 2 bytes that the reader must step over; SOF0 of 11 bytes:
+      // precision 8, height, width, one component.
+      bytes.assign("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08", 13);
+      PutBigEndian(bytes, height, 2);
+      PutBigEndian(bytes, width, 2);
+      bytes.append("\x01\x01\x11\x00", 4);
+      break;
+    case TestImage::kNoImage:
+      bytes = "not an image header";
+      break;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ADD_FAILURE() << "cannot write the test image " << path;
+  return path;
+}
+
+}  // namespace host

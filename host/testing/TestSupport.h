@@ -1,0 +1,42 @@
+// Helpers that tests of every folder share: a new document with the places page items go, and
+// image files the host's size reader understands.
+#pragma once
+
+#include <string>
+
+#include "HostTypes.h"
+#include "PMRect.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+namespace host {
+
+// A document made for a test and where its first page items go.
+struct TestDocument {
+  UIDRef document;  // kInvalidUIDRef when the host refused to make it
+  UIDRef spread;    // its first spread
+  UIDRef layer;     // the spread layer of its first layer on that spread
+  UIDRef page;      // its first page
+};
+
+// A new front document of the running session: pageCount pages of width x height points with
+// the margins, pagesPerSpread to a spread. A document the host refuses fails the test.
+TestDocument NewTestDocument(const PMString& name, int32 pageCount = 1, int32 pagesPerSpread = 1,
+                             PMReal width = 600, PMReal height = 800,
+                             const PMRect& margins = PMRect(36, 36, 36, 36));
+
+// The spread layer of the document's layer at layerIndex on its spread at spreadIndex.
+UIDRef SpreadLayerOf(const UIDRef& document, int32 spreadIndex = 0, int32 layerIndex = 0);
+
+enum class TestImage {
+  kPng,      // the PNG signature and an IHDR chunk header with the size
+  kJpeg,     // SOI, an APP0 segment, then a baseline frame header with the size
+  kNoImage,  // text that is no image: the host places it at its default 100 x 100
+};
+
+// Writes the file at path (replacing it) and returns the path. Width and height go into the
+// header of a PNG or JPEG (a JPEG holds 16 bits of each). A file that cannot be written fails
+// the test.
+std::string WriteImageFile(const std::string& path, TestImage format, uint32 width = 100, uint32 height = 100);
+
+}  // namespace host
