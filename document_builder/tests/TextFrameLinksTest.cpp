@@ -5,6 +5,7 @@
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IDocumentCommands.h"
 #include "ILayer.h"
 #include "IPageItem.h"
@@ -22,12 +23,9 @@ class TextFrameLinksTest : public host::HostTest {
  protected:
   void SetUp() override {
     host::HostTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "Threads");
-    InterfacePtr<ISpreadList> spreads(fDoc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
-    InterfacePtr<ISpread> spread(fDoc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-    fLayer = UIDRef(fDoc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+    const host::TestDocument made = host::NewTestDocument("Threads");
+    fDoc = made.document;
+    fLayer = made.layer;
     fA = Frame(-250);
     fB = Frame(-100);
     fC = Frame(50);

@@ -1,11 +1,11 @@
 // Item kinds of page items, and direct reading and writing of their tags.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
@@ -25,14 +25,11 @@ class PageItemKindAndTagsTest : public host::HostTest {
  protected:
   void SetUp() override {
     host::HostTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "Kinds");
-    ASSERT_TRUE(fDoc.IsValid());
-    InterfacePtr<ISpreadList> spreads(fDoc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
-    InterfacePtr<ISpread> spread(fDoc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-    fLayer = UIDRef(fDoc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
-    fPage = UIDRef(fDoc.GetDataBase(), spread->GetNthPageUID(0));
+    const host::TestDocument made = host::NewTestDocument("Kinds");
+    ASSERT_TRUE(made.document.IsValid());
+    fDoc = made.document;
+    fLayer = made.layer;
+    fPage = made.page;
   }
   static InterfacePtr<IPageItemUtils> Items() {
     return InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>());
@@ -48,11 +45,7 @@ class PageItemKindAndTagsTest : public host::HostTest {
   }
   // A file that the image placing reads as a 100 x 100 image.
   IDFile ImageFile() const {
-    const std::string path = FileRootPath() + "/picture.dat";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("not an image header", f);
-    std::fclose(f);
-    return IDFile(PMString(path));
+    return IDFile(PMString(host::WriteImageFile(FileRootPath() + "/picture.dat", host::TestImage::kNoImage)));
   }
 
   UIDRef fDoc;

@@ -3,6 +3,7 @@
 
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IDocumentCommands.h"
 #include "ILayer.h"
 #include "IPageItem.h"
@@ -19,12 +20,7 @@ class PageItemOpacityTest : public host::HostTest {
  protected:
   void SetUp() override {
     host::HostTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    const UIDRef doc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "Opacity");
-    InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-    InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-    const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+    const UIDRef layer = host::NewTestDocument("Opacity").layer;
     InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
     fFirst = items->CreateRectangle(layer, PMRect(0, 0, 50, 50));
     fSecond = items->CreateRectangle(layer, PMRect(60, 0, 110, 50));

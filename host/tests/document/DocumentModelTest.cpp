@@ -7,6 +7,7 @@
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IDataBase.h"
 #include "IDocument.h"
 #include "ISession.h"
@@ -37,16 +38,8 @@ class DocumentModelTest : public HostTest {
   static InterfacePtr<T> Utils() {
     return InterfacePtr<T>(UtilsBoss::QueryUtils<T>());
   }
-  UIDRef NewDoc(int32 pages = 2, int32 perSpread = 1) {
-    InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
-    return docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), perSpread, pages, "Test");
-  }
-  // The spread layer of the first layer on the spread at index.
-  static UIDRef LayerOnSpread(const UIDRef& doc, int32 spreadIndex, int32 layerIndex = 0) {
-    InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-    InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(spreadIndex), kSpreadIID);
-    return UIDRef(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(layerIndex)));
+  static UIDRef NewDoc(int32 pages = 2, int32 perSpread = 1) {
+    return host::NewTestDocument("Test", pages, perSpread).document;
   }
   static void InsertText(const UIDRef& story, int32 at, const char* text) {
     InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
@@ -137,7 +130,7 @@ TEST_F(DocumentModelTest, NewLayerCommandAddsASpreadLayerOnEverySpreadAndIsJourn
 
 TEST_F(DocumentModelTest, PageItemsHaveHierarchyKindsAndPages) {
   const UIDRef doc = NewDoc(2);
-  const UIDRef layer = LayerOnSpread(doc, 0);
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
   const UIDRef rect = items->CreateRectangle(layer, PMRect(-100, -100, 0, 0));
   const UIDRef text = items->CreateTextFrame(layer, PMRect(-50, -50, 50, 50));
@@ -175,7 +168,7 @@ TEST_F(DocumentModelTest, PageItemsHaveHierarchyKindsAndPages) {
 TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef frame = items->CreateGraphicFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  const UIDRef frame = items->CreateGraphicFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 10, 10));
   host::GetJournal().Clear();
   InterfacePtr<ITagStore> tags(frame, kTagStoreIID);
   ASSERT_TRUE(tags);
@@ -206,7 +199,7 @@ TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
 
 TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands) {
   const UIDRef doc = NewDoc();
-  const UIDRef layer = LayerOnSpread(doc, 0);
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
   const UIDRef a = items->CreateRectangle(layer, PMRect(0, 0, 10, 10));
   const UIDRef b = items->CreateRectangle(layer, PMRect(20, 0, 30, 10));
@@ -256,7 +249,7 @@ TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  const UIDRef a = items->CreateRectangle(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 10, 10));
   host::FailCommand(kDeleteCmdBoss);
   EXPECT_NE(items->Delete(UIDList(a)), kSuccess);
   EXPECT_TRUE(doc.GetDataBase()->IsValidUID(a.GetUID()));
@@ -265,8 +258,8 @@ TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
 TEST_F(DocumentModelTest, RemovedInterfaceAndMissingUtilityAnswerNull) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
-  const UIDRef b = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 10, 10));
+  const UIDRef a = items->CreateRectangle(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 10, 10));
+  const UIDRef b = items->CreateRectangle(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 10, 10));
   host::RemoveInterface(a, kTagStoreIID);
   EXPECT_FALSE(InterfacePtr<ITagStore>(a, kTagStoreIID));
   EXPECT_TRUE(InterfacePtr<ITagStore>(b, kTagStoreIID));
@@ -277,7 +270,7 @@ TEST_F(DocumentModelTest, RemovedInterfaceAndMissingUtilityAnswerNull) {
 TEST_F(DocumentModelTest, TransformsActAboutTheReferencePoint) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef a = items->CreateRectangle(LayerOnSpread(doc, 0), PMRect(0, 0, 100, 50));
+  const UIDRef a = items->CreateRectangle(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 100, 50));
   InterfacePtr<IGeometry> g(a, kGeometryIID);
   const PMRect start = g->GetBoundsInPasteboard();
   const PMPoint centre((start.Left() + start.Right()) / 2, (start.Top() + start.Bottom()) / 2);
@@ -327,7 +320,7 @@ TEST_F(DocumentModelTest, TransformsActAboutTheReferencePoint) {
 
 TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
   const UIDRef doc = NewDoc();
-  const UIDRef layer = LayerOnSpread(doc, 0);
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
   // 60 x 24 points: 10 characters per line, 2 lines = 20 characters.
   const UIDRef first = items->CreateTextFrame(layer, PMRect(0, 0, 60, 24));
@@ -378,7 +371,7 @@ TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
 
 TEST_F(DocumentModelTest, LinkingAFrameWithTextAppendsItsStory) {
   const UIDRef doc = NewDoc();
-  const UIDRef layer = LayerOnSpread(doc, 0);
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
   const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 600, 600));
   const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 0, 600, 600));
@@ -395,7 +388,7 @@ TEST_F(DocumentModelTest, LinkingAFrameWithTextAppendsItsStory) {
 TEST_F(DocumentModelTest, StoryKeepsStyleRunsAttributesAndItsFinalCharacter) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef frame = items->CreateTextFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 600, 600));
+  const UIDRef frame = items->CreateTextFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 600, 600));
   InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
   const UIDRef story = text->GetStory(frame);
   InsertText(story, 0, "Head\rBody text");
@@ -429,7 +422,7 @@ TEST_F(DocumentModelTest, StoryKeepsStyleRunsAttributesAndItsFinalCharacter) {
 TEST_F(DocumentModelTest, TextAttributeObjectsApplyAsOneCommand) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  const UIDRef frame = items->CreateTextFrame(LayerOnSpread(doc, 0), PMRect(0, 0, 600, 600));
+  const UIDRef frame = items->CreateTextFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 600, 600));
   const UIDRef story = Utils<ITextUtils>()->GetStory(frame);
   InsertText(story, 0, "abcdef");
   InterfacePtr<ITextAttrInt16> strike(static_cast<ITextAttrInt16*>(CreateObject(kTextAttrStrikethroughBoss, kTextAttrInt16IID)));
@@ -472,7 +465,7 @@ TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
   InterfacePtr<INewLayerCmdData> layerData(newLayer, kNewLayerCmdDataIID);
   layerData->Set(doc, "Notes", kFalse, kTrue);
   ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
-  const UIDRef layer0 = LayerOnSpread(doc, 0, 1), layer1 = LayerOnSpread(doc, 1, 0);
+  const UIDRef layer0 = host::SpreadLayerOf(doc, 0, 1), layer1 = host::SpreadLayerOf(doc, 1, 0);
   const UIDRef a = items->CreateRectangle(layer0, PMRect(0, 0, 10, 10));
   const UIDRef b = items->CreateEllipse(layer0, PMRect(20, 0, 30, 10));
   UIDList pair(doc.GetDataBase());
@@ -631,12 +624,8 @@ namespace {
 class DescribeDocumentTest : public host::HostTest {};
 
 TEST_F(DescribeDocumentTest, PicturesLayersPagesItemsAndStories) {
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const UIDRef doc = docs->NewDocument(100, 200, PMRect(0, 0, 0, 0), 1, 1, "Pic");
-  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const host::TestDocument made = host::NewTestDocument("Pic", 1, 1, 100, 200, PMRect(0, 0, 0, 0));
+  const UIDRef doc = made.document, layer = made.layer;
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef frame = items->CreateTextFrame(layer, PMRect(-50, -100, 10, -88));
   InterfacePtr<ITagStore>(frame, kTagStoreIID)->SetTag("QuorvaneID", "42");

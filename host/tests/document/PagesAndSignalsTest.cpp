@@ -13,6 +13,7 @@
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IDataBase.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
@@ -25,7 +26,6 @@
 #include "ITextModel.h"
 #include "IGeometry.h"
 #include "ILink.h"
-#include <fstream>
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "host/Journal.h"
@@ -35,8 +35,7 @@ namespace {
 class PagesAndSignalsTest : public host::HostTest {
  protected:
   UIDRef NewDoc(int32 pages) {
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    return docs->NewDocument(500, 700, PMRect(20, 20, 20, 20), 1, pages, "P");
+    return host::NewTestDocument("P", pages, 1, 500, 700, PMRect(20, 20, 20, 20)).document;
   }
 };
 
@@ -80,9 +79,7 @@ TEST_F(PagesAndSignalsTest, NewPageDeletePageApplyMasterAndShowPage) {
   EXPECT_EQ(view->GetPage(), pages->GetNthPageUID(2));
 
   // Deleting a page takes its items with it; the last page of a document cannot go.
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const PMRect secondBounds = second->GetBoundsInSpread();
   const UIDRef onSecond = items->CreateRectangle(
@@ -167,10 +164,7 @@ TEST_F(PagesAndSignalsTest, DocumentSignalsNameTheDocument) {
 
 TEST_F(PagesAndSignalsTest, AnchoredObjectsAndStoryLocksSurviveTheFile) {
   const UIDRef doc = NewDoc(1);
-  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 0, 300, 300));
   const UIDRef inline_ = items->CreateRectangle(layer, PMRect(0, 0, 12, 12));
@@ -289,10 +283,7 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
   model->DefineClass({ClassID(0x149721), kInvalidClass,
                       {{kResponderIID, ImplementationID(0x14972E)}, {kServiceProviderIID, ImplementationID(0x14972D)}}});
   const UIDRef doc = NewDoc(1);
-  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   ASSERT_TRUE(host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A)));
   model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
@@ -312,8 +303,7 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
   EXPECT_EQ(gLazy, 1);
   subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
 
-  const std::string path = FileRootPath() + "/x.jpg";
-  std::ofstream(path) << "not really an image";
+  const std::string path = host::WriteImageFile(FileRootPath() + "/x.jpg", host::TestImage::kNoImage);
   PlaceHeard heard;
   gPlace = &heard;
   const UIDRef image = items->PlaceImage(frame, IDFile(PMString(path.c_str())));
@@ -330,10 +320,7 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
 
 TEST_F(PagesAndSignalsTest, MergeStoriesCommandThenLinkAsTheFlowThreadingDoes) {
   const UIDRef doc = NewDoc(1);
-  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 60, 12));  // 10 characters
   const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 20, 60, 32));
@@ -396,10 +383,7 @@ TEST_F(PagesAndSignalsTest, DuplicateCopiesItemsThroughARelatedCopyCommand) {
   ASSERT_TRUE(host::RegisterHostImpl<CopyObserver>(*model, ImplementationID(0x14972A)));
   model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
   const UIDRef doc = NewDoc(1);
-  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
-  InterfacePtr<ILayerList> layers(doc, kLayerListIID);
-  InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-  const UIDRef layer(doc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+  const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 0, 100, 100));
   InterfacePtr<ITagStore>(frame, kTagStoreIID)->SetTag("QuorvaneID", "7");

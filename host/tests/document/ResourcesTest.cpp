@@ -2,12 +2,12 @@
 // its suites, the text cursor.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "CPMUnknown.h"
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "TestSupport.h"
 #include "IColor.h"
 #include "IDataBase.h"
 #include "IDocument.h"
@@ -33,21 +33,13 @@ class ResourcesTest : public host::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "R");
-    InterfacePtr<ISpreadList> spreads(fDoc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
-    InterfacePtr<ISpread> spread(fDoc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-    fLayer = UIDRef(fDoc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
+    const host::TestDocument made = host::NewTestDocument("R");
+    fDoc = made.document;
+    fLayer = made.layer;
   }
   // A PNG header of the size (enough for the size reader).
   std::string Png(const char* name, uint32 width, uint32 height) {
-    const std::string path = FileRootPath() + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out.write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32 v : {width, height})
-      for (int shift = 24; shift >= 0; shift -= 8) out.put(static_cast<char>((v >> shift) & 0xFF));
-    return path;
+    return host::WriteImageFile(FileRootPath() + "/" + name, host::TestImage::kPng, width, height);
   }
   UIDRef fDoc, fLayer;
 };
@@ -164,13 +156,7 @@ TEST_F(ResourcesTest, PlacedImageHasItsSizeLinkAndFittings) {
   EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 10, 20));
   EXPECT_NE(relink->RelinkLink(UIDRef(fDoc.GetDataBase(), link), "file:///nowhere.png"), kSuccess);
   // A JPEG's size comes from its first frame header, after the segments before it.
-  const std::string jpeg = FileRootPath() + "/c.jpg";
-  {
-    std::ofstream out(jpeg, std::ios::binary);
-    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,  // SOI, APP0 of 2 bytes
-                                   0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x30, 0x00, 0x40, 0x01, 0x01, 0x11, 0x00};
-    out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  }
+  const std::string jpeg = host::WriteImageFile(FileRootPath() + "/c.jpg", host::TestImage::kJpeg, 64, 48);
   ASSERT_EQ(relink->RelinkLink(UIDRef(fDoc.GetDataBase(), link), uris->IDFileToURI(IDFile(PMString(jpeg.c_str())))),
             kSuccess);
   EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 64, 48));
@@ -179,10 +165,8 @@ TEST_F(ResourcesTest, PlacedImageHasItsSizeLinkAndFittings) {
   std::remove(other.c_str());
   EXPECT_EQ(manager->GetResourceState(link), ILinkManager::kMissing);
 
-  std::vector<uint32> commands;
-  for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand)) commands.push_back(entry.id);
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), kFitFrameCmdBoss.Get()), 3);
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), kRelinkCmdBoss.Get()), 4);
+  EXPECT_EQ(host::GetJournal().OfClass(kFitFrameCmdBoss).size(), 3u);
+  EXPECT_EQ(host::GetJournal().OfClass(kRelinkCmdBoss).size(), 4u);
 }
 
 // A suite of a plug-in: the concrete side answers the layout selection's items.
