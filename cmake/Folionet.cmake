@@ -1,20 +1,48 @@
 # Helpers shared by the folders.
 #
-# Every folder of the plug-in builds one OBJECT library with qv_plugin_objects(). The objects go
-# both into the plug-in shared library (libfolionet.so, linked once at the end by qv_link_plugin)
-# and, unchanged, into the test programs, so that registration records pushed by static
-# initialisers are never dropped by the linker.
+# Include roots. Plug-in code sees the plug-in's own folders (through links in the build tree, so
+# that "plugin/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
+# nothing else of the repository. Test programs additionally see the shared test support of
+# tests/ as "tests/...".
+set(QV_PLUGIN_FOLDERS service_messages service_bindings service_client plugin page_builder
+    document_builder document_sync panels panel_commands)
+set(QV_PLUGIN_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/plugin)
+set(QV_TEST_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/tests)
+file(MAKE_DIRECTORY ${QV_PLUGIN_INCLUDE_ROOT} ${QV_TEST_INCLUDE_ROOT})
+foreach(dir IN LISTS QV_PLUGIN_FOLDERS)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${QV_PLUGIN_INCLUDE_ROOT}/${dir} SYMBOLIC)
+endforeach()
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${QV_TEST_INCLUDE_ROOT}/tests SYMBOLIC)
 
+# qv_plugin_objects(name SOURCES a.cpp ... [LIBS x y ...]): one part of the plug-in, compiled once
+# into an OBJECT library (name_o). "name" itself carries those objects together with the objects
+# of the parts named in LIBS, and so on down the layers, so a program that links "name" gets
+# everything the part calls. Whole objects are linked, never picked from an archive, so that
+# registrations made by static initialisers are never dropped by the linker. LIBS may also name
+# other targets (host, gSOAP, libcurl ...), passed on as usage requirements.
 set_property(GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS "")
 
 function(qv_plugin_objects name)
-  add_library(${name} OBJECT ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name}_o OBJECT ${P_SOURCES})
+  target_include_directories(${name}_o PUBLIC ${QV_PLUGIN_INCLUDE_ROOT})
   # The plug-in exports GetPlugIn and the runtime callbacks only; everything else stays hidden.
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  set_target_properties(${name}_o PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # A part may be named before its folder is configured: the choice is made at generation.
+  set(objlibs "")
+  foreach(lib IN LISTS P_LIBS)
+    list(APPEND objlibs "$<IF:$<TARGET_EXISTS:${lib}_o>,${lib}_o,${lib}>")
+  endforeach()
+  # The object library compiles with the usage requirements of what it calls ...
+  target_link_libraries(${name}_o PUBLIC ${objlibs})
+  # ... and the part hands on its objects and those of the parts it calls.
+  add_library(${name} INTERFACE)
+  target_sources(${name} INTERFACE $<TARGET_OBJECTS:${name}_o>)
+  target_link_libraries(${name} INTERFACE ${name}_o ${P_LIBS})
   set_property(GLOBAL APPEND PROPERTY QV_PLUGIN_OBJECT_LIBS ${name})
 endfunction()
 
+# The plug-in shared library: every part's objects, linked once at the end.
 function(qv_link_plugin)
   get_property(libs GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS)
   if(NOT libs)
@@ -25,42 +53,19 @@ function(qv_link_plugin)
                         LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
   target_link_options(folionet PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map
                       -Wl,--no-undefined)
-  # Linking an OBJECT library puts all of its objects in, with its usage requirements.
   target_link_libraries(folionet PRIVATE ${libs})
 endfunction()
 
-# A test that links the registration table, the frame's objects or the panels' objects links the
-# objects of every folder: those name classes and call services of the other folders. The whole
-# list is known only when every folder is configured, so the link is completed at the end.
-set(QV_ENTANGLED_PLUGIN_OBJECTS plugin_entry plugin_objects panels_objects panel_commands_objects)
-
-function(_qv_link_all_plugin_objects test)
-  get_property(libs GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS)
-  get_target_property(linked ${test} LINK_LIBRARIES)
-  set(missing "")
-  foreach(lib IN LISTS libs)
-    if(NOT lib IN_LIST linked)
-      list(APPEND missing ${lib})
-    endif()
-  endforeach()
-  if(missing)
-    target_link_libraries(${test} PRIVATE ${missing})
-  endif()
-endfunction()
-
-# qv_test(name SOURCES a.cpp ... LIBS x y ...): a GoogleTest program run through CTest.
+# qv_test(name SOURCES a.cpp ... LIBS x y ...): a GoogleTest program run through CTest. It links
+# what LIBS names (a part of the plug-in brings the parts it calls). Tests of the host see the
+# host's headers and test support only; the plug-in's tests see the plug-in's folders as well.
 function(qv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  foreach(lib IN LISTS QV_ENTANGLED_PLUGIN_OBJECTS)
-    if(lib IN_LIST T_LIBS)
-      # The arguments of a deferred call are read when it runs: pass the name as it is now.
-      cmake_language(EVAL CODE
-        "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _qv_link_all_plugin_objects [[${name}]])")
-      break()
-    endif()
-  endforeach()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${QV_TEST_INCLUDE_ROOT})
+  if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/host")
+    target_include_directories(${name} PRIVATE ${QV_PLUGIN_INCLUDE_ROOT})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -3,6 +3,7 @@
 #include "HostIds.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
+#include "plugin/FrameCalls.h"
 
 PMString GetPageItemKind(const UIDRef& pageItem) {
   PMString kind;

@@ -1,5 +1,6 @@
 #include "panel_commands/MTDialogController.h"
 
+#include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDialogController)

@@ -6,6 +6,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "plugin/FolionetID.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/MTFacade.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "InterfacePtr.h"
 #include "RsrcSpec.h"
 #include "plugin/FolionetID.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/MTAddConnectionDialogController.h"
 
 bool RunWebHostDialog(const PMString& title, const PMString& host, const PMString& label, const PMString& hint,

@@ -12,9 +12,8 @@
 #include "IWidgetParent.h"
 #include "InterfacePtr.h"
 #include "SDKFolderChooser.h"
-#include "panel_commands/MTDialogController.h"
-#include "panel_commands/ModalDialogs.h"
 #include "plugin/FolionetID.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/WebHostList.h"
 

@@ -8,7 +8,7 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "panels/ReviewTree.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 

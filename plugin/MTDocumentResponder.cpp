@@ -6,7 +6,7 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
-#include "document_sync/PageItemTags.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDrawablePageItemObserver.h"

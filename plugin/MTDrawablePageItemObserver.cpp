@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "LazyNotificationData.h"
-#include "panels/ReviewTree.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "IDFile.h"
 #include "PMString.h"
 
+#pragma GCC visibility push(default)
+
 namespace FileUtils {
 
 // <file root>/CachedData/<name>; not created here.
@@ -61,3 +63,5 @@ bool16 IsNetworkDrive(const PMString& path);
 namespace CoreFileUtils {
 using FileUtils::DeleteDirectory;
 }  // namespace CoreFileUtils
+
+#pragma GCC visibility pop

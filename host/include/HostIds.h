@@ -7,6 +7,8 @@
 
 #include "IDTypes.h"
 
+#pragma GCC visibility push(default)
+
 // ---- Interfaces ------------------------------------------------------------------------------
 constexpr PMIID kIPMUnknownIID{306};          // the boss itself
 constexpr PMIID kObjectModelIID{260};         // IObjectModel, on the session
@@ -316,3 +318,5 @@ constexpr PMIID kScriptUtilsIID{30485};         // IScriptUtils, on the utility 
 constexpr ClassID kScriptManagerBoss{40400};    // the script manager of id 0x19901
 constexpr ImplementationID kScriptRunnerImpl{62000};
 constexpr ImplementationID kScriptUtilsImpl{62001};
+
+#pragma GCC visibility pop

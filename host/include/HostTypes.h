@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 using int8 = std::int8_t;
 using uint8 = std::uint8_t;
 using int16 = std::int16_t;
@@ -25,3 +27,5 @@ using UTF32TextChar = char32_t;
 using ErrorCode = int32;
 constexpr ErrorCode kSuccess = 0;
 constexpr ErrorCode kFailure = 1;
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include "HostTypes.h"
 #include "PMString.h"
 
+#pragma GCC visibility push(default)
+
 class IDFile {
  public:
   IDFile() = default;
@@ -36,3 +38,5 @@ class AFile {
   // is not.
   static bool16 IsEmpty(const IDFile& file);
 };
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "HostTypes.h"
 
+#pragma GCC visibility push(default)
+
 template <typename T>
 class K2Vector : public std::vector<T> {
  public:
@@ -18,3 +20,5 @@ class K2Vector : public std::vector<T> {
     return it == this->end() ? -1 : static_cast<int32>(it - this->begin());
   }
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include "HostTypes.h"
 #include "PMReal.h"
 
+#pragma GCC visibility push(default)
+
 class PMPoint {
  public:
   constexpr PMPoint() = default;
@@ -129,3 +131,5 @@ class PMMatrix {
   PMReal fTx = 0.0;
   PMReal fTy = 0.0;
 };
+
+#pragma GCC visibility pop

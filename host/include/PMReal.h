@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#pragma GCC visibility push(default)
+
 class PMReal {
  public:
   constexpr PMReal() = default;
@@ -24,3 +26,5 @@ class PMReal {
 
 inline double ToDouble(PMReal value) { return value.GetValue(); }
 inline PMReal Abs(PMReal value) { return std::fabs(value.GetValue()); }
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include "HostTypes.h"
 #include "PMReal.h"
 
+#pragma GCC visibility push(default)
+
 class IPMStream;
 class WideString;
 
@@ -123,3 +125,5 @@ void ReplaceStringParameters(PMString* text, const PMString& p1 = kNullString,
                              const PMString& p4 = kNullString, const PMString& p5 = kNullString,
                              const PMString& p6 = kNullString);
 }  // namespace StringUtils
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include "PMReal.h"
 #include "WideString.h"
 
+#pragma GCC visibility push(default)
+
 namespace stringnumeric {
 
 // FromString reads the whole text as one decimal number; white space around it is allowed.
@@ -25,3 +27,5 @@ ErrorCode FromString(const WideString& text, PMReal& value, int32 precision = 15
 WideString ToString(double value, int32 precision);
 
 }  // namespace stringnumeric
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "HostTypes.h"
 
+#pragma GCC visibility push(default)
+
 class PMLocaleId {
  public:
   constexpr explicit PMLocaleId(uint16 featureSet = 0x0100) : fFeatureSet(featureSet) {}
@@ -22,3 +24,5 @@ class WLocaleSetting {
  public:
   static PMLocaleId GetLocale();
 };
+
+#pragma GCC visibility pop

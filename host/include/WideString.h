@@ -6,6 +6,8 @@
 
 #include "HostTypes.h"
 
+#pragma GCC visibility push(default)
+
 class IPMStream;
 class PMString;
 
@@ -50,3 +52,5 @@ class WideString {
  private:
   std::u16string fText;
 };
+
+#pragma GCC visibility pop

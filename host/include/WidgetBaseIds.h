@@ -4,6 +4,8 @@
 
 #include "IDTypes.h"
 
+#pragma GCC visibility push(default)
+
 constexpr PMIID kTipIID{40102};  // ITip
 constexpr PMIID kTreeViewWidgetMgrIID{40103};  // ITreeViewWidgetMgr
 constexpr PMIID kTreeViewHierarchyAdapterIID{1651};  // ITreeViewHierarchyAdapter
@@ -20,3 +22,5 @@ constexpr WidgetID kDefaultWidgetId{0};
 // The OK and Cancel buttons of a dialog, named to ApplyDialogFields.
 constexpr WidgetID kOKButtonWidgetID{1};
 constexpr WidgetID kCancelButton_WidgetID{2};
+
+#pragma GCC visibility pop

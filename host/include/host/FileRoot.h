@@ -5,9 +5,13 @@
 
 #include "PMString.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 void SetFileRoot(const PMString& folder);
 PMString FileRoot();
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include "HostTypes.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 constexpr uint16 kLayoutHostFeatureSet = 0x0100;
@@ -12,3 +14,5 @@ constexpr uint16 kCopyEditingHostFeatureSet = 0x0200;
 void SetLocaleFeatureSet(uint16 featureSet);
 
 }  // namespace host
+
+#pragma GCC visibility pop

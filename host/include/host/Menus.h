@@ -2,6 +2,8 @@
 // application), reached as IActionManager (kActionManagerIID) and IMenuManager (kMenuManagerIID).
 #pragma once
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 class ObjectModel;
@@ -10,3 +12,5 @@ class ObjectModel;
 void RegisterMenuImplementations(ObjectModel& model);
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -3,8 +3,12 @@
 // fixture calls it before every test; the file root is set by the fixture itself.
 #pragma once
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 void ResetPlatformState();
 
 }  // namespace host
+
+#pragma GCC visibility pop

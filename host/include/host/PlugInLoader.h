@@ -10,6 +10,8 @@
 #include "IPlugIn.h"
 #include "host/PlugInResources.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 // Registers a plug-in object with the running session: reads its resource file (the one given,
@@ -44,3 +46,5 @@ class PlugInLibrary {
 };
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -23,6 +23,8 @@
 #include "IDTypes.h"
 #include "host/ObjectModel.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 struct PlugInResources {
@@ -50,3 +52,5 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
 bool ApplyPlugInResources(const PlugInResources& resources, ObjectModel& model, std::string* error);
 
 }  // namespace host
+
+#pragma GCC visibility pop

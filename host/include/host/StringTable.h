@@ -4,6 +4,8 @@
 
 #include "PMString.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 void SetTranslation(const PMString& key, const PMString& text);
@@ -12,3 +14,5 @@ void ClearTranslations();
 PMString TranslationOf(const PMString& key);
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -27,3 +29,5 @@ std::u16string WStringToUtf16(std::wstring_view text);
 char16_t ToLowerUnit(char16_t unit);
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include "HostTypes.h"
 #include "PMString.h"
 
+#pragma GCC visibility push(default)
+
 namespace host {
 
 // ---- Private-profile (INI) files -------------------------------------------------------------
@@ -76,3 +78,5 @@ void ClearOpenedDocuments();
 PMString GetModuleFileName(const void* addressInModule);
 
 }  // namespace host
+
+#pragma GCC visibility pop

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CPMUnknown.h"
 #include "IPMStream.h"
 #include "host/Failures.h"
 #include "host/Journal.h"
