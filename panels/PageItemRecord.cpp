@@ -4,6 +4,7 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "document_sync/PageItemKind.h"
+#include "plugin/FolionetID.h"
 
 int32 PageItemRecord::IconIdOfKind(const PMString& kind) {
   static const struct {
@@ -30,13 +31,13 @@ PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) 
     value.SetTranslatable(kFalse);
     return value;
   };
-  fItemID = tag("QuorvaneID");
+  fItemID = tag(kServerIdTagKey);
   if (fItemID.IsEmpty()) {
     fItemID = PMString("tempID");
     fItemID.AppendNumber(static_cast<int32>(pageItem.GetUID().Get()));
     fItemID.SetTranslatable(kFalse);
   }
-  fFieldName = tag("QuorvaneFieldname");
+  fFieldName = tag(kFieldNameTagKey);
   fRenderingID = tag("RenderingID");
   fItemReferenceID = tag("ItemReferenceID");
   fItemReferenceDisplayName = tag("ItemReferenceDisplayName");

@@ -1,11 +1,41 @@
-// RVDataModel: data model of the review tree.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// RVDataModel: data model of the review tree, built from a document's linked page items instead
+// of the server. Its nodes are RVDataNodes in three levels: a root (a new GUID as its id), one
+// group per referenced content item (its ItemReferenceID), and one frame node per linked page item
+// under its group.
 #pragma once
 
+#include "K2Vector.h"
+#include "UIDRef.h"
 #include "panels/ProjectTVDataModel.h"
+
+class PageItemRecord;
+
+// A review-tree node: an item-tree node with the page item it stands for.
+class RVDataNode : public ProjectTVDataNode {
+ public:
+  PMString GetRenderingID() const { return fRenderingID; }
+  // The page item's kind; "Content" for a group node, empty for the root.
+  PMString GetPageItemType() const { return fPageItemType; }
+  UIDRef GetPageItemRef() const { return fPageItemRef; }
+  int32 GetIconId() const { return fIconId; }
+
+  PMString fRenderingID;
+  PMString fPageItemType;
+  UIDRef fPageItemRef;
+  int32 fIconId = 300;
+};
 
 class RVDataModel : public ProjectTVDataModel {
  public:
   explicit RVDataModel(IPMUnknown* boss) : ProjectTVDataModel(boss) {}
   ~RVDataModel() override = default;
+
+  // Empties the model and, for a document, builds it from the document's linked page items
+  // (CollectLinkedItemRecords). A document without linked page items leaves it empty.
+  void Rebuild(IDocument* document) override;
+  // The same from records already collected, in order.
+  void RebuildFromRecords(const K2Vector<PageItemRecord>& records);
+
+  // A new GUID in registry text form: braces around 8-4-4-4-12 upper-case hexadecimal digits.
+  static PMString NewGuidText();
 };

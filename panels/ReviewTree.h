@@ -9,10 +9,7 @@ class IDocument;
 constexpr WidgetID kRVPanelWidgetID{0x149929};
 constexpr WidgetID kRVTreeViewWidgetID{0x14992A};
 
-// Rebuilds the review tree from the document's linked page items (a null document empties it),
-// under the wait cursor; nothing when the review panel or its tree is not found.
-//
-// The review tree's model does not build nodes yet: the call collects the records the tree will
-// show and records them in the journal (kind "plug-in", what "RefreshReviewTree": the document,
-// whether the tree was found, and the item id of every record in order).
+// Rebuilds the review tree's data model (RVDataModel) from the document's linked page items (a
+// null document empties it), under the wait cursor; nothing when the review panel, its tree or
+// the tree's model is not found.
 void RefreshReviewTree(IDocument* document);

@@ -1,8 +1,5 @@
 // Queries of the panels' item trees. A tree is named by the widget id of its panel and of its
-// tree view; its nodes are reached through the tree's data model.
-//
-// The item trees do not load nodes yet: these queries find the tree, record the question in the
-// journal (kind "plug-in") and answer as for a node that is not loaded.
+// tree view; its nodes are reached through the tree's data model (IProjectTVDataModel).
 #pragma once
 
 #include "IDTypes.h"

@@ -10,12 +10,20 @@ constexpr PluginID kFolionetPluginID{kFolionetPrefix};
 // Texts of the plug-in's string keys begin with the plug-in id in hexadecimal.
 #define kFolionetStringPrefix "0x149700"
 
+// Keys of the tags the plug-in reads and writes on documents, pages and page items: the server
+// id of the item, and the server field a frame shows.
+constexpr char kServerIdTagKey[] = "QuorvaneID";
+constexpr char kFieldNameTagKey[] = "QuorvaneFieldname";
+
 // Interfaces.
 constexpr PMIID IID_IPROJECTTVDATAMODEL{kFolionetPrefix + 0x00};
 constexpr PMIID IID_ISELECTIONSUITE{kFolionetPrefix + 0x01};
 constexpr PMIID IID_IMTOPTIONS{kFolionetPrefix + 0x02};
 constexpr PMIID IID_IMTFACADE{kFolionetPrefix + 0x03};
 constexpr PMIID IID_IMTDRAGDATA{kFolionetPrefix + 0x0B};
+// The document observer on every document, the page-item observer on page items.
+constexpr PMIID IID_IMTDOCUMENTOBSERVER{kFolionetPrefix + 0x07};
+constexpr PMIID IID_IMTDRAWABLEPAGEITEMOBSERVER{kFolionetPrefix + 0x0A};
 // No code of the plug-in reaches the object data by its id; the resource file binds it.
 constexpr PMIID IID_IMTOBJECTDATA{kFolionetPrefix + 0x0C};
 
@@ -25,6 +33,9 @@ constexpr ClassID kMTChangeOptionsCmdBoss{kFolionetPrefix + 0x05};
 constexpr ClassID kMTSetScriptTagCmdBoss{kFolionetPrefix + 0x0F};
 constexpr ClassID kMTDragDataBoss{kFolionetPrefix + 0x10};
 constexpr ClassID kMTObjectDataBoss{kFolionetPrefix + 0x11};
+// The responders with their service providers: replace, and the four document signals.
+constexpr ClassID kMTReplaceResponderBoss{kFolionetPrefix + 0x13};
+constexpr ClassID kMTDocumentResponderBoss{kFolionetPrefix + 0x60};
 
 // Implementations, in the order of the plug-in's registration table.
 constexpr ImplementationID kMTActionComponentImpl{0x149700};
@@ -86,6 +97,27 @@ constexpr ImplementationID kIVGenericPanelWithScrollBarEHImpl{0x149741};
 constexpr ImplementationID kMTDragDataImpl{0x149743};
 constexpr ImplementationID kMTAddConnectionDialogControllerImpl{0x149744};
 
+// Every implementation above, in the order of the registration table.
+constexpr ImplementationID kFolionetImplementationIDs[] = {
+    kMTActionComponentImpl, kMTButtonObserverImpl, kMTTipHandlerImpl, kProjectTVWidgetMgrImpl,
+    kProjectTVHierarchyAdapterImpl, kProjectTVDataModelImpl, kMTTreeviewObserverImpl, kMTStartupShutdownImpl,
+    kSelectionSuiteASBImpl, kSelectionSuiteCSBImpl, kMTChangeOptionsCmdImpl, kMTOptionsImpl, kMTFacadeImpl,
+    kMTDialogControllerImpl, kMTTreeviewEventHandlerImpl, kMTPreviewHandlerImpl, kIVScrollBarObserverImpl,
+    kIVGenPanelEventHandlerImpl, kMTDragSourceImpl, kMTDropTargetImpl, kIVCustomDataExchangeHandlerImpl,
+    kIVCustomFlavorHelperImpl, kMTPanelControlViewImpl, kMTConnectionsListBoxObserverImpl,
+    kMTConnectionsTreeViewAdapterImpl, kMTConnectionsTreeViewWidgetMgrImpl, kIVGenericPanelControlViewImpl,
+    kIVListBoxItemDragSourceImpl, kMTSetScriptTagCmdImpl, kCBFieldsTreeviewWidgetMgrImpl,
+    kCBFieldsTreeNodeDragSourceImpl, kCBFieldDataExchangeHandlerImpl, kCBFieldFlavorHelperImpl,
+    kIVGenericPanelWithScrollBarPanoramaImpl, kCBTreeviewWidgetMgrImpl, kMTDocumentObserverImpl,
+    kMTDocumentResponderImpl, kMTDocumentServiceProviderImpl, kMTReplaceServiceProviderImpl,
+    kMTReplaceResponderImpl, kMTProjectDataExchangeHandlerImpl, kMTProjectFlavorHelperImpl,
+    kCBTreeNodeDataExchangeHandlerImpl, kCBTreeNodeDragSourceImpl, kCBGroupFlavorHelperImpl,
+    kMTDialogObserverImpl, kRVTreeviewWidgetMgrImpl, kRVDataModelImpl, kMTObjectDataPersistImpl,
+    kRVSelectionObserverImpl, kEBTreeviewWidgetMgrImpl, kEBTreeNodeDragSourceImpl,
+    kEBTreeNodeDataExchangeHandlerImpl, kEBFlavorHelperImpl, kMTDrawablePageItemObserverImpl,
+    kIVGenericPanelWithScrollBarEHImpl, kMTDragDataImpl, kMTAddConnectionDialogControllerImpl,
+};
+
 // Actions of the main panel's popup menu.
 constexpr ActionID kMTAboutActionID{kFolionetPrefix + 0x03};
 constexpr ActionID kMTLanguageActionID{kFolionetPrefix + 0x05};
@@ -120,3 +152,16 @@ constexpr WidgetID kMTWebHostDialogMarkerWidgetID{0x14992F};
 constexpr ClassID kMTSettingsDialogBoss{kFolionetPrefix + 0x70};
 constexpr ClassID kMTWebHostDialogBoss{kFolionetPrefix + 0x71};
 constexpr ClassID kMTConnectionsListBoxBoss{kFolionetPrefix + 0x72};
+
+// The review panel (view 279) and its tree view, whose widget carries the review tree's model.
+constexpr int32 kRVPanelRsrcID = 279;
+constexpr ClassID kRVTreeViewBoss{kFolionetPrefix + 0x73};
+
+// Every interface and class id the plug-in defines, for checking what its resource file names.
+constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
+                                           IID_IMTFACADE, IID_IMTDOCUMENTOBSERVER,
+                                           IID_IMTDRAWABLEPAGEITEMOBSERVER, IID_IMTDRAGDATA, IID_IMTOBJECTDATA};
+constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOptionsCmdBoss, kMTSetScriptTagCmdBoss,
+                                         kMTDragDataBoss,          kMTObjectDataBoss,       kMTReplaceResponderBoss,
+                                         kMTDocumentResponderBoss, kMTSettingsDialogBoss,   kMTWebHostDialogBoss,
+                                         kMTConnectionsListBoxBoss, kRVTreeViewBoss};

@@ -7,8 +7,6 @@
 #include "CObserver.h"
 #include "plugin/FolionetID.h"
 
-constexpr PMIID IID_IMTDOCUMENTOBSERVER{kFolionetPrefix + 0x07};
-
 class MTDocumentObserver : public CObserver {
  public:
   explicit MTDocumentObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}

@@ -6,8 +6,6 @@
 #include "CObserver.h"
 #include "plugin/FolionetID.h"
 
-constexpr PMIID IID_IMTDRAWABLEPAGEITEMOBSERVER{kFolionetPrefix + 0x0A};
-
 class MTDrawablePageItemObserver : public CObserver {
  public:
   explicit MTDrawablePageItemObserver(IPMUnknown* boss) : CObserver(boss, kObserverIID) {}

@@ -7,9 +7,6 @@
 #include "CResponder.h"
 #include "plugin/FolionetID.h"
 
-// The class that carries the replace responder with its service provider.
-constexpr ClassID kMTReplaceResponderBoss{kFolionetPrefix + 0x13};
-
 class MTReplaceResponder : public CResponder {
  public:
   explicit MTReplaceResponder(IPMUnknown* boss) : CResponder(boss) {}

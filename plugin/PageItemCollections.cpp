@@ -20,11 +20,12 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PageItemOpacity.h"
+#include "plugin/FolionetID.h"
 #include "panels/TreeQueries.h"
 
 namespace {
 
-const PMString kServerIdKey("QuorvaneID");
+const PMString kServerIdKey(kServerIdTagKey);
 const PMString kFlowNameKey("FlowName");
 
 // The front document of the session's active context; null without one.

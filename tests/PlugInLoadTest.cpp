@@ -1,4 +1,7 @@
 // The built plug-in library, loaded as the host loads it.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -7,24 +10,24 @@
 #include "HostTest.h"
 #include "host/ObjectModel.h"
 #include "host/PlugInLoader.h"
+#include "host/Failures.h"
+#include "host/PlugInResources.h"
 #include "host/Session.h"
+#include "host/UI.h"
+#include "plugin/FolionetID.h"
 
 namespace {
 
 const std::string kLibraryPath = std::string(QV_BINARY_DIR) + "/plugin/libfolionet.so";
+const std::string kResourcePath = std::string(QV_BINARY_DIR) + "/plugin/folionet.resources.xml";
 
-// The registration table in the order the plug-in's initialisers push it; the host receives it
-// from the list's head, the last row first.
-const uint32 kTableOrder[] = {
-    0x149700, 0x149701, 0x149702, 0x149703, 0x149704, 0x149705, 0x149706, 0x149707, 0x149708, 0x149709,
-    0x14970A, 0x14970B, 0x14970C, 0x14970D, 0x14970F, 0x149710, 0x149711, 0x149712, 0x149713, 0x149714,
-    0x149715, 0x149716, 0x149719, 0x14971A, 0x14971B, 0x14971C, 0x14971D, 0x14971E, 0x14971F, 0x149720,
-    0x149721, 0x149723, 0x149724, 0x149728, 0x149729, 0x14972A, 0x14972B, 0x14972C, 0x14972D, 0x14972E,
-    0x14972F, 0x149730, 0x149734, 0x149735, 0x149736, 0x149737, 0x149738, 0x149739, 0x14973A, 0x14973B,
-    0x14973C, 0x14973D, 0x14973E, 0x14973F, 0x149740, 0x149741, 0x149743, 0x149744,
-};
-// MTOptions, MTPreviewHandler, MTPanelControlView, IVGenericPanelControlView, MTObjectDataPersist.
-const std::set<uint32> kPersistent = {0x14970B, 0x149710, 0x149719, 0x14971D, 0x14973A};
+constexpr size_t kTableSize = sizeof kFolionetImplementationIDs / sizeof kFolionetImplementationIDs[0];
+// The persistent implementations.
+const std::set<ImplementationID> kPersistent = {kMTOptionsImpl, kMTPreviewHandlerImpl, kMTPanelControlViewImpl,
+                                                kIVGenericPanelControlViewImpl, kMTObjectDataPersistImpl};
+
+// Ids of the plug-in's own number range.
+bool IsFolionetNumber(uint32 id) { return (id & ~0xFFu) == kFolionetPrefix; }
 
 class PlugInLoadTest : public host::HostTest {
  protected:
@@ -48,21 +51,22 @@ TEST_F(PlugInLoadTest, RegistersAll58ImplementationsOnceInTheReverseOfTheTableOr
   IPlugIn* plugIn = LoadedPlugIn();
   ASSERT_NE(plugIn, nullptr);
   const std::vector<host::RegistrationRecord>& log = host::CurrentObjectModel()->RegistrationLog();
-  ASSERT_EQ(log.size(), 58u);
+  ASSERT_EQ(kTableSize, 58u);
+  ASSERT_EQ(log.size(), kTableSize);
   std::set<uint32> seen;
   for (size_t i = 0; i < log.size(); ++i) {
     const host::RegistrationRecord& record = log[i];
-    EXPECT_EQ(record.implementation.Get(), kTableOrder[57 - i]) << "call " << i;
+    EXPECT_EQ(record.implementation, kFolionetImplementationIDs[kTableSize - 1 - i]) << "call " << i;
     EXPECT_TRUE(seen.insert(record.implementation.Get()).second) << std::hex << record.implementation.Get();
-    EXPECT_EQ(record.plugin, PluginID(0x149700));
+    EXPECT_EQ(record.plugin, kFolionetPluginID);
     EXPECT_TRUE(record.accepted);
-    EXPECT_EQ(record.readWrite != nullptr, kPersistent.count(record.implementation.Get()) == 1)
+    EXPECT_EQ(record.readWrite != nullptr, kPersistent.count(record.implementation) == 1)
         << std::hex << record.implementation.Get();
     EXPECT_EQ(record.reserved1, nullptr);
     EXPECT_EQ(record.reserved2, nullptr);
     EXPECT_GT(record.size(), 0);
   }
-  EXPECT_EQ(plugIn->GetPluginID(), PluginID(0x149700));
+  EXPECT_EQ(plugIn->GetPluginID(), kFolionetPluginID);
 }
 
 TEST_F(PlugInLoadTest, ConstructWithNullMemoryBuildsNothing) {
@@ -105,12 +109,88 @@ TEST_F(PlugInLoadTest, GetPlugInAnswersOneObjectThatAnswersTrue) {
 TEST_F(PlugInLoadTest, TheResourceFileBindsTheStoreTheFacadeAndTheCommands) {
   ASSERT_NE(LoadedPlugIn(), nullptr);
   host::ObjectModel& model = *host::CurrentObjectModel();
-  EXPECT_EQ(model.ImplementationFor(kWorkspaceBoss, PMIID(0x149702)), ImplementationID(0x14970B));
-  EXPECT_EQ(model.ImplementationFor(kUtilsBoss, PMIID(0x149703)), ImplementationID(0x14970C));
-  EXPECT_EQ(model.ImplementationFor(ClassID(0x149705), kCommandIID), ImplementationID(0x14970A));
-  EXPECT_EQ(model.ImplementationFor(ClassID(0x149705), PMIID(0x149702)), ImplementationID(0x14970B));
-  EXPECT_EQ(model.ImplementationFor(ClassID(0x14970F), kCommandIID), ImplementationID(0x14971F));
-  EXPECT_EQ(model.ImplementationFor(ClassID(0x149700), kStartupShutdownIID), ImplementationID(0x149707));
+  EXPECT_EQ(model.ImplementationFor(kWorkspaceBoss, IID_IMTOPTIONS), kMTOptionsImpl);
+  EXPECT_EQ(model.ImplementationFor(kUtilsBoss, IID_IMTFACADE), kMTFacadeImpl);
+  EXPECT_EQ(model.ImplementationFor(kMTChangeOptionsCmdBoss, kCommandIID), kMTChangeOptionsCmdImpl);
+  EXPECT_EQ(model.ImplementationFor(kMTChangeOptionsCmdBoss, IID_IMTOPTIONS), kMTOptionsImpl);
+  EXPECT_EQ(model.ImplementationFor(kMTSetScriptTagCmdBoss, kCommandIID), kMTSetScriptTagCmdImpl);
+  EXPECT_EQ(model.ImplementationFor(kMTStartupShutdownBoss, kStartupShutdownIID), kMTStartupShutdownImpl);
+  EXPECT_EQ(model.ImplementationFor(kRVTreeViewBoss, IID_IPROJECTTVDATAMODEL), kRVDataModelImpl);
+}
+
+// Every binding of the resource file names an implementation that is registered (the plug-in's
+// own range by the plug-in itself), and every interface and class id of the plug-in's range it
+// names is one the plug-in defines.
+TEST_F(PlugInLoadTest, EveryBindingOfTheResourceFileNamesARegisteredImplementationAndAKnownId) {
+  ASSERT_NE(LoadedPlugIn(), nullptr);
+  host::PlugInResources resources;
+  std::string error;
+  ASSERT_TRUE(host::ReadPlugInResources(IDFile(PMString(kResourcePath)), &resources, &error)) << error;
+  const host::ObjectModel& model = *host::CurrentObjectModel();
+  const std::set<PMIID> interfaces(std::begin(kFolionetInterfaceIDs), std::end(kFolionetInterfaceIDs));
+  const std::set<ClassID> classes(std::begin(kFolionetClassIDs), std::end(kFolionetClassIDs));
+  auto checkClass = [&](ClassID id) {
+    if (IsFolionetNumber(id.Get())) {
+      EXPECT_EQ(classes.count(id), 1u) << "class 0x" << std::hex << id.Get();
+    }
+  };
+  size_t bindings = 0;
+  std::vector<host::ClassDefinition> all = resources.classes;
+  all.insert(all.end(), resources.addIns.begin(), resources.addIns.end());
+  for (const host::ClassDefinition& definition : all) {
+    checkClass(definition.id);
+    checkClass(definition.parent);
+    for (const host::InterfaceBinding& binding : definition.interfaces) {
+      ++bindings;
+      const host::RegistrationRecord* record = model.FindImplementation(binding.implementation);
+      EXPECT_TRUE(record) << "implementation 0x" << std::hex << binding.implementation.Get();
+      if (record && IsFolionetNumber(binding.implementation.Get())) {
+        EXPECT_EQ(record->plugin, kFolionetPluginID) << std::hex << binding.implementation.Get();
+      }
+      if (IsFolionetNumber(binding.interfaceID.Get())) {
+        EXPECT_EQ(interfaces.count(binding.interfaceID), 1u) << "interface 0x" << std::hex << binding.interfaceID.Get();
+      }
+    }
+  }
+  EXPECT_GT(bindings, 0u);
+  // The classes the views give their widgets.
+  std::vector<host::ViewResource> views;
+  ASSERT_TRUE(host::ReadViewResources(IDFile(PMString(kResourcePath)), kFolionetPluginID, &views, &error)) << error;
+  for (const host::ViewResource& view : views) {
+    checkClass(view.classID);
+    for (const host::WidgetResource& widget : view.widgets) checkClass(widget.classID);
+  }
+}
+
+// A resource file that binds an interface to an implementation nobody registered is refused
+// when the plug-in registers, before any of its classes is defined, and the binding is reported
+// with the host's failures.
+TEST_F(PlugInLoadTest, ABindingToAnImplementationNobodyRegisteredIsRefusedAndReported) {
+  IPlugIn* plugIn = LoadedPlugIn();
+  ASSERT_NE(plugIn, nullptr);
+  host::EndSession();  // a session the plug-in has not registered with yet
+  host::StartSession();
+  const std::string path = FileRootPath() + "/faulty.resources.xml";
+  {
+    std::ofstream out(path);
+    out << "<resources plugin=\"0x149700\" name=\"Folionet\">\n"
+           "  <class id=\"0x149705\"><interface id=\"272\" impl=\"0x14970A\"/></class>\n"
+           "  <class id=\"0x1497E0\"><interface id=\"0x149702\" impl=\"0x1497EE\"/></class>\n"
+           "</resources>\n";
+  }
+  const IDFile file{PMString(path)};
+  std::string error;
+  EXPECT_FALSE(host::RegisterPlugIn(plugIn, &error, &file));
+  EXPECT_NE(error.find("class 0x1497E0 binds interface 0x149702 to implementation 0x1497EE, which nobody registered"),
+            std::string::npos)
+      << error;
+  const std::vector<std::string> failures = host::TakeFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("implementation 0x1497EE"), std::string::npos) << failures[0];
+  // Nothing of the file was applied, not even its sound class.
+  const host::ObjectModel& model = *host::CurrentObjectModel();
+  EXPECT_EQ(model.ImplementationFor(ClassID(0x149705), kCommandIID), kInvalidImpl);
+  EXPECT_EQ(model.ImplementationFor(ClassID(0x1497E0), IID_IMTOPTIONS), kInvalidImpl);
 }
 
 TEST_F(PlugInLoadTest, ALibraryThatCannotBeOpenedIsReported) {

@@ -16,11 +16,13 @@
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDocumentServiceProvider.h"
 #include "plugin/MTDrawablePageItemObserver.h"
+#include "panels/IProjectTVDataModel.h"
+#include "panels/RVDataModel.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
 #include "plugin/tests/CollectionsFixture.h"
 
 namespace {
-
-constexpr ClassID kMTDocumentResponderBoss{0x149760};
 
 class DocumentObserversTest : public CollectionsFixture {
  protected:
@@ -50,11 +52,49 @@ class DocumentObserversTest : public CollectionsFixture {
            subject->IsAttached(ISubject::kRegularAndLazyAttachment, observer, kTagStoreProtocol,
                                IID_IMTDRAWABLEPAGEITEMOBSERVER);
   }
-  static std::vector<host::JournalEntry> Refreshes() {
-    std::vector<host::JournalEntry> found;
-    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kPlugIn))
-      if (entry.what == "RefreshReviewTree") found.push_back(entry);
-    return found;
+  // The review tree's data model, found as the plug-in finds it.
+  static InterfacePtr<IProjectTVDataModel> ReviewModel() {
+    return InterfacePtr<IProjectTVDataModel>(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
+  }
+  // Links the item to a content item by writing its tags directly (which rebuilds nothing), so
+  // that a rebuild of the review tree from its document lists it; then empties the review tree.
+  static void LinkAndEmptyReviewTree(const UIDRef& item) {
+    SetTag(item, "QuorvaneFieldname", "Body");
+    SetTag(item, "ItemReferenceID", "c1");
+    host::DeliverLazyNotifications();
+    InterfacePtr<IProjectTVDataModel> model = ReviewModel();
+    ASSERT_TRUE(model);
+    model->Clear();
+  }
+  // The page items of the review tree's frame nodes, group by group, as the model holds them
+  // (each frame's parent is its group, each group's parent the root). Empty when the tree was not
+  // rebuilt since it was emptied.
+  static std::vector<UIDRef> Reviewed() {
+    std::vector<UIDRef> items;
+    InterfacePtr<IProjectTVDataModel> model = ReviewModel();
+    if (!model) return items;
+    const PMString root = model->GetRootId();
+    const ProjectTVDataNode* rootNode = model->GetNode(root);
+    if (!rootNode) return items;
+    for (const PMString& group : Split(rootNode->GetChildIDs())) {
+      EXPECT_EQ(GetParentNodeId(group, kRVPanelWidgetID, kRVTreeViewWidgetID), root);
+      const ProjectTVDataNode* groupNode = model->GetNode(group);
+      if (!groupNode) continue;
+      for (const PMString& frame : Split(groupNode->GetChildIDs())) {
+        EXPECT_EQ(GetParentNodeId(frame, kRVPanelWidgetID, kRVTreeViewWidgetID), group);
+        if (auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(frame))) items.push_back(node->GetPageItemRef());
+      }
+    }
+    return items;
+  }
+  static std::vector<PMString> Split(const PMString& ids) {
+    std::vector<PMString> parts;
+    std::string text = ids.GetUTF8String();
+    for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|')) {
+      parts.emplace_back(text.substr(0, at));
+      text.erase(0, at + 1);
+    }
+    return parts;
   }
   // Sends a document signal for the document as the host does.
   static void Signal(ServiceID signal, const UIDRef& document) {
@@ -152,11 +192,9 @@ TEST_F(DocumentObserversTest, ADuplicateInAReopenedDocumentLosesItsServerIdAndTa
   EXPECT_TRUE(ItemObserved(copies.GetRef(0)));
 
   // A tag change through the set-tag command rebuilds the review tree of the reopened document.
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(linked);
   ASSERT_EQ(SetTagByCommand(linked, "QuorvaneFieldname", "Body"), kSuccess);
-  const auto refreshes = Refreshes();
-  ASSERT_EQ(refreshes.size(), 1u);
-  EXPECT_EQ(refreshes[0].items, std::vector<UIDRef>{reopened});
+  EXPECT_EQ(Reviewed(), std::vector<UIDRef>{linked});
 }
 
 TEST_F(DocumentObserversTest, ANewDocumentIsObservedAndItsAddedItemsGetObservers) {
@@ -194,56 +232,52 @@ TEST_F(DocumentObserversTest, SignalBeforeCloseDetachesTheObserversOfTheCollecte
 }
 
 TEST_F(DocumentObserversTest, TheSetTagNotificationRebuildsTheReviewTreeOnlyWhileObserved) {
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(fT1);
   TagNotification(fT1, {kMTSetScriptTagCmdBoss});
-  auto refreshes = Refreshes();
-  ASSERT_EQ(refreshes.size(), 1u);
-  EXPECT_EQ(refreshes[0].items, std::vector<UIDRef>{fDoc});  // the front document
+  EXPECT_EQ(Reviewed(), std::vector<UIDRef>{fT1});  // built from the front document
 
   // The set-tag class only in a later place: no rebuild.
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(fT1);
   TagNotification(fT1, {kDeleteCmdBoss, kMTSetScriptTagCmdBoss});
-  EXPECT_TRUE(Refreshes().empty());
+  EXPECT_TRUE(Reviewed().empty());
 
   // Tags written directly: no rebuild.
-  SetTag(fT1, "QuorvaneFieldname", "Body");
+  SetTag(fT1, "QuorvaneFieldname", "Head");
   host::DeliverLazyNotifications();
-  EXPECT_TRUE(Refreshes().empty());
+  EXPECT_TRUE(Reviewed().empty());
 
   // After the signal before close the items are no longer observed.
   Signal(kBeforeCloseDocSignal, fDoc);
   TagNotification(fT1, {kMTSetScriptTagCmdBoss});
-  EXPECT_TRUE(Refreshes().empty());
+  EXPECT_TRUE(Reviewed().empty());
 }
 
 TEST_F(DocumentObserversTest, TheSetTagCommandRebuildsTheReviewTreeOfTheFrontDocument) {
-  host::GetJournal().Clear();
-  ASSERT_EQ(SetTagByCommand(fT1, "QuorvaneFieldname", "Body"), kSuccess);
-  EXPECT_EQ(Tag(fT1, "QuorvaneFieldname"), PMString("Body"));
-  EXPECT_EQ(Refreshes().size(), 1u);
-  Signal(kBeforeCloseDocSignal, fDoc);
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(fT1);
   ASSERT_EQ(SetTagByCommand(fT1, "QuorvaneFieldname", "Head"), kSuccess);
-  EXPECT_TRUE(Refreshes().empty());
+  EXPECT_EQ(Tag(fT1, "QuorvaneFieldname"), PMString("Head"));
+  EXPECT_EQ(Reviewed(), std::vector<UIDRef>{fT1});
+  Signal(kBeforeCloseDocSignal, fDoc);
+  LinkAndEmptyReviewTree(fT1);
+  ASSERT_EQ(SetTagByCommand(fT1, "QuorvaneFieldname", "Head"), kSuccess);
+  EXPECT_TRUE(Reviewed().empty());
 }
 
 TEST_F(DocumentObserversTest, AHierarchyChangeOfTheFrontDocumentRebuildsTheReviewTree) {
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(fT1);
   const UIDRef made = Items()->CreateRectangle(fLayer2, PMRect(0, 100, 50, 150));
   EXPECT_TRUE(ItemObserved(made));
-  const auto refreshes = Refreshes();
-  ASSERT_EQ(refreshes.size(), 1u);
-  EXPECT_EQ(refreshes[0].items, std::vector<UIDRef>{fDoc});
+  EXPECT_EQ(Reviewed(), std::vector<UIDRef>{fT1});
 }
 
 TEST_F(DocumentObserversTest, AHierarchyChangeOfAnotherDocumentAttachesObserversButRebuildsNothing) {
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   const UIDRef front = docs->NewDocument(300, 300, PMRect(0, 0, 0, 0), 1, 1, "Front");
   ASSERT_NE(front.GetDataBase(), fDoc.GetDataBase());
-  host::GetJournal().Clear();
+  LinkAndEmptyReviewTree(fT1);
   const UIDRef made = Items()->CreateRectangle(fLayer2, PMRect(0, 100, 50, 150));  // in the document behind
   EXPECT_TRUE(ItemObserved(made));
-  EXPECT_TRUE(Refreshes().empty());
+  EXPECT_TRUE(Reviewed().empty());
 }
 
 TEST_F(DocumentObserversTest, DuplicatesLoseTheirServerIdsAndTheOriginalsKeepThem) {

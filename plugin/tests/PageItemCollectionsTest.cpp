@@ -11,6 +11,9 @@
 #include "document_builder/TextFrameLinks.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "panels/IProjectTVDataModel.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
 #include "plugin/PageItemCollections.h"
 #include "plugin/tests/CollectionsFixture.h"
 
@@ -378,12 +381,23 @@ TEST(AncestorOfKind, EndsOnATreeThatLeadsBackToANodeAlreadyPassed) {
 }
 
 TEST_F(PageItemCollectionsTest, AncestorInAPanelTreeThatIsNotLoadedIsTheStartNode) {
-  host::GetJournal().Clear();
   EXPECT_EQ(FindAncestorOfKind("node-1", "P_Page", WidgetID(0x149700), WidgetID(0x149709)), PMString("node-1"));
-  const auto calls = host::GetJournal().OfKind(host::JournalKind::kPlugIn);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].what, "GetNodeItemType");
-  EXPECT_EQ(calls[0].text, "node-1");
+  // The review tree is found and holds its nodes, but has no node of that id: the walk stops at
+  // the start, whose type and parent are empty.
+  SetTag(fT1, "QuorvaneFieldname", "Body");
+  SetTag(fT1, "ItemReferenceID", "c1");
+  RefreshReviewTree(Document());
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->GetNode("t1"));
+  EXPECT_FALSE(model->GetNode("node-1"));
+  EXPECT_EQ(GetNodeItemType("node-1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
+  EXPECT_EQ(GetParentNodeId("node-1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
+  EXPECT_EQ(FindAncestorOfKind("node-1", "Content", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString("node-1"));
+  // A loaded node answers its parent: the frame its group, the group the root, the root nothing.
+  EXPECT_EQ(GetParentNodeId("t1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString("c1"));
+  EXPECT_EQ(GetParentNodeId("c1", kRVPanelWidgetID, kRVTreeViewWidgetID), model->GetRootId());
+  EXPECT_EQ(GetParentNodeId(model->GetRootId(), kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
 }
 
 }  // namespace

@@ -3,11 +3,37 @@
 
 #include <dlfcn.h>
 
+#include <sstream>
+
+#include "host/Failures.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 #include "host/UI.h"
 
 namespace host {
+
+namespace {
+
+// The bindings of the resource file whose implementation nobody registered (neither the host nor
+// the plug-in): each would build null whenever its interface is asked for. One line each.
+std::vector<std::string> UnregisteredBindings(const PlugInResources& resources, const ObjectModel& model) {
+  std::vector<std::string> found;
+  auto check = [&](const ClassDefinition& definition, const char* what) {
+    for (const InterfaceBinding& binding : definition.interfaces) {
+      if (model.FindImplementation(binding.implementation)) continue;
+      std::ostringstream line;
+      line << std::hex << std::uppercase << what << " 0x" << definition.id.Get() << " binds interface 0x"
+           << binding.interfaceID.Get() << " to implementation 0x" << binding.implementation.Get()
+           << ", which nobody registered";
+      found.push_back(line.str());
+    }
+  };
+  for (const ClassDefinition& definition : resources.classes) check(definition, "class");
+  for (const ClassDefinition& addIn : resources.addIns) check(addIn, "add-in to class");
+  return found;
+}
+
+}  // namespace
 
 bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceFile, PlugInResources* resourcesRead) {
   auto fail = [error](const std::string& message) {
@@ -25,6 +51,14 @@ bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceF
   if (!ReadPlugInResources(file, &resources, &message)) return fail(message);
   plugIn->SetPluginID(resources.plugin);
   plugIn->RegisterStaticImplementations(resources.plugin);
+  // A faulty resource file is refused before any of its classes is defined, and each unbound
+  // implementation is reported with the host's failures.
+  const std::vector<std::string> unbound = UnregisteredBindings(resources, *model);
+  if (!unbound.empty()) {
+    for (const std::string& line : unbound) ReportFailure(file.GetSysPath() + ": " + line);
+    return fail(file.GetSysPath() + ": " + unbound.front() +
+                (unbound.size() > 1 ? " (and " + std::to_string(unbound.size() - 1) + " more)" : ""));
+  }
   if (!ApplyPlugInResources(resources, *model, &message)) return fail(message);
   std::vector<ViewResource> views;
   if (!ReadViewResources(file, resources.plugin, &views, &message)) return fail(message);
