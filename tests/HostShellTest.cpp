@@ -74,8 +74,8 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   for (size_t at = out.find("  persistent"); at != std::string::npos; at = out.find("  persistent", at + 1)) ++persistent;
   EXPECT_EQ(persistent, 5u);
 
-  EXPECT_NE(out.find("19 options:\n  ClearMediaPanel = \"true\"\n  CookiesCollection = \"\"\n"
-                     "  LanguageIndex = \"0\"\n"),
+  // The options the workspace keeps: the password and the session's cookies are not among them.
+  EXPECT_NE(out.find("17 options:\n  ClearMediaPanel = \"true\"\n  LanguageIndex = \"0\"\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("  ProjectFolder = \"<root>/CachedData/InDesignProjects\"\n"), std::string::npos) << out;

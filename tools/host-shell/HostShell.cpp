@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "HostIds.h"
@@ -27,7 +28,7 @@
 #include "IControlView.h"
 #include "IDialogMgr.h"
 #include "IPanelMgr.h"
-#include "plugin/IMTOptions.h"
+#include "IPMStream.h"
 
 namespace {
 
@@ -190,17 +191,36 @@ void HostShell::ShowRegistrations() {
   }
 }
 
+// The option store is a persistent implementation on the workspace. The shell reaches it as the
+// host does when it saves the workspace: the workspace writes its persistent data into a memory
+// stream, which reads back as a count and that many (key, value) texts. What is shown is what
+// the workspace keeps: keys the store holds for the session only (the password, the session's
+// cookies) are not written, so they are not shown.
 void HostShell::ShowOptions() {
-  InterfacePtr<IMTOptions> options(host::WorkspaceBoss(), IID_IMTOPTIONS);
-  if (!options) {
+  host::MemoryStream written;
+  if (host::Boss* workspace = host::WorkspaceBoss()) workspace->ReadWrite(&written);
+  if (written.Bytes().empty()) {
     fOut << "no option store on the workspace\n";
     return;
   }
-  fOut << options->Count() << " options:\n";
-  for (int32 i = 0; i < options->Count(); ++i) {
-    PMString key = options->KeyAt(i);
-    fOut << "  " << key.GetUTF8String() << " = \"" << Shown(options->GetValue(key).GetUTF8String()) << "\"\n";
+  host::MemoryStream read(written.Bytes());
+  int32 count = 0;
+  read.XferInt32(count);
+  std::vector<std::pair<PMString, PMString>> options;
+  for (int32 i = 0; i < count && !read.HasFailed(); ++i) {
+    PMString key;
+    PMString value;
+    read.XferPMString(key);
+    read.XferPMString(value);
+    if (!read.HasFailed()) options.emplace_back(key, value);
   }
+  if (count < 0 || read.HasFailed() || read.Position() != read.Bytes().size()) {
+    fOut << "the workspace keeps " << written.Bytes().size() << " bytes that are not a list of options\n";
+    return;
+  }
+  fOut << options.size() << " options:\n";
+  for (const auto& option : options)
+    fOut << "  " << option.first.GetUTF8String() << " = \"" << Shown(option.second.GetUTF8String()) << "\"\n";
 }
 
 void HostShell::ShowMenu() {
