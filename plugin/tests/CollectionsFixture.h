@@ -26,6 +26,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "host/Journal.h"
+#include "TestSupport.h"
 #include "tests/FolionetTest.h"
 
 class CollectionsFixture : public FolionetTest {
@@ -50,16 +51,10 @@ class CollectionsFixture : public FolionetTest {
     return suite->GetLastScrollMode();
   }
   // The journal's entries of one command class, in order.
-  static std::vector<host::JournalEntry> Commands(ClassID cls) {
-    std::vector<host::JournalEntry> found;
-    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (entry.id == cls.Get()) found.push_back(entry);
-    return found;
-  }
+  static std::vector<host::JournalEntry> Commands(ClassID cls) { return host::GetJournal().OfClass(cls); }
   void SetUp() override {
     FolionetTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 2, "Collections");
+    fDoc = host::NewTestDocument("Collections", 2).document;
     ASSERT_TRUE(fDoc.IsValid());
     BuildContent();
   }

@@ -45,9 +45,8 @@ class FlowThreadingTest : public CollectionsFixture {
   }
   static std::vector<UID> Fitted() {
     std::vector<UID> fitted;
-    for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (entry.id == kFitFrameCmdBoss.Get())
-        for (const UIDRef& item : entry.items) fitted.push_back(item.GetUID());
+    for (const auto& entry : host::GetJournal().OfClass(kFitFrameCmdBoss))
+      for (const UIDRef& item : entry.items) fitted.push_back(item.GetUID());
     return fitted;
   }
   static UID TextFrameOf(const UIDRef& frame) {

@@ -16,12 +16,7 @@ namespace {
 
 class LayerTransformTest : public TagsFixture {
  protected:
-  static size_t Commands(ClassID cls) {
-    size_t n = 0;
-    for (const auto& e : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (e.id == cls.Get()) ++n;
-    return n;
-  }
+  static size_t Commands(ClassID cls) { return host::GetJournal().OfClass(cls).size(); }
   int32 LayerCount() const {
     InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
     return layers->GetCount();

@@ -21,12 +21,7 @@ class ReplaceResponderTest : public TagsFixture {
     SetTag(frame, "ItemReferenceID", "ref-4");
     SetTag(frame, "QuorvaneFieldname", field);
   }
-  static size_t SetTagCommands() {
-    size_t n = 0;
-    for (const auto& e : host::GetJournal().OfKind(host::JournalKind::kCommand))
-      if (e.id == kMTSetScriptTagCmdBoss.Get()) ++n;
-    return n;
-  }
+  static size_t SetTagCommands() { return host::GetJournal().OfClass(kMTSetScriptTagCmdBoss).size(); }
   // Sends the replace signal with data made by hand.
   static int32 Signal(int32 state, IPMUnknown* content, const UIDList& items) {
     InterfacePtr<IPlaceSignalData> data(
@@ -49,19 +44,16 @@ TEST_F(ReplaceResponderTest, PlacingIntoAnUnboundImageFrameEmptiesItsMediaLinkTa
   EXPECT_EQ(Tag(frame, "RenderingID"), PMString("render-2"));
 
   // One set-tag command on the frame alone, whose notification reaches the frame.
-  const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
-  size_t found = 0;
+  const auto commands = host::GetJournal().OfClass(kMTSetScriptTagCmdBoss);
   for (const auto& e : commands) {
-    if (e.id != kMTSetScriptTagCmdBoss.Get()) continue;
-    ++found;
     ASSERT_EQ(e.items.size(), 1u);
     EXPECT_EQ(e.items[0], frame);
     EXPECT_EQ(e.result, kSuccess);
   }
-  EXPECT_EQ(found, 1u);
+  EXPECT_EQ(commands.size(), 1u);
   size_t told = 0;
-  for (const auto& e : host::GetJournal().OfKind(host::JournalKind::kNotification))
-    if (e.id == kMTSetScriptTagCmdBoss.Get() && e.items.size() == 1 && e.items[0] == frame) ++told;
+  for (const auto& e : host::GetJournal().OfClass(kMTSetScriptTagCmdBoss, host::JournalKind::kNotification))
+    if (e.items.size() == 1 && e.items[0] == frame) ++told;
   EXPECT_EQ(told, 1u);
 }
 

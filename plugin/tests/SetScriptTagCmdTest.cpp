@@ -26,10 +26,7 @@ class SetScriptTagCmdTest : public TagsFixture {
     return CmdUtils::ProcessCommand(cmd);
   }
   static std::vector<host::JournalEntry> CommandNotifications() {
-    std::vector<host::JournalEntry> out;
-    for (const auto& e : host::GetJournal().OfKind(host::JournalKind::kNotification))
-      if (e.id == kMTSetScriptTagCmdBoss.Get()) out.push_back(e);
-    return out;
+    return host::GetJournal().OfClass(kMTSetScriptTagCmdBoss, host::JournalKind::kNotification);
   }
 };
 

@@ -13,21 +13,19 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "TestSupport.h"
 #include "tests/FolionetTest.h"
 
 class TagsFixture : public FolionetTest {
  protected:
   void SetUp() override {
     FolionetTest::SetUp();
-    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-    fDoc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "Tags");
-    ASSERT_TRUE(fDoc.IsValid());
-    InterfacePtr<ISpreadList> spreads(fDoc, kSpreadListIID);
-    InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
-    InterfacePtr<ISpread> spread(fDoc.GetDataBase(), spreads->GetNthSpreadUID(0), kSpreadIID);
-    fSpread = UIDRef(fDoc.GetDataBase(), spreads->GetNthSpreadUID(0));
-    fLayer = UIDRef(fDoc.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(0)));
-    fPage = UIDRef(fDoc.GetDataBase(), spread->GetNthPageUID(0));
+    const host::TestDocument made = host::NewTestDocument("Tags");
+    ASSERT_TRUE(made.document.IsValid());
+    fDoc = made.document;
+    fSpread = made.spread;
+    fLayer = made.layer;
+    fPage = made.page;
   }
 
   static InterfacePtr<IPageItemUtils> Items() {
@@ -55,11 +53,7 @@ class TagsFixture : public FolionetTest {
   }
   // A file that the host places as a 100 x 100 image.
   IDFile ImageFile(const char* name = "picture.dat") const {
-    const std::string path = FileRootPath() + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("no image header", f);
-    std::fclose(f);
-    return IDFile(PMString(path));
+    return IDFile(PMString(host::WriteImageFile(FileRootPath() + "/" + name, host::TestImage::kNoImage)));
   }
 
   UIDRef fDoc;
