@@ -9,6 +9,7 @@
 #include "ISubject.h"
 #include "InterfacePtr.h"
 #include "plugin/FrameCalls.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 
@@ -59,7 +60,7 @@ void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
     return;
   for (int32 i = items.Length() - 1; i >= 0; --i) {
     InterfacePtr<ITagStore> tags(items.GetRef(i), kTagStoreIID);
-    if (tags) tags->SetTag(PMString("QuorvaneID"), PMString());
+    if (tags) tags->SetTag(PMString(kServerIdTagKey), PMString());
   }
 }
 

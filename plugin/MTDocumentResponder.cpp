@@ -7,6 +7,7 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "plugin/FrameCalls.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDrawablePageItemObserver.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const PMString kServerIdKey("QuorvaneID");
+const PMString kServerIdKey(kServerIdTagKey);
 
 void AutoAttachObserver(const UIDRef& object, PMIID observerIID) {
   InterfacePtr<IObserver> observer(object, observerIID);

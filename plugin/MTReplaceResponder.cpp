@@ -9,6 +9,7 @@
 #include "InterfacePtr.h"
 #include "plugin/FrameCalls.h"
 #include "plugin/IMTOptions.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTReplaceServiceProvider.h"
 
@@ -37,14 +38,14 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   const UIDRef frame(placed.GetDataBase(), frameUID);
 
   const PMString kind = GetPageItemKind(frame);
-  const PMString field = GetPageItemTag(frame, "QuorvaneFieldname");
+  const PMString field = GetPageItemTag(frame, kFieldNameTagKey);
   if (!kind.IsEqual(PMString("P_ImageFrame"), kFalse) || !field.IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
   if (!cmd) return;
   InterfacePtr<IMTOptions> tags(cmd, IID_IMTOPTIONS);
   if (!tags) return;
-  tags->SetValue("QuorvaneFieldname", "");
+  tags->SetValue(kFieldNameTagKey, "");
   tags->SetValue("QuorvaneMediaID", "");
   tags->SetValue("ItemReferenceID", "");
   cmd->SetItemList(UIDList(frame));

@@ -18,7 +18,9 @@ namespace host {
 // or the plug-in's own GetResourceFile), sets the plug-in id the file names, calls
 // RegisterStaticImplementations and defines the file's classes and add-ins. False, with a
 // message, when there is no session, the plug-in refuses to initialise, or the resource file
-// cannot be read or applied.
+// cannot be read or applied. A file that binds an interface to an implementation nobody
+// registered is refused before any of its classes is defined, and each such binding is reported
+// as a failure (host/Failures.h).
 bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceFile = nullptr,
                     PlugInResources* resourcesRead = nullptr);
 
