@@ -34,11 +34,7 @@ class PageItemCollectionsTest : public CollectionsFixture {
     return text->GetStory(frame);
   }
   IDFile WriteFile(const char* name) const {
-    const std::string path = FileRootPath() + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("image bytes", f);
-    std::fclose(f);
-    return IDFile(PMString(path));
+    return IDFile(PMString(host::WriteImageFile(FileRootPath() + "/" + name, host::TestImage::kNoImage)));
   }
 };
 
