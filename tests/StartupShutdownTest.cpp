@@ -190,7 +190,8 @@ TEST_F(StartupShutdownTest, UnwritableRootShowsTheWarningAndStops) {
 }
 
 TEST_F(StartupShutdownTest, ShutdownWithoutAUserLogsNobodyOff) {
-  qvtest::ContentServer server;
+  qvtest::ContentServer& server = qvtest::SharedContentServer();
+  server.Reset();
   host::RunStartupServices();
   Facade()->SetValue(PMString("URL"), PMString(server.Url().c_str()));
   host::RunShutdownServices();
@@ -198,7 +199,8 @@ TEST_F(StartupShutdownTest, ShutdownWithoutAUserLogsNobodyOff) {
 }
 
 TEST_F(StartupShutdownTest, ShutdownLogsTheUserOffOnce) {
-  qvtest::ContentServer server;
+  qvtest::ContentServer& server = qvtest::SharedContentServer();
+  server.Reset();
   host::RunStartupServices();
   InterfacePtr<IMTFacade> facade = Facade();
   facade->SetValue(PMString("Username"), PMString("anna"));

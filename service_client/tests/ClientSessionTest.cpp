@@ -10,11 +10,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "ClientTestSupport.h"
 #include "service_bindings/ServiceNamespace.h"
@@ -41,7 +38,8 @@ std::string LanguageIndexSent(const Json& record) {
 class ClientSessionTest : public ClientTest {};
 
 TEST_F(ClientSessionTest, OneClientIsRePointedByEveryGetServiceClient) {
-  ContentServer second;
+  ContentServer& second = qvtest::SharedContentServer("", 1);
+  second.Reset();
   second.Open();
   ServiceClient* first = GetServiceClient(S("demo"), 0, S(server.Url()), S("/p"), S("127.0.0.1"));
   ASSERT_EQ(first->LogIn(S("demo-password")), kTrue);
@@ -255,9 +253,7 @@ class TricklingServer {
   std::size_t BodyBytesSent() const { return fSent; }
   // Waits (up to a deadline) until the server has stopped answering.
   bool WaitUntilDone() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fDone && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    return fDone;
+    return qvtest::WaitUntil([this] { return fDone.load(); }, std::chrono::seconds(60));
   }
 
  private:
@@ -414,20 +410,10 @@ TEST_F(ClientSessionTest, AFaultEndsTheCallWithTheStatusOfItsCode) {
 // HTTPS: the server's certificate must chain to a trusted CA and name the host.
 class ClientTlsTest : public ::testing::Test {
  protected:
-  std::string CertDir() {
-    char dir[] = "/tmp/qv-certs-XXXXXX";
-    if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-    certDirs.push_back(dir);
-    return dir;
-  }
-  void SetUp() override {
-    qvtest::DiscardServiceClient();
-    previous = SetServiceClientEnvironment(&environment);
-  }
+  void SetUp() override { previous = SetServiceClientEnvironment(&environment); }
   void TearDown() override {
     qvtest::DiscardServiceClient();
     SetServiceClientEnvironment(previous);
-    for (const std::string& dir : certDirs) std::filesystem::remove_all(dir);
   }
   bool LogInOver(ContentServer& server) {
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
@@ -436,51 +422,51 @@ class ClientTlsTest : public ::testing::Test {
 
   qvtest::RecordingEnvironment environment;
   ServiceClientEnvironment* previous = nullptr;
-  std::vector<std::string> certDirs;
 };
 
-TEST_F(ClientTlsTest, AServerCertifiedByTheConfiguredCaIsTrusted) {
-  const std::string dir = CertDir();
-  ContentServer server({"ca", dir});
-  environment.caFile = dir + "/ca.pem";
-  ASSERT_TRUE(LogInOver(server));
-  const Json record = server.Requests("LogIn")[0];
-  EXPECT_TRUE(record["tls"].AsBool());
-  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
-}
-
-TEST_F(ClientTlsTest, ASelfSignedCertificateIsRefusedWithoutACaFile) {
-  const std::string dir = CertDir();
-  ContentServer server({"self-signed", dir});
-  environment.caFile = "";
-  EXPECT_FALSE(LogInOver(server));
-  EXPECT_EQ(server.Requests().size(), 0u);
-  EXPECT_GE(server.Control("GET", "stats")["tls_handshake_failures"].AsNumber(), 1);
-}
-
-TEST_F(ClientTlsTest, ASelfSignedCertificateIsRefusedEvenWithTheCaFile) {
-  const std::string dir = CertDir();
-  ContentServer server({"self-signed", dir});
-  environment.caFile = dir + "/ca.pem";
-  EXPECT_FALSE(LogInOver(server));
-  EXPECT_EQ(server.Requests().size(), 0u);
-}
-
-TEST_F(ClientTlsTest, ACertificateForAnotherHostIsRefused) {
-  const std::string dir = CertDir();
-  ContentServer server({"wrong-host", dir});
-  environment.caFile = dir + "/ca.pem";
-  EXPECT_FALSE(LogInOver(server));
-  EXPECT_EQ(server.Requests().size(), 0u);
-}
-
-TEST_F(ClientTlsTest, AMissingCaFileTrustsNothingMore) {
-  const std::string dir = CertDir();
-  ContentServer server({"ca", dir});
-  environment.caFile = dir + "/missing.pem";
-  EXPECT_FALSE(LogInOver(server));
-  EXPECT_EQ(server.Requests().size(), 0u);
+TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAccepted) {
+  enum class CaFile { kNone, kServersCa, kMissing };
+  const struct {
+    const char* what;
+    const char* certificates;  // the server's kind of certificate
+    CaFile caFile;             // what config.ini names
+    bool trusted;
+  } cases[] = {
+      {"a server certified by the configured CA", "ca", CaFile::kServersCa, true},
+      {"a self-signed certificate without a CA file", "self-signed", CaFile::kNone, false},
+      {"a self-signed certificate even with the CA file", "self-signed", CaFile::kServersCa, false},
+      {"a certificate for another host", "wrong-host", CaFile::kServersCa, false},
+      {"a missing CA file trusts nothing more", "ca", CaFile::kMissing, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    ContentServer& server = qvtest::SharedContentServer(row.certificates);
+    server.Reset();
+    qvtest::DiscardServiceClient();
+    environment.caFile = row.caFile == CaFile::kNone        ? ""
+                         : row.caFile == CaFile::kServersCa ? server.CertDir() + "/ca.pem"
+                                                            : server.CertDir() + "/missing.pem";
+    if (row.trusted) {
+      const bool loggedIn = LogInOver(server);
+      EXPECT_TRUE(loggedIn);
+      if (!loggedIn) continue;  // the rows after this one still run
+      const Json record = server.Requests("LogIn")[0];
+      EXPECT_TRUE(record["tls"].AsBool());
+      ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
+      EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+      continue;
+    }
+    EXPECT_FALSE(LogInOver(server));
+    EXPECT_EQ(server.Requests().size(), 0u);
+    if (row.caFile == CaFile::kNone) {
+      // The server counts the refused handshake when it sees the client hang up, which may be
+      // after the call has returned: wait for it, within a deadline.
+      double failures = 0;
+      qvtest::WaitUntil(
+          [&] { return (failures = server.Control("GET", "stats")["tls_handshake_failures"].AsNumber()) >= 1; });
+      EXPECT_GE(failures, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Shared pieces of the service client's tests: an environment that keeps the options a client
-// stores, and a fixture with a loopback content server and no client left behind.
+// stores, and a fixture with the process's loopback content server, reset for each test, and no
+// client left behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,9 +35,11 @@ inline void DiscardServiceClient() { LogOutServiceClient(PMString(), PMString())
 
 class ClientTest : public ::testing::Test {
  protected:
-  explicit ClientTest(const ContentServer::Options& options = {}) : server(options) {}
+  // tls: the certificate kind of the server the test talks to ("" for plain HTTP).
+  explicit ClientTest(const std::string& tls = "") : server(SharedContentServer(tls)) {}
 
   void SetUp() override {
+    server.Reset();
     DiscardServiceClient();
     previous = SetServiceClientEnvironment(&environment);
   }
@@ -56,7 +59,7 @@ class ClientTest : public ::testing::Test {
     return records[records.size() - 1];
   }
 
-  ContentServer server;
+  ContentServer& server;
   RecordingEnvironment environment;
   ServiceClientEnvironment* previous = nullptr;
 };

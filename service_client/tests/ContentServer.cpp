@@ -13,7 +13,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -74,6 +80,15 @@ int HttpExchange(int port, const std::string& method, const std::string& target,
   return std::atoi(reply.c_str() + 9);
 }
 
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 int UnusedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -87,13 +102,16 @@ int UnusedPort() {
   return ntohs(address.sin_port);
 }
 
-ContentServer::ContentServer(const Options& options) {
+ContentServer::ContentServer(const Options& options) : fOptions(options) {
   int in[2];
   int out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string source = SourceDir();
+  // A shared server lives as long as its test program; the server also stops when its standard
+  // input closes, which happens when this process ends however it ends, so the lifetime only
+  // bounds a server whose parent hangs.
   std::vector<std::string> args = {QV_PYTHON, source + "/tools/content-server/content_server.py", "--data",
-                                   source + "/tools/content-server/demo-data", "--quiet", "--lifetime", "300"};
+                                   source + "/tools/content-server/demo-data", "--quiet", "--lifetime", "1800"};
   if (!options.tls.empty()) {
     args.insert(args.end(), {"--tls", options.tls, "--cert-dir", options.certDir});
   }
@@ -132,10 +150,7 @@ ContentServer::~ContentServer() {
   if (fStdin >= 0) ::close(fStdin);
   if (fPid > 0) {
     int status = 0;
-    for (int i = 0; i < 100; ++i) {
-      if (::waitpid(fPid, &status, WNOHANG) == fPid) return;
-      ::usleep(50 * 1000);
-    }
+    if (WaitUntil([&] { return ::waitpid(fPid, &status, WNOHANG) == fPid; }, std::chrono::seconds(5))) return;
     ::kill(fPid, SIGTERM);
     ::waitpid(fPid, &status, 0);
   }
@@ -159,5 +174,51 @@ Json ContentServer::Requests(const std::string& op) {
 }
 
 void ContentServer::Open() { Control("POST", "config", R"({"require_session": false, "check_user": false})"); }
+
+void ContentServer::Reset() {
+  // A connection of the test before (a refused handshake, a call the client gave up on) may still
+  // be served: let it end first, so that it counts or records nothing after the reset.
+  if (!WaitUntil([this] { return Control("GET", "stats")["open_connections"].AsNumber() <= 1; }))
+    throw std::runtime_error("the content server still serves a connection of an earlier test");
+  Control("POST", "reset");
+}
+
+namespace {
+
+// A shared server with the folder of its certificates, removed after the server has stopped.
+struct SharedServer {
+  std::string certDir;
+  std::unique_ptr<ContentServer> server;
+
+  SharedServer() = default;
+  SharedServer(const SharedServer&) = delete;
+  SharedServer& operator=(const SharedServer&) = delete;
+  ~SharedServer() {
+    server.reset();
+    if (!certDir.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(certDir, ignored);
+    }
+  }
+};
+
+}  // namespace
+
+ContentServer& SharedContentServer(const std::string& tls, int instance) {
+  // Destroyed when the process exits, after the tests: each server stops with it.
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, SharedServer> servers;
+  std::lock_guard<std::mutex> lock(mutex);
+  SharedServer& shared = servers[{tls, instance}];
+  if (!shared.server) {
+    if (!tls.empty() && shared.certDir.empty()) {
+      char pattern[] = "/tmp/qv-certs-XXXXXX";
+      if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+      shared.certDir = pattern;
+    }
+    shared.server = std::make_unique<ContentServer>(ContentServer::Options{tls, shared.certDir});
+  }
+  return *shared.server;
+}
 
 }  // namespace qvtest

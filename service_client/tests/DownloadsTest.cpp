@@ -139,7 +139,7 @@ downloads::Limits ShortLimits() {
 
 class DownloadsTest : public ClientTest {
  protected:
-  explicit DownloadsTest(const ContentServer::Options& options = {}) : ClientTest(options) {}
+  explicit DownloadsTest(const std::string& tls = "") : ClientTest(tls) {}
   void SetUp() override {
     ClientTest::SetUp();
     char pattern[] = "/tmp/qv-downloads-XXXXXX";
@@ -580,19 +580,12 @@ TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   EXPECT_EQ(server.Requests("AddMediaDocumentByteArray").size(), 0u);
 }
 
-// A loopback server whose HTTPS certificates are of the given kind, made once for the suite.
+// The process's loopback server whose HTTPS certificates are of the given kind.
 template <const char* kCertificates>
 class DownloadsOverHttps : public DownloadsTest {
  protected:
-  DownloadsOverHttps() : DownloadsTest(ContentServer::Options{kCertificates, CertDir()}) {}
-  static void TearDownTestSuite() { fs::remove_all(CertDir()); }
-  static std::string CertDir() {
-    static std::string dir = [] {
-      char pattern[] = "/tmp/qv-download-certs-XXXXXX";
-      return std::string(mkdtemp(pattern));
-    }();
-    return dir;
-  }
+  DownloadsOverHttps() : DownloadsTest(kCertificates) {}
+  std::string CertDir() const { return server.CertDir(); }
 };
 constexpr char kCaSignedCertificates[] = "ca";
 constexpr char kWrongHostCertificates[] = "wrong-host";
@@ -605,11 +598,8 @@ TEST_F(DownloadsTlsTest, HttpsNeedsATrustedCertificate) {
   EXPECT_FALSE(fs::exists(root / "untrusted.png"));
   // The server counts the refused handshake when it notices the closed connection, which may be
   // after the client has given up: wait for it, within a deadline.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   double failures = 0;
-  while ((failures = server.Control("GET", "stats")["tls_handshake_failures"].AsNumber()) < 1 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return (failures = server.Control("GET", "stats")["tls_handshake_failures"].AsNumber()) >= 1; });
   EXPECT_GE(failures, 1);
   environment.caFile = CertDir() + "/ca.pem";
   EXPECT_TRUE(DownloadUrlToFile(S(url), S((root / "trusted.png").string())));

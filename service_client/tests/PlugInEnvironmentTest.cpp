@@ -1,11 +1,7 @@
 // The client inside the plug-in: the cookie text of a log in lands in the option store through the
 // facade, and config.ini's CAFile decides which HTTPS servers are trusted.
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "ContentServer.h"
 #include "FolionetTest.h"
@@ -23,8 +19,14 @@ class PlugInEnvironmentTest : public FolionetTest {
  protected:
   void TearDown() override {
     LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
-    for (const std::string& dir : certDirs) std::filesystem::remove_all(dir);
     FolionetTest::TearDown();
+  }
+
+  // The process's loopback server with the given kind of certificate, back to its fresh state.
+  static qvtest::ContentServer& Server(const std::string& tls = "") {
+    qvtest::ContentServer& server = qvtest::SharedContentServer(tls);
+    server.Reset();
+    return server;
   }
 
   PMString Option(const char* key) {
@@ -32,22 +34,13 @@ class PlugInEnvironmentTest : public FolionetTest {
     return facade ? facade->GetValue(PMString(key)) : PMString("(no facade)");
   }
 
-  std::string CertDir() {
-    char dir[] = "/tmp/qv-certs-XXXXXX";
-    if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-    certDirs.push_back(dir);
-    return dir;
-  }
-
   static void WriteConfig(const std::string& text) {
     std::ofstream(ConfigFile::GetConfigFilePath().GetUTF8String(), std::ios::binary) << text;
   }
-
-  std::vector<std::string> certDirs;
 };
 
 TEST_F(PlugInEnvironmentTest, LogInStoresTheCookieTextAsAnOption) {
-  qvtest::ContentServer server;
+  qvtest::ContentServer& server = Server();
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
   ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
   const std::string token = client->GetCookies().at("QvSession");
@@ -55,8 +48,8 @@ TEST_F(PlugInEnvironmentTest, LogInStoresTheCookieTextAsAnOption) {
 }
 
 TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
-  const std::string dir = CertDir();
-  qvtest::ContentServer server({"ca", dir});
+  qvtest::ContentServer& server = Server("ca");
+  const std::string dir = server.CertDir();
 
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));

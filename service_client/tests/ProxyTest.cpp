@@ -33,6 +33,7 @@ std::vector<std::string> HeaderNames(const Json& record) {
 class ProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    server.Reset();
     endpoint = server.Url().substr(0, server.Url().size() - 1) + kServicePath;
     proxy = std::make_unique<InDesignFolionetServiceSoapProxy>();
     proxy->soap_endpoint = endpoint.c_str();
@@ -66,7 +67,7 @@ class ProxyTest : public ::testing::Test {
     return records[records.size() - 1];
   }
 
-  ContentServer server;
+  ContentServer& server = qvtest::SharedContentServer();
   std::string endpoint;
   std::unique_ptr<InDesignFolionetServiceSoapProxy> proxy;
   int lastLogInResult = -99;

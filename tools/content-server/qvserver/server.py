@@ -174,6 +174,7 @@ class ContentServer:
         self.records = []
         self.seq = 0
         self.stats = {}
+        self.open_connections = 0  # connections being served now (a reset leaves it)
         self.config = {"require_session": True, "check_user": True}
         self.ca_file = ca_file
         self.tls = None
@@ -217,7 +218,16 @@ class ContentServer:
     # ---- one connection --------------------------------------------------------------------
 
     def _connection(self, sock):
-        self._count("connections")
+        with self.lock:
+            self.stats["connections"] += 1
+            self.open_connections += 1
+        try:
+            self._serve_connection(sock)
+        finally:
+            with self.lock:
+                self.open_connections -= 1
+
+    def _serve_connection(self, sock):
         sock.settimeout(READ_TIMEOUT)
         tls = False
         stream = None
@@ -666,7 +676,7 @@ class ContentServer:
             return 200, recs
         if method == "GET" and name == "stats":
             with self.lock:
-                return 200, dict(self.stats, requests=len(self.records))
+                return 200, dict(self.stats, requests=len(self.records), open_connections=self.open_connections)
         if method == "GET" and name == "scripts":
             with self.lock:
                 return 200, list(self.scripts)

@@ -195,3 +195,13 @@ def wait_exit(proc, seconds):
             return proc.returncode
         time.sleep(0.05)
     return None
+
+
+def wait_for(condition, seconds=10):
+    """Asks condition() until it holds or seconds have passed; answers its last answer."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() >= deadline:
+            return condition()
+        time.sleep(0.02)
+    return True

@@ -1,10 +1,11 @@
 """A test scripts replies, faults, HTTP errors, dropped connections and delays per operation,
 and reads back every request."""
 
+import socket
 import time
 import unittest
 
-from support import ENDPOINT_PATH, SERVICE_NS, ServerProcess, envelope, raw_exchange
+from support import ENDPOINT_PATH, SERVICE_NS, ServerProcess, envelope, raw_exchange, wait_for
 
 server = None
 PARENT = {"username": "demo", "itemID": "page-2", "languageIndex": 0}
@@ -128,6 +129,20 @@ class Scripting(unittest.TestCase):
         self.assertEqual(rec["body"].encode(), envelope("GetParentID", PARENT))
         self.assertEqual(rec["fields"], [["username", "demo"], ["itemID", "page-2"], ["languageIndex", "0"]])
         self.assertGreaterEqual(server.control("GET", "stats")[1]["connections"], 1)
+
+
+    def test_open_connections_count_the_connections_being_served_through_a_reset(self):
+        def open_connections():
+            return server.control("GET", "stats")[1]["open_connections"]
+
+        # The stats request's own connection is the one open.
+        self.assertEqual(open_connections(), 1)
+        with socket.create_connection(("127.0.0.1", server.port), timeout=10) as idle:
+            idle.sendall(b"GET /_control/stats HTTP/1.1\r\n")  # a request not yet ended
+            self.assertTrue(wait_for(lambda: open_connections() == 2))
+            server.reset()
+            self.assertEqual(open_connections(), 2)
+        self.assertTrue(wait_for(lambda: open_connections() == 1))
 
 
 if __name__ == "__main__":

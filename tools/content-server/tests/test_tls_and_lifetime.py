@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from support import DEMO_DATA, ENDPOINT_PATH, SCRIPT, ServerProcess, envelope, wait_exit
+from support import DEMO_DATA, ENDPOINT_PATH, SCRIPT, ServerProcess, envelope, wait_exit, wait_for
 
 LOGIN = envelope("LogIn", {"username": "demo", "password": "demo-password"})
 
@@ -65,7 +65,8 @@ class Tls(unittest.TestCase):
                 with socket.create_connection(("127.0.0.1", server.port), timeout=10) as raw:
                     with ctx.wrap_socket(raw) as s:
                         self.assertIsNotNone(s.version())
-                time.sleep(0.2)
+                # The refused handshake is counted when the server sees the client hang up.
+                wait_for(lambda: server.control("GET", "stats")[1]["tls_handshake_failures"] >= 1)
                 self.assertEqual(server.control("GET", "stats")[1]["tls_handshake_failures"], 1)
 
 
