@@ -334,7 +334,7 @@ std::wstring *soap_in_std__wstring(struct soap *soap, const char *tag, std::wstr
     if (!s) return nullptr;
   }
   if (soap->null) s->clear();
-  s = static_cast<std::wstring *>(soap_id_enter(soap, soap->id, s, SOAP_TYPE_std__wstring, sizeof(std::wstring),
+  s = static_cast<std::wstring *>(soap_id_enter(soap, ElementIdCopy(soap), s, SOAP_TYPE_std__wstring, sizeof(std::wstring),
                                                 soap->type, soap->arrayType, soap_instantiate, soap_fbase));
   if (!s) return nullptr;
   if (soap->body && *soap->href != '#') {
@@ -383,7 +383,7 @@ bool *soap_in_bool(struct soap *soap, const char *tag, bool *b, const char *type
     soap->error = SOAP_TYPE;
     return nullptr;
   }
-  b = static_cast<bool *>(soap_id_enter(soap, soap->id, b, SOAP_TYPE_bool, sizeof(bool), nullptr, nullptr, nullptr,
+  b = static_cast<bool *>(soap_id_enter(soap, ElementIdCopy(soap), b, SOAP_TYPE_bool, sizeof(bool), nullptr, nullptr, nullptr,
                                         nullptr));
   if (!b) return nullptr;
   if (*soap->href == '#') {
@@ -421,7 +421,7 @@ xsd__base64Binary *soap_in_xsd__base64Binary(struct soap *soap, const char *tag,
     soap->error = SOAP_TYPE;
     return nullptr;
   }
-  a = static_cast<xsd__base64Binary *>(soap_id_enter(soap, soap->id, a, SOAP_TYPE_xsd__base64Binary,
+  a = static_cast<xsd__base64Binary *>(soap_id_enter(soap, ElementIdCopy(soap), a, SOAP_TYPE_xsd__base64Binary,
                                                      sizeof(xsd__base64Binary), soap->type, soap->arrayType,
                                                      soap_instantiate, soap_fbase));
   if (!a) return nullptr;

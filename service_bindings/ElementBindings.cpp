@@ -62,7 +62,7 @@ C *ReadMessage(struct soap *soap, const char *tag, C *a, const char *type) {
   using Info = MessageInfo<C>;
   constexpr int kCount = FieldCount(Info::kFields);
   if (soap_element_begin_in(soap, tag, 0, nullptr)) return nullptr;
-  a = static_cast<C *>(soap_id_enter(soap, soap->id, a, Info::kTypeId, sizeof(C), soap->type, soap->arrayType,
+  a = static_cast<C *>(soap_id_enter(soap, ElementIdCopy(soap), a, Info::kTypeId, sizeof(C), soap->type, soap->arrayType,
                                      soap_instantiate, soap_fbase));
   if (!a) return nullptr;
   if (soap->alloced && soap->alloced != Info::kTypeId) {

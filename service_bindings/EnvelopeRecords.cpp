@@ -51,7 +51,7 @@ bool TryMembers(struct soap *soap, Member *members, int count) {
 template <class R, class Members, class Extra>
 R *ReadRecord(struct soap *soap, const char *tag, R *a, const char *type, int typeId, Members members, Extra extra) {
   if (soap_element_begin_in(soap, tag, 0, type)) return nullptr;
-  a = static_cast<R *>(soap_id_enter(soap, soap->id, a, typeId, sizeof(R), nullptr, nullptr, nullptr, nullptr));
+  a = static_cast<R *>(soap_id_enter(soap, ElementIdCopy(soap), a, typeId, sizeof(R), nullptr, nullptr, nullptr, nullptr));
   if (!a) return nullptr;
   *a = R{};
   if (soap->body && *soap->href != '#') {

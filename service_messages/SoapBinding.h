@@ -107,3 +107,19 @@ SOAP_ENV__Reason **soap_in_PointerToSOAP_ENV__Reason(struct soap *soap, const ch
                                                      const char *type);
 SOAP_ENV__Detail **soap_in_PointerToSOAP_ENV__Detail(struct soap *soap, const char *tag, SOAP_ENV__Detail **a,
                                                      const char *type);
+
+// The id attribute of the element being read, copied. Registering an object under its id copies
+// the id it is given into the context's own id buffer; handing the runtime that buffer itself
+// would copy a string onto itself, which is undefined. Readers pass ElementIdCopy(soap).
+class ElementIdCopy {
+ public:
+  explicit ElementIdCopy(const struct soap *soap) {
+    std::size_t i = 0;
+    for (; i + 1 < sizeof fText && soap->id[i]; ++i) fText[i] = soap->id[i];
+    fText[i] = '\0';
+  }
+  operator const char *() const { return fText; }  // NOLINT: handed to the runtime as its id
+
+ private:
+  char fText[sizeof(static_cast<struct soap *>(nullptr)->id)];
+};

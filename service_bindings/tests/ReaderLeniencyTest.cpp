@@ -264,6 +264,43 @@ TEST(SoapReaderLeniency, Soap11IndependentElementsAfterTheReplyAreRead) {
   EXPECT_EQ(rsp.GetParentIDResult, L"parent-7");
 }
 
+TEST(SoapReaderLeniency, IndependentElementsOfEveryBuiltInTypeAreReadUnderTheirIds) {
+  // Each referenced value is read on its own, registered under the id it carries.
+  Context in;
+  ASSERT_TRUE(in.BeginEnvelope(Envelope11(
+      "<ns1:CheckIfItemExistResponse><ns1:CheckIfItemExistResult href=\"#b\"/></ns1:CheckIfItemExistResponse>"
+      "<b id=\"b\" xsi:type=\"xsd:boolean\">1</b>"
+      "<s id=\"s\" xsi:type=\"xsd:string\">text</s>"
+      "<p id=\"p\" xsi:type=\"xsd:base64Binary\">YWJj</p>")))
+      << in->error;
+  _ns1__CheckIfItemExistResponse rsp;
+  rsp.soap_default(in);
+  ASSERT_EQ(rsp.soap_get(in, "ns1:CheckIfItemExistResponse", nullptr), &rsp) << in->error;
+  ASSERT_TRUE(in.EndEnvelope()) << in->error;
+  EXPECT_TRUE(rsp.CheckIfItemExistResult);
+
+  // A second element under an id already read is refused: as a duplicate when it is of the
+  // same type, as of the wrong type otherwise.
+  const struct {
+    const char *second;
+    int error;
+  } cases[] = {{"<b id=\"b\" xsi:type=\"xsd:boolean\">0</b>", SOAP_DUPLICATE_ID},
+               {"<b id=\"b\" xsi:type=\"xsd:string\">x</b>", SOAP_TYPE},
+               {"<b id=\"b\" xsi:type=\"xsd:base64Binary\">YWJj</b>", SOAP_TYPE}};
+  for (const auto &c : cases) {
+    Context again;
+    const bool begun = again.BeginEnvelope(Envelope11(
+        "<ns1:CheckIfItemExistResponse><ns1:CheckIfItemExistResult href=\"#b\"/></ns1:CheckIfItemExistResponse>"
+        "<b id=\"b\" xsi:type=\"xsd:boolean\">1</b>" + std::string(c.second)));
+    ASSERT_TRUE(begun) << again->error;
+    _ns1__CheckIfItemExistResponse twice;
+    twice.soap_default(again);
+    const bool read = twice.soap_get(again, "ns1:CheckIfItemExistResponse", nullptr) && again.EndEnvelope();
+    EXPECT_FALSE(read) << c.second;
+    EXPECT_EQ(again->error, c.error) << c.second;
+  }
+}
+
 TEST(SoapReaderLeniency, PayloadFieldNilAbsentOrReferenced) {
   {
     Context in;
