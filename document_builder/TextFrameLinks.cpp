@@ -7,6 +7,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "plugin/FrameCalls.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "plugin/FrameCalls.h"
 
 void SetItemOpacity(const UIDRef& pageItem, PMReal opacity) {
   if (!pageItem.IsValid()) return;

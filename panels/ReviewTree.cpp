@@ -5,6 +5,7 @@
 #include "InterfacePtr.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/TreeQueries.h"
+#include "plugin/FrameCalls.h"
 
 void RefreshReviewTree(IDocument* document) {
   AcquireWaitCursor waitCursor;

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/ProjectTVDataNode.h"
+#include "plugin/FrameCalls.h"
 
 IProjectTVDataModel* QueryTreeDataModel(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);

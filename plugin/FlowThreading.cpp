@@ -11,7 +11,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "WideString.h"
-#include "document_builder/TextFrameLinks.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ISelectionSuite.h"
 #include "plugin/PageItemCollections.h"
 #include "plugin/StringHelpers.h"

@@ -7,7 +7,7 @@
 
 class IMTDragData : public IPMUnknown {
  public:
-  enum { kDefaultIID = 0x14970B };
+  enum { kDefaultIID = IID_IMTDRAGDATA.Get() };
 
   virtual void SetItemID(const PMString& itemID) = 0;
   virtual const PMString& GetItemID() const = 0;

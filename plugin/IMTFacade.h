@@ -8,7 +8,7 @@
 
 class IMTFacade : public IPMUnknown {
  public:
-  enum { kDefaultIID = 0x149703 };
+  enum { kDefaultIID = IID_IMTFACADE.Get() };
 
   // Writes one option through one change-options command on the session workspace. 0 on
   // success; 1 when the workspace, the command or its data is missing or the command failed.

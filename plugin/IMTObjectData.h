@@ -7,7 +7,7 @@
 
 class IMTObjectData : public IPMUnknown {
  public:
-  enum { kDefaultIID = 0x14970C };
+  enum { kDefaultIID = IID_IMTOBJECTDATA.Get() };
 
   virtual void Set(const WideString& value) = 0;
   virtual const WideString& Get() const = 0;

@@ -8,7 +8,7 @@
 
 class IMTOptions : public IPMUnknown {
  public:
-  enum { kDefaultIID = 0x149702 };
+  enum { kDefaultIID = IID_IMTOPTIONS.Get() };
 
   // Replaces the value of key; an empty key changes nothing.
   virtual void SetValue(const PMString& key, const PMString& value) = 0;

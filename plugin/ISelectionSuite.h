@@ -9,7 +9,7 @@
 
 class ISelectionSuite : public IPMUnknown {
  public:
-  enum { kDefaultIID = 0x149701 };
+  enum { kDefaultIID = IID_ISELECTIONSUITE.Get() };
 
   virtual UIDList GetSelectedItems() const = 0;
   virtual bool16 IsSelectionEmpty() const = 0;

@@ -19,9 +19,8 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "page_builder/PageItemOpacity.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/FolionetID.h"
-#include "panels/TreeQueries.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ISelection.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/TextFrameLinks.h"
+#include "plugin/FrameCalls.h"
 #include "plugin/ISelectionSuite.h"
 
 // The selection functions that read the layout selection through the plug-in's selection suite.
