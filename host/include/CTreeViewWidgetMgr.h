@@ -13,8 +13,8 @@
 
 class CTreeViewWidgetMgr : public CPMUnknown<ITreeViewWidgetMgr> {
  public:
-  explicit CTreeViewWidgetMgr(IPMUnknown* boss, int32 treeStyle = 0)
-      : CPMUnknown<ITreeViewWidgetMgr>(boss), fTreeStyle(treeStyle) {}
+  // The tree style is accepted for the plug-in's constructors; the stand-in has one kind of tree.
+  explicit CTreeViewWidgetMgr(IPMUnknown* boss, int32 /*treeStyle*/ = 0) : CPMUnknown<ITreeViewWidgetMgr>(boss) {}
 
   void RegisterRowStyle() override {}
   // The first style registered (0 when none is).
@@ -30,8 +30,6 @@ class CTreeViewWidgetMgr : public CPMUnknown<ITreeViewWidgetMgr> {
   }
   bool16 ApplyNodeDataToWidget(const NodeID&, IPanelControlData*, int32 = 0) const override { return kTrue; }
 
-  int32 GetTreeStyle() const { return fTreeStyle; }
-
  protected:
   // Rows of the style are made from the plug-in's view resource.
   void RegisterStyleWidget(int32 style, RsrcID resource, PluginID plugin) {
@@ -40,7 +38,6 @@ class CTreeViewWidgetMgr : public CPMUnknown<ITreeViewWidgetMgr> {
   }
 
  private:
-  int32 fTreeStyle;
   int32 fFirstStyle = 0;
   std::map<int32, std::pair<PluginID, RsrcID>> fStyles;
 };

@@ -38,7 +38,6 @@ class SequenceContext {
   ~SequenceContext();
   SequenceContext(const SequenceContext&) = delete;
   SequenceContext& operator=(const SequenceContext&) = delete;
-  ICommandSequence* GetSequence() const { return fSequence; }
 
  private:
   ICommandSequence* fSequence;

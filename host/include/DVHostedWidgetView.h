@@ -72,8 +72,6 @@ class DVPanelView : public DVHostedWidgetView {
 class DVErasablePanelView : public DVPanelView {
  public:
   using DVPanelView::DVPanelView;
-  bool16 IsErasable() const { return fErasable; }
-  void SetErasable(bool16 erasable) { fErasable = erasable ? kTrue : kFalse; }
 
   void ReadWrite(IPMStream* stream, ImplementationID implementation) override {
     DVHostedWidgetView::ReadWrite(stream, implementation);

@@ -108,7 +108,6 @@ constexpr PMIID kSwatchListIID{7938};          // ISwatchList, on the document's
 constexpr PMIID kUnitOfMeasureIID{40017};      // IUnitOfMeasure, on a unit boss
 constexpr PMIID kMeasurementSystemIID{0x1203}; // IMeasurementSystem, on the session
 constexpr PMIID kXMLElementIID{40018};         // IIDXMLElement
-constexpr PMIID kXMLStructureIID{40019};       // IXMLStructure, on the document
 constexpr PMIID kXMLUtilsIID{40020};           // IXMLUtils, on the utility boss
 constexpr PMIID kXMLImportDataIID{48992};      // IXMLImportData, on the import data boss
 constexpr PMIID kXMLImportOptionsIID{48935};   // IXMLImportOptions, on the import data boss
@@ -128,14 +127,9 @@ constexpr PMIID kLayoutCmdDataIID{4101};
 constexpr PMIID kNewPageCmdDataIID{1284};
 constexpr PMIID kApplyMasterCmdDataIID{1331};
 constexpr PMIID kPointerDataIID{4120};
-constexpr PMIID kNewDocCmdDataIID{40030};
-constexpr PMIID kDocFileDataIID{40031};        // IDocFileData: file and document of open/save/close
-constexpr PMIID kTextCmdDataIID{40032};        // ITextCmdData: story, range and text of text commands
 constexpr PMIID kItemAttrCmdDataIID{40033};    // IItemAttrCmdData: attribute changes of page items
-constexpr PMIID kTransformCmdDataIID{40034};   // ITransformCmdData: matrix and reference point
 constexpr PMIID kStringDataIID{332};           // IStringData
 constexpr PMIID kColorFlagDataIID{7940};       // IBoolData: the new-colour command's further flag
-constexpr PMIID kIntDataIID{40036};            // IIntData
 
 // ---- Document model: classes -----------------------------------------------------------------
 constexpr ClassID kGroupItemBoss{1025};
@@ -175,9 +169,7 @@ constexpr ClassID kNewDocCmdBoss{40040};
 constexpr ClassID kOpenDocCmdBoss{40041};
 constexpr ClassID kSaveDocCmdBoss{40042};
 constexpr ClassID kCloseDocCmdBoss{40043};
-constexpr ClassID kRenameDocCmdBoss{40044};
 constexpr ClassID kGroupCmdBoss{40045};
-constexpr ClassID kUngroupCmdBoss{40046};
 constexpr ClassID kTransformCmdBoss{40047};     // move, rotate, scale, skew about a point
 constexpr ClassID kResizeCmdBoss{40048};
 constexpr ClassID kSetItemAttrCmdBoss{40049};   // fill, stroke, weight, opacity, label, locks
@@ -205,8 +197,8 @@ constexpr ClassID kDirectChange{40072};  // change id of other direct changes (f
 constexpr ClassID kDocWorkspaceBoss{40067};
 
 // ---- Document model: implementations ----------------------------------------------------------
-// 60000 to 60399, in the order of the document model's registration (host/src/document/DocumentImpls.h).
-constexpr ImplementationID kDocumentModelFirstImpl{60000};
+// 60000 to 60399 are the document model's own, numbered where it registers them
+// (host/src/document/DocumentImpls.h); no other implementation id of the host lies in that range.
 
 // ---- Document model: notification --------------------------------------------------------------
 constexpr ClassID kHierarchyChange{11289};       // change id of hierarchy changes (protocol 11306)

@@ -21,7 +21,6 @@ class IActionManager : public IPMUnknown {
                          const PMString& area, uint32 flags) = 0;
   // Removes the action; nothing happens for an action that is not registered.
   virtual void RemoveAction(ActionID action) = 0;
-  virtual bool16 IsValidAction(ActionID action) const = 0;
   // The action's name; the empty text for an action that is not registered.
   virtual PMString GetActionName(ActionID action) const = 0;
   virtual void SetActionName(const PMString& name, ActionID action) = 0;

@@ -54,7 +54,6 @@ class IUnitOfMeasure : public IPMUnknown {
 class IMeasurementSystem : public IPMUnknown {
  public:
   enum { kDefaultIID = 0x1203 };  // kMeasurementSystemIID
-  virtual int32 GetNumberOfUnits() const = 0;
   // Position of the unit class; -1 when unknown.
   virtual int32 Location(ClassID unitClass) const = 0;
   // With a reference; null outside, or when the unit answers no IUnitOfMeasure.

@@ -74,26 +74,6 @@ class ILayoutCmdData : public IPMUnknown {
   virtual UIDRef GetDocument() const = 0;
 };
 
-// The new document command's setup.
-class INewDocCmdData : public IPMUnknown {
- public:
-  enum { kDefaultIID = 40030 };  // kNewDocCmdDataIID
-  virtual void Set(PMReal pageWidth, PMReal pageHeight, const PMRect& margins, int32 pagesPerSpread,
-                   int32 pageCount, const PMString& name = PMString()) = 0;
-  virtual UIDRef GetCreatedDoc() const = 0;  // after processing
-};
-
-// File and document of open, save, close and rename.
-class IDocFileData : public IPMUnknown {
- public:
-  enum { kDefaultIID = 40031 };  // kDocFileDataIID
-  virtual void Set(const IDFile& file, const UIDRef& document = UIDRef(), const PMString& name = PMString()) = 0;
-  virtual IDFile GetFile() const = 0;
-  virtual UIDRef GetDocument() const = 0;
-  virtual PMString GetName() const = 0;
-  virtual void SetResult(const UIDRef& document) = 0;
-};
-
 // The command a command was made for (the copy command of a duplicate names the duplicate).
 class ICommandRelation : public IPMUnknown {
  public:
@@ -119,7 +99,6 @@ class IDocumentUtils : public IPMUnknown {
   // modified flag.
   virtual ErrorCode SaveDocument(const UIDRef& document, const IDFile& file = IDFile()) = 0;
   virtual ErrorCode CloseDocument(const UIDRef& document) = 0;
-  virtual ErrorCode RenameDocument(const UIDRef& document, const PMString& name) = 0;
 };
 
 #pragma GCC visibility pop

@@ -30,7 +30,6 @@ class ILink : public IPMUnknown {
  public:
   enum { kDefaultIID = 35900 };  // kLinkIID
   virtual UID GetResource() const = 0;  // the resource's UID (the link's own)
-  virtual UID GetObject() const = 0;    // the image it links
 };
 
 // The document's links and their resources; on the document.

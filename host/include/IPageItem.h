@@ -120,7 +120,6 @@ class IPageItemUtils : public IPMUnknown {
   // Groups the items (all of one parent) into a new group in their parent, at the place of the
   // topmost; the result is the group.
   virtual UIDRef Group(const UIDList& items) = 0;
-  virtual ErrorCode Ungroup(const UIDRef& group) = 0;
   virtual ErrorCode Delete(const UIDList& items) = 0;
   // Duplicates the items (each into its own parent, moved by the offset in pasteboard
   // coordinates): a duplicate command (3845) processes a copy command (3846) related to it. The

@@ -9,17 +9,15 @@
 
 class IScriptRunner;
 
-// The parameters of one run, made for the runner that takes them.
+// The parameters of one run, made for the runner that takes them (which they do not keep).
 class RunScriptParams {
  public:
-  explicit RunScriptParams(IScriptRunner* runner) : fRunner(runner) {}
-  IScriptRunner* GetRunner() const { return fRunner; }
+  explicit RunScriptParams(IScriptRunner* /*runner*/) {}
   // Whether the host shows its own alert when the script fails (true when made).
   void SetShowErrorAlert(bool16 show) { fShowErrorAlert = show != kFalse; }
   bool16 GetShowErrorAlert() const { return fShowErrorAlert ? kTrue : kFalse; }
 
  private:
-  IScriptRunner* fRunner;
   bool fShowErrorAlert = true;
 };
 

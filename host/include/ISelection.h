@@ -40,7 +40,6 @@ class ILayoutSelectionSuite : public IPMUnknown {
   enum ScrollMode : int32 { kDontScroll = 1, kScrollIntoView = 2 };
   // Items of the front document only; the last scroll mode is kept (GetLastScrollMode).
   virtual void SelectPageItems(const UIDList& items, int32 action, int32 scrollMode) = 0;
-  virtual void DeselectAllPageItems() = 0;
   virtual int32 GetLastScrollMode() const = 0;
 };
 

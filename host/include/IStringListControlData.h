@@ -14,7 +14,6 @@ class IStringListControlData : public IPMUnknown {
   // Adds the entry before the index (kEnd: at the end).
   virtual void AddString(const PMString& entry, int32 index = kEnd, bool16 invalidate = kTrue,
                          bool16 notifyOfChange = kTrue) = 0;
-  virtual void RemoveString(int32 index, bool16 invalidate = kTrue, bool16 notifyOfChange = kTrue) = 0;
   virtual int32 Length() const = 0;
   // The entry at the index; empty outside the list.
   virtual PMString GetString(int32 index) const = 0;

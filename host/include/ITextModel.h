@@ -56,7 +56,6 @@ class ITextModel : public IPMUnknown {
   virtual UID GetAnchoredItem(int32 position) const = 0;
   // Characters that fit none of the thread's frames (the capacity rule).
   virtual int32 GetOversetCount() const = 0;
-  virtual bool16 IsXMLBackingStory() const = 0;
 };
 
 // Commands that change a story; each is made for this story and processed by the caller.

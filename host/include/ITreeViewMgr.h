@@ -16,7 +16,6 @@ class ITreeViewMgr : public IPMUnknown {
   // Forgets every row and the selection and shows the tree again from the adapter's root.
   virtual void ChangeRoot(bool16 forceRebuild = kFalse) = 0;
   virtual void ExpandNode(const NodeID& node) = 0;
-  virtual void CollapseNode(const NodeID& node) = 0;
   virtual bool16 IsNodeExpanded(const NodeID& node) const = 0;
   // The node changed: its row (and, with recursive, its children) is filled again. A node that
   // has no row yet gets one at the next layout.

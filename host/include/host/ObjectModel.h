@@ -124,7 +124,6 @@ class Boss final : public IPMUnknown {
   ClassID GetClass() const { return fClass; }
   UIDRef GetUIDRef() const { return UIDRef(fDB, fUID); }
   int32 GetRefCount() const { return fRefCount; }
-  bool IsOwned() const { return fOwned; }
 
   // Changed-state of the object: set by PreDirty of one of its persistent implementations.
   bool IsDirty() const { return fDirty; }

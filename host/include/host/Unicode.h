@@ -14,12 +14,11 @@ namespace host {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-std::u32string Utf16ToUtf32(std::u16string_view text);
 std::u16string Utf32ToUtf16(std::u32string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
-// std::wstring holds UTF-32 here; these go through the two functions above.
+// std::wstring holds UTF-32 here; each converts in one pass, without an intermediate string.
 std::wstring Utf16ToWString(std::u16string_view text);
 std::u16string WStringToUtf16(std::wstring_view text);
 

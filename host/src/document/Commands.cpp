@@ -222,28 +222,6 @@ void DoGroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
   a.changed = members;
 }
 
-void DoUngroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
-  Model* m = ModelOf(items.GetDataBase());
-  const Node* g = m ? m->Get(items[0]) : nullptr;
-  if (!g || g->kind != NodeKind::kGroup) return Fail();
-  const UID group = items[0];
-  Node* p = m->Get(g->parent);
-  auto at = std::find(p->children.begin(), p->children.end(), group) - p->children.begin();
-  const std::vector<UID> members = g->children;
-  const PMMatrix groupMatrix = g->matrix;
-  p->children.erase(p->children.begin() + at);
-  for (size_t i = 0; i < members.size(); ++i) {
-    Node* c = m->Get(members[i]);
-    c->parent = g->parent;
-    c->matrix = c->matrix.Concat(groupMatrix);
-    p->children.insert(p->children.begin() + at + static_cast<long>(i), members[i]);
-  }
-  m->Get(group)->children.clear();
-  m->Delete(group);
-  a.deleted.push_back(group);
-  a.changed = members;
-}
-
 // Creates a page item in args.target (a spread layer or group): args.what names the kind.
 void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
@@ -754,7 +732,6 @@ void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&);
-void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoMergeStories(ICommand*, DocCmdArgs& a, const UIDList&);
@@ -787,7 +764,6 @@ void RegisterCommandImpls(Registrar& r) {
   };
   own(kDeleteCmdBoss, static_cast<DocCommand<&DoDelete>*>(nullptr));
   own(kGroupCmdBoss, static_cast<DocCommand<&DoGroup>*>(nullptr));
-  own(kUngroupCmdBoss, static_cast<DocCommand<&DoUngroup>*>(nullptr));
   own(kCreatePageItemCmdBoss, static_cast<DocCommand<&DoCreateItem>*>(nullptr));
   own(kTransformCmdBoss, static_cast<DocCommand<&DoTransform>*>(nullptr));
   own(kResizeCmdBoss, static_cast<DocCommand<&DoResize>*>(nullptr));
@@ -802,7 +778,6 @@ void RegisterCommandImpls(Registrar& r) {
   own(kOpenDocCmdBoss, static_cast<DocCommand<&DoOpenDoc>*>(nullptr));
   own(kSaveDocCmdBoss, static_cast<DocCommand<&DoSaveDoc>*>(nullptr));
   own(kCloseDocCmdBoss, static_cast<DocCommand<&DoCloseDoc>*>(nullptr));
-  own(kRenameDocCmdBoss, static_cast<DocCommand<&DoRenameDoc>*>(nullptr));
   own(kMergeStoriesCmdBoss, static_cast<DocCommand<&DoMergeStories>*>(nullptr));
   own(kUpdateLinkCmdBoss, static_cast<DocCommand<&DoUpdateLink>*>(nullptr));
   own(kRelinkCmdBoss, static_cast<DocCommand<&DoRelink>*>(nullptr));

@@ -199,7 +199,6 @@ int32 WholeCount(double value);
 
 // ---- Queries over the model ----
 const char16_t kEndOfStory = 0x000D;
-const char16_t kAnchorChar = 0xFFFC;
 
 // Inner coordinates of the item to pasteboard coordinates (through groups, layers and spread).
 PMMatrix InnerToPasteboard(const Model& m, UID item);

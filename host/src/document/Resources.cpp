@@ -164,7 +164,6 @@ class PointUnitImpl : public CPMUnknown<IUnitOfMeasure> {
 class MeasurementSystemImpl : public CPMUnknown<IMeasurementSystem> {
  public:
   using CPMUnknown::CPMUnknown;
-  int32 GetNumberOfUnits() const override { return 2; }
   int32 Location(ClassID unitClass) const override {
     return unitClass == kPointUnitBoss ? 0 : unitClass == kMillimetreUnitBoss ? 1 : -1;
   }
@@ -195,7 +194,6 @@ class LinkImpl : public DocImpl<ILink> {
  public:
   using DocImpl::DocImpl;
   UID GetResource() const override { return N() ? Self() : kInvalidUID; }
-  UID GetObject() const override { return N() ? N()->image : kInvalidUID; }
 };
 
 bool Exists(const std::u16string& path) {
@@ -319,10 +317,6 @@ class LayoutSelectionSuiteImpl : public CPMUnknown<ILayoutSelectionSuite> {
       }
     }
     app->lastScrollMode = scrollMode;
-    NotifySelection();
-  }
-  void DeselectAllPageItems() override {
-    if (Application* app = App()) app->selection.clear();
     NotifySelection();
   }
   int32 GetLastScrollMode() const override { return App() ? App()->lastScrollMode : 0; }

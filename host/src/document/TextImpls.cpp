@@ -70,7 +70,6 @@ class TextModelImpl : public DocImpl<ITextModel> {
     return c ? UID(c->anchor) : kInvalidUID;
   }
   int32 GetOversetCount() const override { return M() ? StoryOverflowCount(*M(), Self()) : 0; }
-  bool16 IsXMLBackingStory() const override { return N() && N()->xmlStory ? kTrue : kFalse; }
 
  private:
   const CharInfo* At(int32 position) const {

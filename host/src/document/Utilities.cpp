@@ -94,11 +94,6 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     DocCmdArgs after;
     return Made(ProcessDocCommand(kGroupCmdBoss, args, items, &after), after);
   }
-  ErrorCode Ungroup(const UIDRef& group) override {
-    DocCmdArgs args;
-    args.what = "ungroup";
-    return ProcessDocCommand(kUngroupCmdBoss, args, UIDList(group));
-  }
   UIDList Duplicate(const UIDList& items, const PMPoint& offset) override {
     DocCmdArgs args;
     args.what = "duplicate";
@@ -350,13 +345,6 @@ class DocumentUtilsImpl : public CPMUnknown<IDocumentUtils> {
     args.target = document;
     return ProcessDocCommand(kCloseDocCmdBoss, args, UIDList());
   }
-  ErrorCode RenameDocument(const UIDRef& document, const PMString& name) override {
-    DocCmdArgs args;
-    args.what = "rename";
-    args.target = document;
-    args.text = FromPM(name);
-    return ProcessDocCommand(kRenameDocCmdBoss, args, UIDList(document));
-  }
 };
 
 void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
@@ -515,14 +503,6 @@ void DoCloseDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   SendDocumentSignal(kBeforeCloseDocSignal, UIDRef(doc->db.get(), doc->model->root), doc->file);
   doc = app->Find(a.target.GetDataBase());  // a responder may not close it, but look again
   if (doc) app->Close(doc);
-}
-
-void DoRenameDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
-  Application* app = App();
-  OpenDocument* doc = app ? app->Find(a.target.GetDataBase()) : nullptr;
-  if (!doc || a.text.empty()) return Fail();
-  doc->name = a.text;
-  doc->db->SetModified();
 }
 
 void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&);  // Links.cpp

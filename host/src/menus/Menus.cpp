@@ -53,7 +53,6 @@ class ActionManager : public CPMUnknown<IActionManager> {
     if (!RemoveQuietly(action)) return;
     Record("remove action", action, PMString());
   }
-  bool16 IsValidAction(ActionID action) const override { return fActions.count(action) ? kTrue : kFalse; }
   PMString GetActionName(ActionID action) const override {
     auto it = fActions.find(action);
     return it == fActions.end() ? PMString() : it->second.name;

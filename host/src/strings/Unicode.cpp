@@ -35,13 +35,6 @@ void ForEachCodePoint(std::u16string_view text, Emit emit) {
 
 }  // namespace
 
-std::u32string Utf16ToUtf32(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  ForEachCodePoint(text, [&out](char32_t c) { out.push_back(c); });
-  return out;
-}
-
 std::u16string Utf32ToUtf16(std::u32string_view text) {
   std::u16string out;
   out.reserve(text.size());

@@ -234,15 +234,6 @@ class TreeViewMgrImpl : public CPMUnknown<ITreeViewMgr> {
     tree->tree->expanded.push_back(node);
     tree->tree->needsLayout = true;
   }
-  void CollapseNode(const NodeID& node) override {
-    Widget* tree = TreeOf(this);
-    if (!tree) return;
-    auto& expanded = tree->tree->expanded;
-    auto it = std::find(expanded.begin(), expanded.end(), node);
-    if (it == expanded.end()) return;
-    expanded.erase(it);
-    tree->tree->needsLayout = true;
-  }
   bool16 IsNodeExpanded(const NodeID& node) const override {
     Widget* tree = TreeOf(this);
     return tree && Contains(tree->tree->expanded, node) ? kTrue : kFalse;

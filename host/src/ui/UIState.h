@@ -98,7 +98,6 @@ struct UIState {
   std::vector<std::unique_ptr<DialogInstance>> dialogs;
   std::vector<DialogInstance*> openDialogs;
   std::map<WidgetID, std::unique_ptr<PanelInstance>> panels;
-  bool panelsMade = false;
 };
 
 // The running session's state, made when first needed; null without a session.

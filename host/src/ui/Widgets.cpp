@@ -287,14 +287,6 @@ class StringListControlDataImpl : public WidgetImpl<IStringListControlData> {
     }
     if (invalidate) ++w->invalidations;
   }
-  void RemoveString(int32 index, bool16 invalidate, bool16) override {
-    Widget* w = W();
-    if (!w || index < 0 || index >= w->entries.Length()) return;
-    w->entries.erase(w->entries.begin() + index);
-    if (w->selected == index) w->selected = -1;
-    else if (w->selected > index) --w->selected;
-    if (invalidate) ++w->invalidations;
-  }
   int32 Length() const override { return W() ? W()->entries.Length() : 0; }
   PMString GetString(int32 index) const override {
     Widget* w = W();

@@ -197,7 +197,7 @@ TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
   EXPECT_EQ(docTags->GetTag("QuorvaneID"), PMString("9"));
 }
 
-TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands) {
+TEST_F(DocumentModelTest, GroupAndDeleteChangeTheHierarchyThroughCommands) {
   const UIDRef doc = NewDoc();
   const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
@@ -219,31 +219,27 @@ TEST_F(DocumentModelTest, GroupUngroupAndDeleteChangeTheHierarchyThroughCommands
   InterfacePtr<IGeometry> groupGeometry(group, kGeometryIID);
   EXPECT_EQ(groupGeometry->GetBoundsInParent(), PMRect(0, 0, 30, 10));
 
-  ASSERT_EQ(items->Ungroup(group), kSuccess);
-  EXPECT_EQ(layerH->GetChildCount(), 3);
-  EXPECT_FALSE(doc.GetDataBase()->IsValidUID(group.GetUID()));
   ASSERT_EQ(items->Delete(UIDList(c)), kSuccess);
-  EXPECT_EQ(layerH->GetChildCount(), 2);
+  EXPECT_EQ(layerH->GetChildCount(), 1);
   EXPECT_FALSE(doc.GetDataBase()->IsValidUID(c.GetUID()));
 
   const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
-  ASSERT_EQ(commands.size(), 3u);
+  ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].id, kGroupCmdBoss.Get());
-  EXPECT_EQ(commands[1].id, kUngroupCmdBoss.Get());
-  EXPECT_EQ(commands[2].id, kDeleteCmdBoss.Get());
-  ASSERT_EQ(commands[2].items.size(), 1u);
-  EXPECT_EQ(commands[2].items[0], c);
+  EXPECT_EQ(commands[1].id, kDeleteCmdBoss.Get());
+  ASSERT_EQ(commands[1].items.size(), 1u);
+  EXPECT_EQ(commands[1].items[0], c);
   // Each told the document's hierarchy subject.
   int hierarchyNotes = 0;
   for (const auto& note : host::GetJournal().OfKind(host::JournalKind::kNotification))
     if (note.id == kHierarchyChange.Get() && note.protocol == kDocumentHierarchyProtocol.Get()) ++hierarchyNotes;
-  EXPECT_EQ(hierarchyNotes, 3);
+  EXPECT_EQ(hierarchyNotes, 2);
 
   // A text frame cannot leave its frame item by grouping.
   const UIDRef t = items->CreateTextFrame(layer, PMRect(0, 0, 10, 10));
   InterfacePtr<IGraphicFrameData> tf(t, kGraphicFrameDataIID);
   EXPECT_FALSE(items->Group(UIDList(UIDRef(doc.GetDataBase(), tf->GetTextContentUID()))).IsValid());
-  EXPECT_EQ(layerH->GetChildCount(), 3);
+  EXPECT_EQ(layerH->GetChildCount(), 2);
 }
 
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {

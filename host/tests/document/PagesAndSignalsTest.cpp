@@ -216,7 +216,7 @@ TEST_F(PagesAndSignalsTest, AnchoredObjectsAndStoryLocksSurviveTheFile) {
   EXPECT_FALSE(doc.GetDataBase()->IsValidUID(inline_.GetUID()));
 }
 
-TEST_F(PagesAndSignalsTest, TransactionsNestAndRenameMarksTheDocument) {
+TEST_F(PagesAndSignalsTest, TransactionsNestWithoutMarkingTheDocument) {
   const UIDRef doc = NewDoc(1);
   IDataBase* db = doc.GetDataBase();
   db->BeginTransaction();
@@ -227,11 +227,6 @@ TEST_F(PagesAndSignalsTest, TransactionsNestAndRenameMarksTheDocument) {
   EXPECT_FALSE(db->EndTransaction());
   InterfacePtr<IDocument> document(doc, kDocumentIID);
   EXPECT_FALSE(document->IsModified());
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  ASSERT_EQ(docs->RenameDocument(doc, "Renamed"), kSuccess);
-  EXPECT_EQ(document->GetName(), PMString("Renamed"));
-  EXPECT_TRUE(document->IsModified());
-  EXPECT_NE(docs->RenameDocument(doc, ""), kSuccess);
 }
 
 // A responder for the replace signal that records what it was told.

@@ -59,16 +59,13 @@ TEST_F(MenusTest, ItemsStayInPositionOrderAndMoveWhenAddedAgain) {
 TEST_F(MenusTest, ActionsKeepNameAndComponentUntilRemoved) {
   InterfacePtr<IActionManager> actions = Actions();
   ASSERT_TRUE(actions);
-  EXPECT_FALSE(actions->IsValidAction(ActionID(20)));
   actions->AddAction(nullptr, ActionID(20), PMString("server.example"), PMString("KBSCE Other"), 128);
-  EXPECT_TRUE(actions->IsValidAction(ActionID(20)));
   EXPECT_EQ(actions->GetActionName(ActionID(20)), PMString("server.example"));
   EXPECT_EQ(actions->QueryActionComponent(ActionID(20)), nullptr);
   actions->SetActionName(PMString("Log off anna"), ActionID(20));
   EXPECT_EQ(actions->GetActionName(ActionID(20)), PMString("Log off anna"));
   actions->RemoveAction(ActionID(20));
   actions->RemoveAction(ActionID(20));
-  EXPECT_FALSE(actions->IsValidAction(ActionID(20)));
   EXPECT_TRUE(actions->GetActionName(ActionID(20)).IsEmpty());
   EXPECT_EQ(MenuLines(), (std::vector<std::string>{"add action 20 server.example", "rename action 20 Log off anna",
                                                     "remove action 20 "}));

@@ -3,7 +3,6 @@
 
 #include "PMString.h"
 #include "WideString.h"
-#include "host/Unicode.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ TEST(Unicode, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(PMString(lonely).GetUTF8String(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
   // A low surrogate before a high one is not a pair.
   const std::u16string reversed{char16_t(0xDD1E), char16_t(0xD834)};
-  EXPECT_EQ(host::Utf16ToUtf32(reversed), std::u32string(U"\uFFFD\uFFFD"));
+  EXPECT_EQ(PMString(reversed).GetWString(), std::wstring(L"\uFFFD\uFFFD"));
 }
 
 TEST(Unicode, SurrogateAndOutOfRangeCodePointsInWStringBecomeReplacementCharacters) {
