@@ -135,13 +135,15 @@ class Scripting(unittest.TestCase):
         def open_connections():
             return server.control("GET", "stats")[1]["open_connections"]
 
-        # The stats request's own connection is the one open.
-        self.assertEqual(open_connections(), 1)
+        # The stats request's own connection is the one open, once the server has finished with
+        # the connections of the tests before (a client may see the close before the server does).
+        self.assertTrue(wait_for(lambda: open_connections() == 1))
         with socket.create_connection(("127.0.0.1", server.port), timeout=10) as idle:
             idle.sendall(b"GET /_control/stats HTTP/1.1\r\n")  # a request not yet ended
             self.assertTrue(wait_for(lambda: open_connections() == 2))
             server.reset()
-            self.assertEqual(open_connections(), 2)
+            # The idle one and the stats request's: a reset that cleared the count would stay below.
+            self.assertTrue(wait_for(lambda: open_connections() == 2))
         self.assertTrue(wait_for(lambda: open_connections() == 1))
 
 
