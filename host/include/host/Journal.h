@@ -27,7 +27,6 @@ enum class JournalKind {
   kDialog,         // a dialog shown
   kMenu,           // a menu changed
   kFileWritten,    // a file the host wrote
-  kPlugIn,         // a plug-in service that stands in for a part not yet built recorded its call
 };
 
 const char* JournalKindName(JournalKind kind);

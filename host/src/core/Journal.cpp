@@ -18,7 +18,6 @@ const char* JournalKindName(JournalKind kind) {
     case JournalKind::kDialog: return "dialog";
     case JournalKind::kMenu: return "menu";
     case JournalKind::kFileWritten: return "file";
-    case JournalKind::kPlugIn: return "plug-in";
   }
   return "?";
 }
