@@ -54,9 +54,8 @@ def _watch_stdin(stop):
     threading.Thread(target=run, daemon=True).start()
 
 
-def _watch_parent(stop):
-    parent = os.getppid()
-
+def _watch_parent(stop, parent):
+    """Stops the server once its parent process (the one that started it) has ended."""
     def run():
         while True:
             time.sleep(0.5)
@@ -79,6 +78,8 @@ def main(argv=None):
                     help="seconds after which the server stops by itself (default 600)")
     ap.add_argument("--quiet", action="store_true", help="print nothing but the port")
     args = ap.parse_args(argv)
+    # The parent as it is now: a parent that ends while the server starts must still stop it.
+    parent = os.getppid()
 
     log = (lambda *a: None) if args.quiet else (lambda *a: print(*a, file=sys.stderr, flush=True))
     tmp_certs = None
@@ -113,7 +114,7 @@ def main(argv=None):
         % (server.port, " (HTTP and HTTPS, %s certificate, CA %s)" % (args.tls, ca) if args.tls else "",
            os.path.abspath(args.data), args.lifetime))
     _watch_stdin(stop)
-    _watch_parent(stop)
+    _watch_parent(stop, parent)
     deadline = time.monotonic() + args.lifetime
     while not server.stopped.is_set():
         left = deadline - time.monotonic()
