@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ContentServer.h"
-#include "FolionetTest.h"
+#include "tests/FolionetTest.h"
 #include "InterfacePtr.h"
 #include "plugin/ConfigFile.h"
 #include "plugin/IMTFacade.h"
