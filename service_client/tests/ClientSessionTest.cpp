@@ -2,18 +2,11 @@
 // in, log out, the endpoint rule, HTTPS with server checks.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "ClientTestSupport.h"
+#include "PacedServer.h"
 #include "service_bindings/ServiceNamespace.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
@@ -227,80 +220,7 @@ TEST_F(ClientSessionTest, CallsAreBoundedInTimeAndSize) {
   EXPECT_EQ(Client()->GetCallLimits().callSeconds, 300);
 }
 
-// One connection on 127.0.0.1 that reads a request and answers it with reply, its headers at once
-// and its body one byte per pace, until the body is out or the client hangs up.
-class TricklingServer {
- public:
-  TricklingServer(std::string reply, std::chrono::milliseconds pace) : fBody(std::move(reply)), fPace(pace) {
-    fListener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fListener < 0 || ::bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fListener, 1) != 0 || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no loopback socket");
-    fPort = ntohs(address.sin_port);
-    fThread = std::thread([this] { Serve(); });
-  }
-  ~TricklingServer() {
-    fStop = true;
-    fThread.join();
-    ::close(fListener);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/"; }
-  std::size_t BodySize() const { return fBody.size(); }
-  std::size_t BodyBytesSent() const { return fSent; }
-  // Waits (up to a deadline) until the server has stopped answering.
-  bool WaitUntilDone() {
-    return qvtest::WaitUntil([this] { return fDone.load(); }, std::chrono::seconds(60));
-  }
-
- private:
-  void Serve() {
-    pollfd listening{fListener, POLLIN, 0};
-    if (::poll(&listening, 1, 30000) == 1) {
-      const int connection = ::accept(fListener, nullptr, nullptr);
-      if (connection >= 0) {
-        Answer(connection);
-        ::close(connection);
-      }
-    }
-    fDone = true;
-  }
-  void Answer(int connection) {
-    std::string request;
-    char buffer[4096];
-    std::size_t wanted = std::string::npos;
-    while (request.size() < wanted) {
-      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      request.append(buffer, static_cast<std::size_t>(n));
-      const auto end = request.find("\r\n\r\n");
-      const auto field = request.find("Content-Length: ");
-      if (end != std::string::npos && field != std::string::npos)
-        wanted = end + 4 + std::stoul(request.substr(field + 16));
-    }
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
-                             std::to_string(fBody.size()) + "\r\nConnection: close\r\n\r\n";
-    if (::send(connection, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
-    for (char byte : fBody) {
-      if (fStop) return;
-      std::this_thread::sleep_for(fPace);
-      if (::send(connection, &byte, 1, MSG_NOSIGNAL) != 1) return;
-      ++fSent;
-    }
-  }
-
-  std::string fBody;
-  std::chrono::milliseconds fPace;
-  int fListener = -1;
-  int fPort = 0;
-  std::thread fThread;
-  std::atomic<bool> fStop{false};
-  std::atomic<bool> fDone{false};
-  std::atomic<std::size_t> fSent{0};
-};
+const char kSoapContentType[] = "application/soap+xml; charset=utf-8";
 
 std::string GetParentIDReply(const std::string& result) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
@@ -311,22 +231,23 @@ std::string GetParentIDReply(const std::string& result) {
 
 TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   // Each byte comes well within the per-read time-out; the whole reply would take about 20 s.
-  TricklingServer trickle(GetParentIDReply(std::string(60, 'p')), std::chrono::milliseconds(50));
-  ServiceClient* client = GetServiceClient(S("demo"), 0, S(trickle.Url()), S(""), S(""));
+  qvtest::PacedServer trickle({GetParentIDReply(std::string(60, 'p')), 0, kSoapContentType},
+                              {1, std::chrono::milliseconds(50)});
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(trickle.Url("")), S(""), S(""));
   ServiceCallLimits limits;
   limits.receiveSeconds = 10;
   limits.callSeconds = 1;
   client->SetCallLimits(limits);
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
-  ASSERT_TRUE(trickle.WaitUntilDone());
+  ASSERT_TRUE(trickle.WaitUntilAnswered());
   EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
 
   // The same pace within the bound reads the whole reply.
-  TricklingServer brief(GetParentIDReply("p"), std::chrono::milliseconds(1));
-  client = GetServiceClient(S("demo"), 0, S(brief.Url()), S(""), S(""));
+  qvtest::PacedServer brief({GetParentIDReply("p"), 0, kSoapContentType}, {1, std::chrono::milliseconds(1)});
+  client = GetServiceClient(S("demo"), 0, S(brief.Url("")), S(""), S(""));
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "p");
-  ASSERT_TRUE(brief.WaitUntilDone());
+  ASSERT_TRUE(brief.WaitUntilAnswered());
   EXPECT_EQ(brief.BodyBytesSent(), brief.BodySize());
 }
 

@@ -1,21 +1,16 @@
 // Downloads into the local cache over the loopback content server.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "ClientTestSupport.h"
+#include "PacedServer.h"
 #include "host/WinApi.h"
 #include "service_client/Downloads.h"
 
@@ -46,78 +41,6 @@ std::vector<std::string> Tree(const fs::path& root) {
   std::sort(out.begin(), out.end());
   return out;
 }
-
-
-// A plain HTTP server on 127.0.0.1 that answers every request with 200 and then sends its body in
-// pieces of `piece` bytes every `pause`, up to `total` bytes (then closes), optionally announcing
-// the length. A test peer for bodies that trickle or come without a length; it stops sending after
-// `giveUp` so that a client that never ends the transfer gets a complete body instead of a hang.
-class PacedServer {
- public:
-  struct Pace {
-    std::size_t piece;
-    std::chrono::milliseconds pause;
-    std::size_t total;
-    bool announceLength;
-  };
-  explicit PacedServer(const Pace& pace, std::chrono::seconds giveUp = std::chrono::seconds(20)) {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    port = ntohs(address.sin_port);
-    worker = std::thread([this, pace, giveUp] { Serve(pace, giveUp); });
-  }
-  ~PacedServer() {
-    stop = true;
-    worker.join();
-    ::close(listener);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/file"; }
-
- private:
-  void Serve(const Pace& pace, std::chrono::seconds giveUp) {
-    while (!stop) {
-      pollfd waiting{listener, POLLIN, 0};
-      if (::poll(&waiting, 1, 50) <= 0) continue;
-      const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) continue;
-      Answer(connection, pace, giveUp);
-      ::close(connection);
-    }
-  }
-  void Answer(int connection, const Pace& pace, std::chrono::seconds giveUp) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      request.append(buffer, static_cast<std::size_t>(n));
-    }
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
-    if (pace.announceLength) head += "Content-Length: " + std::to_string(pace.total) + "\r\n";
-    head += "\r\n";
-    bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
-    const auto end = std::chrono::steady_clock::now() + giveUp;
-    std::size_t sent = 0;
-    const std::string piece(pace.piece, 'x');
-    while (open && !stop && sent < pace.total && std::chrono::steady_clock::now() < end) {
-      const std::size_t n = std::min(pace.piece, pace.total - sent);
-      open = ::send(connection, piece.data(), n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
-      if (open) sent += n;
-      if (pace.pause.count() > 0) std::this_thread::sleep_for(pace.pause);  // the pace of the peer
-    }
-  }
-
-  int listener = -1;
-  int port = 0;
-  std::atomic<bool> stop{false};
-  std::thread worker;
-};
 
 // Limits of the downloads for one test; the defaults come back when it ends.
 class LimitsForTest {
@@ -385,20 +308,21 @@ TEST_F(DownloadsTest, SlowOrEndlessTransfersEndAndKeepTheCachedFile) {
   using std::chrono::milliseconds;
   struct Case {
     const char* what;
-    PacedServer::Pace pace;
+    qvtest::PacedServer::Pace pace;
+    std::size_t total;
     long totalSeconds;
   };
   const Case cases[] = {
-      {"a steady trickle", {2, milliseconds(100), 1 << 20, false}, 30},
-      {"a trickle in bursts", {400, milliseconds(700), 1 << 20, true}, 30},
-      {"a stream above the minimum that never ends", {4000, milliseconds(100), 1 << 30, false}, 2},
+      {"a steady trickle", {2, milliseconds(100), false}, 1 << 20, 30},
+      {"a trickle in bursts", {400, milliseconds(700), true}, 1 << 20, 30},
+      {"a stream above the minimum that never ends", {4000, milliseconds(100), false}, 1 << 30, 2},
   };
   for (const Case& c : cases) {
     downloads::Limits limits = ShortLimits();
     limits.totalSeconds = c.totalSeconds;
     LimitsForTest shortened(limits);
     WriteFile(root / "c.xml", "<good/>");
-    PacedServer peer(c.pace);
+    qvtest::PacedServer peer({"", c.total}, c.pace);
     EXPECT_FALSE(DownloadUrlToFile(S(peer.Url()), S((root / "c.xml").string()))) << c.what;
     EXPECT_EQ(ReadFile(root / "c.xml"), "<good/>") << c.what;
     EXPECT_EQ(Tree(root), std::vector<std::string>{"c.xml"}) << c.what;
@@ -412,13 +336,13 @@ TEST_F(DownloadsTest, ABodyOverTheSizeLimitIsRefusedWithOrWithoutALength) {
   using std::chrono::milliseconds;
   for (bool announced : {true, false}) {
     WriteFile(root / "c.indd", "cached");
-    PacedServer over({500, milliseconds(0), 1001, announced});
+    qvtest::PacedServer over({"", 1001}, {500, milliseconds(0), announced});
     EXPECT_FALSE(DownloadUrlToFile(S(over.Url()), S((root / "c.indd").string()))) << announced;
     EXPECT_EQ(ReadFile(root / "c.indd"), "cached") << announced;
     EXPECT_FALSE(DownloadUrlToFile(S(over.Url()), S((root / "new.png").string()))) << announced;
     EXPECT_EQ(Tree(root), std::vector<std::string>{"c.indd"}) << announced;
 
-    PacedServer atTheLimit({500, milliseconds(0), 1000, announced});
+    qvtest::PacedServer atTheLimit({"", 1000}, {500, milliseconds(0), announced});
     EXPECT_TRUE(DownloadUrlToFile(S(atTheLimit.Url()), S((root / "c.indd").string()))) << announced;
     EXPECT_EQ(ReadFile(root / "c.indd"), std::string(1000, 'x')) << announced;
   }
