@@ -17,6 +17,17 @@
 
 namespace {
 
+// Writes what object holds and reads it back into again; the read must take in the whole stream.
+template <class T>
+void WriteAndReadBack(T &object, T &again) {
+  host::MemoryStream out;
+  object.ReadWrite(&out, kInvalidImpl);
+  host::MemoryStream back(out.Bytes());
+  again.ReadWrite(&back, kInvalidImpl);
+  QV_FUZZ_CHECK(!back.HasFailed());
+  QV_FUZZ_CHECK(back.Position() == out.Bytes().size());
+}
+
 // The implementations are made without a boss: reading marks nothing changed, and nothing here
 // asks the boss for another interface.
 void CheckOptions(const std::vector<uint8> &bytes) {
@@ -29,13 +40,8 @@ void CheckOptions(const std::vector<uint8> &bytes) {
     QV_FUZZ_CHECK(!MTOptions::IsSessionOnlyKey(key));
   }
 
-  host::MemoryStream out;
-  options.ReadWrite(&out, kInvalidImpl);
   MTOptions again(nullptr);
-  host::MemoryStream back(out.Bytes());
-  again.ReadWrite(&back, kInvalidImpl);
-  QV_FUZZ_CHECK(!back.HasFailed());
-  QV_FUZZ_CHECK(back.Position() == out.Bytes().size());
+  WriteAndReadBack(options, again);
   QV_FUZZ_CHECK(again.Count() == options.Count());
   for (int32 i = 0; i < options.Count(); ++i) {
     QV_FUZZ_CHECK(again.KeyAt(i) == options.KeyAt(i));
@@ -50,12 +56,8 @@ void CheckObjectData(const std::vector<uint8> &bytes) {
   // A failed read keeps the value the object had: empty.
   if (in.HasFailed()) QV_FUZZ_CHECK(data.Get().GetUTF16().empty());
 
-  host::MemoryStream out;
-  data.ReadWrite(&out, kInvalidImpl);
   MTObjectDataPersist again(nullptr);
-  host::MemoryStream back(out.Bytes());
-  again.ReadWrite(&back, kInvalidImpl);
-  QV_FUZZ_CHECK(!back.HasFailed());
+  WriteAndReadBack(data, again);
   QV_FUZZ_CHECK(again.Get().GetUTF16() == data.Get().GetUTF16());
 }
 
