@@ -82,7 +82,7 @@ constexpr PMIID kPathGeometryIID{40005};       // IPathGeometry: path points
 constexpr PMIID kPageItemKindIID{40006};       // IPageItemKind: shape and frame kind
 constexpr PMIID kGraphicStyleIID{40007};       // IGraphicStyleAttributes: fill, stroke, opacity
 constexpr PMIID kItemLockDataIID{11344};       // IItemLockData: the two lock flags
-constexpr PMIID kPositionLockIID{40008};       // IPositionLock
+constexpr PMIID kPositionLockIID{11289};       // IPositionLock
 constexpr PMIID kGraphicFrameDataIID{5837};    // IGraphicFrameData
 constexpr PMIID kTextFrameColumnIID{51730};    // ITextFrameColumn: text frame of a text frame item
 constexpr PMIID kTextModelIID{40009};          // ITextModel, on a story
@@ -119,7 +119,18 @@ constexpr PMIID kLayoutSelectionSuiteIID{40021};  // ILayoutSelectionSuite
 constexpr PMIID kConcreteSuitesIID{414};       // IConcreteSuites: the concrete suites of an abstract one
 constexpr PMIID kSelectedItemsIID{383};        // ISelectedItems: the layout selection's page items
 constexpr PMIID kTextSelectionIID{40022};      // ITextSelection: the text cursor
+constexpr PMIID kGraphicAttributeUtilsIID{5849};   // IGraphicAttributeUtils, on the utility boss
+constexpr PMIID kTransparencyUtilsIID{67609};      // ITransparencyUtils (opacity, blend mode), utility boss
+constexpr PMIID kStrokeStyleUtilsIID{23044};       // IStrokeStyleUtils, on the utility boss
+constexpr PMIID kStrokeStyleListIID{40039};        // IStrokeStyleList, on the document's workspace
+constexpr PMIID kTextWrapUtilsIID{14132};          // ITextWrapUtils, on the utility boss
+constexpr PMIID kTextWrapDataIID{40040};           // ITextWrapData: the wrap record of a page item
+constexpr PMIID kObjectStyleGroupManagerIID{112932};  // IStyleGroupManager of object styles, on the workspace
+constexpr PMIID kObjectStylesUtilsIID{112908};     // IObjectStylesUtils, on the utility boss
+constexpr PMIID kObjectStyleDataIID{40041};        // IObjectStyleData: the style applied to a page item
 // Command data.
+constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
+constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData
 constexpr PMIID kNewLayerCmdDataIID{772};
 constexpr PMIID kBoolDataIID{4099};
 constexpr PMIID kUIDDataIID{4100};
@@ -184,6 +195,50 @@ constexpr ClassID kUpdateLinkCmdBoss{40057};
 constexpr ClassID kRelinkCmdBoss{40058};
 constexpr ClassID kNewColorCmdBoss{7939};
 constexpr ClassID kEditSwatchCmdBoss{7950};
+constexpr ClassID kApplyGraphicAttrsCmdBoss{28237};  // applies an IGraphicAttrListData (corners)
+constexpr ClassID kConvertShapeCmdBoss{25154};       // IConvertShapeCmdData
+constexpr ClassID kPreventManualPositioningCmdBoss{11297};  // IBoolData
+// The graphic-attribute commands that IGraphicAttributeUtils makes, one class per attribute.
+constexpr ClassID kFillSwatchCmdBoss{40094};
+constexpr ClassID kStrokeSwatchCmdBoss{40095};
+constexpr ClassID kFillTintCmdBoss{40096};
+constexpr ClassID kStrokeTintCmdBoss{40097};
+constexpr ClassID kStrokeWeightCmdBoss{40098};
+constexpr ClassID kStrokeTypeCmdBoss{40099};
+constexpr ClassID kLineCapCmdBoss{40100};
+constexpr ClassID kLineJoinCmdBoss{40101};
+constexpr ClassID kMiterLimitCmdBoss{40102};
+constexpr ClassID kStrokeAlignmentCmdBoss{40103};
+constexpr ClassID kLineEndStartCmdBoss{40104};
+constexpr ClassID kLineEndEndCmdBoss{40105};
+constexpr ClassID kBlendModeCmdBoss{40106};          // ITransparencyUtils::SetBlendMode
+constexpr ClassID kTextWrapCmdBoss{40107};           // every ITextWrapUtils change
+constexpr ClassID kApplyObjectStyleCmdBoss{40108};   // IObjectStylesUtils::ApplyObjectStyle
+constexpr ClassID kStrokeStyleBoss{40109};           // a stroke style of a document
+constexpr ClassID kObjectStyleBoss{40110};           // an object style of a document
+// Stroke types of the stroke styles a new document has.
+constexpr ClassID kSolidStrokeTypeBoss{40111};
+constexpr ClassID kDashedStrokeTypeBoss{40112};
+constexpr ClassID kDottedStrokeTypeBoss{40113};
+constexpr ClassID kDoubleStrokeTypeBoss{40114};
+// Corner shapes (kInvalidClass: a plain corner).
+constexpr ClassID kRoundedCornerBoss{23061};
+constexpr ClassID kInverseRoundedCornerBoss{23062};
+constexpr ClassID kInsetCornerBoss{23063};
+constexpr ClassID kBevelCornerBoss{23064};
+constexpr ClassID kFancyCornerBoss{23065};
+// Arrowheads (kInvalidClass: none).
+constexpr ClassID kArrowSimpleBoss{23043};
+constexpr ClassID kArrowSimpleWideBoss{23044};
+constexpr ClassID kArrowTriangleBoss{23045};
+constexpr ClassID kArrowTriangleWideBoss{23046};
+constexpr ClassID kArrowBarbedBoss{23047};
+constexpr ClassID kArrowCurvedBoss{23048};
+constexpr ClassID kArrowCircleBoss{23049};
+constexpr ClassID kArrowCircleSolidBoss{23050};
+constexpr ClassID kArrowSquareBoss{23051};
+constexpr ClassID kArrowSquareSolidBoss{23052};
+constexpr ClassID kArrowBarBoss{23053};
 constexpr ClassID kXMLCreateElementCmdBoss{40060};
 constexpr ClassID kXMLDeleteElementCmdBoss{40061};
 constexpr ClassID kXMLSetAttributeCmdBoss{40062};
@@ -310,5 +365,7 @@ constexpr PMIID kScriptUtilsIID{30485};         // IScriptUtils, on the utility 
 constexpr ClassID kScriptManagerBoss{40400};    // the script manager of id 0x19901
 constexpr ImplementationID kScriptRunnerImpl{62000};
 constexpr ImplementationID kScriptUtilsImpl{62001};
+constexpr PMIID kScriptArgsIID{30489};          // IScriptArgs: the named arguments of script runs, utility boss
+constexpr ImplementationID kScriptArgsImpl{62002};
 
 #pragma GCC visibility pop

@@ -82,6 +82,22 @@ class ICommandRelation : public IPMUnknown {
   virtual void SetRelatedCommand(ICommand* command) = 0;  // not kept with a reference
 };
 
+// The convert-shape command's data (command class 25154, the items as its item list): the shape
+// kind (kRectangle, kEllipse or kPath; other kinds are refused), the corner effect (kInvalidClass
+// or a corner class), the corner size, the number of sides and one further value; the last three
+// are accepted for the host's signature and not used by the three kinds. The item keeps its
+// bounds; a rectangle or ellipse gets a new closed path over them, a path keeps its points.
+class IConvertShapeCmdData : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 40042 };  // kConvertShapeCmdDataIID
+  enum ShapeKind : int32 { kRectangle = 0, kEllipse = 3, kPath = 6 };
+  virtual void Set(int32 shapeKind, ClassID cornerEffect, PMReal cornerSize, int32 sides, int32 further) = 0;
+  virtual int32 GetShapeKind() const = 0;
+  virtual ClassID GetCornerEffect() const = 0;
+  virtual PMReal GetCornerSize() const = 0;
+  virtual int32 GetSides() const = 0;
+};
+
 // Documents of the application; on the utility boss. Each call processes one command.
 class IDocumentUtils : public IPMUnknown {
  public:

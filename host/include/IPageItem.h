@@ -49,6 +49,25 @@ class IGraphicStyleAttributes : public IPMUnknown {
   virtual PMString GetStrokeSwatch() const = 0;
   virtual PMReal GetStrokeWeight() const = 0;
   virtual PMReal GetOpacity() const = 0;  // percent, 100 opaque
+  // The fill and stroke colour by UID: the named swatch or the unnamed colour (kInvalidUID none).
+  virtual UID GetFillColor() const = 0;
+  virtual UID GetStrokeColor() const = 0;
+  virtual PMReal GetFillTint() const = 0;    // percent, 100 when made
+  virtual PMReal GetStrokeTint() const = 0;  // percent, 100 when made
+  // The stroke style whose type the stroke has (kInvalidUID: the solid stroke a new item has)
+  // and its stroke-type class.
+  virtual UID GetStrokeStyle() const = 0;
+  virtual ClassID GetStrokeType() const = 0;
+  virtual int32 GetLineCap() const = 0;          // IGraphicAttributeUtils::LineCap, 0 when made
+  virtual int32 GetLineJoin() const = 0;         // IGraphicAttributeUtils::LineJoin, 0 when made
+  virtual PMReal GetMiterLimit() const = 0;      // 4 when made
+  virtual int32 GetStrokeAlignment() const = 0;  // IGraphicAttributeUtils::StrokeAlignment, 0 when made
+  virtual ClassID GetLineEndStart() const = 0;   // arrowhead class; kInvalidClass none
+  virtual ClassID GetLineEndEnd() const = 0;
+  virtual int32 GetBlendMode() const = 0;        // ITransparencyUtils::BlendMode, 0 when made
+  // Corner 1 to 4: its shape class (kInvalidClass: a plain corner) and radius in points.
+  virtual ClassID GetCornerShape(int32 corner) const = 0;
+  virtual PMReal GetCornerRadius(int32 corner) const = 0;
 };
 
 // The two lock flags of a page item or story. Set directly (journalled as a notification).
@@ -61,12 +80,15 @@ class IItemLockData : public IPMUnknown {
   virtual void SetAttributeLock(bool16 locked) = 0;
 };
 
-// The position lock of a page item.
+// The position lock of a page item, set directly (journalled as a notification). Whether manual
+// positioning is prevented (an anchored frame the user may not drag) is set by the
+// prevent-manual-positioning command (class 11297, IBoolData 4099, the items as its item list).
 class IPositionLock : public IPMUnknown {
  public:
-  enum { kDefaultIID = 40008 };  // kPositionLockIID
+  enum { kDefaultIID = 11289 };  // kPositionLockIID
   virtual bool16 IsLocked() const = 0;
   virtual void SetLocked(bool16 locked) = 0;
+  virtual bool16 IsManualPositioningPrevented() const = 0;
 };
 
 // The key/value tag store of page items, pages and documents, with the plain label. Keys are

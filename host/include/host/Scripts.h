@@ -21,6 +21,8 @@ struct ScriptRun {
   std::string path;
   bool showErrorAlert = true;
   ErrorCode result = kSuccess;
+  // The script-argument store (IScriptArgs) when the run began: name and value, by name.
+  std::vector<std::pair<std::string, std::string>> arguments;
 };
 // The runs of the session, in order.
 const std::vector<ScriptRun>& ScriptRuns();

@@ -25,6 +25,7 @@ std::string DocCmdArgs::Describe() const {
   if (!text.empty()) out << " text=\"" << Utf8(text) << "\"";
   if (!text2.empty()) out << " text2=\"" << Utf8(text2) << "\"";
   if (!file.IsEmpty()) out << " file=" << file.GetSysPath();
+  if (!value.empty()) out << " value=" << value;
   return out.str();
 }
 
@@ -314,8 +315,13 @@ void DoSetAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
     if (!IsPageItem(n)) continue;
-    if (a.what == "fill") n->fill = a.text;
-    else if (a.what == "stroke") n->stroke = a.text;
+    if (a.what == "fill") {
+      n->fill = a.text;
+      n->fillColor = kInvalidUID;
+    } else if (a.what == "stroke") {
+      n->stroke = a.text;
+      n->strokeColor = kInvalidUID;
+    }
     else if (a.what == "stroke weight") n->strokeWeight = a.number;
     else if (a.what == "opacity") n->opacity = std::clamp(a.number, 0.0, 100.0);
     else if (a.what == "position lock") n->positionLock = a.flag;
@@ -738,6 +744,9 @@ void DoMergeStories(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoTextWrap(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoApplyObjectStyle(ICommand*, DocCmdArgs& a, const UIDList&);
 
 void RegisterCommandImpls(Registrar& r) {
   r.Impl<DocCmdDataImpl>(kItemCmdDataImpl);
@@ -784,6 +793,12 @@ void RegisterCommandImpls(Registrar& r) {
   own(kXMLCreateElementCmdBoss, static_cast<DocCommand<&DoXMLCreate>*>(nullptr));
   own(kXMLDeleteElementCmdBoss, static_cast<DocCommand<&DoXMLDelete>*>(nullptr));
   own(kXMLSetAttributeCmdBoss, static_cast<DocCommand<&DoXMLSetAttribute>*>(nullptr));
+  for (ClassID cls : {kFillSwatchCmdBoss, kStrokeSwatchCmdBoss, kFillTintCmdBoss, kStrokeTintCmdBoss,
+                      kStrokeWeightCmdBoss, kStrokeTypeCmdBoss, kLineCapCmdBoss, kLineJoinCmdBoss, kMiterLimitCmdBoss,
+                      kStrokeAlignmentCmdBoss, kLineEndStartCmdBoss, kLineEndEndCmdBoss, kBlendModeCmdBoss})
+    own(cls, static_cast<DocCommand<&DoGraphicAttr>*>(nullptr));
+  own(kTextWrapCmdBoss, static_cast<DocCommand<&DoTextWrap>*>(nullptr));
+  own(kApplyObjectStyleCmdBoss, static_cast<DocCommand<&DoApplyObjectStyle>*>(nullptr));
 
   auto hostData = [&](ClassID cls, auto* tag, std::vector<InterfaceBinding> data) {
     using T = std::remove_pointer_t<decltype(tag)>;

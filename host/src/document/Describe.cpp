@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "HostIds.h"
 #include "host/Documents.h"
 
 namespace host {
@@ -60,6 +61,50 @@ const char* KindName(const Node& n) {
   return "?";
 }
 
+std::string ArrowheadName(ClassID arrowhead) {
+  static const char* const names[] = {"Simple", "SimpleWide", "Triangle", "TriangleWide", "Barbed", "Curved",
+                                      "Circle", "CircleSolid", "Square", "SquareSolid", "Bar"};
+  if (arrowhead == kInvalidClass) return "None";
+  const uint32 index = arrowhead.Get() - kArrowSimpleBoss.Get();
+  return index < 11 ? names[index] : std::to_string(arrowhead.Get());
+}
+
+std::string CornerName(ClassID shape) {
+  static const char* const names[] = {"Rounded", "Inverse Rounded", "Inset", "Bevel", "Fancy"};
+  if (shape == kInvalidClass) return "plain";
+  const uint32 index = shape.Get() - kRoundedCornerBoss.Get();
+  return index < 5 ? names[index] : std::to_string(shape.Get());
+}
+
+// What an item holds beyond fill, stroke and opacity, where it differs from a new item.
+void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
+  if (n.fillColor != kInvalidUID) out << " fill=colour " << n.fillColor.Get();
+  if (n.strokeColor != kInvalidUID) out << " stroke=colour " << n.strokeColor.Get();
+  if (n.fillTint != 100.0) out << " fill-tint=" << Num(n.fillTint);
+  if (n.strokeTint != 100.0) out << " stroke-tint=" << Num(n.strokeTint);
+  if (n.strokeWeight != 1.0) out << " weight=" << Num(n.strokeWeight);
+  if (const Node* style = m.Get(n.strokeStyle)) out << " stroke-type=\"" << Utf8(style->name) << "\"";
+  if (n.lineCap != 0) out << " cap=" << n.lineCap;
+  if (n.lineJoin != 0) out << " join=" << n.lineJoin;
+  if (n.miterLimit != 4.0) out << " miter=" << Num(n.miterLimit);
+  if (n.strokeAlignment != 0) out << " stroke-alignment=" << n.strokeAlignment;
+  if (n.lineEndStart != kInvalidClass) out << " start-arrow=" << ArrowheadName(n.lineEndStart);
+  if (n.lineEndEnd != kInvalidClass) out << " end-arrow=" << ArrowheadName(n.lineEndEnd);
+  if (n.blendMode != 0) out << " blend=" << n.blendMode;
+  bool corners = false;
+  for (int i = 0; i < 4; ++i) corners = corners || n.cornerShape[i] != kInvalidClass || n.cornerRadius[i] != 0.0;
+  if (corners) {
+    out << " corners=";
+    for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.cornerShape[i]) << " " << Num(n.cornerRadius[i]);
+  }
+  if (!n.wrap.IsDefault())
+    out << " wrap=mode " << n.wrap.mode << (n.wrap.invert ? " inverted" : "") << " offsets " << Num(n.wrap.offsets[0])
+        << " " << Num(n.wrap.offsets[1]) << " " << Num(n.wrap.offsets[2]) << " " << Num(n.wrap.offsets[3])
+        << (n.wrap.ignore ? " ignored" : "") << " side " << n.wrap.side << " contour " << n.wrap.contour;
+  if (const Node* style = m.Get(n.objectStyle)) out << " object-style=\"" << Utf8(style->name) << "\"";
+  if (n.manualPositioningPrevented) out << " no-manual-positioning";
+}
+
 void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
   const Node* n = m.Get(uid);
   if (!n) return;
@@ -77,6 +122,7 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     if (n->opacity != 100.0) out << " opacity=" << Num(n->opacity);
     if (n->lock1 || n->lock2) out << " locked=" << n->lock1 << n->lock2;
     if (n->positionLock) out << " position-locked";
+    GraphicAttributes(m, *n, out);
   }
   if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
   for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";

@@ -30,6 +30,8 @@ struct DocCmdArgs {
   std::vector<PathPoint> path;
   std::vector<std::pair<uint32, std::u16string>> attributes;  // class id and value text
   IDFile file;
+  std::vector<double> numbers;  // further reals (four wrap offsets)
+  std::string value;     // the value as the journal shows it ("" none)
   // Results.
   UIDRef result;
   // Hierarchy changes made by the do step, for the notify step.

@@ -32,6 +32,8 @@ enum class NodeKind : uint8 {
   kLink,
   kSwatch,
   kXMLElement,
+  kStrokeStyle,  // name and stroke-type class (strokeType)
+  kObjectStyle,  // name
 };
 
 // The shape of a spline item's path.
@@ -66,6 +68,20 @@ struct Section {
   std::u16string prefix;
 };
 
+// The text-wrap record of a page item.
+struct TextWrap {
+  int32 mode = 0;
+  bool invert = false;
+  double offsets[4] = {0, 0, 0, 0};
+  bool ignore = false;
+  int32 side = 0;
+  int32 contour = -1;
+  bool IsDefault() const {
+    return mode == 0 && !invert && offsets[0] == 0 && offsets[1] == 0 && offsets[2] == 0 && offsets[3] == 0 &&
+           !ignore && side == 0 && contour == -1;
+  }
+};
+
 struct Node {
   NodeKind kind = NodeKind::kDocument;
   ClassID cls;
@@ -87,6 +103,24 @@ struct Node {
   bool lock1 = false;           // item lock data: lock flag
   bool lock2 = false;           // item lock data: second flag
   bool positionLock = false;
+  UID fillColor;                // an unnamed colour filling the item (fill is then "")
+  UID strokeColor;              // an unnamed colour of the stroke (stroke is then "")
+  double fillTint = 100.0;      // percent
+  double strokeTint = 100.0;
+  UID strokeStyle;              // stroke style of the document whose type the stroke has; none: solid
+  ClassID strokeType;
+  int32 lineCap = 0;
+  int32 lineJoin = 0;
+  double miterLimit = 4.0;
+  int32 strokeAlignment = 0;
+  ClassID lineEndStart;         // arrowhead classes; kInvalidClass none
+  ClassID lineEndEnd;
+  int32 blendMode = 0;          // recorded, not drawn
+  ClassID cornerShape[4];       // per corner; kInvalidClass a plain corner
+  double cornerRadius[4] = {0, 0, 0, 0};
+  TextWrap wrap;                // recorded, not applied by the text rule
+  UID objectStyle;              // the object style applied; kInvalidUID none
+  bool manualPositioningPrevented = false;
   std::u16string label;         // plain script label
   std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
 
@@ -167,6 +201,8 @@ class Model {
   std::vector<UID> links;
   std::vector<UID> swatches;
   std::vector<UID> colors;   // unnamed colours (in no swatch list)
+  std::vector<UID> strokeStyles;  // in list order
+  std::vector<UID> objectStyles;  // in list order; the first is the root style
   std::vector<Section> sections;
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story

@@ -15,6 +15,7 @@
 
 #include "Application.h"
 #include "DocImpl.h"
+#include "DocumentImpls.h"
 #include "HostIds.h"
 #include "host/Documents.h"
 
@@ -105,6 +106,45 @@ void WriteTags(pugi::xml_node out, const Node& n) {
   }
 }
 
+// What a page item holds beyond fill, stroke, weight and opacity; only values other than those
+// of a new item are written.
+void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
+  if (n.fillColor != kInvalidUID) out.append_attribute("fillColor") = n.fillColor.Get();
+  if (n.strokeColor != kInvalidUID) out.append_attribute("strokeColor") = n.strokeColor.Get();
+  if (n.fillTint != 100.0) out.append_attribute("fillTint") = Num(n.fillTint).c_str();
+  if (n.strokeTint != 100.0) out.append_attribute("strokeTint") = Num(n.strokeTint).c_str();
+  if (n.strokeStyle != kInvalidUID) out.append_attribute("strokeStyle") = n.strokeStyle.Get();
+  if (n.lineCap != 0) out.append_attribute("lineCap") = n.lineCap;
+  if (n.lineJoin != 0) out.append_attribute("lineJoin") = n.lineJoin;
+  if (n.miterLimit != 4.0) out.append_attribute("miterLimit") = Num(n.miterLimit).c_str();
+  if (n.strokeAlignment != 0) out.append_attribute("strokeAlignment") = n.strokeAlignment;
+  if (n.lineEndStart != kInvalidClass) out.append_attribute("lineStart") = n.lineEndStart.Get();
+  if (n.lineEndEnd != kInvalidClass) out.append_attribute("lineEnd") = n.lineEndEnd.Get();
+  if (n.blendMode != 0) out.append_attribute("blendMode") = n.blendMode;
+  bool shaped = false, rounded = false;
+  std::string shapes, radii;
+  for (int i = 0; i < 4; ++i) {
+    shaped = shaped || n.cornerShape[i] != kInvalidClass;
+    rounded = rounded || n.cornerRadius[i] != 0.0;
+    shapes += (i ? " " : "") + std::to_string(n.cornerShape[i].Get());
+    radii += (i ? " " : "") + Num(n.cornerRadius[i]);
+  }
+  if (shaped) out.append_attribute("corners") = shapes.c_str();
+  if (rounded) out.append_attribute("cornerRadii") = radii.c_str();
+  if (n.objectStyle != kInvalidUID) out.append_attribute("objectStyle") = n.objectStyle.Get();
+  if (n.manualPositioningPrevented) out.append_attribute("noManualPositioning") = true;
+  if (!n.wrap.IsDefault()) {
+    pugi::xml_node w = out.append_child("Wrap");
+    w.append_attribute("mode") = n.wrap.mode;
+    w.append_attribute("invert") = n.wrap.invert;
+    w.append_attribute("offsets") = (Num(n.wrap.offsets[0]) + " " + Num(n.wrap.offsets[1]) + " " +
+                                     Num(n.wrap.offsets[2]) + " " + Num(n.wrap.offsets[3])).c_str();
+    w.append_attribute("ignore") = n.wrap.ignore;
+    w.append_attribute("side") = n.wrap.side;
+    w.append_attribute("contour") = n.wrap.contour;
+  }
+}
+
 void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return;
@@ -146,6 +186,7 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
     if (n->lock1) out.append_attribute("lock") = true;
     if (n->lock2) out.append_attribute("lock2") = true;
     if (n->positionLock) out.append_attribute("positionLock") = true;
+    WriteGraphicAttributes(out, *n);
   }
   for (const PathPoint& p : n->path) {
     pugi::xml_node pt = out.append_child("Point");
@@ -309,6 +350,18 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     std::string comps;
     for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
     out.append_attribute("components") = comps.c_str();
+  }
+  for (UID uid : m.strokeStyles) {
+    const Node* s = m.Get(uid);
+    pugi::xml_node out = root.append_child("StrokeStyle");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(s->name).c_str();
+    out.append_attribute("type") = s->strokeType.Get();
+  }
+  for (UID uid : m.objectStyles) {
+    pugi::xml_node out = root.append_child("ObjectStyle");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
   }
   if (m.xmlRoot != kInvalidUID) {
     pugi::xml_node out = root.append_child("XMLStructure");
@@ -534,6 +587,7 @@ struct Reader {
     n->lock1 = xml.attribute("lock").as_bool();
     n->lock2 = xml.attribute("lock2").as_bool();
     n->positionLock = xml.attribute("positionLock").as_bool();
+    GraphicAttributes(xml, n);
     for (pugi::xml_node p : xml.children("Point")) {
       PathPoint pt;
       pt.type = static_cast<PathPoint::Type>(Int(p, "type", PathPoint::kLine, PathPoint::kCorner, PathPoint::kLine));
@@ -550,6 +604,59 @@ struct Reader {
     }
     made[uid].second->children = children;
     return uid;
+  }
+
+  // A class id attribute that the check accepts; kInvalidClass when absent or refused.
+  template <class Check>
+  ClassID ClassOf(const pugi::xml_node& xml, const char* name, Check accepts, const char* what) {
+    if (!xml.attribute(name)) return kInvalidClass;
+    const ClassID cls(static_cast<uint32>(Int(xml, name, 0, 4294967295LL, 0)));
+    if (!ok()) return kInvalidClass;
+    if (!accepts(cls)) {
+      Refuse(Where(xml) + ": " + Quote(xml.attribute(name)) + " is not " + what);
+      return kInvalidClass;
+    }
+    return cls;
+  }
+
+  // The graphic attributes and the wrap record of a page item, each within the range its
+  // command takes.
+  void GraphicAttributes(const pugi::xml_node& xml, Node* n) {
+    n->fillColor = Ref(xml, "fillColor");
+    n->strokeColor = Ref(xml, "strokeColor");
+    if ((n->fillColor != kInvalidUID && !n->fill.empty()) || (n->strokeColor != kInvalidUID && !n->stroke.empty()))
+      Refuse(Where(xml) + ": a swatch name and an unnamed colour for one colour");
+    n->fillTint = Real(xml, "fillTint", "100", 0, 100);
+    n->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
+    n->strokeStyle = Ref(xml, "strokeStyle");
+    n->lineCap = static_cast<int32>(Int(xml, "lineCap", 0, 2, 0));
+    n->lineJoin = static_cast<int32>(Int(xml, "lineJoin", 0, 2, 0));
+    n->miterLimit = Real(xml, "miterLimit", "4", 0, kMaxMiterLimit);
+    n->strokeAlignment = static_cast<int32>(Int(xml, "strokeAlignment", 0, 2, 0));
+    n->lineEndStart = ClassOf(xml, "lineStart", IsArrowheadClass, "an arrowhead class");
+    n->lineEndEnd = ClassOf(xml, "lineEnd", IsArrowheadClass, "an arrowhead class");
+    n->blendMode = static_cast<int32>(Int(xml, "blendMode", 0, kMaxBlendMode, 0));
+    if (const pugi::xml_attribute a = xml.attribute("corners")) {
+      std::vector<int64_t> v;
+      if (!ParseNumbers<int64_t>(a.value(), 0, 4294967295LL, &v) || v.size() != 4 ||
+          !std::all_of(v.begin(), v.end(), [](int64_t c) { return IsCornerClass(ClassID(static_cast<uint32>(c))); }))
+        Refuse(Where(xml) + ": " + Quote(a) + " is not 4 corner classes");
+      else
+        for (size_t i = 0; i < 4; ++i) n->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
+    }
+    const std::vector<double> radii = Reals(xml, "cornerRadii", 4, "0 0 0 0", 0, kMaxCornerRadius);
+    for (size_t i = 0; i < 4; ++i) n->cornerRadius[i] = radii[i];
+    n->objectStyle = Ref(xml, "objectStyle");
+    n->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
+    if (pugi::xml_node w = xml.child("Wrap")) {
+      n->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
+      n->wrap.invert = w.attribute("invert").as_bool();
+      const std::vector<double> offsets = Reals(w, "offsets", 4, "0 0 0 0", -kMaxWrapOffset, kMaxWrapOffset);
+      for (size_t i = 0; i < 4; ++i) n->wrap.offsets[i] = offsets[i];
+      n->wrap.ignore = w.attribute("ignore").as_bool();
+      n->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
+      n->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
+    }
   }
 
   // An XML element and its children, at depth levels below the structure (1: the root element).
@@ -754,6 +861,27 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->components = r.Reals(sw, "components", 0, "");
     (name == "Swatch" ? m.swatches : m.colors).push_back(uid);
   }
+  // Stroke styles and object styles: names are unique in each list, as finding by name needs.
+  for (pugi::xml_node st : root.children()) {
+    const std::string name = st.name();
+    if (name != "StrokeStyle" && name != "ObjectStyle") continue;
+    const bool stroke = name == "StrokeStyle";
+    const UID uid = r.Id(st);
+    Node* n = r.Make(uid, stroke ? kStrokeStyleBoss : kObjectStyleBoss,
+                     stroke ? NodeKind::kStrokeStyle : NodeKind::kObjectStyle);
+    if (!n) break;
+    n->parent = m.workspace;
+    n->name = Unescape(st.attribute("name").as_string());
+    std::vector<UID>& list = stroke ? m.strokeStyles : m.objectStyles;
+    for (UID other : list)
+      if (r.made.count(other) && r.made[other].second->name == n->name)
+        r.Refuse(Reader::Where(st) + ": a second " + name + " named \"" + PMString(n->name).GetUTF8String() + "\"");
+    if (stroke) {
+      if (!st.attribute("type")) r.Refuse(Reader::Where(st) + ": no type");
+      n->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
+    }
+    list.push_back(uid);
+  }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
     m.xmlStory = r.Ref(structure, "story");
     if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1);
@@ -785,12 +913,24 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1)
         r.Refuse("text frame " + uid + " is not listed once by its story");
     }
+    if (n.fillColor != kInvalidUID && !(is(n.fillColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.fillColor)))
+      r.Refuse("page item " + uid + " is filled with " + std::to_string(n.fillColor.Get()) + ", which is no unnamed colour");
+    if (n.strokeColor != kInvalidUID &&
+        !(is(n.strokeColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.strokeColor)))
+      r.Refuse("page item " + uid + " is stroked with " + std::to_string(n.strokeColor.Get()) + ", which is no unnamed colour");
+    if (n.strokeStyle != kInvalidUID && !is(n.strokeStyle, NodeKind::kStrokeStyle))
+      r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.strokeStyle.Get()) + ", which is none");
+    if (n.objectStyle != kInvalidUID && !is(n.objectStyle, NodeKind::kObjectStyle))
+      r.Refuse("page item " + uid + " names object style " + std::to_string(n.objectStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kStory)
       for (UID f : n.frames)
         if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)
           r.Refuse("story " + uid + " lists " + std::to_string(f.Get()) + ", which is no text frame of it");
   }
   if (!r.ok()) return refused();
+  // A stroke takes its type from its stroke style.
+  for (auto& entry : m.nodes)
+    if (entry.second->strokeStyle != kInvalidUID) entry.second->strokeType = m.Get(entry.second->strokeStyle)->strokeType;
   if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
     if (error) *error = "refused document file " + name + ": the XML elements' ranges do not fit their story";
     return false;

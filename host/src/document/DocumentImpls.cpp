@@ -289,6 +289,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   m.Get(m.xmlRoot)->tag = u"Root";
   LayoutXML(m);
+  AddDefaultStyles(m);
   doc->db->ClearModified();
   SetFront(doc);
   return doc;

@@ -62,6 +62,15 @@ enum DocImplId : uint32 {
   kTextAttrRealImpl,
   kAttrReportImpl,
   kCommandRelationImpl,
+  kGraphicAttrListDataImpl,
+  kConvertShapeCmdDataImpl,
+  kTextWrapDataImpl,
+  kObjectStyleDataImpl,
+  kStrokeStyleListImpl,
+  kStyleGroupManagerImpl,
+  kApplyGraphicAttrsCmdImpl,
+  kConvertShapeCmdImpl,
+  kPreventManualPositioningCmdImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,
@@ -76,6 +85,11 @@ enum DocImplId : uint32 {
   kXMLUtilsImpl,
   kSelectionUtilsImpl,
   kLinkRelinkUtilsImpl,
+  kGraphicAttributeUtilsImpl,
+  kTransparencyUtilsImpl,
+  kStrokeStyleUtilsImpl,
+  kTextWrapUtilsImpl,
+  kObjectStylesUtilsImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -118,5 +132,25 @@ void RegisterResourceImpls(Registrar& r);
 void RegisterLinkImpls(Registrar& r);
 void RegisterTextAttributeImpls(Registrar& r);
 void AddDefaultSwatches(Model& m);
+void RegisterGraphicAttributeImpls(Registrar& r);
+// The stroke styles and object styles of a new document.
+void AddDefaultStyles(Model& m);
+
+// The ranges of the graphic attributes and the wrap record: the commands refuse a value outside
+// them and the document file reader refuses a file that holds one, so that every saved document
+// opens again.
+constexpr double kMaxStrokeWeight = 1000.0;  // points
+constexpr double kMaxMiterLimit = 500.0;
+constexpr double kMaxCornerRadius = 10000.0;  // points
+constexpr double kMaxWrapOffset = 10000.0;    // points, either sign
+constexpr int32 kMaxBlendMode = 17;
+constexpr int32 kMaxWrapMode = 8;
+constexpr int32 kMaxWrapSide = 5;
+constexpr int32 kMaxWrapContour = 5;  // -1 is "not set"
+bool IsCornerClass(ClassID shape);         // kInvalidClass or a corner shape
+bool IsArrowheadClass(ClassID arrowhead);  // kInvalidClass or an arrowhead
+bool IsStrokeTypeClass(ClassID type);      // a stroke type of the stand-in
+bool IsCornerRadius(double radius);
+bool IsWrapOffset(double offset);
 
 }  // namespace host::doc

@@ -17,6 +17,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterResourceImpls(r);
   RegisterLinkImpls(r);
   RegisterTextAttributeImpls(r);
+  RegisterGraphicAttributeImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
@@ -34,14 +35,18 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                       b(kLayerListIID, kLayerListImpl), b(kStoryListIID, kStoryListImpl), b(kLinkManagerIID, kLinkManagerImpl), tags,
                       subject}});
   model.DefineClass({kDocWorkspaceBoss, kInvalidClass,
-                     {b(kXMLImportOptionsIID, kXMLImportOptionsImpl), b(kSwatchListIID, kSwatchListImpl), subject}});
+                     {b(kXMLImportOptionsIID, kXMLImportOptionsImpl), b(kSwatchListIID, kSwatchListImpl),
+                      b(kStrokeStyleListIID, kStrokeStyleListImpl),
+                      b(kObjectStyleGroupManagerIID, kStyleGroupManagerImpl), subject}});
   model.DefineClass({kSpreadBoss, kInvalidClass, {b(kSpreadIID, kSpreadImpl), hierarchy, subject}});
   model.DefineClass({kMasterSpreadBoss, kSpreadBoss, {b(kMasterSpreadIID, kMasterSpreadImpl)}});
   model.DefineClass({kPageBoss, kInvalidClass, {b(kPageIID, kPageImpl), hierarchy, geometry, tags, subject}});
   model.DefineClass({kMasterPageBoss, kPageBoss, {}});
   model.DefineClass({kDocumentLayerBoss, kInvalidClass, {b(kDocumentLayerIID, kDocumentLayerImpl), subject}});
   model.DefineClass({kSpreadLayerBoss, kInvalidClass, {b(kSpreadLayerIID, kSpreadLayerImpl), hierarchy}});
-  model.DefineClass({kGroupItemBoss, kInvalidClass, {hierarchy, geometry, kind, tags, locks, positionLock, style, subject}});
+  model.DefineClass({kGroupItemBoss, kInvalidClass,
+                     {hierarchy, geometry, kind, tags, locks, positionLock, style, b(kTextWrapDataIID, kTextWrapDataImpl),
+                      b(kObjectStyleDataIID, kObjectStyleDataImpl), subject}});
   model.DefineClass({kSplineItemBoss, kGroupItemBoss,
                      {b(kPathGeometryIID, kPathGeometryImpl), b(kGraphicFrameDataIID, kGraphicFrameDataImpl)}});
   model.DefineClass({kMultiColumnItemBoss, kInvalidClass,
@@ -84,7 +89,10 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                        b(kLayerUtilsIID, kLayerUtilsImpl), b(kTextUtilsIID, kTextUtilsImpl),
                        b(kFrameContentUtilsIID, kFrameContentUtilsImpl), b(kDocumentUtilsIID, kDocumentUtilsImpl),
                        b(kXMLUtilsIID, kXMLUtilsImpl), b(kURIUtilsIID, kURIUtilsImpl), b(kLinkUtilsIID, kLinkUtilsImpl),
-                       b(kLinkRelinkUtilsIID, kLinkRelinkUtilsImpl), b(kSelectionUtilsIID, kSelectionUtilsImpl)});
+                       b(kLinkRelinkUtilsIID, kLinkRelinkUtilsImpl), b(kSelectionUtilsIID, kSelectionUtilsImpl),
+                       b(kGraphicAttributeUtilsIID, kGraphicAttributeUtilsImpl),
+                       b(kTransparencyUtilsIID, kTransparencyUtilsImpl), b(kStrokeStyleUtilsIID, kStrokeStyleUtilsImpl),
+                       b(kTextWrapUtilsIID, kTextWrapUtilsImpl), b(kObjectStylesUtilsIID, kObjectStylesUtilsImpl)});
 }
 
 }  // namespace host

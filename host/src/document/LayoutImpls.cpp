@@ -217,6 +217,35 @@ class GraphicStyleImpl : public DocImpl<IGraphicStyleAttributes> {
   PMString GetStrokeSwatch() const override { return N() ? ToPM(N()->stroke) : PMString(); }
   PMReal GetStrokeWeight() const override { return N() ? N()->strokeWeight : 0.0; }
   PMReal GetOpacity() const override { return N() ? N()->opacity : 100.0; }
+  UID GetFillColor() const override { return N() ? ColorOf(N()->fill, N()->fillColor) : kInvalidUID; }
+  UID GetStrokeColor() const override { return N() ? ColorOf(N()->stroke, N()->strokeColor) : kInvalidUID; }
+  PMReal GetFillTint() const override { return N() ? N()->fillTint : 100.0; }
+  PMReal GetStrokeTint() const override { return N() ? N()->strokeTint : 100.0; }
+  UID GetStrokeStyle() const override { return N() ? N()->strokeStyle : kInvalidUID; }
+  ClassID GetStrokeType() const override { return N() ? N()->strokeType : kInvalidClass; }
+  int32 GetLineCap() const override { return N() ? N()->lineCap : 0; }
+  int32 GetLineJoin() const override { return N() ? N()->lineJoin : 0; }
+  PMReal GetMiterLimit() const override { return N() ? N()->miterLimit : 4.0; }
+  int32 GetStrokeAlignment() const override { return N() ? N()->strokeAlignment : 0; }
+  ClassID GetLineEndStart() const override { return N() ? N()->lineEndStart : kInvalidClass; }
+  ClassID GetLineEndEnd() const override { return N() ? N()->lineEndEnd : kInvalidClass; }
+  int32 GetBlendMode() const override { return N() ? N()->blendMode : 0; }
+  ClassID GetCornerShape(int32 corner) const override {
+    return N() && corner >= 1 && corner <= 4 ? N()->cornerShape[corner - 1] : kInvalidClass;
+  }
+  PMReal GetCornerRadius(int32 corner) const override {
+    return N() && corner >= 1 && corner <= 4 ? N()->cornerRadius[corner - 1] : 0.0;
+  }
+
+ private:
+  // A named swatch by its name in the swatch list, else the unnamed colour.
+  UID ColorOf(const std::u16string& name, UID unnamed) const {
+    const Model* m = M();
+    if (!m || name.empty()) return unnamed;
+    for (UID uid : m->swatches)
+      if (m->Get(uid) && m->Get(uid)->name == name) return uid;
+    return kInvalidUID;
+  }
 };
 
 // Item locks: the lock flag and the second flag; on stories the story's flags.
@@ -250,6 +279,9 @@ class PositionLockImpl : public DocImpl<IPositionLock> {
  public:
   using DocImpl::DocImpl;
   bool16 IsLocked() const override { return N() && N()->positionLock ? kTrue : kFalse; }
+  bool16 IsManualPositioningPrevented() const override {
+    return N() && N()->manualPositioningPrevented ? kTrue : kFalse;
+  }
   void SetLocked(bool16 locked) override {
     Node* n = N();
     if (!n || n->positionLock == (locked != 0)) return;
