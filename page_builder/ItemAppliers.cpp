@@ -1,0 +1,462 @@
+#include "page_builder/ItemAppliers.h"
+
+#include <filesystem>
+#include <string>
+
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IColor.h"
+#include "ICommand.h"
+#include "IDFile.h"
+#include "IDocument.h"
+#include "IGeometry.h"
+#include "IGraphicAttributeUtils.h"
+#include "IObjectStyles.h"
+#include "IPageItem.h"
+#include "IScriptArgs.h"
+#include "ITextWrap.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "page_builder/ColorSwatches.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/ScriptHelpers.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/TransformHelpers.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+// The element's attribute: present (set) and its value.
+struct Attribute {
+  bool present = false;
+  WideString value;
+};
+
+Attribute Read(const XMLReference& element, const char* name) {
+  Attribute attribute;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return attribute;
+  const WideString key(name);
+  attribute.present = xml->HasAttribute(key) != kFalse;
+  if (attribute.present) attribute.value = xml->GetAttributeValue(key);
+  return attribute;
+}
+
+// The centre of the item's pasteboard bounds; false for an object without geometry.
+bool ItemCentre(const UIDRef& item, PMPoint& centre) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return false;
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  centre = PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0);
+  return true;
+}
+
+// Processes a command made by a creator of the utilities; false when none was made.
+bool Process(ICommand* made) {
+  InterfacePtr<ICommand> command(made);
+  if (!command) return false;
+  CmdUtils::ProcessCommand(command);
+  return true;
+}
+
+IGraphicAttributeUtils* QueryAttributeUtils() { return UtilsBoss::QueryUtils<IGraphicAttributeUtils>(); }
+
+// The document's swatch of exactly that name; kInvalidUID when none (or no swatch list).
+UID FindSwatchByName(const UIDRef& document, const WideString& name) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return kInvalidUID;
+  InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+  return swatches ? swatches->FindSwatch(PMString(name)) : kInvalidUID;
+}
+
+// Fill (fill set) or stroke colour and, for a swatch named by the text, its tint.
+void ApplyColor(const UIDRef& document, const UIDRef& item, const XMLReference& element, bool fill) {
+  const Attribute color = Read(element, fill ? "Background" : "Stroke");
+  if (!color.present || color.value.IsEmpty()) return;
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  const UIDList items(item);
+  const UID named = FindSwatchByName(document, color.value);
+  const UID swatch = named != kInvalidUID ? named : ResolveColorSwatch(document, color.value);
+  if (swatch == kInvalidUID) return;
+  if (!Process(fill ? utils->CreateFillSwatchCommand(items, swatch) : utils->CreateStrokeSwatchCommand(items, swatch)))
+    return;
+  if (named == kInvalidUID) return;
+  const Attribute tint = Read(element, fill ? "FillTint" : "StrokeTint");
+  if (!tint.present || tint.value.IsEmpty()) return;
+  const PMReal value = PMString(tint.value).GetAsNumber();
+  Process(fill ? utils->CreateFillTintCommand(items, value) : utils->CreateStrokeTintCommand(items, value));
+}
+
+// The four pieces of a corner list: one value four times, or four values joined by "|".
+bool CornerPieces(const PMString& corners, K2Vector<PMString>& pieces) {
+  if (corners.IsEmpty()) return false;
+  if (corners.IndexOf(PMString("|")) >= 0) pieces = SplitString(corners, PMString("|"));
+  if (pieces.empty()) pieces = K2Vector<PMString>(4, corners);
+  return pieces.size() == 4;
+}
+
+// Applies four corner attributes made by make(utils, corner 1..4, piece, attribute) in one
+// apply-attributes command; nothing when any of them cannot be made.
+template <class Make>
+void ApplyCorners(const UIDRef& item, const PMString& corners, Make make) {
+  K2Vector<PMString> pieces;
+  if (!CornerPieces(corners, pieces)) return;
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyGraphicAttrsCmdBoss));
+  if (!command) return;
+  InterfacePtr<IGraphicAttrListData> list(command, kGraphicAttrListDataIID);
+  if (!list) return;
+  for (int32 corner = 1; corner <= 4; ++corner) {
+    GraphicAttribute attribute;
+    if (!make(utils.get(), corner, pieces[static_cast<size_t>(corner - 1)], &attribute)) return;
+    list->Add(attribute);
+  }
+  command->SetItemList(UIDList(item));
+  CmdUtils::ProcessCommand(command);
+}
+
+// "0" .. "<last>" give their number, any other text the fallback.
+int32 CodeOf(const WideString& value, int32 last, int32 fallback) {
+  for (int32 code = 0; code <= last; ++code)
+    if (EqualWideStrings(value, WideString(std::to_string(code)), kFalse)) return code;
+  return fallback;
+}
+
+// A text read as a number, or the default text's number when the attribute is absent or empty.
+WideString ValueOr(const Attribute& attribute, const char* fallback) {
+  return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
+}
+
+}  // namespace
+
+// ---- Geometry ------------------------------------------------------------------------------------
+
+void ApplyRotation(const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
+                   const PMMatrix& /*transform*/) {
+  const Attribute rotation = Read(element, "Rotation");
+  if (!rotation.present) return;
+  PMPoint centre;
+  if (!ItemCentre(item, centre)) return;
+  RotatePageItemAboutPoint(item, centre, WideStringToReal(rotation.value), coordinateSpace);
+}
+
+void ApplyRotation(const UIDRef& item, const XMLReference& element) {
+  ApplyRotation(item, element, kInnerSpace, PMMatrix());
+}
+
+bool16 ApplyScale(const UIDRef& item, const XMLReference& element) {
+  const Attribute horizontal = Read(element, "HorizontalScale");
+  const Attribute vertical = Read(element, "VerticalScale");
+  if (!horizontal.present || !vertical.present || horizontal.value.IsEmpty() || vertical.value.IsEmpty())
+    return kFalse;
+  PMPoint centre;
+  if (!ItemCentre(item, centre)) return kFalse;
+  ScalePageItem(item, centre, WideStringToReal(horizontal.value), WideStringToReal(vertical.value));
+  return kTrue;
+}
+
+void ApplySkew(const UIDRef& item, const XMLReference& element) {
+  const Attribute skew = Read(element, "Skew");
+  if (!skew.present || skew.value.IsEmpty()) return;
+  PMPoint centre;
+  if (!ItemCentre(item, centre)) return;
+  SkewPageItem(item, centre, WideStringToReal(skew.value));
+}
+
+void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height) {
+  PMPoint centre;
+  if (!ItemCentre(item, centre)) return;
+  ResizePageItem(item, centre, width, height);
+}
+
+// ---- Fill and stroke ---------------------------------------------------------------------------
+
+void ApplyBackground(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  ApplyColor(document, item, element, true);
+}
+
+void ApplyStroke(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  ApplyColor(document, item, element, false);
+}
+
+void ApplyStrokeType(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  const Attribute type = Read(element, "StrokeType");
+  if (!type.present || type.value.IsEmpty()) return;
+  ApplyStrokeTypeByName(document, item, PMString(type.value));
+}
+
+void ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name) {
+  if (name.IsEmpty()) return;
+  InterfacePtr<IStrokeStyleUtils> styles(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
+  if (!styles) return;
+  InterfacePtr<IStrokeStyleList> list(styles->QueryStrokeStyleList(document.GetDataBase()));
+  if (!list) return;
+  const UID style = list->FindStrokeStyle(name);
+  if (style == kInvalidUID) return;
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  Process(utils->CreateStrokeTypeCommand(UIDList(item), list->GetStrokeTypeClass(style), style));
+}
+
+void ApplyStrokeThickness(const UIDRef& item, const XMLReference& element) {
+  const Attribute weight = Read(element, "StrokeThickness");
+  if (!weight.present || weight.value.IsEmpty()) return;
+  ApplyStrokeWeightText(item, PMString(weight.value));
+}
+
+void ApplyStrokeWeightText(const UIDRef& item, const PMString& value) {
+  if (value.IsEmpty()) return;
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  Process(utils->CreateStrokeWeightCommand(UIDList(item), WideStringToReal(WideString(value))));
+}
+
+void ApplyStrokeColorText(const UIDRef& document, const UIDRef& item, const WideString& colorText) {
+  const UID color = ResolveColorSwatch(document, colorText);
+  if (color == kInvalidUID) return;
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  Process(utils->CreateStrokeSwatchCommand(UIDList(item), color));
+}
+
+// ---- Blend mode and corners --------------------------------------------------------------------
+
+void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName) {
+  const int32 mode = BlendModeByName(blendModeName);
+  if (mode < 0) return;
+  InterfacePtr<ITransparencyUtils> utils(UtilsBoss::QueryUtils<ITransparencyUtils>());
+  if (!utils) return;
+  utils->SetBlendMode(UIDList(item), mode);
+}
+
+void ApplyCornerType(const UIDRef& item, const PMString& corners) {
+  ApplyCorners(item, corners, [](IGraphicAttributeUtils* utils, int32 corner, const PMString& piece,
+                                 GraphicAttribute* attribute) {
+    return utils->CreateCornerShapeAttribute(corner, CornerTypeByName(piece), attribute) != kFalse;
+  });
+}
+
+void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengthsInMillimetres) {
+  ApplyCorners(item, corners, [lengthsInMillimetres](IGraphicAttributeUtils* utils, int32 corner,
+                                                     const PMString& piece, GraphicAttribute* attribute) {
+    PMReal radius = WideStringToReal(WideString(piece));
+    if (lengthsInMillimetres) radius = ConvertFromUserUnits(radius);
+    return utils->CreateCornerRadiusAttribute(corner, radius, attribute) != kFalse;
+  });
+}
+
+// ---- Stroke ends -------------------------------------------------------------------------------
+
+ClassID ArrowheadByName(const WideString& name) {
+  static const char* const kNames[] = {"Simple", "SimpleWide", "Triangle", "TriangleWide", "Barbed", "Curved",
+                                       "Circle", "CircleSolid", "Square", "SquareSolid", "Bar"};
+  for (uint32 i = 0; i < 11; ++i)
+    if (EqualWideStrings(name, WideString(kNames[i]), kFalse)) return ClassID(kArrowSimpleBoss.Get() + i);
+  return kInvalidClass;
+}
+
+void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
+  if (!utils) return;
+  const UIDList items(item);
+  const WideString cap = ValueOr(Read(element, "LCap"), "0");
+  const WideString join = ValueOr(Read(element, "JType"), "0");
+  const WideString miter = ValueOr(Read(element, "MLim"), "0");
+  const WideString alignment = ValueOr(Read(element, "SAlign"), "0");
+  const WideString end = ValueOr(Read(element, "LEnd"), "None");
+  const WideString start = ValueOr(Read(element, "LStart"), "None");
+  if (!Process(utils->CreateLineCapCommand(items, WideStringToInt(cap)))) return;
+  if (!Process(utils->CreateLineJoinCommand(items, WideStringToInt(join)))) return;
+  if (!Process(utils->CreateMiterLimitCommand(items, WideStringToReal(miter)))) return;
+  if (!Process(utils->CreateStrokeAlignmentCommand(items, WideStringToInt(alignment)))) return;
+  if (!Process(utils->CreateLineEndEndCommand(items, ArrowheadByName(end)))) return;
+  Process(utils->CreateLineEndStartCommand(items, ArrowheadByName(start)));
+}
+
+// ---- Text wrap ---------------------------------------------------------------------------------
+
+void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
+  if (!wrap) return;
+  const UIDList items(item);
+  const Attribute mode = Read(element, "WMode");
+  if (!mode.present) return;
+  wrap->SetMode(items, CodeOf(mode.value, 8, 0), 0);
+  const Attribute invert = Read(element, "WInvert");
+  if (!invert.present) return;
+  wrap->SetInvert(items, EqualWideStrings(invert.value, WideString("1"), kFalse));
+  const Attribute offsets = Read(element, "WOffset");
+  if (!offsets.present) return;
+  // Fields that are missing (fewer than four) count as 0; fields after the fourth are ignored.
+  PMReal values[4] = {0.0, 0.0, 0.0, 0.0};
+  if (!offsets.value.IsEmpty()) {
+    const K2Vector<PMString> fields = SplitString(PMString(offsets.value), PMString(";"));
+    for (size_t i = 0; i < 4 && i < fields.size(); ++i)
+      values[i] = ConvertFromUserUnits(WideStringToReal(WideString(fields[i])));
+  }
+  wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
+  const Attribute ignore = Read(element, "WIgnore");
+  if (!ignore.present) return;
+  wrap->SetIgnoreWrap(items, EqualWideStrings(ignore.value, WideString("1"), kFalse));
+  const Attribute side = Read(element, "WSide");
+  if (!side.present) return;
+  wrap->SetSide(items, CodeOf(side.value, 5, 0));
+}
+
+void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element) {
+  const Attribute ignore = Read(element, "WIgnore");
+  if (!ignore.present) return;
+  InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
+  if (!wrap) return;
+  wrap->SetIgnoreWrap(UIDList(frame), EqualWideStrings(ignore.value, WideString("1"), kFalse));
+}
+
+void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
+  const Attribute contour = Read(element, "WCont");
+  if (!contour.present) return;
+  InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
+  if (!wrap) return;
+  wrap->SetContour(UIDList(image), CodeOf(contour.value, 5, -1));
+}
+
+// ---- Object style and locks --------------------------------------------------------------------
+
+void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!doc || !geometry) return;
+  const Attribute style = Read(element, "ObjectStyle");
+  if (!style.present) return;
+  ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value);
+}
+
+void ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return;
+  InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
+  if (!styles) return;
+  const UID style = styles->FindByName(PMString(styleName));
+  if (style == kInvalidUID) return;
+  InterfacePtr<IObjectStylesUtils> utils(UtilsBoss::QueryUtils<IObjectStylesUtils>());
+  if (!utils) return;
+  utils->ApplyObjectStyle(UIDList(item), style, K2Vector<ClassID>(), kFalse);
+}
+
+void ApplyLock(const UIDRef& item, const XMLReference& element) {
+  const Attribute lock = Read(element, "Lock");
+  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+  InterfacePtr<IPositionLock> position(item, kPositionLockIID);
+  if (position) position->SetLocked(kTrue);
+}
+
+void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element) {
+  const Attribute lock = Read(element, "InsLck");
+  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+  InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
+  if (locks) locks->SetInsertLock(kTrue);
+}
+
+// ---- Item script -------------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder path in one lexical form (forward slashes, no "." or "..", no trailing separator).
+fs::path Normal(const std::string& path) {
+  fs::path normal = fs::path(path).lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) normal = normal.parent_path();
+  return normal;
+}
+
+bool IsScriptFile(const std::string& path) {
+  const IDFile file{PMString(path)};
+  return AFile::Exists(file) && !FileUtils::IsDirectory(file);
+}
+
+std::string Slashes(PMString text) {
+  std::string path = text.GetUTF8String();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// Where the script of the RunScript path is, when it is in one of the allowed folders; "" when it
+// is nowhere there. refused is set for a path that leads outside those folders.
+std::string ResolveScript(const std::string& path, const std::vector<std::string>& folders, bool& refused) {
+  refused = false;
+  const bool network = path.size() >= 2 && path[0] == '/' && path[1] == '/';
+  const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
+                           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (name.empty() || name == "." || name == ".." || network || driveLetter) {
+    refused = true;
+    return std::string();
+  }
+  if (path[0] == '/') {
+    // A rooted path counts only when its folder is one of the allowed folders.
+    const fs::path folder = Normal(path.substr(0, path.size() - name.size()));
+    for (const std::string& allowed : folders)
+      if (!allowed.empty() && folder == Normal(allowed)) {
+        const std::string file = (Normal(allowed) / name).string();
+        return IsScriptFile(file) ? file : std::string();
+      }
+    refused = true;
+    return std::string();
+  }
+  // A relative path is taken inside the publish folder; one that climbs out of it is refused.
+  const fs::path inside = fs::path(path).lexically_normal();
+  if (!inside.empty() && *inside.begin() == "..") {
+    refused = true;
+    return std::string();
+  }
+  for (const std::string& allowed : folders) {
+    if (allowed.empty()) continue;
+    const std::string file = (Normal(allowed) / name).string();
+    if (IsScriptFile(file)) return file;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                   const XMLReference& element) {
+  const Attribute script = Read(element, "RunScript");
+  if (!script.present || script.value.IsEmpty()) return;
+  std::vector<std::string> folders{Slashes(builder.PublishFolder())};
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) folders.push_back(Slashes(facade->GetValue(PMString("ProjectFolder"))));
+  bool refused = false;
+  const std::string file = ResolveScript(Slashes(PMString(script.value)), folders, refused);
+  if (refused) {
+    PMString message("Script outside the publish and project folders not run: ", kFalse);
+    message.Append(PMString(script.value));
+    builder.AddPublishError(PMString("RunScript", kFalse), message);
+    return;
+  }
+  if (file.empty()) return;
+
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return;
+  InterfacePtr<IScriptArgs> arguments(UtilsBoss::QueryUtils<IScriptArgs>());
+  if (!arguments) return;
+  PMString elementNumber;
+  elementNumber.AppendNumber(static_cast<int32>(element.GetUID().Get()));
+  PMString itemNumber;
+  itemNumber.AppendNumber(static_cast<int32>(item.GetUID().Get()));
+  arguments->Save();
+  arguments->Set(PMString("arg1", kFalse), doc->GetName());
+  arguments->Set(PMString("arg2", kFalse), elementNumber);
+  arguments->Set(PMString("arg3", kFalse), itemNumber);
+  PMString result;
+  if (RunScriptFile(IDFile(PMString(file)), result)) arguments->Restore();
+}

@@ -1,0 +1,66 @@
+// The attribute appliers of the page-item builders: each reads its own attributes of a
+// publish-XML page-item element and changes the item through host commands or utilities. An
+// absent attribute changes nothing unless an applier names a default; a missing host interface,
+// style or command ends the applier quietly. Lengths are in the builder's units where the
+// builder's flag is passed, degrees, scale factors, stroke weights and tints are never converted,
+// wrap offsets are always millimetres.
+#pragma once
+
+#include "IXMLElement.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "UIDRef.h"
+#include "WideString.h"
+
+class PageContentBuilder;
+
+// Geometry, about the centre of the item's pasteboard bounds.
+void ApplyRotation(const UIDRef& item, const XMLReference& element, int32 coordinateSpace, const PMMatrix& transform);
+void ApplyRotation(const UIDRef& item, const XMLReference& element);
+// True when HorizontalScale and VerticalScale were both present and non-empty and applied.
+bool16 ApplyScale(const UIDRef& item, const XMLReference& element);
+void ApplySkew(const UIDRef& item, const XMLReference& element);
+void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height);
+
+// Fill and stroke. A Background or Stroke that names a swatch takes its tint as well; a colour
+// text resolved to a new colour does not.
+void ApplyBackground(const UIDRef& document, const UIDRef& item, const XMLReference& element);
+void ApplyStroke(const UIDRef& document, const UIDRef& item, const XMLReference& element);
+void ApplyStrokeType(const UIDRef& document, const UIDRef& item, const XMLReference& element);
+void ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name);
+void ApplyStrokeThickness(const UIDRef& item, const XMLReference& element);
+void ApplyStrokeWeightText(const UIDRef& item, const PMString& value);
+void ApplyStrokeColorText(const UIDRef& document, const UIDRef& item, const WideString& colorText);
+
+// Opacity, blend mode and corners of the item.
+void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName);
+// One value for all four corners, or four values joined by "|"; any other count changes nothing.
+void ApplyCornerType(const UIDRef& item, const PMString& corners);
+void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengthsInMillimetres);
+
+// LCap, JType, MLim, SAlign, LEnd and LStart, always all six (absent: 0 and no arrowhead).
+void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element);
+// The arrowhead class of a name (any case); kInvalidClass for "None" and unknown names.
+ClassID ArrowheadByName(const WideString& name);
+
+// Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
+// it is present.
+void ApplyTextWrap(const UIDRef& item, const XMLReference& element);
+void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element);
+void ApplyWrapContour(const UIDRef& image, const XMLReference& element);
+
+// Object style by name ("[Basic Graphics Frame]" for an empty ObjectStyle); a missing style
+// changes nothing.
+void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element);
+void ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName);
+// Lock / InsLck values that contain "True" (exact case) set the lock; nothing ever unlocks.
+void ApplyLock(const UIDRef& item, const XMLReference& element);
+void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
+
+// The script of RunScript, run with arg1 (document name), arg2 (element number) and arg3 (item
+// UID). Only a script file inside the builder's publish folder or the project folder (option
+// "ProjectFolder") runs: a plain name or relative path is looked for by its file name there; a
+// rooted, network, drive-letter or ".." path must lead into one of them, else it is refused with
+// a publish error on the builder. The argument store is restored only after a successful run.
+void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                   const XMLReference& element);

@@ -1,0 +1,403 @@
+#include "page_builder/PageContentBuilder.h"
+
+#include <algorithm>
+
+#include "HostIds.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "IPageItem.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "page_builder/ItemAppliers.h"
+#include "page_builder/PageItemHelpers.h"
+#include "page_builder/PageItemOpacity.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+// The characters of the special-character keys "3" .. "8212", in table order.
+constexpr uint32 kSpecialCodes[19] = {0x0003, 0x0007, 0x0008, 0x0009, 0x000D, 0x0018, 0x0019,
+                                      0x00A0, 0x00AD, 0x2001, 0x2002, 0x2003, 0x2007, 0x2008,
+                                      0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
+constexpr const char* kSpecialKeys[19] = {"3",    "7",    "8",    "9",    "10",   "24",   "25",
+                                          "160",  "173",  "8193", "8194", "8195", "8199", "8200",
+                                          "8201", "8202", "8209", "8211", "8212"};
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+bool Has(const XMLReference& element, const char* name) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && xml->HasAttribute(WideString(name));
+}
+
+WideString Value(const XMLReference& element, const char* name) {
+  return GetXmlAttributeValue(element, WideString(name), WideString(""));
+}
+
+bool Resolves(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml != nullptr;
+}
+
+IPageItemUtils* QueryItemUtils() { return UtilsBoss::QueryUtils<IPageItemUtils>(); }
+
+// Pasteboard coordinates to those of the page's spread, where the host takes new items' bounds
+// and points.
+PMMatrix PasteboardToSpread(const UIDRef& document, UID page) {
+  InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
+  if (!hierarchy) return PMMatrix();
+  InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()), kSpreadIID);
+  return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
+}
+
+K2Vector<PMPathPoint> ToSpread(const K2Vector<PMPathPoint>& points, const PMMatrix& toSpread) {
+  K2Vector<PMPathPoint> moved;
+  for (PMPathPoint p : points) {
+    p.left = toSpread.Transform(p.left);
+    p.anchor = toSpread.Transform(p.anchor);
+    p.right = toSpread.Transform(p.right);
+    moved.push_back(p);
+  }
+  return moved;
+}
+
+// The spread layer of the named document layer on the page's spread. The host makes no layer of
+// an empty name, and the lookup then answers the spread, where no page item can go: such an item
+// goes onto the spread layer of the document's active layer instead.
+UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
+  const UIDRef named = GetSpreadLayerByName(document, page, name);
+  InterfacePtr<ISpreadLayer> spreadLayer(named, kSpreadLayerIID);
+  if (spreadLayer) return named;
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  InterfacePtr<IHierarchy> pageHierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
+  if (!layers || !pageHierarchy) return kInvalidUIDRef;
+  InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), pageHierarchy->GetSpreadUID()), kSpreadIID);
+  if (!spread) return kInvalidUIDRef;
+  const UID active = spread->QueryLayer(layers->GetActiveLayerUID());
+  return active == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), active);
+}
+
+// The Part's per-builder orders of the common attribute sequence, by step number.
+const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                       19, 20, 21, 22, 23, 24};
+const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                     20, 21, 22, 23, 24, 19};
+const std::vector<int> kLineSteps{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 20, 21, 22, 23};
+const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19, 21, 24};
+
+}  // namespace
+
+PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder)
+    : fPublishFolder(std::move(publishFolder)),
+      fLengthsInMillimetres(lengthsInMillimetres),
+      fHighResolution(highResolution) {
+  fSpecialCharacters.emplace_back(Fixed("&lt;"), Fixed("<"));
+  fSpecialCharacters.emplace_back(Fixed("&gt;"), Fixed(">"));
+  for (size_t i = 0; i < 19; ++i) {
+    PMString character;
+    character.SetTranslatable(kFalse);
+    character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
+    fSpecialCharacters.emplace_back(Fixed(kSpecialKeys[i]), character);
+  }
+}
+
+void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
+  PMString entry(function);
+  entry.SetTranslatable(kFalse);
+  entry.Append(Fixed(": "));
+  entry.Append(message);
+  fPublishErrors.push_back(entry);
+}
+
+// ---- Dispatch ----------------------------------------------------------------------------------
+
+UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return kInvalidUIDRef;
+  const WideString tag = xml->GetTagString();
+  if (tag == WideString("Path")) return BuildPath(document, page, element);
+  if (tag == WideString("Ellipse")) return BuildEllipse(document, page, element);
+  if (tag == WideString("Rectangle")) return BuildRectangle(document, page, element);
+  if (tag == WideString("StickyNote")) return BuildStickyNote(document, page, element);
+  if (tag == WideString("Line")) return BuildLine(document, page, element);
+  if (tag == WideString("Polygon")) return BuildPolygon(document, page, element);
+  return kInvalidUIDRef;
+}
+
+// ---- Z-order and groups ------------------------------------------------------------------------
+
+void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const XMLReference& element) {
+  fZOrderList.clear();
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
+  std::sort(fZOrderList.begin(), fZOrderList.end());
+  // The list is copied: a nested build (a State of a multi-state object) may refill the field.
+  const auto entries = fZOrderList;
+  for (const auto& entry : entries) {
+    if (!Resolves(entry.second)) break;
+    BuildPageItem(document, page, entry.second);
+  }
+}
+
+void PageContentBuilder::CollectZOrder(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  if (xml->GetTagString() == WideString("Grid")) {
+    for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
+    return;
+  }
+  if (!xml->HasAttribute(WideString("Z-Index"))) return;
+  const WideString value = xml->GetAttributeValue(WideString("Z-Index"));
+  const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
+  if (index >= 0) fZOrderList.emplace_back(index, element);
+}
+
+void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
+  const PMString group(Value(element, "GroupID"));
+  if (group.IsEmpty()) return;
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (!hierarchy) return;
+  auto& groups = fGroupMap[hierarchy->GetSpreadUID().Get()];
+  auto found = groups.find(group);
+  if (found == groups.end()) found = groups.emplace(group, UIDList(item.GetDataBase())).first;
+  UIDList& items = found->second;
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (items.At(i) == item.GetUID()) return;
+  items.Append(item.GetUID());
+}
+
+void PageContentBuilder::MakeGroups() {
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  for (const auto& spread : fGroupMap)
+    for (const auto& group : spread.second)
+      if (utils && group.second.Length() > 1) utils->Group(group.second);
+  fGroupMap.clear();
+}
+
+void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
+  const PMString id(Value(element, "QuorvaneID"));
+  if (id.IsEmpty()) return;
+  SetItemTag(object, id, Fixed("QuorvaneID"));
+}
+
+// ---- Geometry ----------------------------------------------------------------------------------
+
+PMRect PageContentBuilder::ReadItemSize(const XMLReference& element) const {
+  if (!Resolves(element)) return PMRect();
+  const PMReal x = ParseMeasurement(fLengthsInMillimetres, Value(element, "X"));
+  const PMReal y = ParseMeasurement(fLengthsInMillimetres, Value(element, "Y"));
+  const PMReal width = ParseMeasurement(fLengthsInMillimetres, Value(element, "Width"));
+  const PMReal height = ParseMeasurement(fLengthsInMillimetres, Value(element, "Height"));
+  return PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);
+}
+
+bool PageContentBuilder::PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const {
+  InterfacePtr<IPage> pageData(UIDRef(document.GetDataBase(), page), kPageIID);
+  if (!pageData) return false;
+  origin = pageData->GetBoundsInPasteboard().LeftTop();
+  return true;
+}
+
+void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
+                                        K2Vector<PMPathPoint>& points) const {
+  PMPoint origin;
+  if (!PageOrigin(document, page, origin)) return;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  const auto point = [&](const XMLReference& child, const char* x, const char* y) {
+    return PMPoint(origin.X() + ParseMeasurement(fLengthsInMillimetres, Value(child, x)),
+                   origin.Y() + ParseMeasurement(fLengthsInMillimetres, Value(child, y)));
+  };
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
+    if (!linePoint || linePoint->GetTagString() != WideString("LinePoint") || !Has(child, "PointType")) continue;
+    const WideString type = Value(child, "PointType");
+    PMPathPoint result;
+    if (type == WideString("kL")) {
+      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) continue;
+      result.anchor = result.left = result.right = point(child, "LeftDirPointX", "LeftDirPointY");
+      result.type = PMPathPoint::kL;
+    } else if (type == WideString("kCS") || type == WideString("kCK")) {
+      static const char* const kNames[] = {"LeftDirPointX",  "LeftDirPointY",  "AnchorPointX",
+                                           "AnchorPointY",   "RightDirPointX", "RightDirPointY"};
+      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) continue;
+      result.left = point(child, "LeftDirPointX", "LeftDirPointY");
+      result.anchor = point(child, "AnchorPointX", "AnchorPointY");
+      result.right = point(child, "RightDirPointX", "RightDirPointY");
+      result.type = type == WideString("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
+    } else {
+      continue;
+    }
+    points.push_back(result);
+  }
+}
+
+// ---- Shapes ------------------------------------------------------------------------------------
+
+bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer,
+                               PMRect& bounds, UIDRef& layer) const {
+  if (!Resolves(element)) return false;
+  PMPoint origin;
+  if (!PageOrigin(document, page, origin)) return false;
+  bounds = ReadItemSize(element);
+  bounds.MoveRel(origin.X(), origin.Y());
+  bounds = PasteboardToSpread(document, page).Transform(bounds);
+  PMString layerName(Value(element, "LayerName"));
+  if (defaultLayer && layerName.IsEmpty()) layerName = Fixed("Default");
+  layer = SpreadLayerFor(document, page, layerName);
+  return layer.IsValid();
+}
+
+UIDRef PageContentBuilder::BuildRectangle(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
+  const UIDRef item = utils->CreateRectangle(layer, bounds);
+  if (!item.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, item, element, kRectangleSteps);
+  return item;
+}
+
+UIDRef PageContentBuilder::BuildEllipse(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
+  const UIDRef item = utils->CreateEllipse(layer, bounds);
+  if (!item.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, item, element, kEllipseSteps);
+  return item;
+}
+
+UIDRef PageContentBuilder::BuildPolygon(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  if (!utils || !Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
+  // Six sides, no star inset: vertices at the top and bottom centres and at a quarter and three
+  // quarters of the height on both sides, so the hexagon fills its bounds.
+  const PMReal l = bounds.Left(), t = bounds.Top(), r = bounds.Right(), b = bounds.Bottom();
+  const PMReal cx = (l + r) / 2.0, h = b - t;
+  const PMPoint corners[6] = {PMPoint(cx, t), PMPoint(r, t + h / 4.0), PMPoint(r, t + 3.0 * h / 4.0),
+                              PMPoint(cx, b), PMPoint(l, t + 3.0 * h / 4.0), PMPoint(l, t + h / 4.0)};
+  K2Vector<PMPathPoint> points;
+  for (const PMPoint& corner : corners) {
+    PMPathPoint point;
+    point.left = point.anchor = point.right = corner;
+    points.push_back(point);
+  }
+  const UIDRef item = utils->CreatePolygon(layer, points);
+  if (!item.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, item, element, kRectangleSteps);
+  return item;
+}
+
+UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  if (!utils || !Resolves(element)) return kInvalidUIDRef;
+  K2Vector<PMPathPoint> read;
+  ReadLinePoints(document, page, element, read);
+  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
+  if (!layer.IsValid() || points.size() < 2) return kInvalidUIDRef;
+  UIDRef item;
+  if (points.size() == 2) {
+    item = utils->CreateLine(layer, points[0].left, points[1].left);
+  } else {
+    // A line through more than two points: an open path of line points through them.
+    K2Vector<PMPathPoint> corners;
+    for (const PMPathPoint& p : points) {
+      PMPathPoint corner;
+      corner.left = corner.anchor = corner.right = p.left;
+      corners.push_back(corner);
+    }
+    item = utils->CreatePath(layer, corners, kFalse);
+  }
+  if (!item.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, item, element, kLineSteps);
+  return item;
+}
+
+UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
+  if (!utils || !Resolves(element)) return kInvalidUIDRef;
+  K2Vector<PMPathPoint> read;
+  ReadLinePoints(document, page, element, read);
+  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const bool16 closed = EqualWideStrings(Value(element, "Closed"), WideString("True"), kFalse);
+  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
+  if (!layer.IsValid()) return kInvalidUIDRef;
+  const UIDRef item = utils->CreatePath(layer, points, closed);
+  if (!item.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, item, element, kLineSteps);
+  return item;
+}
+
+UIDRef PageContentBuilder::BuildStickyNote(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
+  const UIDRef frame = CreateTextFrameInBounds(layer, bounds, 1, kFalse, 12.0);
+  if (!frame.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, frame, element, kStickyNoteSteps);
+  return frame;
+}
+
+void PageContentBuilder::ApplySteps(const UIDRef& document, UID /*page*/, const UIDRef& item,
+                                    const XMLReference& element, const std::vector<int>& steps) {
+  for (int step : steps) {
+    switch (step) {
+      case kRotation: ApplyRotation(item, element, kInnerSpace, PMMatrix()); break;
+      case kScale: ApplyScale(item, element); break;
+      case kSkew: ApplySkew(item, element); break;
+      case kStrokeType: ApplyStrokeType(document, item, element); break;
+      case kStrokeThickness: ApplyStrokeThickness(item, element); break;
+      case kStroke: ApplyStroke(document, item, element); break;
+      case kBackground: ApplyBackground(document, item, element); break;
+      case kOpacity:
+        if (Has(element, "Opacity")) SetItemOpacity(item, WideStringToReal(Value(element, "Opacity")));
+        break;
+      case kBlendMode:
+        if (Has(element, "Transparency")) ApplyBlendModeByName(item, PMString(Value(element, "Transparency")));
+        break;
+      case kCornerType:
+        if (Has(element, "CornerType")) ApplyCornerType(item, PMString(Value(element, "CornerType")));
+        break;
+      case kCornerRadius:
+        if (Has(element, "CornerRadius"))
+          ApplyCornerRadius(item, PMString(Value(element, "CornerRadius")), fLengthsInMillimetres);
+        break;
+      case kNameTag:
+        if (Has(element, "Name")) SetItemTag(item, PMString(Value(element, "Name")), Fixed("Name"));
+        break;
+      case kScriptLabel:
+        if (Has(element, "ScriptLabel")) SetItemLabel(item, PMString(Value(element, "ScriptLabel")));
+        break;
+      case kTextWrap: ApplyTextWrap(item, element); break;
+      case kStrokeEnds: ApplyStrokeEnds(item, element); break;
+      case kObjectStyle: ApplyObjectStyle(document, item, element); break;
+      case kGroup: CollectGroupItem(item, element); break;
+      case kFieldTag:
+        if (Has(element, "QuorvaneFieldname"))
+          SetItemTag(item, PMString(Value(element, "QuorvaneFieldname")), Fixed("QuorvaneFieldname"));
+        break;
+      case kServerId: ApplyServerIdAttribute(item, element); break;
+      case kScript: RunItemScript(*this, document, item, element); break;
+      case kLock: ApplyLock(item, element); break;
+      // Animation, hyperlink and the button or multi-state step are applied by their own
+      // appliers, which this builder does not have yet; the elements' attributes are left.
+      case kAnimation:
+      case kHyperlink:
+      case kButton:
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,97 @@
+// The page-content builder: made on its caller's stack for one build, it turns page-item
+// elements of publish XML (already imported into a document's XML structure) into page items,
+// and keeps what must last from one item to the next: the z-order list, the group map and the
+// special-character table.
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "IGeometry.h"
+#include "IXMLElement.h"
+#include "K2Vector.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
+
+class PageContentBuilder {
+ public:
+  // Lengths of the publish XML (item geometry, path points, corner radii) are millimetres when
+  // the first flag is set, points otherwise; images take HighResSrc when the second is set.
+  PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder);
+  PageContentBuilder(const PageContentBuilder&) = delete;
+  PageContentBuilder& operator=(const PageContentBuilder&) = delete;
+
+  const PMString& PublishFolder() const { return fPublishFolder; }
+  bool16 LengthsInMillimetres() const { return fLengthsInMillimetres; }
+  bool16 HighResolution() const { return fHighResolution; }
+  // (key, one-character text) pairs in lookup order: "&lt;", "&gt;", then decimal codes.
+  const std::vector<std::pair<PMString, PMString>>& SpecialCharacters() const { return fSpecialCharacters; }
+  // Messages of what the build refused (a script path that leads outside the allowed folders),
+  // for the publishing run's log.
+  const K2Vector<PMString>& PublishErrors() const { return fPublishErrors; }
+  void AddPublishError(const PMString& function, const PMString& message);
+
+  // One page-item element to one page item, chosen by the element's tag (exact case): Path,
+  // Ellipse, Rectangle, StickyNote, Line, Polygon. Any other tag, or an element that does not
+  // resolve, makes nothing and answers kInvalidUIDRef.
+  UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
+
+  // The shape builders: each creates its item on the page's spread and applies the element's
+  // attributes in its fixed order. A creation that makes no item answers kInvalidUIDRef and
+  // applies nothing.
+  UIDRef BuildRectangle(const UIDRef& document, UID page, const XMLReference& element);
+  UIDRef BuildEllipse(const UIDRef& document, UID page, const XMLReference& element);
+  UIDRef BuildPolygon(const UIDRef& document, UID page, const XMLReference& element);
+  UIDRef BuildLine(const UIDRef& document, UID page, const XMLReference& element);
+  UIDRef BuildPath(const UIDRef& document, UID page, const XMLReference& element);
+  UIDRef BuildStickyNote(const UIDRef& document, UID page, const XMLReference& element);
+
+  // Builds the children of the element (Grid children included) that carry a non-negative
+  // Z-Index, lowest first; equal indexes in element-reference order.
+  void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
+  void CollectZOrder(const XMLReference& element);
+  // Records the item under its spread and its non-empty GroupID.
+  void CollectGroupItem(const UIDRef& item, const XMLReference& element);
+  // Groups every recorded list of two or more items, then forgets them all.
+  void MakeGroups();
+  // A non-empty QuorvaneID becomes the "QuorvaneID" tag of the item or page.
+  void ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element);
+
+  // Width x Height centred on (X, Y), in points, relative to the page's top-left corner.
+  PMRect ReadItemSize(const XMLReference& element) const;
+  // Appends the element's usable LinePoint children as path points in pasteboard coordinates
+  // (page-relative values moved by the page's top-left corner).
+  void ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
+                      K2Vector<PMPathPoint>& points) const;
+
+  // The z-order list of the last BuildPageItems and the group map, for those who inspect a build.
+  const std::vector<std::pair<int32, XMLReference>>& ZOrderList() const { return fZOrderList; }
+  const std::map<uint32, std::map<PMString, UIDList>>& GroupMap() const { return fGroupMap; }
+
+ private:
+  enum Step : int {
+    kRotation = 1, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
+    kCornerType, kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink,
+    kObjectStyle, kGroup, kFieldTag, kServerId, kScript, kButton, kLock
+  };
+  // Where a shape goes: its bounds in the spread's coordinates and its spread layer.
+  bool Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer, PMRect& bounds,
+             UIDRef& layer) const;
+  // The page's top-left corner in pasteboard coordinates; false without the page.
+  bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
+  void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
+                  const std::vector<int>& steps);
+
+  PMString fPublishFolder;
+  bool16 fLengthsInMillimetres;
+  bool16 fHighResolution;
+  bool16 fFlowMode = kFalse;
+  bool16 fFirstPageUsed = kFalse;
+  std::vector<std::pair<int32, XMLReference>> fZOrderList;
+  std::vector<std::pair<PMString, PMString>> fSpecialCharacters;
+  std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
+  K2Vector<PMString> fPublishErrors;
+};

@@ -1,0 +1,142 @@
+#include "page_builder/PageItemHelpers.h"
+
+#include "HostIds.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+// The text frame (ITextFrameColumn) of a text frame item: its first child; null otherwise.
+ITextFrameColumn* QueryTextFrameColumn(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return nullptr;
+  return static_cast<ITextFrameColumn*>(
+      InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID));
+}
+
+// Writes through the tag store inside a transaction of the object's database.
+template <class Write>
+void WriteTags(const UIDRef& object, Write write) {
+  InterfacePtr<ITagStore> tags(object, kTagStoreIID);
+  if (!tags) return;
+  IDataBase* db = object.GetDataBase();
+  db->BeginTransaction();
+  write(tags.get());
+  db->EndTransaction();
+}
+
+}  // namespace
+
+void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  if (!fitting) return;
+  const UIDList list(frame);
+  const auto is = [&fittingName](const char* name) { return fittingName.IsEqual(PMString(name), kFalse); };
+  if (is("Fit Content to Frame")) {
+    fitting->FitContentToFrame(list);
+  } else if (is("Fit Frame to Content")) {
+    fitting->FitFrameToContent(list);
+  } else if (is("Center Content")) {
+    fitting->CenterContentInFrame(list);
+  } else if (is("Fit Content Proportionally")) {
+    fitting->FitContentPropToFrame(list);
+  } else if (is("Fill Frame Proportionally")) {
+    fitting->FillFrameProp(list);
+  } else if (is("Fit Content Proportionally and Center")) {
+    fitting->FitContentPropToFrame(list);
+    fitting->CenterContentInFrame(list);
+  } else if (is("Fill Frame Proportionally and Center")) {
+    fitting->FillFrameProp(list);
+    fitting->CenterContentInFrame(list);
+  }
+}
+
+ClassID CornerTypeByName(PMString cornerName) {
+  static const char* const kNames[] = {"Rounded", "Inverse Rounded", "Inset", "Bevel", "Fancy"};
+  for (uint32 i = 0; i < 5; ++i)
+    if (cornerName == PMString(kNames[i])) return ClassID(23061 + i);
+  return ClassID(0);
+}
+
+int32 BlendModeByName(const PMString& blendModeName) {
+  static const char* const kNames[] = {"Normal",      "Multiply",    "Screen",     "Overlay",
+                                       "Soft Light",  "Hard Light",  "Color Dodge", "Color Burn",
+                                       "Darken",      "Lighten",     "Difference", "Exclusion",
+                                       "Hue",         "Saturation",  "Color",      "Luminosity",
+                                       "Non Zero Overprint", "Num Blending Modes"};
+  for (int32 i = 0; i < 18; ++i)
+    if (blendModeName == PMString(kNames[i])) return i;
+  return -1;
+}
+
+PMString GetItemTag(const UIDRef& object, PMString key) {
+  PMString value;
+  InterfacePtr<ITagStore> tags(object, kTagStoreIID);
+  if (!tags) return value;
+  IDataBase* db = object.GetDataBase();
+  db->BeginTransaction();
+  value = tags->GetTag(key);
+  db->EndTransaction();
+  return value;
+}
+
+void SetItemTag(const UIDRef& object, PMString value, PMString key) {
+  WriteTags(object, [&](ITagStore* tags) { tags->SetTag(key, value); });
+}
+
+void SetItemLabel(const UIDRef& item, PMString label) {
+  WriteTags(item, [&](ITagStore* tags) { tags->SetLabel(label); });
+}
+
+void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  const auto side = [&](const char* name) {
+    const WideString attribute(name);
+    return xml->HasAttribute(attribute) ? ParseMeasurement(lengthsInMillimetres, xml->GetAttributeValue(attribute))
+                                        : PMReal(0.0);
+  };
+  const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
+               bottom = side("margin-bottom");
+  SetTextFrameInsets(textFrame, PMRect(left, top, right, bottom));
+}
+
+void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
+  if (!column) return;
+  column->SetInsets(insets);
+}
+
+UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32 columns, bool16 /*vertical*/,
+                               PMReal gutter) {
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  if (!items) return kInvalidUIDRef;
+  const UIDRef frame = items->CreateTextFrame(parent, bounds, columns > 0 ? columns : 1, 12.0);
+  if (!frame.IsValid() || columns <= 1) return frame;
+  InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(frame));
+  if (column) column->SetColumns(columns, gutter);
+  return frame;
+}
+
+bool16 TextFrameOverflows(const UIDRef& textFrame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
+  if (!column) return kFalse;
+  InterfacePtr<IFrameListComposer> composer(column->GetFrameListRef(), kFrameListComposerIID);
+  if (composer) composer->RecomposeThruLastFrame();
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  return text ? text->IsOverset(column->GetFrameListRef()) : kFalse;
+}
+
+int32 GetFrameOverflowCount(const UIDRef& textFrame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
+  if (!column) return 0;
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  return text ? text->GetOversetCount(UIDRef(textFrame.GetDataBase(), column->GetTextModelUID())) : 0;
+}

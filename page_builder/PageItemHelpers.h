@@ -1,0 +1,49 @@
+// Stateless helpers that turn attribute texts of the publish XML into changes of one page item:
+// fitting names, corner shapes, blend modes, tags and labels, text-frame insets, text frames over
+// a rectangle and the overflow queries of a text frame. Each works through host utilities or
+// commands and reports nothing; a missing host interface leaves the item as it was.
+#pragma once
+
+#include "IDTypes.h"
+#include "IXMLElement.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+// Runs the fitting of that name (compared ignoring case) on the frame: "Fit Content to Frame",
+// "Fit Frame to Content", "Center Content", "Fit Content Proportionally", "Fill Frame
+// Proportionally", and the last two followed by "and Center". Any other name changes nothing.
+void ApplyFittingByName(const UIDRef& frame, PMString fittingName);
+
+// The corner-shape class of the name (exact case): "Rounded" 23061, "Inverse Rounded" 23062,
+// "Inset" 23063, "Bevel" 23064, "Fancy" 23065; 0 for any other name.
+ClassID CornerTypeByName(PMString cornerName);
+
+// The host's blend-mode number of the name (exact case, "Normal" 0 to "Num Blending Modes" 17);
+// -1 for any other name.
+int32 BlendModeByName(const PMString& blendModeName);
+
+// The key/value tag of a page item, page or document; "" when absent or without a tag store.
+PMString GetItemTag(const UIDRef& object, PMString key);
+// Stores the value under the key inside a transaction of the object's database; the tag store
+// tells the object's observers. The value comes before the key.
+void SetItemTag(const UIDRef& object, PMString value, PMString key);
+// Replaces the object's script label in the same way.
+void SetItemLabel(const UIDRef& item, PMString label);
+
+// Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
+// millimetres when the flag is set) and sets all four insets of the text frame.
+void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres);
+// Insets as left, top, right, bottom in points, on the text frame of a text frame item.
+void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);
+
+// A new text frame over the bounds (parent coordinates) under the parent, with the column count
+// when above 0 and the gutter when it is above 1; the null reference when none was made. The
+// vertical flag is accepted for callers; the host makes horizontal frames only.
+UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32 columns, bool16 vertical,
+                               PMReal gutter);
+
+// Whether the text of the frame's thread does not fit; false for anything but a text frame item.
+bool16 TextFrameOverflows(const UIDRef& textFrame);
+// The characters of the frame's story that its frames cannot hold; 0 for other objects.
+int32 GetFrameOverflowCount(const UIDRef& textFrame);

@@ -1,0 +1,488 @@
+// The builder object, its dispatch, the shape builders with their attribute order, z-order and
+// groups, path points, locks, object styles and the item script.
+#include <gtest/gtest.h>
+
+#include "BuilderFixture.h"
+#include "IColor.h"
+#include "IDocument.h"
+#include "IGraphicAttributeUtils.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "IObjectStyles.h"
+#include "IScriptArgs.h"
+#include "ITextWrap.h"
+#include "host/Faults.h"
+#include "host/Scripts.h"
+#include "page_builder/ItemAppliers.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;
+
+class PageContentBuilderTest : public BuilderFixture {
+ protected:
+  UIDRef Build(const std::string& element, bool16 mm = kFalse, int32 page = 0) {
+    PageContentBuilder builder(mm, kFalse, PMString(fPublishFolder));
+    return builder.BuildPageItem(fDoc.document, Page(page), ImportChild("<Page>" + element + "</Page>"));
+  }
+  // The page items of the document's spreads (not the text frames inside text frame items), in
+  // UID (creation) order.
+  std::vector<UIDRef> Items() const {
+    std::vector<UIDRef> items;
+    InterfacePtr<ISpreadList> spreads(fDoc.document, kSpreadListIID);
+    for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
+      InterfacePtr<IHierarchy> spread(UIDRef(fDoc.document.GetDataBase(), spreads->GetNthSpreadUID(s)), kHierarchyIID);
+      UIDList all(fDoc.document.GetDataBase());
+      spread->GetDescendents(&all, kPageItemKindIID);
+      for (int32 i = 0; i < all.Length(); ++i) {
+        InterfacePtr<IPageItemKind> kind(all.GetRef(i), kPageItemKindIID);
+        if (kind->GetKind() != IPageItemKind::kTextColumn) items.push_back(all.GetRef(i));
+      }
+    }
+    std::sort(items.begin(), items.end(), [](const UIDRef& a, const UIDRef& b) { return a.GetUID() < b.GetUID(); });
+    return items;
+  }
+  static InterfacePtr<IGraphicStyleAttributes> Style(const UIDRef& item) {
+    return InterfacePtr<IGraphicStyleAttributes>(item, kGraphicStyleIID);
+  }
+  static bool Locked(const UIDRef& item) {
+    InterfacePtr<IPositionLock> lock(item, kPositionLockIID);
+    return lock && lock->IsLocked();
+  }
+};
+
+TEST_F(PageContentBuilderTest, SpecialCharacterTable) {
+  PageContentBuilder first(kFalse, kTrue, PMString("folder"));
+  PageContentBuilder second(kFalse, kTrue, PMString("folder"));
+  const auto& table = first.SpecialCharacters();
+  ASSERT_EQ(table.size(), 21u);
+  EXPECT_EQ(table, second.SpecialCharacters());
+  EXPECT_EQ(table[0].first, PMString("&lt;"));
+  EXPECT_EQ(table[0].second, PMString("<"));
+  const struct { const char* key; char16_t character; } rows[] = {
+      {"10", 0x000D}, {"160", 0x00A0}, {"8212", 0x2014}, {"3", 0x0003}};
+  for (const auto& row : rows) {
+    auto found = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == PMString(row.key); });
+    ASSERT_NE(found, table.end()) << row.key;
+    ASSERT_EQ(found->second.CharCount(), 1);
+    EXPECT_EQ(found->second[0], row.character) << row.key;
+  }
+  for (const char* absent : {"010", "1396927554"})
+    EXPECT_TRUE(std::none_of(table.begin(), table.end(), [&](const auto& e) { return e.first == PMString(absent); }));
+  EXPECT_EQ(first.PublishFolder(), PMString("folder"));
+  EXPECT_FALSE(first.LengthsInMillimetres());
+  EXPECT_TRUE(first.HighResolution());
+}
+
+TEST_F(PageContentBuilderTest, DispatchByExactTagName) {
+  const struct { const char* element; IPageItemKind::Kind kind; bool built; } cases[] = {
+      {"<Rectangle X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kRectangle, true},
+      {"<Ellipse X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kEllipse, true},
+      {"<Polygon X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kPolygon, true},
+      {"<Polygon X='50' Y='50' Width='20' Height='10' LayerName='P'/>", IPageItemKind::kPolygon, true},
+      {"<Line><LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/>"
+       "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/></Line>", IPageItemKind::kLine, true},
+      {"<Path Closed='true'><LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/>"
+       "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/>"
+       "<LinePoint PointType='kL' LeftDirPointX='60' LeftDirPointY='2'/></Path>", IPageItemKind::kPath, true},
+      {"<StickyNote X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kTextFrame, true},
+      {"<path X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
+      {"<RECTANGLE X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
+      {"<Group X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
+      {"<Image X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const size_t before = Items().size();
+    const UIDRef item = Build(c.element);
+    EXPECT_EQ(item.IsValid(), c.built);
+    EXPECT_EQ(Items().size(), before + (c.built ? 1u : 0u));
+    if (!c.built) continue;
+    InterfacePtr<IPageItemKind> kind(item, kPageItemKindIID);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->GetKind(), c.kind);
+  }
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  EXPECT_FALSE(builder.BuildPageItem(fDoc.document, Page(), kInvalidXMLReference).IsValid());
+}
+
+TEST_F(PageContentBuilderTest, LayerNames) {
+  // Rectangles and ellipses put an item without LayerName on "Default"; a named layer is made.
+  const struct { const char* element; const char* layer; } cases[] = {
+      {"<Rectangle Width='10' Height='10'/>", "Default"},
+      {"<Ellipse Width='10' Height='10' LayerName=''/>", "Default"},
+      {"<Rectangle Width='10' Height='10' LayerName='Shapes'/>", "Shapes"},
+  };
+  for (const auto& c : cases) {
+    const UIDRef item = Build(c.element);
+    InterfacePtr<ILayerUtils> layers(UtilsBoss::QueryUtils<ILayerUtils>());
+    InterfacePtr<IDocumentLayer> layer(layers->QueryDocumentLayer(item));
+    ASSERT_TRUE(layer) << c.element;
+    EXPECT_EQ(layer->GetName(), PMString(c.layer)) << c.element;
+  }
+}
+
+TEST_F(PageContentBuilderTest, PathClosedOnlyForTrueInAnyCase) {
+  const std::string points = "<LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/>"
+                             "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/>";
+  for (const auto& c : std::vector<std::pair<std::string, bool>>{
+           {" Closed='true'", true}, {" Closed='TRUE'", true}, {" Closed='yes'", false}, {"", false}}) {
+    const UIDRef path = Build("<Path" + c.first + ">" + points + "</Path>");
+    InterfacePtr<IPathGeometry> geometry(path, kPathGeometryIID);
+    ASSERT_TRUE(geometry) << c.first;
+    EXPECT_EQ(geometry->IsClosed() != kFalse, c.second) << c.first;
+  }
+}
+
+TEST_F(PageContentBuilderTest, GeometryUnitsAndNeverConvertedValues) {
+  const PMRect page = PageBounds();
+  const struct { bool16 mm; double width; } cases[] = {{kFalse, 1.0}, {kTrue, kMm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mm ? "mm" : "pt");
+    const UIDRef item = Build("<Rectangle X='100' Y='50' Width='20' Height='10' StrokeThickness='0.5'"
+                              " Opacity='40' CornerRadius='5'/>", c.mm);
+    const PMRect bounds = Bounds(item);
+    EXPECT_NEAR(bounds.Left() - page.Left(), (100 - 10) * c.width, 1e-6);
+    EXPECT_NEAR(bounds.Right() - page.Left(), (100 + 10) * c.width, 1e-6);
+    EXPECT_NEAR(bounds.Top() - page.Top(), (50 - 5) * c.width, 1e-6);
+    EXPECT_NEAR(bounds.Bottom() - page.Top(), (50 + 5) * c.width, 1e-6);
+    EXPECT_DOUBLE_EQ(Style(item)->GetStrokeWeight(), 0.5);
+    EXPECT_DOUBLE_EQ(Style(item)->GetOpacity(), 40.0);
+    for (int32 corner = 1; corner <= 4; ++corner) EXPECT_NEAR(Style(item)->GetCornerRadius(corner), 5 * c.width, 1e-9);
+  }
+  // Without X and Y the item is centred on the page's top-left corner.
+  const PMRect centred = Bounds(Build("<Rectangle Width='20' Height='10'/>"));
+  EXPECT_NEAR((centred.Left() + centred.Right()) / 2, page.Left(), 1e-6);
+  EXPECT_NEAR((centred.Top() + centred.Bottom()) / 2, page.Top(), 1e-6);
+}
+
+TEST_F(PageContentBuilderTest, ScaleNeedsBothFactors) {
+  const struct { const char* attributes; double width; } cases[] = {
+      {"HorizontalScale='2' VerticalScale='1'", 40}, {"HorizontalScale='2'", 20},
+      {"HorizontalScale='2' VerticalScale=''", 20}, {"Skew=''", 20}, {"Rotation=''", 20}};
+  for (const auto& c : cases) {
+    const PMRect bounds = Bounds(Build(std::string("<Rectangle X='100' Y='100' Width='20' Height='10' ") +
+                                       c.attributes + "/>"));
+    EXPECT_NEAR(bounds.Width(), c.width, 1e-6) << c.attributes;
+  }
+}
+
+// The journal's trace of one build: command classes, tag writes and the position lock.
+std::vector<uint32> Trace(size_t from) {
+  std::vector<uint32> trace;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i) {
+    const host::JournalEntry& e = entries[i];
+    if (e.kind == host::JournalKind::kCommand) trace.push_back(e.id);
+    if (e.kind == host::JournalKind::kNotification &&
+        (e.id == kSetTagChange.Get() || (e.id == kSetItemLockChange.Get() && e.protocol == kPositionLockIID.Get())))
+      trace.push_back(e.id);
+  }
+  return trace;
+}
+
+TEST_F(PageContentBuilderTest, RectangleAppliesItsAttributesInTheSequenceOrder) {
+  InterfacePtr<IStrokeStyleUtils> strokeStyles(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
+  InterfacePtr<IStrokeStyleList> styles(strokeStyles->QueryStrokeStyleList(fDoc.document.GetDataBase()));
+  ASSERT_TRUE(styles);
+  ASSERT_GT(styles->GetStrokeStyleCount(), 1);
+  const PMString dashed = styles->GetStrokeStyleName(styles->GetNthStrokeStyleUID(1));
+  const std::string element =
+      "<Rectangle X='100' Y='100' Width='40' Height='20' LayerName='Shapes' Rotation='10' HorizontalScale='1.5'"
+      " VerticalScale='1' Skew='5' StrokeType='" + dashed.GetUTF8String() + "' StrokeThickness='2' Stroke='Black'"
+      " StrokeTint='50' Background='Black' FillTint='30' Opacity='80' Transparency='Hue' CornerType='Rounded'"
+      " CornerRadius='3' Name='box' ScriptLabel='label' WMode='1' WInvert='1' WOffset='1;2;3;4' WIgnore='1'"
+      " WSide='2' LCap='1' JType='2' MLim='6' SAlign='1' LStart='Simple' LEnd='Bar' ObjectStyle=''"
+      " GroupID='g' QuorvaneFieldname='field' QuorvaneID='id-1' Lock='True'/>";
+  const XMLReference ref = ImportChild("<Page>" + element + "</Page>");
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t from = host::GetJournal().Size();
+  const UIDRef item = builder.BuildPageItem(fDoc.document, Page(), ref);
+  ASSERT_TRUE(item.IsValid());
+  std::vector<uint32> trace = Trace(from);
+  // Up to the creation: the new layer and the creation itself.
+  const auto created = std::find(trace.begin(), trace.end(), kCreatePageItemCmdBoss.Get());
+  ASSERT_NE(created, trace.end());
+  trace.erase(trace.begin(), created + 1);
+  const uint32 tag = kSetTagChange.Get(), lock = kSetItemLockChange.Get(), transform = kTransformCmdBoss.Get(),
+               wrap = kTextWrapCmdBoss.Get(), corners = kApplyGraphicAttrsCmdBoss.Get();
+  const std::vector<uint32> expected{
+      transform, transform, transform,                                       // rotation, scale, skew
+      kStrokeTypeCmdBoss.Get(), kStrokeWeightCmdBoss.Get(),                  // stroke type, weight
+      kStrokeSwatchCmdBoss.Get(), kStrokeTintCmdBoss.Get(),                  // stroke colour and tint
+      kFillSwatchCmdBoss.Get(), kFillTintCmdBoss.Get(),                      // fill colour and tint
+      kSetItemAttrCmdBoss.Get(), kBlendModeCmdBoss.Get(), corners, corners,  // opacity, blend, corners
+      tag, tag,                                                              // name tag, script label
+      wrap, wrap, wrap, wrap, wrap,                                          // text wrap
+      kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
+      kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(), kLineEndStartCmdBoss.Get(),
+      kApplyObjectStyleCmdBoss.Get(),                                        // object style
+      tag, tag,                                                              // field tag, server id
+      lock};                                                                 // lock, last
+  EXPECT_EQ(trace, expected);
+
+  // And the state they leave.
+  auto style = Style(item);
+  EXPECT_EQ(style->GetStrokeStyle(), styles->GetNthStrokeStyleUID(1));
+  EXPECT_DOUBLE_EQ(style->GetStrokeTint(), 50.0);
+  EXPECT_DOUBLE_EQ(style->GetFillTint(), 30.0);
+  EXPECT_EQ(style->GetBlendMode(), 12);
+  EXPECT_EQ(style->GetCornerShape(1), kRoundedCornerBoss);
+  EXPECT_EQ(style->GetLineEndStart(), kArrowSimpleBoss);
+  EXPECT_EQ(style->GetLineEndEnd(), kArrowBarBoss);
+  EXPECT_EQ(Tag(item, "Name"), PMString("box"));
+  EXPECT_EQ(Tag(item, "QuorvaneFieldname"), PMString("field"));
+  EXPECT_EQ(Tag(item, "QuorvaneID"), PMString("id-1"));
+  InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+  EXPECT_EQ(tags->GetLabel(), PMString("label"));
+  InterfacePtr<ITextWrapData> wrapData(item, kTextWrapDataIID);
+  ASSERT_TRUE(wrapData);
+  EXPECT_EQ(wrapData->GetMode(), 1);
+  EXPECT_NEAR(wrapData->GetOffset(3), 4 * kMm, 1e-9);  // wrap offsets are always millimetres
+  EXPECT_EQ(wrapData->GetSide(), 2);
+  InterfacePtr<IObjectStyleData> applied(item, kObjectStyleDataIID);
+  InterfacePtr<IDocument> doc(fDoc.document, kDocumentIID);
+  InterfacePtr<IStyleGroupManager> objectStyles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
+  EXPECT_EQ(applied->GetAppliedStyle(), objectStyles->FindByName("[Basic Graphics Frame]"));
+  EXPECT_TRUE(Locked(item));
+  EXPECT_EQ(builder.GroupMap().size(), 1u);
+}
+
+TEST_F(PageContentBuilderTest, ColourTextsAndTints) {
+  // A colour text resolved to a new colour takes no tint; a named swatch takes it.
+  const UIDRef hex = Build("<Rectangle Width='10' Height='10' Background='#00FF00' FillTint='30'/>");
+  EXPECT_DOUBLE_EQ(Style(hex)->GetFillTint(), 100.0);
+  InterfacePtr<IColorData> green(UIDRef(fDoc.document.GetDataBase(), Style(hex)->GetFillColor()), kColorDataIID);
+  ASSERT_TRUE(green);
+  EXPECT_EQ(green->GetColorSpace(), IColorData::kRGB);
+  const UIDRef empty = Build("<Rectangle Width='10' Height='10' Background='' FillTint='30'/>");
+  EXPECT_EQ(Style(empty)->GetFillColor(), Style(Build("<Rectangle Width='10' Height='10'/>"))->GetFillColor());
+  EXPECT_DOUBLE_EQ(Style(empty)->GetFillTint(), 100.0);
+}
+
+TEST_F(PageContentBuilderTest, EnumerationNamesAndTheirCaseRules) {
+  const struct { const char* name; uint32 arrow; } arrows[] = {
+      {"Simple", 23043}, {"circlesolid", 23050}, {"BAR", 23053}, {"None", 0}, {"Arrow", 0}, {"", 0}};
+  for (const auto& a : arrows) EXPECT_EQ(ArrowheadByName(WideString(a.name)).Get(), a.arrow) << a.name;
+  const struct { const char* name; uint32 shape; } corners[] = {
+      {"Rounded", 23061}, {"Inverse Rounded", 23062}, {"Inset", 23063}, {"Bevel", 23064}, {"Fancy", 23065},
+      {"rounded", 0}, {"", 0}};
+  for (const auto& c : corners) EXPECT_EQ(CornerTypeByName(PMString(c.name)).Get(), c.shape) << c.name;
+  const struct { const char* name; int32 mode; } blends[] = {
+      {"Normal", 0}, {"Hue", 12}, {"Num Blending Modes", 17}, {"hue", -1}, {"Soft light", -1}};
+  for (const auto& b : blends) EXPECT_EQ(BlendModeByName(PMString(b.name)), b.mode) << b.name;
+
+  // Wrap codes compare without case; out-of-range texts give 0; a side needs WIgnore.
+  const struct { const char* attributes; int32 mode; int32 side; bool ignore; } wraps[] = {
+      {"WMode='9'", 0, 0, false},
+      {"WMode='3' WInvert='0' WOffset='' WIgnore='yes' WSide='4'", 3, 4, false},
+      {"WMode='3' WInvert='0' WOffset='1' WIgnore='1' WSide='7'", 3, 0, true},
+      {"WMode='2' WSide='4'", 2, 0, false}};
+  for (const auto& w : wraps) {
+    const UIDRef item = Build(std::string("<Rectangle Width='10' Height='10' ") + w.attributes + "/>");
+    InterfacePtr<ITextWrapData> wrap(item, kTextWrapDataIID);
+    ASSERT_TRUE(wrap);
+    EXPECT_EQ(wrap->GetMode(), w.mode) << w.attributes;
+    EXPECT_EQ(wrap->GetSide(), w.side) << w.attributes;
+    EXPECT_EQ(wrap->GetIgnoreWrap() != kFalse, w.ignore) << w.attributes;
+  }
+
+  // Caps, joins and arrowheads always set; unknown arrowheads remove the arrowhead.
+  const UIDRef plain = Build("<Rectangle Width='10' Height='10' LEnd='Unknown'/>");
+  EXPECT_EQ(Style(plain)->GetLineCap(), 0);
+  EXPECT_DOUBLE_EQ(Style(plain)->GetMiterLimit(), 0.0);
+  EXPECT_EQ(Style(plain)->GetLineEndEnd(), kInvalidClass);
+
+  // Corner lists: one value or four; two change nothing; an unknown name is a plain corner.
+  const UIDRef four = Build("<Rectangle Width='10' Height='10' CornerType='Rounded|Bevel|Fancy|Inset'"
+                            " CornerRadius='5|5|5|5|'/>");
+  EXPECT_EQ(Style(four)->GetCornerShape(2), kBevelCornerBoss);
+  EXPECT_EQ(Style(four)->GetCornerShape(4), kInsetCornerBoss);
+  EXPECT_DOUBLE_EQ(Style(four)->GetCornerRadius(4), 5.0);
+  const UIDRef two = Build("<Rectangle Width='10' Height='10' CornerType='Rounded|Bevel' CornerRadius='5|5'/>");
+  EXPECT_EQ(Style(two)->GetCornerShape(1), kInvalidClass);
+  EXPECT_DOUBLE_EQ(Style(two)->GetCornerRadius(1), 0.0);
+  const UIDRef unknown = Build("<Rectangle Width='10' Height='10' CornerType='Rounded|Star|Fancy|Inset'/>");
+  EXPECT_EQ(Style(unknown)->GetCornerShape(2), kInvalidClass);
+  EXPECT_EQ(Style(unknown)->GetCornerShape(3), kFancyCornerBoss);
+}
+
+TEST_F(PageContentBuilderTest, LocksObjectStylesAndServerIds) {
+  const struct { const char* attributes; bool locked; } locks[] = {
+      {"Lock='True'", true}, {"Lock='XTrueX'", true}, {"Lock='true'", false}, {"Lock=''", false}, {"", false}};
+  for (const auto& l : locks)
+    EXPECT_EQ(Locked(Build(std::string("<Rectangle Width='10' Height='10' ") + l.attributes + "/>")), l.locked)
+        << l.attributes;
+
+  const UIDRef missing = Build("<Rectangle Width='10' Height='10' ObjectStyle='No such style'/>");
+  InterfacePtr<IObjectStyleData> none(missing, kObjectStyleDataIID);
+  EXPECT_EQ(none->GetAppliedStyle(), kInvalidUID);
+
+  const UIDRef empty = Build("<Rectangle Width='10' Height='10' QuorvaneID=''/>");
+  EXPECT_EQ(Tag(empty, "QuorvaneID"), PMString());
+}
+
+TEST_F(PageContentBuilderTest, ZOrderAndGrids) {
+  const XMLReference page = ImportChild(
+      "<Pages><Page>"
+      "<Rectangle Z-Index='2' Name='two' Width='10' Height='10'/>"
+      "<Rectangle Z-Index='0' Name='zero' Width='10' Height='10'/>"
+      "<Grid Z-Index='99'><Ellipse Z-Index='5' Name='five' Width='10' Height='10'/>"
+      "<Ellipse Z-Index='1' Name='one' Width='10' Height='10'/></Grid>"
+      "<Rectangle Z-Index='3' Name='three' Width='10' Height='10'/>"
+      "<Rectangle Z-Index='3' Name='three-b' Width='10' Height='10'/>"
+      "<Rectangle Z-Index='-1' Name='negative' Width='10' Height='10'/>"
+      "<Rectangle Z-Index='' Name='empty' Width='10' Height='10'/>"
+      "<Rectangle Name='none' Width='10' Height='10'/>"
+      "</Page></Pages>");
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  builder.BuildPageItems(fDoc.document, Page(), page);
+  std::vector<std::string> order;
+  for (const UIDRef& item : Items()) order.push_back(Tag(item, "Name").GetUTF8String());
+  EXPECT_EQ(order, (std::vector<std::string>{"zero", "one", "two", "three", "three-b", "five"}));
+}
+
+TEST_F(PageContentBuilderTest, GroupsBySpreadAndGroupId) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const std::string r = "<Rectangle Width='10' Height='10' ";
+  for (int i = 0; i < 4; ++i)
+    builder.BuildPageItem(fDoc.document, Page(0), ImportChild("<P>" + r + "GroupID='g'/></P>"));
+  builder.BuildPageItem(fDoc.document, Page(0), ImportChild("<P>" + r + "GroupID='G'/></P>"));
+  builder.BuildPageItem(fDoc.document, Page(0), ImportChild("<P>" + r + "GroupID='G'/></P>"));
+  const UIDRef single = builder.BuildPageItem(fDoc.document, Page(1), ImportChild("<P>" + r + "GroupID='g'/></P>"));
+  builder.BuildPageItem(fDoc.document, Page(0), ImportChild("<P>" + r + "GroupID=''/></P>"));
+  builder.MakeGroups();
+  EXPECT_TRUE(builder.GroupMap().empty());
+  std::vector<int32> groupSizes;
+  for (const UIDRef& item : Items()) {
+    InterfacePtr<IPageItemKind> kind(item, kPageItemKindIID);
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    if (kind->GetKind() == IPageItemKind::kGroup) groupSizes.push_back(hierarchy->GetChildCount());
+  }
+  std::sort(groupSizes.begin(), groupSizes.end());
+  EXPECT_EQ(groupSizes, (std::vector<int32>{2, 4}));
+  InterfacePtr<IHierarchy> alone(single, kHierarchyIID);
+  EXPECT_EQ(alone->GetParentUID(), alone->GetLayerUID());
+}
+
+TEST_F(PageContentBuilderTest, PathPointsSkipIncompleteAndUnknownPoints) {
+  const PMRect page = PageBounds();
+  const std::string points =
+      "<LinePoint PointType='kL' LeftDirPointX='10' LeftDirPointY='20'/>"
+      "<LinePoint PointType='kL' AnchorPointX='1' AnchorPointY='1'/>"  // no left direction: skipped
+      "<Other PointType='kL' LeftDirPointX='5' LeftDirPointY='5'/>"    // another tag: ignored
+      "<LinePoint PointType='kl' LeftDirPointX='5' LeftDirPointY='5'/>"  // lower case: skipped
+      "<LinePoint LeftDirPointX='5' LeftDirPointY='5'/>"                 // no type: skipped
+      "<LinePoint PointType='kCS' LeftDirPointX='1' LeftDirPointY='2' AnchorPointX='3' AnchorPointY='4'"
+      " RightDirPointX='5'/>"                                           // no RightDirPointY: skipped
+      "<LinePoint PointType='kCK' LeftDirPointX='30' LeftDirPointY='31' AnchorPointX='32' AnchorPointY='33'"
+      " RightDirPointX='34' RightDirPointY='35'/>"
+      "<LinePoint PointType='kCS' LeftDirPointX='40' LeftDirPointY='41' AnchorPointX='42' AnchorPointY='43'"
+      " RightDirPointX='44' RightDirPointY='45'/>";
+  for (bool16 mm : {kFalse, kTrue}) {
+    const double unit = mm ? kMm : 1.0;
+    PageContentBuilder builder(mm, kFalse, PMString(fPublishFolder));
+    K2Vector<PMPathPoint> read;
+    builder.ReadLinePoints(fDoc.document, Page(), ImportChild("<P><Path>" + points + "</Path></P>"), read);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].type, PMPathPoint::kL);
+    EXPECT_NEAR(read[0].anchor.X(), page.Left() + 10 * unit, 1e-9);
+    EXPECT_NEAR(read[0].left.Y(), page.Top() + 20 * unit, 1e-9);
+    EXPECT_EQ(read[1].type, PMPathPoint::kCK);
+    EXPECT_NEAR(read[1].anchor.X(), page.Left() + 32 * unit, 1e-9);
+    EXPECT_NEAR(read[1].right.Y(), page.Top() + 35 * unit, 1e-9);
+    EXPECT_EQ(read[2].type, PMPathPoint::kCS);
+    EXPECT_NEAR(read[2].left.X(), page.Left() + 40 * unit, 1e-9);
+  }
+}
+
+TEST_F(PageContentBuilderTest, ACreationThatMakesNothingAppliesNothing) {
+  host::FailCommand(kCreatePageItemCmdBoss);
+  for (const char* element : {"<Rectangle Width='10' Height='10' Background='Black' Lock='True' QuorvaneID='x'/>",
+                              "<Ellipse Width='10' Height='10' Stroke='Black'/>",
+                              "<StickyNote Width='10' Height='10' Rotation='4'/>"}) {
+    const XMLReference ref = ImportChild(std::string("<P>") + element + "</P>");
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const size_t from = host::GetJournal().Size();
+    EXPECT_FALSE(builder.BuildPageItem(fDoc.document, Page(), ref).IsValid()) << element;
+    const std::vector<uint32> trace = Trace(from);
+    EXPECT_TRUE(std::all_of(trace.begin(), trace.end(), [](uint32 id) {
+      return id == kCreatePageItemCmdBoss.Get() || id == kNewLayerCmdBoss.Get();
+    })) << element << " " << ::testing::PrintToString(trace);
+  }
+  EXPECT_TRUE(Items().empty());
+}
+
+// ---- Item scripts ------------------------------------------------------------------------------
+
+class ItemScriptTest : public PageContentBuilderTest {
+ protected:
+  std::string WriteScript(const std::string& folder, const std::string& name) {
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    std::ofstream(path) << "// script\n";
+    return path;
+  }
+  static InterfacePtr<IScriptArgs> Arguments() { return InterfacePtr<IScriptArgs>(UtilsBoss::QueryUtils<IScriptArgs>()); }
+};
+
+TEST_F(ItemScriptTest, ScriptPathPolicy) {
+  const std::string inside = WriteScript(fPublishFolder, "fit.jsx");
+  const std::string outside = WriteScript(FileRootPath() + "/elsewhere", "fit.jsx");
+  int insideRuns = 0, outsideRuns = 0;
+  host::RegisterScript(inside, [&](const RunScriptParams&) { ++insideRuns; return ErrorCode(kSuccess); });
+  host::RegisterScript(outside, [&](const RunScriptParams&) { ++outsideRuns; return ErrorCode(kSuccess); });
+  const struct { std::string path; int runs; bool refused; } cases[] = {
+      {"fit.jsx", 1, false},
+      {"scripts\\fit.jsx", 1, false},             // by file name after a backslash
+      {"C:\\scripts\\fit.jsx", 0, true},          // drive letter
+      {"\\\\server\\share\\fit.jsx", 0, true},    // network
+      {outside, 0, true},                         // absolute, outside
+      {inside, 1, false},                         // absolute, inside the publish folder
+      {"../elsewhere/fit.jsx", 0, true},          // climbs out
+      {"missing.jsx", 0, false},                  // found nowhere: nothing, no error
+      {"", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const int before = insideRuns;
+    const UIDRef item = builder.BuildPageItem(
+        fDoc.document, Page(), ImportChild("<P><Rectangle Width='10' Height='10' RunScript='" + c.path + "'/></P>"));
+    ASSERT_TRUE(item.IsValid());
+    EXPECT_EQ(insideRuns - before, c.runs);
+    EXPECT_EQ(builder.PublishErrors().size(), c.refused ? 1u : 0u);
+  }
+  EXPECT_EQ(outsideRuns, 0);
+}
+
+TEST_F(ItemScriptTest, ArgumentsAreSetAndRestoredOnlyAfterSuccess) {
+  const std::string good = WriteScript(fPublishFolder, "good.jsx");
+  const std::string bad = WriteScript(fPublishFolder, "bad.jsx");
+  std::vector<std::string> seen;
+  host::RegisterScript(good, [&](const RunScriptParams&) {
+    for (const char* name : {"arg1", "arg2", "arg3"}) seen.push_back(Arguments()->Get(PMString(name)).GetUTF8String());
+    return ErrorCode(kSuccess);
+  });
+  host::RegisterScript(bad, [](const RunScriptParams&) { return ErrorCode(kFailure); });
+  Arguments()->Set(PMString("arg1"), PMString("before"));
+
+  const XMLReference element = ImportChild("<P><Rectangle Width='10' Height='10' RunScript='good.jsx'/></P>");
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const UIDRef item = builder.BuildPageItem(fDoc.document, Page(), element);
+  InterfacePtr<IDocument> doc(fDoc.document, kDocumentIID);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], doc->GetName().GetUTF8String());
+  EXPECT_EQ(seen[1], std::to_string(element.GetUID().Get()));
+  EXPECT_EQ(seen[2], std::to_string(item.GetUID().Get()));
+  EXPECT_EQ(Arguments()->Get(PMString("arg1")), PMString("before"));
+  EXPECT_FALSE(Arguments()->IsDefined(PMString("arg3")));
+
+  const UIDRef failed = Build("<Rectangle Width='10' Height='10' RunScript='bad.jsx'/>");
+  EXPECT_EQ(Arguments()->Get(PMString("arg1")), doc->GetName());
+  EXPECT_EQ(Arguments()->Get(PMString("arg3")), PMString(std::to_string(failed.GetUID().Get())));
+}
+
+}  // namespace
