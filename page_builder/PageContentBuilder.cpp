@@ -172,10 +172,8 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
 }
 
 void PageContentBuilder::MakeGroups() {
-  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
   for (const auto& spread : fGroupMap)
-    for (const auto& group : spread.second)
-      if (utils && group.second.Length() > 1) utils->Group(group.second);
+    for (const auto& group : spread.second) GroupPageItems(group.second);
   fGroupMap.clear();
 }
 

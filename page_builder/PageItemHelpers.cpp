@@ -125,6 +125,18 @@ UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32
   return frame;
 }
 
+UIDRef GroupPageItems(const UIDList& items) {
+  if (items.IsEmpty()) return kInvalidUIDRef;
+  if (items.Length() == 1) return items.GetRef(0);
+  InterfacePtr<IPageItemUtils> utils(UtilsBoss::QueryUtils<IPageItemUtils>());
+  if (!utils) return kInvalidUIDRef;
+  const UIDRef group = utils->Group(items);
+  // A failed group command leaves its answer unset; only a new group counts.
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (group == items.GetRef(i)) return kInvalidUIDRef;
+  return group;
+}
+
 bool16 TextFrameOverflows(const UIDRef& textFrame) {
   InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
   if (!column) return kFalse;

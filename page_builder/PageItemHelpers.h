@@ -8,6 +8,7 @@
 #include "IXMLElement.h"
 #include "PMPoint.h"
 #include "PMString.h"
+#include "UIDList.h"
 #include "UIDRef.h"
 
 // Runs the fitting of that name (compared ignoring case) on the frame: "Fit Content to Frame",
@@ -42,6 +43,11 @@ void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);
 // vertical flag is accepted for callers; the host makes horizontal frames only.
 UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32 columns, bool16 vertical,
                                PMReal gutter);
+
+// One item stays as it is and is the answer; two or more are grouped by the host's group command
+// and the group is the answer; an empty list, or a group command that fails, answers the null
+// reference (never one of the items).
+UIDRef GroupPageItems(const UIDList& items);
 
 // Whether the text of the frame's thread does not fit; false for anything but a text frame item.
 bool16 TextFrameOverflows(const UIDRef& textFrame);

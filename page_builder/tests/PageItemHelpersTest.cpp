@@ -1,0 +1,192 @@
+// The stateless page-item helpers and the appliers the shape builders do not reach.
+#include <gtest/gtest.h>
+
+#include "BuilderFixture.h"
+#include "CmdUtils.h"
+#include "ICommand.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "ITextModel.h"
+#include "ITextWrap.h"
+#include "host/Faults.h"
+#include "page_builder/ItemAppliers.h"
+#include "page_builder/PageItemHelpers.h"
+
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;
+
+class PageItemHelpersTest : public BuilderFixture {
+ protected:
+  UIDRef Rectangle(const PMRect& bounds = PMRect(0, 0, 20, 10)) {
+    InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+    return items->CreateRectangle(fDoc.layer, bounds);
+  }
+  UIDRef TextFrame(int32 columns = 1, PMReal gutter = 12.0) {
+    return CreateTextFrameInBounds(fDoc.layer, PMRect(0, 0, 100, 40), columns, kFalse, gutter);
+  }
+  static InterfacePtr<ITextFrameColumn> Column(const UIDRef& frame) {
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    return InterfacePtr<ITextFrameColumn>(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID);
+  }
+  // The text of the journal's fitting commands since the index, one per command.
+  static std::vector<std::string> Fittings(size_t from) {
+    std::vector<std::string> names;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kCommand && entries[i].id == kFitFrameCmdBoss.Get()) {
+        std::string text = entries[i].text;
+        for (const std::string& detail : entries[i].details) text += " " + detail;
+        names.push_back(text);
+      }
+    return names;
+  }
+};
+
+TEST_F(PageItemHelpersTest, GroupPageItemsAnswersTheGroupTheItemOrNull) {
+  const UIDRef a = Rectangle(), b = Rectangle(PMRect(30, 0, 40, 10));
+  EXPECT_FALSE(GroupPageItems(UIDList(fDoc.document.GetDataBase())).IsValid());
+  EXPECT_EQ(GroupPageItems(UIDList(a)), a);
+
+  UIDList both(a);
+  both.Append(b.GetUID());
+  host::FailCommand(kGroupCmdBoss);
+  EXPECT_FALSE(GroupPageItems(both).IsValid());
+  InterfacePtr<IHierarchy> first(a, kHierarchyIID);
+  EXPECT_EQ(first->GetParentUID(), fDoc.layer.GetUID());
+}
+
+TEST_F(PageItemHelpersTest, GroupPageItemsGroupsTwoOrMore) {
+  const UIDRef a = Rectangle(), b = Rectangle(PMRect(30, 0, 40, 10));
+  UIDList both(a);
+  both.Append(b.GetUID());
+  const UIDRef group = GroupPageItems(both);
+  InterfacePtr<IPageItemKind> kind(group, kPageItemKindIID);
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(kind->GetKind(), IPageItemKind::kGroup);
+}
+
+TEST_F(PageItemHelpersTest, FittingNames) {
+  const UIDRef frame = TextFrame();
+  const struct { const char* name; std::vector<std::string> operations; } cases[] = {
+      {"Fit Frame to Content", {"fit frame to content"}},
+      {"fit frame to content", {"fit frame to content"}},
+      {"Fit Content Proportionally and Center", {"fit content proportionally", "center content"}},
+      {"Fill Frame Proportionally and Center", {"fill frame proportionally", "center content"}},
+      {"Center Content", {"center content"}},
+      {"Fit", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t from = host::GetJournal().Size();
+    ApplyFittingByName(frame, PMString(c.name));
+    const std::vector<std::string> ran = Fittings(from);
+    ASSERT_EQ(ran.size(), c.operations.size());
+    for (size_t i = 0; i < ran.size(); ++i) EXPECT_NE(ran[i].find(c.operations[i]), std::string::npos) << ran[i];
+  }
+}
+
+TEST_F(PageItemHelpersTest, TagsAndLabels) {
+  const UIDRef item = Rectangle();
+  SetItemTag(item, PMString("v"), PMString("k"));
+  EXPECT_EQ(GetItemTag(item, PMString("k")), PMString("v"));
+  SetItemTag(item, PMString(""), PMString("k"));
+  EXPECT_EQ(GetItemTag(item, PMString("k")), PMString(""));
+  EXPECT_EQ(GetItemTag(item, PMString("never")), PMString(""));
+  SetItemLabel(item, PMString("label"));
+  InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+  EXPECT_EQ(tags->GetLabel(), PMString("label"));
+  EXPECT_EQ(fDoc.document.GetDataBase()->GetTransactionDepth(), 0);
+  // A document is tagged like a page item; an object without a tag store reads "".
+  SetItemTag(fDoc.document, PMString("doc"), PMString("QuorvaneID"));
+  EXPECT_EQ(GetItemTag(fDoc.document, PMString("QuorvaneID")), PMString("doc"));
+  EXPECT_EQ(GetItemTag(kInvalidUIDRef, PMString("k")), PMString(""));
+}
+
+TEST_F(PageItemHelpersTest, FrameInsets) {
+  const struct { const char* attributes; bool16 mm; PMRect insets; } cases[] = {
+      {"margin-top='4'", kFalse, PMRect(0, 4, 0, 0)},
+      {"margin-top='4'", kTrue, PMRect(0, 4 * kMm, 0, 0)},
+      {"margin-left='1' margin-right='2' margin-bottom='3'", kFalse, PMRect(1, 0, 2, 3)},
+      {"", kFalse, PMRect(0, 0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const UIDRef frame = TextFrame();
+    Column(frame)->SetInsets(PMRect(9, 9, 9, 9));
+    ApplyFrameInsets(frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"), c.mm);
+    const PMRect insets = Column(frame)->GetInsets();
+    EXPECT_NEAR(insets.Left(), c.insets.Left(), 1e-9);
+    EXPECT_NEAR(insets.Top(), c.insets.Top(), 1e-9);
+    EXPECT_NEAR(insets.Right(), c.insets.Right(), 1e-9);
+    EXPECT_NEAR(insets.Bottom(), c.insets.Bottom(), 1e-9);
+  }
+}
+
+TEST_F(PageItemHelpersTest, TextFrameColumnsAndGutter) {
+  const UIDRef one = TextFrame(1, 30.0);
+  EXPECT_EQ(Column(one)->GetColumnCount(), 1);
+  EXPECT_DOUBLE_EQ(Column(one)->GetGutter(), 12.0);
+  const UIDRef three = TextFrame(3, 20.0);
+  EXPECT_EQ(Column(three)->GetColumnCount(), 3);
+  EXPECT_DOUBLE_EQ(Column(three)->GetGutter(), 20.0);
+  host::FailCommand(kCreatePageItemCmdBoss);
+  EXPECT_FALSE(TextFrame().IsValid());
+}
+
+TEST_F(PageItemHelpersTest, OverflowQueries) {
+  const UIDRef frame = TextFrame();
+  EXPECT_FALSE(TextFrameOverflows(frame));
+  EXPECT_EQ(GetFrameOverflowCount(frame), 0);
+  InterfacePtr<ITextModelCmds> edit(UIDRef(frame.GetDataBase(), Column(frame)->GetTextModelUID()), kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(edit->InsertCmd(0, WideString(std::string(Column(frame)->GetCapacity() + 25, 'x'))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  EXPECT_TRUE(TextFrameOverflows(frame));
+  EXPECT_EQ(GetFrameOverflowCount(frame), 25);
+  // Not a text frame item.
+  const UIDRef shape = Rectangle();
+  EXPECT_FALSE(TextFrameOverflows(shape));
+  EXPECT_EQ(GetFrameOverflowCount(shape), 0);
+}
+
+TEST_F(PageItemHelpersTest, WrapIgnoreContourAndInsertLock) {
+  const struct { const char* attributes; bool ignore; int32 contour; } cases[] = {
+      {"WIgnore='1' WCont='3'", true, 3}, {"WIgnore='0' WCont=''", false, -1},
+      {"WIgnore='yes' WCont='9'", false, -1}, {"WCont='5'", false, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const UIDRef item = Rectangle();
+    const XMLReference element = ImportChild(std::string("<P><ImageFrame ") + c.attributes + "/></P>");
+    ApplyWrapIgnore(item, element);
+    ApplyWrapContour(item, element);
+    InterfacePtr<ITextWrapData> wrap(item, kTextWrapDataIID);
+    EXPECT_EQ(wrap->GetIgnoreWrap() != kFalse, c.ignore);
+    EXPECT_EQ(wrap->GetContour(), c.contour);
+  }
+  const struct { const char* value; bool locked; } locks[] = {{"XTrueX", true}, {"true", false}};
+  for (const auto& l : locks) {
+    const UIDRef frame = TextFrame();
+    const UIDRef story(frame.GetDataBase(), Column(frame)->GetTextModelUID());
+    ApplyInsLckAttribute(story, ImportChild(std::string("<P><Text InsLck='") + l.value + "'/></P>"));
+    InterfacePtr<IItemLockData> lock(story, kItemLockDataIID);
+    EXPECT_EQ(lock->GetInsertLock() != kFalse, l.locked) << l.value;
+  }
+}
+
+TEST_F(PageItemHelpersTest, ResizeAboutTheCentreAndStrokeColourText) {
+  const UIDRef item = Rectangle(PMRect(100, 100, 120, 110));
+  const PMRect before = Bounds(item);
+  ResizeItemAboutCenter(item, 40, 30);
+  const PMRect after = Bounds(item);
+  EXPECT_NEAR(after.Width(), 40, 1e-9);
+  EXPECT_NEAR(after.Height(), 30, 1e-9);
+  EXPECT_NEAR(after.Left() + after.Right(), before.Left() + before.Right(), 1e-9);
+  EXPECT_NEAR(after.Top() + after.Bottom(), before.Top() + before.Bottom(), 1e-9);
+
+  ApplyStrokeColorText(fDoc.document, item, WideString("OverFlow"));
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  EXPECT_EQ(style->GetStrokeSwatch(), PMString("OverFlow"));
+}
+
+}  // namespace
