@@ -161,6 +161,38 @@ TEST_F(DocumentFileTest, HostileFilesAreRefusedWholeWithTheirReason) {
       {"story listing a layer as frame", Doc(TextFrame(), Story("", "11 3")), "story 12 lists 3, which is no text frame of it"},
       {"spread layer of no layer", R"(<HostDocument version="1"><Spread uid="4"><SpreadLayer uid="6" layer="9"/></Spread></HostDocument>)",
        "spread layer 6 names no layer"},
+      // Graphic attributes and the wrap record: each within the range its command takes.
+      {"fill tint above 100", Doc(R"(<Item uid="10" kind="spline" fillTint="100.5"/>)"), "fillTint=\"100.5\" is not a finite number from 0 to 100"},
+      {"negative stroke tint", Doc(R"(<Item uid="10" kind="spline" strokeTint="-1"/>)"), "strokeTint=\"-1\" is not a finite number"},
+      {"line cap 3", Doc(R"(<Item uid="10" kind="spline" lineCap="3"/>)"), "lineCap=\"3\" is not a whole number from 0 to 2"},
+      {"line join as a word", Doc(R"(<Item uid="10" kind="spline" lineJoin="round"/>)"), "lineJoin=\"round\" is not a whole number"},
+      {"stroke alignment beyond int32", Doc(R"(<Item uid="10" kind="spline" strokeAlignment="4294967297"/>)"), "strokeAlignment=\"4294967297\" is not"},
+      {"miter limit beyond", Doc(R"(<Item uid="10" kind="spline" miterLimit="501"/>)"), "miterLimit=\"501\" is not a finite number from 0 to 500"},
+      {"arrowhead of no arrowhead class", Doc(R"(<Item uid="10" kind="spline" lineStart="23061"/>)"), "lineStart=\"23061\" is not an arrowhead class"},
+      {"arrowhead beyond 32 bits", Doc(R"(<Item uid="10" kind="spline" lineEnd="4294967296"/>)"), "lineEnd=\"4294967296\" is not a whole number"},
+      {"blend mode 18", Doc(R"(<Item uid="10" kind="spline" blendMode="18"/>)"), "blendMode=\"18\" is not a whole number from 0 to 17"},
+      {"corners of three", Doc(R"(<Item uid="10" kind="spline" corners="23061 0 0"/>)"), "corners=\"23061 0 0\" is not 4 corner classes"},
+      {"corner of no corner class", Doc(R"(<Item uid="10" kind="spline" corners="0 0 0 23043"/>)"), "is not 4 corner classes"},
+      {"negative corner radius", Doc(R"(<Item uid="10" kind="spline" cornerRadii="0 -1 0 0"/>)"), "cornerRadii=\"0 -1 0 0\" is not 4 finite numbers from 0 to 10000"},
+      {"corner radius not a number", Doc(R"(<Item uid="10" kind="spline" cornerRadii="0 0 nan 0"/>)"), "is not 4 finite numbers"},
+      {"wrap mode 9", Doc(R"(<Item uid="10" kind="spline"><Wrap mode="9"/></Item>)"), "<Wrap>: mode=\"9\" is not a whole number from 0 to 8"},
+      {"wrap side 6", Doc(R"(<Item uid="10" kind="spline"><Wrap side="6"/></Item>)"), "side=\"6\" is not a whole number from 0 to 5"},
+      {"wrap contour -2", Doc(R"(<Item uid="10" kind="spline"><Wrap contour="-2"/></Item>)"), "contour=\"-2\" is not a whole number from -1 to 5"},
+      {"wrap offset beyond", Doc(R"(<Item uid="10" kind="spline"><Wrap offsets="0 0 0 1e5"/></Item>)"), "offsets=\"0 0 0 1e5\" is not 4 finite numbers"},
+      {"wrap offsets of two", Doc(R"(<Item uid="10" kind="spline"><Wrap offsets="1 2"/></Item>)"), "offsets=\"1 2\" is not 4 finite numbers"},
+      {"fill by name and by colour", Doc(R"(<Item uid="10" kind="spline" fill="Red" fillColor="50"/>)", R"(<Color uid="50" space="5" components="1 0 0"/>)"),
+       "a swatch name and an unnamed colour for one colour"},
+      {"fill colour that is a named swatch", Doc(R"(<Item uid="10" kind="spline" fillColor="50"/>)", R"(<Swatch uid="50" name="Red" space="5" components="1 0 0"/>)"),
+       "page item 10 is filled with 50, which is no unnamed colour"},
+      {"stroke colour that is a layer", Doc(R"(<Item uid="10" kind="spline" strokeColor="3"/>)"), "page item 10 is stroked with 3, which is no unnamed colour"},
+      {"stroke style that is none", Doc(R"(<Item uid="10" kind="spline" strokeStyle="3"/>)"), "page item 10 names stroke style 3, which is none"},
+      {"object style that is none", Doc(R"(<Item uid="10" kind="spline" objectStyle="6"/>)"), "page item 10 names object style 6, which is none"},
+      {"stroke style without a type", Doc("", R"(<StrokeStyle uid="40" name="Solid"/>)"), "<StrokeStyle uid=\"40\">: no type"},
+      {"stroke style of an unknown type", Doc("", R"(<StrokeStyle uid="40" name="Solid" type="23061"/>)"), "type=\"23061\" is not a stroke type class"},
+      {"two stroke styles of one name", Doc("", R"(<StrokeStyle uid="40" name="S" type="40111"/><StrokeStyle uid="41" name="S" type="40112"/>)"),
+       "<StrokeStyle uid=\"41\">: a second StrokeStyle named \"S\""},
+      {"two object styles of one name", Doc("", R"(<ObjectStyle uid="40" name="O"/><ObjectStyle uid="41" name="O"/>)"),
+       "a second ObjectStyle named \"O\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +220,13 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
       {"reals of any finite size", Doc(TextFrame(R"( gutter="-1e300" insets="1e300 -1e300 0 0")", R"( matrix="1e300 0 0 -1e300 1.7e308 -1e-300")"),
                                        Story(), R"( pageWidth="1e9" pageHeight="0.001")")},
       {"the largest page", R"(<HostDocument version="1"><Spread uid="4"><Page uid="5" bounds="-5e8 0 5e8 1e9"/><Page uid="6" bounds="0 0 1e9 1e9"/></Spread></HostDocument>)"},
+      {"graphic attributes at their bounds",
+       Doc(R"(<Item uid="10" kind="spline" fillColor="50" fillTint="0" strokeTint="100" lineCap="2" lineJoin="2" miterLimit="500")"
+           R"( strokeAlignment="2" lineStart="23053" lineEnd="0" blendMode="17" corners="23065 0 23061 0")"
+           R"( cornerRadii="10000 0 0 0" strokeStyle="40" objectStyle="42" noManualPositioning="true">)"
+           R"(<Wrap mode="8" invert="true" offsets="-10000 10000 0 0" ignore="true" side="5" contour="-1"/></Item>)",
+           R"(<Color uid="50" space="5" components="1 0 0"/><StrokeStyle uid="40" name="Solid" type="40111"/>)"
+           R"(<StrokeStyle uid="41" name="" type="40114"/><ObjectStyle uid="42" name=""/><ObjectStyle uid="43" name="[None]"/>)")},
       {"a shape given by its bounds alone", R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="7"><Page uid="9"/>)"
                                             R"(<SpreadLayer uid="8" layer="3"><Item uid="25" kind="spline" matrix="1 0 0 1 5 5" bounds="0 0 100 80"/>)"
                                             R"(</SpreadLayer></Spread></HostDocument>)"},
