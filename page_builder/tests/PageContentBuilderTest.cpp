@@ -250,6 +250,47 @@ TEST_F(PageContentBuilderTest, RectangleAppliesItsAttributesInTheSequenceOrder) 
   EXPECT_EQ(builder.GroupMap().size(), 1u);
 }
 
+TEST_F(PageContentBuilderTest, EachBuilderKeepsItsOwnOrder) {
+  const uint32 tag = kSetTagChange.Get(), lock = kSetItemLockChange.Get(), transform = kTransformCmdBoss.Get();
+  const std::string points = "<LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/>"
+                             "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/>";
+  const std::string attributes = " Rotation='5' HorizontalScale='2' VerticalScale='2' Background='Black'"
+                                 " Stroke='Black' Name='n' ObjectStyle='' QuorvaneFieldname='f' QuorvaneID='i'"
+                                 " Lock='True' LayerName='L'";
+  const std::vector<uint32> ends{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
+                                 kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
+                                 kLineEndStartCmdBoss.Get()};
+  const auto join = [](std::vector<std::vector<uint32>> parts) {
+    std::vector<uint32> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const struct { std::string element; std::vector<uint32> expected; } cases[] = {
+      // A line has no scale; it is locked before its field tag and server id are written.
+      {"<Line" + attributes + ">" + points + "</Line>",
+       join({{transform, kStrokeSwatchCmdBoss.Get(), kFillSwatchCmdBoss.Get(), tag}, ends,
+             {kApplyObjectStyleCmdBoss.Get(), lock, tag, tag}})},
+      {"<Ellipse Width='10' Height='10'" + attributes + "/>",
+       join({{transform, transform, kStrokeSwatchCmdBoss.Get(), kFillSwatchCmdBoss.Get(), tag}, ends,
+             {kApplyObjectStyleCmdBoss.Get(), tag, tag, lock}})},
+      // A sticky note takes rotation, fill, object style, server id and lock only.
+      {"<StickyNote Width='10' Height='10'" + attributes + "/>",
+       {transform, kFillSwatchCmdBoss.Get(), kApplyObjectStyleCmdBoss.Get(), tag, lock}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const XMLReference ref = ImportChild("<Page>" + c.element + "</Page>");
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const size_t from = host::GetJournal().Size();
+    ASSERT_TRUE(builder.BuildPageItem(fDoc.document, Page(), ref).IsValid());
+    std::vector<uint32> trace = Trace(from);
+    const auto created = std::find(trace.begin(), trace.end(), kCreatePageItemCmdBoss.Get());
+    ASSERT_NE(created, trace.end());
+    trace.erase(trace.begin(), created + 1);
+    EXPECT_EQ(trace, c.expected);
+  }
+}
+
 TEST_F(PageContentBuilderTest, ColourTextsAndTints) {
   // A colour text resolved to a new colour takes no tint; a named swatch takes it.
   const UIDRef hex = Build("<Rectangle Width='10' Height='10' Background='#00FF00' FillTint='30'/>");

@@ -1,0 +1,67 @@
+// Item scripts found in the project folder that the plug-in's options name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HostIds.h"
+#include "IPageItem.h"
+#include "ISpread.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "TestSupport.h"
+#include "UtilsBoss.h"
+#include "host/Scripts.h"
+#include "page_builder/PageContentBuilder.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "tests/FolionetTest.h"
+
+namespace {
+
+class ProjectFolderScriptTest : public FolionetTest {
+ protected:
+  std::string Write(const std::string& folder, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  XMLReference Element(const std::string& runScript) {
+    const std::string path = Write(FileRootPath(), "fragment.xml",
+                                   "<P><Rectangle Width='10' Height='10' RunScript='" + runScript + "'/></P>");
+    InterfacePtr<IXMLUtils> utils(UtilsBoss::QueryUtils<IXMLUtils>());
+    InterfacePtr<IIDXMLElement> root(utils->ImportFile(IDFile(PMString(path)), kInvalidXMLReference).Instantiate());
+    return root->GetNthChild(0);
+  }
+};
+
+TEST_F(ProjectFolderScriptTest, TheProjectFolderIsSearchedAfterThePublishFolder) {
+  const host::TestDocument doc = host::NewTestDocument("Scripts");
+  InterfacePtr<IPageList> pages(doc.document, kPageListIID);
+  const std::string project = FileRootPath() + "/project";
+  const std::string publish = FileRootPath() + "/publish";
+  std::filesystem::create_directories(publish);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  ASSERT_TRUE(facade);
+  ASSERT_EQ(facade->SetValue(PMString("ProjectFolder"), PMString(project)), kSuccess);
+  int projectRuns = 0, outsideRuns = 0;
+  const std::string inProject = Write(project, "layout.jsx", "//");
+  const std::string outside = Write(FileRootPath() + "/other", "layout.jsx", "//");
+  host::RegisterScript(inProject, [&](const RunScriptParams&) { ++projectRuns; return ErrorCode(kSuccess); });
+  host::RegisterScript(outside, [&](const RunScriptParams&) { ++outsideRuns; return ErrorCode(kSuccess); });
+
+  const struct { std::string path; int runs; size_t errors; } cases[] = {
+      {"layout.jsx", 1, 0}, {"X:\\\\anywhere\\\\layout.jsx", 0, 1}, {inProject, 1, 0}, {outside, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PageContentBuilder builder(kFalse, kFalse, PMString(publish));
+    const int before = projectRuns;
+    EXPECT_TRUE(builder.BuildPageItem(doc.document, pages->GetNthPageUID(0), Element(c.path)).IsValid());
+    EXPECT_EQ(projectRuns - before, c.runs);
+    EXPECT_EQ(builder.PublishErrors().size(), c.errors);
+  }
+  EXPECT_EQ(outsideRuns, 0);
+}
+
+}  // namespace
