@@ -1,5 +1,5 @@
-// CBFieldsTreeviewWidgetMgr: widget manager of the content browser's field tree.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// CBFieldsTreeviewWidgetMgr: rows of the content browser's field tree: row widget 1302, the display
+// name alone as row text, and the icon list of that tree.
 #pragma once
 
 #include "panels/ProjectTVWidgetMgr.h"
@@ -8,4 +8,10 @@ class CBFieldsTreeviewWidgetMgr : public ProjectTVWidgetMgr {
  public:
   explicit CBFieldsTreeviewWidgetMgr(IPMUnknown* boss) : ProjectTVWidgetMgr(boss) {}
   ~CBFieldsTreeviewWidgetMgr() override = default;
+
+  void RegisterRowStyle() override;
+  PMString GetNodeText(const ProjectTVDataNode* node) const override;
+
+ protected:
+  bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const override;
 };

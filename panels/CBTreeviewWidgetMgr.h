@@ -1,5 +1,5 @@
-// CBTreeviewWidgetMgr: widget manager of the content browser's item tree.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// CBTreeviewWidgetMgr: rows of the content browser's item tree: row widget 1303, the display name
+// alone as row text, and the icon list of that tree.
 #pragma once
 
 #include "panels/ProjectTVWidgetMgr.h"
@@ -8,4 +8,10 @@ class CBTreeviewWidgetMgr : public ProjectTVWidgetMgr {
  public:
   explicit CBTreeviewWidgetMgr(IPMUnknown* boss) : ProjectTVWidgetMgr(boss) {}
   ~CBTreeviewWidgetMgr() override = default;
+
+  void RegisterRowStyle() override;
+  PMString GetNodeText(const ProjectTVDataNode* node) const override;
+
+ protected:
+  bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const override;
 };

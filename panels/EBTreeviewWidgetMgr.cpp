@@ -1,5 +1,21 @@
 #include "panels/EBTreeviewWidgetMgr.h"
 
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
+
+void EBTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kExtensionRowRsrcID, kFolionetPluginID); }
+
+PMString EBTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
+  return node ? node->GetDisplayName() : PMString();
+}
+
+bool EBTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
+  *panel = kExtensionPanelWidgetID;
+  *tree = kExtensionTreeWidgetID;
+  *column = IconColumn::kExtension;
+  return true;
+}
 
 DEFINE_IMPLEMENTATION_GLUE(EBTreeviewWidgetMgr)

@@ -1,5 +1,5 @@
-// EBTreeviewWidgetMgr: widget manager of the extension browser's tree.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// EBTreeviewWidgetMgr: rows of the extension browser's tree: row widget 1307, the display name alone
+// as row text, and the icon list of that tree.
 #pragma once
 
 #include "panels/ProjectTVWidgetMgr.h"
@@ -8,4 +8,10 @@ class EBTreeviewWidgetMgr : public ProjectTVWidgetMgr {
  public:
   explicit EBTreeviewWidgetMgr(IPMUnknown* boss) : ProjectTVWidgetMgr(boss) {}
   ~EBTreeviewWidgetMgr() override = default;
+
+  void RegisterRowStyle() override;
+  PMString GetNodeText(const ProjectTVDataNode* node) const override;
+
+ protected:
+  bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const override;
 };

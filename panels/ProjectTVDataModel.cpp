@@ -1,19 +1,277 @@
 #include "panels/ProjectTVDataModel.h"
 
+#include <vector>
+
+#include "IControlView.h"
+#include "InterfacePtr.h"
+#include "panels/ItemDataRecord.h"
+#include "panels/PanelServerAccess.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/StringHelpers.h"
+#include "service_client/ServiceClient.h"
 
-PMString ProjectTVDataModel::GetRootId() const { return fRoot ? fRoot->GetItemID() : PMString(); }
+namespace {
 
-const ProjectTVDataNode* ProjectTVDataModel::GetNode(const PMString& itemId) const {
+constexpr uint32 kImagesViewerTreeWidgetId = 0x149744;
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+// The title key a tree of the kind shows on its root; empty for kinds that keep the server's
+// names.
+PMString RootTitleOfKind(int32 treeKind) {
+  switch (treeKind) {
+    case 3: return Plain(kFolionetStringPrefix "kEBTreeTitleKey");
+    case 4: return Plain(kFolionetStringPrefix "kWBTreeTitleKey");
+    case 6: return Plain(kFolionetStringPrefix "kLBTreeTitleKey");
+    case 7: return Plain(kFolionetStringPrefix "kCBTreeTitleKey");
+    default: return PMString();
+  }
+}
+
+std::vector<PMString> ChildIdsOf(const ProjectTVDataNode& node) {
+  std::vector<PMString> ids;
+  if (node.GetChildIDs().IsEmpty()) return ids;
+  for (const PMString& id : SplitString(node.GetChildIDs(), Plain("|"))) ids.push_back(id);
+  return ids;
+}
+
+std::vector<PMString> LoadedChildIdsOf(const ProjectTVDataNode& node) {
+  std::vector<PMString> ids;
+  for (int32 i = 0; i < node.GetChildCount(); ++i) ids.push_back(node.GetChild(i).GetItemID());
+  return ids;
+}
+
+}  // namespace
+
+void CopyRecordToNode(const ItemDataRecord& record, ProjectTVDataNode* node, bool withChildIDs) {
+  node->SetName(record.GetName());
+  node->SetDisplayName(record.GetDisplayName());
+  node->SetItemType(record.GetItemType());
+  node->SetIconName(record.GetIconName());
+  node->SetRights(record.GetRights());
+  if (withChildIDs) node->SetChildIDs(record.GetChildIDs());
+  node->SetAlternateKey(record.GetAlternateKey());
+  node->SetToolTip(record.GetToolTip());
+  node->SetNote(record.GetNote());
+  node->SetFieldName(record.GetFieldName());
+  node->SetItemReferenceID(record.GetItemReferenceID());
+  node->SetItemReferenceDisplayName(record.GetItemReferenceDisplayName());
+  node->SetSecondaryInfo(record.GetSecondaryInfo());
+}
+
+ProjectTVDataNode* ProjectTVDataModel::Find(const PMString& itemId) const {
   auto at = fNodes.find(itemId);
   return at == fNodes.end() ? nullptr : at->second.get();
 }
 
+PMString ProjectTVDataModel::GetRootId() const { return fRoot ? fRoot->GetItemID() : PMString(); }
+
+const ProjectTVDataNode* ProjectTVDataModel::FindNodeByAlternateKey(const PMString& key) const {
+  for (const auto& entry : fNodes)
+    if (entry.second->GetAlternateKey().Compare(kFalse, key) == 0) return entry.second.get();
+  return nullptr;
+}
+
 PMString ProjectTVDataModel::GetParentId(const PMString& itemId) const {
-  const ProjectTVDataNode* node = GetNode(itemId);
+  const ProjectTVDataNode* node = Find(itemId);
   if (!node) return PMString();
-  if (fRoot && node->GetItemID() == fRoot->GetItemID()) return PMString();
+  if (fRoot && (node == fRoot || node->GetItemID() == fRoot->GetItemID())) return PMString();
   return node->GetParentID();
+}
+
+int32 ProjectTVDataModel::GetChildCount(const PMString& itemId) {
+  const ProjectTVDataNode* node = Find(itemId);
+  if (!node) return 0;
+  if (node->GetChildCount() > 0) return node->GetChildCount();
+  FetchChildren(itemId);
+  node = Find(itemId);
+  return node ? node->GetChildCount() : 0;
+}
+
+int32 ProjectTVDataModel::GetChildIndex(const PMString& parentId, const PMString& childId) {
+  const ProjectTVDataNode* parent = Find(parentId);
+  if (!parent) return -1;
+  if (parent->GetChildCount() == 0) {
+    FetchChildren(parentId);
+    parent = Find(parentId);
+    if (!parent) return -1;
+  }
+  for (int32 i = 0; i < parent->GetChildCount(); ++i)
+    if (parent->GetChild(i).GetItemID() == childId) return i;
+  return -1;
+}
+
+PMString ProjectTVDataModel::GetNthChildId(const PMString& parentId, int32 n) {
+  if (n < 0) return PMString();
+  const ProjectTVDataNode* parent = Find(parentId);
+  if (parent && parent->GetChildCount() > 0) {
+    const std::vector<PMString> ids = ChildIdsOf(*parent);
+    const size_t index = static_cast<size_t>(n);
+    if (index < ids.size() && !ids[index].IsEmpty() && Find(ids[index])) return ids[index];
+  }
+  // Not loaded yet, or the child-id list is stale after a removal: fetch the children again.
+  FetchChildren(parentId);
+  parent = Find(parentId);
+  if (!parent || n >= parent->GetChildCount()) return PMString();
+  return parent->GetChild(n).GetItemID();
+}
+
+K2Vector<PMString> ProjectTVDataModel::GetNodeIdsOfType(const PMString& itemType) const {
+  K2Vector<PMString> ids;
+  for (const auto& entry : fNodes)
+    if (entry.second->GetItemType().Compare(kFalse, itemType) == 0) ids.push_back(entry.first);
+  return ids;
+}
+
+bool16 ProjectTVDataModel::HasDescendantOfType(const PMString& itemId, const PMString& itemType) {
+  const ProjectTVDataNode* node = Find(itemId);
+  if (!node) return kFalse;
+  if (node->GetChildCount() == 0) {
+    FetchChildren(itemId);
+    node = Find(itemId);
+    if (!node) return kFalse;
+  }
+  bool16 found = kFalse;
+  std::set<PMString> visited{itemId};
+  for (const PMString& child : LoadedChildIdsOf(*node)) {
+    SearchDescendantOfType(child, itemType, found, visited);
+    if (found) break;
+  }
+  return found;
+}
+
+void ProjectTVDataModel::SearchDescendantOfType(const PMString& itemId, const PMString& itemType, bool16& found,
+                                                std::set<PMString>& visited) {
+  if (found) return;
+  const ProjectTVDataNode* node = Find(itemId);
+  if (!node || !visited.insert(itemId).second) return;
+  if (node->GetItemType().Compare(kFalse, itemType) == 0) {
+    found = kTrue;
+    return;
+  }
+  if (node->GetChildCount() == 0) {
+    FetchChildren(itemId);
+    node = Find(itemId);
+    if (!node) return;
+  }
+  for (const PMString& child : LoadedChildIdsOf(*node)) {
+    SearchDescendantOfType(child, itemType, found, visited);
+    if (found) return;
+  }
+}
+
+void ProjectTVDataModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer,
+                                 int32 treeKind) {
+  Clear();
+  if (rootId.IsEmpty()) return;
+  const ItemDataRecord record(CollectDataString(rootId, fromWorkBox, fromImagesViewer, treeKind));
+  auto root = std::make_unique<ProjectTVDataNode>();
+  root->SetItemID(record.GetItemID());
+  CopyRecordToNode(record, root.get(), true);
+  root->SetTreeKind(treeKind);
+  const PMString title = RootTitleOfKind(treeKind);
+  if (!title.IsEmpty()) {
+    root->SetName(title);
+    root->SetDisplayName(title);
+  }
+  fRoot = root.get();
+  fNodes[rootId] = std::move(root);
+}
+
+std::set<PMString> ProjectTVDataModel::KeysUpToRoot(const PMString& itemId) const {
+  std::set<PMString> keys;
+  PMString key = itemId;
+  while (const ProjectTVDataNode* node = Find(key)) {
+    if (!keys.insert(key).second) break;
+    if (node == fRoot) break;
+    key = node->GetParentID();
+  }
+  if (fRoot) keys.insert(fRoot->GetItemID());
+  return keys;
+}
+
+void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
+  ProjectTVDataNode* node = Find(itemId);
+  if (!node) return;
+  const bool16 fromImagesViewer = IsImagesViewerTree();
+  if (node->GetNeedsRefresh()) {
+    const ItemDataRecord self(CollectDataString(node->GetItemID(), kFalse, fromImagesViewer, node->GetTreeKind()));
+    CopyRecordToNode(self, node, true);
+    node->SetNeedsRefresh(kFalse);
+  }
+  if (node->GetChildIDs().IsEmpty()) return;
+  const PMString reply = CollectDataString(node->GetChildIDs(), kFalse, fromImagesViewer, node->GetTreeKind());
+  if (reply.IsEmpty()) {
+    node->SetChildIDs(PMString());
+    return;
+  }
+  // A child that is this node or one of its ancestors would make the tree cyclic: skipped.
+  const std::set<PMString> ancestors = KeysUpToRoot(itemId);
+  node->ClearChildren();
+  PMString answered;
+  answered.SetTranslatable(kFalse);
+  for (const PMString& piece : SplitString(reply, Plain("#"))) {
+    const ItemDataRecord record(piece);
+    const PMString childId = record.GetItemID();
+    if (ancestors.count(childId) != 0) continue;
+    if (ProjectTVDataNode* old = Find(childId)) {
+      if (old == fRoot) continue;  // the root is never replaced
+      std::set<PMString> visited{childId};
+      RemoveLoadedChildren(*old, childId, visited);
+      fNodes.erase(childId);
+    }
+    auto child = std::make_unique<ProjectTVDataNode>();
+    child->SetItemID(childId);
+    CopyRecordToNode(record, child.get(), true);
+    child->SetParentID(itemId);
+    child->SetTreeKind(node->GetTreeKind());
+    node->AddChild(*child);
+    fNodes[childId] = std::move(child);
+    answered.Append(childId);
+    answered.Append(Plain("|"));
+  }
+  node->SetChildIDs(answered);
+}
+
+void ProjectTVDataModel::RefreshNode(const PMString& itemId) {
+  ProjectTVDataNode* node = Find(itemId);
+  if (!node) return;
+  const ItemDataRecord record(
+      CollectDataString(node->GetItemID(), kFalse, IsImagesViewerTree(), node->GetTreeKind()));
+  CopyRecordToNode(record, node, false);
+  node->SetNeedsRefresh(kFalse);
+}
+
+void ProjectTVDataModel::ResetChildren(const PMString& itemId) {
+  ProjectTVDataNode* node = Find(itemId);
+  if (!node) return;
+  std::set<PMString> visited{itemId};
+  RemoveLoadedChildren(*node, itemId, visited);
+  node->SetNeedsRefresh(kTrue);
+  node->ClearChildren();
+}
+
+void ProjectTVDataModel::RemoveNodes(const K2Vector<PMString>& itemIds) {
+  std::set<PMString> visited;
+  for (const PMString& id : itemIds) RemoveNode(id, visited);
+}
+
+void ProjectTVDataModel::RemoveLoadedChildren(const ProjectTVDataNode& node, const PMString& nodeKey,
+                                              std::set<PMString>& visited) {
+  for (const PMString& child : ChildIdsOf(node)) {
+    const ProjectTVDataNode* loaded = Find(child);
+    // Only a node loaded under this one is its descendant; a node of the same id elsewhere stays.
+    if (loaded && loaded != fRoot && loaded->GetParentID() == nodeKey) RemoveNode(child, visited);
+  }
+}
+
+void ProjectTVDataModel::RemoveNode(const PMString& itemId, std::set<PMString>& visited) {
+  ProjectTVDataNode* node = Find(itemId);
+  if (!node || !visited.insert(itemId).second) return;
+  if (ProjectTVDataNode* parent = Find(GetParentId(itemId))) parent->RemoveChild(*node);
+  RemoveLoadedChildren(*node, itemId, visited);
+  if (node == fRoot) fRoot = nullptr;
+  fNodes.erase(itemId);
 }
 
 void ProjectTVDataModel::Clear() {
@@ -25,6 +283,17 @@ bool ProjectTVDataModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTV
   if (!node || fNodes.count(itemId) != 0) return false;
   fNodes.emplace(itemId, std::move(node));
   return true;
+}
+
+bool16 ProjectTVDataModel::IsImagesViewerTree() const {
+  InterfacePtr<IControlView> view(this);
+  return view && view->GetWidgetID() == WidgetID(kImagesViewerTreeWidgetId) ? kTrue : kFalse;
+}
+
+PMString ProjectTVDataModel::CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
+                                               int32 caller) const {
+  ServiceClient* client = GetPanelServiceClient();
+  return client ? client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller) : PMString();
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVDataModel)

@@ -1,36 +1,78 @@
-// ProjectTVDataModel: data model of an item tree: the loaded nodes keyed by item id (in PMString
-// order) and the root. Loading nodes from the server arrives with the server-fed trees; until
-// then a server-fed tree holds no node and every lookup answers as for a node not loaded.
+// ProjectTVDataModel: data model of the server-fed item trees: the loaded nodes keyed by item id
+// (in PMString order) and the root. Nodes come from the server's CollectDataStringCaller: the
+// root at SetRoot, and all children of a node in one call the first time they are needed.
+//
+// The server's data is not trusted to form a tree: a child whose id is the fetching node or one
+// of its ancestors is skipped (so the loaded nodes never form a cycle), the root is never
+// replaced by a child of the same id, and removals and descendant searches follow only nodes
+// loaded under the node they start from, with a visited set.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "CPMUnknown.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/ProjectTVDataNode.h"
 
+class ItemDataRecord;
+
 class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
  public:
   explicit ProjectTVDataModel(IPMUnknown* boss) : CPMUnknown<IProjectTVDataModel>(boss) {}
-  ~ProjectTVDataModel() override = default;
+  ~ProjectTVDataModel() override { Clear(); }
 
   PMString GetRootId() const override;
-  const ProjectTVDataNode* GetNode(const PMString& itemId) const override;
+  const ProjectTVDataNode* GetNode(const PMString& itemId) const override { return Find(itemId); }
+  const ProjectTVDataNode* FindNodeByAlternateKey(const PMString& key) const override;
   PMString GetParentId(const PMString& itemId) const override;
+  int32 GetChildCount(const PMString& itemId) override;
+  bool16 HasDescendantOfType(const PMString& itemId, const PMString& itemType) override;
+  K2Vector<PMString> GetNodeIdsOfType(const PMString& itemType) const override;
+  PMString GetNthChildId(const PMString& parentId, int32 n) override;
+  int32 GetChildIndex(const PMString& parentId, const PMString& childId) override;
   void Rebuild(IDocument*) override {}
+  void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) override;
+  void ResetChildren(const PMString& itemId) override;
+  void RefreshNode(const PMString& itemId) override;
+  void RemoveNodes(const K2Vector<PMString>& itemIds) override;
   void Clear() override;
   bool16 IsEmpty() const override { return fNodes.empty() ? kTrue : kFalse; }
 
  protected:
+  // Loads the node's children from the server (one call for all of them).
+  virtual void FetchChildren(const PMString& itemId);
+  // The recursive step of HasDescendantOfType.
+  virtual void SearchDescendantOfType(const PMString& itemId, const PMString& itemType, bool16& found,
+                                      std::set<PMString>& visited);
+  // One CollectDataStringCaller call with the current connection options; "" on any failure.
+  virtual PMString CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
+                                     int32 caller) const;
+  // True when the model sits on the image viewer's tree view (widget 0x149744).
+  bool16 IsImagesViewerTree() const;
+
+  ProjectTVDataNode* Find(const PMString& itemId) const;
   // Enters the node under the id unless a node is there already: the model keeps the first node
   // of an id. True when the model took the node (node is then empty); otherwise the caller keeps
   // it.
   bool Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node);
-  void SetRoot(ProjectTVDataNode* root) { fRoot = root; }
+  void SetRootNode(ProjectTVDataNode* root) { fRoot = root; }
   ProjectTVDataNode* Root() const { return fRoot; }
 
  private:
+  // Removes the node, its entry in its parent's children and its loaded descendants.
+  void RemoveNode(const PMString& itemId, std::set<PMString>& visited);
+  // Removes the nodes named by the node's child ids that were loaded under it.
+  void RemoveLoadedChildren(const ProjectTVDataNode& node, const PMString& nodeKey, std::set<PMString>& visited);
+  // The node's key and the keys of its loaded ancestors.
+  std::set<PMString> KeysUpToRoot(const PMString& itemId) const;
+
   std::map<PMString, std::unique_ptr<ProjectTVDataNode>> fNodes;
   ProjectTVDataNode* fRoot = nullptr;  // one of fNodes, or null
 };
+
+// Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,
+// AlternateKey, ToolTip, Note, FieldName, ItemReferenceID, ItemReferenceDisplayName,
+// SecondaryInfo, and ChildIDs when asked to.
+void CopyRecordToNode(const ItemDataRecord& record, ProjectTVDataNode* node, bool withChildIDs);

@@ -1,36 +1,132 @@
-// ProjectTVDataNode: one loaded node of an item tree, as the tree's data model holds it. The
-// fields are those of the node's item data string that the trees read; the parent is named by
-// its item id (empty for the root), so a node never points into another node's storage.
+// ProjectTVDataNode: one loaded node of an item tree, as the tree's data model holds it: the
+// fields of the node's item data string that the trees read, the tree kind it was fetched for,
+// and copies of its loaded children. The parent is named by its item id (empty for the root), so
+// a node never points into another node's storage: a parent that the model replaces or removes
+// leaves no dangling pointer behind.
+//
+// ProjectTVNodeID: the host node id of every item-tree row, holding the item id.
 #pragma once
 
+#include <vector>
+
+#include "NodeID.h"
 #include "PMString.h"
 
 class ProjectTVDataNode {
  public:
   ProjectTVDataNode() = default;
   virtual ~ProjectTVDataNode() = default;
-  ProjectTVDataNode(const ProjectTVDataNode&) = default;
-  ProjectTVDataNode& operator=(const ProjectTVDataNode&) = default;
+  // Copies every field and, recursively, the loaded children.
+  ProjectTVDataNode(const ProjectTVDataNode& other) { ProjectTVDataNode::CopyFrom(other); }
+  ProjectTVDataNode& operator=(const ProjectTVDataNode& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+
+  // Replaces this node's content by the other's: its children are dropped and copies of the
+  // other's children (with their own children) appended in order; every other field copied. A
+  // subclass extends it with its own fields.
+  virtual void CopyFrom(const ProjectTVDataNode& other);
 
   PMString GetItemID() const { return fItemID; }
   PMString GetName() const { return fName; }
   PMString GetDisplayName() const { return fDisplayName; }
   PMString GetItemType() const { return fItemType; }
-  // The ids of the node's children, each followed by "|".
+  PMString GetIconName() const { return fIconName; }
+  int32 GetRights() const { return fRights; }
+  // The ids of the node's children joined by "|"; once the children are fetched, the ids the
+  // server answered for, each followed by "|".
   PMString GetChildIDs() const { return fChildIDs; }
+  PMString GetAlternateKey() const { return fAlternateKey; }
+  PMString GetToolTip() const { return fToolTip; }
+  PMString GetNote() const { return fNote; }
   PMString GetFieldName() const { return fFieldName; }
   PMString GetItemReferenceID() const { return fItemReferenceID; }
   PMString GetItemReferenceDisplayName() const { return fItemReferenceDisplayName; }
+  PMString GetSecondaryInfo() const { return fSecondaryInfo; }
+  int32 GetTreeKind() const { return fTreeKind; }
+  bool16 GetNeedsRefresh() const { return fNeedsRefresh; }
   // The item id of the node it was loaded under; empty for the root.
   PMString GetParentID() const { return fParentID; }
+
+  void SetItemID(const PMString& v) { fItemID = v; }
+  void SetName(const PMString& v) { fName = v; }
+  void SetDisplayName(const PMString& v) { fDisplayName = v; }
+  void SetItemType(const PMString& v) { fItemType = v; }
+  void SetIconName(const PMString& v) { fIconName = v; }
+  void SetRights(int32 v) { fRights = v; }
+  void SetChildIDs(const PMString& v) { fChildIDs = v; }
+  void SetAlternateKey(const PMString& v) { fAlternateKey = v; }
+  void SetToolTip(const PMString& v) { fToolTip = v; }
+  void SetNote(const PMString& v) { fNote = v; }
+  void SetFieldName(const PMString& v) { fFieldName = v; }
+  void SetItemReferenceID(const PMString& v) { fItemReferenceID = v; }
+  void SetItemReferenceDisplayName(const PMString& v) { fItemReferenceDisplayName = v; }
+  void SetSecondaryInfo(const PMString& v) { fSecondaryInfo = v; }
+  void SetTreeKind(int32 v) { fTreeKind = v; }
+  void SetNeedsRefresh(bool16 v) { fNeedsRefresh = v; }
+  void SetParentID(const PMString& v) { fParentID = v; }
+
+  // Children: copies of the loaded children in the server's order. A copy keeps only the
+  // ProjectTVDataNode part; readers look the full node up in the model by its item id.
+  void AddChild(const ProjectTVDataNode& child) { fChildren.push_back(child); }
+  int32 GetChildCount() const { return static_cast<int32>(fChildren.size()); }
+  // The index must be below GetChildCount.
+  const ProjectTVDataNode& GetChild(int32 index) const { return fChildren.at(static_cast<size_t>(index)); }
+  // Removes the first child whose item id equals the node's; nothing when none does.
+  void RemoveChild(const ProjectTVDataNode& child);
+  void ClearChildren() { fChildren.clear(); }
+  bool16 IsSameItem(const ProjectTVDataNode& other) const { return fItemID == other.fItemID ? kTrue : kFalse; }
+  void AppendChildID(const PMString& text) {
+    fChildIDs.Append(text);
+    fChildIDs.SetTranslatable(kFalse);
+  }
 
   PMString fItemID;
   PMString fName;
   PMString fDisplayName;
   PMString fItemType;
+  PMString fIconName;
+  int32 fRights = 0;
   PMString fChildIDs;
+  PMString fAlternateKey;
+  PMString fToolTip;
+  PMString fNote;
   PMString fFieldName;
   PMString fItemReferenceID;
   PMString fItemReferenceDisplayName;
+  PMString fSecondaryInfo;
+  int32 fTreeKind = 0;
+  bool16 fNeedsRefresh = kFalse;
   PMString fParentID;
+
+ private:
+  std::vector<ProjectTVDataNode> fChildren;
 };
+
+// The node type of item-tree node ids; a consumer tests it before it reads the item id.
+constexpr NodeType kProjectTVNodeType = 0x149703;
+
+class ProjectTVNodeID : public NodeIDClass {
+ public:
+  explicit ProjectTVNodeID(const PMString& itemId) : fItemID(itemId) {}
+  ~ProjectTVNodeID() override = default;
+
+  NodeType GetNodeType() const override { return kProjectTVNodeType; }
+  // The item ids compared without case.
+  int32 Compare(const NodeIDClass* other) const override;
+  NodeIDClass* Clone() const override { return new ProjectTVNodeID(fItemID); }
+  void Read(IPMStream* stream) override;
+  void Write(IPMStream* stream) const override;
+
+  const PMString& GetItemID() const { return fItemID; }
+
+ private:
+  PMString fItemID;
+};
+
+// A new node id of the item, handed over inside a host NodeID.
+NodeID_rv MakeProjectTVNodeID(const PMString& itemId);
+
+// The item id of an item-tree node id; false (id untouched) for a node id of another type.
+bool ItemIdOfNode(const NodeID& node, PMString* itemId);

@@ -1,6 +1,7 @@
-// ProjectTVHierarchyAdapter: tree-view hierarchy adapter of the item trees.
-// Registered with the host now; until the item trees arrive it shows an empty tree (no root,
-// no children).
+// ProjectTVHierarchyAdapter: the shape of every server-fed item tree (and the review tree) for
+// the host's tree view, answered from the data model on the same boss. A node id counts as an
+// item node when its type is kProjectTVNodeType; any other node is answered as no node of the
+// tree. Asking for a node's child count may fetch its children from the server.
 #pragma once
 
 #include "CPMUnknown.h"
@@ -11,11 +12,11 @@ class ProjectTVHierarchyAdapter : public CPMUnknown<ITreeViewHierarchyAdapter> {
   explicit ProjectTVHierarchyAdapter(IPMUnknown* boss) : CPMUnknown<ITreeViewHierarchyAdapter>(boss) {}
   ~ProjectTVHierarchyAdapter() override = default;
 
-  NodeID_rv GetRootNode() const override { return kInvalidNodeID; }
-  NodeID_rv GetParentNode(const NodeID&) const override { return kInvalidNodeID; }
-  int32 GetNumChildren(const NodeID&) const override { return 0; }
-  bool16 ShouldAddNthChild(const NodeID&, const int32&) const override { return kFalse; }
-  NodeID_rv GetNthChild(const NodeID&, const int32&) const override { return kInvalidNodeID; }
-  int32 GetChildIndex(const NodeID&, const NodeID&) const override { return -1; }
-  NodeID_rv GetGenericNodeID() const override { return kInvalidNodeID; }
+  NodeID_rv GetRootNode() const override;
+  NodeID_rv GetParentNode(const NodeID& node) const override;
+  int32 GetNumChildren(const NodeID& node) const override;
+  bool16 ShouldAddNthChild(const NodeID&, const int32&) const override { return kTrue; }
+  NodeID_rv GetNthChild(const NodeID& node, const int32& nth) const override;
+  int32 GetChildIndex(const NodeID& parent, const NodeID& child) const override;
+  NodeID_rv GetGenericNodeID() const override;
 };

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "K2Vector.h"
 #include "panels/PageItemRecord.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/PageItemCollections.h"
+#include "plugin/StringHelpers.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
     if (!Root()) {
       std::unique_ptr<ProjectTVDataNode> root = std::make_unique<RVDataNode>();
       root->fItemID = NewGuidText();
-      SetRoot(root.get());
+      SetRootNode(root.get());
       Enter(root->fItemID, root);  // the model was emptied: nothing holds the new GUID
     }
 
@@ -103,7 +105,30 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
     std::unique_ptr<ProjectTVDataNode> owned = std::move(made);
     Enter(frame->fItemID, owned);  // a second frame of the same id is not kept
   }
-  if (Root()) Root()->fChildIDs = rootChildIDs;
+  if (!Root()) return;
+  Root()->fChildIDs = rootChildIDs;
+  // Each node lists its loaded children, in the order of its child ids, as a fetched node does.
+  std::vector<ProjectTVDataNode*> parents{Root()};
+  std::set<const ProjectTVDataNode*> seen{Root()};
+  for (size_t i = 0; i < parents.size(); ++i) {
+    ProjectTVDataNode* parent = parents[i];
+    for (const PMString& id : SplitString(parent->GetChildIDs(), PMString("|", kFalse))) {
+      ProjectTVDataNode* child = Find(id);
+      if (!child || child->GetParentID() != parent->GetItemID() || !seen.insert(child).second) continue;
+      parent->AddChild(*child);
+      parents.push_back(child);
+    }
+  }
+}
+
+void RVDataNode::CopyFrom(const ProjectTVDataNode& other) {
+  ProjectTVDataNode::CopyFrom(other);
+  if (const RVDataNode* node = dynamic_cast<const RVDataNode*>(&other)) {
+    fRenderingID = node->fRenderingID;
+    fPageItemType = node->fPageItemType;
+    fPageItemRef = node->fPageItemRef;
+    fIconId = node->fIconId;
+  }
 }
 
 DEFINE_IMPLEMENTATION_GLUE(RVDataModel)

@@ -13,6 +13,9 @@ class PageItemRecord;
 // A review-tree node: an item-tree node with the page item it stands for.
 class RVDataNode : public ProjectTVDataNode {
  public:
+  // Copies the item-tree fields and, from another review node, the page-item fields too.
+  void CopyFrom(const ProjectTVDataNode& other) override;
+
   PMString GetRenderingID() const { return fRenderingID; }
   // The page item's kind; "Content" for a group node, empty for the root.
   PMString GetPageItemType() const { return fPageItemType; }
@@ -35,7 +38,12 @@ class RVDataModel : public ProjectTVDataModel {
   void Rebuild(IDocument* document) override;
   // The same from records already collected, in order.
   void RebuildFromRecords(const K2Vector<PageItemRecord>& records);
+  // The review tree is never re-read from the server: its nodes come from the document only.
+  void RefreshNode(const PMString&) override {}
 
   // A new GUID in registry text form: braces around 8-4-4-4-12 upper-case hexadecimal digits.
   static PMString NewGuidText();
+
+ protected:
+  void FetchChildren(const PMString&) override {}
 };

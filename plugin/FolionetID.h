@@ -157,6 +157,14 @@ constexpr ClassID kMTConnectionsListBoxBoss{kFolionetPrefix + 0x72};
 constexpr int32 kRVPanelRsrcID = 279;
 constexpr ClassID kRVTreeViewBoss{kFolionetPrefix + 0x73};
 
+// The server-fed item trees' widgets (views 280 to 285): the project tree, work box, library
+// browser and image viewer share one class; the content browser's two trees and the extension
+// browser have their own row managers.
+constexpr ClassID kProjectTreeViewBoss{kFolionetPrefix + 0x74};
+constexpr ClassID kCBTreeViewBoss{kFolionetPrefix + 0x75};
+constexpr ClassID kCBFieldsTreeViewBoss{kFolionetPrefix + 0x76};
+constexpr ClassID kEBTreeViewBoss{kFolionetPrefix + 0x78};
+
 // Every interface and class id the plug-in defines, for checking what its resource file names.
 constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
                                            IID_IMTFACADE, IID_IMTDOCUMENTOBSERVER,
@@ -164,4 +172,5 @@ constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTI
 constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOptionsCmdBoss, kMTSetScriptTagCmdBoss,
                                          kMTDragDataBoss,          kMTObjectDataBoss,       kMTReplaceResponderBoss,
                                          kMTDocumentResponderBoss, kMTSettingsDialogBoss,   kMTWebHostDialogBoss,
-                                         kMTConnectionsListBoxBoss, kRVTreeViewBoss};
+                                         kMTConnectionsListBoxBoss, kRVTreeViewBoss,     kProjectTreeViewBoss,
+                                         kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss};

@@ -22,6 +22,9 @@ class IControlView : public IPMUnknown {
   virtual void Hide() {}
   // Asks the view to redraw; the stand-in counts the requests (host/UI.h).
   virtual void Invalidate() {}
+  // The resource id of the icon an icon widget shows (0: none).
+  virtual int32 GetRsrcID() const { return 0; }
+  virtual void SetRsrcID(int32 /*iconId*/, bool16 /*invalidate*/ = kTrue) {}
 };
 
 #pragma GCC visibility pop

@@ -431,6 +431,7 @@ void Describe(const Widget& w, int level, std::string& out) {
   out += std::string(static_cast<size_t>(level) * 2, ' ') + Hex(w.id.Get()) + " " + w.kind;
   if (w.rowNode.IsValid()) out += " row " + w.rowNode.Get()->GetDescription().GetUTF8String();
   if (w.kind == "checkbox") out += " state " + std::to_string(w.state);
+  if (w.rsrcID != 0) out += " icon " + std::to_string(w.rsrcID);
   if (w.kind == "dropdown") out += " " + Joined(w.entries) + " selected " + std::to_string(w.selected);
   if (!w.text.IsEmpty() && w.kind != "dropdown") out += " \"" + Shown(w.text) + "\"";
   if (w.tree) {

@@ -41,6 +41,7 @@ struct Widget {
   int32 invalidations = 0;
   PMString text;
   int32 state = 0;                    // tri-state
+  int32 rsrcID = 0;                   // the icon an icon widget shows
   K2Vector<PMString> entries;         // a drop-down's entries
   int32 selected = -1;                // a drop-down's selection
   K2Vector<PMString> stringList;      // host string-list data

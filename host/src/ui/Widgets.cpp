@@ -163,6 +163,13 @@ class ControlViewImpl : public WidgetImpl<IControlView> {
   void Invalidate() override {
     if (Widget* w = W()) ++w->invalidations;
   }
+  int32 GetRsrcID() const override { return W() ? W()->rsrcID : 0; }
+  void SetRsrcID(int32 iconId, bool16 invalidate) override {
+    if (Widget* w = W()) {
+      w->rsrcID = iconId;
+      if (invalidate) ++w->invalidations;
+    }
+  }
 };
 
 class PanelControlDataImpl : public WidgetImpl<IPanelControlData> {

@@ -210,6 +210,7 @@ class ContentServer:
     def _reset_stats(self):
         self.stats = {"connections": 0, "tls_connections": 0, "tls_handshake_failures": 0,
                       "soap_requests": 0, "file_requests": 0, "dropped": 0}
+        self.operations = {}  # SOAP requests per operation, whatever answered them
 
     def _count(self, key, n=1):
         with self.lock:
@@ -495,6 +496,7 @@ class ContentServer:
             return
         op = parsed.op
         with self.lock:
+            self.operations[op.name] = self.operations.get(op.name, 0) + 1
             rec.update({
                 "op": op.name, "soap_version": parsed.version, "fields": parsed.fields,
                 "values": {k: (v if not isinstance(v, bytes) else {"base64_bytes": len(v)})
@@ -676,7 +678,8 @@ class ContentServer:
             return 200, recs
         if method == "GET" and name == "stats":
             with self.lock:
-                return 200, dict(self.stats, requests=len(self.records), open_connections=self.open_connections)
+                return 200, dict(self.stats, requests=len(self.records), open_connections=self.open_connections,
+                                 operations=dict(self.operations))
         if method == "GET" and name == "scripts":
             with self.lock:
                 return 200, list(self.scripts)

@@ -52,6 +52,18 @@ class Items(unittest.TestCase):
         self.assertEqual(fields[8], "48")
         self.assertEqual(page3.split(";")[10], "locked for print")
 
+    def test_stats_count_the_calls_of_each_operation(self):
+        # Scripted, faulted and model answers all count; a reset starts the counts again.
+        server.script({"op": "GetParentID", "reply": {"GetParentIDResult": "x"}})
+        for item_id in ("projects", "page-cover"):
+            self.call("CollectDataStringCaller", itemID=item_id, fromWorkBox=False, fromImagesViewer=False, caller=0)
+        self.call("GetParentID", itemID="page-cover")
+        self.call("GetParentID", itemID="page-cover")
+        operations = server.control("GET", "stats")[1]["operations"]
+        self.assertEqual(operations, {"LogIn": 1, "CollectDataStringCaller": 2, "GetParentID": 2})
+        server.reset()
+        self.assertEqual(server.control("GET", "stats")[1]["operations"], {})
+
     def test_data_fields(self):
         self.assertEqual(self.call("GetDataFieldValue", itemID="content-chair", fieldname="Price"), "499.00")
         self.assertEqual(self.call("GetDataFieldsValues", itemID="content-chair", fieldnames="Title|Nope|Price",
