@@ -195,6 +195,7 @@ constexpr ClassID kUpdateLinkCmdBoss{40057};
 constexpr ClassID kRelinkCmdBoss{40058};
 constexpr ClassID kNewColorCmdBoss{7939};
 constexpr ClassID kEditSwatchCmdBoss{7950};
+constexpr ClassID kAddSwatchesCmdBoss{7962};   // IUIDData the workspace; items: colours to add to its list
 constexpr ClassID kApplyGraphicAttrsCmdBoss{28237};  // applies an IGraphicAttrListData (corners)
 constexpr ClassID kConvertShapeCmdBoss{25154};       // IConvertShapeCmdData
 constexpr ClassID kPreventManualPositioningCmdBoss{11297};  // IBoolData

@@ -71,6 +71,7 @@ enum DocImplId : uint32 {
   kApplyGraphicAttrsCmdImpl,
   kConvertShapeCmdImpl,
   kPreventManualPositioningCmdImpl,
+  kAddSwatchesCmdImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,

@@ -66,6 +66,8 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   model.DefineClass({kEditSwatchCmdBoss, kInvalidClass,
                      {b(kCommandIID, kEditSwatchCmdImpl), b(kUIDDataIID, kUIDDataImpl), b(kStringDataIID, kStringDataImpl),
                       b(kColorDataIID, kColorDataImpl)}});
+  model.DefineClass({kAddSwatchesCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kAddSwatchesCmdImpl), b(kUIDDataIID, kUIDDataImpl)}});
   model.DefineClass({kMillimetreUnitBoss, kInvalidClass, {b(kUnitOfMeasureIID, kUnitImpl)}});
   model.DefineClass({kPointUnitBoss, kInvalidClass, {b(kUnitOfMeasureIID, kPointUnitImpl)}});
   model.DefineClass({kAbstractSelectionBoss, kInvalidClass,

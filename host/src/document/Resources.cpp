@@ -143,6 +143,57 @@ class EditSwatchCmd : public Command {
   void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kEditSwatchCmdBoss, kColorDataIID, this); }
 };
 
+// Add swatches: puts the unnamed colours of its item list into the swatch list of the workspace
+// its IUIDData names. A colour added without a name is named "Colour <uid>" (names in the list are
+// unique); a colour already in the list stays as it is. An item that is no colour of the document,
+// or a name already taken, fails the command and adds nothing.
+class AddSwatchesCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IUIDData* list = DataOf<IUIDData>(this, kUIDDataIID);
+    Model* m = list ? ModelOf(list->GetRef()) : nullptr;
+    if (!m || list->GetRef().GetUID() != m->workspace || GetItemList()->GetDataBase() != m->DB() ||
+        GetItemList()->IsEmpty())
+      return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    std::vector<std::pair<UID, std::u16string>> adds;
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) {
+      const UID uid = GetItemList()->At(i);
+      if (std::find(m->swatches.begin(), m->swatches.end(), uid) != m->swatches.end()) continue;
+      if (std::find(m->colors.begin(), m->colors.end(), uid) == m->colors.end())
+        return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+      const std::u16string name = PMString(("Colour " + std::to_string(uid.Get())).c_str()).GetUTF16();
+      for (UID other : m->swatches)
+        if (m->Get(other)->name == name) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+      adds.push_back({uid, name});
+    }
+    for (const auto& [uid, name] : adds) {
+      m->Get(uid)->name = name;
+      m->colors.erase(std::remove(m->colors.begin(), m->colors.end(), uid), m->colors.end());
+      m->swatches.push_back(uid);
+      // Items that had the colour unnamed now name the swatch.
+      for (auto& entry : m->nodes) {
+        Node& n = *entry.second;
+        if (n.fillColor == uid) {
+          n.fill = name;
+          n.fillColor = kInvalidUID;
+        }
+        if (n.strokeColor == uid) {
+          n.stroke = name;
+          n.strokeColor = kInvalidUID;
+        }
+      }
+    }
+    m->Touch();
+  }
+  void DoNotify() override {
+    IUIDData* list = DataOf<IUIDData>(this, kUIDDataIID);
+    if (list) NotifySubject(list->GetRef(), kAddSwatchesCmdBoss, kSwatchListIID, this);
+  }
+};
+
 // ---- Units ------------------------------------------------------------------------------------
 
 class MillimetreUnitImpl : public CPMUnknown<IUnitOfMeasure> {
@@ -451,6 +502,7 @@ void RegisterResourceImpls(Registrar& r) {
   r.Impl<TextSelectionImpl>(kTextSelectionImpl);
   r.Impl<NewColorCmd>(kNewColorCmdImpl);
   r.Impl<EditSwatchCmd>(kEditSwatchCmdImpl);
+  r.Impl<AddSwatchesCmd>(kAddSwatchesCmdImpl);
 }
 
 }  // namespace host::doc

@@ -187,6 +187,46 @@ TEST_F(GraphicAttributesTest, SwatchCommandsTakeSwatchesAndUnnamedColoursOfTheDo
   EXPECT_NE(picture.find("fill=Paper stroke=colour " + std::to_string(unnamed.Get())), std::string::npos) << picture;
 }
 
+TEST_F(GraphicAttributesTest, AddSwatchesPutsUnnamedColoursIntoTheListUnderANewName) {
+  InterfacePtr<ISwatchList> swatches(Workspace(), kSwatchListIID);
+  const UID unnamed = NewColor(nullptr, 6, {0, 1, 0, 0});
+  InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>());
+  ASSERT_EQ(Process(utils->CreateFillSwatchCommand(Items(), unnamed)), kSuccess);
+  auto add = [&](UIDList colours) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
+    InterfacePtr<IUIDData>(command, kUIDDataIID)->Set(Workspace());
+    command->SetItemList(colours);
+    return CmdUtils::ProcessCommand(command);
+  };
+  const int32 before = swatches->GetSwatchCount();
+  // What is no colour of the document adds nothing, not even the colour beside it.
+  UIDList withPage(made.document.GetDataBase());
+  withPage.Append(unnamed);
+  withPage.Append(made.page.GetUID());
+  EXPECT_EQ(add(withPage), kFailure);
+  EXPECT_EQ(swatches->GetSwatchCount(), before);
+
+  EXPECT_EQ(add(UIDList(UIDRef(made.document.GetDataBase(), unnamed))), kSuccess);
+  const std::string name = "Colour " + std::to_string(unnamed.Get());
+  EXPECT_EQ(swatches->GetSwatchCount(), before + 1);
+  EXPECT_EQ(swatches->FindSwatch(PMString(name.c_str())), unnamed);
+  // The item filled with the colour now names the swatch.
+  EXPECT_EQ(Style()->GetFillSwatch(), PMString(name.c_str()));
+  EXPECT_EQ(Style()->GetFillColor(), unnamed);
+  // A swatch already in the list stays as it is.
+  EXPECT_EQ(add(UIDList(UIDRef(made.document.GetDataBase(), swatches->FindSwatch("Black")))), kSuccess);
+  EXPECT_EQ(swatches->GetSwatchCount(), before + 1);
+  // The name another swatch already has is not taken twice.
+  const UID second = NewColor(nullptr, 5, {0, 0, 1});
+  InterfacePtr<ICommand> rename(CmdUtils::CreateCommand(kEditSwatchCmdBoss));
+  InterfacePtr<IColorData>(rename, kColorDataIID)->SetColorData(6, {0, 1, 0, 0});
+  InterfacePtr<IStringData>(rename, kStringDataIID)->Set(PMString(("Colour " + std::to_string(second.Get())).c_str()));
+  rename->SetItemList(UIDList(UIDRef(made.document.GetDataBase(), unnamed)));
+  ASSERT_EQ(CmdUtils::ProcessCommand(rename), kSuccess);
+  EXPECT_EQ(add(UIDList(UIDRef(made.document.GetDataBase(), second))), kFailure);
+  EXPECT_EQ(swatches->GetSwatchCount(), before + 1);
+}
+
 TEST_F(GraphicAttributesTest, StrokeTypesComeFromTheDocumentsStrokeStyleList) {
   InterfacePtr<IStrokeStyleUtils> styleUtils(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
   InterfacePtr<IStrokeStyleList> list(styleUtils->QueryStrokeStyleList(made.document.GetDataBase()));
