@@ -150,6 +150,27 @@ TEST_F(HostShellTest, AnUnansweredDialogIsPrintedAsAFailure) {
   EXPECT_NE(run.output.find("  dialog close 0x116 | cancel\n"), std::string::npos) << run.output;
 }
 
+TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
+  // Nobody is logged in: each tree shows its root row reading "Refresh", with the unknown icon.
+  const struct {
+    const char* verb;
+    const char* shown;
+  } cases[] = {
+      {"show tree 0x149700 0x149709 2", "> show tree 0x149700 0x149709 2\n  |   Refresh  [icon 300]\n"},
+      {"select node 0x149700 0x149709 Refresh",
+       "> select node 0x149700 0x149709 Refresh\n  |   Refresh  [icon 300]  (selected)\n"},
+      {"select node 0x149700 0x149709 Not there", "> select node 0x149700 0x149709 Not there\nno row reads \"Not there\"\n"},
+      {"show tree 0x1497FA 0x14980F 1", "> show tree 0x1497FA 0x14980F 1\n  | (no rows)\n"},
+      {"show tree 0x123 0x149709 1", "> show tree 0x123 0x149709 1\nno tree 0x149709 in panel 0x123\n"},
+  };
+  std::string script;
+  for (const auto& c : cases) script += std::string(c.verb) + "\n";
+  ShellRun run = Shell(fPlugin, Script(script + "show tree 0x149700 0x149709\n"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  for (const auto& c : cases) EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.verb << "\n" << run.output;
+  EXPECT_NE(run.output.find("host-shell: malformed verb \"show tree 0x149700 0x149709\""), std::string::npos);
+}
+
 TEST_F(HostShellTest, AMissingPlugInIsReported) {
   ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
   EXPECT_EQ(run.exitCode, 1);

@@ -27,8 +27,12 @@
 #include "host/UI.h"
 #include "IControlView.h"
 #include "IDialogMgr.h"
+#include "ITreeViewController.h"
 #include "IPanelMgr.h"
 #include "IPMStream.h"
+#include "IPanelControlData.h"
+#include "ITextControlData.h"
+#include "ITreeViewMgr.h"
 
 namespace {
 
@@ -148,9 +152,12 @@ bool HostShell::Run(const std::string& line) {
   } else if (line == "shut down") {
     ShutDown();
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
-             line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0) {
+             line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
+             line.rfind("show tree ", 0) == 0) {
     bool done = false;
     if (line.rfind("answer ", 0) == 0) done = Answer(line.substr(7));
+    else if (line.rfind("show tree ", 0) == 0) done = ShowTree(line.substr(10));
+    else if (line.rfind("select node ", 0) == 0) done = SelectTreeNode(line.substr(12));
     else if (line.rfind("show panel ", 0) == 0) done = ShowPanel(line.substr(11));
     else if (line.rfind("press ", 0) == 0) done = PressButton(line.substr(6));
     else if (line.rfind("select ", 0) == 0) done = SelectTreeRow(line.substr(7));
@@ -322,6 +329,115 @@ bool HostShell::SelectTreeRow(const std::string& rest) {
                           words[2] == "none" ? -1 : static_cast<int32>(row));
   if (panel) PrintWidgetTree(panel);
   return true;
+}
+
+namespace {
+
+// The tree view of a panel, the panel shown first; null when either is missing.
+IControlView* ShownTree(uint32 panelId, uint32 treeId) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(panelId)) : nullptr;
+  if (!panel) return nullptr;
+  panels->ShowPanelByWidgetID(WidgetID(panelId));
+  return host::ui::FindWidget(panel, WidgetID(treeId));
+}
+
+// The texts of a row's visible widgets, as the user reads them, joined by blanks.
+std::string RowText(IControlView* row) {
+  InterfacePtr<IPanelControlData> widgets(row, kPanelControlDataIID);
+  std::string text;
+  for (int32 i = 0; widgets && i < widgets->Length(); ++i) {
+    IControlView* widget = widgets->GetWidget(i);
+    InterfacePtr<ITextControlData> data(widget, kTextControlDataIID);
+    if (!widget->IsVisible() || !data || data->GetString().IsEmpty()) continue;
+    PMString shown = data->GetString();
+    shown.Translate();
+    text += (text.empty() ? "" : " ") + shown.GetUTF8String();
+  }
+  return text;
+}
+
+}  // namespace
+
+// "show tree <panel widget id> <tree widget id> <levels>": shows the panel, expands the tree's
+// rows until the given number of levels below the root is shown, and prints the rows.
+bool HostShell::ShowTree(const std::string& rest) {
+  std::vector<std::string> words = Words(rest);
+  uint32 panelId = 0, treeId = 0, levels = 0;
+  if (words.size() != 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId) ||
+      !ParseId(words[2], &levels))
+    return false;
+  IControlView* tree = ShownTree(panelId, treeId);
+  InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+  if (!manager) {
+    fOut << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
+    return true;
+  }
+  // The root's children are level 1 (row depth 0): expand every row above the last level, as
+  // often as expanding shows new rows.
+  for (bool expanded = true; expanded;) {
+    expanded = false;
+    for (const host::ui::TreeRow& row : host::ui::TreeRows(tree)) {
+      if (row.depth + 2 > static_cast<int32>(levels) || manager->IsNodeExpanded(row.node)) continue;
+      manager->ExpandNode(row.node);
+      expanded = true;
+    }
+  }
+  PrintSeen();
+  PrintTreeRows(tree);
+  return true;
+}
+
+// "select node <panel widget id> <tree widget id> <row text>": selects the first shown row that
+// reads the text, and prints the tree.
+bool HostShell::SelectTreeNode(const std::string& rest) {
+  std::vector<std::string> words = Words(rest);
+  uint32 panelId = 0, treeId = 0;
+  if (words.size() < 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId)) return false;
+  const size_t textAt = rest.find(words[2], rest.find(words[1]) + words[1].size());
+  const std::string text = Trim(rest.substr(textAt));
+  IControlView* tree = ShownTree(panelId, treeId);
+  if (!tree) {
+    fOut << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
+    return true;
+  }
+  const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(tree);
+  size_t index = 0;
+  while (index < rows.size() && RowText(rows[index].widget) != text) ++index;
+  if (index == rows.size()) {
+    fOut << "no row reads \"" << text << "\"\n";
+    return true;
+  }
+  host::ui::SelectTreeRow(tree, static_cast<int32>(index));
+  PrintSeen();
+  PrintTreeRows(tree);
+  return true;
+}
+
+void HostShell::PrintTreeRows(IControlView* tree) {
+  InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+  InterfacePtr<ITreeViewController> controller(tree, kTreeViewControllerIID);
+  NodeIDList selected;
+  if (controller) controller->GetSelectedItems(selected);
+  const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(tree);
+  if (rows.empty()) fOut << "  | (no rows)\n";
+  for (const host::ui::TreeRow& row : rows) {
+    InterfacePtr<IPanelControlData> widgets(row.widget, kPanelControlDataIID);
+    std::string expander = " ";
+    int32 icon = 0;
+    for (int32 i = 0; widgets && i < widgets->Length(); ++i) {
+      IControlView* widget = widgets->GetWidget(i);
+      InterfacePtr<IPMUnknown> button(widget, kTriStateControlDataIID);
+      if (button && widget->IsVisible()) expander = manager && manager->IsNodeExpanded(row.node) ? "-" : "+";
+      if (widget->GetRsrcID() != 0) icon = widget->GetRsrcID();
+    }
+    const bool isSelected = std::find(selected.begin(), selected.end(), row.node) != selected.end();
+    fOut << "  | " << std::string(static_cast<size_t>(row.depth + 1) * 2, ' ') << expander << " "
+         << Shown(RowText(row.widget));
+    if (icon != 0) fOut << "  [icon " << icon << "]";
+    if (isSelected) fOut << "  (selected)";
+    fOut << "\n";
+  }
 }
 
 // "open dialog <view id>": opens the plug-in's view as a modal dialog, runs it on the queued

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class IControlView;
 class IPMUnknown;
 
 namespace host {
@@ -42,7 +43,12 @@ class HostShell {
   bool PressButton(const std::string& rest);
   bool SelectTreeRow(const std::string& rest);
   bool OpenDialog(const std::string& rest);
+  bool ShowTree(const std::string& rest);
+  bool SelectTreeNode(const std::string& rest);
   void PrintWidgetTree(const IPMUnknown* widget);
+  // The rows of the tree, one a line, indented by level: expander ("+" collapsed, "-" expanded),
+  // the row's texts as shown and its icon.
+  void PrintTreeRows(IControlView* tree);
   // Prints what the user saw since the last call: alerts and dialogs of the journal.
   void PrintSeen();
   // A path with the file root replaced by "<root>", so that output does not depend on it.
