@@ -13,9 +13,6 @@
 
 namespace {
 
-// The add-swatches command of the host: it puts unnamed colours into the swatch list.
-constexpr ClassID kAddSwatchesCmdBoss{7962};
-
 // The document's swatch list and the workspace that carries it.
 struct SwatchPlace {
   UIDRef workspace;

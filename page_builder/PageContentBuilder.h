@@ -88,8 +88,6 @@ class PageContentBuilder {
   PMString fPublishFolder;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
-  bool16 fFlowMode = kFalse;
-  bool16 fFirstPageUsed = kFalse;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
   std::vector<std::pair<PMString, PMString>> fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;

@@ -43,6 +43,8 @@ TEST_F(ColorSwatchesTest, ColourTextsGiveTheirColours) {
       {"c=x;m=;y=200;k=-5;", IColorData::kCMYK, {0, 0, 0, 0}, 0, ""},
       {"k=10;y=20;m=30;c=40;", IColorData::kCMYK, {0, 0, 0, 0.1}, 0, ""},
       {"c=1;m=2;y=3;k=", IColorData::kCMYK, {0.01, 0.02, 0.03, 0}, 0, ""},
+      // Without ";" the colour joins the swatch list (under the name the host gives it).
+      {"c=0 m=100 y=0 k=0", IColorData::kCMYK, {0, 1, 0, 0}, 1, ""},
       {"", 0, {}, 0, ""},
   };
   for (const ColorCase& c : cases) {

@@ -103,6 +103,10 @@ TEST_F(PageContentBuilderTest, DispatchByExactTagName) {
     InterfacePtr<IPageItemKind> kind(item, kPageItemKindIID);
     ASSERT_TRUE(kind);
     EXPECT_EQ(kind->GetKind(), c.kind);
+    InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
+    if (c.kind == IPageItemKind::kPolygon) {
+      EXPECT_EQ(path->GetNumPoints(), 6);
+    }
   }
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   EXPECT_FALSE(builder.BuildPageItem(fDoc.document, Page(), kInvalidXMLReference).IsValid());
