@@ -134,10 +134,23 @@ class EditSwatchCmd : public Command {
     Model* m = ModelOf(GetItemList()->GetDataBase());
     Node* n = m ? m->Get(GetItemList()->At(0)) : nullptr;
     if (!n || n->kind != NodeKind::kSwatch || !color) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    const UID self = GetItemList()->At(0);
+    const bool listed = std::find(m->swatches.begin(), m->swatches.end(), self) != m->swatches.end();
+    const std::u16string newName = name && !name->GetString().IsEmpty() ? FromPM(name->GetString()) : n->name;
+    // Names in the list are unique: a name another swatch has is refused, and nothing changes.
+    if (listed && newName != n->name)
+      for (UID other : m->swatches)
+        if (other != self && m->Get(other)->name == newName) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     n->space = color->GetColorSpace();
     n->components.clear();
     for (PMReal c : color->GetColorData()) n->components.push_back(c);
-    if (name && !name->GetString().IsEmpty()) n->name = FromPM(name->GetString());
+    // Items name a listed swatch by its name: they follow the rename.
+    if (listed && newName != n->name)
+      for (auto& entry : m->nodes) {
+        if (entry.second->fill == n->name) entry.second->fill = newName;
+        if (entry.second->stroke == n->name) entry.second->stroke = newName;
+      }
+    n->name = newName;
     m->Touch();
   }
   void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kEditSwatchCmdBoss, kColorDataIID, this); }

@@ -227,6 +227,28 @@ TEST_F(GraphicAttributesTest, AddSwatchesPutsUnnamedColoursIntoTheListUnderANewN
   EXPECT_EQ(swatches->GetSwatchCount(), before + 1);
 }
 
+TEST_F(GraphicAttributesTest, RenamingASwatchKeepsTheItemsThatUseItAndItsNameUnique) {
+  InterfacePtr<ISwatchList> swatches(Workspace(), kSwatchListIID);
+  const UID red = NewColor("Red", 5, {1, 0, 0});
+  NewColor("Blue", 5, {0, 0, 1});
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  ASSERT_EQ(items->SetFill(Items(), "Red"), kSuccess);
+  ASSERT_EQ(items->SetStroke(Items(), "Red"), kSuccess);
+  auto rename = [&](const char* name) {
+    InterfacePtr<ICommand> edit(CmdUtils::CreateCommand(kEditSwatchCmdBoss));
+    InterfacePtr<IColorData>(edit, kColorDataIID)->SetColorData(5, {0.5, 0, 0});
+    InterfacePtr<IStringData>(edit, kStringDataIID)->Set(name);
+    edit->SetItemList(UIDList(UIDRef(made.document.GetDataBase(), red)));
+    return CmdUtils::ProcessCommand(edit);
+  };
+  EXPECT_EQ(rename("Blue"), kFailure);
+  EXPECT_EQ(swatches->GetSwatchName(red), PMString("Red"));
+  EXPECT_EQ(rename("Dark Red"), kSuccess);
+  EXPECT_EQ(swatches->FindSwatch("Dark Red"), red);
+  EXPECT_EQ(Style()->GetFillSwatch(), PMString("Dark Red"));
+  EXPECT_EQ(Style()->GetStrokeColor(), red);
+}
+
 TEST_F(GraphicAttributesTest, StrokeTypesComeFromTheDocumentsStrokeStyleList) {
   InterfacePtr<IStrokeStyleUtils> styleUtils(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
   InterfacePtr<IStrokeStyleList> list(styleUtils->QueryStrokeStyleList(made.document.GetDataBase()));
