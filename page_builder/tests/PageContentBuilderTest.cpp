@@ -199,10 +199,18 @@ TEST_F(PageContentBuilderTest, RectangleAppliesItsAttributesInTheSequenceOrder) 
       " StrokeTint='50' Background='Black' FillTint='30' Opacity='80' Transparency='Hue' CornerType='Rounded'"
       " CornerRadius='3' Name='box' ScriptLabel='label' WMode='1' WInvert='1' WOffset='1;2;3;4' WIgnore='1'"
       " WSide='2' LCap='1' JType='2' MLim='6' SAlign='1' LStart='Simple' LEnd='Bar' ObjectStyle=''"
-      " GroupID='g' QuorvaneFieldname='field' QuorvaneID='id-1' Lock='True'/>";
+      " GroupID='g' QuorvaneFieldname='field' QuorvaneID='id-1' RunScript='step.jsx' Lock='True'/>";
   const XMLReference ref = ImportChild("<Page>" + element + "</Page>");
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-  const size_t from = host::GetJournal().Size();
+  const std::string script = fPublishFolder + "/step.jsx";
+  std::ofstream(script) << "//";
+  size_t from = 0;
+  std::vector<uint32> beforeScript;
+  host::RegisterScript(script, [&](const RunScriptParams&) {
+    beforeScript = Trace(from);
+    return ErrorCode(kSuccess);
+  });
+  from = host::GetJournal().Size();
   const UIDRef item = builder.BuildPageItem(fDoc.document, Page(), ref);
   ASSERT_TRUE(item.IsValid());
   std::vector<uint32> trace = Trace(from);
@@ -226,6 +234,10 @@ TEST_F(PageContentBuilderTest, RectangleAppliesItsAttributesInTheSequenceOrder) 
       tag, tag,                                                              // field tag, server id
       lock};                                                                 // lock, last
   EXPECT_EQ(trace, expected);
+  // The script runs after the server-id tag, just before the lock.
+  ASSERT_FALSE(beforeScript.empty());
+  EXPECT_EQ(beforeScript.back(), tag);
+  EXPECT_EQ(beforeScript.size() + 1, Trace(from).size());
 
   // And the state they leave.
   auto style = Style(item);
