@@ -11,7 +11,7 @@
 
 class ItemDataRecord {
  public:
-  // Every field empty, Rights 0.
+  // Every field empty and not translatable, Rights 0.
   ItemDataRecord() = default;
   // Parses the data string; an empty text gives an empty record.
   explicit ItemDataRecord(PMString dataString);
@@ -40,20 +40,20 @@ class ItemDataRecord {
   // Fills the positional fields from the data string; run by the constructor only.
   void Parse();
 
-  PMString fDataString;
-  PMString fItemID;
-  PMString fName;
-  PMString fDisplayName;
-  PMString fItemType;
-  PMString fToolTip;
-  PMString fAlternateKey;
-  PMString fSpare;
-  PMString fChildIDs;
+  PMString fDataString{"", kFalse};
+  PMString fItemID{"", kFalse};
+  PMString fName{"", kFalse};
+  PMString fDisplayName{"", kFalse};
+  PMString fItemType{"", kFalse};
+  PMString fToolTip{"", kFalse};
+  PMString fAlternateKey{"", kFalse};
+  PMString fSpare{"", kFalse};
+  PMString fChildIDs{"", kFalse};
   int32 fRights = 0;
-  PMString fIconName;
-  PMString fNote;
-  PMString fFieldName;
-  PMString fItemReferenceID;
-  PMString fItemReferenceDisplayName;
-  PMString fSecondaryInfo;
+  PMString fIconName{"", kFalse};
+  PMString fNote{"", kFalse};
+  PMString fFieldName{"", kFalse};
+  PMString fItemReferenceID{"", kFalse};
+  PMString fItemReferenceDisplayName{"", kFalse};
+  PMString fSecondaryInfo{"", kFalse};
 };
