@@ -177,6 +177,14 @@ void PageContentBuilder::MakeGroups() {
   fGroupMap.clear();
 }
 
+void PageContentBuilder::ApplyFrameFitting(const UIDRef& frame, const XMLReference& element) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1 || !Resolves(element)) return;
+  InterfacePtr<IPMUnknown> content(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kIPMUnknownIID);
+  if (!content) return;
+  ApplyFittingByName(frame, PMString(Value(element, "Scaling")));
+}
+
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
   const PMString id(Value(element, "QuorvaneID"));
   if (id.IsEmpty()) return;

@@ -57,6 +57,9 @@ class PageContentBuilder {
   void CollectGroupItem(const UIDRef& item, const XMLReference& element);
   // Groups every recorded list of two or more items, then forgets them all.
   void MakeGroups();
+  // The fitting that the element's Scaling names, run on a frame that holds content (a first
+  // child); nothing for an empty frame or an element that does not resolve.
+  void ApplyFrameFitting(const UIDRef& frame, const XMLReference& element);
   // A non-empty QuorvaneID becomes the "QuorvaneID" tag of the item or page.
   void ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element);
 

@@ -10,6 +10,7 @@
 #include "ITextWrap.h"
 #include "host/Faults.h"
 #include "page_builder/ItemAppliers.h"
+#include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 
 namespace {
@@ -84,6 +85,22 @@ TEST_F(PageItemHelpersTest, FittingNames) {
     const std::vector<std::string> ran = Fittings(from);
     ASSERT_EQ(ran.size(), c.operations.size());
     for (size_t i = 0; i < ran.size(); ++i) EXPECT_NE(ran[i].find(c.operations[i]), std::string::npos) << ran[i];
+  }
+}
+
+TEST_F(PageItemHelpersTest, FrameFittingNeedsContent) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const XMLReference element = ImportChild("<P><ImageFrame Scaling='Fit Frame to Content'/></P>");
+  const struct { UIDRef frame; XMLReference element; size_t fittings; } cases[] = {
+      {TextFrame(), element, 1},                 // a text frame holds its text frame
+      {Rectangle(), element, 0},                 // nothing inside
+      {TextFrame(), kInvalidXMLReference, 0},
+      {TextFrame(), ImportChild("<P><ImageFrame/></P>"), 0},
+  };
+  for (const auto& c : cases) {
+    const size_t from = host::GetJournal().Size();
+    builder.ApplyFrameFitting(c.frame, c.element);
+    EXPECT_EQ(Fittings(from).size(), c.fittings);
   }
 }
 
