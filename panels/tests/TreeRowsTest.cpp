@@ -193,6 +193,18 @@ TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
   EXPECT_EQ(rows[0].icon, 302);  // icons are still chosen
 }
 
+TEST_F(TreeRowsTest, ARefreshedNodeShowsWhatTheServerHasNow) {
+  IControlView* tree = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
+  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  InterfacePtr<ITreeViewMgr> manager(tree);
+  manager->ChangeRoot(kTrue);
+  ASSERT_EQ(Rows(tree)[2].text, "Page 2");
+  ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("page-2"), PMString("Offers")), kTrue);
+  EXPECT_EQ(Rows(tree)[2].text, "Page 2");  // nothing asks the server by itself
+  RefreshTreeNode(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(Rows(tree)[2].text, "Offers");
+}
+
 TEST_F(TreeRowsTest, TheAdapterAnswersOnlyItemNodes) {
   IControlView* tree = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
   InterfacePtr<ITreeViewHierarchyAdapter> adapter(tree);
