@@ -88,6 +88,11 @@ TEST_F(PageContentBuilderTest, DispatchByExactTagName) {
        "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/>"
        "<LinePoint PointType='kL' LeftDirPointX='60' LeftDirPointY='2'/></Path>", IPageItemKind::kPath, true},
       {"<StickyNote X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kTextFrame, true},
+      // The host's line takes two points: a line through three is an open path through them.
+      {"<Line><LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/>"
+       "<LinePoint PointType='kL' LeftDirPointX='30' LeftDirPointY='40'/>"
+       "<LinePoint PointType='kL' LeftDirPointX='60' LeftDirPointY='2'/></Line>", IPageItemKind::kPath, true},
+      {"<Line><LinePoint PointType='kL' LeftDirPointX='1' LeftDirPointY='2'/></Line>", IPageItemKind::kGroup, false},
       {"<path X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
       {"<RECTANGLE X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
       {"<Group X='50' Y='50' Width='20' Height='10'/>", IPageItemKind::kGroup, false},
