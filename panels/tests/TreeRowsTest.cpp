@@ -2,6 +2,8 @@
 // icons and the rows shown while nobody is logged in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "IPanelControlData.h"
 #include "ITextControlData.h"
 #include "ITreeViewHierarchyAdapter.h"
@@ -144,8 +146,11 @@ TEST_F(TreeRowsTest, TheTreeShowsTheRootAndLoadsEachShownRowsChildren) {
   EXPECT_EQ(rows[2].text, "Title (Content: Lounge chair, Field: Title)");
   EXPECT_EQ(rows[2].depth, 1);
   EXPECT_EQ(AskedIds().size(), 5u);  // the two frames' children, drawn now
+  // The tree asked for the root once, then walked the shown nodes only.
   const std::vector<std::string> calls = host::ui::AdapterCalls(tree);
-  EXPECT_FALSE(calls.empty());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "root");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "root"), 1);
 }
 
 TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
