@@ -2,7 +2,8 @@
 # Fails on an #include that crosses a boundary of the code base, naming file and line:
 #   - plug-in code including the host's internals or test support (host/src, host/testing, src/);
 #   - the host (host/include, host/src, host/testing) or the host shell including plug-in headers;
-#   - plug-in production code (not its tests) including the stand-in's own control headers
+#   - plug-in production code (not its tests, nor demo programs that play the host) including the
+#     stand-in's own control headers
 #     (host/<name>.h other than the platform calls of WinApi.h and the transcoding of Unicode.h:
 #     the journal, failures, faults, scripted user, session, object model, loader and the like are
 #     what a real host's SDK does not offer);
@@ -46,7 +47,7 @@ while IFS=$'\t' read -r file line path; do
   top="${file%%/*}"
   if [[ "$path" =~ ^(host/src/|host/testing/|src/) ]]; then
     report "$file" "$line" "$path" "plug-in code reaches the host's internals or test support"
-  elif [[ "$file" != */tests/* && "$path" == host/* && ! "$path" =~ $sdk_re ]]; then
+  elif [[ "$file" != */tests/* && "$file" != */demo/* && "$path" == host/* && ! "$path" =~ $sdk_re ]]; then
     report "$file" "$line" "$path" "plug-in code uses a control header of the host stand-in"
   fi
   for s in "${service_folders[@]}"; do
