@@ -85,6 +85,7 @@ constexpr PMIID kItemLockDataIID{11344};       // IItemLockData: the two lock fl
 constexpr PMIID kPositionLockIID{11289};       // IPositionLock
 constexpr PMIID kGraphicFrameDataIID{5837};    // IGraphicFrameData
 constexpr PMIID kTextFrameColumnIID{51730};    // ITextFrameColumn: text frame of a text frame item
+constexpr PMIID kTextColumnSizerIID{598};      // ITextColumnSizer: column count and gutter of a text frame
 constexpr PMIID kTextModelIID{40009};          // ITextModel, on a story
 constexpr PMIID kTextModelCmdsIID{766};        // ITextModelCmds, on a story
 constexpr PMIID kFrameListIID{40010};          // IFrameList, on a story

@@ -113,6 +113,26 @@ class ITextFrameColumn : public IPMUnknown {
   virtual bool16 IsFirstInThread() const = 0;
   virtual bool16 IsLastInThread() const = 0;
   virtual bool16 IsAloneInThread() const = 0;
+  // Column balancing and vertical justification (0 top, 1 middle, 2 bottom, 3 justify; 15 and
+  // 16 are the host's "invalid" and "count" codes). Recorded, not applied: the capacity rule
+  // fills columns the same way whatever they say. Set directly, without a command.
+  virtual bool16 GetBalanceColumns() const = 0;
+  virtual void SetBalanceColumns(bool16 balance) = 0;
+  virtual int32 GetVerticalJustification() const = 0;
+  virtual void SetVerticalJustification(int32 code) = 0;
+  // True when the frame takes no text: its capacity (rule or override) is 0.
+  virtual bool16 TakesNoText() const = 0;
+};
+
+// Column settings of a text frame (on the text frame, beside ITextFrameColumn); set directly,
+// without a command. A count below 1 is kept as 1.
+class ITextColumnSizer : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 598 };  // kTextColumnSizerIID
+  virtual int32 GetNumberOfColumns() const = 0;
+  virtual void SetNumberOfColumns(int32 count) = 0;
+  virtual PMReal GetGutter() const = 0;
+  virtual void SetGutter(PMReal gutter) = 0;
 };
 
 // Composition of a story's thread; on the story. The capacity rule is always current, so

@@ -146,6 +146,8 @@ struct Node {
   double gutter = 12.0;
   PMRect insets;            // left, top, right, bottom
   int32 capacityOverride = -1;  // characters; -1: the capacity rule
+  bool balanceColumns = false;  // recorded, not applied by the capacity rule
+  int32 verticalJustification = 0;  // 0 top, 1 middle, 2 bottom, 3 justify, 15, 16; recorded
 
   // Stories.
   std::u16string text;      // ends with the end-of-story character

@@ -72,6 +72,7 @@ enum DocImplId : uint32 {
   kConvertShapeCmdImpl,
   kPreventManualPositioningCmdImpl,
   kAddSwatchesCmdImpl,
+  kTextColumnSizerImpl,
   // Utilities.
   kLayerUtilsImpl = 60100,
   kTransformUtilsImpl,

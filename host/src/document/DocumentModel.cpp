@@ -50,7 +50,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   model.DefineClass({kSplineItemBoss, kGroupItemBoss,
                      {b(kPathGeometryIID, kPathGeometryImpl), b(kGraphicFrameDataIID, kGraphicFrameDataImpl)}});
   model.DefineClass({kMultiColumnItemBoss, kInvalidClass,
-                     {b(kTextFrameColumnIID, kTextFrameColumnImpl), hierarchy, geometry, kind, subject}});
+                     {b(kTextFrameColumnIID, kTextFrameColumnImpl), b(kTextColumnSizerIID, kTextColumnSizerImpl), hierarchy, geometry, kind, subject}});
   model.DefineClass({kImageItemBoss, kInvalidClass,
                      {b(kImageItemIID, kImageItemImpl), b(kLinkObjectIID, kLinkObjectImpl), hierarchy, geometry, kind,
                       tags, subject}});

@@ -214,6 +214,23 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   bool16 IsFirstInThread() const override { return N() && GetPreviousFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsLastInThread() const override { return N() && GetNextFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsAloneInThread() const override { return IsFirstInThread() && IsLastInThread() ? kTrue : kFalse; }
+  bool16 GetBalanceColumns() const override { return N() && N()->balanceColumns ? kTrue : kFalse; }
+  void SetBalanceColumns(bool16 balance) override {
+    if (Node* n = N()) {
+      n->balanceColumns = balance != kFalse;
+      M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
+    }
+  }
+  int32 GetVerticalJustification() const override { return N() ? N()->verticalJustification : 0; }
+  void SetVerticalJustification(int32 code) override {
+    if (Node* n = N()) {
+      n->verticalJustification = code;
+      M()->Touch();
+      NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
+    }
+  }
+  bool16 TakesNoText() const override { return GetCapacity() == 0 ? kTrue : kFalse; }
 
  private:
   UID Neighbour(int32 step) const {
@@ -226,6 +243,27 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
     const auto index = (at - s->frames.begin()) + step;
     if (index < 0 || index >= static_cast<long>(s->frames.size())) return kInvalidUID;
     return s->frames[static_cast<size_t>(index)];
+  }
+};
+
+class TextColumnSizerImpl : public DocImpl<ITextColumnSizer> {
+ public:
+  using DocImpl::DocImpl;
+  int32 GetNumberOfColumns() const override { return N() ? N()->columns : 1; }
+  void SetNumberOfColumns(int32 count) override {
+    if (Node* n = N()) Change([&] { n->columns = std::max(1, count); });
+  }
+  PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
+  void SetGutter(PMReal gutter) override {
+    if (Node* n = N()) Change([&] { n->gutter = gutter; });
+  }
+
+ private:
+  template <class F>
+  void Change(F change) {
+    change();
+    M()->Touch();
+    NotifySubject(Ref(), kDirectChange, kTextColumnSizerIID);
   }
 };
 
@@ -345,6 +383,7 @@ void RegisterTextImpls(Registrar& r) {
   r.Impl<TextModelCmdsImpl>(kTextModelCmdsImpl);
   r.Impl<FrameListImpl>(kFrameListImpl);
   r.Impl<TextFrameColumnImpl>(kTextFrameColumnImpl);
+  r.Impl<TextColumnSizerImpl>(kTextColumnSizerImpl);
 }
 
 }  // namespace host::doc

@@ -1,0 +1,82 @@
+// A text frame's settings beside the capacity rule: column balancing, vertical justification, the
+// column settings interface and the "takes no text" query.
+#include <gtest/gtest.h>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "TestSupport.h"
+#include "UtilsBoss.h"
+#include "host/Journal.h"
+
+namespace {
+
+class TextFrameSettingsTest : public host::HostTest {
+ protected:
+  void SetUp() override {
+    host::HostTest::SetUp();
+    fDoc = host::NewTestDocument("Settings", 1, 1).document;
+    InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+    // 60 x 24 points: 10 characters per line, 2 lines.
+    fFrame = items->CreateTextFrame(host::SpreadLayerOf(fDoc, 0), PMRect(0, 0, 60, 24));
+    InterfacePtr<IGraphicFrameData> data(fFrame, kGraphicFrameDataIID);
+    fColumn = UIDRef(fDoc.GetDataBase(), data->GetTextContentUID());
+  }
+  UIDRef fDoc;
+  UIDRef fFrame;
+  UIDRef fColumn;
+};
+
+TEST_F(TextFrameSettingsTest, BalanceAndJustificationAreKeptAndToldWithoutChangingCapacity) {
+  InterfacePtr<ITextFrameColumn> column(fColumn, kTextFrameColumnIID);
+  ASSERT_TRUE(column);
+  EXPECT_FALSE(column->GetBalanceColumns());
+  EXPECT_EQ(column->GetVerticalJustification(), 0);
+  const int32 capacity = column->GetCapacity();
+  host::GetJournal().Clear();
+  column->SetBalanceColumns(kTrue);
+  column->SetVerticalJustification(3);
+  EXPECT_TRUE(column->GetBalanceColumns());
+  EXPECT_EQ(column->GetVerticalJustification(), 3);
+  EXPECT_EQ(column->GetCapacity(), capacity);
+  EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kNotification).size(), 2u);
+  EXPECT_TRUE(host::GetJournal().OfKind(host::JournalKind::kCommand).empty());
+  column->SetBalanceColumns(kFalse);
+  EXPECT_FALSE(column->GetBalanceColumns());
+}
+
+TEST_F(TextFrameSettingsTest, ColumnSizerSetsCountAndGutterOfTheRule) {
+  InterfacePtr<ITextFrameColumn> column(fColumn, kTextFrameColumnIID);
+  InterfacePtr<ITextColumnSizer> sizer(fColumn, kTextColumnSizerIID);
+  ASSERT_TRUE(sizer);
+  EXPECT_EQ(sizer->GetNumberOfColumns(), 1);
+  EXPECT_EQ(column->GetCapacity(), 20);
+  // Two columns with gutter 0: 30 wide, 5 characters per line, 2 lines, 2 columns.
+  sizer->SetNumberOfColumns(2);
+  sizer->SetGutter(0.0);
+  EXPECT_EQ(column->GetColumnCount(), 2);
+  EXPECT_DOUBLE_EQ(double(column->GetGutter()), 0.0);
+  EXPECT_EQ(column->GetCapacity(), 20);
+  // Gutter 12: (60 - 12) / 2 = 24 wide, 4 per line.
+  sizer->SetGutter(12.0);
+  EXPECT_DOUBLE_EQ(double(sizer->GetGutter()), 12.0);
+  EXPECT_EQ(column->GetCapacity(), 16);
+  sizer->SetNumberOfColumns(0);
+  EXPECT_EQ(sizer->GetNumberOfColumns(), 1);
+}
+
+TEST_F(TextFrameSettingsTest, FrameTakesNoTextWhenItsCapacityIsZero) {
+  InterfacePtr<ITextFrameColumn> column(fColumn, kTextFrameColumnIID);
+  EXPECT_FALSE(column->TakesNoText());
+  column->SetCapacityOverride(0);
+  EXPECT_TRUE(column->TakesNoText());
+  column->SetCapacityOverride(-1);
+  // Insets that leave no line: the rule gives 0.
+  column->SetInsets(PMRect(0, 13, 0, 0));
+  EXPECT_TRUE(column->TakesNoText());
+}
+
+}  // namespace
