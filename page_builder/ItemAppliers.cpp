@@ -389,9 +389,11 @@ std::string Slashes(PMString text) {
   return path;
 }
 
-// Where the script of the RunScript path is, when it is in one of the allowed folders; "" when it
-// is nowhere there. refused is set for a path that leads outside those folders.
-std::string ResolveScript(const std::string& path, const std::vector<std::string>& folders, bool& refused) {
+// Where the script of the path is, when it is in one of the allowed folders; "" when it is nowhere
+// there. refused is set for a path that leads outside those folders. Without the search by name a
+// path must be rooted: a relative path would be taken from the working folder.
+std::string ResolveScript(const std::string& path, const std::vector<std::string>& folders, bool searchByName,
+                          bool& refused) {
   refused = false;
   const bool network = path.size() >= 2 && path[0] == '/' && path[1] == '/';
   const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
@@ -412,6 +414,10 @@ std::string ResolveScript(const std::string& path, const std::vector<std::string
     refused = true;
     return std::string();
   }
+  if (!searchByName) {
+    refused = true;
+    return std::string();
+  }
   // A relative path is taken inside the publish folder; one that climbs out of it is refused.
   const fs::path inside = fs::path(path).lexically_normal();
   if (!inside.empty() && *inside.begin() == "..") {
@@ -428,27 +434,30 @@ std::string ResolveScript(const std::string& path, const std::vector<std::string
 
 }  // namespace
 
-void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
-                   const XMLReference& element) {
-  const Attribute script = Read(element, "RunScript");
-  if (!script.present || script.value.IsEmpty()) return;
+PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
+                           const PMString& attribute) {
   std::vector<std::string> folders{Slashes(builder.PublishFolder())};
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) folders.push_back(Slashes(facade->GetValue(PMString("ProjectFolder"))));
   bool refused = false;
-  const std::string file = ResolveScript(Slashes(PMString(script.value)), folders, refused);
+  const std::string file = ResolveScript(Slashes(PMString(path)), folders, searchByName != kFalse, refused);
   if (refused) {
     PMString message("Script outside the publish and project folders not run: ", kFalse);
-    message.Append(PMString(script.value));
-    builder.AddPublishError(PMString("RunScript", kFalse), message);
-    return;
+    message.Append(PMString(path));
+    builder.AddPublishError(attribute, message);
+    return PMString();
   }
-  if (file.empty()) return;
+  PMString resolved(file);
+  resolved.SetTranslatable(kFalse);
+  return resolved;
+}
 
+bool16 RunScriptForItem(const UIDRef& document, const UIDRef& item, const XMLReference& element,
+                        const PMString& file) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  if (!doc) return;
+  if (!doc) return kFalse;
   InterfacePtr<IScriptArgs> arguments(UtilsBoss::QueryUtils<IScriptArgs>());
-  if (!arguments) return;
+  if (!arguments) return kFalse;
   PMString elementNumber;
   elementNumber.AppendNumber(static_cast<int32>(element.GetUID().Get()));
   PMString itemNumber;
@@ -458,5 +467,16 @@ void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UI
   arguments->Set(PMString("arg2", kFalse), elementNumber);
   arguments->Set(PMString("arg3", kFalse), itemNumber);
   PMString result;
-  if (RunScriptFile(IDFile(PMString(file)), result)) arguments->Restore();
+  if (!RunScriptFile(IDFile(file), result)) return kFalse;
+  arguments->Restore();
+  return kTrue;
+}
+
+void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                   const XMLReference& element) {
+  const Attribute script = Read(element, "RunScript");
+  if (!script.present || script.value.IsEmpty()) return;
+  const PMString file = ResolveItemScript(builder, script.value, kTrue, PMString("RunScript", kFalse));
+  if (file.IsEmpty()) return;
+  RunScriptForItem(document, item, element, file);
 }

@@ -64,3 +64,12 @@ void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
 // a publish error on the builder. The argument store is restored only after a successful run.
 void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
                    const XMLReference& element);
+// The script file of a path under the rule above (with searchByName clear a path must be rooted
+// and lead into one of the folders itself); "" when it is not there, and "" with a publish error
+// under the attribute's name when the path leads elsewhere.
+PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
+                           const PMString& attribute);
+// Runs the file with arg1 (document name), arg2 (element number) and arg3 (item UID) in the
+// script-argument store; true when the run succeeded (the store is then restored).
+bool16 RunScriptForItem(const UIDRef& document, const UIDRef& item, const XMLReference& element,
+                        const PMString& file);

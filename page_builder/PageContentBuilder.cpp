@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "CmdUtils.h"
+#include "ICommand.h"
+#include "ITextModel.h"
+#include "WLocaleSetting.h"
+#include "document_builder/TextFrameLinks.h"
+
 #include "HostIds.h"
 #include "IHierarchy.h"
 #include "ILayer.h"
@@ -12,6 +18,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemOpacity.h"
+#include "page_builder/TextFrameOptions.h"
 #include "plugin/LayerHelpers.h"
 #include "plugin/StringHelpers.h"
 #include "plugin/UnitHelpers.h"
@@ -122,6 +129,7 @@ UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const
   if (tag == WideString("Path")) return BuildPath(document, page, element);
   if (tag == WideString("Ellipse")) return BuildEllipse(document, page, element);
   if (tag == WideString("Rectangle")) return BuildRectangle(document, page, element);
+  if (tag == WideString("TextFrame")) return BuildTextFrame(document, page, element);
   if (tag == WideString("StickyNote")) return BuildStickyNote(document, page, element);
   if (tag == WideString("Line")) return BuildLine(document, page, element);
   if (tag == WideString("Polygon")) return BuildPolygon(document, page, element);
@@ -406,4 +414,225 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID /*page*/, const 
         break;
     }
   }
+}
+
+// ---- Text frames -------------------------------------------------------------------------------
+
+namespace {
+
+// The overflow marker shows only on hosts whose locale's feature set has 0xFF or 0x04 as its
+// high byte.
+bool LocaleShowsOverflow() {
+  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
+  return high == 0xFF || high == 0x04;
+}
+
+// Deletes the items with the host's delete command; true when it succeeded.
+bool DeleteItems(const UIDList& items) {
+  InterfacePtr<ICommand> erase(CmdUtils::CreateCommand(kDeleteCmdBoss));
+  if (!erase) return false;
+  erase->SetItemList(items);
+  return CmdUtils::ProcessCommand(erase) == kSuccess;
+}
+
+bool ThreadPrecedes(const std::pair<int32, UIDRef>& a, const std::pair<int32, UIDRef>& b) {
+  if (a.first != b.first) return a.first < b.first;
+  const auto dbA = reinterpret_cast<uintptr_t>(a.second.GetDataBase());
+  const auto dbB = reinterpret_cast<uintptr_t>(b.second.GetDataBase());
+  if (dbA != dbB) return dbA < dbB;
+  return a.second.GetUID().Get() < b.second.GetUID().Get();
+}
+
+}  // namespace
+
+UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
+
+  int32 columns = 1;
+  if (Has(element, "NrOfColumns")) columns = WideStringToInt(Value(element, "NrOfColumns"));
+  if (columns == 0) columns = 1;
+  PMReal gutter = 12.0;
+  if (!Value(element, "ColumnGutter").IsEmpty())
+    gutter = ParseMeasurement(fLengthsInMillimetres, Value(element, "ColumnGutter"));
+  const UIDRef frame = CreateTextFrameInBounds(layer, bounds, columns, kFalse, gutter);
+  if (!frame.IsValid()) return frame;
+
+  ApplyRotation(frame, element, kInnerSpace, PMMatrix());
+  ApplyScale(frame, element);
+  ApplySkew(frame, element);
+  ApplyVerticalAlignment(frame, element);
+  ApplyStrokeType(document, frame, element);
+  ApplyStrokeThickness(frame, element);
+  ApplyStroke(document, frame, element);
+  ApplyBackground(document, frame, element);
+  ApplyFrameInsets(frame, element, fLengthsInMillimetres);
+  ApplySteps(document, page, frame, element, {kOpacity, kBlendMode, kCornerType, kCornerRadius, kNameTag,
+                                              kScriptLabel, kTextWrap});
+  ApplyWrapIgnore(frame, element);
+  ApplyBalanceColumns(document, frame, element);
+  ApplyStrokeEnds(frame, element);
+  ApplyObjectStyle(document, frame, element);
+  FillStory(frame, element);
+  RegisterFlowFrame(frame, element);
+  CollectGroupItem(frame, element);
+
+  for (const char* key : {"QuorvaneFieldname", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName",
+                          "FlowName", "FlowOrder"})
+    if (Has(element, key)) SetItemTag(frame, PMString(Value(element, key)), Fixed(key));
+  const WideString flowName = Value(element, "FlowName");
+  ApplyServerIdAttribute(frame, element);
+
+  if (TextFrameOverflows(frame)) {
+    WideString showOverflow("False");
+    if (LocaleShowsOverflow() && Has(element, "ShowOverflow") && flowName.IsEmpty())
+      showOverflow = Value(element, "ShowOverflow");
+    if (showOverflow == WideString("True")) {
+      PMString count;
+      count.SetTranslatable(kFalse);
+      count.AppendNumber(GetFrameOverflowCount(frame));
+      PMPoint origin;
+      PageOrigin(document, page, origin);
+      PMRect markerBounds = ReadTextFrameSize(element);
+      markerBounds.MoveRel(origin.X(), origin.Y());
+      markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
+      const UIDRef markerLayer = GetSpreadLayerByName(document, page, Fixed("OverFlow"));
+      const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
+      if (!marker.IsValid()) return frame;
+      fMarkers[frame.GetUID().Get()] = marker;
+      ApplyObjectStyleByName(document, marker, WideString("OverFlow"));
+      FillFrameWithStyledText(marker, WideString(count), WideString("OverFlow"));
+      ApplyStrokeColorText(document, frame, WideString("OverFlow"));
+    }
+  }
+
+  // Animation and hyperlinks come with their own appliers; the item script runs here.
+  RunItemScript(*this, document, frame, element);
+
+  if (flowName.IsEmpty()) {
+    ApplyFitFrame(frame, element);
+  } else {
+    SetItemTag(frame, Has(element, "FitFrame") ? PMString(Value(element, "FitFrame")) : Fixed("False"),
+               Fixed("FitFrame"));
+  }
+
+  const UIDRef standing = RunOverflowScript(document, page, frame, element);
+  // A rebuilt frame has had its own lock; a deleted frame gets none.
+  if (standing == frame) ApplyLock(frame, element);
+  return standing;
+}
+
+void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& element) {
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!column || !xml) return;
+  const UIDRef story(frame.GetDataBase(), column->GetTextModelUID());
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!commands || !model) return;
+  int32 position = model->TotalLength() - 1;
+  const auto insert = [&](const WideString& text) {
+    if (text.IsEmpty()) return;
+    InterfacePtr<ICommand> command(commands->InsertCmd(position, text));
+    if (command && CmdUtils::ProcessCommand(command) == kSuccess) position += text.CharCount();
+  };
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    if (i > 0) insert(WideString(std::u16string(1, kTextChar_CR)));
+    insert(WideString(GetXmlElementText(xml->GetNthChild(i))));
+  }
+  ApplyInsLckAttribute(story, element);
+}
+
+PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const {
+  if (!Resolves(element)) return PMRect();
+  const PMReal x = ParseMeasurement(fLengthsInMillimetres, Value(element, "X"));
+  const PMReal y = ParseMeasurement(fLengthsInMillimetres, Value(element, "Y"));
+  const PMReal width = ParseMeasurement(fLengthsInMillimetres, Value(element, "Width"));
+  const PMReal height = ParseMeasurement(fLengthsInMillimetres, Value(element, "Height"));
+  const PMReal left = x + width / 2.0, top = y + height / 2.0;
+  return PMRect(left, top, left + ConvertFromUserUnits(14.0), top + ConvertFromUserUnits(6.0));
+}
+
+void PageContentBuilder::RegisterFlowFrame(const UIDRef& frame, const XMLReference& element) {
+  const PMString name(Value(element, "FlowName"));
+  if (name.IsEmpty()) return;
+  const PMString order(Value(element, "FlowOrder"));
+  AddFlowEntry(name, order.IsEmpty() ? Fixed("0") : order, frame);
+}
+
+void PageContentBuilder::AddFlowEntry(const PMString& name, const PMString& order, const UIDRef& frame) {
+  if (std::find(fFlowNames.begin(), fFlowNames.end(), name) == fFlowNames.end()) fFlowNames.push_back(name);
+  fFlowEntries.emplace_back(name, frame);
+  fFlowOrders.emplace_back(WideStringToInt(WideString(order)), frame);
+}
+
+void PageContentBuilder::ClearFlowTables() {
+  fFlowNames.clear();
+  fFlowEntries.clear();
+  fFlowOrders.clear();
+  fThreadList.clear();
+  fThreadHeads.clear();
+}
+
+void PageContentBuilder::ThreadFlows() {
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  for (const PMString& name : fFlowNames) {
+    fThreadList.clear();
+    for (const auto& entry : fFlowEntries) {
+      if (entry.first != name) continue;
+      const auto order = std::find_if(fFlowOrders.begin(), fFlowOrders.end(),
+                                       [&](const auto& o) { return o.second == entry.second; });
+      fThreadList.emplace_back(order == fFlowOrders.end() ? 0 : order->first, entry.second);
+    }
+    std::sort(fThreadList.begin(), fThreadList.end(), ThreadPrecedes);
+    if (fThreadList.empty()) continue;
+    fThreadHeads.push_back(fThreadList.front().second);
+    for (size_t j = 0; j < fThreadList.size(); ++j) {
+      const UIDRef& frame = fThreadList[j].second;
+      if (j + 1 < fThreadList.size()) LinkTextFrames(frame, fThreadList[j + 1].second);
+      if (fitting && GetItemTag(frame, Fixed("FitFrame")) == Fixed("True")) fitting->FitFrameToContent(UIDList(frame));
+    }
+  }
+}
+
+UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame,
+                                             const XMLReference& element) {
+  if (!Has(element, "ScriptOverflow")) return frame;
+  const WideString path = Value(element, "ScriptOverflow");
+  if (path.IsEmpty()) return frame;
+  const PMString file = ResolveItemScript(*this, path, kFalse, Fixed("ScriptOverflow"));
+  if (file.IsEmpty() || !TextFrameOverflows(frame)) return frame;
+  // A rebuilt frame that still overflows stays: its element is not run and rebuilt a second time.
+  const uint32 elementId = element.GetUID().Get();
+  if (fRebuiltElements.count(elementId) != 0) return frame;
+  if (!RunScriptForItem(document, frame, element, file)) return frame;
+
+  UIDList doomed(frame);
+  const auto marker = fMarkers.find(frame.GetUID().Get());
+  if (marker != fMarkers.end()) {
+    InterfacePtr<IPMUnknown> markerItem(marker->second, kIPMUnknownIID);
+    if (markerItem) doomed.Append(marker->second.GetUID());
+  }
+  if (!DeleteItems(doomed)) return frame;
+  ForgetFrame(frame);
+  if (Value(element, "RunOnce") != WideString("False")) return kInvalidUIDRef;
+  fRebuiltElements.insert(elementId);
+  return BuildTextFrame(document, page, element);
+}
+
+void PageContentBuilder::ForgetFrame(const UIDRef& frame) {
+  const auto gone = [&frame](const auto& entry) { return entry.second == frame; };
+  fFlowEntries.erase(std::remove_if(fFlowEntries.begin(), fFlowEntries.end(), gone), fFlowEntries.end());
+  fFlowOrders.erase(std::remove_if(fFlowOrders.begin(), fFlowOrders.end(), gone), fFlowOrders.end());
+  fThreadList.erase(std::remove_if(fThreadList.begin(), fThreadList.end(), gone), fThreadList.end());
+  fThreadHeads.erase(std::remove(fThreadHeads.begin(), fThreadHeads.end(), frame), fThreadHeads.end());
+  for (auto& spread : fGroupMap)
+    for (auto& group : spread.second) {
+      UIDList kept(frame.GetDataBase());
+      for (int32 i = 0; i < group.second.Length(); ++i)
+        if (group.second.At(i) != frame.GetUID()) kept.Append(group.second.At(i));
+      group.second = kept;
+    }
+  fMarkers.erase(frame.GetUID().Get());
 }

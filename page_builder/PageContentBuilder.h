@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ class PageContentBuilder {
   void AddPublishError(const PMString& function, const PMString& message);
 
   // One page-item element to one page item, chosen by the element's tag (exact case): Path,
-  // Ellipse, Rectangle, StickyNote, Line, Polygon. Any other tag, or an element that does not
+  // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon. Any other tag, or an element that does not
   // resolve, makes nothing and answers kInvalidUIDRef.
   UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
 
@@ -48,6 +49,32 @@ class PageContentBuilder {
   UIDRef BuildLine(const UIDRef& document, UID page, const XMLReference& element);
   UIDRef BuildPath(const UIDRef& document, UID page, const XMLReference& element);
   UIDRef BuildStickyNote(const UIDRef& document, UID page, const XMLReference& element);
+
+  // A text frame with its columns, options, story text, tags and flow registration. A frame
+  // that overflows gets an overflow marker when the element asks for one and the host's locale
+  // shows markers; its overflow script may delete it and build it again. The answer is the frame
+  // that stands on the page after all that: the frame, the rebuilt frame, or kInvalidUIDRef when
+  // the element does not resolve, no frame was made, or the overflow script deleted it without
+  // a rebuild. A deleted frame is never answered.
+  UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // Threads the registered frames of each flow (flows in registration order, names compared
+  // exactly): by FlowOrder, equal orders by UID; the first frame of each becomes a thread head.
+  // A frame tagged FitFrame "True" (exact case) is fitted to its content after its link.
+  void ThreadFlows();
+  // A non-empty FlowName registers the frame with its FlowOrder ("0" when absent or empty).
+  void RegisterFlowFrame(const UIDRef& frame, const XMLReference& element);
+  void AddFlowEntry(const PMString& name, const PMString& order, const UIDRef& frame);
+  // Empties the flow tables and the thread heads (a new Pages or Flow element).
+  void ClearFlowTables();
+  // Runs ScriptOverflow for a frame whose text overflows, then deletes the frame (and its
+  // overflow marker) and, for RunOnce "False" (exact), builds the element again, at most once per
+  // element in this builder's life. The script must lie in the publish or project folder at the
+  // path given (no search by file name). Answers the frame that stands: the frame when nothing
+  // was deleted, the rebuilt frame, or kInvalidUIDRef.
+  UIDRef RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
+  // Inserts the plain text of each child of the element at the end of the frame's story, a
+  // carriage return between two children, then applies InsLck to the story.
+  void FillStory(const UIDRef& frame, const XMLReference& element);
 
   // Builds the children of the element (Grid children included) that carry a non-negative
   // Z-Index, lowest first; equal indexes in element-reference order.
@@ -65,6 +92,10 @@ class PageContentBuilder {
 
   // Width x Height centred on (X, Y), in points, relative to the page's top-left corner.
   PMRect ReadItemSize(const XMLReference& element) const;
+  // The overflow marker's bounds: 14 mm x 6 mm with its left-top corner on the frame's
+  // right-bottom corner (X + Width / 2, Y + Height / 2, read in the builder's units), in points,
+  // relative to the page's top-left corner.
+  PMRect ReadTextFrameSize(const XMLReference& element) const;
   // Appends the element's usable LinePoint children as path points in pasteboard coordinates
   // (page-relative values moved by the page's top-left corner).
   void ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
@@ -73,6 +104,12 @@ class PageContentBuilder {
   // The z-order list of the last BuildPageItems and the group map, for those who inspect a build.
   const std::vector<std::pair<int32, XMLReference>>& ZOrderList() const { return fZOrderList; }
   const std::map<uint32, std::map<PMString, UIDList>>& GroupMap() const { return fGroupMap; }
+  // The flow tables: names once each in registration order, (name, frame) and (order, frame)
+  // per registered frame, and the first frame of every thread made so far.
+  const std::vector<PMString>& FlowNames() const { return fFlowNames; }
+  const std::vector<std::pair<PMString, UIDRef>>& FlowEntries() const { return fFlowEntries; }
+  const std::vector<std::pair<int32, UIDRef>>& FlowOrders() const { return fFlowOrders; }
+  const std::vector<UIDRef>& ThreadHeads() const { return fThreadHeads; }
 
  private:
   enum Step : int {
@@ -85,6 +122,8 @@ class PageContentBuilder {
              UIDRef& layer) const;
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
+  // Takes a deleted frame out of the flow tables, the group map and the marker map.
+  void ForgetFrame(const UIDRef& frame);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
                   const std::vector<int>& steps);
 
@@ -95,4 +134,13 @@ class PageContentBuilder {
   std::vector<std::pair<PMString, PMString>> fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
+  std::vector<PMString> fFlowNames;
+  std::vector<std::pair<PMString, UIDRef>> fFlowEntries;
+  std::vector<std::pair<int32, UIDRef>> fFlowOrders;
+  std::vector<std::pair<int32, UIDRef>> fThreadList;
+  std::vector<UIDRef> fThreadHeads;
+  // Overflow markers by the UID of their frame, deleted with the frame.
+  std::map<uint32, UIDRef> fMarkers;
+  // Elements (by XML element UID) that the overflow script has had built again.
+  std::set<uint32> fRebuiltElements;
 };

@@ -1,0 +1,123 @@
+#include "page_builder/TextFrameOptions.h"
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "plugin/StringHelpers.h"
+
+namespace {
+
+struct Attribute {
+  bool present = false;
+  WideString value;
+};
+
+Attribute Read(const XMLReference& element, const char* name) {
+  Attribute attribute;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return attribute;
+  const WideString key(name);
+  attribute.present = xml->HasAttribute(key) != kFalse;
+  if (attribute.present) attribute.value = xml->GetAttributeValue(key);
+  return attribute;
+}
+
+bool Is(const WideString& value, const char* name) {
+  return EqualWideStrings(value, WideString(name), kFalse) != kFalse;
+}
+
+// Processes a command; true when it was made and succeeded.
+bool Process(ICommand* made) {
+  InterfacePtr<ICommand> command(made);
+  return command && CmdUtils::ProcessCommand(command) == kSuccess;
+}
+
+}  // namespace
+
+ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return nullptr;
+  return static_cast<ITextFrameColumn*>(
+      InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID));
+}
+
+void ApplyBalanceColumns(const UIDRef& /*document*/, const UIDRef& frame, const XMLReference& element) {
+  const Attribute balance = Read(element, "BalCols");
+  if (!balance.present) return;
+  const WideString value = balance.value.IsEmpty() ? WideString("False") : balance.value;
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  if (!column) return;
+  if (Is(value, "True")) {
+    column->SetBalanceColumns(kTrue);
+  } else if (Is(value, "False")) {
+    column->SetBalanceColumns(kFalse);
+  }
+}
+
+int32 VerticalJustificationByName(const WideString& name) {
+  if (name.IsEmpty()) return 0;
+  static const struct { const char* name; int32 code; } kCodes[] = {
+      {"Top", 0}, {"Middle", 1}, {"Bottom", 2}, {"Justify", 3}, {"Invalid", 15}, {"NumValues", 16}};
+  for (const auto& entry : kCodes)
+    if (Is(name, entry.name)) return entry.code;
+  return -1;
+}
+
+void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element) {
+  const Attribute alignment = Read(element, "VerticalAlignment");
+  if (!alignment.present) return;
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  if (!column) return;
+  const int32 code = VerticalJustificationByName(alignment.value);
+  if (code < 0) return;
+  IDataBase* db = frame.GetDataBase();
+  db->BeginTransaction();
+  column->SetVerticalJustification(code);
+  db->EndTransaction();
+}
+
+void ApplyFitFrame(const UIDRef& frame, const XMLReference& element) {
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  if (!column) return;
+  const Attribute fit = Read(element, "FitFrame");
+  if (!fit.present || !Is(fit.value, "True")) return;
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  if (fitting) fitting->FitFrameToContent(UIDList(frame));
+}
+
+void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter) {
+  InterfacePtr<IGraphicFrameData> frameData(frame, kGraphicFrameDataIID);
+  if (!frameData || frameData->GetTextContentUID() == kInvalidUID) return;
+  InterfacePtr<ITextFrameColumn> column(UIDRef(frame.GetDataBase(), frameData->GetTextContentUID()),
+                                        kTextFrameColumnIID);
+  if (!column) return;
+  InterfacePtr<ITextColumnSizer> sizer(column.get(), kTextColumnSizerIID);
+  if (!sizer) return;
+  sizer->SetNumberOfColumns(columns);
+  sizer->SetGutter(gutter);
+}
+
+int32 InsertTextWithParagraphStyle(const UIDRef& story, const WideString& styleName, const WideString& text) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!model || !commands || text.IsEmpty()) return 0;
+  const int32 position = model->TotalLength() - 1;
+  if (!Process(commands->InsertCmd(position, text))) return 0;
+  const int32 length = text.CharCount();
+  // The stand-in's paragraph styles are names: the name itself is the style, made on first use.
+  if (!styleName.IsEmpty()) Process(commands->ApplyParagraphStyleCmd(position, length, PMString(styleName)));
+  return length;
+}
+
+void FillFrameWithStyledText(const UIDRef& frame, const WideString& text, const WideString& styleName) {
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  if (!column) return;
+  InsertTextWithParagraphStyle(UIDRef(frame.GetDataBase(), column->GetTextModelUID()), styleName, text);
+}

@@ -1,0 +1,34 @@
+// Options of a text frame that the text-frame builder has made: column balancing, vertical
+// justification, fitting the frame to its text, the column settings of an inline frame, and
+// styled text written at the end of a frame's story (the overflow marker's count).
+#pragma once
+
+#include "IXMLElement.h"
+#include "PMReal.h"
+#include "UIDRef.h"
+#include "WideString.h"
+
+// The text frame inside a text frame item (its first child); null otherwise. With a reference.
+class ITextFrameColumn;
+ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame);
+
+// BalCols "True" turns balancing on, "False" or "" off (any case); another text changes nothing.
+// Set directly on the frame's column item.
+void ApplyBalanceColumns(const UIDRef& document, const UIDRef& frame, const XMLReference& element);
+// The vertical-justification code of a VerticalAlignment name (any case): "Top" or "" 0, "Middle"
+// 1, "Bottom" 2, "Justify" 3, "Invalid" 15, "NumValues" 16; -1 for any other text.
+int32 VerticalJustificationByName(const WideString& name);
+// VerticalAlignment, when present and one of those names, sets the code inside a transaction of
+// the frame's database; another text changes nothing.
+void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element);
+// FitFrame "True" (any case) fits a frame that holds a text frame to its content.
+void ApplyFitFrame(const UIDRef& frame, const XMLReference& element);
+// Column count, then gutter, through the frame's column settings; no command.
+void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter);
+
+// Inserts the text at the end of the story (before its end character) and gives the inserted
+// text the paragraph style of that name (none for an empty name); the inserted length, 0 when
+// the story or its commands are missing or the insertion fails.
+int32 InsertTextWithParagraphStyle(const UIDRef& story, const WideString& styleName, const WideString& text);
+// The same on the story of a text frame item.
+void FillFrameWithStyledText(const UIDRef& frame, const WideString& text, const WideString& styleName);

@@ -1,0 +1,511 @@
+// Text frames from publish XML: columns and gutter, frame options, flow registration and
+// threading, the overflow marker and the overflow script.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BuilderFixture.h"
+#include "CmdUtils.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "IScriptArgs.h"
+#include "ITextModel.h"
+#include "host/Locale.h"
+#include "host/Scripts.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+#include "page_builder/TextFrameOptions.h"
+#include "plugin/LayerHelpers.h"
+
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;
+// 60 x 24 points hold 20 characters under the capacity rule.
+constexpr const char* kLongText = "abcdefghijklmnopqrstuvwxyz0123";  // 30: overflows by 10
+constexpr const char* kShortText = "short";
+
+class TextFrameBuilderTest : public BuilderFixture {
+ protected:
+  // A TextFrame element of 60 x 24 points at (100, 100) with the attributes and one paragraph.
+  static std::string Frame(const std::string& attributes, const char* text = kShortText) {
+    return "<TextFrame X='100' Y='100' Width='60' Height='24' " + attributes + "><ParagraphStyle>" + text +
+           "</ParagraphStyle></TextFrame>";
+  }
+  XMLReference Element(const std::string& element) { return ImportChild("<Page>" + element + "</Page>"); }
+  UIDRef Build(PageContentBuilder& builder, const std::string& element) {
+    return builder.BuildPageItem(fDoc.document, Page(), Element(element));
+  }
+
+  static InterfacePtr<ITextFrameColumn> Column(const UIDRef& frame) {
+    return InterfacePtr<ITextFrameColumn>(QueryFrameColumnItem(frame));
+  }
+  // The frame items of the frame's thread, in thread order.
+  static std::vector<UID> Thread(const UIDRef& frame) {
+    std::vector<UID> items;
+    InterfacePtr<ITextFrameColumn> column(Column(frame));
+    if (!column) return items;
+    InterfacePtr<IFrameList> frames(column->GetFrameListRef(), kFrameListIID);
+    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+      InterfacePtr<ITextFrameColumn> each(frame.GetDataBase(), frames->GetNthFrameUID(i), kTextFrameColumnIID);
+      items.push_back(each->GetFrameItemUID());
+    }
+    return items;
+  }
+  // Text frame items on the document's first spread, in UID order.
+  std::vector<UIDRef> TextFrames() const {
+    std::vector<UIDRef> frames;
+    InterfacePtr<ISpreadList> spreads(fDoc.document, kSpreadListIID);
+    InterfacePtr<IHierarchy> spread(UIDRef(fDoc.document.GetDataBase(), spreads->GetNthSpreadUID(0)), kHierarchyIID);
+    UIDList all(fDoc.document.GetDataBase());
+    spread->GetDescendents(&all, kPageItemKindIID);
+    for (int32 i = 0; i < all.Length(); ++i) {
+      InterfacePtr<IPageItemKind> kind(all.GetRef(i), kPageItemKindIID);
+      if (kind->GetKind() == IPageItemKind::kTextFrame) frames.push_back(all.GetRef(i));
+    }
+    std::sort(frames.begin(), frames.end(), [](const UIDRef& a, const UIDRef& b) { return a.GetUID() < b.GetUID(); });
+    return frames;
+  }
+  std::vector<UIDRef> FramesOnLayer(const char* layer) const {
+    std::vector<UIDRef> found;
+    for (const UIDRef& frame : TextFrames())
+      if (GetPageItemLayerName(frame) == PMString(layer)) found.push_back(frame);
+    return found;
+  }
+  static std::string StoryText(const UIDRef& frame) {
+    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+    InterfacePtr<ITextModel> model(text->GetStory(frame), kTextModelIID);
+    return model ? model->GetText(0, model->TotalLength() - 1).GetUTF8String() : "<no story>";
+  }
+  bool Exists(const UIDRef& item) const { return item.IsValid() && item.GetDataBase()->IsValidUID(item.GetUID()); }
+  std::string WriteScript(const char* name) const {
+    const std::string path = fPublishFolder + "/" + name;
+    std::ofstream(path) << "//";
+    return path;
+  }
+  static InterfacePtr<IScriptArgs> Arguments() { return InterfacePtr<IScriptArgs>(UtilsBoss::QueryUtils<IScriptArgs>()); }
+};
+
+// ---- Columns, gutter and frame options ---------------------------------------------------------
+
+TEST_F(TextFrameBuilderTest, ColumnsAndGutter) {
+  const struct {
+    const char* attributes;
+    bool16 mm;
+    int32 columns;
+    double gutter;
+  } cases[] = {
+      {"", kFalse, 1, 12.0},                                         // absent: one column
+      {"NrOfColumns='0'", kFalse, 1, 12.0},                          // 0 counts as 1
+      {"NrOfColumns='-2' ColumnGutter='3'", kFalse, 1, 12.0},        // negative: host default
+      {"NrOfColumns='3'", kFalse, 3, 12.0},                          // gutter absent: 12 pt
+      {"NrOfColumns='3' ColumnGutter=''", kFalse, 3, 12.0},          // empty: 12 pt
+      {"NrOfColumns='3' ColumnGutter='5'", kFalse, 3, 5.0},          // points
+      {"NrOfColumns='3' ColumnGutter='5'", kTrue, 3, 5.0 * kMm},     // millimetres
+      {"NrOfColumns='1' ColumnGutter='5'", kFalse, 1, 12.0},         // one column: gutter not set
+  };
+  for (const auto& c : cases) {
+    PageContentBuilder builder(c.mm, kFalse, PMString(fPublishFolder));
+    const UIDRef frame = Build(builder, Frame(c.attributes));
+    InterfacePtr<ITextFrameColumn> column(Column(frame));
+    ASSERT_TRUE(column) << c.attributes;
+    EXPECT_EQ(column->GetColumnCount(), c.columns) << c.attributes;
+    EXPECT_NEAR(double(column->GetGutter()), c.gutter, 1e-9) << c.attributes << " mm=" << c.mm;
+  }
+}
+
+TEST_F(TextFrameBuilderTest, BalanceAndVerticalAlignment) {
+  const struct {
+    const char* attributes;
+    bool balance;
+    int32 justification;
+  } cases[] = {
+      {"", false, 0},
+      {"BalCols='TRUE' VerticalAlignment='justify'", true, 3},
+      {"BalCols='' VerticalAlignment='Middle'", false, 1},
+      {"BalCols='yes' VerticalAlignment='Bottom'", false, 2},
+      {"VerticalAlignment='Invalid'", false, 15},
+      {"VerticalAlignment='NUMVALUES'", false, 16},
+  };
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  for (const auto& c : cases) {
+    InterfacePtr<ITextFrameColumn> column(Column(Build(builder, Frame(c.attributes))));
+    ASSERT_TRUE(column) << c.attributes;
+    EXPECT_EQ(bool(column->GetBalanceColumns()), c.balance) << c.attributes;
+    EXPECT_EQ(column->GetVerticalJustification(), c.justification) << c.attributes;
+  }
+  // Applied to a frame that has settings already: an empty value resets them, an unknown text or
+  // an absent attribute leaves them.
+  const UIDRef frame = Build(builder, Frame("BalCols='True' VerticalAlignment='Bottom'"));
+  InterfacePtr<ITextFrameColumn> column(Column(frame));
+  ApplyVerticalAlignment(frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
+  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols='maybe'/>"));
+  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame/>"));
+  EXPECT_EQ(column->GetVerticalJustification(), 2);
+  EXPECT_TRUE(column->GetBalanceColumns());
+  ApplyVerticalAlignment(frame, Element("<TextFrame VerticalAlignment=''/>"));
+  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols=''/>"));
+  EXPECT_EQ(column->GetVerticalJustification(), 0);
+  EXPECT_FALSE(column->GetBalanceColumns());
+}
+
+TEST_F(TextFrameBuilderTest, SetFrameColumnsUsesTheColumnSettings) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const UIDRef frame = Build(builder, Frame(""));
+  SetFrameColumns(frame, 4, 7.5);
+  InterfacePtr<ITextFrameColumn> column(Column(frame));
+  EXPECT_EQ(column->GetColumnCount(), 4);
+  EXPECT_DOUBLE_EQ(double(column->GetGutter()), 7.5);
+  // An item without a text frame is left alone.
+  const UIDRef rectangle = Build(builder, "<Rectangle X='10' Y='10' Width='10' Height='10'/>");
+  SetFrameColumns(rectangle, 4, 7.5);
+  EXPECT_TRUE(Exists(rectangle));
+}
+
+TEST_F(TextFrameBuilderTest, StoryTagsAndInsets) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const UIDRef frame = Build(
+      builder, "<TextFrame X='100' Y='100' Width='60' Height='24' margin-left='2' margin-top='3' QuorvaneFieldname='f'"
+               " ItemReferenceID='r' RenderingID='7' ItemReferenceDisplayName='d' QuorvaneID='q'>"
+               "<ParagraphStyle>one</ParagraphStyle><ParagraphStyle>two</ParagraphStyle></TextFrame>");
+  ASSERT_TRUE(frame.IsValid());
+  EXPECT_EQ(StoryText(frame), "one\rtwo");
+  const struct { const char* key; const char* value; } tags[] = {
+      {"QuorvaneFieldname", "f"}, {"ItemReferenceID", "r"}, {"RenderingID", "7"},
+      {"ItemReferenceDisplayName", "d"}, {"QuorvaneID", "q"}, {"FlowName", ""}, {"FitFrame", ""}};
+  for (const auto& tag : tags) EXPECT_EQ(Tag(frame, tag.key), PMString(tag.value)) << tag.key;
+  InterfacePtr<ITextFrameColumn> column(Column(frame));
+  EXPECT_EQ(column->GetInsets(), PMRect(2, 3, 0, 0));
+  // Placed page-relative, like the shapes.
+  const PMRect page = PageBounds();
+  EXPECT_EQ(Bounds(frame), PMRect(page.Left() + 70, page.Top() + 88, page.Left() + 130, page.Top() + 112));
+}
+
+// ---- Flows -------------------------------------------------------------------------------------
+
+TEST_F(TextFrameBuilderTest, FlowsThreadByOrderThenUid) {
+  const struct {
+    const char* name;
+    std::vector<std::string> frames;  // built in this order (rising UIDs)
+    std::vector<size_t> thread;       // indexes of the frames in thread order, per head
+    size_t heads;
+  } cases[] = {
+      {"orders 10, 2 and none", {"FlowName='A' FlowOrder='10'", "FlowName='A' FlowOrder='2'", "FlowName='A'"}, {2, 1, 0}, 1},
+      {"empty order counts 0", {"FlowName='A' FlowOrder='1'", "FlowName='A' FlowOrder=''"}, {1, 0}, 1},
+      {"equal orders by UID", {"FlowName='A' FlowOrder='5'", "FlowName='A' FlowOrder='5'"}, {0, 1}, 1},
+      {"negative first", {"FlowName='A' FlowOrder='0'", "FlowName='A' FlowOrder='-3'"}, {1, 0}, 1},
+      {"no number reads as 0", {"FlowName='A' FlowOrder='1'", "FlowName='A' FlowOrder='x'"}, {1, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    std::vector<UIDRef> frames;
+    for (const std::string& attributes : c.frames) frames.push_back(Build(builder, Frame(attributes)));
+    builder.ThreadFlows();
+    std::vector<UID> expected;
+    for (size_t index : c.thread) expected.push_back(frames[index].GetUID());
+    EXPECT_EQ(Thread(frames[0]), expected) << c.name;
+    ASSERT_EQ(builder.ThreadHeads().size(), c.heads) << c.name;
+    EXPECT_EQ(builder.ThreadHeads()[0], frames[c.thread[0]]) << c.name;
+  }
+}
+
+TEST_F(TextFrameBuilderTest, EqualOrdersFollowUidNotRegistration) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const UIDRef low = Build(builder, Frame(""));
+  const UIDRef high = Build(builder, Frame(""));
+  builder.AddFlowEntry(PMString("F"), PMString("3"), high);
+  builder.AddFlowEntry(PMString("F"), PMString("3"), low);
+  builder.ThreadFlows();
+  EXPECT_EQ(Thread(high), (std::vector<UID>{low.GetUID(), high.GetUID()}));
+  ASSERT_EQ(builder.ThreadHeads().size(), 1u);
+  EXPECT_EQ(builder.ThreadHeads()[0], low);
+}
+
+TEST_F(TextFrameBuilderTest, NamesDifferingInCaseAreTwoFlowsAndALoneFrameIsAHead) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const UIDRef upper = Build(builder, Frame("FlowName='Main'"));
+  const UIDRef lower = Build(builder, Frame("FlowName='main'"));
+  const UIDRef unnamed = Build(builder, Frame("FlowName=''"));
+  EXPECT_EQ(builder.FlowNames(), (std::vector<PMString>{PMString("Main"), PMString("main")}));
+  builder.ThreadFlows();
+  EXPECT_EQ(Thread(upper), std::vector<UID>{upper.GetUID()});
+  EXPECT_EQ(Thread(lower), std::vector<UID>{lower.GetUID()});
+  EXPECT_EQ(builder.ThreadHeads(), (std::vector<UIDRef>{upper, lower}));
+  EXPECT_EQ(Tag(upper, "FlowName"), PMString("Main"));
+  EXPECT_EQ(Tag(unnamed, "FlowName"), PMString(""));
+  builder.ClearFlowTables();
+  EXPECT_TRUE(builder.FlowNames().empty());
+  EXPECT_TRUE(builder.ThreadHeads().empty());
+}
+
+TEST_F(TextFrameBuilderTest, FitFrameInsideAndOutsideAFlow) {
+  // Fitted, the 60-point frame holding 5 characters keeps one 12-point line.
+  const struct {
+    const char* attributes;
+    const char* tag;        // the FitFrame tag written
+    bool fittedAtBuild;
+    bool fittedByThreading;
+  } cases[] = {
+      {"FitFrame='true'", "", true, true},
+      {"FitFrame='True' FlowName='F'", "True", false, true},
+      {"FitFrame='true' FlowName='F'", "true", false, false},
+      {"FlowName='F'", "False", false, false},
+      {"FitFrame='False'", "", false, false},
+  };
+  for (const auto& c : cases) {
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const UIDRef frame = Build(builder, Frame(c.attributes));
+    EXPECT_EQ(Tag(frame, "FitFrame"), PMString(c.tag)) << c.attributes;
+    EXPECT_DOUBLE_EQ(double(Bounds(frame).Height()), c.fittedAtBuild ? 12.0 : 24.0) << c.attributes;
+    builder.ThreadFlows();
+    EXPECT_DOUBLE_EQ(double(Bounds(frame).Height()), c.fittedByThreading ? 12.0 : 24.0) << c.attributes;
+  }
+}
+
+// ---- Overflow marker ---------------------------------------------------------------------------
+
+TEST_F(TextFrameBuilderTest, ShowOverflowMatrix) {
+  const struct {
+    uint16 locale;
+    const char* attributes;
+    const char* text;
+    bool marker;
+  } cases[] = {
+      {0x0400, "ShowOverflow='True'", kLongText, true},
+      {0xFF00, "ShowOverflow='True'", kLongText, true},
+      {0x04FF, "ShowOverflow='True'", kLongText, true},
+      {0x0100, "ShowOverflow='True'", kLongText, false},       // the layout host's locale
+      {0x0200, "ShowOverflow='True'", kLongText, false},
+      {0x0400, "ShowOverflow='true'", kLongText, false},       // exact case only
+      {0x0400, "ShowOverflow='True' FlowName='F'", kLongText, false},
+      {0x0400, "ShowOverflow='True' FlowName=''", kLongText, true},
+      {0x0400, "", kLongText, false},                          // default "False"
+      {0x0400, "ShowOverflow='True'", kShortText, false},      // no overflow
+  };
+  for (const auto& c : cases) {
+    host::SetLocaleFeatureSet(c.locale);
+    const size_t before = FramesOnLayer("OverFlow").size();
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const UIDRef frame = Build(builder, Frame(c.attributes, c.text));
+    ASSERT_TRUE(Exists(frame)) << c.attributes;
+    EXPECT_EQ(FramesOnLayer("OverFlow").size() - before, c.marker ? 1u : 0u)
+        << std::hex << c.locale << " " << c.attributes << " " << c.text;
+    InterfacePtr<IGraphicStyleAttributes> style(frame, kGraphicStyleIID);
+    EXPECT_EQ(style->GetStrokeSwatch() == PMString("OverFlow"), c.marker) << c.attributes;
+  }
+}
+
+TEST_F(TextFrameBuilderTest, MarkerSitsOnTheFrameCornerAndHoldsTheOverflowCount) {
+  host::SetLocaleFeatureSet(0x0400);
+  const struct {
+    bool16 mm;
+    const char* geometry;
+    PMRect frame;  // page-relative, points
+  } cases[] = {
+      {kFalse, "X='100' Y='100' Width='60' Height='24'", PMRect(70, 88, 130, 112)},
+      {kTrue, "X='100' Y='50' Width='40' Height='20'", PMRect(80 * kMm, 40 * kMm, 120 * kMm, 60 * kMm)},
+  };
+  for (const auto& c : cases) {
+    PageContentBuilder builder(c.mm, kFalse, PMString(fPublishFolder));
+    const std::string element = std::string("<TextFrame ") + c.geometry + " ShowOverflow='True'><ParagraphStyle>" +
+                                std::string(2000, 'x') + "</ParagraphStyle></TextFrame>";
+    const UIDRef frame = Build(builder, element);
+    const std::vector<UIDRef> markers = FramesOnLayer("OverFlow");
+    ASSERT_FALSE(markers.empty());
+    const UIDRef marker = markers.back();
+    const PMRect page = PageBounds();
+    PMRect expectedFrame = c.frame;
+    expectedFrame.MoveRel(page.Left(), page.Top());
+    const PMRect frameBounds = Bounds(frame), markerBounds = Bounds(marker);
+    EXPECT_NEAR(double(frameBounds.Right()), double(expectedFrame.Right()), 1e-6);
+    EXPECT_NEAR(double(frameBounds.Bottom()), double(expectedFrame.Bottom()), 1e-6);
+    EXPECT_NEAR(double(markerBounds.Left()), double(frameBounds.Right()), 1e-6) << "mm=" << c.mm;
+    EXPECT_NEAR(double(markerBounds.Top()), double(frameBounds.Bottom()), 1e-6) << "mm=" << c.mm;
+    EXPECT_NEAR(double(markerBounds.Width()), 14 * kMm, 1e-6);
+    EXPECT_NEAR(double(markerBounds.Height()), 6 * kMm, 1e-6);
+    // The marker's text is the frame's overflow count, in the paragraph style "OverFlow".
+    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+    const int32 overflow = text->GetOversetCount(frame);
+    ASSERT_GT(overflow, 0);
+    EXPECT_EQ(StoryText(marker), std::to_string(overflow));
+    InterfacePtr<ITextModel> markerStory(text->GetStory(marker), kTextModelIID);
+    EXPECT_EQ(markerStory->GetParagraphStyleAt(0), PMString("OverFlow"));
+  }
+  // The marker rectangle itself, before the page offset: 14 x 6 mm centred 7 and 3 mm beyond the
+  // frame's corner at (120, 60) mm.
+  PageContentBuilder mm(kTrue, kFalse, PMString(fPublishFolder));
+  const PMRect r = mm.ReadTextFrameSize(Element("<TextFrame X='100' Y='50' Width='40' Height='20'/>"));
+  EXPECT_NEAR(double((r.Left() + r.Right()) / 2.0), 127 * kMm, 1e-6);
+  EXPECT_NEAR(double((r.Top() + r.Bottom()) / 2.0), 63 * kMm, 1e-6);
+}
+
+// ---- Overflow script ---------------------------------------------------------------------------
+
+class OverflowScriptTest : public TextFrameBuilderTest {
+ protected:
+  void SetUp() override {
+    TextFrameBuilderTest::SetUp();
+    fScript = WriteScript("over.jsx");
+  }
+  int Runs() const {
+    int runs = 0;
+    for (const auto& run : host::ScriptRuns())
+      if (run.path == fScript) ++runs;
+    return runs;
+  }
+  std::string fScript;
+};
+
+TEST_F(OverflowScriptTest, RunsOnlyForAnOverflowingFrameAndDeletesIt) {
+  host::RegisterScript(fScript, [](const RunScriptParams&) { return ErrorCode(kSuccess); });
+  const struct {
+    std::string attributes;
+    const char* text;
+    int runs;
+    bool frameStays;
+  } cases[] = {
+      {"ScriptOverflow='" + fScript + "'", kLongText, 1, false},
+      {"ScriptOverflow='" + fScript + "'", kShortText, 0, true},   // no overflow
+      {"", kLongText, 0, true},                                     // no script
+      {"ScriptOverflow=''", kLongText, 0, true},
+      {"ScriptOverflow='" + fPublishFolder + "/missing/over.jsx'", kLongText, 0, true},  // not searched by name
+      {"ScriptOverflow='over.jsx'", kLongText, 0, true},            // relative: no search
+  };
+  for (const auto& c : cases) {
+    const int before = Runs();
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const XMLReference element = Element(Frame(c.attributes, c.text));
+    const size_t framesBefore = TextFrames().size();
+    const UIDRef result = builder.BuildPageItem(fDoc.document, Page(), element);
+    EXPECT_EQ(Runs() - before, c.runs) << c.attributes << " " << c.text;
+    EXPECT_EQ(TextFrames().size() - framesBefore, c.frameStays ? 1u : 0u) << c.attributes;
+    // The answer is the frame that stands, or nothing.
+    EXPECT_EQ(result.IsValid(), c.frameStays) << c.attributes;
+    if (result.IsValid()) {
+      EXPECT_TRUE(Exists(result));
+    }
+  }
+}
+
+TEST_F(OverflowScriptTest, ScriptGetsTheFrameAndElementAndFailureKeepsTheFrame) {
+  std::vector<std::string> seen;
+  ErrorCode answer = kSuccess;
+  host::RegisterScript(fScript, [&](const RunScriptParams&) {
+    for (const char* name : {"arg1", "arg2", "arg3"}) seen.push_back(Arguments()->Get(PMString(name)).GetUTF8String());
+    return answer;
+  });
+  InterfacePtr<IDocument> doc(fDoc.document, kDocumentIID);
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const XMLReference element = Element(Frame("ScriptOverflow='" + fScript + "' Lock='True'", kLongText));
+
+  answer = kFailure;
+  const UIDRef kept = builder.BuildPageItem(fDoc.document, Page(), element);
+  ASSERT_TRUE(Exists(kept));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], doc->GetName().GetUTF8String());
+  EXPECT_EQ(seen[1], std::to_string(element.GetUID().Get()));
+  EXPECT_EQ(seen[2], std::to_string(kept.GetUID().Get()));
+  // A failed run leaves the arguments set and the frame locked as the element asks.
+  EXPECT_EQ(Arguments()->Get(PMString("arg3")), PMString(seen[2]));
+  InterfacePtr<IPositionLock> lock(kept, kPositionLockIID);
+  EXPECT_TRUE(lock->IsLocked());
+  EXPECT_EQ(host::ScriptRuns().back().result, kFailure);
+}
+
+TEST_F(OverflowScriptTest, RunOnceValues) {
+  host::RegisterScript(fScript, [](const RunScriptParams&) { return ErrorCode(kSuccess); });
+  const struct {
+    const char* runOnce;
+    bool rebuilt;
+  } cases[] = {{nullptr, false}, {"True", false}, {"false", false}, {"FALSE", false}, {"", false}, {"False", true}};
+  for (const auto& c : cases) {
+    std::string attributes = "ScriptOverflow='" + fScript + "'";
+    if (c.runOnce) attributes += std::string(" RunOnce='") + c.runOnce + "'";
+    const int before = Runs();
+    const size_t framesBefore = TextFrames().size();
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const UIDRef result = Build(builder, Frame(attributes, kLongText));
+    const char* label = c.runOnce ? c.runOnce : "(absent)";
+    // The script runs once either way: a rebuilt frame that still overflows is not run again.
+    EXPECT_EQ(Runs() - before, 1) << label;
+    EXPECT_EQ(TextFrames().size() - framesBefore, c.rebuilt ? 1u : 0u) << label;
+    EXPECT_EQ(result.IsValid(), c.rebuilt) << label;
+    if (c.rebuilt) {
+      EXPECT_TRUE(Exists(result)) << label;
+      EXPECT_EQ(StoryText(result), kLongText);
+    }
+  }
+}
+
+TEST_F(OverflowScriptTest, ScriptThatShortensTheTextEndsTheOverflow) {
+  XMLReference element;
+  host::RegisterScript(fScript, [&](const RunScriptParams&) {
+    // The script cuts the paragraph of the element to its first five characters.
+    InterfacePtr<IIDXMLElement> frame(element.Instantiate());
+    InterfacePtr<IIDXMLElement> paragraph(frame->GetNthChild(0).Instantiate());
+    InterfacePtr<ITextModelCmds> commands(paragraph->GetTextModelRef(), kTextModelCmdsIID);
+    InterfacePtr<ICommand> cut(commands->DeleteCmd(paragraph->GetTextStart() + 5,
+                                                    paragraph->GetTextEnd() - paragraph->GetTextStart() - 5));
+    return ErrorCode(CmdUtils::ProcessCommand(cut));
+  });
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  element = Element(Frame("ScriptOverflow='" + fScript + "' RunOnce='False' FlowName='F' GroupID='g'", kLongText));
+  const UIDRef result = builder.BuildPageItem(fDoc.document, Page(), element);
+  EXPECT_EQ(Runs(), 1);
+  ASSERT_TRUE(Exists(result));
+  EXPECT_EQ(StoryText(result), "abcde");
+  EXPECT_FALSE(TextFrameOverflows(result));
+  ASSERT_EQ(TextFrames().size(), 1u);
+  EXPECT_EQ(TextFrames()[0], result);
+  // Only the rebuilt frame is left in the flow tables and the group map.
+  ASSERT_EQ(builder.FlowEntries().size(), 1u);
+  EXPECT_EQ(builder.FlowEntries()[0].second, result);
+  ASSERT_EQ(builder.FlowOrders().size(), 1u);
+  EXPECT_EQ(builder.FlowOrders()[0].second, result);
+  const UIDList& group = builder.GroupMap().begin()->second.at(PMString("g"));
+  ASSERT_EQ(group.Length(), 1);
+  EXPECT_EQ(group.GetRef(0), result);
+  builder.ThreadFlows();
+  EXPECT_EQ(builder.ThreadHeads(), std::vector<UIDRef>{result});
+}
+
+TEST_F(OverflowScriptTest, ScriptThatNeverClearsTheOverflowRebuildsOnce) {
+  host::SetLocaleFeatureSet(0x0400);
+  host::RegisterScript(fScript, [](const RunScriptParams&) { return ErrorCode(kSuccess); });
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const XMLReference element =
+      Element(Frame("ScriptOverflow='" + fScript + "' RunOnce='False' ShowOverflow='True' Lock='True'", kLongText));
+  const UIDRef result = builder.BuildPageItem(fDoc.document, Page(), element);
+  EXPECT_EQ(Runs(), 1);
+  ASSERT_TRUE(Exists(result));
+  EXPECT_TRUE(TextFrameOverflows(result));
+  InterfacePtr<IPositionLock> lock(result, kPositionLockIID);
+  EXPECT_TRUE(lock->IsLocked());
+  // The first frame and its marker went; the rebuilt frame and its own marker stand.
+  EXPECT_EQ(FramesOnLayer("OverFlow").size(), 1u);
+  EXPECT_EQ(TextFrames().size(), 2u);
+  // The same element built again by the same builder is not rebuilt a second time.
+  const UIDRef again = builder.BuildPageItem(fDoc.document, Page(), element);
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_TRUE(Exists(again));
+}
+
+TEST_F(OverflowScriptTest, PathOutsideTheFoldersIsRefusedAndNoted) {
+  const std::string elsewhere = FileRootPath() + "/elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const std::string outside = elsewhere + "/over.jsx";
+  std::ofstream(outside) << "//";
+  int outsideRuns = 0;
+  host::RegisterScript(outside, [&](const RunScriptParams&) { ++outsideRuns; return ErrorCode(kSuccess); });
+  for (const std::string& path : {outside, std::string("../elsewhere/over.jsx"), std::string("C:\\\\over.jsx")}) {
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const UIDRef frame = Build(builder, Frame("ScriptOverflow='" + path + "'", kLongText));
+    EXPECT_TRUE(Exists(frame)) << path;
+    ASSERT_EQ(builder.PublishErrors().size(), 1u) << path;
+    EXPECT_EQ(builder.PublishErrors()[0].GetUTF8String().rfind("ScriptOverflow: ", 0), 0u) << path;
+  }
+  EXPECT_EQ(outsideRuns, 0);
+}
+
+}  // namespace
