@@ -4,6 +4,7 @@
 
 #include "CmdUtils.h"
 #include "ICommand.h"
+#include "IDataBase.h"
 #include "ITextModel.h"
 #include "WLocaleSetting.h"
 #include "document_builder/TextFrameLinks.h"
@@ -435,6 +436,11 @@ bool DeleteItems(const UIDList& items) {
   return CmdUtils::ProcessCommand(erase) == kSuccess;
 }
 
+// Whether the object is still in its database (a script may have deleted it).
+bool Alive(const UIDRef& object) {
+  return object.IsValid() && object.GetDataBase()->IsValidUID(object.GetUID());
+}
+
 bool ThreadPrecedes(const std::pair<int32, UIDRef>& a, const std::pair<int32, UIDRef>& b) {
   if (a.first != b.first) return a.first < b.first;
   const auto dbA = reinterpret_cast<uintptr_t>(a.second.GetDataBase());
@@ -518,7 +524,12 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   }
 
   const UIDRef standing = RunOverflowScript(document, page, frame, element);
-  // A rebuilt frame has had its own lock; a deleted frame gets none.
+  // A rebuilt frame has had its own lock; a deleted frame gets none and is never answered, also
+  // when a script deleted it by itself.
+  if (!Alive(standing)) {
+    if (standing == frame) ForgetFrame(frame);
+    return kInvalidUIDRef;
+  }
   if (standing == frame) ApplyLock(frame, element);
   return standing;
 }
@@ -608,13 +619,12 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (fRebuiltElements.count(elementId) != 0) return frame;
   if (!RunScriptForItem(document, frame, element, file)) return frame;
 
-  UIDList doomed(frame);
+  // The script may have deleted the frame or its marker itself; what is left goes now.
+  UIDList doomed(frame.GetDataBase());
+  if (Alive(frame)) doomed.Append(frame.GetUID());
   const auto marker = fMarkers.find(frame.GetUID().Get());
-  if (marker != fMarkers.end()) {
-    InterfacePtr<IPMUnknown> markerItem(marker->second, kIPMUnknownIID);
-    if (markerItem) doomed.Append(marker->second.GetUID());
-  }
-  if (!DeleteItems(doomed)) return frame;
+  if (marker != fMarkers.end() && Alive(marker->second)) doomed.Append(marker->second.GetUID());
+  if (!doomed.IsEmpty() && !DeleteItems(doomed)) return frame;
   ForgetFrame(frame);
   if (Value(element, "RunOnce") != WideString("False")) return kInvalidUIDRef;
   fRebuiltElements.insert(elementId);

@@ -491,6 +491,34 @@ TEST_F(OverflowScriptTest, ScriptThatNeverClearsTheOverflowRebuildsOnce) {
   EXPECT_TRUE(Exists(again));
 }
 
+TEST_F(OverflowScriptTest, FrameTheScriptDeletesItselfIsNeverAnswered) {
+  ErrorCode answer = kSuccess;
+  host::RegisterScript(fScript, [&](const RunScriptParams&) {
+    InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+    const UID frame(static_cast<uint32>(Arguments()->Get(PMString("arg3")).GetAsNumber()));
+    items->Delete(UIDList(UIDRef(fDoc.document.GetDataBase(), frame)));
+    return answer;
+  });
+  const struct {
+    ErrorCode answer;
+    const char* runOnce;
+    bool rebuilt;
+  } cases[] = {{kSuccess, "True", false}, {kSuccess, "False", true}, {kFailure, "False", false}};
+  for (const auto& c : cases) {
+    answer = c.answer;
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const UIDRef result = Build(builder, Frame("ScriptOverflow='" + fScript + "' FlowName='F' RunOnce='" +
+                                               std::string(c.runOnce) + "'", kLongText));
+    EXPECT_EQ(result.IsValid(), c.rebuilt) << c.answer << c.runOnce;
+    if (result.IsValid()) {
+      EXPECT_TRUE(Exists(result));
+    }
+    // The flow tables hold only frames that stand.
+    for (const auto& entry : builder.FlowEntries()) EXPECT_TRUE(Exists(entry.second)) << c.answer << c.runOnce;
+    EXPECT_EQ(builder.FlowEntries().size(), c.rebuilt ? 1u : 0u);
+  }
+}
+
 TEST_F(OverflowScriptTest, PathOutsideTheFoldersIsRefusedAndNoted) {
   const std::string elsewhere = FileRootPath() + "/elsewhere";
   std::filesystem::create_directories(elsewhere);
