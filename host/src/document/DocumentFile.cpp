@@ -162,6 +162,8 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
       out.append_attribute("gutter") = Num(n->gutter).c_str();
       out.append_attribute("insets") = Rect(n->insets).c_str();
       if (n->capacityOverride >= 0) out.append_attribute("capacity") = n->capacityOverride;
+      if (n->balanceColumns) out.append_attribute("balance") = "true";
+      if (n->verticalJustification != 0) out.append_attribute("vjust") = n->verticalJustification;
       break;
     case NodeKind::kImage:
       out.append_attribute("kind") = "image";
@@ -577,6 +579,8 @@ struct Reader {
     n->gutter = Real(xml, "gutter", "12");
     n->insets = Rect(xml, "insets");
     n->capacityOverride = Int32(xml, "capacity", 0, -1);
+    n->balanceColumns = xml.attribute("balance").as_bool();
+    n->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
     n->bounds = Rect(xml, "bounds");
     n->file = Unescape(xml.attribute("file").as_string());
     n->link = Ref(xml, "link");

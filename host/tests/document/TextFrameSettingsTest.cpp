@@ -6,6 +6,9 @@
 #include "HostIds.h"
 #include "HostTest.h"
 #include "IPageItem.h"
+#include "IDFile.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "TestSupport.h"
@@ -77,6 +80,29 @@ TEST_F(TextFrameSettingsTest, FrameTakesNoTextWhenItsCapacityIsZero) {
   // Insets that leave no line: the rule gives 0.
   column->SetInsets(PMRect(0, 13, 0, 0));
   EXPECT_TRUE(column->TakesNoText());
+}
+
+TEST_F(TextFrameSettingsTest, DocumentFileKeepsBalanceAndJustification) {
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef plain = items->CreateTextFrame(host::SpreadLayerOf(fDoc, 0), PMRect(0, 100, 60, 124));
+  InterfacePtr<ITextFrameColumn> column(fColumn, kTextFrameColumnIID);
+  column->SetBalanceColumns(kTrue);
+  column->SetVerticalJustification(16);
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/settings.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  const struct { UIDRef frame; bool balance; int32 justification; } cases[] = {
+      {fFrame, true, 16}, {plain, false, 0}};
+  for (const auto& c : cases) {
+    InterfacePtr<IGraphicFrameData> data(copy.GetDataBase(), c.frame.GetUID(), kGraphicFrameDataIID);
+    ASSERT_TRUE(data);
+    InterfacePtr<ITextFrameColumn> reopened(copy.GetDataBase(), data->GetTextContentUID(), kTextFrameColumnIID);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(bool(reopened->GetBalanceColumns()), c.balance);
+    EXPECT_EQ(reopened->GetVerticalJustification(), c.justification);
+  }
 }
 
 }  // namespace
