@@ -12,6 +12,7 @@
 #include "IHierarchy.h"
 #include "IScriptArgs.h"
 #include "ITextModel.h"
+#include "host/Journal.h"
 #include "host/Locale.h"
 #include "host/Scripts.h"
 #include "page_builder/PageContentBuilder.h"
@@ -180,6 +181,60 @@ TEST_F(TextFrameBuilderTest, StoryTagsAndInsets) {
   // Placed page-relative, like the shapes.
   const PMRect page = PageBounds();
   EXPECT_EQ(Bounds(frame), PMRect(page.Left() + 70, page.Top() + 88, page.Left() + 130, page.Top() + 112));
+}
+
+TEST_F(TextFrameBuilderTest, AttributesApplyInTheTextFrameOrder) {
+  const std::string element =
+      "<TextFrame X='100' Y='100' Width='60' Height='24' Rotation='10' HorizontalScale='1.5' VerticalScale='1'"
+      " Skew='5' VerticalAlignment='Middle' StrokeThickness='2' Stroke='Black' Background='Black'"
+      " margin-left='1' Opacity='80' Transparency='Hue' CornerType='Rounded' CornerRadius='3' Name='n'"
+      " ScriptLabel='l' WMode='1' WIgnore='1' BalCols='True' ObjectStyle='' QuorvaneFieldname='f'"
+      " ItemReferenceID='i' RenderingID='r' ItemReferenceDisplayName='d' FlowName='F' FlowOrder='2'"
+      " QuorvaneID='q' FitFrame='True' Lock='True'><ParagraphStyle>text</ParagraphStyle></TextFrame>";
+  const XMLReference ref = Element(element);
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t from = host::GetJournal().Size();
+  const UIDRef frame = builder.BuildPageItem(fDoc.document, Page(), ref);
+  ASSERT_TRUE(frame.IsValid());
+  // Commands, tag writes, direct changes of the text frame and the position lock, in order.
+  const uint32 column = 1;
+  std::vector<uint32> trace;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i) {
+    const host::JournalEntry& e = entries[i];
+    if (e.kind == host::JournalKind::kCommand) trace.push_back(e.id);
+    if (e.kind != host::JournalKind::kNotification) continue;
+    if (e.id == kSetTagChange.Get()) trace.push_back(e.id);
+    if (e.id == kSetItemLockChange.Get() && e.protocol == kPositionLockIID.Get()) trace.push_back(e.id);
+    if (e.id == kDirectChange.Get() && e.protocol == kTextFrameColumnIID.Get()) trace.push_back(column);
+  }
+  const auto created = std::find(trace.begin(), trace.end(), kCreatePageItemCmdBoss.Get());
+  ASSERT_NE(created, trace.end());
+  trace.erase(trace.begin(), created + 1);
+  const uint32 tag = kSetTagChange.Get(), transform = kTransformCmdBoss.Get(), wrap = kTextWrapCmdBoss.Get(),
+               corners = kApplyGraphicAttrsCmdBoss.Get();
+  const std::vector<uint32> expected{
+      transform, transform, transform,                                       // rotation, scale, skew
+      column,                                                                // vertical alignment
+      kStrokeWeightCmdBoss.Get(), kStrokeSwatchCmdBoss.Get(), kFillSwatchCmdBoss.Get(),
+      column,                                                                // insets
+      kSetItemAttrCmdBoss.Get(), kBlendModeCmdBoss.Get(), corners, corners,  // opacity, blend, corners
+      tag, tag,                                                              // name tag, script label
+      wrap, wrap,                                                            // wrap mode, ignore wrap
+      column,                                                                // balance columns
+      kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
+      kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(), kLineEndStartCmdBoss.Get(),
+      kApplyObjectStyleCmdBoss.Get(),                                        // object style
+      kInsertTextCmdBoss.Get(),                                              // story text
+      tag, tag, tag, tag, tag, tag,                                          // field .. FlowOrder tags
+      tag,                                                                   // server id
+      tag,                                                                   // FitFrame kept for the flow
+      kSetItemLockChange.Get()};                                             // lock, last
+  EXPECT_EQ(trace, expected);
+  EXPECT_EQ(Tag(frame, "FitFrame"), PMString("True"));
+  EXPECT_EQ(Tag(frame, "FlowOrder"), PMString("2"));
+  ASSERT_EQ(builder.FlowOrders().size(), 1u);
+  EXPECT_EQ(builder.FlowOrders()[0].first, 2);
 }
 
 // ---- Flows -------------------------------------------------------------------------------------
