@@ -13,7 +13,7 @@ PMString ReadConfigValue(const PMString& key) {
   return ini.Read(PMString(ConfigFile::kSection), key);
 }
 
-void WriteConfigValue(const PMString& key, const PMString& value) {
+bool WriteConfigValue(const PMString& key, const PMString& value) {
   // GetConfigFilePath creates the folder; an empty file is made when there is none.
   PMString path = ConfigFile::GetConfigFilePath();
   IDFile file = FileUtils::PMStringToSysFile(path);
@@ -21,5 +21,6 @@ void WriteConfigValue(const PMString& key, const PMString& value) {
     if (std::FILE* created = FileUtils::OpenFile(file, "w")) std::fclose(created);
   }
   IniFileAccess ini;
-  if (ini.SetFile(path)) ini.Write(PMString(ConfigFile::kSection), key, value);
+  if (!ini.SetFile(path)) return false;
+  return ini.Write(PMString(ConfigFile::kSection), key, value);
 }

@@ -5,5 +5,5 @@
 
 // The key's value; the empty text when the file or the key is missing.
 PMString ReadConfigValue(const PMString& key);
-// Writes the key, creating the folder and the file first when they are missing.
-void WriteConfigValue(const PMString& key, const PMString& value);
+// Writes the key, creating the folder and the file first when they are missing; true when written.
+bool WriteConfigValue(const PMString& key, const PMString& value);

@@ -1,5 +1,78 @@
 #include "panel_commands/MTActionComponent.h"
 
+#include "CAlert.h"
+#include "InterfacePtr.h"
+#include "panel_commands/LogInDialog.h"
+#include "panel_commands/MenuStates.h"
+#include "panel_commands/NotBuilt.h"
+#include "panel_commands/SessionCommands.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/MTFacade.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTActionComponent)
+
+namespace {
+constexpr char kProductTitle[] = "Folionet";
+constexpr char kVersionText[] = "1.0";
+}  // namespace
+
+void RefreshAllPanels() {
+  // The browsers' reloads and button updaters belong to their panels' commands.
+  ReportNotBuilt("ReloadLibraryBrowser");
+  ReportNotBuilt("ReloadImageViewer");
+  ReportNotBuilt("UpdateImageViewerButtons");
+  ReportNotBuilt("ReloadExtensionBrowser");
+  ReportNotBuilt("UpdateWorkBoxButtons");
+  ReportNotBuilt("UpdateReviewButtons");
+  ReportNotBuilt("ReloadContentBrowser");
+}
+
+void ShowAboutBox() {
+  PMString text = FormatTranslated(kFolionetStringPrefix "kMTAboutBoxStringKey",
+                                   {PMString(kProductTitle, kFalse), PMString(kVersionText, kFalse)});
+  text.SetTranslatable(kFalse);
+  CAlert::ModalAlert(text, PMString("OK"), PMString(), PMString(), 1, 1);
+}
+
+void MTActionComponent::DoAction(ActionID action) {
+  if (action == kMTAboutActionID) {
+    ShowAboutBox();
+  } else if (action == kMTLanguageActionID) {
+    if (IsLoggedIn() && SelectLanguage()) {
+      ReportNotBuilt("ReloadProjectTree");
+      ReportNotBuilt("ReloadImageViewer");
+    }
+  } else if (action == kMTLogInActionID) {
+    if (LogInToServer()) {
+      InterfacePtr<IMTFacade> facade(QueryMTFacade());
+      const int32 index = facade ? facade->GetValue(PMString("LanguageIndex")).GetAsNumber() : 0;
+      ShowLanguageFlagAndName(index);
+      RefreshAllPanels();
+    }
+  } else if (action == kMTLogOffActionID) {
+    LogOffFromServer();
+  } else if (action == kMTClearCacheActionID) {
+    if (IsLoggedIn()) ClearCache();
+  } else if (action == kMTUseHighResActionID) {
+    if (IsLoggedIn()) SetUseHighResOn();
+  } else if (action == kMTUseLowResActionID) {
+    if (IsLoggedIn()) SetUseHighResOff();
+  } else if (action == kMTChangePasswordActionID) {
+    OpenChangePasswordPage();
+  } else if (action == kMTSettingsActionID) {
+    EditSettings();
+  }
+  // The server-host item and every other id do nothing.
+}
+
+void MTActionComponent::UpdateActionStates(ActionStateList* states) {
+  if (!states) return;
+  const bool loggedIn = IsLoggedIn();
+  constexpr uint32 kSessionMask = 0x869;  // language, clear cache, both resolutions, change password
+  for (ActionState& entry : *states) {
+    const int64_t offset = static_cast<int64_t>(entry.action.Get()) - static_cast<int64_t>(kMTLanguageActionID.Get());
+    if (offset < 0 || offset > 11) continue;
+    if ((kSessionMask >> offset) & 1u) entry.state = loggedIn ? 1 : 0;
+  }
+}

@@ -1,5 +1,5 @@
-// MTActionComponent: action component of the plug-in's menu actions.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTActionComponent: the actions of the main panel's popup menu (about, language, log in, log
+// off, clear cache, image resolution, change password, settings) and their enabled states.
 #pragma once
 
 #include "CActionComponent.h"
@@ -8,4 +8,14 @@ class MTActionComponent : public CActionComponent {
  public:
   explicit MTActionComponent(IPMUnknown* boss) : CActionComponent(boss) {}
   ~MTActionComponent() override = default;
+
+  void DoAction(ActionID action) override;
+  // The session-bound actions (language, clear cache, both resolutions, change password) are
+  // enabled only while a user is logged in; others keep the state the host gave them.
+  void UpdateActionStates(ActionStateList* states) override;
 };
+
+// Reloads the browsers, the image viewer and the button states after a log in.
+void RefreshAllPanels();
+// The about alert.
+void ShowAboutBox();

@@ -1,5 +1,5 @@
-// MTButtonObserver: observer of the panels' buttons.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTButtonObserver: observer of the panels' push buttons. A press resets the browser flags,
+// records the selection of the button's tree and runs the button's command (PanelButtonCommands).
 #pragma once
 
 #include "CObserver.h"
@@ -8,4 +8,8 @@ class MTButtonObserver : public CObserver {
  public:
   explicit MTButtonObserver(IPMUnknown* boss) : CObserver(boss) {}
   ~MTButtonObserver() override = default;
+
+  void Update(ClassID theChange, ISubject* theSubject, PMIID protocol, void* changedBy) override;
+  void AutoAttach() override;
+  void AutoDetach() override;
 };

@@ -1,5 +1,11 @@
 #include "panel_commands/MTDialogController.h"
 
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "InterfacePtr.h"
+#include "WidgetBaseIds.h"
+#include "panel_commands/LogInDialog.h"
+#include "plugin/FolionetID.h"
 #include "plugin/FrameCalls.h"
 #include "plugin/ImplementationGlue.h"
 
@@ -11,3 +17,22 @@ bool gDialogCancelled = false;
 
 void SetDialogCancelled(bool cancelled) { gDialogCancelled = cancelled; }
 bool IsDialogCancelled() { return gDialogCancelled; }
+
+void MTDialogController::CancelDialog() { SetDialogCancelled(true); }
+
+WidgetID MTDialogController::ValidateDialogFields(IActiveContext* context) {
+  const WidgetID base = CDialogController::ValidateDialogFields(context);
+  InterfacePtr<IDialogController> controller(this, kDialogControllerIID);
+  if (!controller) return base;
+  InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
+  if (!panel) return base;
+  if (!panel->FindWidget(kLogInMarkerWidgetID, 9999)) return base;
+  if (controller->GetTextControlData(kLogInUserWidgetID, panel).IsEmpty()) return kLogInUserWidgetID;
+  if (controller->GetTextControlData(kLogInPasswordWidgetID, panel).IsEmpty()) return kLogInPasswordWidgetID;
+  PMString server = controller->GetTextControlData(kLogInServerWidgetID, panel);
+  server.Translate();
+  PMString placeholder(kFolionetStringPrefix "kMTSelectWebHostStringKey");
+  placeholder.Translate();
+  if (server == placeholder) return kLogInServerWidgetID;
+  return base;
+}

@@ -1,5 +1,6 @@
-// MTDialogController: controller of the log-in dialog; its cancel is remembered in the
-// process-wide dialog cancelled flag, which every dialog runner clears before it opens its dialog.
+// MTDialogController: controller of the plug-in's modal dialogs. A cancel is remembered in the
+// process-wide dialog cancelled flag, which every dialog runner clears before it opens its dialog
+// and reads after the modal loop; the log-in dialog is refused while its fields are incomplete.
 #pragma once
 
 #include "CDialogController.h"
@@ -8,6 +9,12 @@ class MTDialogController : public CDialogController {
  public:
   explicit MTDialogController(IPMUnknown* boss) : CDialogController(boss) {}
   ~MTDialogController() override = default;
+
+  // Sets the cancelled flag and nothing else.
+  void CancelDialog() override;
+  // In the log-in dialog (the one holding the marker widget): the user name, then the password,
+  // then the server drop-down when its placeholder entry is still chosen; otherwise the base's.
+  WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 
 void SetDialogCancelled(bool cancelled);

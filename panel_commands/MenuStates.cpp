@@ -1,6 +1,9 @@
 #include "panel_commands/MenuStates.h"
 
+#include <boost/format.hpp>
+
 #include "HostIds.h"
+#include "IActionComponent.h"
 #include "IActionManager.h"
 #include "IMenuManager.h"
 #include "ISession.h"
@@ -36,7 +39,37 @@ const PMString& PopupMenuName() {
   return name;
 }
 
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+void SetOption(const char* key, const char* value) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) facade->SetValue(PMString(key), PMString(value));
+}
+
 }  // namespace
+
+PMString FormatTranslated(const char* key, const std::vector<PMString>& parameters) {
+  PMString format(key);
+  format.Translate();
+  try {
+    boost::wformat formatter(format.GetWString());
+    for (const PMString& parameter : parameters) formatter % parameter.GetWString();
+    return PMString(formatter.str());
+  } catch (const std::exception&) {
+    PMString fallback(key, kFalse);
+    for (const PMString& parameter : parameters) {
+      fallback.Append(PMString(" "));
+      fallback.Append(parameter);
+    }
+    fallback.SetTranslatable(kFalse);
+    return fallback;
+  }
+}
+
+bool IsLoggedIn() { return !Option("Username").IsEmpty(); }
 
 void SetLoggedOutMenu() {
   MenuContext context = GetMenuContext();
@@ -48,6 +81,31 @@ void SetLoggedOutMenu() {
   context.actionManager->RemoveAction(kMTServerHostActionID);
 }
 
+void SetLoggedInMenu() {
+  MenuContext context = GetMenuContext();
+  if (!context.IsComplete()) return;
+  context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogInActionID);
+  context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogOffActionID);
+  context.menuManager->AddMenuItem(kMTLogOffActionID, PopupMenuName(), 2.0);
+  PMString logOffName =
+      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option("Username")});
+  logOffName.SetTranslatable(kFalse);
+  if (context.actionManager->GetActionName(kMTLogOffActionID).IsEmpty()) {
+    // Not registered yet: register it under its new name with whatever serves it.
+    InterfacePtr<IActionComponent> logOff(context.actionManager->QueryActionComponent(kMTLogOffActionID));
+    context.actionManager->AddAction(logOff, kMTLogOffActionID, logOffName, PMString("KBSCE Other", kFalse), 0);
+  } else {
+    context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
+  }
+
+  PMString serverHost = Option("ServerHost");
+  serverHost.SetTranslatable(kFalse);
+  // The server-host item runs nothing; it is registered with whatever serves its id already.
+  InterfacePtr<IActionComponent> component(context.actionManager->QueryActionComponent(kMTServerHostActionID));
+  context.actionManager->AddAction(component, kMTServerHostActionID, serverHost, PMString("KBSCE Other", kFalse), 128);
+  context.menuManager->AddMenuItem(kMTServerHostActionID, PopupMenuName(), 1.0);
+}
+
 void ShowUseHighResMenuItem() {
   MenuContext context = GetMenuContext();
   if (!context.IsComplete()) return;
@@ -56,8 +114,20 @@ void ShowUseHighResMenuItem() {
   context.menuManager->AddMenuItem(kMTUseHighResActionID, PopupMenuName(), 5.0);
 }
 
+void ShowUseLowResMenuItem() {
+  MenuContext context = GetMenuContext();
+  if (!context.IsComplete()) return;
+  context.menuManager->RemoveMenuItem(PopupMenuName(), kMTUseHighResActionID);
+  context.menuManager->RemoveMenuItem(PopupMenuName(), kMTUseLowResActionID);
+  context.menuManager->AddMenuItem(kMTUseLowResActionID, PopupMenuName(), 5.0);
+}
+
 void SetUseHighResOff() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) facade->SetValue(PMString("UseHighRes"), PMString("false"));
+  SetOption("UseHighRes", "false");
   ShowUseHighResMenuItem();
+}
+
+void SetUseHighResOn() {
+  SetOption("UseHighRes", "true");
+  ShowUseLowResMenuItem();
 }

@@ -1,11 +1,36 @@
 // Dialog runners: each opens one view resource of the plug-in through the host's dialog manager,
-// fills its widgets, runs it modally and, after OK, reads the widgets back.
+// fills its widgets, clears the cancelled flag, runs it modally and, after OK, reads the widgets
+// into the out-arguments that are not null. Cancel, or a host object that is missing, gives the
+// runner's cancel result and writes no out-argument.
 #pragma once
 
+#include "K2Vector.h"
+#include "PMReal.h"
 #include "PMString.h"
 
 // The add/edit web-host dialog (view 278): title key, the host text preset, the label key and the
-// hint text; after OK the typed host goes to hostOut (when given) and the answer is true. Cancel,
-// or a host object that is missing, answers false and writes nothing.
+// hint text; after OK the typed host goes to hostOut. Its cancel is its own controller's flag.
 bool RunWebHostDialog(const PMString& title, const PMString& host, const PMString& label, const PMString& hint,
                       PMString* hostOut);
+
+// The settings dialog (view 276): the project folder and the "|"-joined web hosts. After OK the
+// list's non-empty entries, joined by "|"; a joined list longer than config.ini can give back
+// (kMaxWebHostsLength) is refused with a warning and the dialog opens again with those hosts.
+bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, const PMString& webHosts,
+                       PMString* projectFolderOut, PMString* webHostsOut);
+constexpr int32 kMaxWebHostsLength = 2619;
+
+// The language dialog (view 251): the entries, not translated, with the index preselected; the
+// chosen index, -1 on cancel.
+int32 RunSelectLanguageDialog(const PMString& title, const K2Vector<PMString>& entries, int32 preselected,
+                              const PMString& label, PMString* textOut);
+
+// The amount dialog (view 256): the amount typed, -1.0 on cancel.
+PMReal RunAmountDialog(const PMString& title, const PMReal& initial, const PMString& label);
+
+// The comment dialog (view 262).
+bool RunCommentDialog(const PMString& title, const PMString& comment, const PMString& label, PMString* commentOut);
+
+// The name dialog (view 277): name and display name with their labels.
+bool RunNameDialog(const PMString& title, const PMString& name, const PMString& nameLabel, const PMString& displayName,
+                   const PMString& displayNameLabel, PMString* nameOut, PMString* displayNameOut);

@@ -9,6 +9,7 @@
 class AbstractTip : public CPMUnknown<ITip> {
  public:
   explicit AbstractTip(IPMUnknown* boss) : CPMUnknown<ITip>(boss) {}
+  PMString GetTipText() override { return PMString(); }
 };
 
 #pragma GCC visibility pop

@@ -1,0 +1,185 @@
+#include "panel_commands/LogInDialog.h"
+
+#include "CAlert.h"
+#include "IControlView.h"
+#include "IDialog.h"
+#include "IDialogController.h"
+#include "IDialogMgr.h"
+#include "IDocument.h"
+#include "IDropDownListController.h"
+#include "IPanelControlData.h"
+#include "ISession.h"
+#include "IStringListControlData.h"
+#include "InterfacePtr.h"
+#include "RsrcSpec.h"
+#include "WLocaleSetting.h"
+#include "host/WinApi.h"
+#include "panel_commands/ConfigValues.h"
+#include "panel_commands/MTDialogController.h"
+#include "panel_commands/MenuStates.h"
+#include "panel_commands/NotBuilt.h"
+#include "panel_commands/SessionCommands.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Option(IMTFacade* facade, const char* key) { return facade ? facade->GetValue(PMString(key)) : PMString(); }
+void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
+  if (facade) facade->SetValue(PMString(key), value);
+}
+
+enum class Attempt { kCancelled, kMissingHost, kRefused, kAccepted };
+
+// One round of the log-in dialog: fill it, run it, and ask the server.
+Attempt RunLogInAttempt(IMTFacade* facade) {
+  InterfacePtr<IApplication> application(GetExecutionContextSession());
+  if (!application) return Attempt::kMissingHost;
+  InterfacePtr<IDialogMgr> dialogMgr(application);
+  if (!dialogMgr) return Attempt::kMissingHost;
+  RsrcSpec rsrc(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kLogInDialogRsrcID, kTrue);
+  InterfacePtr<IDialog> dialog(dialogMgr->CreateNewDialog(rsrc, IDialog::kMovableModal));
+  if (!dialog) return Attempt::kMissingHost;
+  InterfacePtr<IDialogController> controller(dialog->GetDialogPanel());
+  if (!controller) return Attempt::kMissingHost;
+  InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
+  if (!panel) return Attempt::kMissingHost;
+  SetDialogCancelled(false);
+
+  const PMString webHosts = ReadConfigValue(PMString("WebHosts"));
+  IControlView* dropDown = panel->FindWidget(kLogInServerWidgetID, 9999);
+  InterfacePtr<IDropDownListController> selection(dropDown, kDropDownListControllerIID);
+  InterfacePtr<IStringListControlData> entries(controller->QueryListControlDataInterface(kLogInServerWidgetID));
+  if (!selection || !entries) return Attempt::kMissingHost;
+  int32 selected = selection->GetSelected();
+  if (selected < 0) selected = 0;
+  entries->Clear(kFalse, kFalse);
+  entries->AddString(PMString(kFolionetStringPrefix "kMTSelectWebHostStringKey"));
+  if (!webHosts.IsEmpty()) {
+    entries->AddRef();  // the helper takes a reference of its own
+    FillDropDownFromList(webHosts, entries);
+  }
+  selection->Select(selected, kTrue, kFalse);
+
+  dialog->Open();
+  dialog->WaitForDialog();
+  if (IsDialogCancelled()) return Attempt::kCancelled;
+
+  const PMString user = controller->GetTextControlData(kLogInUserWidgetID, panel);
+  const PMString password = controller->GetTextControlData(kLogInPasswordWidgetID, panel);
+  const PMString server = controller->GetTextControlData(kLogInServerWidgetID, panel);
+  controller->SetTextControlData(kLogInPasswordWidgetID, PMString(), panel);
+
+  const PMString url = LogInUrl(server);
+  const PMString serverHost = LogInServerHost(server);
+  SetOption(facade, "ServerHost", serverHost);
+
+  const PMString folder = Option(facade, "ProjectFolder");
+  ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
+  if (!client || !client->LogIn(password)) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kLoginFailedStringKey"));
+    return Attempt::kRefused;
+  }
+  // The password is not kept: the client holds the session cookie it got for it.
+  SetOption(facade, "Username", user);
+  SetOption(facade, "URL", url);
+  SetLoggedInMenu();
+  int32 language = client->GetUserDefaultLanguage();
+  if (language < 0) language = 0;
+  PMString languageText;
+  languageText.AppendNumber(language);
+  SetOption(facade, "LanguageIndex", languageText);
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTMenuEvents4StringKey"));
+  return Attempt::kAccepted;
+}
+
+bool StartsWithNoCase(PMString text, const char* prefix) {
+  PMString lower = text;
+  lower.ToLower();
+  return lower.IndexOf(PMString(prefix)) == 0;
+}
+
+}  // namespace
+
+PMString LogInUrl(const PMString& server) {
+  PMString url = server;
+  // The scheme is recognised without regard to case: "HTTPS://host" is an https address.
+  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) url.Insert(PMString("http://"), 0);
+  if (url.IsEmpty() || url.GetUTF16().back() != u'/') url.Append(PMString("/"));
+  url.SetTranslatable(kFalse);
+  return url;
+}
+
+PMString LogInServerHost(const PMString& server) {
+  PMString host = server;
+  PMString http("http://");
+  PMString https("https://");
+  StripPrefixOrSuffix(host, http, kTrue);
+  StripPrefixOrSuffix(host, https, kTrue);
+  ReplaceAll(host, PMString(":"), PMString(""));
+  host = CutAtSeparator(host, PMString("/"), kTrue);
+  host.SetTranslatable(kFalse);
+  return host;
+}
+
+bool LogInToServer() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  for (;;) {
+    switch (RunLogInAttempt(facade)) {
+      case Attempt::kAccepted:
+        return true;
+      case Attempt::kCancelled:
+      case Attempt::kMissingHost:
+        return false;
+      case Attempt::kRefused:
+        break;  // the dialog again
+    }
+  }
+}
+
+bool LogOffFromServer() {
+  const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kLogOffStringKey"), PMString("Yes"),
+                                          PMString("No"), PMString(), 2, 4);
+  if (answer == 2 || answer == 0) return false;
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString url = Option(facade, "URL");
+  const PMString user = Option(facade, "Username");
+  LogOutServiceClient(user, url);
+
+  const struct {
+    const char* key;
+    const char* value;
+  } kReset[] = {
+      {"Username", ""},        {"SelectedItemID", ""},      {"SelectedMaster", ""},   {"ProjectItemID", ""},
+      {"LanguageIndex", "0"},  {"fromLibraryBrowser", "false"}, {"fromWorkBox", "false"}, {"dragItemId", ""},
+      {"ClearMediaPanel", "true"}, {"cpCommand", ""},       {"cpID", ""},             {"CookiesCollection", ""},
+  };
+  for (const auto& reset : kReset) SetOption(facade, reset.key, PMString(reset.value));
+
+  // Every item tree is emptied; its rows then read as the logged-out refresh text.
+  for (const PanelTree& tree : kPanelTrees) ClearTreeView(tree.panel, tree.tree);
+  SetLoggedOutMenu();
+  ReportNotBuilt("UpdateMainPanelButtons");
+  ReportNotBuilt("UpdateLibraryButtons");
+  ReportNotBuilt("UpdateContentBrowserButtons");
+  ReportNotBuilt("UpdateTemplateSectionButton");
+  ReportNotBuilt("UpdateWorkBoxButtons");
+  ReportNotBuilt("UpdateImageViewerButtons");
+  ReportNotBuilt("EnableReviewButton");
+  return true;
+}
+
+void OpenChangePasswordPage() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString url = Option(facade, "URL");
+  // Only a web address goes to the browser: anything else would be opened as a local file or program.
+  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return;
+  PMString page = url;
+  page.Append(PMString("quorvane/login/changepassword.aspx"));
+  host::ShellExecuteW(PMString("open"), page, 5);
+}

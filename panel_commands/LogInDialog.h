@@ -1,0 +1,27 @@
+// The log-in dialog (view 250) and the session commands of the main panel's popup menu: log in,
+// log off and the change-password page.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+constexpr int32 kLogInDialogRsrcID = 250;
+constexpr WidgetID kLogInUserWidgetID{0x149710};
+constexpr WidgetID kLogInPasswordWidgetID{0x149711};
+constexpr WidgetID kLogInMarkerWidgetID{0x149712};
+constexpr WidgetID kLogInServerWidgetID{0x149776};
+
+// Runs the log-in dialog until the server accepts the user (true) or the user cancels (false).
+bool LogInToServer();
+// Asks, logs out on the server, resets the session options, empties the trees and rebuilds the
+// menu; false when the user answered "No".
+bool LogOffFromServer();
+// Opens the server's change-password page in the default browser when "URL" is a web address.
+void OpenChangePasswordPage();
+
+// The server typed or chosen in the dialog as the session's URL: "http://" put in front unless it
+// begins with a scheme (recognised without regard to case), "/" appended unless it ends with one.
+PMString LogInUrl(const PMString& server);
+// The server as the session's server host: lower-cased, without the scheme, without ":" and
+// without the path.
+PMString LogInServerHost(const PMString& server);

@@ -1,0 +1,177 @@
+#include "panel_commands/PanelButtonCommands.h"
+
+#include "InterfacePtr.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+
+namespace {
+
+constexpr WidgetID kNoWidget = kInvalidWidgetID;
+constexpr WidgetID kReviewPanel{0x149929};
+constexpr WidgetID kReviewTree{0x14992A};
+
+#define KEY(name) kFolionetStringPrefix name
+using A = ButtonAction;
+using F = ButtonFlag;
+
+}  // namespace
+
+// clang-format off
+const PanelButtonRow kPanelButtonCommands[] = {
+  // Main panel, on the project tree.
+  {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", nullptr},
+  {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
+  {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
+  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedContent", nullptr},
+  {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
+  {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
+  {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
+  {WidgetID(0x149708), KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", nullptr},
+  {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
+  {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
+  {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", nullptr},
+  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", nullptr},
+  {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", nullptr},
+  {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", nullptr},
+  {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", nullptr},
+  {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", nullptr},
+  // Review panel.
+  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", nullptr},
+  {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", nullptr},
+  // Image viewer: nothing recorded; the refresh passes its tree's selection.
+  {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", nullptr},
+  {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", nullptr},
+  // Work box.
+  {WidgetID(0x14977D), KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", nullptr},
+  {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", nullptr},
+  {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", nullptr},
+  // Library browser.
+  {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", nullptr},
+  {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
+  {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
+  {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", nullptr},
+  {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", nullptr},
+  {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
+  {WidgetID(0x14979E), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
+  {WidgetID(0x14979F), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
+  {WidgetID(0x1497A0), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", nullptr},
+  {WidgetID(0x1498F4), KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", nullptr},
+  {WidgetID(0x1498F5), KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", nullptr},
+  {WidgetID(0x1498F6), KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", nullptr},
+  {WidgetID(0x1498F7), KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", nullptr},
+  // Extension browser (its cut, copy and paste mark the library-browser flag).
+  {WidgetID(0x1497BE), KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", nullptr},
+  {WidgetID(0x1497C0), KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", nullptr},
+  {WidgetID(0x1497C1), KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", nullptr},
+  {WidgetID(0x149818), KEY("kLBAddButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", nullptr},
+  {WidgetID(0x149819), KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", nullptr},
+  {WidgetID(0x14981A), KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", nullptr},
+  {WidgetID(0x14981B), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCut, nullptr, nullptr},
+  {WidgetID(0x14981C), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCopy, nullptr, nullptr},
+  {WidgetID(0x14981D), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", nullptr},
+  {WidgetID(0x14981E), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", nullptr},
+  {WidgetID(0x14981F), KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", nullptr},
+  {WidgetID(0x149820), KEY("kMTUpButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", nullptr},
+  {WidgetID(0x149821), KEY("kMTDownButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", nullptr},
+  {WidgetID(0x149822), KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", nullptr},
+  // Content browser: refresh records the item tree, insert-variable the field tree.
+  {WidgetID(0x1497FB), KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", nullptr},
+  {WidgetID(0x149810), KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", nullptr},
+  // Buttons with a tooltip only.
+  {WidgetID(0x149754), KEY("kMTUpdateLanguageStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {WidgetID(0x149760), KEY("kMTPlaceStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {WidgetID(0x149761), KEY("kMTEmptyStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {WidgetID(0x149772), KEY("kMTSetSnippetStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+};
+// clang-format on
+
+const size_t kPanelButtonCommandCount = sizeof(kPanelButtonCommands) / sizeof(kPanelButtonCommands[0]);
+
+const PanelButtonRow* FindPanelButton(WidgetID button) {
+  for (const PanelButtonRow& row : kPanelButtonCommands)
+    if (row.button == button) return &row;
+  return nullptr;
+}
+
+namespace {
+
+void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
+  if (facade) facade->SetValue(PMString(key), value);
+}
+
+// The tree a refresh row passes the selection of: the image viewer's refresh records nothing but
+// still passes its tree's selection.
+void RefreshTreeOf(const PanelButtonRow& row, WidgetID* panel, WidgetID* tree) {
+  *panel = row.panel;
+  *tree = row.tree;
+  if (row.button == WidgetID(0x14974D)) {
+    *panel = kImageViewerPanelWidgetID;
+    *tree = kImageViewerTreeWidgetID;
+  }
+}
+
+}  // namespace
+
+void StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  // GetSelectedNodeId answers "" unless the first selected node is an item node of the tree.
+  const PMString itemId = GetSelectedNodeId(panelWidgetId, treeWidgetId);
+  if (itemId.IsEmpty()) return;
+  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+  if (!node) return;
+  const PMString itemType = node->GetItemType();
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  SetOption(facade, "SelectedMaster", itemType);
+  SetOption(facade, "SelectedItemID", itemId);
+}
+
+void RunPanelButton(WidgetID button) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  SetOption(facade, "fromLibraryBrowser", PMString("false"));
+  SetOption(facade, "fromWorkBox", PMString("false"));
+  const PanelButtonRow* row = FindPanelButton(button);
+  if (!row || row->action == ButtonAction::kNone) return;
+  if (row->flag == ButtonFlag::kLibraryBrowser) SetOption(facade, "fromLibraryBrowser", PMString("true"));
+  if (row->flag == ButtonFlag::kWorkBox) SetOption(facade, "fromWorkBox", PMString("true"));
+  if (row->panel != kInvalidWidgetID) StoreSelectedTreeItem(row->panel, row->tree);
+
+  switch (row->action) {
+    case ButtonAction::kCut:
+    case ButtonAction::kCopy: {
+      const PMString selected = facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
+      SetOption(facade, "cpCommand", PMString(row->action == ButtonAction::kCut ? "cut" : "copy"));
+      SetOption(facade, "cpItemID", selected);
+      return;
+    }
+    case ButtonAction::kRefresh: {
+      WidgetID panel;
+      WidgetID tree;
+      RefreshTreeOf(*row, &panel, &tree);
+      const PMString selected = GetSelectedNodeId(panel, tree);
+      if (row->run) row->run(selected);
+      else ReportNotBuilt(row->command);
+      return;
+    }
+    case ButtonAction::kPaste: {
+      // An unbuilt paste counts as a failed one: the clipboard stays.
+      bool pasted = false;
+      if (row->run) pasted = row->run(PMString());
+      else ReportNotBuilt(row->command);
+      if (pasted) {
+        SetOption(facade, "cpCommand", PMString());
+        SetOption(facade, "cpItemID", PMString());
+      }
+      return;
+    }
+    case ButtonAction::kCommand:
+      if (row->run) row->run(PMString());
+      else ReportNotBuilt(row->command);
+      return;
+    case ButtonAction::kNone:
+      return;
+  }
+}

@@ -1,0 +1,46 @@
+// The panels' push buttons as data: for each button widget its tooltip key, the browser flag its
+// press sets, the tree whose selection is recorded before the command runs, and the command.
+#pragma once
+
+#include <cstddef>
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+// What a press runs after the selection is recorded.
+enum class ButtonAction {
+  kNone,     // tooltip-only button: nothing
+  kCommand,  // the row's command
+  kRefresh,  // the row's command, given the selected item id of the row's tree ("" when none)
+  kCut,      // "cpCommand" := "cut", "cpItemID" := "SelectedItemID"
+  kCopy,     // "cpCommand" := "copy", "cpItemID" := "SelectedItemID"
+  kPaste,    // the row's paste command; when it succeeds the clipboard options are emptied
+};
+
+enum class ButtonFlag { kNone, kLibraryBrowser, kWorkBox };
+
+struct PanelButtonRow {
+  WidgetID button;
+  const char* tipKey;
+  ButtonFlag flag;
+  WidgetID panel;  // kInvalidWidgetID: no selection recorded
+  WidgetID tree;
+  ButtonAction action;
+  const char* command;  // the command's name; null for the clipboard and tooltip-only rows
+  // The command when this build has it; null rows report "not built" when pressed. The argument
+  // is the selected id of a refresh row, else empty. The result matters only to paste rows.
+  bool (*run)(const PMString& selectedId);
+};
+
+extern const PanelButtonRow kPanelButtonCommands[];
+extern const size_t kPanelButtonCommandCount;
+
+// The row of the button widget id; null when the id is no button of the panels.
+const PanelButtonRow* FindPanelButton(WidgetID button);
+
+// Records the first selected node of the tree in "SelectedMaster" (its item type) and
+// "SelectedItemID"; nothing when the tree, its selection or the node in its model is missing.
+void StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Runs the press of a button as its observer does on a press (see MTButtonObserver).
+void RunPanelButton(WidgetID button);

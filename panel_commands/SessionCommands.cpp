@@ -1,0 +1,130 @@
+#include "panel_commands/SessionCommands.h"
+
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "IControlView.h"
+#include "IDocument.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "ITextControlData.h"
+#include "InterfacePtr.h"
+#include "K2Vector.h"
+#include "UtilsBoss.h"
+#include "panel_commands/ConfigValues.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "plugin/FolionetID.h"
+#include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+void SetOption(const char* key, const PMString& value) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) facade->SetValue(PMString(key), value);
+}
+
+IControlView* FindMainPanelWidget(WidgetID widget) {
+  InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
+  if (!panels) return nullptr;
+  IControlView* panel = panels->GetPanelFromWidgetID(kMainPanelWidgetID);
+  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+  return widgets ? widgets->FindWidget(widget, 9999) : nullptr;
+}
+
+bool AnyDocumentOpen() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession());
+  if (!application) return false;
+  InterfacePtr<IDocumentList> documents(application->QueryDocumentList());
+  return documents && documents->GetDocCount() > 0;
+}
+
+}  // namespace
+
+void EditSettings() {
+  const PMString folder = ReadConfigValue(PMString("ProjectFolder"));
+  const PMString hosts = ReadConfigValue(PMString("WebHosts"));
+  PMString title(kFolionetStringPrefix "kMTSettingsMenuKey");
+  title.Translate();
+  PMString newFolder;
+  PMString newHosts;
+  if (!RunSettingsDialog(title, folder, hosts, &newFolder, &newHosts)) return;
+  SetOption("ProjectFolder", newFolder);
+  WriteConfigValue(PMString("ProjectFolder"), newFolder);
+  WriteConfigValue(PMString("WebHosts"), newHosts);
+}
+
+bool SelectLanguage() {
+  PMString languages;
+  {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    ServiceClient* client = GetServiceClient(Option("Username"), 0, Option("URL"), Option("ProjectFolder"),
+                                             Option("ServerHost"));
+    if (client) languages = client->GetLanguageAsString();
+  }
+  const K2Vector<PMString> entries = SplitString(languages, PMString("|"));
+  const int32 current = Option("LanguageIndex").GetAsNumber();
+  const int32 chosen = RunSelectLanguageDialog(PMString(kFolionetStringPrefix "kSelectLanguageStringKey"), entries,
+                                               current, PMString(kFolionetStringPrefix "kLanguageStringKey"), nullptr);
+  if (chosen < 0) return false;
+  PMString index;
+  index.AppendNumber(chosen);
+  SetOption("LanguageIndex", index);
+  ShowLanguageFlagAndName(chosen);
+  return true;
+}
+
+void ShowLanguageFlagAndName(int32 languageIndex) {
+  ServiceClient* client = GetServiceClient(Option("Username"), languageIndex, Option("URL"), Option("ProjectFolder"),
+                                           Option("ServerHost"));
+  if (!client) return;
+  // The flag picture needs the picture widget's image interface, which the panel's flag widget
+  // does not offer here; the name is shown either way.
+  PMString name = client->GetLanguageByIndex(languageIndex);
+  IControlView* nameWidget = FindMainPanelWidget(kLanguageNameWidgetID);
+  InterfacePtr<ITextControlData> text(nameWidget, kTextControlDataIID);
+  if (!text) return;
+  name.SetTranslatable(kFalse);
+  text->SetString(name, kTrue, kTrue);
+}
+
+bool IsPlainHostLabel(const PMString& serverHost) {
+  const std::u16string& text = serverHost.GetUTF16();
+  if (text.empty() || text == u"." || text == u"..") return false;
+  for (char16_t unit : text)
+    if (unit == u'/' || unit == u'\\' || unit == u':' || unit == u'\0') return false;
+  return true;
+}
+
+void ClearCache() {
+  const PMString projectFolder = Option("ProjectFolder");
+  const PMString serverHost = Option("ServerHost");
+  if (AnyDocumentOpen()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
+    return;
+  }
+  // Only a folder named by a plain host label inside a project folder is deleted: an empty, a
+  // relative or a path-like server host would name the project folder itself or a place outside it.
+  if (projectFolder.IsEmpty() || !IsPlainHostLabel(serverHost)) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTClearCacheUnSuccessfullLabelKey"));
+    return;
+  }
+  IDFile folder = FileUtils::PMStringToSysFile(projectFolder);
+  FileUtils::AppendPath(&folder, serverHost);
+  const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kClearCacheWarningStringKey"),
+                                          PMString("OK"), PMString("Cancel"), PMString(), 2, 4);
+  if (answer != 1) return;
+  if (!FileUtils::DoesFileExist(folder) || FileUtils::DeleteDirectory(folder, kTrue)) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTClearCacheSuccessfullLabelKey"));
+  } else {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTClearCacheUnSuccessfullLabelKey"));
+  }
+}

@@ -1,0 +1,114 @@
+// The panel buttons' table, their observer and the tips, against the loopback content server.
+#include "HostIds.h"
+#include "IControlView.h"
+#include "ITip.h"
+#include "ITreeViewMgr.h"
+#include "host/UI.h"
+#include "panel_commands/MTDialogController.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "panel_commands/tests/SessionFixture.h"
+
+namespace {
+
+class ButtonsTest : public SessionFixture {
+ protected:
+  // Shows the main panel's project tree with the demo root and selects its first row.
+  void SelectProjectRoot() {
+    InterfacePtr<IProjectTVDataModel> model(Model());
+    ASSERT_TRUE(model);
+    Serve("root-1", Item("root-1", "P_Page"));
+    model->SetRoot(PMString("root-1"), kFalse, kFalse, kProjectTreeKind);
+    IControlView* tree = host::ui::FindWidget(ShowPanel(kMainPanelWidgetID), kProjectTreeWidgetID);
+    ASSERT_TRUE(tree);
+    InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+    manager->ChangeRoot(kTrue);
+    ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
+  }
+};
+
+// Each press: the flags it leaves, the clipboard, and the command it reached (reported as not built
+// while its panel's commands are missing).
+TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
+  struct Case {
+    uint32 button;
+    const char* library;
+    const char* workBox;
+    const char* cpCommand;
+    const char* reported;  // "" for none
+  };
+  const Case cases[] = {
+      {0x149754, "false", "false", "", ""},                    // tooltip only
+      {0x14977D, "false", "true", "", "ReloadWorkBox"},        // work box refresh
+      {0x149793, "true", "false", "", "ReloadLibraryBrowser"},  // library refresh
+      {0x14979E, "true", "false", "cut", ""},                  // library cut
+      {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag
+      {0x1497A0, "true", "false", "copy", "PasteLibraryItem"},  // a paste that fails keeps the clipboard
+      {0x149703, "false", "false", "copy", "SaveSelectedItem"},  // main panel: both flags reset
+      {0x14981E, "false", "false", "copy", "MoveExtensionItemFirstLast"},
+      {0x149784, "false", "false", "copy", "CheckOutSelectedPageItem"},
+  };
+  SetOption("SelectedItemID", "item-7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ClearNotBuiltReports();
+    RunPanelButton(WidgetID(c.button));
+    EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
+    EXPECT_EQ(Get("fromWorkBox"), c.workBox);
+    EXPECT_EQ(Get("cpCommand"), c.cpCommand);
+    if (*c.reported) EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{c.reported});
+    else EXPECT_TRUE(NotBuiltReports().empty());
+  }
+  EXPECT_EQ(Get("cpItemID"), "item-7");
+  EXPECT_EQ(Get("SelectedItemID"), "item-7");  // no tree had a selection: the last one stays
+}
+
+TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {
+  size_t rows = 0;
+  for (size_t i = 0; i < kPanelButtonCommandCount; ++i) {
+    const PanelButtonRow& row = kPanelButtonCommands[i];
+    ++rows;
+    EXPECT_EQ(FindPanelButton(row.button), &row) << "a button listed twice";
+    EXPECT_EQ(std::string(row.tipKey).rfind("0x149700k", 0), 0u);
+    const bool clipboard = row.action == ButtonAction::kCut || row.action == ButtonAction::kCopy;
+    const bool none = row.action == ButtonAction::kNone;
+    EXPECT_EQ(row.command == nullptr, clipboard || none) << std::hex << row.button.Get();
+  }
+  EXPECT_EQ(rows, 56u);  // the panels' push buttons
+  EXPECT_EQ(FindPanelButton(WidgetID(0x149709)), nullptr);
+}
+
+// A real press on the main panel's Save button records the selected node first.
+TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) {
+  SelectProjectRoot();
+  IControlView* save = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149703));
+  ASSERT_TRUE(save);
+  ASSERT_TRUE(host::ui::PressButton(save));
+  EXPECT_EQ(Get("SelectedItemID"), "root-1");
+  EXPECT_EQ(Get("SelectedMaster"), "P_Page");
+  EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{"SaveSelectedItem"});  // one press, one run
+}
+
+TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {
+  IControlView* panel = host::ui::GetPanel(kMainPanelWidgetID);
+  struct Case {
+    uint32 widget;
+    const char* tip;
+  } const cases[] = {
+      {0x149703, "0x149700kMTSaveButtonStringKey"},
+      {0x149708, "0x149700kMTRefreshButtonStringKey"},
+      {0x149754, "0x149700kMTUpdateLanguageStringKey"},  // a button without a command still has its tip
+  };
+  for (const Case& c : cases) {
+    InterfacePtr<ITip> tip(host::ui::FindWidget(panel, WidgetID(c.widget)), ITip::kDefaultIID);
+    ASSERT_TRUE(tip) << std::hex << c.widget;
+    const PMString text = tip->GetTipText();
+    EXPECT_EQ(Str(text), c.tip);
+    EXPECT_TRUE(text.IsTranslatable());
+  }
+  IControlView* cut = host::ui::FindWidget(host::ui::GetPanel(kLibraryPanelWidgetID), WidgetID(0x14979E));
+  InterfacePtr<ITip> cutTip(cut, ITip::kDefaultIID);
+  ASSERT_TRUE(cutTip);
+  EXPECT_EQ(Str(cutTip->GetTipText()), "0x149700kLBCutButtonStringKey");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The dialog runners: OK hands the widgets back, Cancel leaves every out-argument untouched, and a
+// cancelled flag left from an earlier dialog never cancels a later one.
+#include "panel_commands/MTDialogController.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/tests/SessionFixture.h"
+
+namespace {
+
+class DialogRunnersTest : public SessionFixture {
+ protected:
+  static void Answer(std::initializer_list<const char*> answers) {
+    for (const char* answer : answers) host::QueueAnswer("dialog", answer);
+  }
+};
+
+TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> okAnswers;
+    std::function<std::string(bool* confirmed)> run;  // the out-arguments as text
+    const char* expected;                              // after OK
+  };
+  const std::string untouched = "untouched";
+  const Case cases[] = {
+      {"comment", {"set 0x14978C looks good", "ok"},
+       [&](bool* confirmed) {
+         PMString out(untouched.c_str());
+         *confirmed = RunCommentDialog(PMString("0x149700kMTCommentTitle"), PMString("preset"), PMString("label"), &out);
+         return Str(out);
+       },
+       "looks good"},
+      {"name", {"set 0x149718 Page 2", "set 0x149921 Second page", "ok"},
+       [&](bool* confirmed) {
+         PMString name(untouched.c_str());
+         PMString display(untouched.c_str());
+         *confirmed = RunNameDialog(PMString("title"), PMString("New Page"), PMString("n"), PMString(""),
+                                    PMString("d"), &name, &display);
+         return Str(name) + "/" + Str(display);
+       },
+       "Page 2/Second page"},
+      {"amount", {"set 0x149732 3", "ok"},
+       [&](bool* confirmed) {
+         const PMReal amount = RunAmountDialog(PMString("title"), 1.0, PMString("label"));
+         *confirmed = amount != -1.0;
+         return std::to_string(ToDouble(amount));
+       },
+       "3.000000"},
+      {"language", {"choose 0x149715 2", "ok"},
+       [&](bool* confirmed) {
+         K2Vector<PMString> entries;
+         for (const char* entry : {"English", "Deutsch", "Français"}) entries.push_back(PMString(entry));
+         PMString text(untouched.c_str());
+         const int32 index = RunSelectLanguageDialog(PMString("title"), entries, 0, PMString("label"), &text);
+         *confirmed = index >= 0;
+         return std::to_string(index) + " " + Str(text);
+       },
+       "2 Français"},
+      {"settings", {"set 0x149915 /projects", "ok"},
+       [&](bool* confirmed) {
+         PMString folder(untouched.c_str());
+         PMString hosts(untouched.c_str());
+         *confirmed = RunSettingsDialog(PMString("title"), PMString("/old"), PMString("a.example.com||b.example.com|"),
+                                        &folder, &hosts);
+         return Str(folder) + " " + Str(hosts);
+       },
+       "/projects a.example.com|b.example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool confirmed = false;
+    for (const char* answer : c.okAnswers) host::QueueAnswer("dialog", answer);
+    EXPECT_EQ(c.run(&confirmed), c.expected);
+    EXPECT_TRUE(confirmed);
+
+    host::QueueAnswer("dialog", "cancel");
+    const std::string cancelled = c.run(&confirmed);
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(IsDialogCancelled(), true);
+    // Out-arguments untouched (the amount and language runners answer their cancel values).
+    if (std::string(c.name) == "amount") EXPECT_EQ(cancelled, "-1.000000");
+    else if (std::string(c.name) == "language") EXPECT_EQ(cancelled, "-1 untouched");
+    else EXPECT_EQ(cancelled.find_first_not_of("untouched/ "), std::string::npos) << cancelled;
+
+    // The flag is still set from the cancel; the next run clears it before it opens.
+    for (const char* answer : c.okAnswers) host::QueueAnswer("dialog", answer);
+    EXPECT_EQ(c.run(&confirmed), c.expected);
+    EXPECT_TRUE(confirmed);
+  }
+}
+
+TEST_F(DialogRunnersTest, ATooLongWebHostListIsRefusedAndTheDialogOpensAgainWithIt) {
+  // Hosts of 100 characters each: 26 of them joined are 2,625 characters, one host fewer 2,524.
+  std::string host(95, 'h');
+  std::string hosts;
+  for (int i = 0; i < 26; ++i) hosts += (i ? "|" : "") + host + std::to_string(10000 + i);
+  Answer({"ok", "select 0x14991B 0", "press 0x14991D"});
+  host::QueueAnswer("alert", "OK");  // the delete question
+  Answer({"ok"});
+  PMString folder;
+  PMString joined;
+  const size_t from = JournalSize();
+  ASSERT_TRUE(RunSettingsDialog(PMString("title"), PMString("/p"), PMString(hosts.c_str()), &folder, &joined));
+  EXPECT_EQ(Alerts(from).front(), "warning 0x149700kMTDomainCountExeededStringKey");
+  EXPECT_EQ(Str(joined), hosts.substr(101));
+  EXPECT_LE(joined.GetUTF16().size(), static_cast<size_t>(kMaxWebHostsLength));
+}
+
+TEST_F(DialogRunnersTest, AWebHostListOfExactlyTheLimitIsAcceptedAndOneMoreIsNot) {
+  for (size_t length : {static_cast<size_t>(kMaxWebHostsLength), static_cast<size_t>(kMaxWebHostsLength) + 1}) {
+    SCOPED_TRACE(length);
+    const std::string hosts(length, 'h');
+    Answer({"ok"});
+    if (length > static_cast<size_t>(kMaxWebHostsLength)) {
+      Answer({"cancel"});
+    }
+    PMString joined("untouched");
+    const bool confirmed = RunSettingsDialog(PMString("t"), PMString("/p"), PMString(hosts.c_str()), nullptr, &joined);
+    EXPECT_EQ(confirmed, length <= static_cast<size_t>(kMaxWebHostsLength));
+    EXPECT_EQ(Str(joined), confirmed ? hosts : std::string());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Fixture of the panel-command tests: the item-tree fixture's session (plug-in registered, the
+// loopback content server with its demo data, the demo user logged in), plus helpers to read the
+// option store, the popup menu, the alerts and the option writes in their order.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "IActionManager.h"
+#include "IMenuManager.h"
+#include "host/Journal.h"
+#include "host/ScriptedUser.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/tests/ItemTreeFixture.h"
+#include "UtilsBoss.h"
+#include "host/UI.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTOptions.h"
+
+class SessionFixture : public ItemTreeFixture {
+ protected:
+  void SetUp() override {
+    ItemTreeFixture::SetUp();
+    ClearNotBuiltReports();
+    // Every command of the option store shows the key it writes in the journal.
+    host::SetDataDescriber(IID_IMTOPTIONS, [](IPMUnknown* data) {
+      auto* options = static_cast<IMTOptions*>(data);
+      std::string text = "options";
+      for (int32 i = 0; i < options->Count(); ++i) text += " " + options->KeyAt(i).GetUTF8String() + "=";
+      return text;
+    });
+  }
+  void TearDown() override {
+    host::SetDataDescriber(IID_IMTOPTIONS, nullptr);
+    ItemTreeFixture::TearDown();
+  }
+
+  // Shows the panel as the user's workspace does, so that its widgets take gestures.
+  static IControlView* ShowPanel(WidgetID panel) {
+    InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
+    if (panels) panels->ShowPanelByWidgetID(panel);
+    return host::ui::GetPanel(panel);
+  }
+
+  // Logs the fixture's user out, so that a test starts from the logged-out session.
+  void StartLoggedOut() {
+    LogOutServiceClient(PMString("demo"), PMString(server->Url().c_str()));
+    SetOption("Username", "");
+    SetOption("CookiesCollection", "");
+  }
+
+  static std::string Get(const char* key) {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    return facade ? facade->GetValue(PMString(key)).GetUTF8String() : std::string();
+  }
+
+  // The popup menu's items as "position action-id name".
+  static std::vector<std::string> PopupMenu() {
+    std::vector<std::string> items;
+    InterfacePtr<IPMUnknown> application(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IActionManager> actions(application, kActionManagerIID);
+    InterfacePtr<IMenuManager> menus(actions, kMenuManagerIID);
+    if (!menus) return items;
+    for (const IMenuManager::MenuItem& item : menus->GetMenuItems(PMString(kMTInternalPopupMenuNameKey, kFalse))) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%.1f 0x%X ", ::ToDouble(item.position), static_cast<unsigned>(item.action.Get()));
+      items.push_back(line + actions->GetActionName(item.action).GetUTF8String());
+    }
+    return items;
+  }
+
+  // The keys of the option writes journaled since the entry index, in order.
+  static std::vector<std::string> OptionWrites(size_t from = 0) {
+    std::vector<std::string> keys;
+    static const std::regex written(R"(options (\w+)=)");
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i) {
+      if (entries[i].kind != host::JournalKind::kCommand || entries[i].id != kMTChangeOptionsCmdBoss.Get()) continue;
+      const std::string line = entries[i].Line();
+      std::smatch match;
+      if (std::regex_search(line, match, written)) keys.push_back(match[1].str());
+    }
+    return keys;
+  }
+
+  // The alerts since the entry index as "kind text".
+  static std::vector<std::string> Alerts(size_t from = 0) {
+    std::vector<std::string> alerts;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kAlert) alerts.push_back(entries[i].what + " " + entries[i].text);
+    return alerts;
+  }
+
+  static size_t JournalSize() { return host::GetJournal().Size(); }
+};

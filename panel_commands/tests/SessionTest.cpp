@@ -1,0 +1,270 @@
+// Log in, log off, the popup menu and the session commands against the loopback content server.
+#include <filesystem>
+#include <fstream>
+
+#include "IActionComponent.h"
+#include "IControlView.h"
+#include "ITextControlData.h"
+#include "UtilsBoss.h"
+#include "host/UI.h"
+#include "host/WinApi.h"
+#include "panel_commands/ConfigValues.h"
+#include "panel_commands/LogInDialog.h"
+#include "panel_commands/MenuStates.h"
+#include "panel_commands/SessionCommands.h"
+#include "panel_commands/tests/SessionFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionTest : public SessionFixture {
+ protected:
+  static void Run(ActionID action) {
+    InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
+    ASSERT_TRUE(component);
+    component->DoAction(action);
+  }
+
+  // The log-in dialog offers the loopback server as its first host.
+  void OfferServer() { WriteConfigValue(PMString("WebHosts"), PMString(server->Url().c_str())); }
+
+  static void AnswerLogIn(const std::string& user, const std::string& password) {
+    host::QueueAnswer("dialog", "set 0x149710 " + user);
+    host::QueueAnswer("dialog", "set 0x149711 " + password);
+    host::QueueAnswer("dialog", "choose 0x149776 1");
+    host::QueueAnswer("dialog", "ok");
+  }
+
+  static std::vector<std::string> DialogLines(size_t from) {
+    std::vector<std::string> lines;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kDialog) lines.push_back(entries[i].Line());
+    return lines;
+  }
+};
+
+TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMenu) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  OfferServer();
+  AnswerLogIn("demo", "demo-password");
+  const size_t from = JournalSize();
+  Run(kMTLogInActionID);
+
+  const std::string url = server->Url();
+  EXPECT_EQ(Get("Username"), "demo");
+  EXPECT_EQ(Get("URL"), url.back() == '/' ? url : url + "/");
+  EXPECT_EQ(Get("Password"), "");  // never kept
+  EXPECT_FALSE(Get("CookiesCollection").empty());
+  EXPECT_FALSE(Get("LanguageIndex").empty());
+  EXPECT_EQ(OptionWrites(from),
+            (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL", "LanguageIndex"}));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
+  const std::vector<std::string> menu = PopupMenu();
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_EQ(menu[0], "1.0 0x149712 " + Get("ServerHost"));
+  EXPECT_EQ(menu[1], "2.0 0x149707 Log Off demo");
+  // The server now knows the session: a tree loads with the log-in's cookie.
+  InterfacePtr<IProjectTVDataModel> model(Model());
+  Serve("after-login", Item("after-login"));
+  model->SetRoot(PMString("after-login"), kFalse, kFalse, kProjectTreeKind);
+  EXPECT_EQ(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID), PMString("after-login"));
+  // The panels of later commands are refreshed through their reloads.
+  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "ReloadLibraryBrowser"),
+            NotBuiltReports().end());
+}
+
+TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  OfferServer();
+  const std::vector<std::string> menuBefore = PopupMenu();
+  AnswerLogIn("demo", "wrong");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = JournalSize();
+  EXPECT_FALSE(LogInToServer());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kLoginFailedStringKey"});
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_FALSE(Get("ServerHost").empty());  // written before the server was asked
+  EXPECT_EQ(PopupMenu(), menuBefore);
+}
+
+TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {
+  StartLoggedOut();
+  OfferServer();
+  for (const char* answer : {"ok", "set 0x149710 demo", "ok", "set 0x149711 secret", "ok", "cancel"})
+    host::QueueAnswer("dialog", answer);
+  const size_t from = JournalSize();
+  EXPECT_FALSE(LogInToServer());
+  std::string kept;
+  for (const std::string& line : DialogLines(from))
+    if (line.find("kept open") != std::string::npos) kept += line.substr(line.find("focus")) + ";";
+  EXPECT_EQ(kept, "focus 0x149710;focus 0x149711;focus 0x149776;");
+}
+
+TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMenu) {
+  SetLoggedInMenu();
+  InterfacePtr<IProjectTVDataModel> model(Model());
+  Serve("r", Item("r"));
+  model->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
+  SetOption("cpItemID", "kept");
+  host::QueueAnswer("alert", "No");
+  EXPECT_FALSE(LogOffFromServer());
+  EXPECT_EQ(Get("Username"), "demo");
+
+  host::QueueAnswer("alert", "Yes");
+  const size_t from = JournalSize();
+  EXPECT_TRUE(LogOffFromServer());
+  EXPECT_EQ(OptionWrites(from),
+            (std::vector<std::string>{"Username", "SelectedItemID", "SelectedMaster", "ProjectItemID", "LanguageIndex",
+                                      "fromLibraryBrowser", "fromWorkBox", "dragItemId", "ClearMediaPanel",
+                                      "cpCommand", "cpID", "CookiesCollection"}));
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_EQ(Get("cpItemID"), "kept");
+  EXPECT_TRUE(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"2.0 0x149706 "});
+}
+
+TEST_F(SessionTest, TheTypedServerBecomesTheUrlAndTheServerHost) {
+  struct Case {
+    const char* typed;
+    const char* url;
+    const char* host;
+  } const cases[] = {
+      {"Content.Example.com:8080/quorvane", "http://Content.Example.com:8080/quorvane/", "content.example.com8080"},
+      {"https://Secure.example.com/", "https://Secure.example.com/", "secure.example.com"},
+      {"HTTPS://host.example.com", "HTTPS://host.example.com/", "host.example.com"},
+      {"localhost", "http://localhost/", "localhost"},
+      {"http://h.example.com/path/", "http://h.example.com/path/", "h.example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Str(LogInUrl(PMString(c.typed))), c.url);
+    EXPECT_EQ(Str(LogInServerHost(PMString(c.typed))), c.host);
+  }
+}
+
+TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption) {
+  InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
+  ASSERT_TRUE(component);
+  auto states = [&] {
+    ActionStateList list;
+    for (uint32 id = 0x149703; id <= 0x149712; ++id) list.push_back({ActionID(id), 1});
+    component->UpdateActionStates(&list);
+    std::string enabled;
+    for (const ActionState& state : list) enabled += state.state ? '1' : '0';
+    return enabled;
+  };
+  // 0x149705 language, 0x149708 cache, 0x14970A/B resolutions, 0x149710 change password.
+  EXPECT_EQ(states(), "1111111111111111");
+  StartLoggedOut();
+  EXPECT_EQ(states(), "1101101001111011");
+  component->UpdateActionStates(nullptr);
+
+  Run(kMTUseHighResActionID);  // logged out: nothing
+  EXPECT_NE(Get("UseHighRes"), "true");
+  SetOption("Username", "demo");
+  Run(kMTUseHighResActionID);
+  EXPECT_EQ(Get("UseHighRes"), "true");
+  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"5.0 0x14970B "});
+  Run(kMTUseLowResActionID);
+  EXPECT_EQ(Get("UseHighRes"), "false");
+  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"5.0 0x14970A "});
+  Run(kMTServerHostActionID);  // does nothing
+}
+
+TEST_F(SessionTest, ChangePasswordOpensOnlyWebAddresses) {
+  struct Case {
+    const char* url;
+    const char* opened;  // "" for nothing
+  } const cases[] = {
+      {"http://h.example.com/", "http://h.example.com/quorvane/login/changepassword.aspx"},
+      {"HTTPS://h.example.com/", "HTTPS://h.example.com/quorvane/login/changepassword.aspx"},
+      {"file:///etc/", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    host::ClearOpenedDocuments();
+    SetOption("URL", c.url);
+    Run(kMTChangePasswordActionID);
+    if (*c.opened) {
+      ASSERT_EQ(host::OpenedDocuments().size(), 1u);
+      EXPECT_EQ(Str(host::OpenedDocuments()[0].target), c.opened);
+      EXPECT_EQ(host::OpenedDocuments()[0].showCommand, 5);
+    } else {
+      EXPECT_TRUE(host::OpenedDocuments().empty());
+    }
+  }
+}
+
+TEST_F(SessionTest, ClearingTheCacheDeletesOnlyAPlainHostFolderInsideTheProjectFolder) {
+  const fs::path root = FileRootPath();
+  const fs::path project = root / "project";
+  struct Case {
+    const char* serverHost;
+    bool deleted;
+  } const cases[] = {
+      {"127.0.0.1", true}, {"", false},        {".", false},    {"..", false},  {"../outside", false},
+      {"a/b", false},      {"a\\b", false},    {"c:", false},   {"missing-host", true},
+  };
+  SetOption("ProjectFolder", project.string().c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serverHost);
+    fs::create_directories(project / "127.0.0.1" / "Flags");
+    fs::create_directories(root / "outside");
+    std::ofstream(project / "keep.txt") << "x";
+    std::ofstream(root / "outside" / "keep.txt") << "x";
+    std::ofstream(project / "127.0.0.1" / "Flags" / "de.png") << "x";
+    SetOption("ServerHost", c.serverHost);
+    if (c.deleted) host::QueueAnswer("alert", "OK");
+    const size_t from = JournalSize();
+    ClearCache();
+    EXPECT_TRUE(fs::exists(project / "keep.txt"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+    if (c.deleted) {
+      EXPECT_EQ(Alerts(from).back(), "information 0x149700kMTClearCacheSuccessfullLabelKey");
+      EXPECT_EQ(fs::exists(project / "127.0.0.1"), std::string(c.serverHost) != "127.0.0.1");
+    } else {
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTClearCacheUnSuccessfullLabelKey"});
+      EXPECT_TRUE(fs::exists(project / "127.0.0.1" / "Flags" / "de.png"));
+    }
+  }
+}
+
+TEST_F(SessionTest, CancellingTheCacheQuestionDeletesNothing) {
+  const fs::path project = fs::path(FileRootPath()) / "project";
+  fs::create_directories(project / "127.0.0.1");
+  SetOption("ProjectFolder", project.string().c_str());
+  host::QueueAnswer("alert", "Cancel");
+  ClearCache();
+  EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
+}
+
+TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
+  const PMString expected = GetPanelServiceClient()->GetLanguageByIndex(1);
+  ASSERT_FALSE(expected.IsEmpty());
+  IControlView* name = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageNameWidgetID);
+  ASSERT_TRUE(name);
+  host::QueueAnswer("dialog", "cancel");
+  EXPECT_FALSE(SelectLanguage());
+  EXPECT_EQ(Get("LanguageIndex"), "0");
+
+  host::QueueAnswer("dialog", "choose 0x149715 1");
+  host::QueueAnswer("dialog", "ok");
+  EXPECT_TRUE(SelectLanguage());
+  EXPECT_EQ(Get("LanguageIndex"), "1");
+  InterfacePtr<ITextControlData> text(name, kTextControlDataIID);
+  EXPECT_EQ(text->GetString(), expected);
+}
+
+TEST_F(SessionTest, AParameterisedTextThatDoesNotFitItsParametersFallsBackToTheKey) {
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffParameterizedMenuKey", {PMString("ann")})), "Log Off ann");
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffMenuKey", {PMString("ann")})), "0x149700kMTLogOffMenuKey ann");
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTAboutBoxStringKey", {PMString("one")})),
+            "0x149700kMTAboutBoxStringKey one");
+}
+
+}  // namespace
