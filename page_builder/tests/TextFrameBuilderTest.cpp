@@ -105,6 +105,7 @@ TEST_F(TextFrameBuilderTest, ColumnsAndGutter) {
       {"NrOfColumns='3' ColumnGutter='5'", kFalse, 3, 5.0},          // points
       {"NrOfColumns='3' ColumnGutter='5'", kTrue, 3, 5.0 * kMm},     // millimetres
       {"NrOfColumns='1' ColumnGutter='5'", kFalse, 1, 12.0},         // one column: gutter not set
+      {"NrOfColumns='2' ColumnGutter='1e999'", kTrue, 2, 12.0},      // no finite gutter: not taken
   };
   for (const auto& c : cases) {
     PageContentBuilder builder(c.mm, kFalse, PMString(fPublishFolder));

@@ -1,5 +1,6 @@
 // Stories, text frames and the text commands.
 #include <algorithm>
+#include <cmath>
 
 #include "DocCommands.h"
 #include "DocImpl.h"
@@ -192,16 +193,21 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   }
   int32 GetColumnCount() const override { return N() ? N()->columns : 1; }
   PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
+  // A gutter or inset that is no finite number is not taken (the count still is): the document
+  // file holds finite numbers only, so every saved document opens again.
   void SetColumns(int32 count, PMReal gutter) override {
     if (Node* n = N()) {
       n->columns = std::max(1, count);
-      n->gutter = gutter;
+      if (std::isfinite(double(gutter))) n->gutter = gutter;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
   PMRect GetInsets() const override { return N() ? N()->insets : PMRect(); }
   void SetInsets(const PMRect& insets) override {
+    const double sides[4] = {insets.Left(), insets.Top(), insets.Right(), insets.Bottom()};
+    for (double side : sides)
+      if (!std::isfinite(side)) return;
     if (Node* n = N()) {
       n->insets = insets;
       M()->Touch();
@@ -255,7 +261,7 @@ class TextColumnSizerImpl : public DocImpl<ITextColumnSizer> {
   }
   PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
   void SetGutter(PMReal gutter) override {
-    if (Node* n = N()) Change([&] { n->gutter = gutter; });
+    if (Node* n = N(); n && std::isfinite(double(gutter))) Change([&] { n->gutter = gutter; });
   }
 
  private:

@@ -2,6 +2,8 @@
 // column settings interface and the "takes no text" query.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
@@ -103,6 +105,26 @@ TEST_F(TextFrameSettingsTest, DocumentFileKeepsBalanceAndJustification) {
     EXPECT_EQ(bool(reopened->GetBalanceColumns()), c.balance);
     EXPECT_EQ(reopened->GetVerticalJustification(), c.justification);
   }
+}
+
+TEST_F(TextFrameSettingsTest, NonFiniteGutterAndInsetsAreNotTakenSoTheFileOpensAgain) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  InterfacePtr<ITextFrameColumn> column(fColumn, kTextFrameColumnIID);
+  InterfacePtr<ITextColumnSizer> sizer(fColumn, kTextColumnSizerIID);
+  column->SetColumns(2, 6.0);
+  column->SetInsets(PMRect(1, 2, 3, 4));
+  for (double bad : {inf, -inf, nan}) {
+    column->SetColumns(3, bad);
+    sizer->SetGutter(bad);
+    column->SetInsets(PMRect(0, bad, 0, 0));
+    EXPECT_EQ(column->GetColumnCount(), 3) << bad;
+    EXPECT_DOUBLE_EQ(double(column->GetGutter()), 6.0) << bad;
+    EXPECT_EQ(column->GetInsets(), PMRect(1, 2, 3, 4)) << bad;
+  }
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/finite.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
+  EXPECT_TRUE(docs->OpenDocument(file).IsValid());
 }
 
 }  // namespace
