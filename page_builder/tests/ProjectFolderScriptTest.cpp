@@ -28,8 +28,15 @@ class ProjectFolderScriptTest : public FolionetTest {
     return path;
   }
   XMLReference Element(const std::string& runScript) {
-    const std::string path = Write(FileRootPath(), "fragment.xml",
-                                   "<P><Rectangle Width='10' Height='10' RunScript='" + runScript + "'/></P>");
+    return Import("<P><Rectangle Width='10' Height='10' RunScript='" + runScript + "'/></P>");
+  }
+  // A 60 x 24 point text frame whose 30 characters overflow, with the overflow script.
+  XMLReference OverflowingFrame(const std::string& scriptOverflow) {
+    return Import("<P><TextFrame Width='60' Height='24' ScriptOverflow='" + scriptOverflow +
+                  "'><ParagraphStyle>abcdefghijklmnopqrstuvwxyz0123</ParagraphStyle></TextFrame></P>");
+  }
+  XMLReference Import(const std::string& fragment) {
+    const std::string path = Write(FileRootPath(), "fragment.xml", fragment);
     InterfacePtr<IXMLUtils> utils(UtilsBoss::QueryUtils<IXMLUtils>());
     InterfacePtr<IIDXMLElement> root(utils->ImportFile(IDFile(PMString(path)), kInvalidXMLReference).Instantiate());
     return root->GetNthChild(0);
@@ -62,6 +69,34 @@ TEST_F(ProjectFolderScriptTest, TheProjectFolderIsSearchedAfterThePublishFolder)
     EXPECT_EQ(builder.PublishErrors().size(), c.errors);
   }
   EXPECT_EQ(outsideRuns, 0);
+}
+
+TEST_F(ProjectFolderScriptTest, OverflowScriptRunsFromItsPathInTheProjectFolderOnly) {
+  const host::TestDocument doc = host::NewTestDocument("Overflow");
+  InterfacePtr<IPageList> pages(doc.document, kPageListIID);
+  const std::string project = FileRootPath() + "/project";
+  const std::string publish = FileRootPath() + "/publish";
+  std::filesystem::create_directories(publish);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  ASSERT_TRUE(facade);
+  ASSERT_EQ(facade->SetValue(PMString("ProjectFolder"), PMString(project)), kSuccess);
+  int runs = 0;
+  const std::string inProject = Write(project, "overflow.jsx", "//");
+  host::RegisterScript(inProject, [&](const RunScriptParams&) { ++runs; return ErrorCode(kSuccess); });
+
+  // The file name alone is not looked for (a relative path is refused); the rooted path runs and
+  // the frame it ran for is deleted.
+  const struct { std::string path; int runs; size_t errors; bool frame; } cases[] = {
+      {"overflow.jsx", 0, 1, true}, {inProject, 1, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PageContentBuilder builder(kFalse, kFalse, PMString(publish));
+    const int before = runs;
+    const UIDRef frame = builder.BuildPageItem(doc.document, pages->GetNthPageUID(0), OverflowingFrame(c.path));
+    EXPECT_EQ(runs - before, c.runs);
+    EXPECT_EQ(builder.PublishErrors().size(), c.errors);
+    EXPECT_EQ(frame.IsValid(), c.frame);
+  }
 }
 
 }  // namespace
