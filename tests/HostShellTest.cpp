@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ContentServer.h"
+
 namespace {
 
 struct ShellRun {
@@ -175,6 +177,32 @@ TEST_F(HostShellTest, AMissingPlugInIsReported) {
   ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("host-shell: the plug-in cannot be loaded"), std::string::npos) << run.output;
+}
+
+// The session verbs go through the plug-in's own log-in dialog and log-off question against the
+// loopback content server; a refused log in shows the error and the dialog comes again.
+TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
+  qvtest::ContentServer& server = qvtest::SharedContentServer("");
+  server.Reset();
+  const std::string url = server.Url();
+  ShellRun run = Shell(fPlugin, Script("login " + url + " demo wrong\nlogin " + url +
+                                       " demo demo-password\nshow menu\nlogoff\nshow menu\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string& out = run.output;
+  const size_t refused = out.find("alert (error): \"The server refused the log in.");
+  ASSERT_NE(refused, std::string::npos) << out;
+  EXPECT_NE(out.find("host: unanswered dialog", refused), std::string::npos) << out;  // the dialog again
+  // The second verb finds the server in the list the first one added to config.ini.
+  const size_t accepted = out.find("> login " + url + " demo demo-password\n  dialog open");
+  ASSERT_NE(accepted, std::string::npos) << out;
+  EXPECT_NE(out.find("alert (information): \"You are logged in.\"", accepted), std::string::npos) << out;
+  EXPECT_NE(out.find("  2.0  action 0x149707  \"Log Off demo\"\n", accepted), std::string::npos) << out;
+  const size_t logoff = out.find("> logoff\n  alert (modal): \"Do you want to log off?\"");
+  ASSERT_NE(logoff, std::string::npos) << out;
+  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n  2.0  action 0x149706\n",
+                     logoff),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HostIds.h"
+#include "IActionComponent.h"
 #include "IActionManager.h"
 #include "IMenuManager.h"
 #include "ISession.h"
@@ -25,6 +26,8 @@
 #include "host/Signals.h"
 #include "host/StringTable.h"
 #include "host/UI.h"
+#include "host/WinApi.h"
+#include "UtilsBoss.h"
 #include "IControlView.h"
 #include "IDialogMgr.h"
 #include "ITreeViewController.h"
@@ -151,6 +154,13 @@ bool HostShell::Run(const std::string& line) {
     ShowConfig();
   } else if (line == "shut down") {
     ShutDown();
+  } else if (line.rfind("login ", 0) == 0) {
+    if (!LogIn(line.substr(6))) {
+      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      return false;
+    }
+  } else if (line == "logoff") {
+    LogOff();
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
              line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
              line.rfind("show tree ", 0) == 0) {
@@ -502,4 +512,63 @@ std::string HostShell::Shown(const std::string& text) const {
   for (size_t at = result.find(fFileRoot); at != std::string::npos; at = result.find(fFileRoot, at + 6))
     result.replace(at, fFileRoot.size(), "<root>");
   return result;
+}
+
+namespace {
+
+// The popup menu's log-in and log-off actions of the plug-in.
+constexpr uint32 kLogInAction = 0x149706;
+constexpr uint32 kLogOffAction = 0x149707;
+
+void RunPlugInAction(uint32 action) {
+  InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
+  if (component) component->DoAction(ActionID(action));
+}
+
+}  // namespace
+
+std::string HostShell::LayoutConfigFile() const {
+  return (std::filesystem::path(fFileRoot) / "CachedData" / "InDesignFolionet" / "config.ini").string();
+}
+
+bool HostShell::LogIn(const std::string& rest) {
+  std::istringstream words(rest);
+  std::string server;
+  std::string user;
+  std::string password;
+  std::string extra;
+  if (!(words >> server >> user >> password) || (words >> extra)) return false;
+  // The log-in dialog offers the web hosts of config.ini after its placeholder entry; a server the
+  // list lacks is added first, as the user would add it in the settings dialog.
+  const std::u16string file = PMString(LayoutConfigFile().c_str()).GetUTF16();
+  const std::u16string section = u"IDFolionet";
+  char16_t buffer[4096] = {};
+  host::GetPrivateProfileStringW(section.c_str(), u"WebHosts", u"", buffer, 4096, file.c_str());
+  std::string hosts = PMString(std::u16string(buffer)).GetUTF8String();
+  int entry = 0;
+  int found = 0;
+  std::istringstream list(hosts);
+  for (std::string host; std::getline(list, host, '|');) {
+    if (host.empty()) continue;
+    ++entry;
+    if (host == server && found == 0) found = entry;
+  }
+  if (found == 0) {
+    hosts += (hosts.empty() || hosts.back() == '|' ? "" : "|") + server;
+    host::WritePrivateProfileStringW(section.c_str(), u"WebHosts", PMString(hosts.c_str()).GetUTF16().c_str(),
+                                     file.c_str());
+    found = entry + 1;
+    fOut << "config.ini: WebHosts now offers " << server << "\n";
+  }
+  host::QueueAnswer("dialog", "set 0x149710 " + user);
+  host::QueueAnswer("dialog", "set 0x149711 " + password);
+  host::QueueAnswer("dialog", "choose 0x149776 " + std::to_string(found));
+  host::QueueAnswer("dialog", "ok");
+  RunPlugInAction(kLogInAction);
+  return true;
+}
+
+void HostShell::LogOff() {
+  host::QueueAnswer("alert", "Yes");
+  RunPlugInAction(kLogOffAction);
 }

@@ -45,6 +45,11 @@ class HostShell {
   bool OpenDialog(const std::string& rest);
   bool ShowTree(const std::string& rest);
   bool SelectTreeNode(const std::string& rest);
+  // login <server> <user> <password>: chooses the log-in action and answers its dialog.
+  bool LogIn(const std::string& rest);
+  // logoff: chooses the log-off action and answers its question with Yes.
+  void LogOff();
+  std::string LayoutConfigFile() const;
   void PrintWidgetTree(const IPMUnknown* widget);
   // The rows of the tree, one a line, indented by level: expander ("+" collapsed, "-" expanded),
   // the row's texts as shown and its icon.
