@@ -20,7 +20,9 @@
 #include "plugin/FolionetID.h"
 #include "plugin/FrameCalls.h"
 #include "plugin/MTAddConnectionDialogController.h"
+#include "ITriStateControlData.h"
 #include "plugin/StringHelpers.h"
+#include "plugin/WidgetHelpers.h"
 
 namespace {
 
@@ -183,5 +185,130 @@ bool RunNameDialog(const PMString& title, const PMString& name, const PMString& 
   // Read back through a wide-string copy, as the host hands the typed texts over.
   Write(nameOut, PMString(WideString(made.controller->GetTextControlData(kNameTextWidgetID).GetUTF16())));
   Write(displayNameOut, PMString(WideString(made.controller->GetTextControlData(kDisplayNameTextWidgetID).GetUTF16())));
+  return true;
+}
+
+namespace {
+
+constexpr int32 kAddItemDialogRsrcID = 263;
+constexpr int32 kRenameDialogRsrcID = 264;
+constexpr int32 kRenumberPagesDialogRsrcID = 268;
+constexpr int32 kSaveOptionsDialogRsrcID = 273;
+
+constexpr WidgetID kFindTextWidgetID{0x149718};
+constexpr WidgetID kFindLabelWidgetID{0x149717};
+constexpr WidgetID kFindHintWidgetID{0x14991F};
+constexpr WidgetID kItemNameWidgetID{0x1497A9};
+constexpr WidgetID kItemDisplayNameWidgetID{0x149922};
+constexpr WidgetID kBranchLabelWidgetID{0x149791};
+constexpr WidgetID kBranchListWidgetID{0x149790};
+constexpr WidgetID kStartNumberWidgetID{0x1497AA};
+constexpr WidgetID kRenumberCheckWidgetID{0x1497AB};
+constexpr WidgetID kSaveFirstCheckWidgetID{0x149836};
+constexpr WidgetID kSaveSecondCheckWidgetID{0x149837};
+
+PMString ReadWide(const Dialog& made, WidgetID widget) {
+  return PMString(WideString(made.controller->GetTextControlData(widget).GetUTF16()));
+}
+
+bool IsChecked(const Dialog& made, WidgetID widget) {
+  return made.controller->GetTriStateControlData(widget) == ITriStateControlData::kSelected;
+}
+
+// Enables or disables the check box; false when the dialog lacks it.
+bool SetCheckBoxEnabled(const Dialog& made, WidgetID widget, bool16 disabled) {
+  IControlView* box = made.panel->FindWidget(widget, 9999);
+  if (!box) return false;
+  if (disabled) box->Disable(kTrue);
+  else box->Enable(kTrue, kTrue);
+  return true;
+}
+
+}  // namespace
+
+bool RunFindDialog(const PMString& title, const PMString& searchText, const PMString& label, const PMString& hint,
+                   PMString* searchTextOut, int32 viewId) {
+  Dialog made = MakeDialog(viewId, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kFindTextWidgetID, searchText);
+  made.controller->SetTextControlData(kFindLabelWidgetID, label);
+  made.controller->SetTextControlData(kFindHintWidgetID, hint);
+  if (!RunModal(made)) return false;
+  Write(searchTextOut, ReadWide(made, kFindTextWidgetID));
+  return true;
+}
+
+bool RunAddItemDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                      const PMString& branchLabel, const PMString& branchPairs, PMString* nameOut,
+                      PMString* displayNameOut, PMString* branchOut) {
+  Dialog made = MakeDialog(kAddItemDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  PMString namePreset = name;
+  namePreset.SetTranslatable(kFalse);
+  made.controller->SetTextControlData(kItemNameWidgetID, namePreset);
+  made.controller->SetTextControlData(kItemDisplayNameWidgetID, displayName);
+  made.controller->SetTextControlData(kBranchLabelWidgetID, branchLabel);
+  InterfacePtr<IStringListControlData> list(made.controller->QueryListControlDataInterface(kBranchListWidgetID));
+  InterfacePtr<IDropDownListController> selection(made.panel->FindWidget(kBranchListWidgetID, 9999),
+                                                  kDropDownListControllerIID);
+  if (!list || !selection) return false;
+  list->Clear(kFalse, kFalse);
+  K2Vector<PMString> pairs;
+  if (!branchPairs.IsEmpty()) {
+    list->AddRef();  // the helper takes a reference of its own
+    pairs = FillDropDownFromPairs(branchPairs, list);
+  }
+  if (list->Length() > 0) selection->Select(0, kTrue, kFalse);
+  if (!RunModal(made)) return false;
+  Write(nameOut, made.controller->GetTextControlData(kItemNameWidgetID));
+  Write(displayNameOut, made.controller->GetTextControlData(kItemDisplayNameWidgetID));
+  const int32 chosen = selection->GetSelected();
+  if (branchOut && chosen != -1 && static_cast<size_t>(2 * chosen) < pairs.size()) *branchOut = pairs[2 * chosen];
+  return true;
+}
+
+bool RunRenameDialog(const PMString& title, const PMString& name, const PMString& displayName, const PMString&,
+                     const PMString&, PMString* nameOut, PMString* displayNameOut) {
+  Dialog made = MakeDialog(kRenameDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kItemNameWidgetID, name);
+  made.controller->SetTextControlData(kItemDisplayNameWidgetID, displayName);
+  if (!RunModal(made)) return false;
+  Write(nameOut, made.controller->GetTextControlData(kItemNameWidgetID));
+  Write(displayNameOut, made.controller->GetTextControlData(kItemDisplayNameWidgetID));
+  return true;
+}
+
+bool RunSaveOptionsDialog(const PMString& title, const PMString& firstLabel, const PMString& secondLabel,
+                          bool16* firstFlag, bool16* secondFlag, bool16 firstDisabled, bool16 secondDisabled) {
+  Dialog made = MakeDialog(kSaveOptionsDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kSaveFirstCheckWidgetID, firstLabel);
+  made.controller->SetTriStateControlData(kSaveFirstCheckWidgetID, firstFlag ? *firstFlag : kFalse);
+  made.controller->SetTextControlData(kSaveSecondCheckWidgetID, secondLabel);
+  made.controller->SetTriStateControlData(kSaveSecondCheckWidgetID, secondFlag ? *secondFlag : kFalse);
+  if (!SetCheckBoxEnabled(made, kSaveFirstCheckWidgetID, firstDisabled) ||
+      !SetCheckBoxEnabled(made, kSaveSecondCheckWidgetID, secondDisabled))
+    return false;
+  if (!RunModal(made)) return false;
+  if (firstFlag) *firstFlag = IsChecked(made, kSaveFirstCheckWidgetID) ? kTrue : kFalse;
+  if (secondFlag) *secondFlag = IsChecked(made, kSaveSecondCheckWidgetID) ? kTrue : kFalse;
+  return true;
+}
+
+bool RunRenumberPagesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                            const PMString& startNumber, bool16* renumber, PMString* nameOut,
+                            PMString* displayNameOut, PMString* startNumberOut) {
+  Dialog made = MakeDialog(kRenumberPagesDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kItemNameWidgetID, name);
+  made.controller->SetTextControlData(kItemDisplayNameWidgetID, displayName);
+  made.controller->SetTextControlData(kStartNumberWidgetID, startNumber);
+  made.controller->SetTriStateControlData(kRenumberCheckWidgetID, renumber ? *renumber : kFalse);
+  if (!RunModal(made)) return false;
+  Write(nameOut, ReadWide(made, kItemNameWidgetID));
+  Write(displayNameOut, ReadWide(made, kItemDisplayNameWidgetID));
+  Write(startNumberOut, made.controller->GetTextControlData(kStartNumberWidgetID));
+  if (renumber) *renumber = IsChecked(made, kRenumberCheckWidgetID) ? kTrue : kFalse;
   return true;
 }

@@ -34,3 +34,26 @@ bool RunCommentDialog(const PMString& title, const PMString& comment, const PMSt
 // The name dialog (view 277): name and display name with their labels.
 bool RunNameDialog(const PMString& title, const PMString& name, const PMString& nameLabel, const PMString& displayName,
                    const PMString& displayNameLabel, PMString* nameOut, PMString* displayNameOut);
+
+// The find dialog (view given by the caller, 252 for the image viewer's): the search text.
+bool RunFindDialog(const PMString& title, const PMString& searchText, const PMString& label, const PMString& hint,
+                   PMString* searchTextOut, int32 viewId);
+
+// The add-item dialog (view 263): name, display name and a branch chosen among "|"-joined pairs
+// (first element, shown name, ...); the branch out is the first element of the chosen pair.
+bool RunAddItemDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                      const PMString& branchLabel, const PMString& branchPairs, PMString* nameOut,
+                      PMString* displayNameOut, PMString* branchOut);
+
+// The rename dialog (view 264); the two further texts are not shown.
+bool RunRenameDialog(const PMString& title, const PMString& name, const PMString& displayName, const PMString& unused1,
+                     const PMString& unused2, PMString* nameOut, PMString* displayNameOut);
+
+// The save-options dialog (view 273): two check boxes labelled by the texts, each enabled or not.
+bool RunSaveOptionsDialog(const PMString& title, const PMString& firstLabel, const PMString& secondLabel,
+                          bool16* firstFlag, bool16* secondFlag, bool16 firstDisabled, bool16 secondDisabled);
+
+// The renumber-pages dialog (view 268).
+bool RunRenumberPagesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                            const PMString& startNumber, bool16* renumber, PMString* nameOut,
+                            PMString* displayNameOut, PMString* startNumberOut);

@@ -64,6 +64,51 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(folder) + " " + Str(hosts);
        },
        "/projects a.example.com|b.example.com"},
+      {"find", {"set 0x149718 sunset", "ok"},
+       [&](bool* confirmed) {
+         PMString out(untouched.c_str());
+         *confirmed = RunFindDialog(PMString("0x149700kIVFindButtonStringKey"), PMString(""), PMString("label"),
+                                    PMString(""), &out, 252);
+         return Str(out);
+       },
+       "sunset"},
+      {"add item", {"set 0x1497A9 Spring", "choose 0x149790 1", "ok"},
+       [&](bool* confirmed) {
+         PMString name(untouched.c_str());
+         PMString display(untouched.c_str());
+         PMString branch(untouched.c_str());
+         *confirmed = RunAddItemDialog(PMString("t"), PMString("New Project"), PMString(""), PMString("b"),
+                                       PMString("br-1|Plain|br-2|With pages"), &name, &display, &branch);
+         return Str(name) + "/" + Str(display) + "/" + Str(branch);
+       },
+       "Spring//br-2"},
+      {"rename", {"set 0x149922 Shown", "ok"},
+       [&](bool* confirmed) {
+         PMString name(untouched.c_str());
+         PMString display(untouched.c_str());
+         *confirmed = RunRenameDialog(PMString("t"), PMString("n1"), PMString("d1"), PMString("x"), PMString("y"),
+                                      &name, &display);
+         return Str(name) + "/" + Str(display);
+       },
+       "n1/Shown"},
+      {"save options", {"check 0x149836 on", "ok"},
+       [&](bool* confirmed) {
+         bool16 first = kFalse;
+         bool16 second = kTrue;
+         *confirmed = RunSaveOptionsDialog(PMString("t"), PMString("Frames"), PMString("Content"), &first, &second,
+                                           kFalse, kTrue);
+         return std::string(first ? "on" : "off") + "/" + (second ? "on" : "off");
+       },
+       "on/on"},
+      {"renumber", {"set 0x1497AA 7", "check 0x1497AB off", "ok"},
+       [&](bool* confirmed) {
+         bool16 renumber = kTrue;
+         PMString start(untouched.c_str());
+         *confirmed = RunRenumberPagesDialog(PMString("t"), PMString("p"), PMString("d"), PMString("1"), &renumber,
+                                             nullptr, nullptr, &start);
+         return Str(start) + (renumber ? " on" : " off");
+       },
+       "7 off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,6 +123,8 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
     EXPECT_EQ(IsDialogCancelled(), true);
     // Out-arguments untouched (the amount and language runners answer their cancel values).
     if (std::string(c.name) == "amount") EXPECT_EQ(cancelled, "-1.000000");
+    else if (std::string(c.name) == "save options") EXPECT_EQ(cancelled, "off/on");
+    else if (std::string(c.name) == "renumber") EXPECT_EQ(cancelled, "untouched on");
     else if (std::string(c.name) == "language") EXPECT_EQ(cancelled, "-1 untouched");
     else EXPECT_EQ(cancelled.find_first_not_of("untouched/ "), std::string::npos) << cancelled;
 
@@ -86,6 +133,24 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
     EXPECT_EQ(c.run(&confirmed), c.expected);
     EXPECT_TRUE(confirmed);
   }
+}
+
+TEST_F(DialogRunnersTest, AnAddItemDialogWithoutBranchesLeavesTheBranchUnwritten) {
+  Answer({"ok"});
+  PMString branch("untouched");
+  PMString name;
+  EXPECT_TRUE(RunAddItemDialog(PMString("t"), PMString("New Page"), PMString(""), PMString("b"), PMString(""), &name,
+                               nullptr, &branch));
+  EXPECT_EQ(Str(branch), "untouched");
+  EXPECT_EQ(Str(name), "New Page");
+}
+
+// A dialog that is not the log-in dialog is validated by the base alone: OK with empty fields closes it.
+TEST_F(DialogRunnersTest, OnlyTheLogInDialogChecksItsFields) {
+  Answer({"ok"});
+  PMString name("untouched");
+  EXPECT_TRUE(RunNameDialog(PMString("t"), PMString(""), PMString("n"), PMString(""), PMString("d"), &name, nullptr));
+  EXPECT_EQ(Str(name), "");
 }
 
 TEST_F(DialogRunnersTest, ATooLongWebHostListIsRefusedAndTheDialogOpensAgainWithIt) {

@@ -3,7 +3,6 @@
 // option store, the popup menu, the alerts and the option writes in their order.
 #pragma once
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,13 +72,13 @@ class SessionFixture : public ItemTreeFixture {
   // The keys of the option writes journaled since the entry index, in order.
   static std::vector<std::string> OptionWrites(size_t from = 0) {
     std::vector<std::string> keys;
-    static const std::regex written(R"(options (\w+)=)");
     const auto& entries = host::GetJournal().Entries();
     for (size_t i = from; i < entries.size(); ++i) {
       if (entries[i].kind != host::JournalKind::kCommand || entries[i].id != kMTChangeOptionsCmdBoss.Get()) continue;
       const std::string line = entries[i].Line();
-      std::smatch match;
-      if (std::regex_search(line, match, written)) keys.push_back(match[1].str());
+      const size_t at = line.find("options ");
+      const size_t end = at == std::string::npos ? at : line.find('=', at);
+      if (end != std::string::npos) keys.push_back(line.substr(at + 8, end - at - 8));
     }
     return keys;
   }
