@@ -312,3 +312,127 @@ bool RunRenumberPagesDialog(const PMString& title, const PMString& name, const P
   if (renumber) *renumber = IsChecked(made, kRenumberCheckWidgetID) ? kTrue : kFalse;
   return true;
 }
+
+namespace {
+
+constexpr int32 kTextFramePropertiesDialogRsrcID = 265;
+constexpr int32 kPagePropertiesDialogRsrcID = 266;
+constexpr int32 kSnippetPropertiesDialogRsrcID = 275;
+
+constexpr WidgetID kFlowNameWidgetID{0x1497AA};
+constexpr WidgetID kFlowOrderWidgetID{0x1497BB};
+constexpr WidgetID kFitFrameCheckWidgetID{0x1497AB};
+constexpr WidgetID kMasterPrefixWidgetID{0x1497B5};
+constexpr WidgetID kMasterBaseWidgetID{0x1497B7};
+constexpr WidgetID kSpreadIdWidgetID{0x1497B9};
+constexpr WidgetID kFlowMasterPrefixWidgetID{0x14992D};
+constexpr WidgetID kFlowMasterBaseWidgetID{0x14992C};
+constexpr WidgetID kFlowCheckWidgetID{0x14992E};
+constexpr WidgetID kSnippetPathWidgetID{0x14990D};
+constexpr WidgetID kSnippetFieldWidgetID{0x14990F};
+constexpr WidgetID kScalingListWidgetID{0x14990B};
+constexpr WidgetID kChildItemsCheckWidgetID{0x149911};
+constexpr WidgetID kSingleTableCheckWidgetID{0x149912};
+
+void WriteFlag(bool16* out, bool on) {
+  if (out) *out = on ? kTrue : kFalse;
+}
+
+}  // namespace
+
+bool RunTextFramePropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                                  const PMString& flowName, const PMString& flowOrder, bool16* fitFrame,
+                                  PMString* nameOut, PMString* displayNameOut, PMString* flowNameOut,
+                                  PMString* flowOrderOut, bool16 fitFrameDisabled) {
+  Dialog made = MakeDialog(kTextFramePropertiesDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kItemNameWidgetID, name);
+  made.controller->SetTextControlData(kItemDisplayNameWidgetID, displayName);
+  made.controller->SetTextControlData(kFlowNameWidgetID, flowName);
+  made.controller->SetTextControlData(kFlowOrderWidgetID, flowOrder);
+  made.controller->SetTriStateControlData(kFitFrameCheckWidgetID, fitFrame ? *fitFrame : kFalse);
+  if (!SetCheckBoxEnabled(made, kFitFrameCheckWidgetID, fitFrameDisabled)) return false;
+  if (!RunModal(made)) return false;
+  Write(nameOut, ReadWide(made, kItemNameWidgetID));
+  Write(displayNameOut, ReadWide(made, kItemDisplayNameWidgetID));
+  Write(flowNameOut, made.controller->GetTextControlData(kFlowNameWidgetID));
+  Write(flowOrderOut, made.controller->GetTextControlData(kFlowOrderWidgetID));
+  WriteFlag(fitFrame, IsChecked(made, kFitFrameCheckWidgetID));
+  return true;
+}
+
+bool RunPagePropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                             const PMString& masterPrefix, const PMString& masterBase, const PMString& flowMasterPrefix,
+                             const PMString& flowMasterBase, const PMString& spreadId, bool16 flow, PMString* nameOut,
+                             PMString* displayNameOut, PMString* masterPrefixOut, PMString* masterBaseOut,
+                             PMString* flowMasterPrefixOut, PMString* flowMasterBaseOut, PMString* spreadIdOut,
+                             bool16* flowOut) {
+  Dialog made = MakeDialog(kPagePropertiesDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  const struct {
+    WidgetID widget;
+    const PMString& text;
+    PMString* out;
+  } texts[] = {
+      {kItemNameWidgetID, name, nameOut},
+      {kItemDisplayNameWidgetID, displayName, displayNameOut},
+      {kMasterPrefixWidgetID, masterPrefix, masterPrefixOut},
+      {kMasterBaseWidgetID, masterBase, masterBaseOut},
+      {kFlowMasterPrefixWidgetID, flowMasterPrefix, flowMasterPrefixOut},
+      {kFlowMasterBaseWidgetID, flowMasterBase, flowMasterBaseOut},
+      {kSpreadIdWidgetID, spreadId, spreadIdOut},
+  };
+  for (const auto& text : texts) made.controller->SetTextControlData(text.widget, text.text);
+  made.controller->SetTriStateControlData(kFlowCheckWidgetID, flow);
+  if (!RunModal(made)) return false;
+  for (const auto& text : texts) Write(text.out, made.controller->GetTextControlData(text.widget));
+  WriteFlag(flowOut, IsChecked(made, kFlowCheckWidgetID));
+  return true;
+}
+
+bool RunSnippetPropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                                const PMString& imageScaling, const PMString& path, const PMString& field,
+                                const PMString& scalingPairs, PMString* nameOut, PMString* displayNameOut,
+                                PMString* imageScalingOut, PMString* pathOut, PMString* fieldOut, bool16* childItems,
+                                bool16* singleTable) {
+  Dialog made = MakeDialog(kSnippetPropertiesDialogRsrcID, title);
+  if (!made.IsComplete()) return false;
+  made.controller->SetTextControlData(kItemNameWidgetID, name);
+  made.controller->SetTextControlData(kItemDisplayNameWidgetID, displayName);
+  made.controller->SetTextControlData(kSnippetPathWidgetID, path);
+  made.controller->SetTextControlData(kSnippetFieldWidgetID, field);
+  InterfacePtr<IStringListControlData> list(made.controller->QueryListControlDataInterface(kScalingListWidgetID));
+  InterfacePtr<IDropDownListController> selection(made.panel->FindWidget(kScalingListWidgetID, 9999),
+                                                  kDropDownListControllerIID);
+  if (!list || !selection) return false;
+  list->Clear(kFalse, kFalse);
+  K2Vector<PMString> pairs;
+  if (!scalingPairs.IsEmpty()) {
+    list->AddRef();  // the helper takes a reference of its own
+    pairs = FillDropDownFromPairs(scalingPairs, list);
+  }
+  if (list->Length() > 0) {
+    const PMString current = imageScaling.IsEmpty() ? PMString("None") : imageScaling;
+    int32 preselected = -1;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if (pairs[i] == current) {
+        preselected = static_cast<int32>(i / 2);
+        break;
+      }
+    }
+    selection->Select(preselected, kTrue, kFalse);
+  }
+  made.controller->SetTriStateControlData(kChildItemsCheckWidgetID, childItems ? *childItems : kFalse);
+  made.controller->SetTriStateControlData(kSingleTableCheckWidgetID, singleTable ? *singleTable : kFalse);
+  if (!RunModal(made)) return false;
+  Write(nameOut, made.controller->GetTextControlData(kItemNameWidgetID));
+  Write(displayNameOut, made.controller->GetTextControlData(kItemDisplayNameWidgetID));
+  const int32 chosen = selection->GetSelected();
+  if (imageScalingOut && chosen != -1 && static_cast<size_t>(2 * chosen) < pairs.size())
+    *imageScalingOut = pairs[2 * chosen];
+  Write(pathOut, made.controller->GetTextControlData(kSnippetPathWidgetID));
+  Write(fieldOut, made.controller->GetTextControlData(kSnippetFieldWidgetID));
+  WriteFlag(childItems, IsChecked(made, kChildItemsCheckWidgetID));
+  WriteFlag(singleTable, IsChecked(made, kSingleTableCheckWidgetID));
+  return true;
+}

@@ -57,3 +57,26 @@ bool RunSaveOptionsDialog(const PMString& title, const PMString& firstLabel, con
 bool RunRenumberPagesDialog(const PMString& title, const PMString& name, const PMString& displayName,
                             const PMString& startNumber, bool16* renumber, PMString* nameOut,
                             PMString* displayNameOut, PMString* startNumberOut);
+
+// The text-frame properties dialog (view 265): names, flow name and order, and the fit-frame box,
+// disabled when asked.
+bool RunTextFramePropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                                  const PMString& flowName, const PMString& flowOrder, bool16* fitFrame,
+                                  PMString* nameOut, PMString* displayNameOut, PMString* flowNameOut,
+                                  PMString* flowOrderOut, bool16 fitFrameDisabled);
+
+// The page properties dialog (view 266).
+bool RunPagePropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                             const PMString& masterPrefix, const PMString& masterBase, const PMString& flowMasterPrefix,
+                             const PMString& flowMasterBase, const PMString& spreadId, bool16 flow, PMString* nameOut,
+                             PMString* displayNameOut, PMString* masterPrefixOut, PMString* masterBaseOut,
+                             PMString* flowMasterPrefixOut, PMString* flowMasterBaseOut, PMString* spreadIdOut,
+                             bool16* flowOut);
+
+// The snippet properties dialog (view 275): the image scaling is chosen among "|"-joined pairs and
+// preselected by either element of its pair ("None" when the current one is empty).
+bool RunSnippetPropertiesDialog(const PMString& title, const PMString& name, const PMString& displayName,
+                                const PMString& imageScaling, const PMString& path, const PMString& field,
+                                const PMString& scalingPairs, PMString* nameOut, PMString* displayNameOut,
+                                PMString* imageScalingOut, PMString* pathOut, PMString* fieldOut, bool16* childItems,
+                                bool16* singleTable);

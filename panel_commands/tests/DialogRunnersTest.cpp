@@ -109,6 +109,38 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(start) + (renumber ? " on" : " off");
        },
        "7 off"},
+      {"text frame", {"set 0x1497BB 3", "ok"},
+       [&](bool* confirmed) {
+         bool16 fit = kTrue;
+         PMString order(untouched.c_str());
+         PMString flow(untouched.c_str());
+         *confirmed = RunTextFramePropertiesDialog(PMString("t"), PMString("f"), PMString("d"), PMString("main"),
+                                                   PMString("1"), &fit, nullptr, nullptr, &flow, &order, kTrue);
+         return Str(flow) + "/" + Str(order) + (fit ? " on" : " off");
+       },
+       "main/3 on"},
+      {"page", {"set 0x1497B5 B", "check 0x14992E on", "ok"},
+       [&](bool* confirmed) {
+         PMString prefix(untouched.c_str());
+         PMString spread(untouched.c_str());
+         bool16 flow = kFalse;
+         *confirmed = RunPagePropertiesDialog(PMString("t"), PMString("p"), PMString("d"), PMString("A"),
+                                              PMString("Master"), PMString(""), PMString(""), PMString("s-4"), kFalse,
+                                              nullptr, nullptr, &prefix, nullptr, nullptr, nullptr, &spread, &flow);
+         return Str(prefix) + "/" + Str(spread) + (flow ? " on" : " off");
+       },
+       "B/s-4 on"},
+      {"snippet", {"choose 0x14990B 0", "check 0x149912 on", "ok"},
+       [&](bool* confirmed) {
+         PMString scaling(untouched.c_str());
+         bool16 child = kFalse;
+         bool16 table = kFalse;
+         *confirmed = RunSnippetPropertiesDialog(PMString("t"), PMString("s"), PMString("d"), PMString("fit"),
+                                                 PMString("/p"), PMString("Body"), PMString("none|None|fit|Fit"),
+                                                 nullptr, nullptr, &scaling, nullptr, nullptr, &child, &table);
+         return Str(scaling) + (child ? " on" : " off") + (table ? " on" : " off");
+       },
+       "none off on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +157,9 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
     if (std::string(c.name) == "amount") EXPECT_EQ(cancelled, "-1.000000");
     else if (std::string(c.name) == "save options") EXPECT_EQ(cancelled, "off/on");
     else if (std::string(c.name) == "renumber") EXPECT_EQ(cancelled, "untouched on");
+    else if (std::string(c.name) == "text frame") EXPECT_EQ(cancelled, "untouched/untouched on");
+    else if (std::string(c.name) == "page") EXPECT_EQ(cancelled, "untouched/untouched off");
+    else if (std::string(c.name) == "snippet") EXPECT_EQ(cancelled, "untouched off off");
     else if (std::string(c.name) == "language") EXPECT_EQ(cancelled, "-1 untouched");
     else EXPECT_EQ(cancelled.find_first_not_of("untouched/ "), std::string::npos) << cancelled;
 
@@ -151,6 +186,30 @@ TEST_F(DialogRunnersTest, OnlyTheLogInDialogChecksItsFields) {
   PMString name("untouched");
   EXPECT_TRUE(RunNameDialog(PMString("t"), PMString(""), PMString("n"), PMString(""), PMString("d"), &name, nullptr));
   EXPECT_EQ(Str(name), "");
+}
+
+// The current image scaling preselects its pair by either element; an empty one looks for "None".
+TEST_F(DialogRunnersTest, TheSnippetDialogPreselectsTheCurrentImageScaling) {
+  struct Case {
+    const char* current;
+    const char* pairs;
+    const char* chosen;  // the branch out after OK without a choice
+  } const cases[] = {
+      {"Fit", "none|None|fit|Fit", "fit"},     // the second element of a pair
+      {"fit", "none|None|fit|Fit", "fit"},     // the first element
+      {"", "none|None|fit|Fit", "none"},       // empty: the pair holding "None"
+      {"", "fit|Fit", "untouched"},            // no "None": nothing selected, nothing written
+      {"gone", "none|None|fit|Fit", "untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " in " + c.pairs);
+    Answer({"ok"});
+    PMString scaling("untouched");
+    EXPECT_TRUE(RunSnippetPropertiesDialog(PMString("t"), PMString("s"), PMString("d"), PMString(c.current),
+                                           PMString(""), PMString(""), PMString(c.pairs), nullptr, nullptr, &scaling,
+                                           nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Str(scaling), c.chosen);
+  }
 }
 
 TEST_F(DialogRunnersTest, ATooLongWebHostListIsRefusedAndTheDialogOpensAgainWithIt) {
