@@ -260,6 +260,37 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_EQ(text->GetString(), expected);
 }
 
+// The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.
+TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) {
+  WriteConfigValue(PMString("ProjectFolder"), PMString("/old"));
+  WriteConfigValue(PMString("WebHosts"), PMString("a.example.com"));
+  host::QueueAnswer("dialog", "cancel");
+  Run(kMTSettingsActionID);
+  EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), "/old");
+
+  const std::string folder = FileRootPath() + "/projects";
+  for (const std::string& answer : std::vector<std::string>{"press 0x14991C", "set 0x149718 not a host!", "ok", "set 0x149718 b.example.com",
+                                   "ok", "set 0x149915 " + folder, "ok"})
+    host::QueueAnswer("dialog", answer);
+  const size_t from = JournalSize();
+  Run(kMTSettingsActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning 0x149700kMTDomainNotValidLabelKey"});
+  std::string kept;
+  for (const auto& entry : host::GetJournal().Entries())
+    if (entry.kind == host::JournalKind::kDialog && entry.Line().find("kept open") != std::string::npos) kept += "kept;";
+  EXPECT_EQ(kept, "kept;");
+  EXPECT_EQ(Str(ReadConfigValue(PMString("WebHosts"))), "a.example.com|b.example.com");
+  EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), folder);
+  EXPECT_EQ(Get("ProjectFolder"), folder);
+}
+
+TEST_F(SessionTest, TheAboutBoxNamesTheProductAndVersion) {
+  host::QueueAnswer("alert", "OK");
+  const size_t from = JournalSize();
+  Run(kMTAboutActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"modal Folionet version 1.0"});
+}
+
 TEST_F(SessionTest, AParameterisedTextThatDoesNotFitItsParametersFallsBackToTheKey) {
   EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffParameterizedMenuKey", {PMString("ann")})), "Log Off ann");
   EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffMenuKey", {PMString("ann")})), "0x149700kMTLogOffMenuKey ann");
