@@ -6,6 +6,7 @@
 #include "IDocument.h"
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
+#include "IPictureData.h"
 #include "ISession.h"
 #include "ITextControlData.h"
 #include "InterfacePtr.h"
@@ -86,8 +87,12 @@ void ShowLanguageFlagAndName(int32 languageIndex) {
   ServiceClient* client = GetServiceClient(Option("Username"), languageIndex, Option("URL"), Option("ProjectFolder"),
                                            Option("ServerHost"));
   if (!client) return;
-  // The flag picture needs the picture widget's image interface, which the panel's flag widget
-  // does not offer here; the name is shown either way.
+  IControlView* flagWidget = FindMainPanelWidget(kLanguageFlagWidgetID);
+  InterfacePtr<IPictureData> picture(flagWidget, kPictureDataIID);
+  if (picture) {
+    picture->SetPictureFile(FileUtils::PMStringToSysFile(client->DownloadCountryFlag()));
+    flagWidget->Invalidate();
+  }
   PMString name = client->GetLanguageByIndex(languageIndex);
   IControlView* nameWidget = FindMainPanelWidget(kLanguageNameWidgetID);
   InterfacePtr<ITextControlData> text(nameWidget, kTextControlDataIID);

@@ -315,6 +315,7 @@ constexpr PMIID kStringListControlDataIID{40200};  // IStringListControlData: en
 constexpr PMIID kTextValueIID{40201};           // ITextValue: a number field's value
 constexpr PMIID kWidgetParentIID{40202};        // IWidgetParent: the enclosing widgets
 constexpr PMIID kDialogIID{40203};              // IDialog
+constexpr PMIID kPictureDataIID{3587};          // IPictureData: the image file a picture widget shows
 
 // ---- User interface: protocols and messages (change ids) ---------------------------------------
 constexpr PMIID kTreeViewSelectionProtocol = kTreeViewControllerIID;
@@ -360,6 +361,7 @@ constexpr ImplementationID kDialogMgrImpl{61014};
 constexpr ImplementationID kPanelMgrImpl{61015};
 constexpr ImplementationID kDialogControllerImpl{61016};      // CDialogController as it is
 constexpr ImplementationID kDialogObserverImpl{61017};        // CDialogObserver as it is
+constexpr ImplementationID kPictureDataImpl{61018};
 
 // ==== Scripts (host/src/scripting): script files run by callbacks registered by path =========
 constexpr PMIID kScriptRunnerIID{30483};        // IScriptRunner, on a script manager

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "IActionComponent.h"
+#include "FileUtils.h"
 #include "IControlView.h"
+#include "IPictureData.h"
 #include "ITextControlData.h"
 #include "UtilsBoss.h"
 #include "host/UI.h"
@@ -258,6 +260,15 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_EQ(Get("LanguageIndex"), "1");
   InterfacePtr<ITextControlData> text(name, kTextControlDataIID);
   EXPECT_EQ(text->GetString(), expected);
+  // The flag of that language, downloaded into the cache, is the picture the panel shows.
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageFlagWidgetID);
+  InterfacePtr<IPictureData> picture(flag, kPictureDataIID);
+  ASSERT_TRUE(picture);
+  const std::string shown = Str(FileUtils::SysFileToPMString(picture->GetPictureFile()));
+  EXPECT_NE(shown.find("Flags"), std::string::npos) << shown;
+  EXPECT_TRUE(fs::is_regular_file(shown)) << shown;
+  EXPECT_EQ(Str(FileUtils::SysFileToPMString(picture->GetPictureFile())),
+            Str(GetPanelServiceClient()->DownloadCountryFlag()));
 }
 
 // The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.

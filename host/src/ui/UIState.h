@@ -11,6 +11,7 @@
 #include "HostIds.h"
 #include "WidgetBaseIds.h"
 #include "IPMUnknown.h"
+#include "IDFile.h"
 #include "K2Vector.h"
 #include "NodeID.h"
 #include "PMReal.h"
@@ -42,6 +43,7 @@ struct Widget {
   PMString text;
   int32 state = 0;                    // tri-state
   int32 rsrcID = 0;                   // the icon an icon widget shows
+  IDFile pictureFile;                 // the image a picture widget shows
   K2Vector<PMString> entries;         // a drop-down's entries
   int32 selected = -1;                // a drop-down's selection
   K2Vector<PMString> stringList;      // host string-list data

@@ -15,6 +15,7 @@
 #include "ISubject.h"
 #include "ITextControlData.h"
 #include "ITextValue.h"
+#include "IPictureData.h"
 #include "ITriStateControlData.h"
 #include "ITreeNodeIDData.h"
 #include "ITreeViewController.h"
@@ -237,6 +238,15 @@ class TextControlDataImpl : public WidgetImpl<ITextControlData> {
       return w->entries[static_cast<size_t>(w->selected)];
     return w->text;
   }
+};
+
+class PictureDataImpl : public WidgetImpl<IPictureData> {
+ public:
+  using WidgetImpl::WidgetImpl;
+  void SetPictureFile(const IDFile& file) override {
+    if (Widget* w = W()) w->pictureFile = file;
+  }
+  IDFile GetPictureFile() const override { return W() ? W()->pictureFile : IDFile(); }
 };
 
 class TriStateControlDataImpl : public WidgetImpl<ITriStateControlData> {
@@ -489,6 +499,7 @@ void RegisterUserInterfaceImplementations(ObjectModel& model) {
   RegisterHostImpl<DropDownListControllerImpl>(model, kDropDownListControllerImpl);
   RegisterHostImpl<StringListDataImpl>(model, kStringListDataImpl);
   RegisterHostImpl<TreeNodeIDDataImpl>(model, kTreeNodeIDDataImpl);
+  RegisterHostImpl<PictureDataImpl>(model, kPictureDataImpl);
   RegisterTreeViewImplementations(model);
   RegisterDialogImplementations(model);
 
@@ -509,7 +520,7 @@ void RegisterUserInterfaceImplementations(ObjectModel& model) {
                       {kDropDownListControllerIID, kDropDownListControllerImpl}}});
   model.DefineClass({kCheckBoxWidgetBoss, kInvalidClass, {view, parent, subject, triState, text}});
   model.DefineClass({kNumberEditBoxWidgetBoss, kInvalidClass, {view, parent, subject, text, {kTextValueIID, kTextValueImpl}}});
-  model.DefineClass({kPictureWidgetBoss, kInvalidClass, {view, parent, subject}});
+  model.DefineClass({kPictureWidgetBoss, kInvalidClass, {view, parent, subject, {kPictureDataIID, kPictureDataImpl}}});
   model.DefineClass({kTreeViewWidgetBoss, kInvalidClass,
                      {view, parent, subject, panel, {kTreeViewControllerIID, kTreeViewControllerImpl},
                       {kTreeViewMgrIID, kTreeViewMgrImpl}, {kStringListDataIID, kStringListDataImpl}}});
