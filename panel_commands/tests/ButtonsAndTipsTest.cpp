@@ -3,6 +3,8 @@
 #include "IControlView.h"
 #include "ITip.h"
 #include "ITreeViewMgr.h"
+#include "IWidgetParent.h"
+#include "panel_commands/MTTipHandler.h"
 #include "host/UI.h"
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/PanelButtonCommands.h"
@@ -109,6 +111,32 @@ TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {
   InterfacePtr<ITip> cutTip(cut, ITip::kDefaultIID);
   ASSERT_TRUE(cutTip);
   EXPECT_EQ(Str(cutTip->GetTipText()), "0x149700kLBCutButtonStringKey");
+}
+
+// A tree row's tip is its item's tool-tip text from the main project tree, never translated; an
+// item that tree has not loaded has none, whichever tree the row is in.
+TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
+  auto firstRow = [](WidgetID panelId, WidgetID treeId, const std::string& root) -> IPMUnknown* {
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelId, treeId));
+    if (!model) return nullptr;
+    model->SetRoot(PMString(root.c_str()), kFalse, kFalse, kProjectTreeKind);
+    IControlView* tree = host::ui::FindWidget(ShowPanel(panelId), treeId);
+    InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+    if (!manager) return nullptr;
+    manager->ChangeRoot(kTrue);
+    IControlView* text = host::ui::FindWidget(tree, WidgetID(0x14970D));  // the row's text
+    InterfacePtr<IWidgetParent> parent(text, kWidgetParentIID);
+    return parent ? parent->GetParent() : nullptr;
+  };
+  Serve("tip-root", "tip-root;Spring;;Folder;Spring catalogue, 2 pages;;;;48;;;;;;;");
+  Serve("lib-root", "lib-root;Library;;Folder;Only in the library;;;;48;;;;;;;");
+  IPMUnknown* projectRow = firstRow(kMainPanelWidgetID, kProjectTreeWidgetID, "tip-root");
+  ASSERT_TRUE(projectRow);
+  const PMString tip = GetTreeNodeTip(projectRow);
+  EXPECT_EQ(Str(tip), "Spring catalogue, 2 pages");
+  IPMUnknown* libraryRow = firstRow(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "lib-root");
+  ASSERT_TRUE(libraryRow);
+  EXPECT_EQ(Str(GetTreeNodeTip(libraryRow)), "");
 }
 
 }  // namespace

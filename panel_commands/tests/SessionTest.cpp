@@ -129,6 +129,14 @@ TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMe
   EXPECT_EQ(PopupMenu(), std::vector<std::string>{"2.0 0x149706 "});
 }
 
+TEST_F(SessionTest, LogOffClearsTheUserEvenWhenTheServerCannotBeReached) {
+  SetOption("URL", "http://127.0.0.1:1/");
+  host::QueueAnswer("alert", "Yes");
+  EXPECT_TRUE(LogOffFromServer());
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_EQ(Get("LanguageIndex"), "0");
+}
+
 TEST_F(SessionTest, TheTypedServerBecomesTheUrlAndTheServerHost) {
   struct Case {
     const char* typed;
