@@ -6,6 +6,7 @@
 #include "FileUtils.h"
 #include "IControlView.h"
 #include "IPictureData.h"
+#include "TestSupport.h"
 #include "ITextControlData.h"
 #include "UtilsBoss.h"
 #include "host/UI.h"
@@ -242,6 +243,22 @@ TEST_F(SessionTest, ClearingTheCacheDeletesOnlyAPlainHostFolderInsideTheProjectF
       EXPECT_TRUE(fs::exists(project / "127.0.0.1" / "Flags" / "de.png"));
     }
   }
+}
+
+TEST_F(SessionTest, AnOpenDocumentBlocksTheCacheClearingWithoutAQuestion) {
+  const fs::path project = fs::path(FileRootPath()) / "project";
+  fs::create_directories(project / "127.0.0.1");
+  SetOption("ProjectFolder", project.string().c_str());
+  ASSERT_TRUE(host::NewTestDocument(PMString("open.indd")).document.IsValid());
+  const size_t from = JournalSize();
+  Run(kMTClearCacheActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTMenuEvents5StringKey"});
+  EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
+  // Logged out, the action does nothing at all.
+  StartLoggedOut();
+  const size_t later = JournalSize();
+  Run(kMTClearCacheActionID);
+  EXPECT_TRUE(Alerts(later).empty());
 }
 
 TEST_F(SessionTest, CancellingTheCacheQuestionDeletesNothing) {
