@@ -1,5 +1,8 @@
 #include "panel_commands/PanelButtonCommands.h"
 
+#include "HostIds.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
 #include "InterfacePtr.h"
 #include "panel_commands/NotBuilt.h"
 #include "panels/PanelTrees.h"
@@ -133,6 +136,10 @@ void RunPanelButton(WidgetID button) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   SetOption(facade, "fromLibraryBrowser", PMString("false"));
   SetOption(facade, "fromWorkBox", PMString("false"));
+  // Without the application's panel lookup no tree can be read: the press ends here.
+  InterfacePtr<IPMUnknown> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IPanelMgr> panels(application, kPanelMgrIID);
+  if (!panels) return;
   const PanelButtonRow* row = FindPanelButton(button);
   if (!row || row->action == ButtonAction::kNone) return;
   if (row->flag == ButtonFlag::kLibraryBrowser) SetOption(facade, "fromLibraryBrowser", PMString("true"));

@@ -5,6 +5,7 @@
 #include "ITreeViewMgr.h"
 #include "IWidgetParent.h"
 #include "panel_commands/MTTipHandler.h"
+#include "host/Faults.h"
 #include "host/UI.h"
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/PanelButtonCommands.h"
@@ -77,6 +78,18 @@ TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {
   }
   EXPECT_EQ(rows, 56u);  // the panels' push buttons
   EXPECT_EQ(FindPanelButton(WidgetID(0x149709)), nullptr);
+}
+
+// Without the application's panel lookup a press only resets the browser flags.
+TEST_F(ButtonsTest, APressWithoutThePanelLookupOnlyResetsTheFlags) {
+  SetOption("fromLibraryBrowser", "true");
+  SetOption("cpCommand", "copy");
+  host::RemoveInterface(GetExecutionContextSession(), kPanelMgrIID);
+  RunPanelButton(WidgetID(0x14979E));  // library cut
+  EXPECT_EQ(Get("fromLibraryBrowser"), "false");
+  EXPECT_EQ(Get("cpCommand"), "copy");
+  RunPanelButton(WidgetID(0x149703));  // main panel save
+  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 // A real press on the main panel's Save button records the selected node first.
