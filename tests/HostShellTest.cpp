@@ -193,10 +193,14 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
   ASSERT_NE(refused, std::string::npos) << out;
   EXPECT_NE(out.find("host: unanswered dialog", refused), std::string::npos) << out;  // the dialog again
   // The second verb finds the server in the list the first one added to config.ini.
-  const size_t accepted = out.find("> login " + url + " demo demo-password\n  dialog open");
+  const size_t accepted = out.find("> login " + url + " demo (password hidden)\n  dialog open");
   ASSERT_NE(accepted, std::string::npos) << out;
   EXPECT_NE(out.find("alert (information): \"You are logged in.\"", accepted), std::string::npos) << out;
   EXPECT_NE(out.find("  2.0  action 0x149707  \"Log Off demo\"\n", accepted), std::string::npos) << out;
+  // Neither password is ever shown: not in the echoed verb, the dialog's fields or what was typed.
+  EXPECT_EQ(out.find("demo-password"), std::string::npos) << out;
+  EXPECT_EQ(out.find("demo wrong"), std::string::npos) << out;
+  EXPECT_NE(out.find("set 0x149711 (hidden)", accepted), std::string::npos) << out;
   const size_t logoff = out.find("> logoff\n  alert (modal): \"Do you want to log off?\"");
   ASSERT_NE(logoff, std::string::npos) << out;
   EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n  2.0  action 0x149706\n",

@@ -142,8 +142,17 @@ bool HostShell::RunScript(const std::string& scriptPath) {
   return true;
 }
 
+// The line as the shell echoes it: the password of a log-in is never printed.
+std::string HostShell::Echoed(const std::string& line) {
+  if (line.rfind("login ", 0) != 0) return line;
+  std::istringstream in(line);
+  std::string verb, server, user;
+  in >> verb >> server >> user;
+  return verb + " " + server + " " + user + " (password hidden)";
+}
+
 bool HostShell::Run(const std::string& line) {
-  fOut << "> " << line << "\n";
+  fOut << "> " << Echoed(line) << "\n";
   if (line == "show registrations") {
     ShowRegistrations();
   } else if (line == "show options") {

@@ -27,6 +27,8 @@ class HostShell {
   bool RunScript(const std::string& scriptPath);
   // Runs one verb line; false when the verb is unknown.
   bool Run(const std::string& line);
+  // The verb line as the shell prints it: a log-in's password is never shown.
+  static std::string Echoed(const std::string& line);
   // Shuts the plug-in's services down (when the script did not), ends the session and unloads
   // the plug-in.
   void Stop();

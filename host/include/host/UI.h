@@ -51,6 +51,7 @@ struct WidgetResource {
   std::vector<std::string> entries;  // a drop-down's entries
   bool multipleSelection = false;    // a tree view's
   bool showRoot = false;             // a tree view shows its root as a row
+  bool secret = false;               // an edit box whose text is never shown (a password)
 };
 
 struct ViewResource {

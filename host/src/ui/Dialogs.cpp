@@ -72,7 +72,9 @@ std::vector<std::string> Presets(const ViewInstance& view) {
   for (size_t i = 1; i < view.widgets.size(); ++i) {
     const Widget& w = *view.widgets[i];
     const std::string id = Hex(w.id.Get());
-    if (w.kind == "statictext" || w.kind == "edittext" || w.kind == "number") {
+    if (w.secret) {
+      details.push_back(id + (w.text.IsEmpty() ? " \"\"" : " (hidden)"));
+    } else if (w.kind == "statictext" || w.kind == "edittext" || w.kind == "number") {
       if (!w.text.IsEmpty() || w.kind != "statictext") details.push_back(id + " \"" + w.text.GetUTF8String() + "\"");
     } else if (w.kind == "checkbox") {
       details.push_back(id + " state " + std::to_string(w.state));
@@ -83,6 +85,18 @@ std::vector<std::string> Presets(const ViewInstance& view) {
     }
   }
   return details;
+}
+
+// A user's answer as the journal keeps it: text typed into a secret field is not written down.
+std::string AnswerAsJournalled(const ViewInstance& view, const std::string& answer) {
+  std::istringstream in(answer);
+  std::string verb, id;
+  in >> verb >> id;
+  uint32 number = 0;
+  if (verb != "set" || !ParseNumber(id, &number)) return answer;
+  for (size_t i = 1; i < view.widgets.size(); ++i)
+    if (view.widgets[i]->secret && view.widgets[i]->id.Get() == number) return verb + " " + id + " (hidden)";
+  return answer;
 }
 
 Widget* RootOf(const IPMUnknown* panelOrDialog) {
@@ -155,7 +169,7 @@ class DialogImpl : public CPMUnknown<IDialog> {
         CancelDialog(*dialog);
         break;
       }
-      AddDialogEntry(*dialog, "user", *answer);
+      AddDialogEntry(*dialog, "user", AnswerAsJournalled(*dialog->view, *answer));
       if (*answer == "ok") OkDialog(*dialog);
       else if (*answer == "cancel") CancelDialog(*dialog);
       else PerformAction(this, *answer);

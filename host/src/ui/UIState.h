@@ -42,6 +42,7 @@ struct Widget {
   int32 invalidations = 0;
   PMString text;
   int32 state = 0;                    // tri-state
+  bool secret = false;                // an edit box whose text the journal never shows
   int32 rsrcID = 0;                   // the icon an icon widget shows
   IDFile pictureFile;                 // the image a picture widget shows
   K2Vector<PMString> entries;         // a drop-down's entries

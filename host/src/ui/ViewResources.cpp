@@ -62,7 +62,7 @@ bool ReadWidget(const pugi::xml_node& node, WidgetResource* widget, std::string*
   }
   widget->text = node.attribute("text").value();
   if (!Flag(node, "enabled", true, &widget->enabled, fault) || !Flag(node, "visible", true, &widget->visible, fault) ||
-      !Flag(node, "showroot", false, &widget->showRoot, fault))
+      !Flag(node, "showroot", false, &widget->showRoot, fault) || !Flag(node, "secret", false, &widget->secret, fault))
     return false;
   const std::string selection = node.attribute("selection").value();
   if (!selection.empty() && selection != "single" && selection != "multiple") {

@@ -402,6 +402,7 @@ std::unique_ptr<ViewInstance> BuildView(const ViewResource& resource, Widget* ow
     widget->enabled = entry.enabled;
     widget->visible = entry.visible;
     widget->state = entry.state;
+    widget->secret = entry.secret;
     for (const std::string& text : entry.entries) widget->entries.push_back(PMString(text.c_str()));
     if (widget->kind == "treeview") {
       widget->tree = std::make_unique<TreeState>();
