@@ -90,13 +90,7 @@ void SetLoggedInMenu() {
   PMString logOffName =
       FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option("Username")});
   logOffName.SetTranslatable(kFalse);
-  if (context.actionManager->GetActionName(kMTLogOffActionID).IsEmpty()) {
-    // Not registered yet: register it under its new name with whatever serves it.
-    InterfacePtr<IActionComponent> logOff(context.actionManager->QueryActionComponent(kMTLogOffActionID));
-    context.actionManager->AddAction(logOff, kMTLogOffActionID, logOffName, PMString("KBSCE Other", kFalse), 0);
-  } else {
-    context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
-  }
+  context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 
   PMString serverHost = Option("ServerHost");
   serverHost.SetTranslatable(kFalse);

@@ -83,8 +83,16 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   EXPECT_NE(out.find("  ProjectFolder = \"<root>/CachedData/InDesignProjects\"\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  UseHighRes = \"false\"\n"), std::string::npos) << out;
 
+  // The resource file's menu after start-up: logged out, offering high resolution; the
+  // session-bound items are disabled.
   EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
-                     "  2.0  action 0x149706\n  5.0  action 0x14970A\n> show config\n"),
+                     "  2.0  action 0x149706  \"Log In...\"\n"
+                     "  3.0  action 0x149705  \"Content Language...\"  disabled\n"
+                     "  4.0  action 0x149708  \"Clear Cache\"  disabled\n"
+                     "  5.0  action 0x14970A  \"Use High Resolution\"  disabled\n"
+                     "  6.0  action 0x149710  \"Change Password...\"  disabled\n"
+                     "  7.0  action 0x149711  \"Settings\"\n"
+                     "  8.0  action 0x149703  \"About Folionet...\"\n> show config\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("> show config\n<root>/CachedData/InDesignFolionet/config.ini:\n  [IDFolionet]\n"
@@ -173,6 +181,22 @@ TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
   EXPECT_NE(run.output.find("host-shell: malformed verb \"show tree 0x149700 0x149709\""), std::string::npos);
 }
 
+// "choose" picks a menu item by its text or its action id; the host refuses a disabled item and
+// an unknown item stops the script.
+TEST_F(HostShellTest, ChooseRunsAMenuItemByItsTextOrIdThroughTheHost) {
+  ShellRun run = Shell(fPlugin, Script("answer alert OK\nchoose About Folionet...\nanswer dialog cancel\n"
+                                       "choose 0x149711\nchoose Clear Cache\nchoose Print\nshow menu\n"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::string& out = run.output;
+  EXPECT_NE(out.find("> choose About Folionet...\n  alert (modal): \"Folionet version 1.0\""), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("> choose 0x149711\n  dialog open 0x114 \"Settings\""), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> choose Clear Cache\n  host: action 0x149708 is disabled\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("host-shell: no menu item \"Print\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("> show menu"), std::string::npos) << out;
+}
+
 TEST_F(HostShellTest, AMissingPlugInIsReported) {
   ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
   EXPECT_EQ(run.exitCode, 1);
@@ -203,7 +227,8 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
   EXPECT_NE(out.find("set 0x149711 (hidden)", accepted), std::string::npos) << out;
   const size_t logoff = out.find("> logoff\n  alert (modal): \"Do you want to log off?\"");
   ASSERT_NE(logoff, std::string::npos) << out;
-  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n  2.0  action 0x149706\n",
+  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
+                     "  2.0  action 0x149706  \"Log In...\"\n  3.0  action 0x149705  \"Content Language...\"  disabled\n",
                      logoff),
             std::string::npos)
       << out;

@@ -120,8 +120,10 @@ TEST_F(StartupShutdownTest, FreshRootGetsTheLoggedOutOptionsMenuAndANewConfigFil
   EXPECT_EQ(ReadFile(config), "[IDFolionet]\nProjectFolder=" + projects + "\nWebHosts=localhost\n");
   EXPECT_EQ(ReadConfigValue(PMString("WebHosts")), PMString("localhost"));
 
-  // Logged out, offering high resolution.
-  const std::vector<std::pair<uint32, double>> menu = {{0x149706, 2.0}, {0x14970A, 5.0}};
+  // Logged out, offering high resolution, between the resource file's items.
+  const std::vector<std::pair<uint32, double>> menu = {{0x149706, 2.0}, {0x149705, 3.0}, {0x149708, 4.0},
+                                                       {0x14970A, 5.0}, {0x149710, 6.0}, {0x149711, 7.0},
+                                                       {0x149703, 8.0}};
   EXPECT_EQ(PopupMenu(), menu);
   EXPECT_EQ(WarningsShown("0x149700kMTStartUpShutDown1StringKey"), 0u);
 }

@@ -54,17 +54,24 @@ class SessionFixture : public ItemTreeFixture {
     return facade ? facade->GetValue(PMString(key)).GetUTF8String() : std::string();
   }
 
-  // The popup menu's items as "position action-id name".
+  // The session's action manager, as the plug-in reaches it.
+  static InterfacePtr<IActionManager> Actions() {
+    InterfacePtr<IPMUnknown> application(GetExecutionContextSession(), kApplicationIID);
+    return InterfacePtr<IActionManager>(application, kActionManagerIID);
+  }
+
+  // The popup menu's items as "position action-id name" (the name as the user reads it).
   static std::vector<std::string> PopupMenu() {
     std::vector<std::string> items;
-    InterfacePtr<IPMUnknown> application(GetExecutionContextSession(), kApplicationIID);
-    InterfacePtr<IActionManager> actions(application, kActionManagerIID);
+    InterfacePtr<IActionManager> actions = Actions();
     InterfacePtr<IMenuManager> menus(actions, kMenuManagerIID);
     if (!menus) return items;
     for (const IMenuManager::MenuItem& item : menus->GetMenuItems(PMString(kMTInternalPopupMenuNameKey, kFalse))) {
       char line[64];
       std::snprintf(line, sizeof line, "%.1f 0x%X ", ::ToDouble(item.position), static_cast<unsigned>(item.action.Get()));
-      items.push_back(line + actions->GetActionName(item.action).GetUTF8String());
+      PMString name = actions->GetActionName(item.action);
+      name.Translate();
+      items.push_back(line + name.GetUTF8String());
     }
     return items;
   }

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "IActionComponent.h"
+#include "host/Failures.h"
+#include "host/Menus.h"
 #include "FileUtils.h"
 #include "IControlView.h"
 #include "IPictureData.h"
@@ -23,10 +25,24 @@ namespace fs = std::filesystem;
 
 class SessionTest : public SessionFixture {
  protected:
-  static void Run(ActionID action) {
-    InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
-    ASSERT_TRUE(component);
-    component->DoAction(action);
+  // Chooses the action from the popup menu through the host, as the user does.
+  static void Choose(ActionID action) { EXPECT_TRUE(host::ChooseMenuAction(action)); }
+  // Runs the action through the host's action manager whatever its state, as a shortcut would.
+  static void Perform(ActionID action) {
+    InterfacePtr<IActionManager> actions = Actions();
+    ASSERT_TRUE(actions);
+    actions->PerformAction(action);
+  }
+  // The menu's items from the resource file with the given run-time items, in position order.
+  static std::vector<std::string> MenuWith(std::vector<std::string> items) {
+    for (const char* fixed : {"3.0 0x149705 Content Language...", "4.0 0x149708 Clear Cache",
+                              "6.0 0x149710 Change Password...", "7.0 0x149711 Settings",
+                              "8.0 0x149703 About Folionet..."})
+      items.push_back(fixed);
+    std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+      return std::stod(a) < std::stod(b);
+    });
+    return items;
   }
 
   // The log-in dialog offers the loopback server as its first host.
@@ -54,7 +70,7 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   OfferServer();
   AnswerLogIn("demo", "demo-password");
   const size_t from = JournalSize();
-  Run(kMTLogInActionID);
+  Choose(kMTLogInActionID);
 
   const std::string url = server->Url();
   EXPECT_EQ(Get("Username"), "demo");
@@ -65,10 +81,7 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_EQ(OptionWrites(from),
             (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL", "LanguageIndex"}));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
-  const std::vector<std::string> menu = PopupMenu();
-  ASSERT_EQ(menu.size(), 2u);
-  EXPECT_EQ(menu[0], "1.0 0x149712 " + Get("ServerHost"));
-  EXPECT_EQ(menu[1], "2.0 0x149707 Log Off demo");
+  EXPECT_EQ(PopupMenu(), MenuWith({"1.0 0x149712 " + Get("ServerHost"), "2.0 0x149707 Log Off demo"}));
   // The server now knows the session: a tree loads with the log-in's cookie.
   InterfacePtr<IProjectTVDataModel> model(Model());
   Serve("after-login", Item("after-login"));
@@ -127,7 +140,7 @@ TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMe
   EXPECT_EQ(Get("Username"), "");
   EXPECT_EQ(Get("cpItemID"), "kept");
   EXPECT_TRUE(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
-  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"2.0 0x149706 "});
+  EXPECT_EQ(PopupMenu(), MenuWith({"2.0 0x149706 Log In..."}));
 }
 
 TEST_F(SessionTest, LogOffClearsTheUserEvenWhenTheServerCannotBeReached) {
@@ -174,16 +187,37 @@ TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption)
   EXPECT_EQ(states(), "1101101001111011");
   component->UpdateActionStates(nullptr);
 
-  Run(kMTUseHighResActionID);  // logged out: nothing
+  // The host asks the component: logged out, the menu refuses the session-bound items.
+  InterfacePtr<IActionManager> actions = Actions();
+  ShowUseHighResMenuItem();
+  EXPECT_FALSE(actions->IsActionEnabled(kMTUseHighResActionID));
+  EXPECT_FALSE(actions->IsActionEnabled(kMTLanguageActionID));
+  EXPECT_TRUE(actions->IsActionEnabled(kMTSettingsActionID));
+  EXPECT_FALSE(host::ChooseMenuAction(kMTUseHighResActionID));
+  const std::vector<std::string> refused = host::TakeFailures();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("disabled"), std::string::npos) << refused[0];
+  Perform(kMTUseHighResActionID);  // logged out, even without the menu: nothing
   EXPECT_NE(Get("UseHighRes"), "true");
+
   SetOption("Username", "demo");
-  Run(kMTUseHighResActionID);
+  Choose(kMTUseHighResActionID);
   EXPECT_EQ(Get("UseHighRes"), "true");
-  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"5.0 0x14970B "});
-  Run(kMTUseLowResActionID);
+  EXPECT_EQ(PopupMenu(), MenuWith({"5.0 0x14970B Use Low Resolution"}));
+  Choose(kMTUseLowResActionID);
   EXPECT_EQ(Get("UseHighRes"), "false");
-  EXPECT_EQ(PopupMenu(), std::vector<std::string>{"5.0 0x14970A "});
-  Run(kMTServerHostActionID);  // does nothing
+  EXPECT_EQ(PopupMenu(), MenuWith({"5.0 0x14970A Use High Resolution"}));
+
+  // The server-host item is registered with nothing serving it: choosing it does nothing.
+  SetOption("ServerHost", "content.example.com");
+  SetLoggedInMenu();
+  const size_t from = JournalSize();
+  Choose(kMTServerHostActionID);
+  size_t effects = 0;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i) effects += entries[i].kind != host::JournalKind::kMenu;
+  EXPECT_EQ(effects, 0u);
+  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 TEST_F(SessionTest, ChangePasswordOpensOnlyWebAddresses) {
@@ -200,7 +234,7 @@ TEST_F(SessionTest, ChangePasswordOpensOnlyWebAddresses) {
     SCOPED_TRACE(c.url);
     host::ClearOpenedDocuments();
     SetOption("URL", c.url);
-    Run(kMTChangePasswordActionID);
+    Choose(kMTChangePasswordActionID);
     if (*c.opened) {
       ASSERT_EQ(host::OpenedDocuments().size(), 1u);
       EXPECT_EQ(Str(host::OpenedDocuments()[0].target), c.opened);
@@ -251,13 +285,15 @@ TEST_F(SessionTest, AnOpenDocumentBlocksTheCacheClearingWithoutAQuestion) {
   SetOption("ProjectFolder", project.string().c_str());
   ASSERT_TRUE(host::NewTestDocument(PMString("open.indd")).document.IsValid());
   const size_t from = JournalSize();
-  Run(kMTClearCacheActionID);
+  Choose(kMTClearCacheActionID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTMenuEvents5StringKey"});
   EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
-  // Logged out, the action does nothing at all.
+  // Logged out, the menu item is disabled and the action, run anyway, does nothing at all.
   StartLoggedOut();
+  InterfacePtr<IActionManager> actions = Actions();
+  EXPECT_FALSE(actions->IsActionEnabled(kMTClearCacheActionID));
   const size_t later = JournalSize();
-  Run(kMTClearCacheActionID);
+  Perform(kMTClearCacheActionID);
   EXPECT_TRUE(Alerts(later).empty());
 }
 
@@ -301,7 +337,7 @@ TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) 
   WriteConfigValue(PMString("ProjectFolder"), PMString("/old"));
   WriteConfigValue(PMString("WebHosts"), PMString("a.example.com"));
   host::QueueAnswer("dialog", "cancel");
-  Run(kMTSettingsActionID);
+  Choose(kMTSettingsActionID);
   EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), "/old");
 
   const std::string folder = FileRootPath() + "/projects";
@@ -309,7 +345,7 @@ TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) 
                                    "ok", "set 0x149915 " + folder, "ok"})
     host::QueueAnswer("dialog", answer);
   const size_t from = JournalSize();
-  Run(kMTSettingsActionID);
+  Choose(kMTSettingsActionID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning 0x149700kMTDomainNotValidLabelKey"});
   std::string kept;
   for (const auto& entry : host::GetJournal().Entries())
@@ -323,7 +359,7 @@ TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) 
 TEST_F(SessionTest, TheAboutBoxNamesTheProductAndVersion) {
   host::QueueAnswer("alert", "OK");
   const size_t from = JournalSize();
-  Run(kMTAboutActionID);
+  Choose(kMTAboutActionID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"modal Folionet version 1.0"});
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "HostIds.h"
-#include "IActionComponent.h"
 #include "IActionManager.h"
 #include "IMenuManager.h"
+#include "host/Menus.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "host/FileRoot.h"
@@ -170,6 +170,13 @@ bool HostShell::Run(const std::string& line) {
     }
   } else if (line == "logoff") {
     LogOff();
+  } else if (line.rfind("choose ", 0) == 0) {
+    const ActionID action = host::FindMenuAction(line.substr(7));
+    if (action == kInvalidActionID) {
+      fOut << "host-shell: no menu item \"" << line.substr(7) << "\"\n";
+      return false;
+    }
+    host::ChooseMenuAction(action);
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
              line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
              line.rfind("show tree ", 0) == 0) {
@@ -268,6 +275,8 @@ void HostShell::ShowMenu() {
            << Hex(item.action.Get());
       PMString title = actions->GetActionName(item.action);
       if (!title.IsEmpty()) fOut << "  \"" << Translated(title.GetUTF8String()) << "\"";
+      if (!actions->IsActionEnabled(item.action)) fOut << "  disabled";
+      if (actions->IsActionChecked(item.action)) fOut << "  checked";
       fOut << "\n";
     }
   }
@@ -529,9 +538,10 @@ namespace {
 constexpr uint32 kLogInAction = 0x149706;
 constexpr uint32 kLogOffAction = 0x149707;
 
+// Chooses the action from its menu as the user does; the answers queued for it go when the host
+// refuses the choice (the action is no menu item or is disabled), so that none is left over.
 void RunPlugInAction(uint32 action) {
-  InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
-  if (component) component->DoAction(ActionID(action));
+  if (!host::ChooseMenuAction(ActionID(action))) host::ClearAnswers();
 }
 
 }  // namespace

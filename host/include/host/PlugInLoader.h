@@ -16,7 +16,8 @@ namespace host {
 
 // Registers a plug-in object with the running session: reads its resource file (the one given,
 // or the plug-in's own GetResourceFile), sets the plug-in id the file names, calls
-// RegisterStaticImplementations and defines the file's classes and add-ins. False, with a
+// RegisterStaticImplementations, defines the file's classes and add-ins and registers its actions
+// and menu items with the session's action and menu managers. False, with a
 // message, when there is no session, the plug-in refuses to initialise, or the resource file
 // cannot be read or applied. A file that binds an interface to an implementation nobody
 // registered is refused before any of its classes is defined, and each such binding is reported

@@ -125,7 +125,10 @@ void StartSession() {
 
 void EndSession() {
   if (!gSession) return;
-  // The session stays reachable while the objects go, for destructors that look at it.
+  // The session stays reachable while the objects go, for destructors that look at it. The action
+  // manager lets its components go first: a component held past the utility object's discard
+  // would otherwise go only inside the session object's own destruction.
+  ReleaseMenuActions();
   EndUserInterface();
   ResetCommandState();
   DiscardStartedServices();

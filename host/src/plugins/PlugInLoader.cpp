@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/Failures.h"
+#include "host/Menus.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 #include "host/UI.h"
@@ -63,6 +64,7 @@ bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceF
   std::vector<ViewResource> views;
   if (!ReadViewResources(file, resources.plugin, &views, &message)) return fail(message);
   for (const ViewResource& view : views) AddViewResource(view);
+  RegisterResourceMenus(resources);
   if (resourcesRead) *resourcesRead = std::move(resources);
   return true;
 }

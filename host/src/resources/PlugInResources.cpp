@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -78,6 +79,48 @@ bool ReadStrings(const pugi::xml_node& node, std::set<std::string>* keys,
   return true;
 }
 
+// <action id="..." class="..." name="..." area="..." flags="..."/>: the area and the flags may be
+// left out (empty, 0); an action id may come once only in the file.
+bool ReadAction(const pugi::xml_node& node, std::set<uint32>* ids, std::vector<PlugInResources::Action>* out,
+                const IDFile& file, std::string* error) {
+  PlugInResources::Action action;
+  uint32 id = 0;
+  uint32 componentClass = 0;
+  if (!ReadNumberAttribute(node, "id", &id, file, error)) return false;
+  if (!ReadNumberAttribute(node, "class", &componentClass, file, error)) return false;
+  if (node.attribute("flags") && !ReadNumberAttribute(node, "flags", &action.flags, file, error)) return false;
+  if (!*node.attribute("name").value()) return Fail(error, file, "<action> lacks \"name\"");
+  if (id == 0) return Fail(error, file, "action id 0 is not an action");
+  if (!ids->insert(id).second) return Fail(error, file, "action " + std::to_string(id) + " declared twice");
+  action.id = ActionID(id);
+  action.componentClass = ClassID(componentClass);
+  action.name = node.attribute("name").value();
+  action.area = node.attribute("area").value();
+  out->push_back(action);
+  return true;
+}
+
+// <menu name="..."> with <item action="..." position="..."/> each.
+bool ReadMenu(const pugi::xml_node& node, std::vector<PlugInResources::MenuItem>* out, const IDFile& file,
+              std::string* error) {
+  const std::string menu = node.attribute("name").value();
+  if (menu.empty()) return Fail(error, file, "<menu> lacks \"name\"");
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string(child.name()) != "item")
+      return Fail(error, file, std::string("unexpected <") + child.name() + "> in <menu>");
+    uint32 action = 0;
+    if (!ReadNumberAttribute(child, "action", &action, file, error)) return false;
+    const char* positionText = child.attribute("position").value();
+    char* end = nullptr;
+    const double position = std::strtod(positionText, &end);
+    if (!*positionText || !end || *end != '\0' || !std::isfinite(position))
+      return Fail(error, file, std::string("<item> position=\"") + positionText + "\" is not a number");
+    out->push_back({menu, ActionID(action), position});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* error) {
@@ -95,6 +138,7 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
 
   std::set<uint32> defined;
   std::set<std::string> stringKeys;
+  std::set<uint32> actionIDs;
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string kind = node.name();
@@ -120,6 +164,10 @@ bool ReadPlugInResources(const IDFile& file, PlugInResources* out, std::string* 
       continue;  // panels and dialogs: read by host::ReadViewResources (host/UI.h)
     } else if (kind == "strings") {
       if (!ReadStrings(node, &stringKeys, &out->strings, file, error)) return false;
+    } else if (kind == "action") {
+      if (!ReadAction(node, &actionIDs, &out->actions, file, error)) return false;
+    } else if (kind == "menu") {
+      if (!ReadMenu(node, &out->menuItems, file, error)) return false;
     } else {
       return Fail(error, file, "unexpected <" + kind + ">");
     }

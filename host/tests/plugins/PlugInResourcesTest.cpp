@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "HostIds.h"
 #include "HostTest.h"
 #include "WResourceAccess.h"
 #include "host/ObjectModel.h"
@@ -42,6 +43,33 @@ TEST_F(PlugInResourcesTest, ClassesAndAddInsGoIntoTheBossTable) {
   EXPECT_NE(error.find("defined already"), std::string::npos) << error;
 }
 
+TEST_F(PlugInResourcesTest, ActionsAndMenuItemsAreReadInFileOrder) {
+  IDFile file = Write(
+      "<resources plugin=\"0x149700\" name=\"Test\">"
+      "  <action id=\"0x149703\" class=\"2051\" name=\"kAbout\" area=\"KBSCE Other\" flags=\"128\"/>"
+      "  <action id=\"0x149711\" class=\"0x149705\" name=\"kSettings\"/>"
+      "  <menu name=\"kPopup\"><item action=\"0x149711\" position=\"7\"/>"
+      "    <item action=\"0x149703\" position=\"-0.5\"/></menu>"
+      "</resources>");
+  host::PlugInResources resources;
+  std::string error;
+  ASSERT_TRUE(host::ReadPlugInResources(file, &resources, &error)) << error;
+  ASSERT_EQ(resources.actions.size(), 2u);
+  EXPECT_EQ(resources.actions[0].id, ActionID(0x149703));
+  EXPECT_EQ(resources.actions[0].componentClass, kUtilsBoss);
+  EXPECT_EQ(resources.actions[0].name, "kAbout");
+  EXPECT_EQ(resources.actions[0].area, "KBSCE Other");
+  EXPECT_EQ(resources.actions[0].flags, 128u);
+  EXPECT_EQ(resources.actions[1].componentClass, ClassID(0x149705));
+  EXPECT_EQ(resources.actions[1].area, "");
+  EXPECT_EQ(resources.actions[1].flags, 0u);
+  ASSERT_EQ(resources.menuItems.size(), 2u);
+  EXPECT_EQ(resources.menuItems[0].menu, "kPopup");
+  EXPECT_EQ(resources.menuItems[0].action, ActionID(0x149711));
+  EXPECT_EQ(resources.menuItems[0].position, 7.0);
+  EXPECT_EQ(resources.menuItems[1].position, -0.5);
+}
+
 TEST_F(PlugInResourcesTest, MalformedFilesAreRefusedWithTheirFault) {
   const std::pair<const char*, const char*> rows[] = {
       {"<resources plugin=\"0x149700\"><class id=\"5\"/>", "cannot be read"},
@@ -58,6 +86,22 @@ TEST_F(PlugInResourcesTest, MalformedFilesAreRefusedWithTheirFault) {
        "bound twice"},
       {"<resources plugin=\"1\"><class id=\"7\"><interface id=\"3\"/></class></resources>", "lacks \"impl\""},
       {"<resources plugin=\"1\"><addin class=\"7\"><item/></addin></resources>", "unexpected <item>"},
+      {"<resources plugin=\"1\"><action id=\"5\" name=\"k\"/></resources>", "lacks \"class\""},
+      {"<resources plugin=\"1\"><action id=\"5\" class=\"2051\"/></resources>", "lacks \"name\""},
+      {"<resources plugin=\"1\"><action id=\"0\" class=\"2051\" name=\"k\"/></resources>", "action id 0"},
+      {"<resources plugin=\"1\"><action id=\"5\" class=\"2051\" name=\"k\" flags=\"x\"/></resources>",
+       "is not a number"},
+      {"<resources plugin=\"1\"><action id=\"5\" class=\"2051\" name=\"k\"/>"
+       "<action id=\"5\" class=\"2051\" name=\"j\"/></resources>",
+       "declared twice"},
+      {"<resources plugin=\"1\"><menu><item action=\"5\" position=\"1\"/></menu></resources>", "<menu> lacks"},
+      {"<resources plugin=\"1\"><menu name=\"m\"><entry/></menu></resources>", "unexpected <entry>"},
+      {"<resources plugin=\"1\"><menu name=\"m\"><item position=\"1\"/></menu></resources>", "lacks \"action\""},
+      {"<resources plugin=\"1\"><menu name=\"m\"><item action=\"5\"/></menu></resources>", "is not a number"},
+      {"<resources plugin=\"1\"><menu name=\"m\"><item action=\"5\" position=\"2.0x\"/></menu></resources>",
+       "is not a number"},
+      {"<resources plugin=\"1\"><menu name=\"m\"><item action=\"5\" position=\"nan\"/></menu></resources>",
+       "is not a number"},
   };
   for (const auto& row : rows) {
     host::PlugInResources resources;
