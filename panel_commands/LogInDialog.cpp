@@ -17,7 +17,9 @@
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/MenuStates.h"
+#include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"
@@ -162,9 +164,12 @@ bool LogOffFromServer() {
   for (const auto& reset : kReset) SetOption(facade, reset.key, PMString(reset.value));
 
   // Every item tree is emptied; its rows then read as the logged-out refresh text.
-  for (const PanelTree& tree : kPanelTrees) ClearTreeView(tree.panel, tree.tree);
+  // "ProjectItemID" is empty now, so the project tree reloads empty.
+  ReloadProjectTree(PMString());
+  for (const PanelTree& tree : kPanelTrees)
+    if (tree.tree != kProjectTreeWidgetID) ClearTreeView(tree.panel, tree.tree);
   SetLoggedOutMenu();
-  ReportNotBuilt("UpdateMainPanelButtons");
+  UpdateMainPanelButtons(PMString());
   ReportNotBuilt("UpdateLibraryButtons");
   ReportNotBuilt("UpdateContentBrowserButtons");
   ReportNotBuilt("UpdateTemplateSectionButton");

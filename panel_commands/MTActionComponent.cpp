@@ -5,6 +5,7 @@
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
@@ -40,7 +41,7 @@ void MTActionComponent::DoAction(ActionID action) {
     ShowAboutBox();
   } else if (action == kMTLanguageActionID) {
     if (IsLoggedIn() && SelectLanguage()) {
-      ReportNotBuilt("ReloadProjectTree");
+      ReloadProjectTree(PMString());
       ReportNotBuilt("ReloadImageViewer");
     }
   } else if (action == kMTLogInActionID) {

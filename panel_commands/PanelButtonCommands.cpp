@@ -5,6 +5,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
 #include "panels/TreeQueries.h"
@@ -22,6 +23,16 @@ constexpr WidgetID kReviewTree{0x14992A};
 using A = ButtonAction;
 using F = ButtonFlag;
 
+bool RunReloadProjectTree(const PMString& selectedId) {
+  ReloadProjectTree(selectedId);
+  return true;
+}
+
+bool RunFindReferencedItem(const PMString&) {
+  FindReferencedItem();
+  return true;
+}
+
 }  // namespace
 
 // clang-format off
@@ -34,7 +45,7 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
   {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
   {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
-  {WidgetID(0x149708), KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", nullptr},
+  {WidgetID(0x149708), KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
   {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
   {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
   {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", nullptr},
@@ -42,7 +53,7 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", nullptr},
   {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", nullptr},
   {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", nullptr},
-  {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", nullptr},
+  {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
   {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", nullptr},
   {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", nullptr},

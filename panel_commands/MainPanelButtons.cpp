@@ -1,0 +1,158 @@
+#include "panel_commands/MainPanelButtons.h"
+
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "ITextControlData.h"
+#include "InterfacePtr.h"
+#include "WLocaleSetting.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// The buttons the table sets, in the order of its columns.
+constexpr WidgetID kColumns[] = {
+    WidgetID(0x149701),  // Add
+    WidgetID(0x149702),  // Load
+    WidgetID(0x149703),  // Save
+    WidgetID(0x149704),  // Save content
+    WidgetID(0x149705),  // Delete
+    WidgetID(0x14972F),  // Duplicate
+    WidgetID(0x149729),  // Move first
+    WidgetID(0x149706),  // Up
+    WidgetID(0x149707),  // Down
+    WidgetID(0x14972A),  // Move last
+    WidgetID(0x149708),  // Refresh
+    WidgetID(0x149750),  // Add note
+    WidgetID(0x1498F8),  // Find item
+    WidgetID(0x149784),  // Check out
+    WidgetID(0x149785),  // Check in
+};
+constexpr int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+constexpr WidgetID kAddButton(0x149701);
+constexpr WidgetID kLoadButton(0x149702);
+constexpr WidgetID kSaveButton(0x149703);
+constexpr WidgetID kSelectFrameInTreeButton(0x14973A);
+constexpr WidgetID kOwnerLabel(0x149789);
+
+// One cell per column: '0' off, '1' on, 'p' on when a page is below the node, 'P' the same but
+// never on the copy-editing host, 'c' on but not on the copy-editing host, 'C' on when the node
+// has children, never on the copy-editing host.
+struct KindRow {
+  const char* kinds;  // "|"-separated
+  const char* cells;
+};
+constexpr KindRow kKindRows[] = {
+    {"P_Project", "0P0100000010000"},
+    {"P_Book", "1P0100000010000"},
+    {"P_Script|P_Pattern|P_ContentMerge", "000110111110000"},
+    {"P_Document", "1pcc10111110000"},
+    {"P_Page", "011111111111011"},
+    {"P_Snippet", "000111111110100"},
+    {"P_ImageFrame|P_Rectangle|P_Ellipse|P_Path|P_Line|P_TextFrame|P_Polygon|P_StickyNote", "000110111110100"},
+    {"Folder|Books folder", "000000000010000"},
+    {"Pages folder", "1C0111111110000"},
+    {"Documents folder", "1p0110111110000"},
+    {"P_Image|P_Text", "000100000010000"},
+    {"Snippets folder", "10c111111110000"},
+};
+constexpr char kAllOff[] = "000000000000000";
+
+bool SameText(const PMString& a, const char* b) { return a.Compare(kFalse, PMString(b)) == 0; }
+
+const KindRow* FindRow(const PMString& kind) {
+  for (const KindRow& row : kKindRows) {
+    const K2Vector<PMString> kinds = SplitString(PMString(row.kinds), PMString("|"));
+    for (const PMString& k : kinds)
+      if (kind.Compare(kFalse, k) == 0) return &row;
+  }
+  return nullptr;
+}
+
+void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : kFalse, kMainPanelWidgetID); }
+
+PMString Translated(const char* key) {
+  PMString text(key);
+  text.Translate();
+  return text;
+}
+
+}  // namespace
+
+bool IsCopyEditingHost() {
+  const uint16 high = WLocaleSetting::GetLocale().GetFeatureSetId() >> 8;
+  return high == 0x02 || high == 0xFF;
+}
+
+void SetPanelWidgetText(const PMString& text, WidgetID widget, WidgetID panelWidget) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidget) : nullptr;
+  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+  IControlView* view = widgets ? widgets->FindWidget(widget, 9999) : nullptr;
+  InterfacePtr<ITextControlData> textData(view, kTextControlDataIID);
+  if (!textData) return;
+  PMString shown = IsNullOrEmpty(text) ? PMString() : text;
+  shown.SetTranslatable(kFalse);
+  textData->SetString(shown, kTrue, kTrue);
+}
+
+void UpdateMainPanelButtons(const PMString& kind) {
+  const PMString selectedId = GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString user = facade ? facade->GetValue(PMString("Username")) : PMString();
+
+  PMString owner;
+  if (!selectedId.IsEmpty()) {
+    const PMString name = GetPanelServiceClient()->FetchOwnerOfItem(selectedId);
+    owner = Translated(kFolionetStringPrefix "kMTOwnedBy");
+    owner.Append(PMString(" "));
+    owner.Append(name.IsEmpty() ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : name);
+  }
+  SetPanelWidgetText(owner, kOwnerLabel, kMainPanelWidgetID);
+
+  if (user.IsEmpty()) Enable(kSelectFrameInTreeButton, false);
+
+  const bool copyEditing = IsCopyEditingHost();
+  const KindRow* row = FindRow(kind);
+  const char* cells = row ? row->cells : kAllOff;
+  for (int i = 0; i < kColumnCount; ++i) {
+    bool on = false;
+    switch (cells[i]) {
+      case '1': on = true; break;
+      case 'c': on = !copyEditing; break;
+      case 'p':
+        on = NodeHasDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+        break;
+      case 'P':
+        on = !copyEditing &&
+             NodeHasDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+        break;
+      case 'C':
+        on = !copyEditing && GetNodeChildCount(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0;
+        break;
+      default: break;
+    }
+    Enable(kColumns[i], on);
+  }
+
+  if (row && SameText(kind, "P_Snippet")) {
+    const PMString parentId = GetParentNodeId(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (SameText(GetNodeItemType(parentId, kMainPanelWidgetID, kProjectTreeWidgetID), "Snippets folder")) {
+      Enable(kLoadButton, true);
+      Enable(kSaveButton, true);
+    }
+  } else if (row && (SameText(kind, "Folder") || SameText(kind, "Books folder"))) {
+    const PMString name = GetNodeName(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButton, true);
+  }
+}

@@ -1,0 +1,160 @@
+#include "panel_commands/ProjectTreeCommands.h"
+
+#include "AcquireWaitCursor.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "InterfacePtr.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panels/IProjectTVDataModel.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// A tree view with the three interfaces the operations use; each null when missing.
+struct TreeView {
+  TreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+    InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+    IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidgetId) : nullptr;
+    InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+    IControlView* view = widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
+    model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
+    manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
+    controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
+  }
+  bool Complete() const { return model && manager && controller; }
+  InterfacePtr<IProjectTVDataModel> model;
+  InterfacePtr<ITreeViewMgr> manager;
+  InterfacePtr<ITreeViewController> controller;
+};
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+bool SameKind(const PMString& a, const PMString& b) { return a.Compare(kFalse, b) == 0; }
+
+// One pass of the reveal. `parentWasLoaded` tells whether the parent's node was loaded before
+// the pass: then the pass could only reload the parent, and a second pass would add nothing.
+bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId, int32 depth,
+                      bool* parentWasLoaded) {
+  if (depth >= kMaxRevealDepth) return false;
+  TreeView tree(panelWidgetId, treeWidgetId);
+  if (!tree.model || !tree.manager) return false;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!client->CheckIfItemExist(itemId)) return false;
+  const PMString parentId = client->GetParentID(itemId);
+  if (parentId.IsEmpty()) return false;
+  const bool loaded = tree.model->GetNode(parentId) != nullptr;
+  if (parentWasLoaded) *parentWasLoaded = loaded;
+  if (!loaded && !RevealViaParents(parentId, panelWidgetId, treeWidgetId, depth + 1, nullptr)) return false;
+  tree.manager->ExpandNode(MakeProjectTVNodeID(parentId));
+  // The expanded parent's children are loaded now, not at the view's next layout, so that the
+  // caller finds the item's node at once.
+  tree.model->GetChildCount(parentId);
+  ReloadProjectTree(parentId);
+  return true;
+}
+
+}  // namespace
+
+void ReloadProjectTree(const PMString& itemId) {
+  AcquireWaitCursor wait;
+  TreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (!tree.Complete()) return;
+  if (itemId.IsEmpty() || itemId == tree.model->GetRootId()) {
+    const PMString rootId = Option("ProjectItemID");
+    tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
+    tree.manager->ChangeRoot(kFalse);
+    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, PMString("P_Page"));
+  } else if (GetPanelServiceClient()->CheckIfItemExist(itemId)) {
+    const NodeID_rv node = MakeProjectTVNodeID(itemId);
+    tree.controller->Select(node, kTrue, kTrue);
+    tree.model->ResetChildren(itemId);
+    tree.manager->NodeChanged(node, kTrue);
+    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
+  } else {
+    const PMString parentId = tree.model->GetParentId(itemId);
+    tree.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
+    K2Vector<PMString> ids;
+    ids.push_back(itemId);
+    tree.model->RemoveNodes(ids);
+    if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+  }
+  NodeIDList selected;
+  tree.controller->GetSelectedItems(selected);
+  PMString selectedId;
+  if (selected.empty() || !ItemIdOfNode(selected.front(), &selectedId)) return;
+  const ProjectTVDataNode* node = tree.model->GetNode(selectedId);
+  if (node) UpdateMainPanelButtons(node->GetItemType());
+}
+
+bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,
+                      const PMString& stopKind) {
+  TreeView tree(panelWidgetId, treeWidgetId);
+  if (!tree.model || !tree.manager) return false;
+  // The model never holds a cycle (a child equal to an ancestor is skipped), so the recursion
+  // ends with the loaded tree.
+  const int32 count = tree.model->GetChildCount(itemId);
+  for (int32 i = 0; i < count; ++i) {
+    const PMString childId = tree.model->GetNthChildId(itemId, i);
+    const ProjectTVDataNode* child = tree.model->GetNode(childId);
+    const PMString kind = child ? child->GetItemType() : PMString();
+    if (SameKind(kind, stopKind)) {
+      // A stop node stays collapsed; its children and their children are loaded.
+      const int32 grandCount = tree.model->GetChildCount(childId);
+      for (int32 g = 0; g < grandCount; ++g) {
+        const PMString grandId = tree.model->GetNthChildId(childId, g);
+        const int32 greatCount = tree.model->GetChildCount(grandId);
+        for (int32 k = 0; k < greatCount; ++k) tree.model->GetNthChildId(grandId, k);
+      }
+    } else {
+      tree.manager->ExpandNode(MakeProjectTVNodeID(childId));
+      if (!ExpandTreeToItem(panelWidgetId, treeWidgetId, childId, stopKind)) break;
+    }
+  }
+  return true;
+}
+
+bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  return RevealViaParents(itemId, panelWidgetId, treeWidgetId, 0, nullptr);
+}
+
+void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  {
+    InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+    if (panels && panels->GetPanelFromWidgetID(panelWidgetId)) panels->ShowPanelByWidgetID(panelWidgetId);
+  }
+  TreeView tree(panelWidgetId, treeWidgetId);
+  if (!tree.Complete()) return;
+  // Each pass loads the parent chain and reloads the parent. A pass whose parent was already
+  // loaded can add no node, so a parent that does not list the item ends the reveal.
+  for (int32 pass = 0; pass < kMaxRevealDepth && !tree.model->GetNode(itemId); ++pass) {
+    bool parentWasLoaded = false;
+    if (!RevealViaParents(itemId, panelWidgetId, treeWidgetId, 0, &parentWasLoaded)) break;
+    if (parentWasLoaded && !tree.model->GetNode(itemId)) break;
+  }
+  if (!tree.model->GetNode(itemId)) return;
+  const NodeID_rv node = MakeProjectTVNodeID(itemId);
+  tree.controller->DeselectAll(kTrue, kTrue);
+  tree.controller->Select(node, kTrue, kTrue);
+  tree.controller->ScrollToNode(node);
+}
+
+void FindReferencedItem() {
+  AcquireWaitCursor wait;
+  const PMString selectedId = Option("SelectedItemID");
+  const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
+  RevealItemInProjectTree(referencedId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+}

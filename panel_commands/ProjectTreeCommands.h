@@ -1,0 +1,28 @@
+// The main panel's project tree: reloading it from the open project or at a changed item,
+// expanding it down to the pages, revealing an item whose node is not loaded yet through its
+// parent chain on the server, and the find-item command built on them.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+// Reveals walk the parent chain no deeper than this, and a reveal of an item repeats its step at
+// most this often: a server whose parent's child list lacks the item can never loop the host.
+constexpr int32 kMaxRevealDepth = 64;
+
+// Rebuilds the project tree from "ProjectItemID" when the id is empty or the root's; otherwise
+// re-reads the item's subtree when the server still knows it, or drops its node and selects its
+// parent. Then the main panel's buttons follow the selected node's kind.
+void ReloadProjectTree(const PMString& itemId);
+// Expands the tree below the item down to (not including) the nodes of the stop kind, whose
+// children and grandchildren are loaded but stay collapsed. False when the tree is not found.
+bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,
+                      const PMString& stopKind);
+// Makes the item's node loadable by loading its parent chain from the server; true when the
+// parent was expanded and the project tree reloaded at it.
+bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// Shows the panel, reveals the item's node, selects it and brings it into view.
+void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The main panel's find-item button: reveals in the content browser's item tree the item that
+// the selected item's "Item Reference" field names.
+void FindReferencedItem();
