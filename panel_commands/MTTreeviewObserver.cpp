@@ -1,5 +1,138 @@
 #include "panel_commands/MTTreeviewObserver.h"
 
+#include "CAlert.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "ISubject.h"
+#include "ITreeViewController.h"
+#include "InterfacePtr.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/IProjectTVDataModel.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/RVDataModel.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/MTFacade.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
+
+namespace {
+
+constexpr WidgetID kReviewTree{0x14992A};
+constexpr WidgetID kInsertFieldButton{0x149810};
+
+void SetOption(IMTFacade* facade, const char* key, const char* value) {
+  if (facade) facade->SetValue(PMString(key), PMString(value));
+}
+void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
+  if (facade) facade->SetValue(PMString(key), value);
+}
+
+// The panel update of a tree for the selected node's item type ("" for an empty selection).
+void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& itemId) {
+  const bool empty = itemId.IsEmpty();
+  if (tree == kProjectTreeWidgetID) {
+    UpdateMainPanelButtons(itemType);
+  } else if (tree == kImageViewerTreeWidgetID) {
+    ReportNotBuilt("UpdateImageViewerButtons");
+  } else if (tree == kWorkBoxTreeWidgetID) {
+    ReportNotBuilt("UpdateWorkBoxButtons");
+  } else if (tree == kLibraryTreeWidgetID) {
+    ReportNotBuilt("UpdateLibraryButtons");
+  } else if (tree == kContentItemsTreeWidgetID) {
+    if (empty) {
+      ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+      EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
+    }
+    ReportNotBuilt("UpdateContentBrowserButtons");
+    if (!empty) ReportNotBuilt("LoadContentItemFields");
+  } else if (tree == kContentFieldsTreeWidgetID) {
+    if (empty)
+      EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
+    else
+      ReportNotBuilt("UpdateTemplateSectionButton");
+  } else if (tree == kExtensionTreeWidgetID) {
+    ReportNotBuilt("UpdateExtensionButtons");
+  } else if (tree == kReviewTree) {
+    ReportNotBuilt("EnableReviewButton");
+  }
+}
+
+bool IsTableTree(WidgetID tree) {
+  for (const PanelTree& entry : kPanelTrees)
+    if (entry.tree == tree) return true;
+  return tree == kReviewTree;
+}
+
+}  // namespace
+
+bool ItemExistsOnServer(const PMString& itemId) { return GetPanelServiceClient()->CheckIfItemExist(itemId) != kFalse; }
+
+void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
+  InterfacePtr<ITreeViewController> controller(treeBoss, kTreeViewControllerIID);
+  InterfacePtr<IProjectTVDataModel> model(treeBoss, IID_IPROJECTTVDATAMODEL);
+  if (!controller || !model) return;
+  NodeIDList selected;
+  controller->GetSelectedItems(selected);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  SetOption(facade, "fromLibraryBrowser", "false");
+  SetOption(facade, "fromWorkBox", "false");
+  if (selected.empty()) {
+    SetOption(facade, "SelectedMaster", "");
+    SetOption(facade, "SelectedItemID", "");
+    UpdatePanelOf(tree, PMString(), PMString());
+    return;
+  }
+  PMString itemId;
+  // A node without an item id (the logged-out tree's placeholder row) names no server item.
+  if (!IsTableTree(tree) || !ItemIdOfNode(selected.front(), &itemId) || itemId.IsEmpty()) return;
+
+  if (tree == kReviewTree) {
+    const auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(itemId));
+    if (!node) return;
+    SetOption(facade, "SelectedItemID", itemId);
+    ReportNotBuilt("EnableReviewButton");
+    return;
+  }
+
+  if (!ItemExistsOnServer(itemId))
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  const ProjectTVDataNode* node = model->GetNode(itemId);
+  if (!node) return;
+  const PMString itemType = node->GetItemType();
+  if (tree == kImageViewerTreeWidgetID) {
+    if (itemType.Compare(kFalse, PMString("Media folder")) == 0) ReportNotBuilt("OpenImageViewerFolder");
+    ReportNotBuilt("ShowImageViewerInfoArea");
+  }
+  SetOption(facade, "SelectedMaster", itemType);
+  SetOption(facade, "SelectedItemID", itemId);
+  if (tree == kWorkBoxTreeWidgetID) SetOption(facade, "fromWorkBox", "true");
+  if (tree == kLibraryTreeWidgetID) SetOption(facade, "fromLibraryBrowser", "true");
+  UpdatePanelOf(tree, itemType, itemId);
+}
+
+void MTTreeviewObserver::AutoAttach() {
+  InterfacePtr<ISubject> subject(this, kSubjectIID);
+  if (subject && !subject->IsAttached(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID))
+    subject->AttachObserver(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID);
+}
+
+void MTTreeviewObserver::AutoDetach() {
+  InterfacePtr<ISubject> subject(this, kSubjectIID);
+  if (subject && subject->IsAttached(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID))
+    subject->DetachObserver(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID);
+}
+
+void MTTreeviewObserver::Update(ClassID theChange, ISubject*, PMIID, void*) {
+  if (theChange != kListSelectionChangedMessage) return;
+  InterfacePtr<IControlView> view(this, kControlViewIID);
+  if (!view) return;
+  OnTreeSelectionChanged(this, view->GetWidgetID());
+}
