@@ -21,6 +21,7 @@
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
+#include "panel_commands/WorkBoxCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
@@ -167,13 +168,14 @@ bool LogOffFromServer() {
   // "ProjectItemID" is empty now, so the project tree reloads empty.
   ReloadProjectTree(PMString());
   for (const PanelTree& tree : kPanelTrees)
-    if (tree.tree != kProjectTreeWidgetID) ClearTreeView(tree.panel, tree.tree);
+    if (tree.tree != kProjectTreeWidgetID && tree.tree != kWorkBoxTreeWidgetID) ClearTreeView(tree.panel, tree.tree);
+  ReloadWorkBox(PMString());
   SetLoggedOutMenu();
   UpdateMainPanelButtons(PMString());
   ReportNotBuilt("UpdateLibraryButtons");
   ReportNotBuilt("UpdateContentBrowserButtons");
   ReportNotBuilt("UpdateTemplateSectionButton");
-  ReportNotBuilt("UpdateWorkBoxButtons");
+  UpdateWorkBoxButtons(PMString());
   ReportNotBuilt("UpdateImageViewerButtons");
   ReportNotBuilt("EnableReviewButton");
   return true;

@@ -7,6 +7,7 @@
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
+#include "panel_commands/WorkBoxCommands.h"
 #include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTFacade.h"
@@ -24,7 +25,7 @@ void RefreshAllPanels() {
   ReportNotBuilt("ReloadImageViewer");
   ReportNotBuilt("UpdateImageViewerButtons");
   ReportNotBuilt("ReloadExtensionBrowser");
-  ReportNotBuilt("UpdateWorkBoxButtons");
+  UpdateWorkBoxButtons(PMString());
   ReportNotBuilt("UpdateReviewButtons");
   ReportNotBuilt("ReloadContentBrowser");
 }

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/NotBuilt.h"
+#include "panel_commands/WorkBoxCommands.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
@@ -43,7 +44,7 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
   } else if (tree == kImageViewerTreeWidgetID) {
     ReportNotBuilt("UpdateImageViewerButtons");
   } else if (tree == kWorkBoxTreeWidgetID) {
-    ReportNotBuilt("UpdateWorkBoxButtons");
+    UpdateWorkBoxButtons(itemType);
   } else if (tree == kLibraryTreeWidgetID) {
     ReportNotBuilt("UpdateLibraryButtons");
   } else if (tree == kContentItemsTreeWidgetID) {

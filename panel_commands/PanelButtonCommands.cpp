@@ -6,6 +6,7 @@
 #include "InterfacePtr.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
+#include "panel_commands/WorkBoxCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
 #include "panels/TreeQueries.h"
@@ -25,6 +26,21 @@ using F = ButtonFlag;
 
 bool RunReloadProjectTree(const PMString& selectedId) {
   ReloadProjectTree(selectedId);
+  return true;
+}
+
+bool RunReloadWorkBox(const PMString& selectedId) {
+  ReloadWorkBox(selectedId);
+  return true;
+}
+
+bool RunLookupProjectOfDocument(const PMString&) {
+  LookupProjectOfDocument();
+  return true;
+}
+
+bool RunWorkflowCommandRow(const PMString&) {
+  RunWorkflowCommand();
   return true;
 }
 
@@ -61,9 +77,9 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", nullptr},
   {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", nullptr},
   // Work box.
-  {WidgetID(0x14977D), KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", nullptr},
-  {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", nullptr},
-  {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", nullptr},
+  {WidgetID(0x14977D), KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
+  {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
+  {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
   // Library browser.
   {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", nullptr},
   {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},

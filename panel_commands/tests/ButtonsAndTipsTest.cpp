@@ -41,7 +41,7 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   };
   const Case cases[] = {
       {0x149754, "false", "false", "", ""},                    // tooltip only
-      {0x14977D, "false", "true", "", "ReloadWorkBox"},        // work box refresh
+      {0x14977D, "false", "true", "", ""},                     // work box refresh (built)
       {0x149793, "true", "false", "", "ReloadLibraryBrowser"},  // library refresh
       {0x14979E, "true", "false", "cut", ""},                  // library cut
       {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag

@@ -1,0 +1,254 @@
+#include "panel_commands/WorkBoxCommands.h"
+
+#include <vector>
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IDropDownListController.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "IStringListControlData.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "InterfacePtr.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/MenuStates.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panels/IProjectTVDataModel.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+constexpr WidgetID kRefreshButton{0x14977D};
+constexpr WidgetID kOpenProjectButton{0x14977F};
+constexpr WidgetID kAcceptButton{0x149786};
+constexpr WidgetID kCommandList{0x149787};
+constexpr WidgetID kOwnerText{0x149788};
+constexpr WidgetID kWorkflowText{0x149780};
+constexpr WidgetID kStateText{0x149781};
+constexpr WidgetID kInfoLine1{0x149782};
+constexpr WidgetID kInfoLine2{0x149783};
+constexpr int kWorkflowFields = 9;
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+PMString Translated(const char* key) {
+  PMString text(key);
+  text.Translate();
+  return text;
+}
+
+// Translated key, a blank, the text.
+PMString Labelled(const char* key, const PMString& text) {
+  PMString shown = Translated(key);
+  shown.Append(PMString(" "));
+  shown.Append(text);
+  return shown;
+}
+
+void SetText(const PMString& text, WidgetID widget) { SetPanelWidgetText(text, widget, kWorkBoxPanelWidgetID); }
+
+IControlView* FindWorkBoxWidget(WidgetID widget) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(kWorkBoxPanelWidgetID) : nullptr;
+  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+  return widgets ? widgets->FindWidget(widget, 9999) : nullptr;
+}
+
+// The command drop-down's entries, with a reference; null when the panel or widget is missing.
+IStringListControlData* QueryCommandList() {
+  IControlView* list = FindWorkBoxWidget(kCommandList);
+  return list ? static_cast<IStringListControlData*>(list->QueryInterface(kStringListControlDataIID)) : nullptr;
+}
+
+void ClearCommandList() {
+  InterfacePtr<IStringListControlData> entries(QueryCommandList());
+  if (entries) entries->Clear();
+}
+
+void EnableCommands(bool16 enable) {
+  EnablePanelWidget(kCommandList, enable, kWorkBoxPanelWidgetID);
+  EnablePanelWidget(kAcceptButton, enable, kWorkBoxPanelWidgetID);
+}
+
+// The nine fields of a workflow information text: each runs to the next "|", the last to the end
+// of the text. A reply with fewer fields reads the missing ones as "".
+std::vector<PMString> WorkflowFields(const PMString& text) {
+  std::vector<PMString> fields(kWorkflowFields);
+  const std::u16string& all = text.GetUTF16();
+  size_t from = 0;
+  for (int i = 0; i < kWorkflowFields; ++i) {
+    const size_t bar = i + 1 < kWorkflowFields ? all.find(u'|', from) : std::u16string::npos;
+    const size_t end = bar == std::u16string::npos ? all.size() : bar;
+    fields[i] = PMString(all.substr(from, end - from));
+    if (bar == std::u16string::npos) break;
+    from = bar + 1;
+  }
+  return fields;
+}
+
+bool IsNull(const PMString& field) { return field == PMString("null"); }
+
+}  // namespace
+
+void FillWorkflowCommandList(const PMString& commands) {
+  InterfacePtr<IStringListControlData> entries(QueryCommandList());
+  if (!entries) return;
+  entries->Clear();
+  if (commands.IsEmpty() || IsNull(commands)) {
+    EnableCommands(kFalse);
+    for (WidgetID text : {kOwnerText, kWorkflowText, kStateText, kInfoLine1, kInfoLine2}) SetText(PMString(), text);
+    return;
+  }
+  EnableCommands(kTrue);
+  entries->AddRef();  // FillDropDownFromPairs takes over one reference
+  FillDropDownFromPairs(commands, entries);
+  InterfacePtr<IDropDownListController> selection(entries, kDropDownListControllerIID);
+  if (selection && entries->Length() > 0) selection->Select(0);
+}
+
+void UpdateWorkBoxInfo() {
+  const PMString itemId = Option("SelectedItemID");
+  const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
+  if (info.IsEmpty()) {
+    SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
+            kOwnerText);
+    SetText(Translated(kFolionetStringPrefix "kWBNoWorkflowAttached"), kWorkflowText);
+    for (WidgetID text : {kStateText, kInfoLine1, kInfoLine2}) SetText(PMString(), text);
+    ClearCommandList();
+    EnableCommands(kFalse);
+    return;
+  }
+  const size_t firstBar = info.GetUTF16().find(u'|');
+  if (firstBar == 0 || firstBar == std::u16string::npos) return;
+  const std::vector<PMString> f = WorkflowFields(info);
+
+  SetText(Labelled(kFolionetStringPrefix "kWBWorkflow", f[0]), kWorkflowText);
+  SetText(IsNullOrEmpty(f[1]) ? Translated(kFolionetStringPrefix "kWBNoState")
+                              : Labelled(kFolionetStringPrefix "kWBState", f[1]),
+          kStateText);
+  if (IsNull(f[2]) || IsNull(f[3]) || IsNull(f[4]) || IsNull(f[5])) {
+    SetText(PMString(), kInfoLine1);
+    SetText(IsNull(f[6]) ? PMString() : Labelled(kFolionetStringPrefix "kWBInfo", f[6]), kInfoLine2);
+  } else {
+    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kInfoLine1);
+    PMString second = f[5];
+    second.Append(PMString(" "));
+    second.Append(Translated(kFolionetStringPrefix "kWBInfo"));
+    second.Append(f[6]);
+    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kInfoLine2);
+  }
+  SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy",
+                   IsNullOrEmpty(f[7]) ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : f[7]),
+          kOwnerText);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) facade->SetValue(PMString("WorkflowCommands"), f[8]);
+  FillWorkflowCommandList(f[8]);
+}
+
+void UpdateWorkBoxButtons(const PMString& itemType) {
+  const PMString user = Option("Username");
+  if (itemType.IsEmpty())
+    FillWorkflowCommandList(PMString());
+  else
+    UpdateWorkBoxInfo();
+  EnablePanelWidget(kRefreshButton, kTrue, kWorkBoxPanelWidgetID);
+  static const char* const kProjectKinds[] = {"P_Project",   "P_Book",      "P_Document", "P_Page",   "P_Snippet",
+                                              "P_MasterSnippet", "P_Image", "P_ImageFrame", "P_Rectangle",
+                                              "P_Ellipse",   "P_Path",      "P_Line",     "P_Script", "P_TextFrame",
+                                              "P_Polygon"};
+  bool openable = itemType == PMString("P_Pattern");
+  for (const char* kind : kProjectKinds) openable = openable || itemType.Compare(kFalse, PMString(kind)) == 0;
+  if (openable) {
+    EnablePanelWidget(kOpenProjectButton, kTrue, kWorkBoxPanelWidgetID);
+    return;
+  }
+  EnablePanelWidget(kOpenProjectButton, kFalse, kWorkBoxPanelWidgetID);
+  if (user.IsEmpty()) {
+    EnablePanelWidget(kRefreshButton, kFalse, kWorkBoxPanelWidgetID);
+    FillWorkflowCommandList(PMString());
+  }
+}
+
+void ReloadWorkBox(const PMString& itemId) {
+  AcquireWaitCursor wait;
+  IControlView* view = FindWorkBoxWidget(kWorkBoxTreeWidgetID);
+  InterfacePtr<IProjectTVDataModel> model(view, IID_IPROJECTTVDATAMODEL);
+  InterfacePtr<ITreeViewMgr> manager(view, kTreeViewMgrIID);
+  InterfacePtr<ITreeViewController> controller(view, kTreeViewControllerIID);
+  if (!model || !manager || !controller) return;
+  if (Option("Username").IsEmpty()) {
+    model->Clear();
+    manager->ChangeRoot(kFalse);
+  } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
+    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(PMString("Projects root folder"));
+    if (rootId.IsEmpty()) return;
+    model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
+    manager->ChangeRoot(kFalse);
+  } else if (GetPanelServiceClient()->CheckIfItemExist(itemId)) {
+    model->ResetChildren(itemId);
+    manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+  } else {
+    const PMString parentId = model->GetParentId(itemId);
+    manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
+    K2Vector<PMString> ids;
+    ids.push_back(itemId);
+    model->RemoveNodes(ids);
+    if (!parentId.IsEmpty()) controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+  }
+  NodeIDList selected;
+  controller->GetSelectedItems(selected);
+  PMString selectedId;
+  if (selected.empty() || !ItemIdOfNode(selected.front(), &selectedId)) return;
+  const ProjectTVDataNode* node = model->GetNode(selectedId);
+  if (node) UpdateWorkBoxButtons(node->GetItemType());
+}
+
+void RunWorkflowCommand() {
+  const PMString itemId = Option("SelectedItemID");
+  IControlView* list = FindWorkBoxWidget(kCommandList);
+  InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
+  if (!selection) return;
+  const int32 index = selection->GetSelected();
+  const K2Vector<PMString> pairs = SplitString(Option("WorkflowCommands"), PMString("|"));
+  PMString commandId;
+  if (index >= 0 && static_cast<size_t>(2 * index) < pairs.size()) commandId = pairs[2 * index];
+
+  PMString comment;
+  if (!RunCommentDialog(PMString(kFolionetStringPrefix "kMTCommentTitle"), PMString(kFolionetStringPrefix "kMTCommentText"),
+                        PMString(kFolionetStringPrefix "kMTCommentTitle"), &comment))
+    return;
+  const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
+  // An empty reply is a failed command (the transport or the server failed): the user is told.
+  if (result.IsEmpty()) CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWBWorkflowCommandFailed"));
+  ReloadWorkBox(PMString());
+  UpdateWorkBoxInfo();
+}
+
+void LookupProjectOfDocument() {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString itemId = GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  const PMString project = client->LookupProject(itemId);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) facade->SetValue(PMString("ProjectItemID"), project);
+  ReloadProjectTree(PMString());
+  ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
+  HidePanel(kMainPanelWidgetID, kFalse);
+  RevealItemInProjectTree(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+}

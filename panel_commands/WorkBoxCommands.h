@@ -1,0 +1,20 @@
+// The work box: the projects tree with the workflow of the selected item (owner, workflow, state,
+// two information lines) and the workflow commands that can be run on it with a comment.
+#pragma once
+
+#include "PMString.h"
+
+// Reloads the work-box tree from the server's projects root (empty id or the root's), or
+// re-reads an item, or drops an item the server no longer knows and selects its parent.
+void ReloadWorkBox(const PMString& itemId);
+// Enables the work box's buttons for the item type and shows the selected item's workflow.
+void UpdateWorkBoxButtons(const PMString& itemType);
+// Shows the workflow information of the item in "SelectedItemID".
+void UpdateWorkBoxInfo();
+// Fills the command drop-down with the names of a "|"-joined list of id and name pairs; an
+// empty or "null" list disables it and the Accept button and clears the information texts.
+void FillWorkflowCommandList(const PMString& commands);
+// The Accept button: runs the chosen workflow command on the selected item with a comment.
+void RunWorkflowCommand();
+// The Open-project button: opens the project of the selected item in the main panel.
+void LookupProjectOfDocument();
