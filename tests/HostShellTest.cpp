@@ -234,4 +234,26 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
       << out;
 }
 
+// After log in the work box's Refresh loads the server's projects; its Open-project button makes
+// the selected project the main panel's project tree, expanded down to the pages.
+TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
+  qvtest::ContentServer& server = qvtest::SharedContentServer("");
+  server.Reset();
+  ShellRun run = Shell(fPlugin, Script("login " + server.Url() + " demo demo-password\n"
+                                       "show tree 0x149777 0x149779 1\npress 0x149777 0x14977D\n"
+                                       "select node 0x149777 0x149779 Spring catalogue\npress 0x149777 0x14977F\n"
+                                       "show tree 0x149700 0x149709 2\nlogoff\nshow tree 0x149700 0x149709 1\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string& out = run.output;
+  const size_t shown = out.find("> show tree 0x149700 0x149709 2\n"
+                                "  | - Spring catalogue  [icon 300]  (selected)\n"
+                                "  |   - Documents  [icon 302]\n"
+                                "  |     - Spring brochure  [icon 304]\n"
+                                "  |       - Pages  [icon 302]\n"
+                                "  |         + Cover page  [icon 300]\n");
+  ASSERT_NE(shown, std::string::npos) << out;
+  // Log off empties the project tree again.
+  EXPECT_NE(out.find("> show tree 0x149700 0x149709 1\n  |   Refresh  [icon 300]\n", shown), std::string::npos) << out;
+}
+
 }  // namespace
