@@ -212,6 +212,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
     const char* kind;
     bool copyEditing;
     const char* buttons;
+    bool loggedOut = false;  // the logged-out rows come last: nothing enables select-frame again
   } cases[] = {
       {"proj", "P_Project", false, "010100000010000"},   // a page below
       {"proj", "P_Project", true, "000100000010000"},    // never loaded on the copy-editing host
@@ -236,15 +237,19 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
       {"fp", "Books folder", false, "100000000010000"},
       {"odd", "Odd kind", false, "000000000000000"},
       {"odd", "", false, "000000000000000"},
+      // Logged out the kind still decides; select-frame-in-tree is disabled.
+      {"page", "P_Page", false, "011111111111011", true},
+      {"frame", "P_TextFrame", true, "000110111110100", true},
   };
   for (const auto& c : cases) {
     host::SetLocaleFeatureSet(c.copyEditing ? host::kCopyEditingHostFeatureSet : host::kLayoutHostFeatureSet);
+    SetOption("Username", c.loggedOut ? "" : "demo");
     Controller()->Select(MakeProjectTVNodeID(PMString(c.node)), kTrue, kFalse);
     UpdateMainPanelButtons(PMString(c.kind));
     std::string shown;
     for (WidgetID column : columns) shown += Enabled(column) ? '1' : '0';
     EXPECT_EQ(shown, c.buttons) << c.node << " " << c.kind << (c.copyEditing ? " copy-editing" : "");
-    EXPECT_TRUE(Enabled(WidgetID(0x14973A))) << c.node;  // left alone while logged in
+    EXPECT_EQ(Enabled(WidgetID(0x14973A)), !c.loggedOut) << c.node;  // left alone while logged in
   }
 }
 

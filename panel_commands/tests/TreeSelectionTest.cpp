@@ -90,6 +90,18 @@ TEST_F(TreeSelectionTest, AnItemDeletedOnTheServerWarnsAndIsStillRecorded) {
   EXPECT_FALSE(Enabled(WidgetID(0x149708)));  // nothing selected: every button off
 }
 
+// Clearing the content browser's item selection empties its field tree.
+TEST_F(TreeSelectionTest, ClearingTheContentItemSelectionEmptiesTheFieldTree) {
+  LoadTree(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
+  LoadTree(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, "template-product", kContentFieldsTreeKind);
+  ASSERT_FALSE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  Select(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content-chair");
+  EXPECT_FALSE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  Select(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "");
+  EXPECT_TRUE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  EXPECT_EQ(Get("SelectedMaster"), "");
+}
+
 // Logged out, a tree's only row is the placeholder that names no item: selecting it asks the
 // server nothing and shows no warning.
 TEST_F(TreeSelectionTest, ThePlaceholderRowOfALoggedOutTreeNamesNoItem) {
