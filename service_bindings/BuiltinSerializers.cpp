@@ -383,9 +383,13 @@ bool *soap_in_bool(struct soap *soap, const char *tag, bool *b, const char *type
     soap->error = SOAP_TYPE;
     return nullptr;
   }
+  const bool made = b == nullptr;
   b = static_cast<bool *>(soap_id_enter(soap, ElementIdCopy(soap), b, SOAP_TYPE_bool, sizeof(bool), nullptr, nullptr, nullptr,
                                         nullptr));
   if (!b) return nullptr;
+  // A value the runtime made here starts false: the runtime's memory is not cleared, and a value
+  // that then fails to convert may still be copied to a reference when the message ends.
+  if (made) *b = false;
   if (*soap->href == '#') {
     b = static_cast<bool *>(soap_id_forward(soap, soap->href, b, 0, SOAP_TYPE_bool, SOAP_TYPE_bool, sizeof(bool), 0,
                                             nullptr, nullptr));
