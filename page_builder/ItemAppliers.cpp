@@ -29,24 +29,12 @@
 #include "plugin/TransformHelpers.h"
 #include "plugin/UnitHelpers.h"
 #include "plugin/XmlHelpers.h"
+#include "page_builder/ElementAttribute.h"
 
 namespace {
 
-// The element's attribute: present (set) and its value.
-struct Attribute {
-  bool present = false;
-  WideString value;
-};
-
-Attribute Read(const XMLReference& element, const char* name) {
-  Attribute attribute;
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return attribute;
-  const WideString key(name);
-  attribute.present = xml->HasAttribute(key) != kFalse;
-  if (attribute.present) attribute.value = xml->GetAttributeValue(key);
-  return attribute;
-}
+using Attribute = ElementAttribute;
+Attribute Read(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name); }
 
 // The centre of the item's pasteboard bounds; false for an object without geometry.
 bool ItemCentre(const UIDRef& item, PMPoint& centre) {

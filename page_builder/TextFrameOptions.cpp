@@ -11,23 +11,12 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "plugin/StringHelpers.h"
+#include "page_builder/ElementAttribute.h"
 
 namespace {
 
-struct Attribute {
-  bool present = false;
-  WideString value;
-};
-
-Attribute Read(const XMLReference& element, const char* name) {
-  Attribute attribute;
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return attribute;
-  const WideString key(name);
-  attribute.present = xml->HasAttribute(key) != kFalse;
-  if (attribute.present) attribute.value = xml->GetAttributeValue(key);
-  return attribute;
-}
+using Attribute = ElementAttribute;
+Attribute Read(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name); }
 
 bool Is(const WideString& value, const char* name) {
   return EqualWideStrings(value, WideString(name), kFalse) != kFalse;
