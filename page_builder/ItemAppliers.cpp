@@ -20,6 +20,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "plugin/IMTFacade.h"
@@ -29,7 +30,6 @@
 #include "plugin/TransformHelpers.h"
 #include "plugin/UnitHelpers.h"
 #include "plugin/XmlHelpers.h"
-#include "page_builder/ElementAttribute.h"
 
 namespace {
 
