@@ -269,26 +269,25 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
   return layer.IsValid();
 }
 
-UIDRef PageContentBuilder::BuildRectangle(const UIDRef& document, UID page, const XMLReference& element) {
+UIDRef PageContentBuilder::BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
+                                             UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
+                                             const std::vector<int>& steps) {
   PMRect bounds;
   UIDRef layer;
   InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
   if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
-  const UIDRef item = utils->CreateRectangle(layer, bounds);
+  const UIDRef item = ((*utils).*create)(layer, bounds);
   if (!item.IsValid()) return kInvalidUIDRef;
-  ApplySteps(document, page, item, element, kRectangleSteps);
+  ApplySteps(document, page, item, element, steps);
   return item;
 }
 
+UIDRef PageContentBuilder::BuildRectangle(const UIDRef& document, UID page, const XMLReference& element) {
+  return BuildBoundedShape(document, page, element, &IPageItemUtils::CreateRectangle, kRectangleSteps);
+}
+
 UIDRef PageContentBuilder::BuildEllipse(const UIDRef& document, UID page, const XMLReference& element) {
-  PMRect bounds;
-  UIDRef layer;
-  InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
-  if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
-  const UIDRef item = utils->CreateEllipse(layer, bounds);
-  if (!item.IsValid()) return kInvalidUIDRef;
-  ApplySteps(document, page, item, element, kEllipseSteps);
-  return item;
+  return BuildBoundedShape(document, page, element, &IPageItemUtils::CreateEllipse, kEllipseSteps);
 }
 
 UIDRef PageContentBuilder::BuildPolygon(const UIDRef& document, UID page, const XMLReference& element) {

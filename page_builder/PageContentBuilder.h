@@ -17,6 +17,8 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class IPageItemUtils;
+
 class PageContentBuilder {
  public:
   // Lengths of the publish XML (item geometry, path points, corner radii) are millimetres when
@@ -120,6 +122,11 @@ class PageContentBuilder {
   // Where a shape goes: its bounds in the spread's coordinates and its spread layer.
   bool Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer, PMRect& bounds,
              UIDRef& layer) const;
+  // A rectangle or ellipse: placed on its layer ("Default" when none is named), made by create,
+  // then given the attributes of steps in their order.
+  UIDRef BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
+                           UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
+                           const std::vector<int>& steps);
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
   // Takes a deleted frame out of the flow tables, the group map and the marker map.

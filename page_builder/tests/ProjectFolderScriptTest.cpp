@@ -27,6 +27,13 @@ class ProjectFolderScriptTest : public FolionetTest {
     std::ofstream(path) << text;
     return path;
   }
+  // An empty publish folder, and the option "ProjectFolder" naming the project folder.
+  void UseFolders(const std::string& project, const std::string& publish) {
+    std::filesystem::create_directories(publish);
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    ASSERT_TRUE(facade);
+    ASSERT_EQ(facade->SetValue(PMString("ProjectFolder"), PMString(project)), kSuccess);
+  }
   XMLReference Element(const std::string& runScript) {
     return Import("<P><Rectangle Width='10' Height='10' RunScript='" + runScript + "'/></P>");
   }
@@ -48,10 +55,7 @@ TEST_F(ProjectFolderScriptTest, TheProjectFolderIsSearchedAfterThePublishFolder)
   InterfacePtr<IPageList> pages(doc.document, kPageListIID);
   const std::string project = FileRootPath() + "/project";
   const std::string publish = FileRootPath() + "/publish";
-  std::filesystem::create_directories(publish);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  ASSERT_TRUE(facade);
-  ASSERT_EQ(facade->SetValue(PMString("ProjectFolder"), PMString(project)), kSuccess);
+  ASSERT_NO_FATAL_FAILURE(UseFolders(project, publish));
   int projectRuns = 0, outsideRuns = 0;
   const std::string inProject = Write(project, "layout.jsx", "//");
   const std::string outside = Write(FileRootPath() + "/other", "layout.jsx", "//");
@@ -76,10 +80,7 @@ TEST_F(ProjectFolderScriptTest, OverflowScriptRunsFromItsPathInTheProjectFolderO
   InterfacePtr<IPageList> pages(doc.document, kPageListIID);
   const std::string project = FileRootPath() + "/project";
   const std::string publish = FileRootPath() + "/publish";
-  std::filesystem::create_directories(publish);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  ASSERT_TRUE(facade);
-  ASSERT_EQ(facade->SetValue(PMString("ProjectFolder"), PMString(project)), kSuccess);
+  ASSERT_NO_FATAL_FAILURE(UseFolders(project, publish));
   int runs = 0;
   const std::string inProject = Write(project, "overflow.jsx", "//");
   host::RegisterScript(inProject, [&](const RunScriptParams&) { ++runs; return ErrorCode(kSuccess); });
