@@ -294,6 +294,17 @@ constexpr ClassID kTextAttrVerticalScaleBoss{40091};  // real
 constexpr ClassID kTextAttrStrikethroughBoss{40092};  // int16 flag
 constexpr ClassID kTextAttrCapitalizationBoss{40093}; // int16: 1 small capitals, 2 all capitals
 
+// ==== Story objects (host/src/document): hyperlinks, styles, text variables, tables ========
+// Numbers the plug-in names are the host's; the others (40500 and up) are the stand-in's own.
+// Implementations 60400 to 60599 are the story objects' own (host/src/document/StoryObjects.h).
+constexpr PMIID kHyperlinkUtilsIID{79155};        // IHyperlinkUtils, on the utility boss
+constexpr PMIID kHyperlinkTableIID{40500};        // IHyperlinkTable, on the document
+constexpr ClassID kHyperlinkTextSourceBoss{40500};
+constexpr ClassID kHyperlinkPageItemSourceBoss{40501};
+constexpr ClassID kHyperlinkURLDestinationBoss{40502};
+constexpr ClassID kHyperlinkBoss{40503};
+constexpr ClassID kNewHyperlinkObjectCmdBoss{40504};  // every IHyperlinkUtils creation
+
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from
 // 61000) are the stand-in's own. The dialog controller (1578), the hierarchy adapter (1651) and

@@ -191,6 +191,21 @@ std::string DescribeDocument(const UIDRef& document) {
     if (overset > 0) out << " overset " << overset;
     out << "\n";
   }
+  for (UID uid : m.hyperlinkSources) {
+    const Node* s = m.Get(uid);
+    out << "hyperlink source " << uid.Get() << " \"" << Utf8(s->name) << "\" ";
+    if (s->cls == kHyperlinkTextSourceBoss)
+      out << "story " << s->linkTarget.Get() << " " << s->rangeStart << "+" << s->rangeLength;
+    else
+      out << "item " << s->linkTarget.Get();
+    out << "\n";
+  }
+  for (UID uid : m.hyperlinkDestinations)
+    out << "hyperlink destination " << uid.Get() << " \"" << Utf8(m.Get(uid)->name) << "\" url \""
+        << Visible(m.Get(uid)->uri) << "\"\n";
+  for (UID uid : m.hyperlinks)
+    out << "hyperlink " << uid.Get() << " \"" << Utf8(m.Get(uid)->name) << "\" from " << m.Get(uid)->linkTarget.Get()
+        << " to " << m.Get(uid)->linkDestination.Get() << "\n";
   for (UID uid : m.swatches) {
     const Node* s = m.Get(uid);
     out << "swatch \"" << Utf8(s->name) << "\" space " << s->space;

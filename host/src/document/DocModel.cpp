@@ -82,6 +82,7 @@ bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
 void Model::Delete(UID uid) {
   nodes.erase(uid);
   fDB->DeleteUID(uid);
+  ForgetHyperlinkObjectsOf(*this, uid);
   Touch();
 }
 
@@ -435,6 +436,7 @@ void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text
   like.anchor = 0;
   s->text.insert(static_cast<size_t>(position), text);
   s->chars.insert(s->chars.begin() + position, text.size(), like);
+  ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
   m.Touch();
 }
 
@@ -451,6 +453,7 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length) {
     if (s->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->chars[static_cast<size_t>(i)].anchor));
   s->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
   s->chars.erase(s->chars.begin() + position, s->chars.begin() + position + length);
+  ShiftTextSources(m, story, position, -length);
   for (UID item : anchored) DeleteItem(m, item);
   m.Touch();
 }
@@ -486,6 +489,7 @@ void AppendStoryText(Model& m, UID from, UID into) {
       if (Node* item = m.Get(UID(info.anchor))) item->parent = into;
     sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
   }
+  MoveTextSources(m, from, into, static_cast<int32>(at));
   // The first story keeps its end-of-story character with its attributes.
   sb->text = std::u16string(1, kEndOfStory);
   sb->chars.erase(sb->chars.begin(), sb->chars.end() - 1);

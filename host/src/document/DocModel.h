@@ -34,6 +34,9 @@ enum class NodeKind : uint8 {
   kXMLElement,
   kStrokeStyle,  // name and stroke-type class (strokeType)
   kObjectStyle,  // name
+  kHyperlinkSource,       // a text range of a story or a page item (Hyperlinks.cpp)
+  kHyperlinkDestination,  // a URL
+  kHyperlink,             // from a source to a destination
 };
 
 // The shape of a spline item's path.
@@ -176,6 +179,14 @@ struct Node {
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
   std::vector<std::u16string> segments;  // own text: before each child and after the last
+
+  // Hyperlinks: the name is in name, a destination's URL in uri.
+  UID linkTarget;           // text source: its story; page-item source: the item; hyperlink: its source
+  UID linkDestination;      // hyperlink: its destination
+  int32 rangeStart = 0;     // text source: its range in the story
+  int32 rangeLength = 0;
+  UID characterStyle;       // text source: the character style it was made with (kInvalidUID none)
+  std::vector<int32> linkOptions;  // the option values a source or hyperlink was made with
 };
 
 class Model {
@@ -206,6 +217,9 @@ class Model {
   std::vector<UID> strokeStyles;  // in list order
   std::vector<UID> objectStyles;  // in list order; the first is the root style
   std::vector<Section> sections;
+  std::vector<UID> hyperlinkSources;       // in order of making
+  std::vector<UID> hyperlinkDestinations;
+  std::vector<UID> hyperlinks;
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story
   UID activeLayer;
@@ -280,6 +294,13 @@ int32 FrameCapacity(const Model& m, UID column);
 // First character and count of characters of the story that the frame shows.
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count);
 int32 StoryOverflowCount(const Model& m, UID story);
+
+// Hyperlinks (Hyperlinks.cpp): text sources follow the text of their story as it is inserted,
+// deleted or moved to another story; a deleted story, page item, source or destination takes
+// the hyperlink objects that name it along.
+void ShiftTextSources(Model& m, UID story, int32 position, int32 delta);
+void MoveTextSources(Model& m, UID from, UID into, int32 offset);
+void ForgetHyperlinkObjectsOf(Model& m, UID deleted);
 
 // XML structure: recomputes every element's range and the backing story's text from the
 // elements' own texts; derives the own texts from the ranges and the story (a document file).

@@ -265,6 +265,46 @@ void WriteXML(const Model& m, pugi::xml_node parent, UID uid) {
 
 }  // namespace
 
+// Sources, destinations and hyperlinks, each list in the order of making.
+void WriteHyperlinks(const Model& m, pugi::xml_node root) {
+  auto options = [](pugi::xml_node out, const Node& n) {
+    std::string text;
+    for (int32 option : n.linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
+    if (!text.empty()) out.append_attribute("options") = text.c_str();
+  };
+  for (UID uid : m.hyperlinkSources) {
+    const Node* n = m.Get(uid);
+    pugi::xml_node out = root.append_child("HyperlinkSource");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(n->name).c_str();
+    const bool text = n->cls == kHyperlinkTextSourceBoss;
+    out.append_attribute(text ? "story" : "item") = n->linkTarget.Get();
+    if (text) {
+      out.append_attribute("start") = n->rangeStart;
+      out.append_attribute("length") = n->rangeLength;
+      if (n->characterStyle != kInvalidUID) out.append_attribute("characterStyle") = n->characterStyle.Get();
+    }
+    options(out, *n);
+  }
+  for (UID uid : m.hyperlinkDestinations) {
+    const Node* n = m.Get(uid);
+    pugi::xml_node out = root.append_child("HyperlinkDestination");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(n->name).c_str();
+    out.append_attribute("url") = Escape(n->uri).c_str();
+    options(out, *n);
+  }
+  for (UID uid : m.hyperlinks) {
+    const Node* n = m.Get(uid);
+    pugi::xml_node out = root.append_child("Hyperlink");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(n->name).c_str();
+    out.append_attribute("source") = n->linkTarget.Get();
+    out.append_attribute("destination") = n->linkDestination.Get();
+    options(out, *n);
+  }
+}
+
 bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
   const Model& m = *doc.model;
   if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
@@ -365,6 +405,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.append_attribute("uid") = uid.Get();
     out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
   }
+  WriteHyperlinks(m, root);
   if (m.xmlRoot != kInvalidUID) {
     pugi::xml_node out = root.append_child("XMLStructure");
     out.append_attribute("story") = m.xmlStory.Get();
@@ -886,6 +927,31 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     }
     list.push_back(uid);
   }
+  for (pugi::xml_node h : root.children()) {
+    const std::string name = h.name();
+    const bool source = name == "HyperlinkSource", destination = name == "HyperlinkDestination";
+    if (!source && !destination && name != "Hyperlink") continue;
+    const bool text = source && h.attribute("story");
+    const UID uid = r.Id(h);
+    Node* n = r.Make(uid, source ? (text ? kHyperlinkTextSourceBoss : kHyperlinkPageItemSourceBoss)
+                                 : destination ? kHyperlinkURLDestinationBoss : kHyperlinkBoss,
+                     source ? NodeKind::kHyperlinkSource
+                            : destination ? NodeKind::kHyperlinkDestination : NodeKind::kHyperlink);
+    if (!n) break;
+    n->parent = m.root;
+    n->name = Unescape(h.attribute("name").as_string());
+    n->uri = Unescape(h.attribute("url").as_string());
+    n->linkTarget = r.Ref(h, source ? (text ? "story" : "item") : "source");
+    n->linkDestination = r.Ref(h, "destination");
+    n->rangeStart = r.Int32(h, "start", 0, 0);
+    n->rangeLength = r.Int32(h, "length", 0, 0);
+    n->characterStyle = r.Ref(h, "characterStyle");
+    std::vector<int64_t> options;
+    if (!ParseNumbers<int64_t>(h.attribute("options").value(), kInt32Min, kInt32Max, &options))
+      r.Refuse(Reader::Where(h) + ": " + Quote(h.attribute("options")) + " is not a list of whole numbers");
+    for (int64_t option : options) n->linkOptions.push_back(static_cast<int32>(option));
+    (source ? m.hyperlinkSources : destination ? m.hyperlinkDestinations : m.hyperlinks).push_back(uid);
+  }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
     m.xmlStory = r.Ref(structure, "story");
     if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1);
@@ -926,6 +992,17 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.strokeStyle.Get()) + ", which is none");
     if (n.objectStyle != kInvalidUID && !is(n.objectStyle, NodeKind::kObjectStyle))
       r.Refuse("page item " + uid + " names object style " + std::to_string(n.objectStyle.Get()) + ", which is none");
+    if (n.kind == NodeKind::kHyperlinkSource) {
+      const Node* target = m.Get(n.linkTarget);
+      if (n.cls == kHyperlinkTextSourceBoss
+              ? !is(n.linkTarget, NodeKind::kStory) ||
+                    n.rangeStart + static_cast<int64_t>(n.rangeLength) > static_cast<int64_t>(target->text.size()) - 1
+              : !IsPageItem(target) || target->kind == NodeKind::kTextColumn)
+        r.Refuse("hyperlink source " + uid + " names no range of a story or page item");
+    }
+    if (n.kind == NodeKind::kHyperlink &&
+        (!is(n.linkTarget, NodeKind::kHyperlinkSource) || !is(n.linkDestination, NodeKind::kHyperlinkDestination)))
+      r.Refuse("hyperlink " + uid + " does not join a source to a destination");
     if (n.kind == NodeKind::kStory)
       for (UID f : n.frames)
         if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)

@@ -1,6 +1,7 @@
 // Registration of the document model with a new session: implementations, the classes of document
 // objects and commands, the application on the session and the utilities on the utility boss.
 #include "DocumentImpls.h"
+#include "StoryObjects.h"
 #include "HostIds.h"
 
 namespace host {
@@ -18,6 +19,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterLinkImpls(r);
   RegisterTextAttributeImpls(r);
   RegisterGraphicAttributeImpls(r);
+  RegisterHyperlinkImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
