@@ -129,6 +129,8 @@ constexpr PMIID kTextWrapDataIID{40040};           // ITextWrapData: the wrap re
 constexpr PMIID kObjectStyleGroupManagerIID{112932};  // IStyleGroupManager of object styles, on the workspace
 constexpr PMIID kObjectStylesUtilsIID{112908};     // IObjectStylesUtils, on the utility boss
 constexpr PMIID kObjectStyleDataIID{40041};        // IObjectStyleData: the style applied to a page item
+constexpr PMIID kPageSetupPrefsIID{1301};         // IPageSetupPrefs, on the document's workspace
+constexpr PMIID kSectionListIID{19458};           // ISectionList, on the document
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData

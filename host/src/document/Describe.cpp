@@ -156,6 +156,10 @@ std::string DescribeDocument(const UIDRef& document) {
   if (const Node* root = m.Get(m.root))
     for (const auto& tag : root->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
   out << "\n";
+  // The page setup beyond page size and margins, where it differs from a new document's.
+  if (m.facingPages || m.binding != 0 || m.bleed != PMRect(0, 0, 0, 0))
+    out << "page setup" << (m.facingPages ? " facing" : "") << (m.binding != 0 ? " right-to-left" : "")
+        << " bleed " << Rect(m.bleed) << "\n";
   for (UID uid : m.layers) {
     const Node* l = m.Get(uid);
     out << "layer " << uid.Get() << " \"" << Utf8(l->name) << "\"" << (l->visible ? "" : " hidden")

@@ -190,6 +190,23 @@ std::vector<UID> AllPages(const Model& m) {
   return pages;
 }
 
+std::vector<const Section*> SectionsInPageOrder(const Model& m) {
+  const std::vector<UID> pages = AllPages(m);
+  std::vector<std::pair<size_t, const Section*>> found;
+  for (const Section& section : m.sections) {
+    const auto at = std::find(pages.begin(), pages.end(), section.firstPage);
+    if (at == pages.end()) continue;
+    const size_t index = static_cast<size_t>(at - pages.begin());
+    const auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == index; });
+    if (same != found.end()) same->second = &section;
+    else found.emplace_back(index, &section);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const Section*> result;
+  for (const auto& f : found) result.push_back(f.second);
+  return result;
+}
+
 std::u16string PageText(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return u"";
@@ -198,22 +215,21 @@ std::u16string PageText(const Model& m, UID page) {
   const std::vector<UID> pages = AllPages(m);
   const auto at = std::find(pages.begin(), pages.end(), page);
   if (at == pages.end()) return u"";
-  const int32 index = static_cast<int32>(at - pages.begin());
-  // The section that holds the page: the last section whose first page is at or before it.
-  int32 start = 1, first = 0;
+  const int64_t index = at - pages.begin();
+  // Walk the sections up to the page: each starts at its start number, or, when it continues the
+  // numbering, at the number after the page before it. In 64 bits: a section may start at any
+  // int32 number.
+  int64_t first = 0, start = 1;
   std::u16string prefix;
-  for (const Section& section : m.sections) {
-    const auto sectionAt = std::find(pages.begin(), pages.end(), section.firstPage);
-    if (sectionAt == pages.end()) continue;
-    const int32 sectionIndex = static_cast<int32>(sectionAt - pages.begin());
-    if (sectionIndex <= index && sectionIndex >= first) {
-      first = sectionIndex;
-      start = section.start;
-      prefix = section.prefix;
-    }
+  for (const Section* section : SectionsInPageOrder(m)) {
+    const int64_t sectionIndex = std::find(pages.begin(), pages.end(), section->firstPage) - pages.begin();
+    if (sectionIndex > index) break;
+    const int64_t next = start + sectionIndex - first;  // the number the page would have had
+    start = section->continues ? next : section->start;
+    first = sectionIndex;
+    prefix = section->prefix;
   }
-  // In 64 bits: a section may start at any int32 number.
-  std::string number = std::to_string(static_cast<int64_t>(start) + index - first);
+  std::string number = std::to_string(start + index - first);
   return prefix + std::u16string(number.begin(), number.end());
 }
 

@@ -69,6 +69,7 @@ struct Section {
   UID firstPage;
   int32 start = 1;
   std::u16string prefix;
+  bool continues = false;  // numbered on from the page before, whatever start says
 };
 
 // The text-wrap record of a page item.
@@ -228,6 +229,9 @@ class Model {
   PMReal pageHeight = 792.0;
   PMRect margins{36, 36, 36, 36};  // left, top, right, bottom
   int32 pagesPerSpread = 1;
+  bool facingPages = false;
+  int32 binding = 0;         // 0 left to right, 1 right to left
+  PMRect bleed{0, 0, 0, 0};  // beyond the left, top, right and bottom page edges
 
   std::map<UID, std::unique_ptr<Node>> nodes;
 
@@ -263,6 +267,9 @@ UID PageOfItem(const Model& m, UID item);  // the page that owns the item (the p
 PMRect PagePasteboardBounds(const Model& m, UID page);
 std::vector<UID> AllPages(const Model& m);  // ordinary spreads' pages in order
 std::u16string PageText(const Model& m, UID page);
+// The sections whose first page is a page of the document, in page order (equal pages: the
+// section listed later wins, as it does for numbering).
+std::vector<const Section*> SectionsInPageOrder(const Model& m);
 bool IsPageItem(const Node* n);
 
 // ---- Changes ----

@@ -322,6 +322,9 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   root.append_attribute("pageHeight") = Num(m.pageHeight).c_str();
   root.append_attribute("margins") = Rect(m.margins).c_str();
   root.append_attribute("pagesPerSpread") = m.pagesPerSpread;
+  if (m.facingPages) root.append_attribute("facingPages") = true;
+  if (m.binding != 0) root.append_attribute("binding") = m.binding;
+  if (m.bleed != PMRect(0, 0, 0, 0)) root.append_attribute("bleed") = Rect(m.bleed).c_str();
   if (m.activeLayer != kInvalidUID) root.append_attribute("activeLayer") = m.activeLayer.Get();
   if (const Node* d = m.Get(m.root)) WriteTags(root, *d);
   for (UID uid : m.layers) {
@@ -363,6 +366,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.append_attribute("page") = section.firstPage.Get();
     out.append_attribute("start") = section.start;
     out.append_attribute("prefix") = Escape(section.prefix).c_str();
+    if (section.continues) out.append_attribute("continues") = true;
   }
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
@@ -814,6 +818,10 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   m.pageHeight = r.Real(root, "pageHeight", "792", 1e-3, kMaxPageSize);
   m.margins = r.Rect(root, "margins", "36 36 36 36");
   m.pagesPerSpread = r.Int32(root, "pagesPerSpread", 1, 1);
+  m.facingPages = root.attribute("facingPages").as_bool(false);
+  m.binding = static_cast<int32>(r.Int(root, "binding", 0, 1, 0));
+  const std::vector<double> bleed = r.Reals(root, "bleed", 4, "0 0 0 0", 0, kMaxPageSize);
+  m.bleed = PMRect(bleed[0], bleed[1], bleed[2], bleed[3]);
   m.activeLayer = r.Ref(root, "activeLayer");
   m.root = r.Ref(root, "document", 1);
   if (m.root == kInvalidUID) r.Refuse("<HostDocument>: document=\"0\" is not a UID");
@@ -878,7 +886,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   }
   for (pugi::xml_node sec : root.children("Section"))
     m.sections.push_back({r.Ref(sec, "page"), r.Int32(sec, "start", kInt32Min, 1),
-                          Unescape(sec.attribute("prefix").as_string())});
+                          Unescape(sec.attribute("prefix").as_string()), sec.attribute("continues").as_bool(false)});
   for (pugi::xml_node st : root.children("Story")) {
     if (!r.ok()) break;
     r.Story(st, m);

@@ -92,6 +92,10 @@ enum DocImplId : uint32 {
   kStrokeStyleUtilsImpl,
   kTextWrapUtilsImpl,
   kObjectStylesUtilsImpl,
+  // Page setup, sections, page margins, guides, transitions, form fields and animation
+  // (PageSetup.cpp, PageLayout.cpp, Interactive.cpp): 60160 to 60199.
+  kPageSetupPrefsImpl = 60160,
+  kSectionListImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -135,6 +139,9 @@ void RegisterLinkImpls(Registrar& r);
 void RegisterTextAttributeImpls(Registrar& r);
 void AddDefaultSwatches(Model& m);
 void RegisterGraphicAttributeImpls(Registrar& r);
+// Registers the page-setup preferences and the section list and binds them to the document's
+// workspace and the document.
+void RegisterPageSetup(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

@@ -20,6 +20,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterTextAttributeImpls(r);
   RegisterGraphicAttributeImpls(r);
   RegisterHyperlinkImpls(r);
+  RegisterPageSetup(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
