@@ -306,6 +306,34 @@ constexpr ClassID kHyperlinkPageItemSourceBoss{40501};
 constexpr ClassID kHyperlinkURLDestinationBoss{40502};
 constexpr ClassID kHyperlinkBoss{40503};
 constexpr ClassID kNewHyperlinkObjectCmdBoss{40504};  // every IHyperlinkUtils creation
+// Styles, font families and text variables (ITextStyles.h, ITextVariables.h).
+constexpr PMIID kParaStyleGroupManagerIID{0xCA0C};   // IStyleGroupManager of paragraph styles, workspace
+constexpr PMIID kCharStyleGroupManagerIID{0xCA0D};   // IStyleGroupManager of character styles, workspace
+constexpr PMIID kTableStyleGroupManagerIID{0xB668};  // IStyleGroupManager of table styles, workspace
+constexpr PMIID kCellStyleGroupManagerIID{0xB669};   // IStyleGroupManager of cell styles, workspace
+constexpr PMIID kNewStyleCmdDataIID{536};            // INewStyleCmdData of the create-style commands
+constexpr PMIID kStyleInfoIID{40504};                // IStyleInfo, on a style
+constexpr PMIID kTableStyleUtilsIID{131841};         // ITableStyleUtils, on the utility boss
+constexpr PMIID kFontFamilyListIID{40501};           // IFontFamilyList, on the workspace
+constexpr PMIID kFontUtilsIID{40502};                // IFontUtils, on the utility boss
+constexpr PMIID kTextVariableTableIID{707};          // ITextVariableTable, on the workspace
+constexpr PMIID kTextVariableTextIID{709};           // ITextVariableText, on a variable
+constexpr PMIID kTextVariableInstanceIID{4103};      // ITextVariableInstance, on an instance
+constexpr PMIID kTextVariableUtilsIID{40503};        // ITextVariableUtils, on the utility boss
+constexpr ClassID kCreateParaStyleCmdBoss{524};
+constexpr ClassID kCreateCharStyleCmdBoss{525};
+constexpr ClassID kCreateCellStyleCmdBoss{131612};
+constexpr ClassID kCreateTableStyleCmdBoss{40505};   // what ITableStyleUtils::CreateTableStyle processes
+constexpr ClassID kParagraphStyleBoss{40506};
+constexpr ClassID kCharacterStyleBoss{40507};
+constexpr ClassID kTableStyleBoss{40508};
+constexpr ClassID kCellStyleBoss{40509};
+constexpr ClassID kFontFamilyBoss{40510};
+constexpr ClassID kTextVariableBoss{40511};
+constexpr ClassID kCustomTextVariableType{0xCAA3};   // the custom-text variable type
+constexpr ClassID kTextVariableInstanceBoss{51812};
+constexpr ClassID kAddTextVariableCmdBoss{40512};    // ITextVariableUtils::AddVariable
+constexpr ClassID kInsertVariableInstanceCmdBoss{40513};  // ITextVariableUtils::InsertInstance
 
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from

@@ -195,6 +195,24 @@ std::string DescribeDocument(const UIDRef& document) {
     if (overset > 0) out << " overset " << overset;
     out << "\n";
   }
+  // Styles beyond the root style of their list, font families and text variables.
+  const struct {
+    const char* what;
+    const std::vector<UID>* list;
+    size_t first;
+  } resources[] = {{"paragraph style", &m.paragraphStyles, 1}, {"character style", &m.characterStyles, 1},
+                   {"table style", &m.tableStyles, 1},         {"cell style", &m.cellStyles, 1},
+                   {"font family", &m.fontFamilies, 0},        {"text variable", &m.textVariables, 0}};
+  for (const auto& kind : resources)
+    for (size_t i = kind.first; i < kind.list->size(); ++i) {
+      const UID uid = (*kind.list)[i];
+      const Node* n = m.Get(uid);
+      out << kind.what << " " << uid.Get() << " \"" << Utf8(n->name) << "\"";
+      if (n->basedOn != kInvalidUID) out << " based-on " << n->basedOn.Get();
+      if (n->nextStyle != kInvalidUID) out << " next " << n->nextStyle.Get();
+      if (n->cls == kTextVariableBoss) out << " type " << n->resourceType.Get() << " \"" << Visible(n->contents) << "\"";
+      out << "\n";
+    }
   for (UID uid : m.hyperlinkSources) {
     const Node* s = m.Get(uid);
     out << "hyperlink source " << uid.Get() << " \"" << Utf8(s->name) << "\" ";

@@ -37,6 +37,10 @@ enum class NodeKind : uint8 {
   kHyperlinkSource,       // a text range of a story or a page item (Hyperlinks.cpp)
   kHyperlinkDestination,  // a URL
   kHyperlink,             // from a source to a destination
+  kTextResource,          // a paragraph, character, table or cell style, a font family or a text
+                          // variable, told apart by class (TextResources.cpp)
+  kVariableInstance,      // a text variable's instance, anchored on one character of a story
+  kTable,                 // a table, anchored on one character of a story (Tables.cpp)
 };
 
 // The shape of a spline item's path.
@@ -61,6 +65,44 @@ struct CharInfo {
   int32 charStyle = 0;
   int32 attrs = 0;
   uint32 anchor = 0;
+};
+
+// A table's cell: its own text (a story of no text frame), its cell style and how far it spans.
+// A cell covered by a merge keeps its story, empty, and spans 0.
+struct TableCell {
+  UID story;
+  UID style;               // kInvalidUID none
+  int32 rowSpan = 1;
+  int32 columnSpan = 1;
+};
+
+struct TableData {
+  int32 rows = 0;
+  int32 columns = 0;
+  int32 headerRows = 0;
+  int32 footerRows = 0;
+  UID style;                             // table style; kInvalidUID none
+  std::vector<TableCell> cells;          // rows x columns, row by row
+  std::vector<double> columnWidths;      // points
+  std::vector<std::map<uint32, std::u16string>> rowAttributes;  // per row: attribute class to value text
+  std::map<uint32, std::u16string> tableAttributes;
+};
+
+// Where an anchored object sits relative to its anchor character (the create-anchored-object
+// command's settings), in the order the command takes them.
+struct AnchorSettings {
+  bool set = false;
+  int32 anchorPointHorizontal = 2;   // of the anchor position: 0 right, 1 centre, 2 left, 3 text alignment
+  int32 anchorPointVertical = 0;     // 0 top, 1 centre, 2 bottom
+  int32 horizontalReference = 1;     // 0 column edge, 1 text frame, 2 page margin, 3 page edge, 4 anchor marker
+  int32 verticalReference = 4;       // ... 4 baseline, 6 line cap height, 8 line top leading
+  int32 further = 0;
+  int32 horizontalAlignment = 2;     // 0 right, 1 centre, 2 left, 3 text alignment
+  int32 objectPointVertical = 0;     // of the object: 0 top, 1 centre, 2 bottom
+  bool keepWithinBoundaries = false;
+  int32 position = 0;                // 0 inline, 1 custom, 2 above line
+  bool relativeToSpine = false;
+  double xOffset = 0, yOffset = 0, spaceBefore = 0;  // points
 };
 
 // A section of the page numbering: pages from the page with this UID on are numbered from start
@@ -188,6 +230,16 @@ struct Node {
   int32 rangeLength = 0;
   UID characterStyle;       // text source: the character style it was made with (kInvalidUID none)
   std::vector<int32> linkOptions;  // the option values a source or hyperlink was made with
+
+  // Text resources: a style's based-on and next style, a text variable's contents and type; a
+  // variable instance names its variable in linkTarget.
+  UID basedOn;
+  UID nextStyle;
+  std::u16string contents;
+  ClassID resourceType;
+  // Tables; and the anchoring of an anchored page item.
+  std::shared_ptr<TableData> table;
+  AnchorSettings anchoring;
 };
 
 class Model {
@@ -221,6 +273,13 @@ class Model {
   std::vector<UID> hyperlinkSources;       // in order of making
   std::vector<UID> hyperlinkDestinations;
   std::vector<UID> hyperlinks;
+  // Text resources, each list in order of making; the first style of a list is its root style.
+  std::vector<UID> paragraphStyles;
+  std::vector<UID> characterStyles;
+  std::vector<UID> tableStyles;
+  std::vector<UID> cellStyles;
+  std::vector<UID> fontFamilies;
+  std::vector<UID> textVariables;
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story
   UID activeLayer;

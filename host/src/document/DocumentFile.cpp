@@ -201,6 +201,49 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   for (UID child : n->children) WriteItem(m, out, child);
 }
 
+void WriteStory(const Model& m, pugi::xml_node parent, UID uid);
+
+// A text variable's instance or a table on an anchor character; false for a page item.
+bool WriteStoryObject(const Model& m, pugi::xml_node anchor, UID uid) {
+  const Node* n = m.Get(uid);
+  if (n->kind == NodeKind::kVariableInstance) {
+    pugi::xml_node out = anchor.append_child("VariableInstance");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("variable") = n->linkTarget.Get();
+    return true;
+  }
+  return false;
+}
+
+// The text resources, kind by kind, each list in its order.
+const struct ResourceList {
+  const char* kind;
+  std::vector<UID> Model::*list;
+  ClassID cls;
+} kResourceLists[] = {{"ParagraphStyle", &Model::paragraphStyles, kParagraphStyleBoss},
+                      {"CharacterStyle", &Model::characterStyles, kCharacterStyleBoss},
+                      {"TableStyle", &Model::tableStyles, kTableStyleBoss},
+                      {"CellStyle", &Model::cellStyles, kCellStyleBoss},
+                      {"FontFamily", &Model::fontFamilies, kFontFamilyBoss},
+                      {"TextVariable", &Model::textVariables, kTextVariableBoss}};
+
+void WriteTextResources(const Model& m, pugi::xml_node root) {
+  for (const ResourceList& kind : kResourceLists)
+    for (UID uid : m.*(kind.list)) {
+      const Node* n = m.Get(uid);
+      pugi::xml_node out = root.append_child("TextResource");
+      out.append_attribute("uid") = uid.Get();
+      out.append_attribute("kind") = kind.kind;
+      out.append_attribute("name") = Escape(n->name).c_str();
+      if (n->basedOn != kInvalidUID) out.append_attribute("basedOn") = n->basedOn.Get();
+      if (n->nextStyle != kInvalidUID) out.append_attribute("next") = n->nextStyle.Get();
+      if (kind.cls == kTextVariableBoss) {
+        out.append_attribute("contents") = Escape(n->contents).c_str();
+        out.append_attribute("type") = n->resourceType.Get();
+      }
+    }
+}
+
 void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
   const Node* s = m.Get(uid);
   if (!s) return;
@@ -240,7 +283,8 @@ void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
     if (s->chars[i].anchor) {
       pugi::xml_node anchor = out.append_child("Anchor");
       anchor.append_attribute("position") = static_cast<int>(i);
-      WriteItem(m, anchor, UID(s->chars[i].anchor));
+      const UID anchored(s->chars[i].anchor);
+      if (!WriteStoryObject(m, anchor, anchored)) WriteItem(m, anchor, anchored);
     }
   std::string frames;
   for (UID f : s->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
@@ -409,6 +453,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.append_attribute("uid") = uid.Get();
     out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
   }
+  WriteTextResources(m, root);
   WriteHyperlinks(m, root);
   if (m.xmlRoot != kInvalidUID) {
     pugi::xml_node out = root.append_child("XMLStructure");
@@ -787,7 +832,14 @@ struct Reader {
     for (pugi::xml_node anchor : st.children("Anchor")) {
       const int64_t position = Int(anchor, "position", 0, kInt32Max, -1);
       pugi::xml_node item = anchor.child("Item");
-      const UID uid = item ? Item(item, story, 1) : kInvalidUID;
+      UID uid = item ? Item(item, story, 1) : kInvalidUID;
+      if (pugi::xml_node instance = anchor.child("VariableInstance"); instance && !item) {
+        uid = Id(instance);
+        if (Node* n = Make(uid, kTextVariableInstanceBoss, NodeKind::kVariableInstance)) {
+          n->parent = story;
+          n->linkTarget = Ref(instance, "variable");
+        }
+      }
       if (!ok()) return;
       if (uid == kInvalidUID || position < 0 || position > length) {
         Refuse(Where(st) + ": an <Anchor> needs an <Item> and a position within the story's " +
@@ -935,6 +987,29 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     }
     list.push_back(uid);
   }
+  for (pugi::xml_node t : root.children("TextResource")) {
+    const std::string kind = t.attribute("kind").as_string();
+    const ResourceList* list = nullptr;
+    for (const ResourceList& l : kResourceLists)
+      if (kind == l.kind) list = &l;
+    if (!list) {
+      r.Refuse(Reader::Where(t) + ": " + Quote(t.attribute("kind")) + " is no kind of text resource");
+      break;
+    }
+    const UID uid = r.Id(t);
+    Node* n = r.Make(uid, list->cls, NodeKind::kTextResource);
+    if (!n) break;
+    n->parent = m.workspace;
+    n->name = Unescape(t.attribute("name").as_string());
+    n->basedOn = r.Ref(t, "basedOn");
+    n->nextStyle = r.Ref(t, "next");
+    n->contents = Unescape(t.attribute("contents").as_string());
+    n->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
+    for (UID other : m.*(list->list))
+      if (r.made.count(other) && r.made[other].second->name == n->name)
+        r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
+    (m.*(list->list)).push_back(uid);
+  }
   for (pugi::xml_node h : root.children()) {
     const std::string name = h.name();
     const bool source = name == "HyperlinkSource", destination = name == "HyperlinkDestination";
@@ -1000,6 +1075,18 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.strokeStyle.Get()) + ", which is none");
     if (n.objectStyle != kInvalidUID && !is(n.objectStyle, NodeKind::kObjectStyle))
       r.Refuse("page item " + uid + " names object style " + std::to_string(n.objectStyle.Get()) + ", which is none");
+    if (n.kind == NodeKind::kTextResource) {
+      // A style is based on, and followed by, a style of its own kind.
+      for (const ResourceList& list : kResourceLists)
+        if (list.cls == n.cls)
+          for (UID ref : {n.basedOn, n.nextStyle})
+            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || ref == entry.first))
+              r.Refuse(std::string(list.kind) + " " + uid + " names " + std::to_string(ref.Get()) +
+                       ", which is no other " + list.kind);
+    }
+    if (n.kind == NodeKind::kVariableInstance &&
+        !(m.Get(n.linkTarget) && m.Get(n.linkTarget)->cls == kTextVariableBoss))
+      r.Refuse("variable instance " + uid + " names no text variable");
     if (n.kind == NodeKind::kHyperlinkSource) {
       const Node* target = m.Get(n.linkTarget);
       if (n.cls == kHyperlinkTextSourceBoss

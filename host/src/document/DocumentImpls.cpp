@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "StoryObjects.h"
 #include "IControlView.h"
 #include "IDocument.h"
 #include "ILayer.h"
@@ -290,6 +291,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.Get(m.xmlRoot)->tag = u"Root";
   LayoutXML(m);
   AddDefaultStyles(m);
+  AddDefaultTextStyles(m);
   doc->db->ClearModified();
   SetFront(doc);
   return doc;

@@ -21,6 +21,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterGraphicAttributeImpls(r);
   RegisterHyperlinkImpls(r);
   RegisterPageSetup(r);
+  RegisterTextResourceImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

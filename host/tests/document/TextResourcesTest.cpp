@@ -1,0 +1,175 @@
+// Text resources: the style managers with their root styles, the create-style commands and what
+// they refuse, font families and the font tests, text variables with their instances, and the
+// document file keeping them all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IObjectStyles.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "TestSupport.h"
+#include "UtilsBoss.h"
+#include "host/Documents.h"
+
+namespace {
+
+class TextResourcesTest : public host::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    made = host::NewTestDocument("Resources");
+    InterfacePtr<IDocument> document(made.document, kDocumentIID);
+    workspace = document->GetDocWorkSpace();
+    InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+    const UIDRef frame = items->CreateTextFrame(made.layer, PMRect(0, 0, 200, 100));
+    story = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(frame);
+    InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+    InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("Total: ")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  }
+  // Processes a create-style command of the class; the new style, or kInvalidUID.
+  UID CreateStyle(ClassID cls, const char* name, int32 type, UID basedOn = kInvalidUID, UID next = kInvalidUID) const {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(cls));
+    InterfacePtr<INewStyleCmdData>(command, kNewStyleCmdDataIID)->SetStyleInfo(basedOn, next, name, type, 0);
+    command->SetItemList(UIDList(workspace));
+    if (CmdUtils::ProcessCommand(command) != kSuccess) return kInvalidUID;
+    return command->GetItemList()->At(0);
+  }
+  InterfacePtr<IStyleGroupManager> Manager(PMIID iid) const { return InterfacePtr<IStyleGroupManager>(workspace, iid); }
+
+  host::TestDocument made;
+  UIDRef workspace, story;
+};
+
+TEST_F(TextResourcesTest, EachStyleKindHasItsRootStyleAndMakesStylesOfItsOwnKind) {
+  const struct {
+    PMIID manager;
+    ClassID command;
+    int32 type;
+    const char* root;
+  } kinds[] = {{kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
+               {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
+               {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
+               {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.root);
+    InterfacePtr<IStyleGroupManager> styles(Manager(kind.manager));
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->GetStyleName(styles->GetRootStyleUID()), PMString(kind.root));
+    const UID body = CreateStyle(kind.command, "Body", kind.type, styles->GetRootStyleUID());
+    ASSERT_NE(body, kInvalidUID);
+    const UID next = CreateStyle(kind.command, "Next", kind.type, kInvalidUID, body);
+    EXPECT_EQ(styles->FindByName("Body"), body);
+    EXPECT_EQ(styles->FindByName("body"), kInvalidUID) << "names are exact";
+    InterfacePtr<IStyleInfo> info(UIDRef(workspace.GetDataBase(), next), kStyleInfoIID);
+    EXPECT_EQ(info->GetNextStyle(), body);
+    // Refused: a name in use, an empty name, a type of another kind, a style of another kind.
+    EXPECT_EQ(CreateStyle(kind.command, "Body", kind.type), kInvalidUID);
+    EXPECT_EQ(CreateStyle(kind.command, "", kind.type), kInvalidUID);
+    EXPECT_EQ(CreateStyle(kind.command, "Other", kind.type == 1 ? 0 : 1), kInvalidUID);
+    EXPECT_EQ(CreateStyle(kind.command, "Other", kind.type, workspace.GetUID()), kInvalidUID);
+    EXPECT_EQ(styles->GetStyleCount(), 3);
+  }
+  InterfacePtr<ITableStyleUtils> tables(UtilsBoss::QueryUtils<ITableStyleUtils>());
+  EXPECT_EQ(tables->CreateTableStyle(workspace, "Grid", "[Basic Table]"), kSuccess);
+  EXPECT_EQ(tables->CreateTableStyle(workspace, "Grid", "[Basic Table]"), 1);
+  InterfacePtr<IStyleInfo> grid(UIDRef(workspace.GetDataBase(), Manager(kTableStyleGroupManagerIID)->FindByName("Grid")),
+                                kStyleInfoIID);
+  EXPECT_EQ(grid->GetBasedOn(), Manager(kTableStyleGroupManagerIID)->GetRootStyleUID());
+}
+
+TEST_F(TextResourcesTest, FontFamiliesAreAddedOnRequestAndFaceTestsReadTheName) {
+  InterfacePtr<IFontFamilyList> families(workspace, kFontFamilyListIID);
+  EXPECT_EQ(families->QueryFamily("Minion", kFalse), kInvalidUID);
+  const UID minion = families->QueryFamily("Minion", kTrue);
+  ASSERT_NE(minion, kInvalidUID);
+  EXPECT_EQ(families->QueryFamily("Minion", kFalse), minion);
+  EXPECT_EQ(families->GetFamilyName(minion), PMString("Minion"));
+  InterfacePtr<IFontUtils> fonts(UtilsBoss::QueryUtils<IFontUtils>());
+  const struct {
+    const char* face;
+    bool bold, italic, boldItalic;
+  } faces[] = {{"Bold", true, false, false},       {"Black", true, false, false},      {"Heavy", true, false, false},
+               {"Italic", false, true, false},     {"Oblique", false, true, false},    {"Bold Italic", true, true, true},
+               {"bold", false, false, false},      {"Regular", false, false, false}};
+  for (const auto& f : faces) {
+    EXPECT_EQ(fonts->IsBoldFace(f.face) != kFalse, f.bold) << f.face;
+    EXPECT_EQ(fonts->IsItalicFace(f.face) != kFalse, f.italic) << f.face;
+    EXPECT_EQ(fonts->IsBoldItalicFace(f.face) != kFalse, f.boldItalic) << f.face;
+  }
+}
+
+TEST_F(TextResourcesTest, AVariableInstanceIsOneCharacterNamingItsVariable) {
+  InterfacePtr<ITextVariableTable> table(workspace, kTextVariableTableIID);
+  InterfacePtr<ITextVariableUtils> utils(UtilsBoss::QueryUtils<ITextVariableUtils>());
+  AddVariableInfo info(kCustomTextVariableType);
+  info.SetName("Price");
+  info.SetContents("12 EUR");
+  const UID price = utils->AddVariable(table, info);
+  ASSERT_NE(price, kInvalidUID);
+  info.SetContents("13 EUR");
+  EXPECT_EQ(utils->AddVariable(table, info), price) << "a name in use keeps its variable";
+  EXPECT_EQ(InterfacePtr<ITextVariableText>(UIDRef(workspace.GetDataBase(), price), kTextVariableTextIID)->GetText(),
+            PMString("13 EUR"));
+  EXPECT_EQ(table->GetVariableType(price), kCustomTextVariableType);
+  AddVariableInfo unnamed(kCustomTextVariableType);
+  EXPECT_EQ(utils->AddVariable(table, unnamed), kInvalidUID);
+
+  ASSERT_EQ(utils->InsertInstance(story, 7, 7, "Price"), kSuccess);
+  EXPECT_NE(utils->InsertInstance(story, 0, 0, "Cost"), kSuccess);
+  EXPECT_NE(utils->InsertInstance(story, 0, 99, "Price"), kSuccess);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  EXPECT_EQ(model->TotalLength(), 9);
+  EXPECT_EQ(model->GetText(7, 1), WideString(std::u16string(1, 0xFFFC)));
+  InterfacePtr<ITextVariableInstance> instance(UIDRef(story.GetDataBase(), model->GetAnchoredItem(7)),
+                                               kTextVariableInstanceIID);
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->GetVariable(), price);
+  EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
+}
+
+TEST_F(TextResourcesTest, TheDocumentFileKeepsStylesFamiliesVariablesAndInstances) {
+  const UID body = CreateStyle(kCreateParaStyleCmdBoss, "Body", 1);
+  CreateStyle(kCreateParaStyleCmdBoss, "Head", 1, body, body);
+  CreateStyle(kCreateCharStyleCmdBoss, "Emphasis \"quoted\"", 0);
+  InterfacePtr<IFontFamilyList>(workspace, kFontFamilyListIID)->QueryFamily("Minion", kTrue);
+  InterfacePtr<ITextVariableTable> table(workspace, kTextVariableTableIID);
+  InterfacePtr<ITextVariableUtils> utils(UtilsBoss::QueryUtils<ITextVariableUtils>());
+  AddVariableInfo info(kCustomTextVariableType);
+  info.SetName("Price");
+  info.SetContents("12\tEUR");
+  utils->AddVariable(table, info);
+  ASSERT_EQ(utils->InsertInstance(story, 7, 7, "Price"), kSuccess);
+  const std::string before = host::DescribeDocument(made.document);
+  EXPECT_NE(before.find("paragraph style " + std::to_string(body.Get() + 1) + " \"Head\" based-on " +
+                        std::to_string(body.Get()) + " next " + std::to_string(body.Get())),
+            std::string::npos)
+      << before;
+
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/resources.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(made.document, file), kSuccess);
+  ASSERT_EQ(docs->CloseDocument(made.document), kSuccess);
+  const UIDRef reopened = docs->OpenDocument(file);
+  ASSERT_TRUE(reopened.IsValid());
+  const std::string after = host::DescribeDocument(reopened);
+  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  InterfacePtr<ITextModel> model(UIDRef(reopened.GetDataBase(), story.GetUID()), kTextModelIID);
+  InterfacePtr<ITextVariableInstance> instance(UIDRef(reopened.GetDataBase(), model->GetAnchoredItem(7)),
+                                               kTextVariableInstanceIID);
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
+  EXPECT_EQ(docs->CloseDocument(reopened), kSuccess);
+}
+
+}  // namespace
