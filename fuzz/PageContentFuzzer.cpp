@@ -3,11 +3,16 @@
 // root when it has none) is built into one page by the page-content builder, the groups are made,
 // and the document is closed.
 //
+// The publish folder holds a PNG, a JPEG, a file that is no image and an empty file for the image
+// frames to name.
+//
 // Invariants: the z-order list holds non-negative indexes, lowest first; making the groups
-// forgets them all; no host failure, and no reference held once the document is closed.
+// forgets them all; every placed image is a file of the publish folder; no host failure, and no
+// reference held once the document is closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -15,6 +20,7 @@
 #include "HostIds.h"
 #include "IDFile.h"
 #include "IDocumentCommands.h"
+#include "ILink.h"
 #include "ISpread.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
@@ -37,6 +43,20 @@ void CheckZOrder(const PageContentBuilder &builder) {
   }
 }
 
+std::string PublishFolder() { return qv::fuzz::TemporaryFolder() + "/publish"; }
+
+// Every link of the document names a file inside the publish folder: an image source never
+// reaches a file elsewhere.
+void CheckLinks(const UIDRef &document) {
+  InterfacePtr<ILinkManager> links(document, kLinkManagerIID);
+  QV_FUZZ_CHECK(links);
+  const std::string prefix = "file://" + std::filesystem::weakly_canonical(PublishFolder()).string() + "/";
+  for (int32 i = 0; i < links->GetLinkCount(); ++i) {
+    const std::string uri = links->GetResourceURI(links->GetNthLinkUID(i)).GetUTF8String();
+    QV_FUZZ_CHECK(uri.compare(0, prefix.size(), prefix) == 0);
+  }
+}
+
 void Build(const std::string &fragment) {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
@@ -49,8 +69,8 @@ void Build(const std::string &fragment) {
     if (rootElement) {
       InterfacePtr<IPageList> pages(document, kPageListIID);
       QV_FUZZ_CHECK(pages && pages->GetPageCount() == 2);
-      // An empty publish folder: a RunScript attribute finds nothing to run there.
-      PageContentBuilder builder(kFalse, kFalse, PMString(qv::fuzz::TemporaryFolder() + "/publish"));
+      // No script in the publish folder: a RunScript attribute finds nothing to run there.
+      PageContentBuilder builder(kFalse, kFalse, PMString(PublishFolder()));
       int32 pageIndex = 0;
       for (int32 i = 0; i < rootElement->GetChildCount(); ++i) {
         InterfacePtr<IIDXMLElement> child(rootElement->GetNthChild(i).Instantiate());
@@ -64,6 +84,7 @@ void Build(const std::string &fragment) {
       }
       builder.MakeGroups();
       QV_FUZZ_CHECK(builder.GroupMap().empty());
+      CheckLinks(document);
     }
   }
   QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
@@ -73,6 +94,16 @@ void Build(const std::string &fragment) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
+  // PNG: signature and IHDR header, 40 x 20; JPEG: SOI and a baseline frame header, 16 x 8.
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0,   40,  0,    0,    0,    20};
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x10, 0x01, 0x01, 0x11};
+  static const uint8_t kText[] = {'n', 'o', ' ', 'i', 'm', 'a', 'g', 'e'};
+  std::filesystem::create_directories(PublishFolder());
+  qv::fuzz::WriteFile("publish/a.png", kPng, sizeof kPng);
+  qv::fuzz::WriteFile("publish/b.jpg", kJpeg, sizeof kJpeg);
+  qv::fuzz::WriteFile("publish/text.png", kText, sizeof kText);
+  qv::fuzz::WriteFile("publish/empty.png", kText, 0);
   host::StartSession();
   return 0;
 }

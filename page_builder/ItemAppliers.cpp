@@ -36,15 +36,6 @@ namespace {
 using Attribute = ElementAttribute;
 Attribute Read(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name); }
 
-// The centre of the item's pasteboard bounds; false for an object without geometry.
-bool ItemCentre(const UIDRef& item, PMPoint& centre) {
-  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
-  if (!geometry) return false;
-  const PMRect bounds = geometry->GetBoundsInPasteboard();
-  centre = PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0);
-  return true;
-}
-
 // Processes a command made by a creator of the utilities; false when none was made.
 bool Process(ICommand* made) {
   InterfacePtr<ICommand> command(made);
@@ -163,6 +154,14 @@ void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height) {
   PMPoint centre;
   if (!ItemCentre(item, centre)) return;
   ResizePageItem(item, centre, width, height);
+}
+
+bool ItemCentre(const UIDRef& item, PMPoint& centre) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return false;
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  centre = PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0);
+  return true;
 }
 
 // ---- Fill and stroke ---------------------------------------------------------------------------

@@ -21,6 +21,8 @@ void ApplyRotation(const UIDRef& item, const XMLReference& element);
 bool16 ApplyScale(const UIDRef& item, const XMLReference& element);
 void ApplySkew(const UIDRef& item, const XMLReference& element);
 void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height);
+// The centre of the item's pasteboard bounds; false for an object without geometry.
+bool ItemCentre(const UIDRef& item, PMPoint& centre);
 
 // Fill and stroke. A Background or Stroke that names a swatch takes its tint as well; a colour
 // text resolved to a new colour does not.

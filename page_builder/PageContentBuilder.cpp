@@ -134,6 +134,7 @@ UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const
   if (tag == WideString("StickyNote")) return BuildStickyNote(document, page, element);
   if (tag == WideString("Line")) return BuildLine(document, page, element);
   if (tag == WideString("Polygon")) return BuildPolygon(document, page, element);
+  if (tag == WideString("ImageFrame")) return BuildImageFrame(document, page, element);
   return kInvalidUIDRef;
 }
 

@@ -38,8 +38,8 @@ class PageContentBuilder {
   void AddPublishError(const PMString& function, const PMString& message);
 
   // One page-item element to one page item, chosen by the element's tag (exact case): Path,
-  // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon. Any other tag, or an element that does not
-  // resolve, makes nothing and answers kInvalidUIDRef.
+  // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
+  // element that does not resolve, makes nothing and answers kInvalidUIDRef.
   UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
 
   // The shape builders: each creates its item on the page's spread and applies the element's
@@ -59,6 +59,24 @@ class PageContentBuilder {
   // the element does not resolve, no frame was made, or the overflow script deleted it without
   // a rebuild. A deleted frame is never answered.
   UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // An ImageFrame element: its first child (the Image element) names the image file (HighResSrc
+  // with the high-resolution flag set, else LowResSrc; never the other), which is placed into a
+  // new graphic frame and sized and moved by the frame's Scaling; then the frame's attributes and
+  // tags. Without a usable file an empty graphic frame is built instead. kInvalidUIDRef when the
+  // element or its first child does not resolve, or when placing the file failed (then no frame
+  // stays behind).
+  UIDRef BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // An empty graphic frame with the element's attributes and tags ("Default" for an empty
+  // LayerName); kInvalidUIDRef when none was made.
+  UIDRef BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // The file that an image source of the publish XML names, when it lies inside the publish
+  // folder or the project folder (option "ProjectFolder", with its download cache) and is a
+  // non-empty file: the source itself (a relative source is taken in the publish folder), else
+  // the file of the same name in the publish folder. A source that leads outside those folders
+  // is only looked for by its name in the publish folder; found nowhere, it is noted in
+  // PublishErrors() under the attribute's name. "" when there is no usable file.
+  PMString FindImageFile(const WideString& source, const PMString& attribute);
+
   // Threads the registered frames of each flow (flows in registration order, names compared
   // exactly): by FlowOrder, equal orders by UID; the first frame of each becomes a thread head.
   // A frame tagged FitFrame "True" (exact case) is fitted to its content after its link.

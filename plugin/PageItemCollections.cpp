@@ -19,6 +19,7 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "plugin/DocumentHelpers.h"
 #include "plugin/FrameCalls.h"
 #include "plugin/FolionetID.h"
 
@@ -41,19 +42,6 @@ ILayoutControlData* QueryFrontLayoutControlData() {
   IControlView* view = context ? context->GetContextView() : nullptr;
   if (!view) return nullptr;
   return static_cast<ILayoutControlData*>(view->QueryInterface(kLayoutControlDataIID));
-}
-
-// The document whose database holds the object; kInvalidUIDRef when no open document has it.
-UIDRef DocumentOf(IDataBase* db) {
-  if (!db) return kInvalidUIDRef;
-  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
-  InterfacePtr<IDocumentList> documents(app ? app->QueryDocumentList() : nullptr);
-  if (!documents) return kInvalidUIDRef;
-  for (int32 i = 0; i < documents->GetDocCount(); ++i) {
-    IDocument* document = documents->GetNthDoc(i);
-    if (document && document->GetDocDataBase() == db) return ::GetUIDRef(document);
-  }
-  return kInvalidUIDRef;
 }
 
 bool IsGroup(const UIDRef& item, IPageItemTypeUtils* typeUtils) {

@@ -103,7 +103,11 @@ constexpr PMIID kPageItemUtilsIID{40014};      // IPageItemUtils (making page it
 constexpr PMIID kDocumentUtilsIID{40015};      // IDocumentUtils (new, open, save, close), utility boss
 constexpr PMIID kURIUtilsIID{90628};           // IURIUtils, on the utility boss
 constexpr PMIID kLinkUtilsIID{35917};          // ILinkUtils (update in place), utility boss
-constexpr PMIID kLinkRelinkUtilsIID{35927};    // ILinkRelinkUtils (relink), utility boss
+constexpr PMIID kLinkRelinkUtilsIID{35927};    // ILinkRelinkUtils (relink, refresh), utility boss
+constexpr PMIID kImportResourceCmdDataIID{29447};  // IImportResourceCmdData of the import commands
+constexpr PMIID kPlaceGraphicCmdDataIID{29450};    // IPlaceGraphicCmdData of the place command
+constexpr PMIID kNewFrameCmdDataIID{11266};        // INewFrameCmdData of the import-and-place command
+constexpr PMIID kFrameTypeIID{90625};              // IFrameType, on page items
 constexpr PMIID kColorDataIID{7937};           // IColorData, on a swatch
 constexpr PMIID kSwatchListIID{7938};          // ISwatchList, on the document's workspace
 constexpr PMIID kUnitOfMeasureIID{40017};      // IUnitOfMeasure, on a unit boss
@@ -196,6 +200,11 @@ constexpr ClassID kFitFrameCmdBoss{40055};        // fitting operations
 constexpr ClassID kPlaceImageCmdBoss{40056};
 constexpr ClassID kUpdateLinkCmdBoss{40057};
 constexpr ClassID kRelinkCmdBoss{40058};
+constexpr ClassID kImportResourceCmdBoss{29444};    // imports a file as an item of no parent yet
+constexpr ClassID kPlaceGraphicCmdBoss{29459};      // places an imported item into a graphic frame
+constexpr ClassID kImportAndPlaceCmdBoss{29458};    // imports a file into a new graphic frame
+constexpr ClassID kFittingOptionsCmdBoss{40115};    // sets the fitting options of graphic frames
+constexpr ClassID kRelateLinkCmdBoss{40116};        // relates an earlier placement's link to a new image
 constexpr ClassID kNewColorCmdBoss{7939};
 constexpr ClassID kEditSwatchCmdBoss{7950};
 constexpr ClassID kAddSwatchesCmdBoss{7962};   // IUIDData the workspace; items: colours to add to its list

@@ -7,6 +7,8 @@
 #include "PMString.h"
 #include "UIDList.h"
 
+class IDataBase;
+
 #pragma GCC visibility push(default)
 
 // The image inside a graphic frame: its file and natural size (points, 72 ppi).
@@ -30,6 +32,8 @@ class ILink : public IPMUnknown {
  public:
   enum { kDefaultIID = 35900 };  // kLinkIID
   virtual UID GetResource() const = 0;  // the resource's UID (the link's own)
+  virtual UID GetObject() const = 0;    // the linked item (the image that owns the link)
+  virtual int32 GetRefreshCount() const = 0;  // how often the link was updated in place
 };
 
 // The document's links and their resources; on the document.
@@ -42,6 +46,11 @@ class ILinkManager : public IPMUnknown {
   // The resource's URI ("file://" and the path) and state (kNormal while the file exists).
   virtual PMString GetResourceURI(UID resource) const = 0;
   virtual ResourceState GetResourceState(UID resource) const = 0;
+  // The resources whose URI equals the text (exact case) and whose state is the one given.
+  virtual UIDList QueryResources(const PMString& uri, ResourceState state) const = 0;
+  // The links of those resources, in the manager's order; shownInUI is recorded (every link of
+  // the stand-in is shown).
+  virtual UIDList QueryLinks(const UIDList& resources, bool16 shownInUI) const = 0;
 };
 
 // File paths as URIs; on the utility boss.
@@ -56,6 +65,9 @@ class ILinkUtils : public IPMUnknown {
  public:
   enum { kDefaultIID = 35917 };  // kLinkUtilsIID
   virtual ErrorCode UpdateLink(const UIDRef& link, bool16 flag1 = kFalse, bool16 flag2 = kFalse) = 0;
+  // Relates an earlier placement of a file to a newly placed image of the same file: the earlier
+  // item's link is pointed at the new image's resource. One relate command.
+  virtual ErrorCode RelateLinks(IDataBase* db, UID newItem, UID earlierItem) = 0;
 };
 
 // Pointing a link at another file (URI); on the utility boss. One relink command.
@@ -63,6 +75,9 @@ class ILinkRelinkUtils : public IPMUnknown {
  public:
   enum { kDefaultIID = 35927 };  // kLinkRelinkUtilsIID
   virtual ErrorCode RelinkLink(const UIDRef& link, const PMString& uri) = 0;
+  // Refreshes the links (each updated in place, its refresh count raised); the two options are
+  // recorded, not acted on. Stops at the first link that fails.
+  virtual ErrorCode RefreshLinks(const UIDList& links, bool16 option1, bool16 option2) = 0;
 };
 
 // The data of the replace signal (kReplaceSignal, 29451), sent when content is placed into a

@@ -155,13 +155,26 @@ class IPageItemUtils : public IPMUnknown {
 class IFrameContentUtils : public IPMUnknown {
  public:
   enum { kDefaultIID = 11350 };  // kFrameContentUtilsIID
-  // Whether the operations apply: every item is a graphic frame with an image, or a text frame.
+  // Whether the operations apply: every item is a graphic frame with an image (or that image,
+  // which stands for its frame), or a text frame.
   virtual bool16 CanFit(const UIDList& frames) const = 0;
   virtual ErrorCode FitContentToFrame(const UIDList& frames) = 0;
   virtual ErrorCode FitFrameToContent(const UIDList& frames) = 0;
   virtual ErrorCode CenterContentInFrame(const UIDList& frames) = 0;
   virtual ErrorCode FitContentPropToFrame(const UIDList& frames) = 0;
   virtual ErrorCode FillFrameProp(const UIDList& frames) = 0;
+
+  // The fitting options of a graphic frame, applied when content is placed into it later:
+  // reference point 0 (top left) to 8 (bottom right, row by row), crop amounts (left, top, right,
+  // bottom, points: how far the content reaches beyond each edge), fitting code (0 none, 1 fit
+  // content to frame, 2 fit content proportionally, 3 fill frame proportionally) and a flag.
+  // Get answers false, leaving the arguments as they were, when the first item is no graphic
+  // frame or has no options set yet.
+  virtual bool16 GetFittingOptions(const UIDList& frames, int32* referencePoint, PMRect* crop, int32* fitting,
+                                   bool16* flag) const = 0;
+  // One fitting-options command over the frames (graphic frames only); the last flag is recorded.
+  virtual ErrorCode SetFittingOptions(const UIDList& frames, int32 referencePoint, const PMRect& crop,
+                                      int32 fitting, bool16 flag, bool16 finalFlag) = 0;
 };
 
 #pragma GCC visibility pop

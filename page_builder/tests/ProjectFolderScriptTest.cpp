@@ -1,10 +1,12 @@
-// Item scripts found in the project folder that the plug-in's options name.
+// Item scripts and image files found in the project folder that the plug-in's options name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "HostIds.h"
+#include "IHierarchy.h"
+#include "ILink.h"
 #include "IPageItem.h"
 #include "ISpread.h"
 #include "IXMLElement.h"
@@ -97,6 +99,37 @@ TEST_F(ProjectFolderScriptTest, OverflowScriptRunsFromItsPathInTheProjectFolderO
     EXPECT_EQ(runs - before, c.runs);
     EXPECT_EQ(builder.PublishErrors().size(), c.errors);
     EXPECT_EQ(frame.IsValid(), c.frame);
+  }
+}
+
+TEST_F(ProjectFolderScriptTest, ImagesComeFromThePublishFolderTheProjectFolderOrItsCache) {
+  const host::TestDocument doc = host::NewTestDocument("Images");
+  InterfacePtr<IPageList> pages(doc.document, kPageListIID);
+  const std::string project = FileRootPath() + "/project";
+  const std::string publish = FileRootPath() + "/publish";
+  ASSERT_NO_FATAL_FAILURE(UseFolders(project, publish));
+  std::filesystem::create_directories(project + "/server/user/0/item");
+  const std::string inProject = host::WriteImageFile(project + "/p.png", host::TestImage::kPng);
+  const std::string cached = host::WriteImageFile(project + "/server/user/0/item/c.png", host::TestImage::kPng);
+  std::filesystem::create_directories(FileRootPath() + "/other");
+  const std::string outside = host::WriteImageFile(FileRootPath() + "/other/o.png", host::TestImage::kPng);
+
+  const struct { std::string source; std::string shown; size_t errors; } cases[] = {
+      {inProject, inProject, 0}, {cached, cached, 0}, {outside, "", 1}, {"p.png", "", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    PageContentBuilder builder(kFalse, kTrue, PMString(publish));
+    const UIDRef frame = builder.BuildPageItem(
+        doc.document, pages->GetNthPageUID(0),
+        Import("<P><ImageFrame Width='50' Height='50'><Image HighResSrc='" + c.source + "'/></ImageFrame></P>"));
+    ASSERT_TRUE(frame.IsValid());
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    InterfacePtr<IImageItem> image(hierarchy->GetChildCount() > 0
+                                       ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0))
+                                       : kInvalidUIDRef,
+                                   kImageItemIID);
+    EXPECT_EQ(image ? image->GetFile().GetSysPath() : std::string(), c.shown);
+    EXPECT_EQ(builder.PublishErrors().size(), c.errors);
   }
 }
 

@@ -742,6 +742,8 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoMergeStories(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoRelateLink(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList&);
@@ -790,6 +792,8 @@ void RegisterCommandImpls(Registrar& r) {
   own(kMergeStoriesCmdBoss, static_cast<DocCommand<&DoMergeStories>*>(nullptr));
   own(kUpdateLinkCmdBoss, static_cast<DocCommand<&DoUpdateLink>*>(nullptr));
   own(kRelinkCmdBoss, static_cast<DocCommand<&DoRelink>*>(nullptr));
+  own(kRelateLinkCmdBoss, static_cast<DocCommand<&DoRelateLink>*>(nullptr));
+  own(kFittingOptionsCmdBoss, static_cast<DocCommand<&DoFittingOptions>*>(nullptr));
   own(kXMLCreateElementCmdBoss, static_cast<DocCommand<&DoXMLCreate>*>(nullptr));
   own(kXMLDeleteElementCmdBoss, static_cast<DocCommand<&DoXMLDelete>*>(nullptr));
   own(kXMLSetAttributeCmdBoss, static_cast<DocCommand<&DoXMLSetAttribute>*>(nullptr));

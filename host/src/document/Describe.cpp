@@ -116,7 +116,15 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     if (n->columns > 1) out << " columns " << n->columns;
   } else {
     out << " " << Rect(PasteboardBounds(m, uid));
-    if (n->kind == NodeKind::kImage) out << " file " << Utf8(n->file);
+    if (n->kind == NodeKind::kImage) {
+      out << " file " << Utf8(n->file);
+      if (const Node* link = m.Get(n->link))
+        if (link->refreshCount > 0) out << " refreshed " << link->refreshCount;
+    }
+    if (n->fittingSet)
+      out << " fitting=reference " << n->fitReference << " crop " << Num(n->fitCrop.Left()) << " "
+          << Num(n->fitCrop.Top()) << " " << Num(n->fitCrop.Right()) << " " << Num(n->fitCrop.Bottom()) << " fit "
+          << n->fitCode;
     if (!n->fill.empty()) out << " fill=" << Utf8(n->fill);
     if (!n->stroke.empty()) out << " stroke=" << Utf8(n->stroke);
     if (n->opacity != 100.0) out << " opacity=" << Num(n->opacity);

@@ -211,6 +211,14 @@ struct Node {
   UID image;                // link: the image it belongs to
   std::u16string uri;       // link: resource URI
   int32 state = 1;          // link: resource state (1 normal, 0 missing, 2 out of date)
+  int32 refreshCount = 0;   // link: updates in place since it was made (not saved)
+
+  // Graphic frames: fitting options, applied to content placed into the frame later.
+  bool fittingSet = false;
+  int32 fitReference = 0;   // 0 top left .. 8 bottom right, row by row
+  PMRect fitCrop;           // left, top, right, bottom: how far content reaches beyond the edges
+  int32 fitCode = 0;        // 0 none, 1 content to frame, 2 content proportionally, 3 fill proportionally
+  bool fitFlag = false;
 
   // Swatches.
   int32 space = 0;

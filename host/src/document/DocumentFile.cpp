@@ -143,6 +143,14 @@ void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
     w.append_attribute("side") = n.wrap.side;
     w.append_attribute("contour") = n.wrap.contour;
   }
+  if (n.fittingSet) {
+    pugi::xml_node f = out.append_child("Fitting");
+    f.append_attribute("reference") = n.fitReference;
+    f.append_attribute("crop") = (Num(n.fitCrop.Left()) + " " + Num(n.fitCrop.Top()) + " " + Num(n.fitCrop.Right()) +
+                                  " " + Num(n.fitCrop.Bottom())).c_str();
+    f.append_attribute("fit") = n.fitCode;
+    f.append_attribute("flag") = n.fitFlag;
+  }
 }
 
 void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
@@ -415,6 +423,9 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
     const Node* l = m.Get(uid);
+    // An imported image placed nowhere is not part of the document.
+    const Node* image = m.Get(l->image);
+    if (!image || image->parent == kInvalidUID) continue;
     pugi::xml_node out = root.append_child("Link");
     out.append_attribute("uid") = uid.Get();
     out.append_attribute("image") = l->image.Get();
@@ -750,6 +761,14 @@ struct Reader {
       n->wrap.ignore = w.attribute("ignore").as_bool();
       n->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
       n->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
+    }
+    if (pugi::xml_node f = xml.child("Fitting")) {
+      n->fittingSet = true;
+      n->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
+      const std::vector<double> crop = Reals(f, "crop", 4, "0 0 0 0", -kMaxCropAmount, kMaxCropAmount);
+      n->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
+      n->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
+      n->fitFlag = f.attribute("flag").as_bool();
     }
   }
 

@@ -109,6 +109,14 @@ enum DocImplId : uint32 {
   kPointerDataImpl,
   // Commands (one implementation per command class).
   kXMLImportCmdImpl,
+  // Importing and placing image files (ImagePlacing.cpp).
+  kImportResourceCmdDataImpl,
+  kPlaceGraphicCmdDataImpl,
+  kNewFrameCmdDataImpl,
+  kFrameTypeImpl,
+  kImportResourceCmdImpl,
+  kPlaceGraphicCmdImpl,
+  kImportAndPlaceCmdImpl,
   kFirstCommandImpl = 60300,
 };
 
@@ -142,6 +150,7 @@ void RegisterGraphicAttributeImpls(Registrar& r);
 // Registers the page-setup preferences and the section list and binds them to the document's
 // workspace and the document.
 void RegisterPageSetup(Registrar& r);
+void RegisterImagePlacingImpls(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 
@@ -152,6 +161,7 @@ constexpr double kMaxStrokeWeight = 1000.0;  // points
 constexpr double kMaxMiterLimit = 500.0;
 constexpr double kMaxCornerRadius = 10000.0;  // points
 constexpr double kMaxWrapOffset = 10000.0;    // points, either sign
+constexpr double kMaxCropAmount = 10000.0;    // fitting options' crop, points, either sign
 constexpr int32 kMaxBlendMode = 17;
 constexpr int32 kMaxWrapMode = 8;
 constexpr int32 kMaxWrapSide = 5;

@@ -99,6 +99,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                        b(kGraphicAttributeUtilsIID, kGraphicAttributeUtilsImpl),
                        b(kTransparencyUtilsIID, kTransparencyUtilsImpl), b(kStrokeStyleUtilsIID, kStrokeStyleUtilsImpl),
                        b(kTextWrapUtilsIID, kTextWrapUtilsImpl), b(kObjectStylesUtilsIID, kObjectStylesUtilsImpl)});
+  RegisterImagePlacingImpls(r);
 }
 
 }  // namespace host

@@ -1,5 +1,9 @@
-// Placing images: the image item, its natural size from the file, and its link.
+// Placing images: the image item, its natural size from the file, its link, and putting it into
+// a graphic frame.
+#include <algorithm>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "DocCommands.h"
 #include "DocImpl.h"
@@ -9,6 +13,7 @@
 #include "IObjectModel.h"
 #include "CPMUnknown.h"
 #include "DocumentImpls.h"
+#include "Images.h"
 #include "host/Signals.h"
 
 namespace host::doc {
@@ -17,18 +22,21 @@ namespace {
 uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3]; }
 }  // namespace
 
-// The natural size of an image file in points at 72 pixels per inch: PNG from its header, JPEG
-// from its first frame header; any other readable file 100 x 100 points. False for a missing file.
-bool ImageSize(const std::string& path, double* width, double* height) {
+bool ImageSize(const std::string& path, double* width, double* height, bool* known) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing, or a folder
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   *width = *height = 100.0;
+  bool recognised = false;
   if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
     *width = Big32(b + 16);
     *height = Big32(b + 20);
+    recognised = true;
   } else if (bytes.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    recognised = true;
     for (size_t i = 2; i + 9 < bytes.size();) {
       if (b[i] != 0xFF) break;
       const unsigned char marker = b[i + 1];
@@ -41,7 +49,59 @@ bool ImageSize(const std::string& path, double* width, double* height) {
       i += 2 + length;
     }
   }
+  if (known) *known = recognised;
   return true;
+}
+
+UID NewImage(Model& m, const std::u16string& path, double width, double height) {
+  const UID image = m.New(kImageItemBoss, NodeKind::kImage);
+  const UID link = m.New(kLinkBoss, NodeKind::kLink);
+  Node* img = m.Get(image);
+  img->bounds = PMRect(0, 0, width, height);
+  img->file = path;
+  img->link = link;
+  Node* l = m.Get(link);
+  l->parent = m.root;
+  l->image = image;
+  l->file = path;
+  l->uri = u"file://" + path;
+  l->state = 1;
+  m.links.push_back(link);
+  m.Touch();
+  return image;
+}
+
+void PutImageInFrame(Model& m, UID frameUID, UID image, std::vector<UID>& deleted) {
+  Node* frame = m.Get(frameUID);
+  for (UID child : std::vector<UID>(frame->children)) {
+    DeleteItem(m, child);
+    deleted.push_back(child);
+  }
+  frame = m.Get(frameUID);
+  Node* img = m.Get(image);
+  if (Node* old = m.Get(img->parent)) old->children.erase(std::remove(old->children.begin(), old->children.end(), image), old->children.end());
+  img->parent = frameUID;
+  // At the frame's left-top corner at its natural size, then the frame's own fitting.
+  const PMRect f = InnerBounds(m, frameUID);
+  img->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
+  frame->children.push_back(image);
+  if (frame->fittingSet && frame->fitCode >= 1 && frame->fitCode <= 3) {
+    static const char* const kFittings[] = {"fit content to frame", "fit content proportionally",
+                                            "fill frame proportionally"};
+    const PMRect area(f.Left() - frame->fitCrop.Left(), f.Top() - frame->fitCrop.Top(),
+                      f.Right() + frame->fitCrop.Right(), f.Bottom() + frame->fitCrop.Bottom());
+    FitGraphic(m, frameUID, kFittings[frame->fitCode - 1], &area, frame->fitReference);
+  }
+  m.Touch();
+  // Responders hear that content was placed into the frame.
+  IPMUnknown* data = ::CreateObject(kPlaceSignalDataBoss, kPlaceSignalDataIID);
+  if (data) {
+    IPMUnknown* content = m.DB()->Instantiate(image, kImageItemIID);
+    static_cast<IPlaceSignalData*>(data)->Set(1, content, UIDList(UIDRef(m.DB(), image)));
+    if (content) content->Release();  // the document keeps the image
+    FireSignal(kReplaceSignal, data);
+    data->Release();
+  }
 }
 
 void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&) {
@@ -51,40 +111,10 @@ void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&) {
   if (!frame || frame->kind != NodeKind::kSpline || frame->frame != FrameKind::kGraphic ||
       !ImageSize(a.file.GetSysPath(), &width, &height))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  // The new image replaces the frame's content.
-  for (UID child : std::vector<UID>(frame->children)) {
-    DeleteItem(*m, child);
-    a.deleted.push_back(child);
-  }
-  const UID image = m->New(kImageItemBoss, NodeKind::kImage);
-  const UID link = m->New(kLinkBoss, NodeKind::kLink);
-  Node* img = m->Get(image);
-  img->parent = a.target.GetUID();
-  img->bounds = PMRect(0, 0, width, height);
-  img->file = FromPM(a.file.GetPath());
-  img->link = link;
-  // Placed at the frame's left-top corner at its natural size.
-  const PMRect f = InnerBounds(*m, a.target.GetUID());
-  img->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
-  Node* l = m->Get(link);
-  l->parent = m->root;
-  l->image = image;
-  l->file = img->file;
-  l->uri = u"file://" + img->file;
-  l->state = 1;
-  m->links.push_back(link);
-  m->Get(a.target.GetUID())->children.push_back(image);
+  const UID image = NewImage(*m, FromPM(a.file.GetPath()), width, height);
   a.result = UIDRef(m->DB(), image);
   a.added.push_back(image);
-  // Responders hear that content was placed into the frame.
-  IPMUnknown* data = ::CreateObject(kPlaceSignalDataBoss, kPlaceSignalDataIID);
-  if (data) {
-    IPMUnknown* content = m->DB()->Instantiate(image, kImageItemIID);
-    static_cast<IPlaceSignalData*>(data)->Set(1, content, UIDList(a.result));
-    if (content) content->Release();  // the document keeps the image
-    FireSignal(kReplaceSignal, data);
-    data->Release();
-  }
+  PutImageInFrame(*m, a.target.GetUID(), image, a.deleted);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "CmdUtils.h"
 #include "Command.h"
 #include "DocCommands.h"
+#include "Images.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
 #include "ErrorUtils.h"
@@ -20,7 +21,6 @@
 
 namespace host::doc {
 
-bool ImageSize(const std::string& path, double* width, double* height);  // Links.cpp
 
 namespace {
 
@@ -258,6 +258,8 @@ class LinkImpl : public DocImpl<ILink> {
  public:
   using DocImpl::DocImpl;
   UID GetResource() const override { return N() ? Self() : kInvalidUID; }
+  UID GetObject() const override { return N() ? N()->image : kInvalidUID; }
+  int32 GetRefreshCount() const override { return N() ? N()->refreshCount : 0; }
 };
 
 bool Exists(const std::u16string& path) {
@@ -284,6 +286,28 @@ class LinkManagerImpl : public DocImpl<ILinkManager> {
     const Node* l = m ? m->Get(resource) : nullptr;
     return l && l->kind == NodeKind::kLink && Exists(l->file) ? kNormal : kMissing;
   }
+  UIDList QueryResources(const PMString& uri, ResourceState state) const override {
+    UIDList resources(DB());
+    const Model* m = M();
+    if (!m) return resources;
+    const std::u16string wanted = FromPM(uri);
+    for (UID link : m->links)
+      if (m->Get(link)->uri == wanted && GetResourceState(link) == state) resources.Append(link);
+    return resources;
+  }
+  UIDList QueryLinks(const UIDList& resources, bool16) const override {
+    UIDList links(DB());
+    const Model* m = M();
+    if (!m) return links;
+    // The stand-in's link is its own resource.
+    for (UID link : m->links)
+      for (int32 i = 0; i < resources.Length(); ++i)
+        if (resources[i] == link) {
+          links.Append(link);
+          break;
+        }
+    return links;
+  }
 };
 
 std::u16string FileToURI(const std::u16string& path) { return u"file://" + path; }
@@ -303,6 +327,13 @@ class LinkUtilsImpl : public CPMUnknown<ILinkUtils> {
     args.target = link;
     return ProcessDocCommand(kUpdateLinkCmdBoss, args, UIDList(link));
   }
+  ErrorCode RelateLinks(IDataBase* db, UID newItem, UID earlierItem) override {
+    DocCmdArgs args;
+    args.what = "relate link";
+    args.target = UIDRef(db, earlierItem);
+    args.other = UIDRef(db, newItem);
+    return ProcessDocCommand(kRelateLinkCmdBoss, args, UIDList(args.target));
+  }
 };
 
 class LinkRelinkUtilsImpl : public CPMUnknown<ILinkRelinkUtils> {
@@ -314,6 +345,16 @@ class LinkRelinkUtilsImpl : public CPMUnknown<ILinkRelinkUtils> {
     args.target = link;
     args.text = FromPM(uri);
     return ProcessDocCommand(kRelinkCmdBoss, args, UIDList(link));
+  }
+  ErrorCode RefreshLinks(const UIDList& links, bool16, bool16) override {
+    for (int32 i = 0; i < links.Length(); ++i) {
+      DocCmdArgs args;
+      args.what = "update link";
+      args.target = links.GetRef(i);
+      const ErrorCode result = ProcessDocCommand(kUpdateLinkCmdBoss, args, UIDList(args.target));
+      if (result != kSuccess) return result;
+    }
+    return kSuccess;
   }
 };
 
@@ -447,6 +488,7 @@ void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   if (Node* image = m->Get(l->image)) image->bounds = PMRect(0, 0, w, h);
   l->state = 1;
+  ++l->refreshCount;
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kLinkIID;
@@ -471,6 +513,25 @@ void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&) {
   }
   m->Touch();
   a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kLinkIID;
+}
+
+// Relate: the earlier image's link (target) is pointed at the resource of the new image's link
+// (other), so that both placements show the same file.
+void DoRelateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = ModelOf(a.target);
+  Node* earlier = m ? m->Get(a.target.GetUID()) : nullptr;
+  const Node* newer = m ? m->Get(a.other.GetUID()) : nullptr;
+  Node* earlierLink = earlier && earlier->kind == NodeKind::kImage ? m->Get(earlier->link) : nullptr;
+  const Node* newerLink = newer && newer->kind == NodeKind::kImage ? m->Get(newer->link) : nullptr;
+  if (!earlierLink || !newerLink || a.target.GetDataBase() != a.other.GetDataBase())
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  earlierLink->file = newerLink->file;
+  earlierLink->uri = newerLink->uri;
+  earlierLink->state = newerLink->state;
+  earlier->file = newer->file;
+  m->Touch();
+  a.changed.push_back(earlier->link);
   a.changedProtocol = kLinkIID;
 }
 

@@ -1,12 +1,14 @@
 // The document model's utilities on the utility boss, the document commands and fitting.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "Application.h"
 #include "CmdUtils.h"
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "Images.h"
 #include "ErrorUtils.h"
 #include "IDocumentCommands.h"
 #include "IGeometry.h"
@@ -40,6 +42,12 @@ namespace host::doc {
 namespace {
 
 UIDRef Made(ErrorCode code, const DocCmdArgs& after) { return code == kSuccess ? after.result : kInvalidUIDRef; }
+
+std::string Num(PMReal value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
 
 class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
  public:
@@ -276,6 +284,12 @@ class TextUtilsImpl : public CPMUnknown<ITextUtils> {
   }
 };
 
+// The fitting operations take a frame, or the image inside a graphic frame for its frame.
+UID FrameOfContent(const Model& m, UID item) {
+  const Node* n = m.Get(item);
+  return n && n->kind == NodeKind::kImage ? n->parent : item;
+}
+
 class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
  public:
   using CPMUnknown::CPMUnknown;
@@ -283,7 +297,7 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     const Model* m = ModelOf(frames.GetDataBase());
     if (!m || frames.IsEmpty()) return kFalse;
     for (int32 i = 0; i < frames.Length(); ++i) {
-      const Node* n = m->Get(frames[i]);
+      const Node* n = m->Get(FrameOfContent(*m, frames[i]));
       if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone || n->children.empty()) return kFalse;
     }
     return kTrue;
@@ -293,6 +307,30 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
   ErrorCode CenterContentInFrame(const UIDList& frames) override { return Fit(frames, "center content"); }
   ErrorCode FitContentPropToFrame(const UIDList& frames) override { return Fit(frames, "fit content proportionally"); }
   ErrorCode FillFrameProp(const UIDList& frames) override { return Fit(frames, "fill frame proportionally"); }
+  bool16 GetFittingOptions(const UIDList& frames, int32* referencePoint, PMRect* crop, int32* fitting,
+                           bool16* flag) const override {
+    const Model* m = ModelOf(frames.GetDataBase());
+    const Node* n = m ? m->Get(frames.At(0)) : nullptr;
+    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic || !n->fittingSet) return kFalse;
+    if (referencePoint) *referencePoint = n->fitReference;
+    if (crop) *crop = n->fitCrop;
+    if (fitting) *fitting = n->fitCode;
+    if (flag) *flag = n->fitFlag ? kTrue : kFalse;
+    return kTrue;
+  }
+  ErrorCode SetFittingOptions(const UIDList& frames, int32 referencePoint, const PMRect& crop, int32 fitting,
+                              bool16 flag, bool16 finalFlag) override {
+    DocCmdArgs args;
+    args.what = "fitting options";
+    args.integer = referencePoint;
+    args.bounds = crop;
+    args.integer2 = fitting;
+    args.flag = flag != kFalse;
+    args.value = "reference " + std::to_string(referencePoint) + " crop " + Num(crop.Left()) + " " + Num(crop.Top()) +
+                 " " + Num(crop.Right()) + " " + Num(crop.Bottom()) + " fitting " + std::to_string(fitting) +
+                 (flag ? " flag" : "") + (finalFlag ? " final" : "");
+    return ProcessDocCommand(kFittingOptionsCmdBoss, args, frames);
+  }
 
  private:
   static ErrorCode Fit(const UIDList& frames, const char* what) {
@@ -376,22 +414,29 @@ void FitTextFrame(Model& m, UID item) {
   m.Touch();
 }
 
+}  // namespace
+
 // Graphic frames with an image: the image's matrix and the frame's path change.
-void FitGraphic(Model& m, UID item, const std::string& what) {
+void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* within, int32 reference) {
   Node* frame = m.Get(item);
   Node* image = nullptr;
   for (UID child : frame->children)
     if (Node* c = m.Get(child))
       if (c->kind == NodeKind::kImage) image = c;
   if (!image) return;
-  const PMRect f = InnerBounds(m, item);
+  const PMRect f = within ? *within : InnerBounds(m, item);
   const PMRect natural = image->bounds;
   const PMRect shown = image->matrix.Transform(natural);
   if (natural.Width() <= 0 || natural.Height() <= 0) return;
   const double fx = f.Width() / natural.Width(), fy = f.Height() / natural.Height();
+  // Columns and rows of the reference point: left, centre, right; top, middle, bottom.
+  const int32 column = reference >= 0 && reference <= 8 ? reference % 3 : 1;
+  const int32 row = reference >= 0 && reference <= 8 ? reference / 3 : 1;
   auto place = [&](double sx, double sy) {
     const double w = natural.Width() * sx, h = natural.Height() * sy;
-    const double left = (f.Left() + f.Right() - w) / 2, top = (f.Top() + f.Bottom() - h) / 2;
+    const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
+    const double left = column == 0 ? l : column == 2 ? r - w : (l + r - w) / 2;
+    const double top = row == 0 ? t : row == 2 ? b - h : (t + b - h) / 2;
     image->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
   };
   if (what == "fit content to frame") {
@@ -403,8 +448,13 @@ void FitGraphic(Model& m, UID item, const std::string& what) {
     const double s = std::max(fx, fy);
     place(s, s);
   } else if (what == "center content") {
-    const double sx = shown.Width() / natural.Width(), sy = shown.Height() / natural.Height();
-    place(sx, sy);
+    // Moved only: a rotated, skewed or scaled image keeps its transformation.
+    const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
+    const double left = column == 0 ? l : column == 2 ? r - shown.Width() : (l + r - shown.Width()) / 2;
+    const double top = row == 0 ? t : row == 2 ? b - shown.Height() : (t + b - shown.Height()) / 2;
+    const PMMatrix& was = image->matrix;
+    image->matrix = PMMatrix(was.A(), was.B(), was.C(), was.D(), was.Tx() + left - shown.Left(),
+                             was.Ty() + top - shown.Top());
   } else if (what == "fit frame to content") {
     // The frame's path becomes the image's shown bounds.
     frame->path.clear();
@@ -418,20 +468,43 @@ void FitGraphic(Model& m, UID item, const std::string& what) {
   m.Touch();
 }
 
-}  // namespace
+// The fitting options of graphic frames: integer the reference point, bounds the crop amounts,
+// integer2 the fitting code, flag the flag.
+void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList& items) {
+  Model* m = ModelOf(items.GetDataBase());
+  if (!m || items.IsEmpty() || a.integer < 0 || a.integer > 8 || a.integer2 < 0 || a.integer2 > 3) return Fail();
+  for (double amount : {a.bounds.Left(), a.bounds.Top(), a.bounds.Right(), a.bounds.Bottom()})
+    if (!std::isfinite(amount) || std::fabs(amount) > kMaxCropAmount) return Fail();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const Node* n = m->Get(items[i]);
+    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic) return Fail();
+  }
+  for (int32 i = 0; i < items.Length(); ++i) {
+    Node* n = m->Get(items[i]);
+    n->fittingSet = true;
+    n->fitReference = a.integer;
+    n->fitCrop = a.bounds;
+    n->fitCode = a.integer2;
+    n->fitFlag = a.flag;
+    a.changed.push_back(items[i]);
+  }
+  m->Touch();
+  a.changedProtocol = kFrameContentUtilsIID;
+}
 
 void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
   if (!m || items.IsEmpty()) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
-    Node* n = m->Get(items[i]);
+    const UID frame = FrameOfContent(*m, items[i]);
+    Node* n = m->Get(frame);
     if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone) return Fail();
     if (n->frame == FrameKind::kText) {
-      if (a.what == "fit frame to content") FitTextFrame(*m, items[i]);
+      if (a.what == "fit frame to content") FitTextFrame(*m, frame);
     } else {
-      FitGraphic(*m, items[i], a.what);
+      FitGraphic(*m, frame, a.what);
     }
-    a.changed.push_back(items[i]);
+    a.changed.push_back(frame);
   }
   a.changedProtocol = kGeometryIID;
 }

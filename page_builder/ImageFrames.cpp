@@ -1,0 +1,198 @@
+// The image-frame builders of PageContentBuilder: an ImageFrame element with its Image element
+// becomes a graphic frame holding the image file, or an empty graphic frame when there is no
+// usable file; and the search for the image file in the folders the build may read.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "HostIds.h"
+#include "IDFile.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/ImagePlacement.h"
+#include "page_builder/ItemAppliers.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+// The tags an image frame takes from its element, each only when the element has it.
+void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    const ElementAttribute value = ReadElementAttribute(element, key);
+    if (value.present) SetItemTag(frame, PMString(value.value), Fixed(key));
+  }
+}
+
+// The path with forward slashes.
+std::string Slashed(const PMString& text) {
+  std::string path = text.GetUTF8String();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(path, error);
+  return error ? fs::path() : resolved;
+}
+
+// Whether the resolved path is the folder or lies inside it (at any depth).
+bool Inside(const fs::path& path, const fs::path& folder) {
+  if (path.empty() || folder.empty()) return false;
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f) {
+    if (f->empty()) continue;  // a trailing separator of the folder
+    if (p == path.end() || *p != *f) return false;
+    ++p;
+  }
+  return true;
+}
+
+// A file that can be placed: a regular file with content.
+bool Usable(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
+}  // namespace
+
+PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
+  const std::string path = Slashed(PMString(source));
+  if (path.empty()) return PMString();
+  std::vector<fs::path> folders;
+  const fs::path publish = Resolved(Slashed(fPublishFolder));
+  folders.push_back(publish);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) {
+    const std::string project = Slashed(facade->GetValue(PMString("ProjectFolder")));
+    if (!project.empty()) folders.push_back(Resolved(project));
+  }
+  const auto allowed = [&folders](const fs::path& file) {
+    for (const fs::path& folder : folders)
+      if (Inside(file, folder)) return true;
+    return false;
+  };
+  const auto found = [](const fs::path& file) {
+    PMString text(file.string());
+    text.SetTranslatable(kFalse);
+    return text;
+  };
+
+  // Network and drive-letter paths never lead into the folders of this machine's build.
+  const bool network = path.size() >= 2 && path[0] == '/' && path[1] == '/';
+  const bool driveLetter = path.size() >= 2 && path[1] == ':';
+  fs::path candidate;
+  if (!network && !driveLetter) {
+    if (path[0] == '/') candidate = Resolved(path);
+    else if (!publish.empty()) candidate = Resolved(publish / path);
+  }
+  const bool inside = allowed(candidate);
+  if (inside && Usable(candidate)) return found(candidate);
+
+  // The file of the same name in the publish folder.
+  const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (!publish.empty() && !name.empty() && name != "." && name != "..") {
+    const fs::path byName = Resolved(publish / name);
+    if (Inside(byName, publish) && Usable(byName)) return found(byName);
+  }
+  if (!inside) {
+    PMString message("Image outside the publish and project folders not placed: ", kFalse);
+    message.Append(PMString(source));
+    AddPublishError(attribute, message);
+  }
+  return PMString();
+}
+
+UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
+  PMRect bounds;
+  UIDRef layer;
+  InterfacePtr<IPageItemUtils> utils(UtilsBoss::QueryUtils<IPageItemUtils>());
+  if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
+  const UIDRef frame = utils->CreateGraphicFrame(layer, bounds);
+  if (!frame.IsValid()) return kInvalidUIDRef;
+  ApplySteps(document, page, frame, element,
+             {kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
+              kCornerType, kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink,
+              kObjectStyle, kFieldTag});
+  ApplyFrameTags(frame, element, {"QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  // The group is collected last, after the lock.
+  ApplySteps(document, page, frame, element, {kServerId, kScript, kButton, kLock, kGroup});
+  return frame;
+}
+
+UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml || xml->GetChildCount() < 1) return kInvalidUIDRef;
+  const XMLReference imageElement = xml->GetNthChild(0);
+  InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
+  if (!imageXml) return kInvalidUIDRef;
+
+  PMRect frameBounds;
+  UIDRef layer;
+  if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
+  const PMRect imageBounds = ReadItemSize(imageElement);
+
+  // The source the resolution asks for, never the other one.
+  const char* const sourceName = fHighResolution ? "HighResSrc" : "LowResSrc";
+  const WideString source = ReadElementAttribute(imageElement, sourceName).value;
+  const PMString file = source.IsEmpty() ? PMString() : FindImageFile(source, Fixed(sourceName));
+  if (file.IsEmpty()) {
+    const UIDRef empty = BuildEmptyImageFrame(document, page, element);
+    if (empty.IsValid()) ApplyImagePlacement(empty, element);
+    return empty;
+  }
+
+  const UIDRef frame = PlaceImageInNewFrame(IDFile(file), layer, frameBounds);
+  if (!frame.IsValid()) return kInvalidUIDRef;
+  ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
+  ApplyRotation(frame, element, kInnerSpace, PMMatrix());
+  ApplySkew(frame, element);
+  ApplyScale(frame, element);
+
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy) return frame;
+  const ImageMode mode = ImageModeByName(ReadElementAttribute(element, "Scaling").value);
+  if (hierarchy->GetChildCount() > 0) {
+    const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
+    ApplySteps(document, page, image, imageElement, {kNameTag, kScriptLabel});
+    ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
+    ApplySkew(image, imageElement);
+    ApplyObjectStyle(document, image, imageElement);
+    if (mode == ImageMode::kFittingByName) {
+      ApplyFrameFitting(frame, element);
+    } else if (mode != ImageMode::kAsIs) {
+      const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
+                          !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
+      if (scaled) ApplyScale(image, imageElement);
+      else CenterAndResizeImage(image, imageBounds.Width(), imageBounds.Height());
+      if (mode != ImageMode::kCenterContent)
+        CenterContentOnPoint(image, PMPoint((imageBounds.Left() + imageBounds.Right()) / 2.0,
+                                            (imageBounds.Top() + imageBounds.Bottom()) / 2.0));
+      if (mode != ImageMode::kNone) ApplyFrameFitting(frame, element);
+    }
+    ApplyTextWrap(image, imageElement);
+    ApplyWrapContour(image, imageElement);
+    ApplyServerIdAttribute(image, imageElement);
+  }
+
+  ApplyImagePlacement(frame, element);
+  ApplySteps(document, page, frame, element,
+             {kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType, kCornerRadius,
+              kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kObjectStyle, kGroup});
+  ApplyFrameTags(frame, element,
+                 {"QuorvaneFieldname", "QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  ApplySteps(document, page, frame, element, {kServerId, kScript, kButton, kHyperlink, kLock});
+  return frame;
+}

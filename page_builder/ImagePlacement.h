@@ -1,0 +1,58 @@
+// Placing image files into graphic frames through the host's import, place and link commands,
+// the fitting options of a frame, centring and moving an image in its frame, and the lock query
+// of page items. Every function is stateless; a failure ends it quietly with its answer (false,
+// the null reference, an empty list) and reports nothing.
+#pragma once
+
+#include "IDFile.h"
+#include "IXMLElement.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
+#include "WideString.h"
+
+class IDataBase;
+
+// How the image-frame builders size and move an image, from a Scaling text (any case).
+enum class ImageMode : int32 {
+  kFittingByName = 0,     // any other text: the fitting that the text names
+  kAsIs = 1,              // "AsIs"
+  kNone = 2,              // "None", also an empty text
+  kCenterContent = 3,     // "Center Content"
+  kFitFrameToContent = 4  // "Fit Frame to Content"
+};
+ImageMode ImageModeByName(const WideString& scaling);
+
+// The image items already linked to the file in the database's document (through the document's
+// link manager, links shown in the user interface), after their links have been refreshed; an
+// empty list when there are none or the document has no link manager.
+UIDList RefreshLinksToFile(IDataBase* db, const IDFile& file);
+
+// Imports the file (it must exist), places it into the existing graphic frame and centres it on
+// the frame; earlier placements of the file are related to the new image and refreshed. False
+// when a step failed; an imported image that could not be placed is deleted again.
+bool16 PlaceImageInFrame(const UIDRef& frame, const IDFile& file);
+
+// Imports the file into a new graphic frame over the bounds (the parent's coordinates) under the
+// parent (a spread layer or a group); earlier placements of the file are related to the new image
+// and refreshed. The answer is the frame when it holds the image and is a graphic frame, else the
+// null reference, and then no frame made for it stays behind.
+UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRect& bounds);
+
+// Whether either of the item's two lock flags is set; false without lock data.
+bool16 IsPageItemLocked(const UIDRef& item);
+
+// Fitting options of the frame from the element: ReferencePoint (nine names "Top Left" ..
+// "Bottom Right", any case), CropAmount (exactly four millimetre lengths joined by "|", one
+// trailing "|" dropped) and, for an empty graphic frame only, Scaling ("Fit Content to Frame",
+// "Fit Content Proportionally", "Fill Frame Proportionally", "None"). What the element does not
+// set keeps the frame's options (reference point 4 when the frame has none); the options are
+// written back also when nothing changed.
+void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element);
+
+// Centres the image in its frame (when the host's fitting applies to it), then resizes it to the
+// width and height about its centre.
+void CenterAndResizeImage(const UIDRef& image, PMReal width, PMReal height);
+// Centres the image in its frame the same way, then moves it by the point.
+void CenterContentOnPoint(const UIDRef& image, const PMPoint& point);

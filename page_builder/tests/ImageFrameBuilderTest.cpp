@@ -1,0 +1,260 @@
+// The image-frame builders: the source an ImageFrame's Image element names and where it may be
+// read from, the image modes, empty frames, the frame's and the image's attributes and tags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "BuilderFixture.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "ILink.h"
+#include "IPlaceCmdData.h"
+#include "host/Documents.h"
+#include "host/Faults.h"
+#include "page_builder/ImagePlacement.h"
+#include "page_builder/PageContentBuilder.h"
+
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;
+
+class ImageFrameBuilderTest : public BuilderFixture {
+ protected:
+  std::string Png(const std::string& path, uint32 width, uint32 height) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return host::WriteImageFile(path, host::TestImage::kPng, width, height);
+  }
+  std::string InPublish(const std::string& name, uint32 width = 40, uint32 height = 20) {
+    return Png(fPublishFolder + "/" + name, width, height);
+  }
+  UIDRef Build(const std::string& element, bool16 highResolution = kFalse, PageContentBuilder* use = nullptr) {
+    PageContentBuilder own(kFalse, highResolution, PMString(fPublishFolder.c_str()));
+    PageContentBuilder& builder = use ? *use : own;
+    return builder.BuildPageItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"));
+  }
+  static UIDRef ImageOf(const UIDRef& frame) {
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    return hierarchy && hierarchy->GetChildCount() > 0 ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0))
+                                                       : kInvalidUIDRef;
+  }
+  // The file an image frame shows; "" for an empty frame.
+  static std::string FileShown(const UIDRef& frame) {
+    InterfacePtr<IImageItem> image(ImageOf(frame), kImageItemIID);
+    return image ? image->GetFile().GetSysPath() : std::string();
+  }
+  static IFrameType::Type TypeOf(const UIDRef& frame) {
+    InterfacePtr<IFrameType> type(frame, kFrameTypeIID);
+    return type ? type->GetFrameType() : IFrameType::kNotAFrame;
+  }
+  int32 LayerItems(const char* layerName) const {
+    int32 count = 0;
+    InterfacePtr<IHierarchy> spread(fDoc.spread, kHierarchyIID);
+    for (int32 i = 0; i < spread->GetChildCount(); ++i) {
+      InterfacePtr<ISpreadLayer> layer(UIDRef(fDoc.document.GetDataBase(), spread->GetChildUID(i)), kSpreadLayerIID);
+      InterfacePtr<IHierarchy> items(UIDRef(fDoc.document.GetDataBase(), spread->GetChildUID(i)), kHierarchyIID);
+      InterfacePtr<IDocumentLayer> docLayer(layer ? layer->QueryDocLayer() : nullptr);
+      if (docLayer && (!layerName || docLayer->GetName() == PMString(layerName))) count += items->GetChildCount();
+    }
+    return count;
+  }
+  static PMPoint Centre(const PMRect& r) { return PMPoint((r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2); }
+};
+
+TEST_F(ImageFrameBuilderTest, SourceFollowsTheResolutionFlagOnly) {
+  const std::string low = InPublish("low.png"), high = InPublish("high.png");
+  const struct { const char* image; bool16 highResolution; std::string shown; } cases[] = {
+      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kFalse, low},
+      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kTrue, high},
+      {"<Image LowResSrc='low.png'/>", kTrue, ""},  // high resolution with only a low-resolution source
+      {"<Image HighResSrc='high.png'/>", kFalse, ""},
+      {"<Image LowResSrc='' HighResSrc='high.png'/>", kFalse, ""},
+      {"<Image/>", kFalse, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    const UIDRef frame =
+        Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50'>") + c.image + "</ImageFrame>",
+              c.highResolution);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(FileShown(frame), c.shown);
+    EXPECT_EQ(TypeOf(frame), c.shown.empty() ? IFrameType::kEmptyGraphicFrame : IFrameType::kGraphicFrameWithContent);
+  }
+}
+
+TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
+  const std::string inPublish = InPublish("a.png");
+  const std::string nested = InPublish("sub/n.png");
+  const std::string outside = Png(FileRootPath() + "/outside/a.png", 10, 10);
+  const std::string outsideOnly = Png(FileRootPath() + "/outside/only.png", 10, 10);
+  std::filesystem::create_directories(fPublishFolder + "/folder.png");
+  std::ofstream(fPublishFolder + "/empty.png").close();
+  std::filesystem::create_symlink(outsideOnly, fPublishFolder + "/link.png");
+  const struct { std::string source; std::string shown; size_t errors; } cases[] = {
+      {"a.png", inPublish, 0},
+      {"sub/n.png", nested, 0},                              // a relative path inside the folder
+      {nested, nested, 0},                                   // an absolute path inside it
+      {"/elsewhere/gone/a.png", inPublish, 0},               // missing: the file of that name in the folder
+      {"C:\\\\images\\\\a.png", inPublish, 0},               // drive letter: by name
+      {"//server/share/a.png", inPublish, 0},                // network: by name
+      {outside, inPublish, 0},                               // outside: by name, never the outside file
+      {"../outside/a.png", inPublish, 0},
+      {outsideOnly, "", 1},                                  // outside and not in the folder: empty, noted
+      {"../outside/only.png", "", 1},
+      {"link.png", "", 1},                                   // a link inside that leads outside
+      {"folder.png", "", 0},                                 // a folder is no image
+      {"empty.png", "", 0},                                  // nor is an empty file
+      {"missing.png", "", 0},
+      {"sub/..", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
+    const UIDRef frame = Build("<ImageFrame X='100' Y='100' Width='50' Height='50'><Image LowResSrc='" + c.source +
+                                   "'/></ImageFrame>",
+                               kFalse, &builder);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(FileShown(frame), c.shown);
+    EXPECT_EQ(builder.PublishErrors().size(), c.errors);
+  }
+}
+
+TEST_F(ImageFrameBuilderTest, ImageModesSizeMoveAndFit) {
+  InPublish("a.png", 40, 20);
+  // The frame covers 100..200 x 100..180 on the page; its centre is (150, 140).
+  const PMPoint origin = PageBounds().LeftTop();
+  const struct {
+    const char* scaling;
+    const char* scale;
+    PMRect image;   // relative to the page
+    PMRect frame;   // relative to the page
+  } cases[] = {
+      // None (also absent): the Image element's size, moved by its (X, Y) from the centre.
+      {"", "", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      {"Scaling='None'", "", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      // Its scale when both factors are given.
+      {"", "HorizontalScale='2' VerticalScale='0.5'", PMRect(115, 132, 195, 142), PMRect(100, 100, 200, 180)},
+      {"", "HorizontalScale='2' VerticalScale=''", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      // Centre content, in any case: not moved.
+      {"Scaling='center content'", "", PMRect(120, 125, 180, 155), PMRect(100, 100, 200, 180)},
+      // Fit frame to content: moved, then the frame takes the image's bounds.
+      {"Scaling='Fit Frame to Content'", "", PMRect(125, 122, 185, 152), PMRect(125, 122, 185, 152)},
+      // As it is: as the host placed it (at the frame's left-top corner, natural size).
+      {"Scaling='AsIs'", "", PMRect(100, 100, 140, 120), PMRect(100, 100, 200, 180)},
+      // Any other name: only that fitting.
+      {"Scaling='Fit Content Proportionally'", "", PMRect(100, 115, 200, 165), PMRect(100, 100, 200, 180)},
+      {"Scaling='Fit Content to Frame'", "", PMRect(100, 100, 200, 180), PMRect(100, 100, 200, 180)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scaling) + " " + c.scale);
+    const UIDRef frame = Build(std::string("<ImageFrame X='150' Y='140' Width='100' Height='80' ") + c.scaling +
+                               "><Image LowResSrc='a.png' X='5' Y='-3' Width='60' Height='30' " + c.scale +
+                               "/></ImageFrame>");
+    ASSERT_TRUE(frame.IsValid());
+    const PMRect image = Bounds(ImageOf(frame)), box = Bounds(frame);
+    for (const auto& [got, want] : {std::make_pair(image, c.image), std::make_pair(box, c.frame)}) {
+      EXPECT_NEAR(got.Left(), origin.X() + want.Left(), 1e-6);
+      EXPECT_NEAR(got.Top(), origin.Y() + want.Top(), 1e-6);
+      EXPECT_NEAR(got.Right(), origin.X() + want.Right(), 1e-6);
+      EXPECT_NEAR(got.Bottom(), origin.Y() + want.Bottom(), 1e-6);
+    }
+  }
+}
+
+TEST_F(ImageFrameBuilderTest, FrameAndImageRotateIndependently) {
+  InPublish("a.png", 40, 20);
+  // Degrees of a matrix's rotation, whatever the sign convention of the host's matrices.
+  const auto degrees = [](const PMMatrix& m) { return std::fabs(std::atan2(m.B(), m.A()) * 180.0 / M_PI); };
+  const struct { double frame, image; } cases[] = {{30, 0}, {0, 30}, {30, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame) + "/" + std::to_string(c.image));
+    // As it is: the image is neither resized nor fitted, so only the rotations turn it.
+    const UIDRef frame = Build("<ImageFrame X='150' Y='140' Width='100' Height='80' Scaling='AsIs' Rotation='" +
+                               std::to_string(c.frame) + "'><Image LowResSrc='a.png' Rotation='" +
+                               std::to_string(c.image) + "'/></ImageFrame>");
+    InterfacePtr<IGeometry> frameGeometry(frame, kGeometryIID);
+    InterfacePtr<IGeometry> imageGeometry(ImageOf(frame), kGeometryIID);
+    ASSERT_TRUE(frameGeometry && imageGeometry);
+    EXPECT_NEAR(degrees(frameGeometry->GetInnerToParentMatrix()), c.frame, 1e-6);
+    EXPECT_NEAR(degrees(imageGeometry->GetInnerToParentMatrix()), c.image, 1e-6);
+    EXPECT_NEAR(degrees(imageGeometry->GetInnerToPasteboardMatrix()), c.frame + c.image, 1e-6);
+  }
+}
+
+TEST_F(ImageFrameBuilderTest, FrameAndImageTakeTheirOwnAttributesAndOnlyPresentTags) {
+  InPublish("a.png");
+  const UIDRef frame = Build(
+      "<ImageFrame X='100' Y='100' Width='50' Height='50' Name='frame' QuorvaneID='f1' QuorvaneMediaID='m1' "
+      "Background='Black' Lock='True' ReferencePoint='Top Left' CropAmount='1|1|1|1|'>"
+      "<Image LowResSrc='a.png' Width='40' Height='20' Name='picture' ScriptLabel='img' QuorvaneID='i1'/>"
+      "</ImageFrame>");
+  ASSERT_TRUE(frame.IsValid());
+  const UIDRef image = ImageOf(frame);
+  EXPECT_EQ(Tag(frame, "Name"), PMString("frame"));
+  EXPECT_EQ(Tag(frame, "QuorvaneID"), PMString("f1"));
+  EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), PMString("m1"));
+  EXPECT_EQ(Tag(image, "Name"), PMString("picture"));
+  EXPECT_EQ(Tag(image, "QuorvaneID"), PMString("i1"));
+  InterfacePtr<ITagStore> frameTags(frame, kTagStoreIID);
+  for (int32 i = 0; i < frameTags->GetTagCount(); ++i) {
+    const PMString key = frameTags->GetNthTagKey(i);
+    EXPECT_TRUE(key == PMString("Name") || key == PMString("QuorvaneID") || key == PMString("QuorvaneMediaID"))
+        << key.GetUTF8String();
+  }
+  InterfacePtr<ITagStore> imageTags(image, kTagStoreIID);
+  EXPECT_EQ(imageTags->GetLabel(), PMString("img"));
+  InterfacePtr<IPositionLock> lock(frame, kPositionLockIID);
+  EXPECT_TRUE(lock->IsLocked());
+  InterfacePtr<IGraphicStyleAttributes> style(frame, kGraphicStyleIID);
+  EXPECT_EQ(style->GetFillSwatch(), PMString("Black"));
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  int32 reference = -1, code = -1;
+  PMRect crop;
+  bool16 flag = kFalse;
+  ASSERT_TRUE(fitting->GetFittingOptions(UIDList(frame), &reference, &crop, &code, &flag));
+  EXPECT_EQ(reference, 0);
+  EXPECT_NEAR(crop.Left(), kMm, 1e-9);
+}
+
+TEST_F(ImageFrameBuilderTest, EmptyFramesKeepAttributesTagsAndTheFittingForLaterContent) {
+  const UIDRef frame = Build(
+      "<ImageFrame X='100' Y='100' Width='60' Height='40' Scaling='Fill Frame Proportionally' Name='e' "
+      "ItemReferenceID='r1' ItemReferenceDisplayName='' QuorvaneFieldname='Photo' Stroke='Black' GroupID=''>"
+      "<Image LowResSrc='nothing.png'/></ImageFrame>");
+  ASSERT_TRUE(frame.IsValid());
+  EXPECT_EQ(TypeOf(frame), IFrameType::kEmptyGraphicFrame);
+  EXPECT_EQ(LayerItems("Default"), 1);  // an empty LayerName is "Default" for an empty frame
+  EXPECT_EQ(Bounds(frame).Width(), 60);
+  EXPECT_EQ(Tag(frame, "Name"), PMString("e"));
+  EXPECT_EQ(Tag(frame, "ItemReferenceID"), PMString("r1"));
+  EXPECT_EQ(Tag(frame, "QuorvaneFieldname"), PMString("Photo"));
+  InterfacePtr<IGraphicStyleAttributes> style(frame, kGraphicStyleIID);
+  EXPECT_EQ(style->GetStrokeSwatch(), PMString("Black"));
+  // An image placed later is fitted as the frame's Scaling says: 40 x 20 fills 60 x 40 as 80 x 40.
+  const std::string later = InPublish("later.png", 40, 20);
+  ASSERT_TRUE(PlaceImageInFrame(frame, IDFile(PMString(later.c_str()))));
+  EXPECT_NEAR(Bounds(ImageOf(frame)).Width(), 80, 1e-9);
+  EXPECT_NEAR(Bounds(ImageOf(frame)).Height(), 40, 1e-9);
+}
+
+TEST_F(ImageFrameBuilderTest, AFailedImportLeavesNoFrame) {
+  host::WriteImageFile(fPublishFolder + "/text.png", host::TestImage::kNoImage);
+  InPublish("a.png");
+  const struct { const char* source; bool failCommand; } cases[] = {{"text.png", false}, {"a.png", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    if (c.failCommand) host::FailCommand(kImportAndPlaceCmdBoss);
+    const int32 before = LayerItems(nullptr);
+    EXPECT_FALSE(Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50' Name='x'><Image LowResSrc='") +
+                       c.source + "'/></ImageFrame>")
+                     .IsValid());
+    EXPECT_EQ(LayerItems(nullptr), before);
+  }
+  // Without a first child element nothing is made either.
+  EXPECT_FALSE(Build("<ImageFrame X='100' Y='100' Width='50' Height='50'/>").IsValid());
+  EXPECT_FALSE(Build("<imageframe X='100' Y='100' Width='50' Height='50'><Image/></imageframe>").IsValid());
+  EXPECT_EQ(LayerItems(nullptr), 0);
+}
+
+}  // namespace
