@@ -17,6 +17,8 @@
 
 namespace host::doc {
 
+void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
 std::string DocCmdArgs::Describe() const {
   std::ostringstream out;
   out << what;
@@ -131,15 +133,6 @@ class LayoutCmdDataImpl : public CPMUnknown<ILayoutCmdData> {
 };
 
 // ---- Commands ---------------------------------------------------------------------------------
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
 
 // A command whose do step is a function over its IDocCmdData and item list. The notify step tells
 // the document of hierarchy changes and the changed items' subjects of attribute changes.

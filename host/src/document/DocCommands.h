@@ -47,6 +47,18 @@ class IDocCmdData : public IPMUnknown {
   virtual DocCmdArgs& Args() = 0;
 };
 
+// The data interface of a command (or of another object) without a reference: the object keeps
+// it. Null when it has none.
+template <class I>
+I* DataOf(const IPMUnknown* object, PMIID iid) {
+  IPMUnknown* data = object->QueryInterface(iid);
+  if (data) data->Release();
+  return static_cast<I*>(data);
+}
+
+// Ends a command's do step as failed (the global error code kFailure).
+void Fail();
+
 // Makes a command of the class (null when it cannot be made), with its IDocCmdData args set.
 ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
 // Processes it and answers the error code; *result gets the args after processing.

@@ -31,15 +31,6 @@ bool IsWrapOffset(double offset) { return std::isfinite(offset) && std::fabs(off
 
 namespace {
 
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
 bool Contains(const std::vector<UID>& list, UID uid) {
   for (UID u : list)
     if (u == uid) return true;

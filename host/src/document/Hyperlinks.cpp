@@ -70,13 +70,6 @@ void ForgetHyperlinkObjectsOf(Model& m, UID deleted) {
 
 namespace {
 
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
 // Makes one hyperlink object from its IDocCmdData: what is "text source", "page item source",
 // "url destination" or "hyperlink"; target names the story, item, document or source; other the
 // destination; integer and integer2 a text range; text the name, text2 a URL; numbers the options.

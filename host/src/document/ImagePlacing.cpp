@@ -9,6 +9,7 @@
 
 #include "CPMUnknown.h"
 #include "Command.h"
+#include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
 #include "ErrorUtils.h"
@@ -20,15 +21,6 @@
 namespace host::doc {
 
 namespace {
-
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
 
 // ---- Data --------------------------------------------------------------------------------------
 

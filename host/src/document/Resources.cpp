@@ -24,13 +24,6 @@ namespace host::doc {
 
 namespace {
 
-template <class I>
-I* DataOf(const IPMUnknown* object, PMIID iid) {
-  IPMUnknown* data = object->QueryInterface(iid);
-  if (data) data->Release();  // the object keeps its data
-  return static_cast<I*>(data);
-}
-
 // ---- Colours ----------------------------------------------------------------------------------
 
 // On swatches the state is the swatch's node; on the colour commands it is the command's own.

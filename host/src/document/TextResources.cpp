@@ -18,15 +18,6 @@ namespace host::doc {
 
 namespace {
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
 // One kind of style: its list in the model, its class, its style type and its root style's name.
 struct StyleKind {
   std::vector<UID> Model::*list;

@@ -385,8 +385,6 @@ class DocumentUtilsImpl : public CPMUnknown<IDocumentUtils> {
   }
 };
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
 // Fit frame to content of a text frame: the height becomes the fewest lines that hold the
 // characters the frame shows (the last frame of a thread: all the rest of the story), at least one.
 void FitTextFrame(Model& m, UID item) {
