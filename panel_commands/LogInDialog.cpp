@@ -14,6 +14,8 @@
 #include "RsrcSpec.h"
 #include "WLocaleSetting.h"
 #include "host/WinApi.h"
+#include "panel_commands/BrowserButtons.h"
+#include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/MenuStates.h"
@@ -172,8 +174,8 @@ bool LogOffFromServer() {
   ReloadWorkBox(PMString());
   SetLoggedOutMenu();
   UpdateMainPanelButtons(PMString());
-  ReportNotBuilt("UpdateLibraryButtons");
-  ReportNotBuilt("UpdateContentBrowserButtons");
+  UpdateLibraryButtons(PMString());
+  UpdateContentBrowserButtons(PMString());
   ReportNotBuilt("UpdateTemplateSectionButton");
   UpdateWorkBoxButtons(PMString());
   ReportNotBuilt("UpdateImageViewerButtons");

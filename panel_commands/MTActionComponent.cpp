@@ -2,6 +2,7 @@
 
 #include "CAlert.h"
 #include "InterfacePtr.h"
+#include "panel_commands/BrowserCommands.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/NotBuilt.h"
@@ -21,13 +22,13 @@ constexpr char kVersionText[] = "1.0";
 
 void RefreshAllPanels() {
   // The browsers' reloads and button updaters belong to their panels' commands.
-  ReportNotBuilt("ReloadLibraryBrowser");
+  ReloadLibraryBrowser(PMString());
   ReportNotBuilt("ReloadImageViewer");
   ReportNotBuilt("UpdateImageViewerButtons");
-  ReportNotBuilt("ReloadExtensionBrowser");
+  ReloadExtensionBrowser(PMString());
   UpdateWorkBoxButtons(PMString());
   ReportNotBuilt("UpdateReviewButtons");
-  ReportNotBuilt("ReloadContentBrowser");
+  ReloadContentBrowser(PMString());
 }
 
 void ShowAboutBox() {

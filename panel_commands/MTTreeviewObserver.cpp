@@ -6,6 +6,8 @@
 #include "ISubject.h"
 #include "ITreeViewController.h"
 #include "InterfacePtr.h"
+#include "panel_commands/BrowserButtons.h"
+#include "panel_commands/BrowserCommands.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/WorkBoxCommands.h"
@@ -46,21 +48,21 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
   } else if (tree == kWorkBoxTreeWidgetID) {
     UpdateWorkBoxButtons(itemType);
   } else if (tree == kLibraryTreeWidgetID) {
-    ReportNotBuilt("UpdateLibraryButtons");
+    UpdateLibraryButtons(itemType);
   } else if (tree == kContentItemsTreeWidgetID) {
     if (empty) {
       ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
       EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
     }
-    ReportNotBuilt("UpdateContentBrowserButtons");
-    if (!empty) ReportNotBuilt("LoadContentItemFields");
+    UpdateContentBrowserButtons(itemType);
+    if (!empty) LoadContentItemFields(itemId);
   } else if (tree == kContentFieldsTreeWidgetID) {
     if (empty)
       EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
     else
       ReportNotBuilt("UpdateTemplateSectionButton");
   } else if (tree == kExtensionTreeWidgetID) {
-    ReportNotBuilt("UpdateExtensionButtons");
+    UpdateExtensionButtons(itemType);
   } else if (tree == kReviewTree) {
     ReportNotBuilt("EnableReviewButton");
   }

@@ -4,6 +4,9 @@
 #include "IPanelMgr.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ExtensionBrowserCommands.h"
+#include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
@@ -49,6 +52,27 @@ bool RunFindReferencedItem(const PMString&) {
   return true;
 }
 
+// A command without an argument or result of its own, as a row's run function.
+template <void (*Command)()>
+bool Run(const PMString&) {
+  Command();
+  return true;
+}
+template <void (*Command)(const PMString&)>
+bool RunWithSelected(const PMString& selectedId) {
+  Command(selectedId);
+  return true;
+}
+template <void (*Command)(bool), bool kFlag>
+bool RunWithFlag(const PMString&) {
+  Command(kFlag);
+  return true;
+}
+template <bool (*Command)()>
+bool RunPaste(const PMString&) {
+  return Command();
+}
+
 }  // namespace
 
 // clang-format off
@@ -81,37 +105,37 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
   {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
   // Library browser.
-  {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", nullptr},
+  {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
   {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
   {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
   {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", nullptr},
-  {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", nullptr},
+  {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
   {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
   {WidgetID(0x14979E), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
   {WidgetID(0x14979F), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {WidgetID(0x1497A0), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", nullptr},
-  {WidgetID(0x1498F4), KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", nullptr},
-  {WidgetID(0x1498F5), KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", nullptr},
-  {WidgetID(0x1498F6), KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", nullptr},
-  {WidgetID(0x1498F7), KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", nullptr},
+  {WidgetID(0x1497A0), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},
+  {WidgetID(0x1498F4), KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, true>},
+  {WidgetID(0x1498F5), KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, false>},
+  {WidgetID(0x1498F6), KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, true>},
+  {WidgetID(0x1498F7), KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, false>},
   // Extension browser (its cut, copy and paste mark the library-browser flag).
-  {WidgetID(0x1497BE), KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", nullptr},
-  {WidgetID(0x1497C0), KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", nullptr},
-  {WidgetID(0x1497C1), KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", nullptr},
-  {WidgetID(0x149818), KEY("kLBAddButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", nullptr},
-  {WidgetID(0x149819), KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", nullptr},
-  {WidgetID(0x14981A), KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", nullptr},
+  {WidgetID(0x1497BE), KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", RunWithSelected<ReloadExtensionBrowser>},
+  {WidgetID(0x1497C0), KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", Run<LoadExtensionItem>},
+  {WidgetID(0x1497C1), KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", Run<SaveExtensionItem>},
+  {WidgetID(0x149818), KEY("kLBAddButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", Run<CreateContentMergeItem>},
+  {WidgetID(0x149819), KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", Run<CreateContentMergeFolder>},
+  {WidgetID(0x14981A), KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", Run<DeleteExtensionItem>},
   {WidgetID(0x14981B), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCut, nullptr, nullptr},
   {WidgetID(0x14981C), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {WidgetID(0x14981D), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", nullptr},
-  {WidgetID(0x14981E), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", nullptr},
-  {WidgetID(0x14981F), KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", nullptr},
-  {WidgetID(0x149820), KEY("kMTUpButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", nullptr},
-  {WidgetID(0x149821), KEY("kMTDownButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", nullptr},
-  {WidgetID(0x149822), KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", nullptr},
+  {WidgetID(0x14981D), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", RunPaste<PasteExtensionItem>},
+  {WidgetID(0x14981E), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, true>},
+  {WidgetID(0x14981F), KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, false>},
+  {WidgetID(0x149820), KEY("kMTUpButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, true>},
+  {WidgetID(0x149821), KEY("kMTDownButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, false>},
+  {WidgetID(0x149822), KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", Run<InsertExtensionVariable>},
   // Content browser: refresh records the item tree, insert-variable the field tree.
-  {WidgetID(0x1497FB), KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", nullptr},
-  {WidgetID(0x149810), KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", nullptr},
+  {WidgetID(0x1497FB), KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", RunWithSelected<ReloadContentBrowser>},
+  {WidgetID(0x149810), KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", Run<InsertFieldAtCursor>},
   // Buttons with a tooltip only.
   {WidgetID(0x149754), KEY("kMTUpdateLanguageStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
   {WidgetID(0x149760), KEY("kMTPlaceStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include "ITreeViewController.h"
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
+#include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/PanelServerAccess.h"
@@ -21,36 +22,12 @@
 
 namespace {
 
-// A tree view with the three interfaces the operations use; each null when missing.
-struct TreeView {
-  TreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-    InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-    IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidgetId) : nullptr;
-    InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
-    IControlView* view = widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
-    model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
-    manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
-    controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
-  }
-  bool Complete() const { return model && manager && controller; }
-  InterfacePtr<IProjectTVDataModel> model;
-  InterfacePtr<ITreeViewMgr> manager;
-  InterfacePtr<ITreeViewController> controller;
-};
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
-bool SameKind(const PMString& a, const PMString& b) { return a.Compare(kFalse, b) == 0; }
-
 // One pass of the reveal. `parentWasLoaded` tells whether the parent's node was loaded before
 // the pass: then the pass could only reload the parent, and a second pass would add nothing.
 bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId, int32 depth,
                       bool* parentWasLoaded) {
   if (depth >= kMaxRevealDepth) return false;
-  TreeView tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return false;
   ServiceClient* client = GetPanelServiceClient();
   if (!client->CheckIfItemExist(itemId)) return false;
@@ -71,10 +48,10 @@ bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID t
 
 void ReloadProjectTree(const PMString& itemId) {
   AcquireWaitCursor wait;
-  TreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
+  PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
   if (!tree.Complete()) return;
   if (itemId.IsEmpty() || itemId == tree.model->GetRootId()) {
-    const PMString rootId = Option("ProjectItemID");
+    const PMString rootId = OptionValue("ProjectItemID");
     tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
     tree.manager->ChangeRoot(kFalse);
     ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, PMString("P_Page"));
@@ -102,7 +79,7 @@ void ReloadProjectTree(const PMString& itemId) {
 
 bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,
                       const PMString& stopKind) {
-  TreeView tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return false;
   // The model never holds a cycle (a child equal to an ancestor is skipped), so the recursion
   // ends with the loaded tree.
@@ -136,7 +113,7 @@ void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, Wid
     InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
     if (panels && panels->GetPanelFromWidgetID(panelWidgetId)) panels->ShowPanelByWidgetID(panelWidgetId);
   }
-  TreeView tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.Complete()) return;
   // Each pass loads the parent chain and reloads the parent. A pass whose parent was already
   // loaded can add no node, so a parent that does not list the item ends the reveal.
@@ -154,7 +131,7 @@ void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, Wid
 
 void FindReferencedItem() {
   AcquireWaitCursor wait;
-  const PMString selectedId = Option("SelectedItemID");
+  const PMString selectedId = OptionValue("SelectedItemID");
   const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
   RevealItemInProjectTree(referencedId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
 }

@@ -42,12 +42,12 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   const Case cases[] = {
       {0x149754, "false", "false", "", ""},                    // tooltip only
       {0x14977D, "false", "true", "", ""},                     // work box refresh (built)
-      {0x149793, "true", "false", "", "ReloadLibraryBrowser"},  // library refresh
+      {0x149793, "true", "false", "", ""},                     // library refresh (built)
       {0x14979E, "true", "false", "cut", ""},                  // library cut
       {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", "PasteLibraryItem"},  // a paste that fails keeps the clipboard
+      {0x1497A0, "true", "false", "copy", ""},                 // a paste that fails keeps the clipboard
       {0x149703, "false", "false", "copy", "SaveSelectedItem"},  // main panel: both flags reset
-      {0x14981E, "false", "false", "copy", "MoveExtensionItemFirstLast"},
+      {0x14981E, "false", "false", "copy", ""},                // extension move first (built)
       {0x149784, "false", "false", "copy", "CheckOutSelectedPageItem"},
   };
   SetOption("SelectedItemID", "item-7");

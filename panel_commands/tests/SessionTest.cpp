@@ -87,8 +87,12 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   Serve("after-login", Item("after-login"));
   model->SetRoot(PMString("after-login"), kFalse, kFalse, kProjectTreeKind);
   EXPECT_EQ(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID), PMString("after-login"));
-  // The panels of later commands are refreshed through their reloads.
-  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "ReloadLibraryBrowser"),
+  // The browsers are rebuilt from their settings items; the panels of later commands are
+  // refreshed through their reloads.
+  EXPECT_EQ(Str(GetTreeRootId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)), "library");
+  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)), "content");
+  EXPECT_EQ(Str(GetTreeRootId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "extensions");
+  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "ReloadImageViewer"),
             NotBuiltReports().end());
 }
 

@@ -74,6 +74,7 @@ class Item:
         self.master = entry.get("master", "")
         self.links = int(entry.get("links", 0))
         self.workflow = entry.get("workflow", "")
+        self.task_reply = entry.get("task_reply", "")
         self.fields = dict(entry.get("fields", {}))
         self.file = entry.get("file", "")
         self.thumbnail = entry.get("thumbnail", "")
@@ -607,6 +608,15 @@ class Store:
 
     def op_ProcessCopyAndPasteCommandExtensionBrowser(self, user, v, base):
         return self._copy_paste(user, v)
+
+    # Tasks
+
+    def op_ExecuteTask(self, user, v, base):
+        # A task answers its own text; the five panel selections are only recorded.
+        it = self.item(v["itemID"])
+        if it is None or it.kind != "Task" or not self.allowed(user, it, "read"):
+            return ""
+        return it.task_reply
 
     # XML saves
 

@@ -125,6 +125,13 @@ class Items(unittest.TestCase):
         self.assertEqual(self.call("DeleteItem", "reader", reader, itemID="page-2"), "")
         self.assertEqual(self.call("GetParentID", itemID="page-2"), "doc-brochure-pages")
 
+    def test_a_task_answers_its_own_text_and_nothing_else_answers(self):
+        panels = dict(projectPanelItem="page-2", contentBrowserItem="content-chair", libraryBrowserItem="",
+                      imageViewerItem="", workBoxItem="")
+        self.assertEqual(self.call("ExecuteTask", itemID="task-publish", **panels), "Catalogue queued for publishing")
+        for item_id in ("pattern-price", "no-such-item"):
+            self.assertEqual(self.call("ExecuteTask", itemID=item_id, **panels), "", item_id)
+
     def test_reset_brings_the_data_folder_back(self):
         self.call("DeleteItem", itemID="page-2")
         self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "")

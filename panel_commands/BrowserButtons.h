@@ -1,0 +1,46 @@
+// The library and extension browsers' button states as data: each browser has a matrix whose rows
+// name node kinds (and, for folders, where the node's parent is) and give every button's state.
+#pragma once
+
+#include <cstddef>
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+// What a row asks of the selected node's parent.
+enum class ParentRule {
+  kAny,
+  kNotAtRoot,          // the parent is not the tree's root
+  kAtRoot,             // the parent is the tree's root (equal ids)
+  kNotUnderSnapshots,  // the parent's kind is not "Snapshots folder"
+  kUnderSnapshots,     // the parent's kind is "Snapshots folder"
+};
+
+struct ButtonMatrixRow {
+  const char* kinds;  // "|"-joined kinds, compared without case; "" is the empty kind alone; "*" any kind
+  ParentRule parent;
+  const char* states;  // one character per button column: '+' enabled, '-' disabled
+};
+
+// Where the selected node sits, for the parent rules.
+struct NodePlace {
+  bool parentAtRoot = false;
+  PMString parentKind;
+};
+
+// The first row that matches the kind and the place; null when none does.
+const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, const PMString& kind,
+                                      const NodePlace& place);
+
+// The library browser: columns Refresh, Load, Save, Add, Add folder, Delete, Cut, Copy, Paste and
+// the four move buttons (always alike).
+extern const ButtonMatrixRow kLibraryButtonMatrix[];
+extern const size_t kLibraryButtonMatrixCount;
+// The extension browser: the same columns, then Insert variable.
+extern const ButtonMatrixRow kExtensionButtonMatrix[];
+extern const size_t kExtensionButtonMatrixCount;
+
+// Enables the library browser's buttons by the kind of its selected node (read from its tree).
+void UpdateLibraryButtons(const PMString& nodeKind);
+// Enables the extension browser's buttons by the kind of the node "SelectedItemID" names.
+void UpdateExtensionButtons(const PMString& nodeKind);

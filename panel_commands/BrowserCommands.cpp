@@ -1,0 +1,138 @@
+#include "panel_commands/BrowserCommands.h"
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "HostIds.h"
+#include "IDocument.h"
+#include "ISelection.h"
+#include "ITextModel.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "panel_commands/CommandSupport.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+constexpr WidgetID kContentRefreshButton{0x1497FB};
+
+// The field tree follows the item tree's selection: the first selected item node's fields, or
+// an empty field tree when nothing is selected.
+void FollowItemSelection() {
+  PanelTreeView items(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  if (!items.controller) return;
+  NodeIDList selected;
+  items.controller->GetSelectedItems(selected);
+  if (!selected.empty()) {
+    PMString itemId;
+    if (ItemIdOfNode(selected.front(), &itemId)) LoadContentItemFields(itemId);
+    return;
+  }
+  ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+}
+
+}  // namespace
+
+bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
+  AcquireWaitCursor wait;
+  PanelTreeView tree(browser.panel, browser.tree);
+  if (!tree.Complete()) return false;
+  if (OptionValue("Username").IsEmpty()) {
+    tree.model->Clear();
+    tree.manager->ChangeRoot(kFalse);
+    return true;
+  }
+  ServiceClient* client = GetPanelServiceClient();
+  if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.panel, browser.tree)) {
+    const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex);
+    tree.model->SetRoot(rootId, kFalse, kFalse, browser.kind);
+    tree.manager->ChangeRoot(kFalse);
+  } else if (client->CheckIfItemExist(itemId)) {
+    // The node and its children are read again when next shown; selection and expansion stay.
+    tree.model->ResetChildren(itemId);
+    tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+  } else {
+    RemoveTreeNode(itemId, browser.panel, browser.tree);
+  }
+  return true;
+}
+
+void ReloadContentBrowser(const PMString& itemId) {
+  if (ReloadBrowser(kContentBrowser, itemId)) FollowItemSelection();
+}
+
+void ReloadLibraryBrowser(const PMString& itemId) { ReloadBrowser(kLibraryBrowser, itemId); }
+
+void ReloadExtensionBrowser(const PMString& itemId) { ReloadBrowser(kExtensionBrowser, itemId); }
+
+void LoadContentItemFields(const PMString& itemId) {
+  AcquireWaitCursor wait;
+  PanelTreeView fields(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  if (!fields.Complete()) return;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!client->CheckIfContentItem(itemId)) {
+    fields.model->Clear();
+    fields.controller->DeselectAll(kTrue, kTrue);
+    fields.manager->ChangeRoot(kFalse);
+    return;
+  }
+  const PMString templateId = client->GetItemTemplateID(itemId);
+  if (templateId.IsEmpty()) return;
+  fields.model->SetRoot(templateId, kFalse, kFalse, kContentFieldsTreeKind);
+  fields.controller->DeselectAll(kTrue, kTrue);
+  fields.manager->ChangeRoot(kFalse);
+}
+
+void UpdateContentBrowserButtons(const PMString& nodeKind) {
+  EnablePanelWidget(kContentRefreshButton, nodeKind.IsEmpty() ? kFalse : kTrue, kContentBrowserPanelWidgetID);
+}
+
+void InsertFieldAtCursor() {
+  AcquireWaitCursor wait;
+  IDocument* document = FrontDocument();
+  if (!document) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey"));
+    return;
+  }
+  const PMString fieldId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  if (fieldId.IsEmpty()) return;
+  const PMString fieldName = GetNodeName(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  if (fieldName.IsEmpty()) return;
+  PMString contents("FN:");
+  contents.Append(fieldName);
+  InsertTextVariableAtCursor(WideString(fieldName.GetUTF16()), WideString(contents.GetUTF16()), document);
+}
+
+bool InsertTextVariableAtCursor(const WideString& name, const WideString& contents, IDocument* document) {
+  if (!document) return false;
+  const PMString variableName(name.GetUTF16());
+  // The cursor first: a variable is made only where it can be inserted, so that a missing cursor
+  // leaves no stray variable in the document.
+  InterfacePtr<ISelectionUtils> selectionUtils(UtilsBoss::QueryUtils<ISelectionUtils>());
+  InterfacePtr<ITextSelection> cursor(
+      selectionUtils ? static_cast<ITextSelection*>(selectionUtils->QuerySuite(kTextSelectionIID)) : nullptr);
+  const UIDRef story = cursor ? cursor->GetStory() : kInvalidUIDRef;
+  IDataBase* database = ::GetDataBase(document);
+  if (!selectionUtils || !selectionUtils->GetActiveSelection() || !story.IsValid() ||
+      story.GetDataBase() != database) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kCBPlaceCursorStringKey"));
+    return false;
+  }
+  InterfacePtr<ITextVariableUtils> variableUtils(UtilsBoss::QueryUtils<ITextVariableUtils>());
+  InterfacePtr<ITextVariableTable> table(document->GetDocWorkSpace(), kTextVariableTableIID);
+  if (!variableUtils || !table) return false;
+
+  AddVariableInfo info(kCustomTextVariableType);
+  info.SetName(variableName);
+  info.SetContents(PMString(contents.GetUTF16()));
+  // A variable of that name is used again (the same field inserted twice gives one variable).
+  if (variableUtils->AddVariable(table, info) == kInvalidUID) return false;
+  // The instance takes the place of the selected text, or goes in at the caret.
+  const int32 start = cursor->GetPosition();
+  return variableUtils->InsertInstance(story, start, start + cursor->GetLength(), variableName) == kSuccess;
+}

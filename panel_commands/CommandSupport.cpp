@@ -1,0 +1,48 @@
+#include "panel_commands/CommandSupport.h"
+
+#include "CAlert.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IDocument.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "service_client/ServiceClient.h"
+
+PanelTreeView::PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidgetId) : nullptr;
+  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+  IControlView* view = widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
+  model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
+  manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
+  controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
+}
+
+PMString OptionValue(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+bool SameKind(const PMString& a, const PMString& b) { return a.Compare(kFalse, b) == 0; }
+
+IDocument* FrontDocument() {
+  ISession* session = GetExecutionContextSession();
+  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+  return context ? context->GetContextDocument() : nullptr;
+}
+
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
+  if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
+  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+  return false;
+}
+
+bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
+  if (client->CheckIfItemCanBeEdited(itemId)) return true;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
+  return false;
+}

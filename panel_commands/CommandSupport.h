@@ -1,0 +1,38 @@
+// What the panel commands share: a tree view with the interfaces the commands change it through,
+// option reads, kind comparison, the front document and the two checks that come before a change
+// of a server item.
+#pragma once
+
+#include "IDTypes.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "InterfacePtr.h"
+#include "PMString.h"
+#include "panels/IProjectTVDataModel.h"
+
+class IDocument;
+class ServiceClient;
+
+// The tree view of a panel with its data model, manager and controller; each null when the panel,
+// the tree widget or the interface is missing.
+struct PanelTreeView {
+  PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
+  bool Complete() const { return model && manager && controller; }
+  InterfacePtr<IProjectTVDataModel> model;
+  InterfacePtr<ITreeViewMgr> manager;
+  InterfacePtr<ITreeViewController> controller;
+};
+
+// The option's value; "" when unset or without the facade.
+PMString OptionValue(const char* key);
+// Item and node kinds compare without regard to case.
+bool SameKind(const PMString& a, const PMString& b);
+// The document of the session's active context; null without one. No reference is added.
+IDocument* FrontDocument();
+
+// The user's privilege word on the item; a refusal, or a failed call, shows the error alert
+// "kNoPermissionStringKey" and gives false.
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);
+// The item may be edited; a lock, or a failed call, shows the warning "kItemCantBeEdited" and
+// gives false.
+bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);

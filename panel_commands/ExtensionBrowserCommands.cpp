@@ -1,0 +1,192 @@
+#include "panel_commands/ExtensionBrowserCommands.h"
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "UIDList.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/LibraryBrowserCommands.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/FrameCalls.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+
+namespace {
+
+const PMString kContentMergeFolder("Content merge folder");
+
+// The text variable of an extension item kind (compared exactly).
+struct VariablePrefix {
+  const char* kind;
+  const char* namePrefix;
+  const char* contents;
+};
+constexpr VariablePrefix kVariablePrefixes[] = {
+    {"Pattern", "PTR:", "PTR"},
+    {"P_MasterScript", "SCR:", "SCR"},
+    {"ContentMerge", "MRG:", "MRG"},
+};
+
+// The create commands' common steps: the "create" right on the selected folder, the folder's
+// kind, the name dialog and the server's name check. False when the command ends there.
+bool AskNewItemName(const char* title, const char* presetName, const PMString& kind, const PMString& folderId,
+                    PMString* name, PMString* displayName) {
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, folderId, "create")) return false;
+  if (!SameKind(kind, kContentMergeFolder)) return false;
+  if (!RunNameDialog(PMString(title), PMString(presetName), PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
+                     PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
+    return false;
+  if (!client->IsItemNameValid(*name)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+    return false;
+  }
+  return true;
+}
+
+void ReportCreated(const PMString& newId, const PMString& folderId, const char* failedKey, const char* doneKey) {
+  if (newId.IsEmpty()) {
+    CAlert::WarningAlert(PMString(failedKey));
+    return;
+  }
+  ReloadExtensionBrowser(folderId);
+  CAlert::InformationAlert(PMString(doneKey));
+}
+
+}  // namespace
+
+void CreateContentMergeItem() {
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString folderId = OptionValue("SelectedItemID");
+  PMString name;
+  PMString displayName;
+  if (!AskNewItemName(kFolionetStringPrefix "kAddItemStringKey", "New item", kind, folderId, &name, &displayName)) return;
+  const PMString newId = GetPanelServiceClient()->AddContentMergeItem(folderId, name, displayName);
+  ReportCreated(newId, folderId, kFolionetStringPrefix "kEBButtonEvents2StringKey", kFolionetStringPrefix "kCBButtonEvents1StringKey");
+}
+
+void CreateContentMergeFolder() {
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString folderId = OptionValue("SelectedItemID");
+  PMString name;
+  PMString displayName;
+  if (!AskNewItemName(kFolionetStringPrefix "kLBAddNewFolderStringKey", "New folder", kind, folderId, &name, &displayName)) return;
+  // The template name is the kind as the option holds it.
+  const PMString newId = GetPanelServiceClient()->AddLibraryFolder(folderId, name, displayName, kind);
+  ReportCreated(newId, folderId, kFolionetStringPrefix "kMTButtonEvents4StringKey", kFolionetStringPrefix "kMTButtonEvents3StringKey");
+}
+
+void DeleteExtensionItem() {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString itemId = OptionValue("SelectedItemID");
+  if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
+  if (OptionValue("SelectedMaster").IsEmpty()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+    return;
+  }
+  PMString question = BuildDeleteConfirmation(itemId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) == 2) return;
+  const PMString reply = client->DeleteItem(itemId);
+  if (reply.IsEmpty()) {
+    // The server refused or the call failed: the item is still there, and the user is told.
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+    return;
+  }
+  RemoveTreeNode(itemId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+}
+
+void InsertExtensionVariable() {
+  AcquireWaitCursor wait;
+  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue("SelectedMaster");
+  IDocument* document = FrontDocument();
+  if (!document) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
+    return;
+  }
+  for (const VariablePrefix& prefix : kVariablePrefixes) {
+    if (kind != PMString(prefix.kind)) continue;
+    PMString name(prefix.namePrefix);
+    name.Append(itemId);
+    InsertTextVariableAtCursor(WideString(name), WideString(prefix.contents), document);
+    return;
+  }
+}
+
+void LoadExtensionItem() {
+  AcquireWaitCursor wait;
+  const PMString kind = OptionValue("SelectedMaster");
+  if (kind == PMString("Task")) {
+    RunTaskOnSelectedItem();
+  } else if (kind == PMString("ContentMerge")) {
+    // Placing a content-merge item's text belongs to the document synchronisation, which this
+    // build does not have yet.
+    if (FrontDocument()) ReportNotBuilt("ApplySoftText");
+  }
+}
+
+void RunTaskOnSelectedItem() {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString reply =
+      client->ExecuteTask(itemId, GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID),
+                          GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID),
+                          GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID),
+                          GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID),
+                          GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID));
+  // The server's own words: shown as they are, never looked up as a key.
+  PMString shown(reply);
+  shown.SetTranslatable(kFalse);
+  CAlert::InformationAlert(shown);
+}
+
+void SaveExtensionItem() {
+  const PMString itemId = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return;
+  const PMString nothingToSave(kFolionetStringPrefix "kMTButtonEvents28StringKey");
+  const UIDList selection = GetSelectedPageItems();
+  if (selection.IsEmpty() || FilterTaggedPageItems(selection).IsEmpty()) {
+    CAlert::WarningAlert(nothingToSave);
+    return;
+  }
+  // The first selected frame names the item, whether or not it is one of the tagged ones.
+  const PMString linkedId = GetPageItemTag(selection.GetRef(0), PMString(kServerIdTagKey));
+  if (linkedId.IsEmpty() || client->GetItemTemplateName(linkedId) != PMString("ContentMerge")) {
+    CAlert::WarningAlert(nothingToSave);
+    return;
+  }
+  // Writing the frame's text back belongs to the document synchronisation, which this build
+  // does not have yet.
+  ReportNotBuilt("UpdateFrameContent");
+}
+
+bool PasteExtensionItem() {
+  const PMString targetId = OptionValue("SelectedItemID");
+  const PMString sourceId = OptionValue("cpItemID");
+  const PMString command = OptionValue("cpCommand");
+  if (sourceId.IsEmpty() || command.IsEmpty()) return false;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, targetId, "create")) return false;
+  const int32 code = client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, command);
+  if (code == 0) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
+    return false;
+  }
+  if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents8StringKey"));
+  if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents9StringKey"));
+  ReloadExtensionBrowser(GetParentNodeId(sourceId, kExtensionPanelWidgetID, kExtensionTreeWidgetID));
+  ReloadExtensionBrowser(targetId);
+  return true;
+}
+
+void MoveExtensionItemUpDown(bool up) { MoveBrowserItem(kExtensionBrowser, up ? MoveType::kUp : MoveType::kDown); }
+
+void MoveExtensionItemFirstLast(bool first) {
+  MoveBrowserItem(kExtensionBrowser, first ? MoveType::kFirst : MoveType::kLast);
+}

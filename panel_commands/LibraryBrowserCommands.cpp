@@ -1,0 +1,153 @@
+#include "panel_commands/LibraryBrowserCommands.h"
+
+#include "CAlert.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "service_client/ServiceClient.h"
+
+
+namespace {
+
+constexpr const char* kSpecialFolderKinds[] = {"Projects folder",      "Soft texts folder",
+                                               "Master grids folder",  "Master snippets folder",
+                                               "Snapshots folder",     "Master documents folder"};
+
+bool IsSpecialFolder(const PMString& kind) {
+  for (const char* special : kSpecialFolderKinds)
+    if (SameKind(kind, PMString(special))) return true;
+  return false;
+}
+
+void ShowPasteAlert(PasteAlert alert, const char* key) {
+  if (alert == PasteAlert::kNone || !key) return;
+  const PMString text(key);
+  if (alert == PasteAlert::kWarning)
+    CAlert::WarningAlert(text);
+  else
+    CAlert::InformationAlert(text);
+}
+
+}  // namespace
+
+void CreateLibraryFolder() {
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString folderId = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, folderId, "create") || !CheckEditableOrAlert(client, folderId)) return;
+  if (!IsSpecialFolder(kind)) return;
+  PMString name;
+  PMString displayName;
+  if (!RunNameDialog(PMString(kFolionetStringPrefix "kLBAddNewFolderStringKey"), PMString("New folder"),
+                     PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(), PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"),
+                     &name, &displayName))
+    return;
+  if (!client->IsItemNameValid(name)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+    return;
+  }
+  const PMString newId = client->AddLibraryFolder(folderId, name, displayName, kind);
+  if (newId.IsEmpty()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
+    return;
+  }
+  ReloadLibraryBrowser(folderId);
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
+}
+
+void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
+  const PMString itemId = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return;
+  PMString reply;
+  switch (type) {
+    case MoveType::kUp: reply = client->MoveItemUp(itemId); break;
+    case MoveType::kDown: reply = client->MoveItemDown(itemId); break;
+    case MoveType::kFirst: reply = client->MoveItemFirst(itemId); break;
+    case MoveType::kLast: reply = client->MoveItemLast(itemId); break;
+  }
+  if (reply != PMString("SUCCESS")) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
+    return;
+  }
+  // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
+  // root's) rebuilds the whole tree.
+  ReloadBrowser(browser, GetParentNodeId(itemId, browser.panel, browser.tree));
+}
+
+void MoveLibraryItemUpDown(bool up) { MoveBrowserItem(kLibraryBrowser, up ? MoveType::kUp : MoveType::kDown); }
+
+void MoveLibraryItemFirstLast(bool first) {
+  MoveBrowserItem(kLibraryBrowser, first ? MoveType::kFirst : MoveType::kLast);
+}
+
+// clang-format off
+const PasteReplyRow kLibraryPasteReplies[] = {
+  {0,  PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", true,  PasteSnapshot::kNone},
+  {1,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
+  {7,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
+  {11, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
+  {15, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
+  {2,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
+  {8,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
+  {12, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
+  {16, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
+  {3,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents6StringKey",  true,  PasteSnapshot::kNone},
+  {4,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents7StringKey",  true,  PasteSnapshot::kNone},
+  {5,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents8StringKey",  true,  PasteSnapshot::kNone},
+  {6,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents9StringKey",  true,  PasteSnapshot::kNone},
+  {9,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents12StringKey", true,  PasteSnapshot::kNone},
+  {10, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents13StringKey", true,  PasteSnapshot::kNone},
+  {17, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents20StringKey", true,  PasteSnapshot::kNone},
+  {18, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents21StringKey", true,  PasteSnapshot::kNone},
+  {25, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents28StringKey", true,  PasteSnapshot::kNone},
+  {26, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents29StringKey", true,  PasteSnapshot::kNone},
+  {27, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents30StringKey", true,  PasteSnapshot::kNone},
+  {28, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents31StringKey", true,  PasteSnapshot::kNone},
+  {31, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents34StringKey", true,  PasteSnapshot::kNone},
+  {32, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents35StringKey", true,  PasteSnapshot::kNone},
+  {33, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents36StringKey", true,  PasteSnapshot::kNone},
+  {34, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents37StringKey", true,  PasteSnapshot::kNone},
+  {35, PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", false, PasteSnapshot::kNone},
+  {37, PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", false, PasteSnapshot::kNone},
+  {36, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents39StringKey", true,  PasteSnapshot::kDocumentItems},
+  {38, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents39StringKey", true,  PasteSnapshot::kCurrentPage},
+  {40, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents41StringKey", true,  PasteSnapshot::kNone},
+};
+// clang-format on
+const size_t kLibraryPasteReplyCount = sizeof(kLibraryPasteReplies) / sizeof(kLibraryPasteReplies[0]);
+
+PasteReplyRow LibraryPasteReply(int32 code) {
+  for (const PasteReplyRow& row : kLibraryPasteReplies)
+    if (row.code == code) return row;
+  return PasteReplyRow{code, PasteAlert::kNone, nullptr, true, PasteSnapshot::kNone};
+}
+
+bool PasteLibraryItem() {
+  const PMString targetId = OptionValue("SelectedItemID");
+  const PMString sourceId = OptionValue("cpItemID");
+  const PMString command = OptionValue("cpCommand");
+  // Nothing cut or copied: there is nothing to hand the server.
+  if (sourceId.IsEmpty() || command.IsEmpty()) return false;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, targetId, "create")) return false;
+  const int32 code = client->ProcessCopyAndPasteCommand(sourceId, targetId, command);
+  const PasteReplyRow row = LibraryPasteReply(code);
+  bool showAlert = true;
+  if (row.snapshot != PasteSnapshot::kNone) {
+    // The page snapshot belongs to the main panel's item commands, which this build does not
+    // have: it counts as not made, so its alert is not shown.
+    ReportNotBuilt("AddPageSnapshot");
+    showAlert = false;
+  }
+  if (showAlert) ShowPasteAlert(row.alert, row.key);
+  if (row.reload) {
+    ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryPanelWidgetID, kLibraryTreeWidgetID));
+    ReloadLibraryBrowser(targetId);
+  }
+  return code != 0;
+}

@@ -1,0 +1,42 @@
+// The library browser's commands: a new folder inside one of its special folders, moving an item
+// among its siblings (shared with the extension browser), and pasting the cut or copied item with
+// the server's answer reported from one table.
+#pragma once
+
+#include <cstddef>
+
+#include "PMString.h"
+
+struct BrowserTree;
+
+// The Add-folder button: a folder named in the name dialog inside the selected special folder,
+// made with that folder's kind as its template name.
+void CreateLibraryFolder();
+
+// The server's move types.
+enum class MoveType : int32 { kUp = 1, kDown = 2, kFirst = 3, kLast = 4 };
+// Moves the item "SelectedItemID" after the "write" right and the edit lock are checked; on
+// "SUCCESS" (exact text) the browser reloads at the item's parent, any other reply shows the
+// error alert "kMoveSelectedItemFailedStringKey".
+void MoveBrowserItem(const BrowserTree& browser, MoveType type);
+void MoveLibraryItemUpDown(bool up);
+void MoveLibraryItemFirstLast(bool first);
+
+// What a paste reply code makes the library browser do.
+enum class PasteAlert { kNone, kInformation, kWarning };
+enum class PasteSnapshot { kNone, kDocumentItems, kCurrentPage };
+struct PasteReplyRow {
+  int32 code;
+  PasteAlert alert;
+  const char* key;          // the alert's key; null with kNone
+  bool reload;              // the source's parent and the target are reloaded
+  PasteSnapshot snapshot;   // a page snapshot is made first; its alert only when that worked
+};
+extern const PasteReplyRow kLibraryPasteReplies[];
+extern const size_t kLibraryPasteReplyCount;
+// The row of the code; codes the table does not name show nothing and reload.
+PasteReplyRow LibraryPasteReply(int32 code);
+
+// The Paste button: "cpItemID" ("cut" or "copy" in "cpCommand") goes below "SelectedItemID".
+// Nothing is sent while nothing is cut or copied. True when the server answered other than 0.
+bool PasteLibraryItem();
