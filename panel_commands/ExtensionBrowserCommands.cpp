@@ -32,54 +32,43 @@ constexpr VariablePrefix kVariablePrefixes[] = {
     {"ContentMerge", "MRG:", "MRG"},
 };
 
-// The create commands' common steps: the "create" right on the selected folder, the folder's
-// kind, the name dialog and the server's name check. False when the command ends there.
-bool AskNewItemName(const char* title, const char* presetName, const PMString& kind, const PMString& folderId,
-                    PMString* name, PMString* displayName) {
+// The create commands: the "create" right on the selected folder, the folder's kind, the name
+// dialog and the server's name check, then the new item or folder; the browser reloads at the
+// folder when it was made.
+void CreateInContentMergeFolder(bool folder) {
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString folderId = OptionValue("SelectedItemID");
   ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, folderId, "create")) return false;
-  if (!SameKind(kind, kContentMergeFolder)) return false;
-  if (!RunNameDialog(PMString(title), PMString(presetName), PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
-                     PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
-    return false;
-  if (!client->IsItemNameValid(*name)) {
+  if (!CheckRightOrAlert(client, folderId, "create")) return;
+  if (!SameKind(kind, kContentMergeFolder)) return;
+  PMString name;
+  PMString displayName;
+  const PMString title(folder ? kFolionetStringPrefix "kLBAddNewFolderStringKey" : kFolionetStringPrefix "kAddItemStringKey");
+  if (!RunNameDialog(title, PMString(folder ? "New folder" : "New item"), PMString(kFolionetStringPrefix "kMTItemNameStringKey"),
+                     PMString(), PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &name, &displayName))
+    return;
+  if (!client->IsItemNameValid(name)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return false;
+    return;
   }
-  return true;
-}
-
-void ReportCreated(const PMString& newId, const PMString& folderId, const char* failedKey, const char* doneKey) {
+  // A folder's template name is the kind as the option holds it.
+  const PMString newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
+                                : client->AddContentMergeItem(folderId, name, displayName);
   if (newId.IsEmpty()) {
-    CAlert::WarningAlert(PMString(failedKey));
+    CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents4StringKey"
+                                         : kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
   ReloadExtensionBrowser(folderId);
-  CAlert::InformationAlert(PMString(doneKey));
+  CAlert::InformationAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents3StringKey"
+                                           : kFolionetStringPrefix "kCBButtonEvents1StringKey"));
 }
 
 }  // namespace
 
-void CreateContentMergeItem() {
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString folderId = OptionValue("SelectedItemID");
-  PMString name;
-  PMString displayName;
-  if (!AskNewItemName(kFolionetStringPrefix "kAddItemStringKey", "New item", kind, folderId, &name, &displayName)) return;
-  const PMString newId = GetPanelServiceClient()->AddContentMergeItem(folderId, name, displayName);
-  ReportCreated(newId, folderId, kFolionetStringPrefix "kEBButtonEvents2StringKey", kFolionetStringPrefix "kCBButtonEvents1StringKey");
-}
+void CreateContentMergeItem() { CreateInContentMergeFolder(false); }
 
-void CreateContentMergeFolder() {
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString folderId = OptionValue("SelectedItemID");
-  PMString name;
-  PMString displayName;
-  if (!AskNewItemName(kFolionetStringPrefix "kLBAddNewFolderStringKey", "New folder", kind, folderId, &name, &displayName)) return;
-  // The template name is the kind as the option holds it.
-  const PMString newId = GetPanelServiceClient()->AddLibraryFolder(folderId, name, displayName, kind);
-  ReportCreated(newId, folderId, kFolionetStringPrefix "kMTButtonEvents4StringKey", kFolionetStringPrefix "kMTButtonEvents3StringKey");
-}
+void CreateContentMergeFolder() { CreateInContentMergeFolder(true); }
 
 void DeleteExtensionItem() {
   ServiceClient* client = GetPanelServiceClient();
@@ -167,13 +156,11 @@ void SaveExtensionItem() {
 }
 
 bool PasteExtensionItem() {
-  const PMString targetId = OptionValue("SelectedItemID");
-  const PMString sourceId = OptionValue("cpItemID");
-  const PMString command = OptionValue("cpCommand");
-  if (sourceId.IsEmpty() || command.IsEmpty()) return false;
-  ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, targetId, "create")) return false;
-  const int32 code = client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, command);
+  PasteRequest paste;
+  if (!ReadPasteRequest(&paste)) return false;
+  const PMString& sourceId = paste.sourceId;
+  const PMString& targetId = paste.targetId;
+  const int32 code = paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);
   if (code == 0) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
     return false;

@@ -127,15 +127,22 @@ PasteReplyRow LibraryPasteReply(int32 code) {
   return PasteReplyRow{code, PasteAlert::kNone, nullptr, true, PasteSnapshot::kNone};
 }
 
-bool PasteLibraryItem() {
-  const PMString targetId = OptionValue("SelectedItemID");
-  const PMString sourceId = OptionValue("cpItemID");
-  const PMString command = OptionValue("cpCommand");
+bool ReadPasteRequest(PasteRequest* paste) {
+  paste->targetId = OptionValue("SelectedItemID");
+  paste->sourceId = OptionValue("cpItemID");
+  paste->command = OptionValue("cpCommand");
   // Nothing cut or copied: there is nothing to hand the server.
-  if (sourceId.IsEmpty() || command.IsEmpty()) return false;
-  ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, targetId, "create")) return false;
-  const int32 code = client->ProcessCopyAndPasteCommand(sourceId, targetId, command);
+  if (paste->sourceId.IsEmpty() || paste->command.IsEmpty()) return false;
+  paste->client = GetPanelServiceClient();
+  return CheckRightOrAlert(paste->client, paste->targetId, "create");
+}
+
+bool PasteLibraryItem() {
+  PasteRequest paste;
+  if (!ReadPasteRequest(&paste)) return false;
+  const PMString& sourceId = paste.sourceId;
+  const PMString& targetId = paste.targetId;
+  const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);
   const PasteReplyRow row = LibraryPasteReply(code);
   bool showAlert = true;
   if (row.snapshot != PasteSnapshot::kNone) {

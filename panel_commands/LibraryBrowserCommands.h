@@ -37,6 +37,20 @@ extern const size_t kLibraryPasteReplyCount;
 // The row of the code; codes the table does not name show nothing and reload.
 PasteReplyRow LibraryPasteReply(int32 code);
 
+class ServiceClient;
+
+// What a paste hands the server: the target "SelectedItemID", the source "cpItemID" and the
+// command "cpCommand" ("cut" or "copy"), with the client.
+struct PasteRequest {
+  PMString targetId;
+  PMString sourceId;
+  PMString command;
+  ServiceClient* client = nullptr;
+};
+// Reads the request; false when nothing is cut or copied (no call is made) or when the "create"
+// right on the target is refused (the error alert is shown).
+bool ReadPasteRequest(PasteRequest* paste);
+
 // The Paste button: "cpItemID" ("cut" or "copy" in "cpCommand") goes below "SelectedItemID".
 // Nothing is sent while nothing is cut or copied. True when the server answered other than 0.
 bool PasteLibraryItem();
