@@ -4,6 +4,7 @@
 // items, tasks and saves, and both button matrices.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -785,6 +786,73 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
   Select(kExtensionBrowser, "merge-greeting");
   RunPanelButton(WidgetID(kEBLast));
   EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"), (std::vector<std::string>{"merge-archive", "merge-greeting"}));
+}
+
+// ---- Server failures ------------------------------------------------------------------------------
+
+// A call the server answers with a fault reads as the negative answer everywhere: the trees
+// empty or drop the item, the pastes warn and keep the clipboard, a delete is reported, a task
+// shows its empty reply.
+TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
+  const auto fault = [](const char* op) {
+    return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
+  };
+  const struct {
+    const char* op;
+    std::function<void()> act;
+    std::function<void()> check;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
+       [] { EXPECT_TRUE(IsTreeEmpty(kLibraryPanelWidgetID, kLibraryTreeWidgetID)); }, {}},
+      {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
+       [] { EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting")); }, {}},
+      {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
+       [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)); }, {}},
+      {"ProcessCopyAndPasteCommand",
+       [] {
+         SetOption("SelectedItemID", "masters");
+         EXPECT_FALSE(PasteLibraryItem());
+       },
+       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
+      {"ProcessCopyAndPasteCommandExtensionBrowser",
+       [] {
+         SetOption("SelectedItemID", "merge-archive");
+         EXPECT_FALSE(PasteExtensionItem());
+       },
+       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
+      {"DeleteItem",
+       [] {
+         SetOption("SelectedItemID", "merge-signature");
+         SetOption("SelectedMaster", "ContentMerge");
+         host::QueueAnswer("alert", "OK");
+         DeleteExtensionItem();
+       },
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature")); }, {"error kDeleteItemFailedStringKey"}},
+      {"ExecuteTask",
+       [] {
+         SetOption("SelectedItemID", "task-publish");
+         RunTaskOnSelectedItem();
+       },
+       [] {}, {"information "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    Load(kLibraryBrowser, {"soft-texts"});
+    Load(kExtensionBrowser, {"merge-folder"});
+    Load(kContentBrowser);
+    Select(kContentBrowser, "content-chair");
+    SetOption("cpCommand", "copy");
+    SetOption("cpItemID", "soft-text-greeting");
+    server->Script(fault(c.op));
+    const size_t from = JournalSize();
+    c.act();
+    c.check();
+    std::vector<std::string> alerts = AlertKeys(from);
+    if (c.alerts.size() == 1 && alerts.size() == 2) alerts.erase(alerts.begin());  // a delete's question first
+    EXPECT_EQ(alerts, c.alerts);
+    EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the failure was met
+  }
 }
 
 }  // namespace
