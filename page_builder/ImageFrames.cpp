@@ -115,6 +115,13 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
   return PMString();
 }
 
+PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement) {
+  // The source the resolution asks for, never the other one.
+  const char* const sourceName = fHighResolution ? "HighResSrc" : "LowResSrc";
+  const WideString source = ReadElementAttribute(imageElement, sourceName).value;
+  return source.IsEmpty() ? PMString() : FindImageFile(source, Fixed(sourceName));
+}
+
 UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
   PMRect bounds;
   UIDRef layer;
@@ -132,6 +139,24 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   return frame;
 }
 
+void PageContentBuilder::ApplyImageMode(const UIDRef& frame, const UIDRef& image, const XMLReference& scalingElement,
+                                        const XMLReference& imageElement, const PMRect& imageBounds) {
+  const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
+  if (mode == ImageMode::kFittingByName) {
+    ApplyFrameFitting(frame, scalingElement);
+    return;
+  }
+  if (mode == ImageMode::kAsIs) return;
+  const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
+                      !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
+  if (scaled) ApplyScale(image, imageElement);
+  else CenterAndResizeImage(image, imageBounds.Width(), imageBounds.Height());
+  if (mode != ImageMode::kCenterContent)
+    CenterContentOnPoint(image, PMPoint((imageBounds.Left() + imageBounds.Right()) / 2.0,
+                                        (imageBounds.Top() + imageBounds.Bottom()) / 2.0));
+  if (mode != ImageMode::kNone) ApplyFrameFitting(frame, scalingElement);
+}
+
 UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml || xml->GetChildCount() < 1) return kInvalidUIDRef;
@@ -144,10 +169,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
   const PMRect imageBounds = ReadItemSize(imageElement);
 
-  // The source the resolution asks for, never the other one.
-  const char* const sourceName = fHighResolution ? "HighResSrc" : "LowResSrc";
-  const WideString source = ReadElementAttribute(imageElement, sourceName).value;
-  const PMString file = source.IsEmpty() ? PMString() : FindImageFile(source, Fixed(sourceName));
+  const PMString file = ImageSourceFile(imageElement);
   if (file.IsEmpty()) {
     const UIDRef empty = BuildEmptyImageFrame(document, page, element);
     if (empty.IsValid()) ApplyImagePlacement(empty, element);
@@ -163,25 +185,13 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
 
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy) return frame;
-  const ImageMode mode = ImageModeByName(ReadElementAttribute(element, "Scaling").value);
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     ApplySteps(document, page, image, imageElement, {kNameTag, kScriptLabel});
     ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
     ApplySkew(image, imageElement);
     ApplyObjectStyle(document, image, imageElement);
-    if (mode == ImageMode::kFittingByName) {
-      ApplyFrameFitting(frame, element);
-    } else if (mode != ImageMode::kAsIs) {
-      const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
-                          !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
-      if (scaled) ApplyScale(image, imageElement);
-      else CenterAndResizeImage(image, imageBounds.Width(), imageBounds.Height());
-      if (mode != ImageMode::kCenterContent)
-        CenterContentOnPoint(image, PMPoint((imageBounds.Left() + imageBounds.Right()) / 2.0,
-                                            (imageBounds.Top() + imageBounds.Bottom()) / 2.0));
-      if (mode != ImageMode::kNone) ApplyFrameFitting(frame, element);
-    }
+    ApplyImageMode(frame, image, element, imageElement, imageBounds);
     ApplyTextWrap(image, imageElement);
     ApplyWrapContour(image, imageElement);
     ApplyServerIdAttribute(image, imageElement);

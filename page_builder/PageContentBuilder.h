@@ -76,6 +76,9 @@ class PageContentBuilder {
   // is only looked for by its name in the publish folder; found nowhere, it is noted in
   // PublishErrors() under the attribute's name. "" when there is no usable file.
   PMString FindImageFile(const WideString& source, const PMString& attribute);
+  // The file of an Image element's source: HighResSrc with the high-resolution flag set, else
+  // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable.
+  PMString ImageSourceFile(const XMLReference& imageElement);
 
   // Threads the registered frames of each flow (flows in registration order, names compared
   // exactly): by FlowOrder, equal orders by UID; the first frame of each becomes a thread head.
@@ -145,6 +148,10 @@ class PageContentBuilder {
   UIDRef BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
                            UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
                            const std::vector<int>& steps);
+  // Sizes, moves and fits the image of the frame by the Scaling of scalingElement (the image
+  // modes): the Image element's scale or its rectangle's size, moved by the rectangle's centre.
+  void ApplyImageMode(const UIDRef& frame, const UIDRef& image, const XMLReference& scalingElement,
+                      const XMLReference& imageElement, const PMRect& imageBounds);
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
