@@ -135,6 +135,12 @@ constexpr PMIID kObjectStylesUtilsIID{112908};     // IObjectStylesUtils, on the
 constexpr PMIID kObjectStyleDataIID{40041};        // IObjectStyleData: the style applied to a page item
 constexpr PMIID kPageSetupPrefsIID{1301};         // IPageSetupPrefs, on the document's workspace
 constexpr PMIID kSectionListIID{19458};           // ISectionList, on the document
+constexpr PMIID kPageUtilsIID{2098};              // IPageUtils (page positions), on the utility boss
+constexpr PMIID kMarginsIID{11271};               // IMargins, on pages
+constexpr PMIID kMarginsCmdDataIID{1296};         // IMarginsCmdData of the page-margins command
+constexpr PMIID kNewGuideCmdDataIID{13058};       // INewGuideCmdData of the new-guide command
+constexpr PMIID kGuideListIID{40160};             // IGuideList, on the document
+constexpr PMIID kPageTransitionUtilsIID{132361};  // IPageTransitionUtils, on the utility boss
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData
@@ -211,6 +217,22 @@ constexpr ClassID kAddSwatchesCmdBoss{7962};   // IUIDData the workspace; items:
 constexpr ClassID kApplyGraphicAttrsCmdBoss{28237};  // applies an IGraphicAttrListData (corners)
 constexpr ClassID kConvertShapeCmdBoss{25154};       // IConvertShapeCmdData
 constexpr ClassID kPreventManualPositioningCmdBoss{11297};  // IBoolData
+constexpr ClassID kSetPageMarginsCmdBoss{1292};      // IMarginsCmdData; items: the pages
+constexpr ClassID kNewGuideCmdBoss{13059};           // INewGuideCmdData
+// Page transition types (IPageTransitionUtils; kInvalidClass: none).
+constexpr ClassID kBlindsPageTransitionBoss{132552};
+constexpr ClassID kBoxPageTransitionBoss{132553};
+constexpr ClassID kCombPageTransitionBoss{132554};
+constexpr ClassID kCoverPageTransitionBoss{132555};
+constexpr ClassID kDissolvePageTransitionBoss{132556};
+constexpr ClassID kFadePageTransitionBoss{132557};
+constexpr ClassID kPageTurnPageTransitionBoss{132558};
+constexpr ClassID kPushPageTransitionBoss{132559};
+constexpr ClassID kSplitPageTransitionBoss{132560};
+constexpr ClassID kUncoverPageTransitionBoss{132561};
+constexpr ClassID kWipePageTransitionBoss{132562};
+constexpr ClassID kZoomInPageTransitionBoss{132563};
+constexpr ClassID kZoomOutPageTransitionBoss{132564};
 // The graphic-attribute commands that IGraphicAttributeUtils makes, one class per attribute.
 constexpr ClassID kFillSwatchCmdBoss{40094};
 constexpr ClassID kStrokeSwatchCmdBoss{40095};

@@ -21,7 +21,21 @@ class IGeometry : public IPMUnknown {
   virtual PMMatrix GetInnerToPasteboardMatrix() const = 0;
   virtual PMRect GetBoundsInParent() const = 0;      // bounding box of the transformed inner bounds
   virtual PMRect GetBoundsInPasteboard() const = 0;
+  // Set directly. Only a page takes new bounds here: it takes their width and height (each a
+  // finite number from 0.001 to 1e9 points) and the pages of its spread are laid out again;
+  // anything else, or another size, answers kFailure and changes nothing (page items are resized
+  // through IGeometryUtils).
+  virtual ErrorCode SetPathBoundingBox(const PMRect& bounds) = 0;
+  virtual ErrorCode SetStrokeBoundingBox(const PMRect& bounds) = 0;
 };
+
+// Which of the two bounds setters serves a kind of bounds: kStrokeBounds 0 (SetStrokeBoundingBox)
+// and kPathBounds 1 (SetPathBoundingBox) serve themselves, kDefaultBounds the path bounds; any
+// other kind -1.
+namespace Geometry {
+enum BoundsKind : int32 { kStrokeBounds = 0, kPathBounds = 1, kDefaultBounds = 2 };
+int32 ResolvePreferredBounds(int32 boundsKind = kDefaultBounds);
+}  // namespace Geometry
 
 // A point of a path: anchor with its left and right direction points.
 struct PMPathPoint {

@@ -178,13 +178,24 @@ std::string DescribeDocument(const UIDRef& document) {
       const Node* s = m.Get(uid);
       out << (s->kind == NodeKind::kMasterSpread ? "master spread " : "spread ") << uid.Get();
       if (s->kind == NodeKind::kMasterSpread) out << " " << Utf8(s->prefix) << "-" << Utf8(s->name);
+      if (s->hasTransition)
+        out << " transition " << s->transitionType.Get() << " direction " << s->transitionDirection << " speed "
+            << s->transitionSpeed;
       out << "\n";
       for (UID page : s->pages) {
         const Node* p = m.Get(page);
         out << "  page " << page.Get() << " \"" << Utf8(PageText(m, page)) << "\" " << Rect(PagePasteboardBounds(m, page));
         if (p->master != kInvalidUID) out << " master " << p->master.Get();
+        if (p->pageMargins != m.margins) out << " margins " << Rect(p->pageMargins);
         for (const auto& tag : p->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
         out << "\n";
+      }
+      for (const Guide& g : m.guides) {
+        const Node* layer = m.Get(g.spreadLayer);
+        if (!layer || layer->parent != uid) continue;
+        const Node* docLayer = m.Get(layer->docLayer);
+        out << "  guide " << (g.horizontal ? "horizontal" : "vertical") << " at " << Num(g.position) << " page "
+            << g.page.Get() << " on layer \"" << (docLayer ? Utf8(docLayer->name) : std::string("?")) << "\"\n";
       }
       for (UID sl : s->children) {
         const Node* layer = m.Get(sl);

@@ -291,6 +291,7 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   Node* p = m.Get(page);
   p->parent = spread;
   p->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+  p->pageMargins = m.margins;
   s = m.Get(spread);
   if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
   s->pages.insert(s->pages.begin() + position, page);
@@ -334,6 +335,8 @@ void RemovePage(Model& m, UID page) {
   }
   for (Section& section : m.sections)
     if (section.firstPage == page) section.firstPage = kInvalidUID;
+  m.guides.erase(std::remove_if(m.guides.begin(), m.guides.end(), [&](const Guide& g) { return g.page == page; }),
+                 m.guides.end());
   m.Delete(page);
   s = m.Get(spread);
   if (s && s->pages.empty()) {

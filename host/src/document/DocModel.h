@@ -114,6 +114,18 @@ struct Section {
   bool continues = false;  // numbered on from the page before, whatever start says
 };
 
+// A ruler guide on a spread layer, for a page of that spread.
+struct Guide {
+  UID spreadLayer;
+  UID page;
+  bool horizontal = true;
+  double position = 0;  // spread coordinates
+  int16 value1 = 0;     // further values kept as given
+  double value2 = 0;
+  int32 value3 = 0;
+  int32 value4 = 0;
+};
+
 // The text-wrap record of a page item.
 struct TextWrap {
   int32 mode = 0;
@@ -178,6 +190,13 @@ struct Node {
 
   // Pages.
   UID master;               // applied master spread
+  PMRect pageMargins{36, 36, 36, 36};  // left, top, right, bottom; a new page takes the document's
+
+  // Spreads: the page transition (type kInvalidClass: none), set when hasTransition.
+  bool hasTransition = false;
+  ClassID transitionType;
+  int32 transitionDirection = 0;
+  int32 transitionSpeed = 0;
 
   // Document layers.
   bool visible = true;
@@ -278,6 +297,7 @@ class Model {
   std::vector<UID> strokeStyles;  // in list order
   std::vector<UID> objectStyles;  // in list order; the first is the root style
   std::vector<Section> sections;
+  std::vector<Guide> guides;  // in the order made
   std::vector<UID> hyperlinkSources;       // in order of making
   std::vector<UID> hyperlinkDestinations;
   std::vector<UID> hyperlinks;

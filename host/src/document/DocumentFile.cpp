@@ -397,12 +397,18 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
         out.append_attribute("prefix") = Escape(s->prefix).c_str();
         out.append_attribute("name") = Escape(s->name).c_str();
       }
+      if (s->hasTransition) {
+        out.append_attribute("transition") = s->transitionType.Get();
+        out.append_attribute("transitionDirection") = s->transitionDirection;
+        out.append_attribute("transitionSpeed") = s->transitionSpeed;
+      }
       for (UID page : s->pages) {
         const Node* p = m.Get(page);
         pugi::xml_node po = out.append_child("Page");
         po.append_attribute("uid") = page.Get();
         po.append_attribute("bounds") = Rect(p->bounds).c_str();
         if (p->master != kInvalidUID) po.append_attribute("master") = p->master.Get();
+        if (p->pageMargins != m.margins) po.append_attribute("margins") = Rect(p->pageMargins).c_str();
         WriteTags(po, *p);
       }
       for (UID sl : s->children) {
@@ -419,6 +425,16 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.append_attribute("start") = section.start;
     out.append_attribute("prefix") = Escape(section.prefix).c_str();
     if (section.continues) out.append_attribute("continues") = true;
+  }
+  for (const Guide& guide : m.guides) {
+    pugi::xml_node out = root.append_child("Guide");
+    out.append_attribute("layer") = guide.spreadLayer.Get();
+    out.append_attribute("page") = guide.page.Get();
+    out.append_attribute("horizontal") = guide.horizontal;
+    out.append_attribute("position") = Num(guide.position).c_str();
+    out.append_attribute("values") =
+        (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " +
+         std::to_string(guide.value4)).c_str();
   }
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
@@ -922,6 +938,13 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->parent = m.root;
     n->prefix = Unescape(s.attribute("prefix").as_string());
     n->name = Unescape(s.attribute("name").as_string());
+    if (s.attribute("transition") && !master) {
+      n->hasTransition = true;
+      n->transitionType = ClassID(static_cast<uint32>(r.Int(s, "transition", 0, 0xFFFFFFFFLL, 0)));
+      if (!IsTransitionType(n->transitionType)) r.Refuse(Reader::Where(s) + ": no page transition type");
+      n->transitionDirection = static_cast<int32>(r.Int(s, "transitionDirection", 0, 16, 0));
+      n->transitionSpeed = static_cast<int32>(r.Int(s, "transitionSpeed", 0, 1000, 0));
+    }
     (master ? m.masters : m.spreads).push_back(spread);
     std::vector<UID> pages, layers;
     for (pugi::xml_node p : s.children("Page")) {
@@ -935,6 +958,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
       if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
       page->master = r.Ref(p, "master");
+      const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
+      page->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
       r.Tags(p, page);
       pages.push_back(uid);
     }
@@ -958,6 +983,22 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   for (pugi::xml_node sec : root.children("Section"))
     m.sections.push_back({r.Ref(sec, "page"), r.Int32(sec, "start", kInt32Min, 1),
                           Unescape(sec.attribute("prefix").as_string()), sec.attribute("continues").as_bool(false)});
+  for (pugi::xml_node g : root.children("Guide")) {
+    Guide guide;
+    guide.spreadLayer = r.Ref(g, "layer");
+    guide.page = r.Ref(g, "page");
+    guide.horizontal = g.attribute("horizontal").as_bool(true);
+    guide.position = r.Real(g, "position", "0", -kMaxPageSize, kMaxPageSize);
+    const std::vector<double> values = r.Reals(g, "values", 4, "0 0 0 0", -kMaxPageSize, kMaxPageSize);
+    if (values[0] != std::floor(values[0]) || std::fabs(values[0]) > 32767 || values[2] != std::floor(values[2]) ||
+        values[3] != std::floor(values[3]) || std::fabs(values[2]) > 2147483647 || std::fabs(values[3]) > 2147483647)
+      r.Refuse(Reader::Where(g) + ": values are not a 16-bit whole number, a number and two 32-bit whole numbers");
+    guide.value1 = static_cast<int16>(values[0]);
+    guide.value2 = values[1];
+    guide.value3 = static_cast<int32>(values[2]);
+    guide.value4 = static_cast<int32>(values[3]);
+    m.guides.push_back(guide);
+  }
   for (pugi::xml_node st : root.children("Story")) {
     if (!r.ok()) break;
     r.Story(st, m);
@@ -1121,6 +1162,13 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       for (UID f : n.frames)
         if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)
           r.Refuse("story " + uid + " lists " + std::to_string(f.Get()) + ", which is no text frame of it");
+  }
+  for (const Guide& g : m.guides) {
+    const Node* layer = m.Get(g.spreadLayer);
+    const Node* page = m.Get(g.page);
+    if (!layer || layer->kind != NodeKind::kSpreadLayer || !page || page->kind != NodeKind::kPage ||
+        page->parent != layer->parent)
+      r.Refuse("a guide names no spread layer and page of one spread");
   }
   if (!r.ok()) return refused();
   // A stroke takes its type from its stroke style.

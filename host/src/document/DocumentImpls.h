@@ -96,6 +96,14 @@ enum DocImplId : uint32 {
   // (PageSetup.cpp, PageLayout.cpp, Interactive.cpp): 60160 to 60199.
   kPageSetupPrefsImpl = 60160,
   kSectionListImpl,
+  kPageUtilsImpl,
+  kMarginsImpl,
+  kMarginsCmdDataImpl,
+  kMarginsCmdImpl,
+  kNewGuideCmdDataImpl,
+  kNewGuideCmdImpl,
+  kGuideListImpl,
+  kPageTransitionUtilsImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -151,6 +159,9 @@ void RegisterGraphicAttributeImpls(Registrar& r);
 // workspace and the document.
 void RegisterPageSetup(Registrar& r);
 void RegisterImagePlacingImpls(Registrar& r);
+// Page positions, page margins and their command, guides and their command, page transitions.
+void RegisterPageLayout(Registrar& r);
+bool IsTransitionType(ClassID type);  // kInvalidClass or a page transition type
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

@@ -22,6 +22,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterHyperlinkImpls(r);
   RegisterPageSetup(r);
   RegisterTextResourceImpls(r);
+  RegisterPageLayout(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

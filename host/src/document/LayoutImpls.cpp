@@ -147,6 +147,21 @@ class GeometryImpl : public DocImpl<IGeometry> {
   PMRect GetBoundsInPasteboard() const override {
     return GetInnerToPasteboardMatrix().Transform(GetPathBoundingBox());
   }
+  ErrorCode SetPathBoundingBox(const PMRect& bounds) override { return SetPageSize(bounds); }
+  ErrorCode SetStrokeBoundingBox(const PMRect& bounds) override { return SetPageSize(bounds); }
+
+ private:
+  ErrorCode SetPageSize(const PMRect& bounds) const {
+    Model* m = M();
+    Node* n = N();
+    const auto isSide = [](double v) { return std::isfinite(v) && v >= 1e-3 && v <= 1e9; };
+    if (!m || !n || n->kind != NodeKind::kPage || !isSide(bounds.Width()) || !isSide(bounds.Height())) return kFailure;
+    n->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());
+    LayoutSpreads(*m);
+    m->Touch();
+    NotifySubject(Ref(), kDirectChange, kGeometryIID);
+    return kSuccess;
+  }
 };
 
 class PathGeometryImpl : public DocImpl<IPathGeometry> {

@@ -1,0 +1,218 @@
+// Page positions on a spread, page sizes through the page's geometry, page margins, ruler guides
+// and page transitions: what the commands and utilities take and refuse, and what the document
+// file keeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IPageItem.h"
+#include "IPageLayout.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "TestSupport.h"
+#include "UtilsBoss.h"
+#include "host/Documents.h"
+#include "host/Journal.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class PageLayoutTest : public host::HostTest {
+ protected:
+  static UID Page(const UIDRef& doc, int32 index) { return InterfacePtr<IPageList>(doc, kPageListIID)->GetNthPageUID(index); }
+  static UIDRef SpreadOf(const UIDRef& doc, int32 index) {
+    return UIDRef(doc.GetDataBase(), InterfacePtr<ISpreadList>(doc, kSpreadListIID)->GetNthSpreadUID(index));
+  }
+  static ErrorCode NewGuide(const UIDRef& layer, bool16 horizontal, PMReal position, UID page) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewGuideCmdBoss));
+    InterfacePtr<INewGuideCmdData>(command, kNewGuideCmdDataIID)->Set(layer, horizontal, position, page, 1, 0.05, 6, 0);
+    return CmdUtils::ProcessCommand(command);
+  }
+  static ErrorCode SetMargins(const UIDRef& object, PMReal l, PMReal t, PMReal r, PMReal b) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageMarginsCmdBoss));
+    InterfacePtr<IMarginsCmdData>(command, kMarginsCmdDataIID)->SetMarginCmdData(l, t, r, b, 1);
+    command->SetItemList(UIDList(object));
+    return CmdUtils::ProcessCommand(command);
+  }
+  static PMRect MarginsOf(const UIDRef& page) {
+    PMReal l, t, r, b;
+    InterfacePtr<IMargins>(page, kMarginsIID)->GetMargins(&l, &t, &r, &b);
+    return PMRect(l, t, r, b);
+  }
+};
+
+TEST_F(PageLayoutTest, PagePositionsFollowThePlaceOnTheSpread) {
+  InterfacePtr<IPageUtils> utils(UtilsBoss::QueryUtils<IPageUtils>());
+  struct Case {
+    int32 pagesPerSpread;
+    std::vector<int32> positions;
+  };
+  for (const Case& c : {Case{1, {1}}, Case{2, {0, 2}}, Case{3, {0, 3, 2}}}) {
+    const host::TestDocument made = host::NewTestDocument("P", c.pagesPerSpread, c.pagesPerSpread);
+    for (int32 i = 0; i < c.pagesPerSpread; ++i)
+      EXPECT_EQ(utils->GetPagePosition(UIDRef(made.document.GetDataBase(), Page(made.document, i))), c.positions[i])
+          << c.pagesPerSpread << " pages, page " << i;
+    EXPECT_EQ(utils->GetPagePosition(made.spread), -1);
+  }
+  // A single page lies centred on its spread; of two, the left one ends at the centre.
+  const host::TestDocument two = host::NewTestDocument("T", 2, 2, 600, 800);
+  InterfacePtr<IPage> left(two.document.GetDataBase(), Page(two.document, 0), kPageIID);
+  EXPECT_EQ(left->GetBoundsInSpread(), PMRect(-600, -400, 0, 400));
+}
+
+TEST_F(PageLayoutTest, APageTakesItsOwnSizeThroughItsGeometry) {
+  const host::TestDocument made = host::NewTestDocument("G", 2, 2, 600, 800);
+  InterfacePtr<IGeometry> geometry(made.page, kGeometryIID);
+  ASSERT_EQ(geometry->SetPathBoundingBox(PMRect(0, 0, 300, 500)), kSuccess);
+  InterfacePtr<IPage> first(made.page, kPageIID);
+  InterfacePtr<IPage> second(made.document.GetDataBase(), Page(made.document, 1), kPageIID);
+  EXPECT_EQ(first->GetBoundsInSpread().Width(), 300.0);
+  EXPECT_EQ(first->GetBoundsInSpread().Height(), 500.0);
+  EXPECT_EQ(first->GetBoundsInSpread().Right(), second->GetBoundsInSpread().Left());  // laid out again
+  EXPECT_EQ(geometry->SetStrokeBoundingBox(PMRect(10, 10, 110, 60)), kSuccess);
+  EXPECT_EQ(first->GetBoundsInSpread().Width(), 100.0);
+  for (const PMRect& bad : {PMRect(0, 0, 0, 10), PMRect(0, 0, 2e9, 10), PMRect(0, 0, kNaN, 10)})
+    EXPECT_EQ(geometry->SetPathBoundingBox(bad), kFailure);
+  EXPECT_EQ(first->GetBoundsInSpread().Width(), 100.0);
+  // Page items are resized by the geometry utilities, not here.
+  InterfacePtr<IGeometry> spreadLayer(made.layer, kGeometryIID);
+  EXPECT_FALSE(spreadLayer);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef rect = items->CreateRectangle(made.layer, PMRect(0, 0, 10, 10));
+  EXPECT_EQ(InterfacePtr<IGeometry>(rect, kGeometryIID)->SetPathBoundingBox(PMRect(0, 0, 50, 50)), kFailure);
+
+  const std::vector<std::pair<int32, int32>> kinds = {{Geometry::kStrokeBounds, 0}, {Geometry::kPathBounds, 1},
+                                                      {Geometry::kDefaultBounds, 1}, {7, -1}, {-1, -1}};
+  for (const auto& k : kinds) EXPECT_EQ(Geometry::ResolvePreferredBounds(k.first), k.second) << k.first;
+}
+
+TEST_F(PageLayoutTest, MarginsCommandSetsEveryPageOfItsListOrNone) {
+  const host::TestDocument made = host::NewTestDocument("M", 2, 1, 600, 800, PMRect(10, 20, 30, 40));
+  const UIDRef second(made.document.GetDataBase(), Page(made.document, 1));
+  EXPECT_EQ(MarginsOf(made.page), PMRect(10, 20, 30, 40));  // the document's
+  ASSERT_EQ(SetMargins(made.page, 1, 2, 3, 4), kSuccess);
+  EXPECT_EQ(MarginsOf(made.page), PMRect(1, 2, 3, 4));
+  EXPECT_EQ(MarginsOf(second), PMRect(10, 20, 30, 40));
+  const auto entries = host::GetJournal().OfClass(kSetPageMarginsCmdBoss);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].Line().find("margins left=1 top=2 right=3 bottom=4 flag=1"), std::string::npos) << entries[0].Line();
+
+  const std::vector<PMRect> refused = {PMRect(-1, 0, 0, 0), PMRect(0, kNaN, 0, 0), PMRect(0, 0, 2e9, 0)};
+  for (const PMRect& bad : refused)
+    EXPECT_EQ(SetMargins(made.page, bad.Left(), bad.Top(), bad.Right(), bad.Bottom()), kFailure);
+  EXPECT_EQ(SetMargins(made.spread, 5, 5, 5, 5), kFailure);  // no page
+  EXPECT_EQ(MarginsOf(made.page), PMRect(1, 2, 3, 4));
+}
+
+TEST_F(PageLayoutTest, GuidesGoOnASpreadLayerForAPageOfItsSpreadAndGoWithThePage) {
+  const UIDRef doc = host::NewTestDocument("G", 2).document;  // two spreads of one page
+  const UIDRef layer0 = host::SpreadLayerOf(doc, 0), layer1 = host::SpreadLayerOf(doc, 1);
+  ASSERT_EQ(NewGuide(layer0, kTrue, 10, Page(doc, 0)), kSuccess);
+  ASSERT_EQ(NewGuide(layer1, kFalse, -300, Page(doc, 1)), kSuccess);
+  EXPECT_EQ(NewGuide(layer0, kTrue, 10, Page(doc, 1)), kFailure);  // a page of the other spread
+  EXPECT_EQ(NewGuide(SpreadOf(doc, 0), kTrue, 10, Page(doc, 0)), kFailure);  // no spread layer
+  EXPECT_EQ(NewGuide(layer0, kTrue, kNaN, Page(doc, 0)), kFailure);
+  InterfacePtr<IGuideList> guides(doc, kGuideListIID);
+  ASSERT_EQ(guides->GetGuideCount(), 2);
+  const GuideInfo second = guides->GetNthGuide(1);
+  EXPECT_EQ(second.spreadLayer, layer1.GetUID());
+  EXPECT_EQ(second.page, Page(doc, 1));
+  EXPECT_FALSE(second.horizontal);
+  EXPECT_EQ(second.position, -300.0);
+  EXPECT_EQ(second.value1, 1);
+  EXPECT_EQ(second.value2, 0.05);
+  EXPECT_EQ(second.value3, 6);
+  EXPECT_EQ(guides->GetNthGuide(2).page, kInvalidUID);
+  EXPECT_NE(host::DescribeDocument(doc).find("  guide vertical at -300 page " + std::to_string(Page(doc, 1).Get())),
+            std::string::npos);
+
+  InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  del->SetItemList(UIDList(UIDRef(doc.GetDataBase(), Page(doc, 1))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+  ASSERT_EQ(guides->GetGuideCount(), 1);
+  EXPECT_TRUE(guides->GetNthGuide(0).horizontal);
+}
+
+TEST_F(PageLayoutTest, TransitionsBelongToSpreadsAndTakeOnlyKnownValues) {
+  const host::TestDocument made = host::NewTestDocument("T", 2);
+  InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());
+  ClassID type;
+  int32 direction = -1, speed = -1;
+  EXPECT_FALSE(transitions->GetPageTransition(made.spread, &type, &direction, &speed));
+  ASSERT_EQ(transitions->SetPageTransition(UIDList(made.spread), kWipePageTransitionBoss, 5, 20), kSuccess);
+  ASSERT_TRUE(transitions->GetPageTransition(made.spread, &type, &direction, &speed));
+  EXPECT_EQ(type, kWipePageTransitionBoss);
+  EXPECT_EQ(direction, 5);
+  EXPECT_EQ(speed, 20);
+  EXPECT_FALSE(transitions->GetPageTransition(SpreadOf(made.document, 1), &type, &direction, &speed));
+  // None is a transition too: the invalid class.
+  ASSERT_EQ(transitions->SetPageTransition(UIDList(made.spread), kInvalidClass, 0, 40), kSuccess);
+  ASSERT_TRUE(transitions->GetPageTransition(made.spread, &type, &direction, &speed));
+  EXPECT_EQ(type, kInvalidClass);
+
+  struct Bad {
+    ClassID type;
+    int32 direction, speed;
+  };
+  for (const Bad& bad : {Bad{ClassID(132551), 0, 40}, Bad{ClassID(132565), 0, 40}, Bad{kFadePageTransitionBoss, 17, 40},
+                         Bad{kFadePageTransitionBoss, -1, 40}, Bad{kFadePageTransitionBoss, 0, 1001}})
+    EXPECT_EQ(transitions->SetPageTransition(UIDList(made.spread), bad.type, bad.direction, bad.speed), kFailure)
+        << bad.type.Get() << " " << bad.direction << " " << bad.speed;
+  EXPECT_EQ(transitions->SetPageTransition(UIDList(made.page), kFadePageTransitionBoss, 0, 40), kFailure);
+  ASSERT_TRUE(transitions->GetPageTransition(made.spread, &type, &direction, &speed));
+  EXPECT_EQ(speed, 40);
+}
+
+TEST_F(PageLayoutTest, TheDocumentFileKeepsMarginsGuidesAndTransitions) {
+  const host::TestDocument made = host::NewTestDocument("F", 1);
+  ASSERT_EQ(SetMargins(made.page, 1, 2, 3, 4), kSuccess);
+  ASSERT_EQ(NewGuide(made.layer, kFalse, 12.5, made.page.GetUID()), kSuccess);
+  InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());
+  ASSERT_EQ(transitions->SetPageTransition(UIDList(made.spread), kPushPageTransitionBoss, 8, 60), kSuccess);
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const std::string path = FileRootPath() + "/layout.xml";
+  ASSERT_EQ(docs->SaveDocument(made.document, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string before = host::DescribeDocument(made.document);
+  ASSERT_EQ(docs->CloseDocument(made.document), kSuccess);
+  const UIDRef opened = docs->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(opened.IsValid());
+  const std::string after = host::DescribeDocument(opened);
+  EXPECT_EQ(before.substr(before.find('\n')), after.substr(after.find('\n')));
+  EXPECT_NE(after.find(" transition 132559 direction 8 speed 60"), std::string::npos) << after;
+  EXPECT_NE(after.find(" margins [1 2 3 4]"), std::string::npos) << after;
+  EXPECT_EQ(InterfacePtr<IGuideList>(opened, kGuideListIID)->GetNthGuide(0).position, 12.5);
+
+  // Files whose guides or transitions the commands would not have made are refused.
+  const std::string spread = R"(<Layer uid="3" name="L"/><Spread uid="4"%s><Page uid="5"/><SpreadLayer uid="6" layer="3"/></Spread>)"
+                             R"(<Spread uid="7"><Page uid="8"/><SpreadLayer uid="9" layer="3"/></Spread>)";
+  struct Case {
+    std::string spreadAttributes, rest, refusal;
+  };
+  const std::vector<Case> cases = {
+      {R"( transition="5")", "", "no page transition type"},
+      {R"( transition="132552" transitionDirection="17")", "", "transitionDirection=\"17\""},
+      {"", R"(<Guide layer="6" page="8" position="1" values="1 0.05 6 0"/>)", "a guide names no spread layer and page"},
+      {"", R"(<Guide layer="5" page="5" position="1" values="1 0.05 6 0"/>)", "a guide names no spread layer and page"},
+      {"", R"(<Guide layer="6" page="5" position="nan" values="1 0.05 6 0"/>)", "position=\"nan\""},
+      {"", R"(<Guide layer="6" page="5" position="1" values="1.5 0.05 6 0"/>)", "values are not"},
+  };
+  for (const Case& c : cases) {
+    std::string body = spread;
+    body.replace(body.find("%s"), 2, c.spreadAttributes);
+    std::string error;
+    EXPECT_FALSE(host::ReadAndCloseDocumentFile("<HostDocument version=\"1\">" + body + c.rest + "</HostDocument>", &error))
+        << c.refusal;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
+
+}  // namespace
