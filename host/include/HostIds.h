@@ -141,6 +141,10 @@ constexpr PMIID kMarginsCmdDataIID{1296};         // IMarginsCmdData of the page
 constexpr PMIID kNewGuideCmdDataIID{13058};       // INewGuideCmdData of the new-guide command
 constexpr PMIID kGuideListIID{40160};             // IGuideList, on the document
 constexpr PMIID kPageTransitionUtilsIID{132361};  // IPageTransitionUtils, on the utility boss
+constexpr PMIID kMotionPresetListIID{40161};      // IMotionPresetList, on the session's workspace
+constexpr PMIID kMotionPresetUtilsIID{132384};    // IMotionPresetUtils, on the utility boss
+constexpr PMIID kAnimationUtilsIID{132403};       // IAnimationUtils, on the utility boss
+constexpr PMIID kFormFieldUtilsIID{83255};        // IFormFieldUtils, on the utility boss
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData
@@ -219,6 +223,10 @@ constexpr ClassID kConvertShapeCmdBoss{25154};       // IConvertShapeCmdData
 constexpr ClassID kPreventManualPositioningCmdBoss{11297};  // IBoolData
 constexpr ClassID kSetPageMarginsCmdBoss{1292};      // IMarginsCmdData; items: the pages
 constexpr ClassID kNewGuideCmdBoss{13059};           // INewGuideCmdData
+constexpr ClassID kPushButtonItemBoss{83212};        // a button (IFormFieldUtils)
+constexpr ClassID kMultiStateObjectItemBoss{83416};  // a multi-state object (IFormFieldUtils)
+constexpr ClassID kMotionPresetBoss{40162};          // a motion preset, in the session's database
+constexpr ClassID kFormFieldCmdBoss{40163};          // every IFormFieldUtils change
 // Page transition types (IPageTransitionUtils; kInvalidClass: none).
 constexpr ClassID kBlindsPageTransitionBoss{132552};
 constexpr ClassID kBoxPageTransitionBoss{132553};

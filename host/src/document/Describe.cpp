@@ -108,7 +108,11 @@ void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
 void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
   const Node* n = m.Get(uid);
   if (!n) return;
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << KindName(*n) << " " << uid.Get();
+  out << std::string(static_cast<size_t>(depth) * 2, ' ')
+      << (n->cls == kMultiStateObjectItemBoss ? "multi-state object"
+          : n->cls == kPushButtonItemBoss    ? "button"
+                                             : KindName(*n))
+      << " " << uid.Get();
   if (n->kind == NodeKind::kTextColumn) {
     int32 start = 0, count = 0;
     FrameTextRange(m, uid, &start, &count);
@@ -131,6 +135,20 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     if (n->lock1 || n->lock2) out << " locked=" << n->lock1 << n->lock2;
     if (n->positionLock) out << " position-locked";
     GraphicAttributes(m, *n, out);
+  }
+  if (!n->stateNames.empty()) {
+    out << " states";
+    for (const std::u16string& name : n->stateNames) out << " \"" << Visible(name) << "\"";
+  }
+  if (!n->animation.preset.empty()) {
+    const Animation& a = n->animation;
+    out << " animation \"" << Visible(a.preset) << "\" " << Num(a.duration) << "s plays " << a.plays
+        << (a.loop ? " loop" : "") << (a.hideUntil ? " hidden-until" : "") << (a.hideAfter ? " hidden-after" : "")
+        << " ease " << a.ease << " mode " << a.mode;
+    if (!a.path.empty()) {
+      out << " path";
+      for (const PathPoint& p : a.path) out << " " << Num(p.anchor.X()) << "," << Num(p.anchor.Y());
+    }
   }
   if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
   for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";

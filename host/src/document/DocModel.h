@@ -126,6 +126,21 @@ struct Guide {
   int32 value4 = 0;
 };
 
+// The animation of a page item (set when preset is not empty); the motion path in pasteboard
+// coordinates as given.
+struct Animation {
+  std::u16string preset;
+  double duration = 1.0;
+  bool hideAfter = false;
+  bool hideUntil = false;
+  int32 plays = 1;
+  bool loop = false;
+  int32 ease = 0;
+  int32 mode = 0;
+  std::vector<PathPoint> path;
+};
+constexpr double kMaxAnimationDuration = 100000.0;  // seconds
+
 // The text-wrap record of a page item.
 struct TextWrap {
   int32 mode = 0;
@@ -181,6 +196,8 @@ struct Node {
   bool manualPositioningPrevented = false;
   std::u16string label;         // plain script label
   std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
+  Animation animation;          // preset "": none
+  std::vector<std::u16string> stateNames;  // multi-state object: one name per child (state)
 
   // Spreads.
   PMMatrix pasteboard;      // spread coordinates to pasteboard coordinates
@@ -372,6 +389,8 @@ void DeleteItem(Model& m, UID item);
 UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRect& bounds,
               const std::vector<PathPoint>& path);
 UID NewStory(Model& m);
+// Copies the item with its children into the parent (not yet among the parent's children).
+UID CopyItem(Model& m, UID item, UID parent);
 void SetTag(Node& n, const std::u16string& key, const std::u16string& value);
 std::u16string GetTag(const Node& n, const std::u16string& key);
 

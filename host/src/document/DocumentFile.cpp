@@ -153,6 +153,14 @@ void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
   }
 }
 
+void WritePoint(pugi::xml_node parent, const PathPoint& p) {
+  pugi::xml_node pt = parent.append_child("Point");
+  pt.append_attribute("type") = static_cast<int>(p.type);
+  pt.append_attribute("left") = (Num(p.left.X()) + " " + Num(p.left.Y())).c_str();
+  pt.append_attribute("anchor") = (Num(p.anchor.X()) + " " + Num(p.anchor.Y())).c_str();
+  pt.append_attribute("right") = (Num(p.right.X()) + " " + Num(p.right.Y())).c_str();
+}
+
 void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return;
@@ -162,6 +170,9 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   switch (n->kind) {
     case NodeKind::kGroup:
       out.append_attribute("kind") = "group";
+      if (n->cls == kPushButtonItemBoss) out.append_attribute("form") = "button";
+      if (n->cls == kMultiStateObjectItemBoss) out.append_attribute("form") = "states";
+      for (const std::u16string& name : n->stateNames) out.append_child("State").append_attribute("name") = Escape(name).c_str();
       break;
     case NodeKind::kTextColumn:
       out.append_attribute("kind") = "textframe";
@@ -198,13 +209,20 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
     if (n->positionLock) out.append_attribute("positionLock") = true;
     WriteGraphicAttributes(out, *n);
   }
-  for (const PathPoint& p : n->path) {
-    pugi::xml_node pt = out.append_child("Point");
-    pt.append_attribute("type") = static_cast<int>(p.type);
-    pt.append_attribute("left") = (Num(p.left.X()) + " " + Num(p.left.Y())).c_str();
-    pt.append_attribute("anchor") = (Num(p.anchor.X()) + " " + Num(p.anchor.Y())).c_str();
-    pt.append_attribute("right") = (Num(p.right.X()) + " " + Num(p.right.Y())).c_str();
+  if (!n->animation.preset.empty()) {
+    const Animation& a = n->animation;
+    pugi::xml_node an = out.append_child("Animation");
+    an.append_attribute("preset") = Escape(a.preset).c_str();
+    an.append_attribute("duration") = Num(a.duration).c_str();
+    an.append_attribute("hideAfter") = a.hideAfter;
+    an.append_attribute("hideUntil") = a.hideUntil;
+    an.append_attribute("plays") = a.plays;
+    an.append_attribute("loop") = a.loop;
+    an.append_attribute("ease") = a.ease;
+    an.append_attribute("mode") = a.mode;
+    for (const PathPoint& p : a.path) WritePoint(an, p);
   }
+  for (const PathPoint& p : n->path) WritePoint(out, p);
   WriteTags(out, *n);
   for (UID child : n->children) WriteItem(m, out, child);
 }
@@ -709,14 +727,27 @@ struct Reader {
     n->lock2 = xml.attribute("lock2").as_bool();
     n->positionLock = xml.attribute("positionLock").as_bool();
     GraphicAttributes(xml, n);
-    for (pugi::xml_node p : xml.children("Point")) {
-      PathPoint pt;
-      pt.type = static_cast<PathPoint::Type>(Int(p, "type", PathPoint::kLine, PathPoint::kCorner, PathPoint::kLine));
-      pt.anchor = Point(p, "anchor");
-      pt.left = Point(p, "left", p.attribute("anchor").as_string("0 0"));
-      pt.right = Point(p, "right", p.attribute("anchor").as_string("0 0"));
-      n->path.push_back(pt);
+    for (pugi::xml_node p : xml.children("Point")) n->path.push_back(PathPointOf(p));
+    if (pugi::xml_node an = xml.child("Animation")) {
+      Animation& a = n->animation;
+      a.preset = Unescape(an.attribute("preset").as_string());
+      if (a.preset.empty()) Refuse(Where(an) + ": no preset");
+      a.duration = Real(an, "duration", "1", 0, kMaxAnimationDuration);
+      a.hideAfter = an.attribute("hideAfter").as_bool();
+      a.hideUntil = an.attribute("hideUntil").as_bool();
+      a.plays = Int32(an, "plays", 1, 1);
+      a.loop = an.attribute("loop").as_bool();
+      a.ease = static_cast<int32>(Int(an, "ease", 0, 3, 0));
+      a.mode = static_cast<int32>(Int(an, "mode", 0, 2, 0));
+      for (pugi::xml_node p : an.children("Point")) a.path.push_back(PathPointOf(p));
     }
+    const std::string form = xml.attribute("form").as_string();
+    if (!form.empty()) {
+      if (nk != NodeKind::kGroup || (form != "button" && form != "states")) Refuse(Where(xml) + ": form=\"" + form + "\" on no group");
+      n->cls = form == "button" ? kPushButtonItemBoss : kMultiStateObjectItemBoss;
+      made[uid].first = n->cls;
+    }
+    for (pugi::xml_node st : xml.children("State")) n->stateNames.push_back(Unescape(st.attribute("name").as_string()));
     Tags(xml, n);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Item")) {
@@ -724,7 +755,19 @@ struct Reader {
       if (!ok()) return kInvalidUID;  // no deeper once refused: a refused file may nest without end
     }
     made[uid].second->children = children;
+    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->stateNames.size()
+                                                      : !made[uid].second->stateNames.empty())
+      Refuse(Where(xml) + ": a name for each state of a multi-state object, and for nothing else");
     return uid;
+  }
+
+  PathPoint PathPointOf(const pugi::xml_node& p) {
+    PathPoint pt;
+    pt.type = static_cast<PathPoint::Type>(Int(p, "type", PathPoint::kLine, PathPoint::kCorner, PathPoint::kLine));
+    pt.anchor = Point(p, "anchor");
+    pt.left = Point(p, "left", p.attribute("anchor").as_string("0 0"));
+    pt.right = Point(p, "right", p.attribute("anchor").as_string("0 0"));
+    return pt;
   }
 
   // A class id attribute that the check accepts; kInvalidClass when absent or refused.

@@ -104,6 +104,11 @@ enum DocImplId : uint32 {
   kNewGuideCmdImpl,
   kGuideListImpl,
   kPageTransitionUtilsImpl,
+  kMotionPresetListImpl,
+  kMotionPresetUtilsImpl,
+  kAnimationUtilsImpl,
+  kFormFieldUtilsImpl,
+  kFormFieldCmdImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -162,6 +167,8 @@ void RegisterImagePlacingImpls(Registrar& r);
 // Page positions, page margins and their command, guides and their command, page transitions.
 void RegisterPageLayout(Registrar& r);
 bool IsTransitionType(ClassID type);  // kInvalidClass or a page transition type
+// Motion presets, animations and form fields (Interactive.cpp).
+void RegisterInteractive(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

@@ -23,6 +23,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterPageSetup(r);
   RegisterTextResourceImpls(r);
   RegisterPageLayout(r);
+  RegisterInteractive(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
