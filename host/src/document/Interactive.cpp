@@ -7,7 +7,6 @@
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
-#include "ErrorUtils.h"
 #include "IInteractive.h"
 #include "ISession.h"
 #include "host/Journal.h"
@@ -167,8 +166,6 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
 
 // ---- Form fields ---------------------------------------------------------------------------
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
 std::u16string StateName(size_t position) {
   const std::string number = std::to_string(position + 1);
   return u"State " + std::u16string(number.begin(), number.end());
@@ -277,15 +274,13 @@ class FormFieldCmd : public Command {
 
  protected:
   void Do() override {
-    IDocCmdData* data = static_cast<IDocCmdData*>(QueryInterface(kItemAttrCmdDataIID));
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
     if (!data) return Fail();
-    data->Release();  // the command keeps its data
     DoFormField(this, data->Args(), *GetItemList());
   }
   void DoNotify() override {
-    IDocCmdData* data = static_cast<IDocCmdData*>(QueryInterface(kItemAttrCmdDataIID));
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
     if (!data) return;
-    data->Release();
     const DocCmdArgs& a = data->Args();
     IDataBase* db = a.target.GetDataBase() ? a.target.GetDataBase() : GetItemList()->GetDataBase();
     NotifyHierarchy(db, this, a.added, a.changed, a.deleted);

@@ -6,9 +6,9 @@
 
 #include "CmdUtils.h"
 #include "Command.h"
+#include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
-#include "ErrorUtils.h"
 #include "IGeometry.h"
 #include "IPageLayout.h"
 #include "host/Journal.h"
@@ -30,15 +30,6 @@ constexpr double kMaxLength = 1e9;  // points: what a document file takes
 
 bool IsMargin(double v) { return std::isfinite(v) && v >= 0 && v <= kMaxLength; }
 bool IsPosition(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxLength; }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
 
 std::string Number(double v) {
   std::ostringstream out;
