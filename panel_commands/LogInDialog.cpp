@@ -17,6 +17,7 @@
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ConfigValues.h"
+#include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/MainPanelButtons.h"
@@ -170,15 +171,17 @@ bool LogOffFromServer() {
   // "ProjectItemID" is empty now, so the project tree reloads empty.
   ReloadProjectTree(PMString());
   for (const PanelTree& tree : kPanelTrees)
-    if (tree.tree != kProjectTreeWidgetID && tree.tree != kWorkBoxTreeWidgetID) ClearTreeView(tree.panel, tree.tree);
+    if (tree.tree != kProjectTreeWidgetID && tree.tree != kWorkBoxTreeWidgetID && tree.tree != kImageViewerTreeWidgetID)
+      ClearTreeView(tree.panel, tree.tree);
   ReloadWorkBox(PMString());
+  ReloadImageViewer(PMString());
   SetLoggedOutMenu();
   UpdateMainPanelButtons(PMString());
   UpdateLibraryButtons(PMString());
   UpdateContentBrowserButtons(PMString());
   ReportNotBuilt("UpdateTemplateSectionButton");
   UpdateWorkBoxButtons(PMString());
-  ReportNotBuilt("UpdateImageViewerButtons");
+  UpdateImageViewerButtons(PMString());
   ReportNotBuilt("EnableReviewButton");
   return true;
 }

@@ -3,6 +3,7 @@
 #include "CAlert.h"
 #include "InterfacePtr.h"
 #include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/NotBuilt.h"
@@ -23,8 +24,8 @@ constexpr char kVersionText[] = "1.0";
 void RefreshAllPanels() {
   // The browsers' reloads and button updaters belong to their panels' commands.
   ReloadLibraryBrowser(PMString());
-  ReportNotBuilt("ReloadImageViewer");
-  ReportNotBuilt("UpdateImageViewerButtons");
+  ReloadImageViewer(PMString());
+  UpdateImageViewerButtons(PMString());
   ReloadExtensionBrowser(PMString());
   UpdateWorkBoxButtons(PMString());
   ReportNotBuilt("UpdateReviewButtons");
@@ -44,7 +45,7 @@ void MTActionComponent::DoAction(ActionID action) {
   } else if (action == kMTLanguageActionID) {
     if (IsLoggedIn() && SelectLanguage()) {
       ReloadProjectTree(PMString());
-      ReportNotBuilt("ReloadImageViewer");
+      ReloadImageViewer(PMString());
     }
   } else if (action == kMTLogInActionID) {
     if (LogInToServer()) {

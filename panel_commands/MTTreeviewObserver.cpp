@@ -8,10 +8,12 @@
 #include "InterfacePtr.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/IProjectTVDataModel.h"
+#include "panels/ImageViewerGrid.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
@@ -44,7 +46,7 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
   if (tree == kProjectTreeWidgetID) {
     UpdateMainPanelButtons(itemType);
   } else if (tree == kImageViewerTreeWidgetID) {
-    ReportNotBuilt("UpdateImageViewerButtons");
+    UpdateImageViewerButtons(itemType);
   } else if (tree == kWorkBoxTreeWidgetID) {
     UpdateWorkBoxButtons(itemType);
   } else if (tree == kLibraryTreeWidgetID) {
@@ -111,8 +113,8 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   if (!node) return;
   const PMString itemType = node->GetItemType();
   if (tree == kImageViewerTreeWidgetID) {
-    if (itemType.Compare(kFalse, PMString("Media folder")) == 0) ReportNotBuilt("OpenImageViewerFolder");
-    ReportNotBuilt("ShowImageViewerInfoArea");
+    if (itemType.Compare(kFalse, PMString("Media folder")) == 0) OpenImageViewerFolder();
+    ShowImageViewerInfoArea(kFalse);
   }
   SetOption(facade, "SelectedMaster", itemType);
   SetOption(facade, "SelectedItemID", itemId);

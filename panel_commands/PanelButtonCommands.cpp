@@ -6,6 +6,7 @@
 #include "InterfacePtr.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ExtensionBrowserCommands.h"
+#include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
@@ -44,6 +45,16 @@ bool RunLookupProjectOfDocument(const PMString&) {
 
 bool RunWorkflowCommandRow(const PMString&) {
   RunWorkflowCommand();
+  return true;
+}
+
+bool RunReloadImageViewer(const PMString& selectedId) {
+  ReloadImageViewer(selectedId);
+  return true;
+}
+
+bool RunShowImageViewerFind(const PMString&) {
+  ShowImageViewerFind();
   return true;
 }
 
@@ -98,8 +109,8 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", nullptr},
   {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", nullptr},
   // Image viewer: nothing recorded; the refresh passes its tree's selection.
-  {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", nullptr},
-  {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", nullptr},
+  {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
+  {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},
   // Work box.
   {WidgetID(0x14977D), KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
   {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},

@@ -1,5 +1,41 @@
 #include "panels/IVGenericPanelControlView.h"
 
+#include "InterfacePtr.h"
+#include "panels/ImageViewerGrid.h"
+#include "panels/PanelTrees.h"
+#include "plugin/IMTFacade.h"
 #include "plugin/ImplementationGlue.h"
+#include "plugin/MTFacade.h"
+#include "plugin/WidgetHelpers.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(IVGenericPanelControlView, DVHostedWidgetView)
+
+void IVGenericPanelControlView::Resize(const PMPoint& dimensions, bool16 invalidate) {
+  DVPanelView::Resize(dimensions, invalidate);
+  ScrollThumbnailGridToTop();
+  RelayoutThumbnailGrid();
+  // The information area and its two name lines reach to the panel's right edge.
+  IControlView* panel = FindPanel(kImageViewerPanelWidgetID);
+  if (!panel) return;
+  const PMReal right = panel->GetFrame().Right();
+  for (WidgetID id : {kIVInfoDisplayNameWidgetID, kIVInfoNameWidgetID, kIVInfoAreaWidgetID}) {
+    IControlView* widget = FindPanelWidget(id, kImageViewerPanelWidgetID);
+    if (!widget) continue;
+    PMRect frame = widget->GetFrame();
+    frame.Right(right);
+    widget->SetFrame(frame, kTrue);
+  }
+}
+
+void IVGenericPanelControlView::WindowShown() {
+  DVPanelView::WindowShown();
+  ScrollThumbnailGridToTop();
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (!facade) return;
+  const bool loggedIn = !facade->GetValue(PMString("Username")).IsEmpty();
+  const bool clear = facade->GetValue(PMString("ClearMediaPanel")).Compare(kFalse, PMString("true")) == 0;
+  if (loggedIn && !clear) return;
+  facade->SetValue(PMString("ClearMediaPanel"), PMString("false"));
+  ClearThumbnailGrid();
+  ShowImageViewerInfoArea(kFalse);
+}

@@ -1,5 +1,6 @@
-// IVGenericPanelControlView: control view of the image viewer's panel.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// IVGenericPanelControlView: the view of the image viewer's scrolling thumbnail panel (0x149742).
+// A resize lays the grid out again for the new width; showing the panel clears it while nobody is
+// logged in or when "ClearMediaPanel" asks for it.
 #pragma once
 
 #include "DVHostedWidgetView.h"
@@ -8,4 +9,7 @@ class IVGenericPanelControlView : public DVPanelView {
  public:
   explicit IVGenericPanelControlView(IPMUnknown* boss) : DVPanelView(boss) {}
   ~IVGenericPanelControlView() override = default;
+
+  void Resize(const PMPoint& dimensions, bool16 invalidate = kTrue) override;
+  void WindowShown() override;
 };

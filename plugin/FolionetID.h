@@ -26,6 +26,10 @@ constexpr PMIID IID_IMTDOCUMENTOBSERVER{kFolionetPrefix + 0x07};
 constexpr PMIID IID_IMTDRAWABLEPAGEITEMOBSERVER{kFolionetPrefix + 0x0A};
 // No code of the plug-in reaches the object data by its id; the resource file binds it.
 constexpr PMIID IID_IMTOBJECTDATA{kFolionetPrefix + 0x0C};
+// The image viewer: on a thumbnail cell the host's own event handler, which the cell's handler
+// forwards to; on the scrolling thumbnail panel the height of the grid's content (IIntData).
+constexpr PMIID IID_IIVDEFAULTEVENTHANDLER{kFolionetPrefix + 0x04};
+constexpr PMIID IID_IIVCONTENTHEIGHT{kFolionetPrefix + 0x06};
 
 // Classes (bosses) the plug-in defines in its resource file.
 constexpr ClassID kMTStartupShutdownBoss{kFolionetPrefix + 0x00};
@@ -165,12 +169,20 @@ constexpr ClassID kCBTreeViewBoss{kFolionetPrefix + 0x75};
 constexpr ClassID kCBFieldsTreeViewBoss{kFolionetPrefix + 0x76};
 constexpr ClassID kEBTreeViewBoss{kFolionetPrefix + 0x78};
 
+// The image viewer's scrolling thumbnail panel, its thumbnail cells (view 1304) and the plug-in's
+// picture drawn by MTPreviewHandler.
+constexpr ClassID kIVScrollPanelBoss{kFolionetPrefix + 0xE0};
+constexpr ClassID kIVCellBoss{kFolionetPrefix + 0xE1};
+constexpr ClassID kMTPreviewBoss{kFolionetPrefix + 0xE2};
+
 // Every interface and class id the plug-in defines, for checking what its resource file names.
 constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
                                            IID_IMTFACADE, IID_IMTDOCUMENTOBSERVER,
-                                           IID_IMTDRAWABLEPAGEITEMOBSERVER, IID_IMTDRAGDATA, IID_IMTOBJECTDATA};
+                                           IID_IMTDRAWABLEPAGEITEMOBSERVER, IID_IMTDRAGDATA, IID_IMTOBJECTDATA,
+                                           IID_IIVDEFAULTEVENTHANDLER, IID_IIVCONTENTHEIGHT};
 constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOptionsCmdBoss, kMTSetScriptTagCmdBoss,
                                          kMTDragDataBoss,          kMTObjectDataBoss,       kMTReplaceResponderBoss,
                                          kMTDocumentResponderBoss, kMTSettingsDialogBoss,   kMTWebHostDialogBoss,
                                          kMTConnectionsListBoxBoss, kRVTreeViewBoss,     kProjectTreeViewBoss,
-                                         kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss};
+                                         kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss,
+                                         kIVScrollPanelBoss,       kIVCellBoss,             kMTPreviewBoss};

@@ -13,22 +13,6 @@ namespace {
 
 constexpr int32 kWidgetSearchDepth = 9999;
 
-// The panel's view, no reference added; null when there is none.
-IControlView* FindPanel(WidgetID panelWidget) {
-  ISession* session = GetExecutionContextSession();
-  if (!session) return nullptr;
-  InterfacePtr<IPanelMgr> panels(session, kPanelMgrIID);
-  return panels ? panels->GetPanelFromWidgetID(panelWidget) : nullptr;
-}
-
-// The widget inside the panel of that widget id, no reference added; null when there is none.
-IControlView* FindPanelWidget(WidgetID widget, WidgetID panelWidget) {
-  IControlView* panel = FindPanel(panelWidget);
-  if (!panel) return nullptr;
-  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
-  return widgets ? widgets->FindWidget(widget, kWidgetSearchDepth) : nullptr;
-}
-
 void Enable(IControlView* view, bool16 enable) {
   if (!view) return;
   if (enable)
@@ -46,6 +30,20 @@ void Hide(IControlView* view, bool16 hide) {
 }
 
 }  // namespace
+
+IControlView* FindPanel(WidgetID panelWidget) {
+  ISession* session = GetExecutionContextSession();
+  if (!session) return nullptr;
+  InterfacePtr<IPanelMgr> panels(session, kPanelMgrIID);
+  return panels ? panels->GetPanelFromWidgetID(panelWidget) : nullptr;
+}
+
+IControlView* FindPanelWidget(WidgetID widget, WidgetID panelWidget) {
+  IControlView* panel = FindPanel(panelWidget);
+  if (!panel) return nullptr;
+  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
+  return widgets ? widgets->FindWidget(widget, kWidgetSearchDepth) : nullptr;
+}
 
 void EnablePanelWidget(WidgetID widget, bool16 enable, WidgetID panelWidget) {
   Enable(FindPanelWidget(widget, panelWidget), enable);

@@ -7,8 +7,15 @@
 #include "K2Vector.h"
 #include "PMString.h"
 
+class IControlView;
 class IPanelControlData;
 class IStringListControlData;
+
+// The panel's view, no reference added; null when there is none.
+IControlView* FindPanel(WidgetID panelWidget);
+// The widget inside the panel of that widget id (to any depth), no reference added; null when
+// there is none.
+IControlView* FindPanelWidget(WidgetID widget, WidgetID panelWidget);
 
 // Enable flag set: enabled with redraw and change notification; clear: disabled with redraw.
 void EnablePanelWidget(WidgetID widget, bool16 enable, WidgetID panelWidget);

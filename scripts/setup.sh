@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev curl
   libboost-dev libboost-regex-dev
   libpugixml-dev
+  libpng-dev libjpeg-dev
   python3
   clang libclang-rt-14-dev
 )

@@ -38,6 +38,25 @@ class DVHostedWidgetView : public CPMUnknown<IControlView> {
   void Invalidate() override {
     if (host::ui::IsWidgetBoss(this)) host::ui::InvalidateWidget(this);
   }
+  PMRect GetFrame() const override { return host::ui::WidgetFrame(this); }
+  void SetFrame(const PMRect& frame, bool16 invalidate = kTrue) override {
+    host::ui::SetWidgetFrame(this, frame, invalidate);
+  }
+  void MoveTo(const PMPoint& leftTop, bool16 invalidate = kTrue) override {
+    PMRect frame = GetFrame();
+    frame.MoveTo(leftTop);
+    SetFrame(frame, invalidate);
+  }
+  void Resize(const PMPoint& dimensions, bool16 invalidate = kTrue) override {
+    PMRect frame = GetFrame();
+    frame.SetDimensions(dimensions.X(), dimensions.Y());
+    SetFrame(frame, invalidate);
+  }
+  void SetFrameBinding(int32 binding) override { host::ui::SetWidgetFrameBinding(this, binding); }
+  int32 GetFrameBinding() const override { return host::ui::WidgetFrameBinding(this); }
+  void Hilite() override { host::ui::HiliteWidget(this, kTrue); }
+  void Unhilite() override { host::ui::HiliteWidget(this, kFalse); }
+  bool16 IsHilited() const override { return host::ui::IsWidgetHilited(this); }
 
   virtual void ReadWrite(IPMStream* stream, ImplementationID) {
     if (!stream) return;

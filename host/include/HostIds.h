@@ -452,4 +452,36 @@ constexpr ImplementationID kScriptUtilsImpl{62001};
 constexpr PMIID kScriptArgsIID{30489};          // IScriptArgs: the named arguments of script runs, utility boss
 constexpr ImplementationID kScriptArgsImpl{62002};
 
+// ==== Viewing (host/src/viewing): scrolling, events, drawing, image readers ====================
+// Numbers the plug-in names are the host's; the classes from 40950 and implementations from 63000
+// are the stand-in's own.
+constexpr PMIID kK2ServiceRegistryIID{288};     // IK2ServiceRegistry, on the session
+constexpr PMIID kScrollBarPanoramaSyncIID{1555};  // IScrollBarPanoramaSync, on the link object
+constexpr PMIID kWidgetUtilsIID{1664};          // IWidgetUtils, on the utility boss
+constexpr PMIID kWidgetStringDataIID{4103};     // IStringData on a panel widget: data it carries
+constexpr PMIID kGraphicsPortIID{5637};         // IGraphicsPort, on a view port
+constexpr PMIID kInterfaceColorsIID{8707};      // IInterfaceColors, on the session
+constexpr PMIID kImageReadFormatIID{29441};     // IImageReadFormat, on an image reader
+constexpr PMIID kImagePixelReaderIID{29454};    // IImagePixelReader, on an image reader
+constexpr PMIID kIntDataIID{40204};             // IIntData: a number kept on an object
+constexpr ServiceID kImageReadFormatService{29441};  // the image readers of the service registry
+constexpr ClassID kPanoramaChangedMessage{1951};     // a panorama's bounds changed (protocol 1554)
+constexpr ClassID kScrollBarPanoramaSyncBoss{1560};  // the link of scroll bars and a panorama
+constexpr ClassID kScrollBarWidgetBoss{40950};  // "scrollbar": a vertical scroll bar
+constexpr ClassID kViewPortBoss{40951};         // what a view draws into (IGraphicsPort)
+constexpr ClassID kPNGReaderBoss{40952};        // image reader of PNG files (libpng)
+constexpr ClassID kJPEGReaderBoss{40953};       // image reader of JPEG files (libjpeg)
+constexpr ImplementationID kIntDataImpl{63001};
+constexpr ImplementationID kDefaultEventHandlerImpl{63002};  // the host's own handler of a widget
+constexpr ImplementationID kWidgetUtilsImpl{63003};
+constexpr ImplementationID kScrollBarPanoramaSyncImpl{63004};
+constexpr ImplementationID kGraphicsPortImpl{63005};
+constexpr ImplementationID kInterfaceColorsImpl{63006};
+constexpr ImplementationID kServiceRegistryImpl{63007};
+constexpr ImplementationID kImageReaderProviderImpl{63008};
+constexpr ImplementationID kPNGReadFormatImpl{63009};
+constexpr ImplementationID kPNGPixelReaderImpl{63010};
+constexpr ImplementationID kJPEGReadFormatImpl{63011};
+constexpr ImplementationID kJPEGPixelReaderImpl{63012};
+
 #pragma GCC visibility pop

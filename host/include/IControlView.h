@@ -4,8 +4,12 @@
 #pragma once
 
 #include "IPMUnknown.h"
+#include "PMPoint.h"
 
 #pragma GCC visibility push(default)
+
+// A region of the screen to redraw; the stand-in draws whole views and passes null.
+using SysRgn = void*;
 
 class IControlView : public IPMUnknown {
  public:
@@ -25,6 +29,24 @@ class IControlView : public IPMUnknown {
   // The resource id of the icon an icon widget shows (0: none).
   virtual int32 GetRsrcID() const { return 0; }
   virtual void SetRsrcID(int32 /*iconId*/, bool16 /*invalidate*/ = kTrue) {}
+
+  // Geometry: the frame in the parent's coordinates, in points (a widget of a view resource
+  // starts with the frame the resource gives). MoveTo keeps the size, Resize the left-top corner.
+  virtual PMRect GetFrame() const { return PMRect(); }
+  virtual void SetFrame(const PMRect& /*frame*/, bool16 /*invalidate*/ = kTrue) {}
+  virtual void MoveTo(const PMPoint& /*leftTop*/, bool16 /*invalidate*/ = kTrue) {}
+  virtual void Resize(const PMPoint& /*dimensions*/, bool16 /*invalidate*/ = kTrue) {}
+  // How the frame follows its parent's resizing; the stand-in keeps the number.
+  virtual void SetFrameBinding(int32 /*binding*/) {}
+  virtual int32 GetFrameBinding() const { return 0; }
+  // Hiliting a panel hilites every widget inside it.
+  virtual void Hilite() {}
+  virtual void Unhilite() {}
+  virtual bool16 IsHilited() const { return kFalse; }
+  // The host asks the view to draw itself into the view port (host/UI.h: DrawWidget).
+  virtual void Draw(IPMUnknown* /*viewPort*/, SysRgn /*updateRegion*/) {}
+  // The window that holds the view was shown (the panel manager calls it on every widget).
+  virtual void WindowShown() {}
 };
 
 #pragma GCC visibility pop

@@ -32,6 +32,11 @@ class IPMStream {
   virtual void XferWideString(WideString& text) = 0;
   // True once a read ran past the end or read a malformed string.
   virtual bool16 HasFailed() const = 0;
+  // Raw bytes of a reading stream: copies up to count bytes and answers how many it copied (0 at
+  // the end; a short read is no failure). A stream that cannot do so answers 0.
+  virtual int32 ReadBytes(uint8* /*buffer*/, int32 /*count*/) { return 0; }
+  // Moves a reading stream to the byte position (clamped to its length); false when it cannot.
+  virtual bool16 SeekTo(int64 /*position*/) { return kFalse; }
 };
 
 namespace host {
@@ -53,6 +58,8 @@ class MemoryStream final : public IPMStream {
   void XferPMString(PMString& text) override;
   void XferWideString(WideString& text) override;
   bool16 HasFailed() const override { return fFailed ? kTrue : kFalse; }
+  int32 ReadBytes(uint8* buffer, int32 count) override;
+  bool16 SeekTo(int64 position) override;
 
   // The bytes written (or being read), and how many of them have been read.
   const std::vector<uint8>& Bytes() const { return fBytes; }

@@ -21,6 +21,13 @@ class IPanelControlData : public IPMUnknown {
   virtual IControlView* FindWidget(const WidgetID& widgetID, int32 depthSearch = 0) const = 0;
   // The index of the child, -1 when it is no direct child.
   virtual int32 GetIndex(const IControlView* widget) const = 0;
+  // Adds a view made from a view resource (CreateObject with a RsrcSpec) as the last child (at
+  // -1) or at the index; the panel then owns it. False for a view that is no such loose view.
+  virtual bool16 AddWidget(IControlView* /*widget*/, int32 /*at*/ = -1) { return kFalse; }
+  // Removes the child at the index; a child that was added is deleted with its widgets.
+  virtual void RemoveWidget(int32 /*index*/) {}
+  // Removes every child that was added (the children of the panel's own view resource stay).
+  virtual void ReleaseAll() {}
 };
 
 #pragma GCC visibility pop

@@ -4,6 +4,7 @@
 
 #include "HostTypes.h"
 #include "IDTypes.h"
+#include "IPMUnknown.h"
 #include "WLocaleSetting.h"
 
 #pragma GCC visibility push(default)
@@ -29,5 +30,13 @@ class RsrcSpec {
   RsrcID fID;
   bool16 fVisible;
 };
+
+class IDataBase;
+
+// Makes the widgets of a view resource (type kViewRsrcType) as a loose view that no panel holds
+// yet and answers the interface of its root widget, with a reference (null when there is no such
+// view). Give it to a panel with IPanelControlData::AddWidget. The database is not used: views
+// live with the session.
+IPMUnknown* CreateObject(IDataBase* db, const RsrcSpec& spec, PMIID interfaceID);
 
 #pragma GCC visibility pop

@@ -15,7 +15,7 @@ constexpr PMIID kDragDropSourceIID{40107};  // IDragDropSource
 constexpr PMIID kDragDropTargetIID{40108};  // IDragDropTarget
 constexpr PMIID kDataExchangeHandlerIID{40109};  // IDataExchangeHandler
 constexpr PMIID kDragDropTargetFlavorHelperIID{40110};  // IDragDropTargetFlavorHelper
-constexpr PMIID kPanoramaIID{40111};  // IPanorama
+constexpr PMIID kPanoramaIID{1554};  // IPanorama; also the protocol of its changes
 
 // ValidateDialogFields: no widget is invalid.
 constexpr WidgetID kDefaultWidgetId{0};

@@ -12,6 +12,7 @@
 #include "host/PlatformState.h"
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
+#include "host/UI.h"
 
 namespace host {
 
@@ -35,6 +36,9 @@ void HostTest::SetUp() {
 }
 
 void HostTest::TearDown() {
+  // Shown panels' observers hold what they attached (a scroll bar's link to its panorama); they
+  // let go when the panels close, as when the application quits.
+  ui::HideAllPanels();
   if (fCheckReferences) {
     EXPECT_EQ(HeldReferences(), fReferencesBefore) << "references still held at the end of the test:\n"
                                    << DescribeHeldReferences();

@@ -30,6 +30,7 @@
 #include "IDFile.h"
 #include "IDTypes.h"
 #include "NodeID.h"
+#include "PMPoint.h"
 #include "PMString.h"
 
 #pragma GCC visibility push(default)
@@ -52,6 +53,11 @@ struct WidgetResource {
   bool multipleSelection = false;    // a tree view's
   bool showRoot = false;             // a tree view shows its root as a row
   bool secret = false;               // an edit box whose text is never shown (a password)
+  PMRect frame;                      // in the parent's coordinates, points ("left top right bottom")
+  // How the frame follows its parent's resizing: 1 left, 2 right, 4 top, 8 bottom. Bound on both
+  // sides of a direction, the widget stretches with the parent; bound only right (or bottom), it
+  // moves with the parent's right (bottom) edge; otherwise it stays.
+  int32 binding = 0;
 };
 
 struct ViewResource {
@@ -61,6 +67,7 @@ struct ViewResource {
   ClassID classID;              // kInvalidClass: the host class of the kind
   WidgetID widgetID;            // the root widget's id
   std::string title;            // a dialog's or panel's title, a string key
+  PMRect frame;                 // the root widget's frame
   std::vector<WidgetResource> widgets;
 };
 
@@ -89,6 +96,9 @@ IControlView* GetPanel(WidgetID panelWidgetId);
 // The widget tree below the widget, one line per widget, indented by level: id, kind, text or
 // state, "disabled", "hidden"; a tree view lists its rows.
 std::string DescribeWidgetTree(const IPMUnknown* widget);
+// Hides every shown panel, as the application does when it quits: their observers let go of what
+// they attached to or hold. The test fixture does so before it counts the references still held.
+void HideAllPanels();
 // How often the widget was asked to redraw.
 int32 Invalidations(const IPMUnknown* widget);
 
@@ -131,6 +141,55 @@ void EnableWidget(const IPMUnknown* widget, bool16 enable, bool16 invalidate);
 bool16 IsWidgetVisible(const IPMUnknown* widget);
 void ShowWidget(const IPMUnknown* widget, bool16 show);
 void InvalidateWidget(const IPMUnknown* widget);
+
+bool16 IsWidgetHilited(const IPMUnknown* widget);
+// Hiliting a widget hilites the widgets inside it too.
+void HiliteWidget(const IPMUnknown* widget, bool16 hilite);
+PMRect WidgetFrame(const IPMUnknown* widget);
+void SetWidgetFrame(const IPMUnknown* widget, const PMRect& frame, bool16 invalidate);
+int32 WidgetFrameBinding(const IPMUnknown* widget);
+void SetWidgetFrameBinding(const IPMUnknown* widget, int32 binding);
+
+// ---- Geometry, mouse and wheel (host/src/viewing) ----------------------------------------------
+// Resizes the widget as the user does (the view's Resize with the new width and height).
+bool ResizeWidget(IControlView* widget, const PMPoint& dimensions);
+// A click, right click, drag or wheel turn on the widget. The event goes to the widget's event
+// handler (IEventHandler); when it has none or does not handle it, to the enclosing widget's, and
+// so on outwards. Answers false (and reports a failure) for a missing, hidden or disabled widget;
+// otherwise whether some handler handled the event.
+bool ClickWidget(IControlView* widget, bool rightButton = false, bool shiftKey = false);
+bool DragMouse(IControlView* widget);
+bool TurnWheel(IControlView* widget, int32 wheelDeltaY, bool shiftKey = false);
+// The events the host's own event handler of the widget was given, in order ("LButtonDn",
+// "RButtonDn", "MouseDrag", "MouseWheel"). It handles a click and a drag, not a wheel turn.
+std::vector<std::string> DefaultHandlerCalls(const IPMUnknown* widget);
+// A scroll bar linked to a panorama: its value is the scroll distance (minus the offset's y),
+// its maximum how far the panorama's bounds reach below the view (0 when they fit).
+int32 ScrollBarValue(IControlView* scrollBar);
+int32 ScrollBarMaximum(IControlView* scrollBar);
+// Moves the scroll bar as the user does: the linked panorama scrolls by the difference, through
+// its step constraint. False (a failure reported) for a bar without a link, hidden or disabled.
+bool MoveScrollBar(IControlView* scrollBar, int32 value);
+
+// ---- Drawing (host/src/viewing) --------------------------------------------------------------
+// One call a view made on its graphics port. "image" keeps the image record's size, its pixels
+// (24-bit RGB rows) and the origin it was drawn at (the sum of the translations in force).
+struct DrawCall {
+  std::string op;  // gsave, grestore, setrgbcolor, setlinewidth, setstrokewidth, rectpath, fill,
+                   // moveto, lineto, stroke, translate, image
+  PMReal red = 0.0, green = 0.0, blue = 0.0;  // setrgbcolor
+  PMReal width = 0.0;                           // setlinewidth, setstrokewidth
+  PMRect rect;                                  // rectpath
+  PMPoint point;                                // moveto, lineto, translate
+  PMPoint origin;                               // image
+  int32 imageWidth = 0, imageHeight = 0;        // image
+  std::vector<uint8> pixels;                    // image
+};
+// Has the view draw itself (IControlView::Draw with a fresh view port) and answers what it drew.
+std::vector<DrawCall> DrawWidget(IControlView* view);
+// The host's interface colours (IInterfaceColors); every test starts from the defaults: colour 0
+// (0.9, 0.9, 0.9), colour 3 (1, 1, 1).
+void SetInterfaceColor(int32 index, PMReal red, PMReal green, PMReal blue);
 
 // ---- Wait cursor ------------------------------------------------------------------------------
 int32 WaitCursorAcquisitions();

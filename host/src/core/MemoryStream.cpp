@@ -1,4 +1,5 @@
 // Streams over memory.
+#include <algorithm>
 #include <cstring>
 
 #include "IPMStream.h"
@@ -68,6 +69,20 @@ void MemoryStream::XferWideString(WideString& text) {
   std::u16string units = text.GetUTF16();
   XferUnits(units);
   if (fReading) text = WideString(std::move(units));
+}
+
+int32 MemoryStream::ReadBytes(uint8* buffer, int32 count) {
+  if (!fReading || !buffer || count <= 0 || fPosition >= fBytes.size()) return 0;
+  const size_t n = std::min(static_cast<size_t>(count), fBytes.size() - fPosition);
+  std::memcpy(buffer, fBytes.data() + fPosition, n);
+  fPosition += n;
+  return static_cast<int32>(n);
+}
+
+bool16 MemoryStream::SeekTo(int64 position) {
+  if (!fReading) return kFalse;
+  fPosition = position <= 0 ? 0 : std::min(static_cast<size_t>(position), fBytes.size());
+  return kTrue;
 }
 
 }  // namespace host

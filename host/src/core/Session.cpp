@@ -20,7 +20,14 @@ void RegisterSignalImplementations(ObjectModel& model);
 void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
 void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
 void RegisterScriptImplementations(ObjectModel& model);         // host/src/scripting
-void EndUserInterface();                                        // host/src/ui: dialogs, panels, views
+void EndUserInterface();  // host/src/ui: dialogs, panels, views
+namespace ui {
+void RegisterViewingImplementations(ObjectModel& model);   // host/src/viewing
+void RegisterDrawingImplementations(ObjectModel& model);   // host/src/viewing
+}  // namespace ui
+namespace images {
+void RegisterImageImplementations(ObjectModel& model);     // host/src/viewing
+}  // namespace images
 void ResetCommandState();
 void DiscardStartedServices();
 }
@@ -108,6 +115,9 @@ void StartSession() {
   RegisterMenuImplementations(model);
   RegisterDocumentModelImplementations(model);
   RegisterUserInterfaceImplementations(model);
+  ui::RegisterViewingImplementations(model);
+  ui::RegisterDrawingImplementations(model);
+  images::RegisterImageImplementations(model);
   RegisterScriptImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},

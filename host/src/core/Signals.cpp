@@ -71,6 +71,10 @@ std::vector<host::Boss*>& StartedServices() {
 
 namespace host {
 
+std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID service, PMIID interfaceID) {
+  return ClassesServing(model, service, interfaceID);
+}
+
 int32 FireSignal(ServiceID service, IPMUnknown* data) {
   ObjectModel* model = CurrentObjectModel();
   if (!model) return 0;

@@ -272,6 +272,20 @@ class PanelMgrImpl : public CPMUnknown<IPanelMgr> {
   }
 };
 
+}  // namespace
+
+void HideAllPanels() {
+  UIState* state = State();
+  if (!state) return;
+  for (auto& entry : state->panels) {
+    if (!entry.second->view->shown) continue;
+    entry.second->view->Root()->visible = false;
+    HideView(entry.second->view.get());
+  }
+}
+
+namespace {
+
 int32 gWaitCursorAcquisitions = 0;
 int32 gWaitCursorDepth = 0;
 
@@ -305,6 +319,8 @@ bool Usable(const Widget* w, std::initializer_list<const char*> kinds, const cha
 }
 
 }  // namespace
+
+bool UsableByUser(const Widget* w, const char* gesture) { return w && Usable(w, {w->kind.c_str()}, gesture); }
 
 void RegisterDialogImplementations(ObjectModel& model) {
   RegisterHostImpl<DialogImpl>(model, kDialogImpl);
@@ -459,6 +475,7 @@ void Describe(const Widget& w, int level, std::string& out) {
   }
   if (!w.enabled) out += " disabled";
   if (!w.visible) out += " hidden";
+  if (w.hilited) out += " hilited";
   out += "\n";
   for (const Widget* child : w.children) Describe(*child, level + 1, out);
 }

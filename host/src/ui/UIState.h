@@ -14,6 +14,7 @@
 #include "IDFile.h"
 #include "K2Vector.h"
 #include "NodeID.h"
+#include "PMPoint.h"
 #include "PMReal.h"
 #include "PMString.h"
 #include "host/ObjectModel.h"
@@ -50,6 +51,11 @@ struct Widget {
   K2Vector<PMString> stringList;      // host string-list data
   std::unique_ptr<TreeState> tree;    // a tree view's rows and selection
   NodeID rowNode;                     // the node of a tree row's root widget
+  PMRect frame;                       // in the parent's coordinates
+  int32 frameBinding = 0;
+  bool hilited = false;
+  std::vector<std::string> defaultHandlerCalls;      // events the host's own handler was given
+  std::vector<std::unique_ptr<ViewInstance>> added;  // views added to this panel (AddWidget)
 
   ~Widget();
 };
@@ -98,10 +104,21 @@ struct PanelInstance {
 };
 
 struct UIState {
+  // Scroll bars linked to panoramas (IScrollBarPanoramaSync), by the link object. First, so that
+  // links let go while the panels go find the list still there.
+  struct ScrollLink {
+    const void* link;
+    Widget* bar;
+    IPMUnknown* panorama;
+  };
+  std::vector<ScrollLink> scrollLinks;
   std::map<std::pair<uint32, uint32>, ViewResource> views;
   std::vector<std::unique_ptr<DialogInstance>> dialogs;
   std::vector<DialogInstance*> openDialogs;
   std::map<WidgetID, std::unique_ptr<PanelInstance>> panels;
+  // Views made from a view resource that no panel holds yet (CreateObject with a RsrcSpec).
+  std::vector<std::unique_ptr<ViewInstance>> looseViews;
+  PMReal colors[4][3] = {{0.9, 0.9, 0.9}, {0.5, 0.5, 0.5}, {0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}};
 };
 
 // The running session's state, made when first needed; null without a session.
@@ -125,6 +142,9 @@ void LayoutTree(Widget* tree);
 Widget* FindIn(const Widget* panel, WidgetID id, int32 depth);
 // Tells the widget's subject.
 void Notify(const Widget* widget, ClassID change, PMIID protocol, void* changedBy = nullptr);
+// A widget the user can reach (shown and enabled, inside shown and enabled panels); otherwise a
+// failure naming the gesture is reported.
+bool UsableByUser(const Widget* w, const char* gesture);
 std::string Hex(uint32 value);
 std::string Shown(const PMString& text);
 bool ParseNumber(const std::string& text, uint32* value);

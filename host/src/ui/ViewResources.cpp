@@ -1,6 +1,8 @@
 // The session's view resources, and the reader of the <view> elements of a plug-in resource file.
 #include <pugixml.hpp>
 
+#include <sstream>
+
 #include "UIState.h"
 
 namespace host {
@@ -46,11 +48,28 @@ bool Flag(const pugi::xml_node& node, const char* name, bool fallback, bool* val
   return true;
 }
 
-bool ReadWidget(const pugi::xml_node& node, WidgetResource* widget, std::string* fault) {
-  uint32 id = 0, parent = 0, cls = 0, state = 0;
-  if (!Number(node, "id", &id, true, fault) || !Number(node, "parent", &parent, false, fault) ||
-      !Number(node, "class", &cls, false, fault) || !Number(node, "state", &state, false, fault))
+// "left top right bottom" in points; absent: an empty frame at (0, 0).
+bool Frame(const pugi::xml_node& node, PMRect* frame, std::string* fault) {
+  pugi::xml_attribute attribute = node.attribute("frame");
+  if (!attribute) return true;
+  std::istringstream in(attribute.value());
+  double l = 0, t = 0, r = 0, b = 0;
+  std::string rest;
+  if (!(in >> l >> t >> r >> b) || (in >> rest) || r < l || b < t) {
+    *fault = std::string("<") + node.name() + "> frame=\"" + attribute.value() + "\" is no left top right bottom";
     return false;
+  }
+  *frame = PMRect(l, t, r, b);
+  return true;
+}
+
+bool ReadWidget(const pugi::xml_node& node, WidgetResource* widget, std::string* fault) {
+  uint32 id = 0, parent = 0, cls = 0, state = 0, binding = 0;
+  if (!Number(node, "id", &id, true, fault) || !Number(node, "parent", &parent, false, fault) ||
+      !Number(node, "class", &cls, false, fault) || !Number(node, "state", &state, false, fault) ||
+      !Number(node, "binding", &binding, false, fault))
+    return false;
+  widget->binding = static_cast<int32>(binding & 15);
   widget->id = WidgetID(id);
   widget->parent = WidgetID(parent);
   widget->classID = ClassID(cls);
@@ -61,6 +80,7 @@ bool ReadWidget(const pugi::xml_node& node, WidgetResource* widget, std::string*
     return false;
   }
   widget->text = node.attribute("text").value();
+  if (!Frame(node, &widget->frame, fault)) return false;
   if (!Flag(node, "enabled", true, &widget->enabled, fault) || !Flag(node, "visible", true, &widget->visible, fault) ||
       !Flag(node, "showroot", false, &widget->showRoot, fault) || !Flag(node, "secret", false, &widget->secret, fault))
     return false;
@@ -110,6 +130,7 @@ bool ReadViewResources(const IDFile& file, PluginID plugin, std::vector<ViewReso
     if (view.kind != "dialog" && view.kind != "palette" && view.kind != "panel")
       return fail("view " + std::to_string(id) + ": kind is dialog, palette or panel");
     view.title = node.attribute("title").value();
+    if (!Frame(node, &view.frame, &fault)) return fail(fault);
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       if (std::string(child.name()) != "widget")

@@ -48,6 +48,7 @@ UIState* State() {
 
 Widget::~Widget() {
   tree.reset();  // rows go before the tree view itself
+  while (!added.empty()) added.pop_back();  // added views, the last added first
   if (boss) {
     Widgets().erase(boss);
     boss->Discard();
@@ -120,7 +121,7 @@ ClassID ClassOfKind(const std::string& kind) {
       {"panel", kPanelWidgetBoss},         {"dialog", kDialogPanelBoss},       {"palette", kPalettePanelBoss},
       {"button", kButtonWidgetBoss},       {"statictext", kStaticTextWidgetBoss}, {"edittext", kEditBoxWidgetBoss},
       {"dropdown", kDropDownListWidgetBoss}, {"checkbox", kCheckBoxWidgetBoss}, {"number", kNumberEditBoxWidgetBoss},
-      {"picture", kPictureWidgetBoss},     {"treeview", kTreeViewWidgetBoss}};
+      {"picture", kPictureWidgetBoss},     {"treeview", kTreeViewWidgetBoss},  {"scrollbar", kScrollBarWidgetBoss}};
   auto it = classes.find(kind);
   return it == classes.end() ? kInvalidClass : it->second;
 }
@@ -171,6 +172,23 @@ class ControlViewImpl : public WidgetImpl<IControlView> {
       if (invalidate) ++w->invalidations;
     }
   }
+  PMRect GetFrame() const override { return WidgetFrame(this); }
+  void SetFrame(const PMRect& frame, bool16 invalidate) override { SetWidgetFrame(this, frame, invalidate); }
+  void MoveTo(const PMPoint& leftTop, bool16 invalidate) override {
+    PMRect frame = GetFrame();
+    frame.MoveTo(leftTop);
+    SetFrame(frame, invalidate);
+  }
+  void Resize(const PMPoint& dimensions, bool16 invalidate) override {
+    PMRect frame = GetFrame();
+    frame.SetDimensions(dimensions.X(), dimensions.Y());
+    SetFrame(frame, invalidate);
+  }
+  void SetFrameBinding(int32 binding) override { SetWidgetFrameBinding(this, binding); }
+  int32 GetFrameBinding() const override { return WidgetFrameBinding(this); }
+  void Hilite() override { HiliteWidget(this, kTrue); }
+  void Unhilite() override { HiliteWidget(this, kFalse); }
+  bool16 IsHilited() const override { return IsWidgetHilited(this); }
 };
 
 class PanelControlDataImpl : public WidgetImpl<IPanelControlData> {
@@ -194,6 +212,46 @@ class PanelControlDataImpl : public WidgetImpl<IPanelControlData> {
     if (!w || !child) return -1;
     auto it = std::find(w->children.begin(), w->children.end(), child);
     return it == w->children.end() ? -1 : static_cast<int32>(it - w->children.begin());
+  }
+  bool16 AddWidget(IControlView* view, int32 at) override {
+    Widget* w = W();
+    Widget* child = WidgetOf(view);
+    UIState* state = State();
+    if (!w || !child || !state || child->parent) return kFalse;
+    auto loose = std::find_if(state->looseViews.begin(), state->looseViews.end(),
+                              [&](const std::unique_ptr<ViewInstance>& v) { return v->Root() == child; });
+    if (loose == state->looseViews.end()) return kFalse;
+    std::unique_ptr<ViewInstance> instance = std::move(*loose);
+    state->looseViews.erase(loose);
+    child->parent = w;
+    instance->owner = w;
+    const size_t index = at < 0 || at > Length() ? w->children.size() : static_cast<size_t>(at);
+    w->children.insert(w->children.begin() + static_cast<std::ptrdiff_t>(index), child);
+    if (w->view && w->view->shown) ShowView(instance.get());
+    w->added.push_back(std::move(instance));
+    ++w->invalidations;
+    return kTrue;
+  }
+  void RemoveWidget(int32 index) override {
+    Widget* w = W();
+    if (!w || index < 0 || index >= Length()) return;
+    Widget* child = w->children[static_cast<size_t>(index)];
+    w->children.erase(w->children.begin() + index);
+    child->parent = nullptr;
+    auto owned = std::find_if(w->added.begin(), w->added.end(),
+                              [&](const std::unique_ptr<ViewInstance>& v) { return v->Root() == child; });
+    if (owned != w->added.end()) w->added.erase(owned);
+    ++w->invalidations;
+  }
+  void ReleaseAll() override {
+    Widget* w = W();
+    if (!w) return;
+    for (int32 i = Length() - 1; i >= 0; --i) {
+      Widget* child = w->children[static_cast<size_t>(i)];
+      if (std::any_of(w->added.begin(), w->added.end(),
+                      [&](const std::unique_ptr<ViewInstance>& v) { return v->Root() == child; }))
+        RemoveWidget(i);
+    }
   }
 };
 
@@ -385,6 +443,7 @@ std::unique_ptr<ViewInstance> BuildView(const ViewResource& resource, Widget* ow
   Widget* root = make(resource.widgetID, resource.kind, resource.classID, owner);
   if (!root) return nullptr;
   root->outerParent = outerParent;
+  root->frame = resource.frame;
   root->text = PMString(resource.title.c_str());
   for (const WidgetResource& entry : resource.widgets) {
     Widget* parent = entry.parent == kInvalidWidgetID ? root : nullptr;
@@ -403,6 +462,8 @@ std::unique_ptr<ViewInstance> BuildView(const ViewResource& resource, Widget* ow
     widget->visible = entry.visible;
     widget->state = entry.state;
     widget->secret = entry.secret;
+    widget->frame = entry.frame;
+    widget->frameBinding = entry.binding;
     for (const std::string& text : entry.entries) widget->entries.push_back(PMString(text.c_str()));
     if (widget->kind == "treeview") {
       widget->tree = std::make_unique<TreeState>();
@@ -438,11 +499,18 @@ void ShowView(ViewInstance* view) {
   if (!view || view->shown) return;
   view->shown = true;
   ForEachObserver(view, true);
+  for (size_t i = 0; i < view->widgets.size(); ++i) {
+    Widget* w = view->widgets[i].get();
+    for (auto& added : w->added) ShowView(added.get());
+    if (IControlView* control = ViewOf(w)) control->WindowShown();
+  }
 }
 
 void HideView(ViewInstance* view) {
   if (!view || !view->shown) return;
   view->shown = false;
+  for (auto& w : view->widgets)
+    for (auto& added : w->added) HideView(added.get());
   ForEachObserver(view, false);
 }
 
@@ -482,6 +550,61 @@ void ShowWidget(const IPMUnknown* widget, bool16 show) {
 }
 void InvalidateWidget(const IPMUnknown* widget) {
   if (Widget* w = WidgetOf(widget)) ++w->invalidations;
+}
+bool16 IsWidgetHilited(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w && w->hilited ? kTrue : kFalse;
+}
+namespace {
+void Hilite(Widget* w, bool on) {
+  w->hilited = on;
+  for (Widget* child : w->children) Hilite(child, on);
+}
+}  // namespace
+void HiliteWidget(const IPMUnknown* widget, bool16 hilite) {
+  if (Widget* w = WidgetOf(widget)) Hilite(w, hilite != kFalse);
+}
+PMRect WidgetFrame(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w ? w->frame : PMRect();
+}
+namespace {
+// One direction of a child's binding: stretched when bound to both sides, moved when bound to the
+// far side only.
+void Follow(int32 binding, int32 nearSide, int32 farSide, double delta, PMReal* start, PMReal* end) {
+  if (!(binding & farSide)) return;
+  if (!(binding & nearSide)) *start = *start + delta;
+  *end = *end + delta;
+}
+
+void SetFrame(Widget* w, const PMRect& frame) {
+  const double dw = double(frame.Width()) - double(w->frame.Width());
+  const double dh = double(frame.Height()) - double(w->frame.Height());
+  w->frame = frame;
+  if (dw == 0 && dh == 0) return;
+  for (Widget* child : w->children) {
+    PMReal left = child->frame.Left(), top = child->frame.Top();
+    PMReal right = child->frame.Right(), bottom = child->frame.Bottom();
+    Follow(child->frameBinding, 1, 2, dw, &left, &right);
+    Follow(child->frameBinding, 4, 8, dh, &top, &bottom);
+    const PMRect moved(left, top, right, bottom);
+    if (moved != child->frame) SetFrame(child, moved);
+  }
+}
+}  // namespace
+
+void SetWidgetFrame(const IPMUnknown* widget, const PMRect& frame, bool16 invalidate) {
+  if (Widget* w = WidgetOf(widget)) {
+    SetFrame(w, frame);
+    if (invalidate) ++w->invalidations;
+  }
+}
+int32 WidgetFrameBinding(const IPMUnknown* widget) {
+  Widget* w = WidgetOf(widget);
+  return w ? w->frameBinding : 0;
+}
+void SetWidgetFrameBinding(const IPMUnknown* widget, int32 binding) {
+  if (Widget* w = WidgetOf(widget)) w->frameBinding = binding;
 }
 
 }  // namespace host::ui

@@ -1,0 +1,31 @@
+// The host's image readers: objects of the service registry's image read service (29441). A
+// reader tells whether it can read a stream (2: yes, 0: no; the test reads from the stream's
+// current position) and decodes it into 24-bit RGB pixels.
+#pragma once
+
+#include "IPMUnknown.h"
+
+#pragma GCC visibility push(default)
+
+class IPMStream;
+
+class IImageReadFormat : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 29441 };  // kImageReadFormatIID
+  enum { kCannotRead = 0, kCanRead = 2 };
+  virtual int32 CanRead(IPMStream* stream) = 0;
+};
+
+class IImagePixelReader : public IPMUnknown {
+ public:
+  enum { kDefaultIID = 29454 };  // kImagePixelReaderIID
+  // Decodes the whole stream (from its start) into buffer, which holds height rows of width x 3
+  // bytes. With fitProportionally the image is scaled to the largest size that fits the buffer
+  // with its proportions kept (at least one pixel each way) and centred; the pixels around it
+  // are left as they are. False when the stream holds no image this reader can decode, or one
+  // larger than the reader's limit; the buffer may then be partly written.
+  virtual bool16 ReadPixels(uint8* buffer, int32 width, int32 height, IPMStream* stream,
+                            bool16 fitProportionally) = 0;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,19 @@
+// Streams over files. Approximation: a read stream reads the whole file when it is made (files of
+// at most 256 MiB) and then serves it from memory. The caller owns the stream.
+#pragma once
+
+#include "IDFile.h"
+#include "IPMStream.h"
+
+#pragma GCC visibility push(default)
+
+namespace StreamUtil {
+// Null when the file cannot be opened or read (missing, a folder, too large).
+IPMStream* CreateFileStreamRead(const IDFile& file, int32 mode = 1, uint32 creator = 0x3F3F3F3F,
+                                uint32 type = 0x3F3F3F3F);
+// The same; the real host defers reading until the first read.
+IPMStream* CreateFileStreamReadLazy(const IDFile& file, int32 mode = 1, uint32 creator = 0x3F3F3F3F,
+                                    uint32 type = 0x3F3F3F3F);
+}  // namespace StreamUtil
+
+#pragma GCC visibility pop

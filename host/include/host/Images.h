@@ -1,0 +1,35 @@
+// The stand-in's image decoding, behind its image readers (IImageReadFormat, IImagePixelReader):
+// PNG through libpng, JPEG through libjpeg, both into 24-bit RGB. Images above kMaxImagePixels
+// pixels, or wider or taller than kMaxImageSide, are refused before their pixels are decoded.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "HostTypes.h"
+
+#pragma GCC visibility push(default)
+
+namespace host::images {
+
+constexpr int64 kMaxImagePixels = 40 * 1000 * 1000;
+constexpr int32 kMaxImageSide = 30000;
+
+enum class Format { kUnknown, kPNG, kJPEG };
+// By the first bytes of the data.
+Format SniffFormat(const uint8* data, size_t size);
+// Decodes the data as the format into rows of width x 3 bytes; false (and *rgb left empty) for
+// data that is no readable image of the format, or an image above the limits. Transparent PNG
+// pixels are composed onto white.
+bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height);
+// Scales the image to the largest size that fits the buffer (width x height pixels, rows of
+// width x 3 bytes) with its proportions kept, at least one pixel each way, centred, by nearest
+// neighbour; the pixels around it stay as they are.
+void FitInto(const std::vector<uint8>& rgb, int32 imageWidth, int32 imageHeight, uint8* buffer, int32 width,
+             int32 height);
+// How many images the image readers decoded into a buffer since the process started.
+int32 DecodedCount();
+
+}  // namespace host::images
+
+#pragma GCC visibility pop

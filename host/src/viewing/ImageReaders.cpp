@@ -1,0 +1,250 @@
+// Image readers: PNG (libpng) and JPEG (libjpeg) as objects of the image read service, the
+// service registry that lists them, and file read streams.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "CServiceProvider.h"
+#include "IImageReadFormat.h"
+#include "IK2ServiceRegistry.h"
+#include "IObjectModel.h"
+#include "StreamUtil.h"
+#include "host/Images.h"
+#include "host/ObjectModel.h"
+#include "host/Session.h"
+
+namespace host {
+std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID service, PMIID interfaceID);  // Signals.cpp
+}
+
+namespace host::images {
+namespace {
+
+int32 gDecoded = 0;
+
+bool Fits(uint64 width, uint64 height) {
+  return width > 0 && height > 0 && width <= static_cast<uint64>(kMaxImageSide) &&
+         height <= static_cast<uint64>(kMaxImageSide) && width * height <= static_cast<uint64>(kMaxImagePixels);
+}
+
+bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (!Fits(image.width, image.height)) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  rgb->assign(PNG_IMAGE_SIZE(image), 0);
+  const png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, rgb->data(), 0, nullptr)) {
+    png_image_free(&image);
+    rgb->clear();
+    return false;
+  }
+  *width = static_cast<int32>(image.width);
+  *height = static_cast<int32>(image.height);
+  return true;
+}
+
+// libjpeg reports errors through error_exit, which must not return: it jumps back to the decoder.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void JpegQuiet(j_common_ptr) {}
+
+// A progressive file may hold any number of scans, each a full pass over the image: more than
+// this many is refused, so that a small file cannot keep the decoder busy for minutes.
+constexpr int kMaxJpegScans = 256;
+void JpegProgress(j_common_ptr info) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMaxJpegScans) JpegFail(info);
+}
+
+bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  jpeg_progress_mgr progress;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFail;
+  errors.manager.output_message = JpegQuiet;
+  progress.progress_monitor = JpegProgress;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    rgb->clear();
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  info.progress = &progress;
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !Fits(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3 || !Fits(info.output_width, info.output_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  const size_t stride = static_cast<size_t>(info.output_width) * 3;
+  rgb->assign(stride * info.output_height, 0);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = rgb->data() + static_cast<size_t>(info.output_scanline) * stride;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  *width = static_cast<int32>(info.output_width);
+  *height = static_cast<int32>(info.output_height);
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+Format SniffFormat(const uint8* data, size_t size) {
+  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return Format::kPNG;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::kJPEG;
+  return Format::kUnknown;
+}
+
+bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+  rgb->clear();
+  if (!data || SniffFormat(data, size) != format) return false;
+  if (format == Format::kPNG) return DecodePNG(data, size, rgb, width, height);
+  if (format == Format::kJPEG) return DecodeJPEG(data, size, rgb, width, height);
+  return false;
+}
+
+void FitInto(const std::vector<uint8>& rgb, int32 imageWidth, int32 imageHeight, uint8* buffer, int32 width,
+             int32 height) {
+  if (!buffer || width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0 ||
+      rgb.size() < static_cast<size_t>(imageWidth) * static_cast<size_t>(imageHeight) * 3)
+    return;
+  const double scale = std::min(double(width) / imageWidth, double(height) / imageHeight);
+  const int32 w = std::max(1, std::min(width, static_cast<int32>(imageWidth * scale + 0.5)));
+  const int32 h = std::max(1, std::min(height, static_cast<int32>(imageHeight * scale + 0.5)));
+  const int32 left = (width - w) / 2;
+  const int32 top = (height - h) / 2;
+  for (int32 y = 0; y < h; ++y) {
+    const int32 sy = std::min(imageHeight - 1, static_cast<int32>((y + 0.5) * imageHeight / h));
+    uint8* out = buffer + (static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(left)) * 3;
+    for (int32 x = 0; x < w; ++x) {
+      const int32 sx = std::min(imageWidth - 1, static_cast<int32>((x + 0.5) * imageWidth / w));
+      const uint8* in = rgb.data() + (static_cast<size_t>(sy) * static_cast<size_t>(imageWidth) + static_cast<size_t>(sx)) * 3;
+      std::memcpy(out + static_cast<size_t>(x) * 3, in, 3);
+    }
+  }
+}
+
+int32 DecodedCount() { return gDecoded; }
+
+namespace {
+
+// The whole of a stream from its start.
+std::vector<uint8> ReadAll(IPMStream* stream) {
+  std::vector<uint8> bytes;
+  if (!stream || !stream->SeekTo(0)) return bytes;
+  uint8 chunk[65536];
+  for (int32 n; (n = stream->ReadBytes(chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  return bytes;
+}
+
+template <Format F>
+class ReadFormatImpl : public CPMUnknown<IImageReadFormat> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 CanRead(IPMStream* stream) override {
+    uint8 head[8] = {};
+    const int32 n = stream ? stream->ReadBytes(head, sizeof head) : 0;
+    return n > 0 && SniffFormat(head, static_cast<size_t>(n)) == F ? kCanRead : kCannotRead;
+  }
+};
+
+template <Format F>
+class PixelReaderImpl : public CPMUnknown<IImagePixelReader> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  bool16 ReadPixels(uint8* buffer, int32 width, int32 height, IPMStream* stream, bool16) override {
+    if (!buffer || width <= 0 || height <= 0) return kFalse;
+    const std::vector<uint8> bytes = ReadAll(stream);
+    std::vector<uint8> rgb;
+    int32 w = 0, h = 0;
+    if (!Decode(F, bytes.data(), bytes.size(), &rgb, &w, &h)) return kFalse;
+    FitInto(rgb, w, h, buffer, width, height);
+    ++gDecoded;
+    return kTrue;
+  }
+};
+
+class ImageReaderProvider : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kImageReadFormatService; }
+};
+
+class ServiceRegistryImpl : public CPMUnknown<IK2ServiceRegistry> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetServiceProviderCount(ServiceID service) override {
+    ObjectModel* model = CurrentObjectModel();
+    return model ? static_cast<int32>(ServiceProviderClasses(*model, service, kServiceProviderIID).size()) : 0;
+  }
+  IK2ServiceProvider* QueryNthServiceProvider(ServiceID service, int32 n) override {
+    ObjectModel* model = CurrentObjectModel();
+    if (!model || n < 0) return nullptr;
+    const std::vector<ClassID> classes = ServiceProviderClasses(*model, service, kServiceProviderIID);
+    if (static_cast<size_t>(n) >= classes.size()) return nullptr;
+    return static_cast<IK2ServiceProvider*>(model->CreateObject(classes[static_cast<size_t>(n)], kServiceProviderIID));
+  }
+};
+
+}  // namespace
+
+void RegisterImageImplementations(ObjectModel& model) {
+  RegisterHostImpl<ImageReaderProvider>(model, kImageReaderProviderImpl);
+  RegisterHostImpl<ReadFormatImpl<Format::kPNG>>(model, kPNGReadFormatImpl);
+  RegisterHostImpl<PixelReaderImpl<Format::kPNG>>(model, kPNGPixelReaderImpl);
+  RegisterHostImpl<ReadFormatImpl<Format::kJPEG>>(model, kJPEGReadFormatImpl);
+  RegisterHostImpl<PixelReaderImpl<Format::kJPEG>>(model, kJPEGPixelReaderImpl);
+  RegisterHostImpl<ServiceRegistryImpl>(model, kServiceRegistryImpl);
+  const InterfaceBinding provider{kServiceProviderIID, kImageReaderProviderImpl};
+  model.DefineClass({kPNGReaderBoss, kInvalidClass,
+                     {provider, {kImageReadFormatIID, kPNGReadFormatImpl}, {kImagePixelReaderIID, kPNGPixelReaderImpl}}});
+  model.DefineClass({kJPEGReaderBoss, kInvalidClass,
+                     {provider, {kImageReadFormatIID, kJPEGReadFormatImpl}, {kImagePixelReaderIID, kJPEGPixelReaderImpl}}});
+  model.AddInterfaces(kSessionBoss, {{kK2ServiceRegistryIID, kServiceRegistryImpl}});
+}
+
+}  // namespace host::images
+
+namespace StreamUtil {
+
+IPMStream* CreateFileStreamRead(const IDFile& file, int32, uint32, uint32) {
+  constexpr std::streamoff kMaxFileBytes = std::streamoff(256) * 1024 * 1024;
+  std::ifstream in(file.GetSysPath(), std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxFileBytes) return nullptr;
+  std::vector<uint8> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+  return new host::MemoryStream(std::move(bytes));
+}
+
+IPMStream* CreateFileStreamReadLazy(const IDFile& file, int32 mode, uint32 creator, uint32 type) {
+  return CreateFileStreamRead(file, mode, creator, type);
+}
+
+}  // namespace StreamUtil

@@ -1,0 +1,286 @@
+#include "panels/ImageViewerGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "AcquireWaitCursor.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IColor.h"
+#include "IControlView.h"
+#include "IDocumentCommands.h"
+#include "IIntData.h"
+#include "IPanelControlData.h"
+#include "IPanorama.h"
+#include "IPictureData.h"
+#include "ISubject.h"
+#include "ITextControlData.h"
+#include "InterfacePtr.h"
+#include "RsrcSpec.h"
+#include "StreamUtil.h"
+#include "WidgetBaseIds.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/Downloads.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+IControlView* FindViewerWidget(WidgetID widget) { return FindPanelWidget(widget, kImageViewerPanelWidgetID); }
+
+// The cell's own widget with the id: the cell itself when it is the cell's root.
+IControlView* FindInCell(IControlView* cell, WidgetID widget) {
+  if (!cell) return nullptr;
+  if (cell->GetWidgetID() == widget) return cell;
+  InterfacePtr<IPanelControlData> parts(cell, kPanelControlDataIID);
+  return parts ? parts->FindWidget(widget, 9999) : nullptr;
+}
+
+void SetContentHeight(int32 height) {
+  InterfacePtr<IIntData> content(FindViewerWidget(kIVScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
+  if (content) content->Set(height);
+}
+
+}  // namespace
+
+void ScrollThumbnailGridToTop() {
+  InterfacePtr<IPanorama> panorama(FindViewerWidget(kIVScrollPanelWidgetID), kPanoramaIID);
+  if (!panorama) return;
+  InterfacePtr<ISubject> subject(panorama, kSubjectIID);
+  if (subject) subject->ModelChange(kPanoramaChangedMessage, kPanoramaIID, nullptr);
+  panorama->ScrollTo_neg(PMPoint(0.0, 0.0), kTrue);
+}
+
+namespace {
+
+PMString Joined(const PMString& folder, const PMString& name) {
+  IDFile path(folder);
+  FileUtils::AppendPath(&path, name);
+  return FileUtils::SysFileToPMString(path);
+}
+
+// The image cache folder, made when missing; "" when the options name none that is safe.
+PMString ImageCacheFolder() {
+  const PMString projectFolder = Option("ProjectFolder");
+  const PMString serverHost = Option("ServerHost");
+  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return PMString();
+  const PMString folder = Joined(Joined(projectFolder, serverHost), PMString("ImageViewer"));
+  if (!FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue)) return PMString();
+  return folder;
+}
+
+PMString Translated(const char* key) {
+  PMString text(key);
+  text.Translate();
+  return text;
+}
+
+}  // namespace
+
+int32 ThumbnailGridColumns(PMReal containerWidth, PMReal cellWidth) {
+  const double pitch = double(cellWidth) + kIVGridSpacing;
+  if (pitch <= 0) return 1;
+  const double columns = std::floor((double(containerWidth) - kIVGridSpacing) / pitch);
+  return columns < 1 ? 1 : static_cast<int32>(std::min(columns, 1.0e6));
+}
+
+PMPoint ThumbnailCellOrigin(int32 index, int32 columns, PMReal cellWidth, PMReal cellHeight) {
+  if (columns < 1) columns = 1;
+  const int32 column = index % columns;
+  const int32 row = index / columns;
+  return PMPoint(column * (double(cellWidth) + kIVGridSpacing) + kIVGridSpacing,
+                 row * (double(cellHeight) + kIVGridSpacing) + kIVGridSpacing);
+}
+
+PMString FindCachedImageFile(const PMString& base) {
+  static const char* const kExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
+  for (const char* extension : kExtensions) {
+    const IDFile file(base + PMString(extension));
+    if (FileUtils::DoesFileExist(file) && !FileUtils::IsDirectory(file)) return FileUtils::SysFileToPMString(file);
+  }
+  return PMString();
+}
+
+PMString FindCachedThumbnail(const PMString& mediaId) {
+  if (!downloads::IsSafePathComponent(mediaId)) return PMString();
+  const PMString folder = ImageCacheFolder();
+  if (folder.IsEmpty()) return PMString();
+  return FindCachedImageFile(Joined(folder, mediaId + PMString("_th")));
+}
+
+bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMString& caption) {
+  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
+  if (!cells) return false;
+  // The file is opened before the cell is made, so that an unreadable file leaves nothing behind.
+  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamReadLazy(IDFile(file), 1, 0x3F3F3F3F, 0x3F3F3F3F));
+  if (!stream) return false;
+  const int32 index = cells->Length();
+  InterfacePtr<IControlView> cell(static_cast<IControlView*>(::CreateObject(
+      nullptr, RsrcSpec(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kIVCellViewRsrcID),
+      kControlViewIID)));
+  if (!cell) return false;
+  InterfacePtr<IStringData> id(FindInCell(cell, kIVCellWidgetID), kWidgetStringDataIID);
+  if (id) id->Set(mediaId);
+  InterfacePtr<ITextControlData> text(FindInCell(cell, kIVCellCaptionWidgetID), kTextControlDataIID);
+  if (text) {
+    PMString shown = caption;
+    shown.SetTranslatable(kFalse);
+    text->SetString(shown, kTrue, kFalse);
+  }
+  InterfacePtr<IPictureData> picture(FindInCell(cell, kIVCellPictureWidgetID), kPictureDataIID);
+  if (picture) picture->SetPictureFile(file);
+  if (!cells->AddWidget(cell)) return false;
+
+  PMRect grid = container->GetFrame();
+  const PMRect frame = cell->GetFrame();
+  const int32 columns = ThumbnailGridColumns(grid.Width(), frame.Width());
+  cell->MoveTo(ThumbnailCellOrigin(index, columns, frame.Width(), frame.Height()), kTrue);
+  cell->SetFrameBinding(1);
+  grid.Bottom(grid.Top() + cell->GetFrame().Bottom() + kIVGridSpacing);
+  container->SetFrame(grid, kTrue);
+  return true;
+}
+
+void RelayoutThumbnailGrid() {
+  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
+  if (!cells || cells->Length() == 0) return;
+  PMRect grid = container->GetFrame();
+  for (int32 i = 0; i < cells->Length(); ++i) {
+    IControlView* cell = cells->GetWidget(i);
+    if (!cell) continue;
+    const PMRect frame = cell->GetFrame();
+    const int32 columns = ThumbnailGridColumns(grid.Width(), frame.Width());
+    cell->MoveTo(ThumbnailCellOrigin(i, columns, frame.Width(), frame.Height()), kTrue);
+    cell->SetFrameBinding(1);
+    grid.Bottom(grid.Top() + cell->GetFrame().Bottom() + kIVGridSpacing);
+  }
+  container->SetFrame(grid, kTrue);
+  SetContentHeight(static_cast<int32>(grid.Height()));
+  ScrollThumbnailGridToTop();
+}
+
+void ClearThumbnailGrid() {
+  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
+  if (!cells) return;
+  cells->ReleaseAll();
+  // The container shrinks to its top: a fill that shows nothing leaves nothing to scroll over.
+  PMRect grid = container->GetFrame();
+  grid.Bottom(grid.Top());
+  container->SetFrame(grid, kTrue);
+  SetContentHeight(0);
+  ScrollThumbnailGridToTop();
+}
+
+void ClearGridSelection() {
+  InterfacePtr<IPanelControlData> cells(FindViewerWidget(kIVGridWidgetID), kPanelControlDataIID);
+  if (!cells) return;
+  for (int32 i = 0; i < cells->Length(); ++i) {
+    IControlView* cell = cells->GetWidget(i);
+    IControlView* caption = FindInCell(cell, kIVCellCaptionWidgetID);
+    if (caption && caption->IsHilited()) {
+      cell->Unhilite();
+      cell->Invalidate();
+    }
+  }
+}
+
+int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
+  AcquireWaitCursor wait;
+  ClearThumbnailGrid();
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString list =
+      searchText.IsEmpty() ? client->GetImagesIDsNames(folderId) : client->SearchImagesIdsAndNames(folderId, searchText);
+  if (list.IsEmpty()) return 0;
+  int32 shown = 0;
+  for (const PMString& entry : SplitString(list, PMString(";"))) {
+    if (entry.IsEmpty() || entry.IndexOf(PMString("|")) < 0) continue;
+    const K2Vector<PMString> pieces = SplitString(entry, PMString("|"));
+    const PMString id = pieces.empty() ? PMString() : pieces[0];
+    // An id without a name piece is captioned with the id.
+    const PMString name = pieces.size() > 1 && !pieces[1].IsEmpty() ? pieces[1] : id;
+    // The id names a file of the cache: an id that is no plain file name is never looked up nor
+    // downloaded.
+    if (!downloads::IsSafePathComponent(id)) continue;
+    const PMString cached = FindCachedThumbnail(id);
+    bool added = false;
+    if (cached.IsEmpty()) {
+      PMString caption;
+      const PMString file = client->DownloadMediaItemThumbNail(id, PMString("ImageViewer"), caption);
+      if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), id, caption);
+    } else {
+      added = AddThumbnailCell(IDFile(cached), id, name);
+    }
+    if (added) ++shown;
+  }
+  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  if (container) {
+    SetContentHeight(static_cast<int32>(container->GetFrame().Height()));
+    ScrollThumbnailGridToTop();
+    container->MoveTo(PMPoint(0.0, 0.0), kTrue);
+  }
+  return shown;
+}
+
+void ShowImageInfo(const PMString& mediaId) {
+  ServiceClient* client = GetPanelServiceClient();
+  struct Line {
+    WidgetID widget;
+    const char* label;
+    const char* separator;
+    PMString value;
+  };
+  PMString size = client->GetDataFieldValue(mediaId, PMString("Size"));
+  if (!size.IsEmpty()) size.Append(PMString(" ") + Translated(kFolionetStringPrefix "kIVImageInfoBytes"));
+  const Line lines[] = {
+      {kIVInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId)},
+      {kIVInfoDisplayNameWidgetID, kFolionetStringPrefix "kMTItemDisplayNameStringKey", ": ",
+       client->GetItemDisplayNameByID(mediaId)},
+      {kIVInfoDimensionsWidgetID, kFolionetStringPrefix "kIVImageInfoSizeDimensions", " ",
+       client->GetDataFieldValue(mediaId, PMString("Dimensions"))},
+      {kIVInfoFormatWidgetID, kFolionetStringPrefix "kIVImageInfoFormat", " ",
+       client->GetDataFieldValue(mediaId, PMString("Mime Type"))},
+      {kIVInfoSizeWidgetID, kFolionetStringPrefix "kIVImageInfoSize", " ", size},
+  };
+  ITextControlData* texts[5] = {};
+  for (size_t i = 0; i < 5; ++i) {
+    IControlView* widget = FindViewerWidget(lines[i].widget);
+    texts[i] = widget ? static_cast<ITextControlData*>(widget->QueryInterface(kTextControlDataIID)) : nullptr;
+  }
+  const bool complete = std::all_of(std::begin(texts), std::end(texts), [](ITextControlData* t) { return t != nullptr; });
+  for (size_t i = 0; i < 5; ++i) {
+    if (complete) {
+      PMString text = Translated(lines[i].label);
+      text.Append(PMString(lines[i].separator));
+      if (!lines[i].value.IsEmpty()) text.Append(lines[i].value);
+      text.SetTranslatable(kFalse);
+      texts[i]->SetString(text, kTrue, kFalse);
+    }
+    if (texts[i]) texts[i]->Release();
+  }
+}
+
+void ShowInfoPreview(const IDFile& file) {
+  IControlView* picture = FindViewerWidget(kIVInfoPictureWidgetID);
+  InterfacePtr<IBoolData> reload(picture, kBoolDataIID);
+  InterfacePtr<IPictureData> data(picture, kPictureDataIID);
+  if (reload) reload->Set(kTrue);
+  if (data) data->SetPictureFile(file);
+  if (picture) picture->Invalidate();
+}
+
+void ShowImageViewerInfoArea(bool16 show) {
+  HidePanelWidget(kIVInfoAreaWidgetID, show ? kFalse : kTrue, kImageViewerPanelWidgetID);
+}

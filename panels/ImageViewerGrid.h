@@ -1,0 +1,63 @@
+// The image viewer panel's thumbnail grid, its information area and the local image cache: the
+// grid is filled from the server's media list of a folder (or a search in it), each thumbnail a
+// cell made from view resource 1304 that keeps its media item id; clicking a cell shows the
+// information area with the image and the item's name, size and format.
+#pragma once
+
+#include "IDFile.h"
+#include "IDTypes.h"
+#include "PMPoint.h"
+#include "PMString.h"
+#include "plugin/FolionetID.h"
+
+// Widgets of the image viewer panel (kImageViewerPanelWidgetID).
+constexpr WidgetID kIVScrollPanelWidgetID{0x149742};
+constexpr WidgetID kIVInfoAreaWidgetID{0x149743};
+constexpr WidgetID kIVGridWidgetID{0x149745};
+constexpr WidgetID kIVScrollBarWidgetID{0x149746};
+constexpr WidgetID kIVInfoPictureWidgetID{0x149747};
+constexpr WidgetID kIVCellWidgetID{0x149749};
+constexpr WidgetID kIVCellPictureWidgetID{0x14974B};
+constexpr WidgetID kIVCellCaptionWidgetID{0x14974C};
+constexpr WidgetID kIVRefreshButtonWidgetID{0x14974D};
+constexpr WidgetID kIVFindButtonWidgetID{0x149751};
+constexpr WidgetID kIVInfoNameWidgetID{0x149923};
+constexpr WidgetID kIVInfoDisplayNameWidgetID{0x149924};
+constexpr WidgetID kIVInfoDimensionsWidgetID{0x149925};
+constexpr WidgetID kIVInfoFormatWidgetID{0x149926};
+constexpr WidgetID kIVInfoSizeWidgetID{0x149927};
+// The view resource of one thumbnail cell.
+constexpr int32 kIVCellViewRsrcID = 1304;
+
+// Grid geometry, in points: cells sit 5 points apart and 5 points from the container's edges.
+constexpr int32 kIVGridSpacing = 5;
+// How many cells fit side by side in a container that wide; at least one, so that a container
+// narrower than a cell still lays its cells out (one below the other).
+int32 ThumbnailGridColumns(PMReal containerWidth, PMReal cellWidth);
+// The left-top corner of the cell with that index (0: the first).
+PMPoint ThumbnailCellOrigin(int32 index, int32 columns, PMReal cellWidth, PMReal cellHeight);
+
+// Empties the grid and fills it with the thumbnails of the folder's media items (the search text
+// empty) or of those the server finds for the text in the folder. Answers the number of
+// thumbnails shown: 0 when the list names no item or no thumbnail could be shown.
+int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText);
+// Appends a cell showing the file, keeping the media item id, captioned; false (nothing added)
+// when the file cannot be opened or the grid is missing.
+bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMString& caption);
+void RelayoutThumbnailGrid();
+// Tells the scrolling panel's observers that its bounds changed and scrolls it to the top.
+void ScrollThumbnailGridToTop();
+void ClearThumbnailGrid();
+void ClearGridSelection();
+
+void ShowImageInfo(const PMString& mediaId);
+void ShowInfoPreview(const IDFile& file);
+// Shows (flag set) or hides the information area.
+void ShowImageViewerInfoArea(bool16 show);
+
+// base + ".jpg", ".jpeg", ".png" or ".gif", the first that names an existing file; "" for none.
+PMString FindCachedImageFile(const PMString& base);
+// The cached thumbnail of the media item ("<ProjectFolder>/<ServerHost>/ImageViewer/<id>_th.*"),
+// making the cache folder when it is missing; "" when there is none, or when the media id or the
+// server host is no plain folder or file name (they come from the server and the log-in).
+PMString FindCachedThumbnail(const PMString& mediaId);
