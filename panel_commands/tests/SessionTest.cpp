@@ -92,7 +92,8 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_EQ(Str(GetTreeRootId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)), "library");
   EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)), "content");
   EXPECT_EQ(Str(GetTreeRootId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "extensions");
-  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "ReloadImageViewer"),
+  EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
+  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "UpdateReviewButtons"),
             NotBuiltReports().end());
 }
 
