@@ -534,27 +534,6 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   return standing;
 }
 
-void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& element) {
-  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!column || !xml) return;
-  const UIDRef story(frame.GetDataBase(), column->GetTextModelUID());
-  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  InterfacePtr<ITextModel> model(story, kTextModelIID);
-  if (!commands || !model) return;
-  int32 position = model->TotalLength() - 1;
-  const auto insert = [&](const WideString& text) {
-    if (text.IsEmpty()) return;
-    InterfacePtr<ICommand> command(commands->InsertCmd(position, text));
-    if (command && CmdUtils::ProcessCommand(command) == kSuccess) position += text.CharCount();
-  };
-  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
-    if (i > 0) insert(WideString(std::u16string(1, kTextChar_CR)));
-    insert(WideString(GetXmlElementText(xml->GetNthChild(i))));
-  }
-  ApplyInsLckAttribute(story, element);
-}
-
 PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const {
   if (!Resolves(element)) return PMRect();
   const PMReal x = ParseMeasurement(fLengthsInMillimetres, Value(element, "X"));

@@ -95,9 +95,63 @@ class PageContentBuilder {
   // path given (no search by file name). Answers the frame that stands: the frame when nothing
   // was deleted, the rebuilt frame, or kInvalidUIDRef.
   UIDRef RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
-  // Inserts the plain text of each child of the element at the end of the frame's story, a
-  // carriage return between two children, then applies InsLck to the story.
+  // Reads each child of the element as a paragraph (ReadParagraph) at the end of the frame's
+  // story, before its end-of-story character, a carriage return between two, then applies InsLck.
   void FillStory(const UIDRef& frame, const XMLReference& element);
+
+  // ---- Story text ----
+  // Every reader takes the story (its text model), the element and the position where it starts
+  // inserting, and answers the position just after what it inserted (the position given when it
+  // inserted nothing). Text the story refuses moves the position not at all.
+  //
+  // A ParagraphStyle element (exact tag): its text in its paragraph style (Style, "Default" when
+  // absent or empty, made when the document lacks it; a style that cannot be had drops the
+  // paragraph) and the root character style, its CharacterStyle, Format, SpecialCharacter,
+  // InsertVar, Inline, Table and HyperlinkTextSource children where they stand; the paragraph's
+  // Format runs are applied after all of it is in, in the order met.
+  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position);
+  // Where the Format runs of one paragraph start and end, and their elements, in the order met.
+  struct PendingFormats {
+    std::vector<int32> starts;
+    std::vector<int32> ends;
+    std::vector<XMLReference> elements;
+  };
+  // A CharacterStyle run: its text in the paragraph's style and the run's own (made when
+  // missing); its Format runs go to the paragraph's list; a nested CharacterStyle is skipped.
+  int32 ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
+                              PendingFormats& formats, int32 position);
+  // A Format run: its text without styles (the formatting comes later from its record).
+  int32 ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle, int32 position);
+  // A SpecialCharacter: Type looked up in the special-character table (exact keys, table
+  // order), "1396927554" the column break, any other Type inserted as its own text.
+  int32 ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
+                             UID& characterStyle, int32 position);
+  // A column break through the host's break-character command: position + 1 when it succeeded.
+  int32 InsertSpecialCharacterCode(const UIDRef& story, int32 position);
+  // An InsertVar with a non-empty Name: a custom text variable (Value its contents) and one
+  // instance character in the two styles.
+  int32 ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
+                         UID& characterStyle, int32 position);
+  // A HyperlinkTextSource: its text, and with a non-empty URL a text source over it, a URL
+  // destination and the hyperlink joining them, all named Name (the URL when absent), the
+  // source in character style Style ("Hyperlink"; none when neither exists).
+  int32 ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position);
+  // Inserts the text with the styles (each unless kInvalidUID) in one command sequence.
+  int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle, UID& characterStyle,
+                         int32 position);
+  // The text at position 0 in the paragraph style of that name (made when missing and the name
+  // is not empty) and the root character style; 0 when the style cannot be had.
+  int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text);
+  // Inserts the text at the position (not moved) through the text model's insert command: the
+  // host's error code; 1 without a text model, and without inserting at a position between the
+  // two halves of a surrogate pair. An empty text inserts nothing and succeeds.
+  static ErrorCode InsertText(const UIDRef& story, const PMString& text, int32& position);
+  // Applies the Format element's attributes over (start, end) of the story in one command, also
+  // when it sets none.
+  void ApplyCharacterFormat(const UIDRef& story, int32 start, int32 end, const XMLReference& element);
+  // An Inline element (exact tag) after its anchor character (position is just after it): an
+  // anchored frame with the element's anchoring, size, styles and content; answers the position.
+  int32 BuildInlineObject(const UIDRef& story, const XMLReference& element, int32 position);
 
   // Builds the children of the element (Grid children included) that carry a non-negative
   // Z-Index, lowest first; equal indexes in element-reference order.
@@ -156,6 +210,13 @@ class PageContentBuilder {
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
   void ForgetFrame(const UIDRef& frame);
+  // The content walk of the story readers: text ranges inserted as the container inserts them,
+  // the children it reads by their readers; formats collects the paragraph's Format runs.
+  enum class Container { kParagraph, kRun, kFormat };
+  int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,
+                    UID characterStyle, PendingFormats* formats, int32 position);
+  // The element's own text inserted plain, each range in its own command sequence; children skipped.
+  int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
                   const std::vector<int>& steps);
 

@@ -373,6 +373,35 @@ constexpr ClassID kCustomTextVariableType{0xCAA3};   // the custom-text variable
 constexpr ClassID kTextVariableInstanceBoss{51812};
 constexpr ClassID kAddTextVariableCmdBoss{40512};    // ITextVariableUtils::AddVariable
 constexpr ClassID kInsertVariableInstanceCmdBoss{40513};  // ITextVariableUtils::InsertInstance
+// Anchored objects and breaks (IAnchoredObjects.h).
+constexpr PMIID kRangeDataIID{40514};                // IRangeData, on commands over a story range
+constexpr PMIID kAnchoredObjectDataIID{40515};       // IAnchoredObjectData of the create-anchored-object command
+constexpr PMIID kAnchoredFrameDataIID{40516};        // IAnchoredFrameData of the same command
+constexpr PMIID kAnchoredObjectSettingsIID{40517};   // IAnchoredObjectSettings, on page items
+constexpr ClassID kCreateAnchoredObjectCmdBoss{618};
+constexpr ClassID kInsertBreakCharacterCmdBoss{668};  // IRangeData, IBoolData: a column break
+// Tables (ITables.h).
+constexpr PMIID kTableUtilsIID{46628};               // ITableUtils, on the utility boss
+constexpr PMIID kTableModelIID{46598};               // ITableModel, on a table
+constexpr PMIID kTableGeometryIID{46651};            // ITableGeometry, on a table
+constexpr PMIID kCellStyleUtilsIID{131586};          // ICellStyleUtils, on the utility boss
+constexpr PMIID kTableAttrInt32IID{46594};           // ITableAttrInt, on table and row attributes
+constexpr PMIID kTableAttrRealIID{46612};            // ITableAttrReal
+constexpr PMIID kTableAttrListDataIID{46596};        // ITableAttrListData of the attribute commands
+constexpr PMIID kRowRangeDataIID{46599};             // IRowRangeData of the row-attribute command
+constexpr ClassID kTableBoss{46693};                 // a table in a story
+constexpr ClassID kTableAttrCmdBoss{46620};          // table attributes from an ITableAttrListData
+constexpr ClassID kRowAttrCmdBoss{46752};            // row attributes over an IRowRangeData
+constexpr ClassID kTableCmdBoss{40518};              // insert table, merge, column widths, cell style
+// Table and row attribute classes.
+constexpr ClassID kTableAttrStartRowBoss{66567};     // int: 0 anywhere, 2 next column ... 6 next even page
+constexpr ClassID kTableAttrHeaderRepeatBoss{66568}; // int: 0, 1 once per frame, 2 once per page
+constexpr ClassID kTableAttrFooterRepeatBoss{66569};
+constexpr ClassID kTableAttrRowMinHeightBoss{46604}; // real: points
+constexpr ClassID kTableAttrRowHeightBoss{46702};    // real: points
+constexpr ClassID kTableAttrRowMaxHeightBoss{46703}; // real: points
+constexpr ClassID kTableAttrRowHeightRuleBoss{46751};  // int: 0 exactly, 1 at least
+constexpr ClassID kTableAttrKeepWithNextBoss{46753}; // int: 0, 1
 
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from

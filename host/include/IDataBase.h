@@ -42,6 +42,10 @@ class IDataBase {
   // The object's interface with a reference; null when there is no such object or interface.
   IPMUnknown* Instantiate(UID uid, PMIID interfaceID) const;
   host::Boss* GetBoss(UID uid) const;
+  // The database's root object: a document's database has the document there. Until set, the
+  // first object the database holds.
+  UID GetRootUID() const { return fRoot != kInvalidUID ? fRoot : (fObjects.empty() ? kInvalidUID : fObjects.begin()->first); }
+  void SetRootUID(UID root) { fRoot = root; }
 
   // Changed since the last ClearModified: a persistent implementation of one of its objects
   // called PreDirty.
@@ -69,6 +73,7 @@ class IDataBase {
   uint32 fNextUID = 1;
   bool fModified = false;
   int32 fTransactionDepth = 0;
+  UID fRoot;
   std::map<UID, host::Boss*> fObjects;
 };
 

@@ -45,6 +45,37 @@ std::string Visible(const std::u16string& text) {
   return Utf8(out);
 }
 
+// The tables anchored in a story as grids, a line per row: each cell's text ("-" for a cell a
+// merge covers), then the tables in its cells, one level deeper.
+void Tables(const Model& m, const Node& story, int depth, std::ostringstream& out) {
+  const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+  for (size_t i = 0; i < story.chars.size(); ++i) {
+    const Node* n = m.Get(UID(story.chars[i].anchor));
+    if (!n || n->kind != NodeKind::kTable || !n->table) continue;
+    const TableData& t = *n->table;
+    out << indent << "table " << story.chars[i].anchor << " at " << i << " " << t.rows << "x" << t.columns << " header "
+        << t.headerRows << " footer " << t.footerRows;
+    if (const Node* style = m.Get(t.style)) out << " style \"" << Utf8(style->name) << "\"";
+    out << " widths";
+    for (double w : t.columnWidths) out << " " << Num(w);
+    out << "\n";
+    for (int32 r = 0; r < t.rows; ++r) {
+      out << indent << " |";
+      for (int32 c = 0; c < t.columns; ++c) {
+        const TableCell& cell = t.cells[static_cast<size_t>(r * t.columns + c)];
+        const Node* text = m.Get(cell.story);
+        out << " " << (cell.rowSpan == 0 ? std::string("-") : text ? Visible(text->text.substr(0, text->text.size() - 1)) : "");
+        if (cell.rowSpan > 1 || cell.columnSpan > 1) out << " (" << cell.rowSpan << "x" << cell.columnSpan << ")";
+        if (const Node* style = m.Get(cell.style)) out << " [" << Utf8(style->name) << "]";
+        out << " |";
+      }
+      out << "\n";
+    }
+    for (const TableCell& cell : t.cells)
+      if (const Node* text = m.Get(cell.story)) Tables(m, *text, depth + 1, out);
+  }
+}
+
 const char* KindName(const Node& n) {
   switch (KindOf(n)) {
     case IPageItemKind::kGroup: return "group";
@@ -231,6 +262,7 @@ std::string DescribeDocument(const UIDRef& document) {
     const int32 overset = StoryOverflowCount(m, uid);
     if (overset > 0) out << " overset " << overset;
     out << "\n";
+    Tables(m, *s, 1, out);
   }
   // Styles beyond the root style of their list, font families and text variables.
   const struct {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "IAnchoredObjects.h"
 #include "IDataBase.h"
 #include "PMPoint.h"
 #include "UIDList.h"
@@ -86,23 +87,6 @@ struct TableData {
   std::vector<double> columnWidths;      // points
   std::vector<std::map<uint32, std::u16string>> rowAttributes;  // per row: attribute class to value text
   std::map<uint32, std::u16string> tableAttributes;
-};
-
-// Where an anchored object sits relative to its anchor character (the create-anchored-object
-// command's settings), in the order the command takes them.
-struct AnchorSettings {
-  bool set = false;
-  int32 anchorPointHorizontal = 2;   // of the anchor position: 0 right, 1 centre, 2 left, 3 text alignment
-  int32 anchorPointVertical = 0;     // 0 top, 1 centre, 2 bottom
-  int32 horizontalReference = 1;     // 0 column edge, 1 text frame, 2 page margin, 3 page edge, 4 anchor marker
-  int32 verticalReference = 4;       // ... 4 baseline, 6 line cap height, 8 line top leading
-  int32 further = 0;
-  int32 horizontalAlignment = 2;     // 0 right, 1 centre, 2 left, 3 text alignment
-  int32 objectPointVertical = 0;     // of the object: 0 top, 1 centre, 2 bottom
-  bool keepWithinBoundaries = false;
-  int32 position = 0;                // 0 inline, 1 custom, 2 above line
-  bool relativeToSpine = false;
-  double xOffset = 0, yOffset = 0, spaceBefore = 0;  // points
 };
 
 // A section of the page numbering: pages from the page with this UID on are numbered from start
@@ -283,7 +267,8 @@ struct Node {
   ClassID resourceType;
   // Tables; and the anchoring of an anchored page item.
   std::shared_ptr<TableData> table;
-  AnchorSettings anchoring;
+  bool anchored = false;          // made as an anchored object, with these settings
+  AnchoredObjectSettings anchoring;
 };
 
 class Model {

@@ -133,6 +133,18 @@ void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
   if (rounded) out.append_attribute("cornerRadii") = radii.c_str();
   if (n.objectStyle != kInvalidUID) out.append_attribute("objectStyle") = n.objectStyle.Get();
   if (n.manualPositioningPrevented) out.append_attribute("noManualPositioning") = true;
+  if (n.anchored) {
+    // The anchoring settings in the order the create-anchored-object command takes them.
+    const AnchoredObjectSettings& a = n.anchoring;
+    out.append_attribute("anchoring") =
+        (std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
+         std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
+         std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
+         std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
+         std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) + " " +
+         Num(a.yOffset) + " " + Num(a.spaceBefore))
+            .c_str();
+  }
   if (!n.wrap.IsDefault()) {
     pugi::xml_node w = out.append_child("Wrap");
     w.append_attribute("mode") = n.wrap.mode;
@@ -236,6 +248,41 @@ bool WriteStoryObject(const Model& m, pugi::xml_node anchor, UID uid) {
     pugi::xml_node out = anchor.append_child("VariableInstance");
     out.append_attribute("uid") = uid.Get();
     out.append_attribute("variable") = n->linkTarget.Get();
+    return true;
+  }
+  if (n->kind == NodeKind::kTable && n->table) {
+    const TableData& t = *n->table;
+    pugi::xml_node out = anchor.append_child("Table");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("rows") = t.rows;
+    out.append_attribute("columns") = t.columns;
+    out.append_attribute("header") = t.headerRows;
+    out.append_attribute("footer") = t.footerRows;
+    if (t.style != kInvalidUID) out.append_attribute("style") = t.style.Get();
+    std::string widths;
+    for (double w : t.columnWidths) widths += (widths.empty() ? "" : " ") + Num(w);
+    out.append_attribute("widths") = widths.c_str();
+    auto attributes = [](pugi::xml_node to, const std::map<uint32, std::u16string>& list) {
+      for (const auto& attr : list) {
+        pugi::xml_node a = to.append_child("Attr");
+        a.append_attribute("id") = attr.first;
+        a.append_attribute("value") = Escape(attr.second).c_str();
+      }
+    };
+    attributes(out, t.tableAttributes);
+    for (size_t r = 0; r < t.rowAttributes.size(); ++r)
+      if (!t.rowAttributes[r].empty()) {
+        pugi::xml_node row = out.append_child("Row");
+        row.append_attribute("index") = static_cast<int>(r);
+        attributes(row, t.rowAttributes[r]);
+      }
+    for (const TableCell& cell : t.cells) {
+      pugi::xml_node c = out.append_child("Cell");
+      if (cell.style != kInvalidUID) c.append_attribute("style") = cell.style.Get();
+      if (cell.rowSpan != 1) c.append_attribute("rowSpan") = cell.rowSpan;
+      if (cell.columnSpan != 1) c.append_attribute("columnSpan") = cell.columnSpan;
+      WriteStory(m, c, cell.story);
+    }
     return true;
   }
   return false;
@@ -812,6 +859,26 @@ struct Reader {
     for (size_t i = 0; i < 4; ++i) n->cornerRadius[i] = radii[i];
     n->objectStyle = Ref(xml, "objectStyle");
     n->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
+    if (xml.attribute("anchoring")) {
+      const std::vector<double> v = Reals(xml, "anchoring", 13, "2 0 1 4 0 2 0 0 0 0 0 0 0", -1e9, 1e9);
+      for (size_t i = 0; i < 10; ++i)
+        if (v[i] != std::floor(v[i])) Refuse(Where(xml) + ": the anchoring's first ten settings are whole numbers");
+      AnchoredObjectSettings& a = n->anchoring;
+      n->anchored = true;
+      a.anchorPointHorizontal = static_cast<int32>(v[0]);
+      a.anchorPointVertical = static_cast<int32>(v[1]);
+      a.horizontalReference = static_cast<int32>(v[2]);
+      a.verticalReference = static_cast<int32>(v[3]);
+      a.further = static_cast<int32>(v[4]);
+      a.horizontalAlignment = static_cast<int32>(v[5]);
+      a.objectPointVertical = static_cast<int32>(v[6]);
+      a.keepWithinBoundaries = v[7] != 0 ? kTrue : kFalse;
+      a.position = static_cast<int32>(v[8]);
+      a.relativeToSpine = v[9] != 0 ? kTrue : kFalse;
+      a.xOffset = v[10];
+      a.yOffset = v[11];
+      a.spaceBefore = v[12];
+    }
     if (pugi::xml_node w = xml.child("Wrap")) {
       n->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
       n->wrap.invert = w.attribute("invert").as_bool();
@@ -855,10 +922,81 @@ struct Reader {
     return uid;
   }
 
-  void Story(const pugi::xml_node& st, Model& m) {
+  // Tables in table cells at most this deep: reading recurses once per level.
+  static constexpr int kMaxTableDepth = 16;
+  int tableDepth = 0;
+
+  // A table on an anchor character of the story: its grid, attributes and cells, each cell's
+  // text a story of its own.
+  UID Table(const pugi::xml_node& xml, UID story, Model& m) {
+    const UID uid = Id(xml);
+    if (++tableDepth > kMaxTableDepth) {
+      Refuse(Where(xml) + ": tables nested more than " + std::to_string(kMaxTableDepth) + " deep in cells");
+      return kInvalidUID;
+    }
+    Node* n = Make(uid, kTableBoss, NodeKind::kTable);
+    if (!n) return kInvalidUID;
+    n->parent = story;
+    auto t = std::make_shared<TableData>();
+    t->rows = Int32(xml, "rows", 1, 1);
+    t->columns = Int32(xml, "columns", 1, 1);
+    t->headerRows = Int32(xml, "header", 0, 0);
+    t->footerRows = Int32(xml, "footer", 0, 0);
+    t->style = Ref(xml, "style");
+    const int64_t cells = static_cast<int64_t>(t->rows) * t->columns;
+    if (t->rows > 10000 || t->columns > 10000 || t->headerRows + static_cast<int64_t>(t->footerRows) >= t->rows)
+      Refuse(Where(xml) + ": a table has 1 to 10000 rows and columns and a body row");
+    if (!ok()) return kInvalidUID;
+    t->columnWidths = Reals(xml, "widths", static_cast<size_t>(t->columns), "", 0, 1e6);
+    auto attributes = [&](const pugi::xml_node& from, std::map<uint32, std::u16string>& into) {
+      for (pugi::xml_node a : from.children("Attr"))
+        into[static_cast<uint32>(Int(a, "id", 0, 4294967295LL, 0))] = Unescape(a.attribute("value").as_string());
+    };
+    attributes(xml, t->tableAttributes);
+    t->rowAttributes.assign(static_cast<size_t>(t->rows), {});
+    for (pugi::xml_node row : xml.children("Row"))
+      attributes(row, t->rowAttributes[static_cast<size_t>(Int(row, "index", 0, t->rows - 1, 0))]);
+    std::vector<UID> children;
+    for (pugi::xml_node c : xml.children("Cell")) {
+      TableCell cell;
+      cell.style = Ref(c, "style");
+      cell.rowSpan = Int32(c, "rowSpan", 0, 1);
+      cell.columnSpan = Int32(c, "columnSpan", 0, 1);
+      pugi::xml_node st = c.child("Story");
+      cell.story = st ? Story(st, m, false) : kInvalidUID;
+      if (!ok()) return kInvalidUID;
+      if (cell.story == kInvalidUID) {
+        Refuse(Where(c) + ": a <Cell> holds its <Story>");
+        return kInvalidUID;
+      }
+      made[cell.story].second->parent = uid;
+      children.push_back(cell.story);
+      t->cells.push_back(cell);
+    }
+    // The cells fill the grid row by row; each position is covered by exactly one cell.
+    bool fits = static_cast<int64_t>(t->cells.size()) == cells;
+    std::vector<int> covered(fits ? static_cast<size_t>(cells) : 0, 0);
+    for (int64_t i = 0; fits && i < cells; ++i) {
+      const TableCell& cell = t->cells[static_cast<size_t>(i)];
+      const int64_t r = i / t->columns, c = i % t->columns;
+      if ((cell.rowSpan == 0) != (cell.columnSpan == 0) || r + cell.rowSpan > t->rows || c + cell.columnSpan > t->columns)
+        fits = false;
+      for (int64_t dr = 0; fits && dr < cell.rowSpan; ++dr)
+        for (int64_t dc = 0; dc < cell.columnSpan; ++dc) ++covered[static_cast<size_t>((r + dr) * t->columns + c + dc)];
+    }
+    if (!fits || std::any_of(covered.begin(), covered.end(), [](int count) { return count != 1; }))
+      Refuse(Where(xml) + ": its cells do not cover the " + std::to_string(t->rows) + " x " + std::to_string(t->columns) +
+             " grid once each");
+    made[uid].second->children = children;
+    made[uid].second->table = t;
+    --tableDepth;
+    return uid;
+  }
+
+  UID Story(const pugi::xml_node& st, Model& m, bool listed = true) {
     const UID story = Id(st);
     Node* s = Make(story, kTextStoryBoss, NodeKind::kStory);
-    if (!s) return;
+    if (!s) return kInvalidUID;
     s->parent = m.root;
     s->xmlStory = st.attribute("xml").as_bool();
     s->storyLock1 = st.attribute("lock").as_bool();
@@ -868,7 +1006,7 @@ struct Reader {
     const int64_t length = static_cast<int64_t>(s->text.size());
     if (length >= kInt32Max) {
       Refuse(Where(st) + ": text of " + std::to_string(length) + " characters is longer than a story holds");
-      return;
+      return kInvalidUID;
     }
     s->text.push_back(kEndOfStory);
     s->chars.assign(s->text.size(), CharInfo());
@@ -911,6 +1049,7 @@ struct Reader {
       const int64_t position = Int(anchor, "position", 0, kInt32Max, -1);
       pugi::xml_node item = anchor.child("Item");
       UID uid = item ? Item(item, story, 1) : kInvalidUID;
+      if (pugi::xml_node table = anchor.child("Table"); table && !item) uid = Table(table, story, m);
       if (pugi::xml_node instance = anchor.child("VariableInstance"); instance && !item) {
         uid = Id(instance);
         if (Node* n = Make(uid, kTextVariableInstanceBoss, NodeKind::kVariableInstance)) {
@@ -918,16 +1057,17 @@ struct Reader {
           n->linkTarget = Ref(instance, "variable");
         }
       }
-      if (!ok()) return;
+      if (!ok()) return kInvalidUID;
       if (uid == kInvalidUID || position < 0 || position > length) {
         Refuse(Where(st) + ": an <Anchor> needs an <Item> and a position within the story's " +
                std::to_string(length) + " characters");
-        return;
+        return kInvalidUID;
       }
       made[story].second->chars[static_cast<size_t>(position)].anchor = uid.Get();
     }
     made[story].second->frames = UIDs(st, "frames");
-    m.stories.push_back(story);
+    if (listed) m.stories.push_back(story);
+    return story;
   }
 };
 
@@ -955,6 +1095,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   m.activeLayer = r.Ref(root, "activeLayer");
   m.root = r.Ref(root, "document", 1);
   if (m.root == kInvalidUID) r.Refuse("<HostDocument>: document=\"0\" is not a UID");
+  m.DB()->SetRootUID(m.root);
   if (Node* d = r.Make(m.root, kDocBoss, NodeKind::kDocument)) r.Tags(root, d);
   m.workspace = r.Ref(root, "workspace", 2);
   if (m.workspace == kInvalidUID) r.Refuse("<HostDocument>: workspace=\"0\" is not a UID");
@@ -1186,6 +1327,14 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
             if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || ref == entry.first))
               r.Refuse(std::string(list.kind) + " " + uid + " names " + std::to_string(ref.Get()) +
                        ", which is no other " + list.kind);
+    }
+    if (n.kind == NodeKind::kTable) {
+      auto listed = [&](const std::vector<UID>& list, UID style) {
+        return style == kInvalidUID || std::find(list.begin(), list.end(), style) != list.end();
+      };
+      bool styled = listed(m.tableStyles, n.table->style);
+      for (const TableCell& cell : n.table->cells) styled = styled && listed(m.cellStyles, cell.style);
+      if (!styled) r.Refuse("table " + uid + " names a table or cell style the document does not have");
     }
     if (n.kind == NodeKind::kVariableInstance &&
         !(m.Get(n.linkTarget) && m.Get(n.linkTarget)->cls == kTextVariableBoss))

@@ -272,6 +272,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.margins = setup.margins;
   m.pagesPerSpread = std::max(1, setup.pagesPerSpread);
   m.root = m.New(kDocBoss, NodeKind::kDocument);
+  doc->db->SetRootUID(m.root);
   m.workspace = m.New(kDocWorkspaceBoss, NodeKind::kWorkspace);
   AddDefaultSwatches(m);
   AddLayer(m, u"Layer 1", true, false);

@@ -24,6 +24,8 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterTextResourceImpls(r);
   RegisterPageLayout(r);
   RegisterInteractive(r);
+  RegisterAnchoredObjectImpls(r);
+  RegisterTableImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

@@ -28,10 +28,29 @@ enum StoryObjectImplId : uint32 {
   kTextVariableInstanceImpl,
   kTextVariableUtilsImpl,
   kTextResourceCmdImpl,
+  kRangeDataImpl,
+  kAnchoredObjectDataImpl,
+  kAnchoredFrameDataImpl,
+  kAnchoredObjectSettingsImpl,
+  kCreateAnchoredObjectCmdImpl,
+  kInsertBreakCharacterCmdImpl,
+  kTableCmdImpl,
+  kTableUtilsImpl,
+  kTableModelImpl,
+  kTableGeometryImpl,
+  kCellStyleUtilsImpl,
+  kTableAttrIntImpl,
+  kTableAttrRealImpl,
+  kTableAttrReportImpl,
+  kTableAttrListDataImpl,
+  kRowRangeDataImpl,
+  kTableAttrCmdImpl,
 };
 
 void RegisterHyperlinkImpls(Registrar& r);
 void RegisterTextResourceImpls(Registrar& r);
+void RegisterAnchoredObjectImpls(Registrar& r);
+void RegisterTableImpls(Registrar& r);
 // The root styles of a new document: "[No Paragraph Style]", character "[None]", "[Basic Table]"
 // and cell "[None]".
 void AddDefaultTextStyles(Model& m);

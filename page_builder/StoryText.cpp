@@ -1,0 +1,349 @@
+// Story text: the readers that turn ParagraphStyle elements of publish XML, with their
+// character-style runs, Format runs, special characters, text variables, hyperlinks, inline
+// objects and tables, into styled story text, and the text operations under them.
+#include "page_builder/StoryText.h"
+
+#include <memory>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "IAnchoredObjects.h"
+#include "ICommand.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IHyperlinks.h"
+#include "IObjectStyles.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishDocumentBuilder.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/ItemAppliers.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/TextFrameOptions.h"
+
+namespace {
+
+bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The element's tag; empty when it does not resolve.
+WideString TagOf(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetTagString() : WideString();
+}
+
+// A style name attribute: its value when present and not empty, else the fallback.
+WideString NameOr(const XMLReference& element, const char* attribute, const char* fallback) {
+  const ElementAttribute name = ReadElementAttribute(element, attribute);
+  return name.present && !name.value.IsEmpty() ? name.value : WideString(fallback);
+}
+
+IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
+  return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
+}
+
+// The name of a style of the manager's kind, for the story's runs (which keep styles by name).
+PMString StyleName(const UIDRef& story, PMIID manager, UID style) {
+  InterfacePtr<IStyleGroupManager> styles(QueryStyles(WorkspaceOfStory(story), manager));
+  return styles ? styles->GetStyleName(style) : PMString();
+}
+
+// Processes a command; the host's error code, 1 when there is none.
+ErrorCode Process(ICommand* made) {
+  InterfacePtr<ICommand> command(made);
+  return command ? CmdUtils::ProcessCommand(command) : ErrorCode(1);
+}
+
+// Applies the paragraph and the character style (each unless kInvalidUID) over the range.
+void ApplyStyles(const UIDRef& story, int32 start, int32 length, UID paragraphStyle, UID characterStyle) {
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!commands) return;
+  if (paragraphStyle != kInvalidUID)
+    Process(commands->ApplyParagraphStyleCmd(start, length, StyleName(story, kParaStyleGroupManagerIID, paragraphStyle)));
+  if (characterStyle != kInvalidUID)
+    Process(commands->ApplyCharacterStyleCmd(start, length, StyleName(story, kCharStyleGroupManagerIID, characterStyle)));
+}
+
+void EnsureStyle(const UIDRef& workspace, const WideString& name, ClassID command, int32 type) {
+  InterfacePtr<ICommand> create(CmdUtils::CreateCommand(command));
+  if (!create) return;
+  InterfacePtr<INewStyleCmdData> info(create, kNewStyleCmdDataIID);
+  if (!info) return;
+  info->SetStyleInfo(kInvalidUID, kInvalidUID, PMString(name), type, 0);
+  create->SetItemList(UIDList(workspace));
+  CmdUtils::ProcessCommand(create);
+}
+
+// The style of that name, made when the document lacks it; kInvalidUID when it cannot be had.
+UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph) {
+  InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
+  if (!styles) return kInvalidUID;
+  UID style = styles->FindByName(PMString(name));
+  if (style == kInvalidUID) {
+    (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
+    style = styles->FindByName(PMString(name));
+  }
+  return style;
+}
+
+}  // namespace
+
+UIDRef WorkspaceOfStory(const UIDRef& story) {
+  IDataBase* db = story.GetDataBase();
+  if (!db) return kInvalidUIDRef;
+  InterfacePtr<IDocument> document(UIDRef(db, db->GetRootUID()), kDocumentIID);
+  return document ? document->GetDocWorkSpace() : kInvalidUIDRef;
+}
+
+void EnsureParagraphStyle(const UIDRef& workspace, const WideString& name) {
+  EnsureStyle(workspace, name, kCreateParaStyleCmdBoss, 1);
+}
+void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
+  EnsureStyle(workspace, name, kCreateCharStyleCmdBoss, 0);
+}
+
+ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!model || !commands) return 1;
+  // An empty text changes nothing, and a command that fails for it would stop the sequence it
+  // runs in; a position between the two halves of a surrogate pair would split the character.
+  if (text.IsEmpty()) return kSuccess;
+  const WideString around = model->GetText(position - 1, 2);
+  if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
+  return Process(commands->InsertCmd(position, WideString(text)));
+}
+
+ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position) {
+  PMString anchor(std::u16string(1, kTextChar_ObjectReplacementCharacter));
+  return PageContentBuilder::InsertText(story, anchor, position);
+}
+
+WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model || start < 0 || end < start || end > model->TotalLength()) return WideString();
+  // A range that ends or starts inside a surrogate pair takes the whole character.
+  if (start > 0 && IsLowSurrogate(model->GetText(start, 1)[0]) && IsHighSurrogate(model->GetText(start - 1, 1)[0])) --start;
+  if (end > 0 && end < model->TotalLength() && IsLowSurrogate(model->GetText(end, 1)[0]) &&
+      IsHighSurrogate(model->GetText(end - 1, 1)[0]))
+    ++end;
+  return model->GetText(start, end - start);
+}
+
+int32 PageContentBuilder::InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
+                                           UID& characterStyle, int32 position) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return position;
+  CmdUtils::SequenceContext sequence;
+  // Text the story did not take moves the position not at all, so what follows lands right.
+  if (InsertText(story, text, position) != kSuccess) return position;
+  const int32 count = text.CharCount();
+  ApplyStyles(story, position, count, paragraphStyle, characterStyle);
+  return position + count;
+}
+
+int32 PageContentBuilder::InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text) {
+  const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
+  InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
+  if (!model || !paragraphs || !characters) return 0;
+  UID paragraphStyle = paragraphs->FindByName(PMString(styleName));
+  if (paragraphStyle == kInvalidUID && !styleName.IsEmpty()) {
+    EnsureParagraphStyle(workspace, styleName);
+    paragraphStyle = paragraphs->FindByName(PMString(styleName));
+  }
+  if (paragraphStyle == kInvalidUID) return 0;
+  UID root = characters->GetRootStyleUID();
+  return InsertStyledText(story, PMString(text), paragraphStyle, root, 0);
+}
+
+int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& element, Container container,
+                                      UID paragraphStyle, UID characterStyle, PendingFormats* formats, int32 position) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return position;
+  const UIDRef backing = xml->GetTextModelRef();
+  for (const XMLContentItem& item : xml->GetContent()) {
+    if (item.isText) {
+      const PMString text(GetTextRangeText(backing, item.start, item.start + item.length));
+      if (container == Container::kFormat) {
+        if (InsertText(story, text, position) == kSuccess) position += text.CharCount();
+      } else {
+        position = InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+      }
+      continue;
+    }
+    const WideString tag = TagOf(item.child);
+    // Special characters and variables in a Format run take the paragraph style only.
+    UID specialCharacterStyle = container == Container::kFormat ? kInvalidUID : characterStyle;
+    if (tag == WideString("CharacterStyle")) {
+      if (container == Container::kParagraph)
+        position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
+    } else if (tag == WideString("Format")) {
+      if (container != Container::kFormat) {
+        formats->starts.push_back(position);
+        formats->elements.push_back(item.child);
+        position = ReadFormatRun(story, item.child, paragraphStyle, position);
+        formats->ends.push_back(position);
+      }
+    } else if (tag == WideString("SpecialCharacter")) {
+      position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
+    } else if (tag == WideString("InsertVar")) {
+      position = ReadTextVariable(story, item.child, paragraphStyle, specialCharacterStyle, position);
+    } else if (tag == WideString("Inline")) {
+      InsertAnchorCharacter(story, position);
+      PageContentBuilder nested(fLengthsInMillimetres, fHighResolution, fPublishFolder);
+      position = nested.BuildInlineObject(story, item.child, position + 1);
+    } else if (tag == WideString("Table")) {
+      PublishDocumentBuilder tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
+      position = tables.BuildTable(story, item.child, position);
+    } else if (tag == WideString("HyperlinkTextSource")) {
+      position = ReadHyperlinkTextSource(story, item.child, position);
+    }
+  }
+  return position;
+}
+
+int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position) {
+  if (TagOf(element) != WideString("ParagraphStyle")) return position;
+  const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
+  InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
+  if (!model || !characters || !paragraphs) return position;
+  const UID paragraphStyle = FindOrMakeStyle(workspace, kParaStyleGroupManagerIID, NameOr(element, "Style", "Default"), true);
+  if (paragraphStyle == kInvalidUID) return position;
+  PendingFormats formats;
+  position = ReadContent(story, element, Container::kParagraph, paragraphStyle, characters->GetRootStyleUID(), &formats,
+                         position);
+  // Formats go on once the whole paragraph stands, in the order met: a later one wins.
+  for (size_t i = 0; i < formats.elements.size(); ++i)
+    ApplyCharacterFormat(story, formats.starts[i], formats.ends[i], formats.elements[i]);
+  return position;
+}
+
+int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
+                                                PendingFormats& formats, int32 position) {
+  if (TagOf(element) != WideString("CharacterStyle")) return position;
+  const UIDRef workspace = WorkspaceOfStory(story);
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
+  if (runStyle == kInvalidUID) return position;
+  return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
+}
+
+int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
+                                        int32 position) {
+  return ReadContent(story, element, Container::kFormat, paragraphStyle, kInvalidUID, nullptr, position);
+}
+
+int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
+                                               UID& characterStyle, int32 position) {
+  if (TagOf(element) != WideString("SpecialCharacter")) return position;
+  const ElementAttribute type = ReadElementAttribute(element, "Type");
+  if (!type.present) return position;
+  const PMString key(type.value);
+  PMString text = key;
+  bool found = false;
+  for (const auto& entry : fSpecialCharacters)
+    if (entry.first == key) {
+      text = entry.second;
+      found = true;
+      break;
+    }
+  // The host's code of a column break ('SClB') goes in through its break command.
+  if (!found && type.value == WideString("1396927554")) return InsertSpecialCharacterCode(story, position);
+  return InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+}
+
+int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 position) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return position;
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kInsertBreakCharacterCmdBoss));
+  if (!command) return position;
+  InterfacePtr<IRangeData> range(command, kRangeDataIID);
+  InterfacePtr<IBoolData> flag(command, kBoolDataIID);
+  if (!range || !flag) return position;
+  command->SetItemList(UIDList(story));
+  range->Set(position, position);
+  flag->Set(kTrue);
+  return CmdUtils::ProcessCommand(command) == kSuccess ? position + 1 : position;
+}
+
+int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
+                                           UID& characterStyle, int32 position) {
+  if (TagOf(element) != WideString("InsertVar")) return position;
+  const ElementAttribute name = ReadElementAttribute(element, "Name");
+  if (!name.present || name.value.IsEmpty()) return position;
+  const ElementAttribute value = ReadElementAttribute(element, "Value");
+  const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model || !workspace.IsValid()) return position;
+  InterfacePtr<ITextVariableTable> table(workspace, kTextVariableTableIID);
+  InterfacePtr<ITextVariableUtils> utils(UtilsBoss::QueryUtils<ITextVariableUtils>());
+  if (!table || !utils) return position;
+  AddVariableInfo info(kCustomTextVariableType);
+  info.SetName(PMString(name.value));
+  info.SetContents(PMString(value.present ? value.value : WideString()));
+  utils->AddVariable(table, info);
+  // The instance is one character; an instance the host did not make moves the position not.
+  if (utils->InsertInstance(story, position, position, PMString(name.value)) == kSuccess) {
+    ApplyStyles(story, position, 1, paragraphStyle, characterStyle);
+    ++position;
+  }
+  return ReadOwnText(story, element, position);
+}
+
+int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return position;
+  const UIDRef backing = xml->GetTextModelRef();
+  for (const XMLContentItem& item : xml->GetContent()) {
+    if (!item.isText) continue;  // children of these elements are not read
+    const PMString text(GetTextRangeText(backing, item.start, item.start + item.length));
+    CmdUtils::SequenceContext sequence;
+    if (InsertText(story, text, position) == kSuccess) position += text.CharCount();
+  }
+  return position;
+}
+
+int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
+  const int32 start = position;
+  position = ReadOwnText(story, element, position);
+  const ElementAttribute url = ReadElementAttribute(element, "URL");
+  if (!url.present || url.value.IsEmpty()) return position;
+  const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
+  const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
+  const WideString styleName = NameOr(element, "Style", "Hyperlink");
+  UID style = kInvalidUID;
+  if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
+    style = characters->FindByName(PMString(styleName));
+    if (style == kInvalidUID) style = characters->FindByName(PMString("Hyperlink"));
+  }
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  if (!links) return position;
+  const UIDRef source = links->CreateTextSource(story, start, position - start, name, style, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString(url.value), name, kTrue, 0);
+  if (source.IsValid() && destination.IsValid())
+    links->CreateHyperlink(source, destination, name, kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0);
+  return position;
+}
+
+void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& element) {
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!column || !xml) return;
+  const UIDRef story(frame.GetDataBase(), column->GetTextModelUID());
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return;
+  int32 position = model->TotalLength() - 1;
+  const int32 count = xml->GetChildCount();
+  for (int32 i = 0; i < count; ++i) {
+    position = ReadParagraph(story, xml->GetNthChild(i), position);
+    if (i + 1 < count && InsertText(story, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess) ++position;
+  }
+  ApplyInsLckAttribute(story, element);
+}

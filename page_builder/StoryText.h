@@ -1,0 +1,19 @@
+// The text operations under the story readers: inserting a text or the anchor character into a
+// story, reading the text of a range, and making a missing paragraph or character style.
+#pragma once
+
+#include "UIDRef.h"
+#include "WideString.h"
+
+// Inserts U+FFFC at the position of the story (the position is not moved): the host's error
+// code, 1 without a text model.
+ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position);
+// The characters of the story from start to end, unchanged; empty for a range that is not one
+// of the story. A range end that falls inside a surrogate pair takes the whole pair.
+WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end);
+// Make the style through the host's create-style command (based on none, no next style); the
+// result is not checked: the caller looks the style up again.
+void EnsureParagraphStyle(const UIDRef& workspace, const WideString& name);
+void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name);
+// The workspace of the document that holds the story; kInvalidUIDRef when none.
+UIDRef WorkspaceOfStory(const UIDRef& story);
