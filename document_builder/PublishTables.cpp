@@ -193,7 +193,7 @@ void PublishDocumentBuilder::BuildTableCell(const UIDRef& story, const UIDRef& t
   const int32 r = IndexInParent(row), c = IndexInParent(cell);
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
-  const PMReal columnWidth = width.present && !width.value.IsEmpty() ? ParseMeasurement(unitsMm, width.value) : 120.0;
+  const PMReal columnWidth = width.present && !width.value.IsEmpty() ? ParseMeasurement(unitsMm, width.value) : PMReal(120.0);
   // A span that is no number, or negative, spans nothing further.
   const int32 across = std::max<int32>(0, WideStringToInt(ValueOr(cell, "HorStradle", "0")));
   const int32 down = std::max<int32>(0, WideStringToInt(ValueOr(cell, "VerStradle", "0")));

@@ -19,6 +19,7 @@
 
 #include "IPMUnknown.h"
 #include "K2Vector.h"
+#include "PMRect.h"
 #include "PMString.h"
 #include "UIDList.h"
 #include "WideString.h"

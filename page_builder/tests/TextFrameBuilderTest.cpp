@@ -226,7 +226,8 @@ TEST_F(TextFrameBuilderTest, AttributesApplyInTheTextFrameOrder) {
       kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
       kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(), kLineEndStartCmdBoss.Get(),
       kApplyObjectStyleCmdBoss.Get(),                                        // object style
-      kInsertTextCmdBoss.Get(),                                              // story text
+      kCreateParaStyleCmdBoss.Get(), kInsertTextCmdBoss.Get(),               // story text: its style
+      kApplyTextStyleCmdBoss.Get(), kApplyTextStyleCmdBoss.Get(),            // "Default" made, then applied
       tag, tag, tag, tag, tag, tag,                                          // field .. FlowOrder tags
       tag,                                                                   // server id
       tag,                                                                   // FitFrame kept for the flow

@@ -456,6 +456,7 @@ void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text
   s->text.insert(static_cast<size_t>(position), text);
   s->chars.insert(s->chars.begin() + position, text.size(), like);
   ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
+  if (s->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
   m.Touch();
 }
 
@@ -473,6 +474,7 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length) {
   s->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
   s->chars.erase(s->chars.begin() + position, s->chars.begin() + position + length);
   ShiftTextSources(m, story, position, -length);
+  if (s->xmlStory) ShiftXMLRanges(m, position, -length);
   for (UID item : anchored) DeleteItem(m, item);
   m.Touch();
 }

@@ -404,5 +404,8 @@ void ForgetHyperlinkObjectsOf(Model& m, UID deleted);
 // elements' own texts; derives the own texts from the ranges and the story (a document file).
 void LayoutXML(Model& m);
 bool SegmentXML(Model& m);
+// Keeps the elements' ranges and own texts with an edit of the backing story made through the
+// text commands: delta characters inserted (positive) or deleted (negative) at the position.
+void ShiftXMLRanges(Model& m, int32 position, int32 delta);
 
 }  // namespace host::doc

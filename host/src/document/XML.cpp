@@ -66,6 +66,44 @@ void LayoutXML(Model& m) {
   story->chars.assign(story->text.size(), CharInfo());
 }
 
+namespace {
+
+void MoveXML(Model& m, UID uid, int32 delta) {
+  Node* e = m.Get(uid);
+  if (!e || e->kind != NodeKind::kXMLElement) return;
+  e->textStart += delta;
+  e->textEnd += delta;
+  for (UID child : e->children) MoveXML(m, child, delta);
+}
+
+// Text inserted at the position: elements from it on move, the element it falls strictly inside
+// (the root always) grows with its ancestors; text at an element's edge belongs to its parent.
+void InsertXML(Model& m, UID uid, int32 position, int32 delta, bool root) {
+  Node* e = m.Get(uid);
+  if (!e || e->kind != NodeKind::kXMLElement) return;
+  if (!root && e->textStart >= position) return MoveXML(m, uid, delta);
+  if (!root && e->textEnd <= position) return;
+  e->textEnd += delta;
+  for (UID child : e->children) InsertXML(m, child, position, delta, false);
+}
+
+}  // namespace
+
+void ShiftXMLRanges(Model& m, int32 position, int32 delta) {
+  if (delta > 0) {
+    InsertXML(m, m.xmlRoot, position, delta, true);
+  } else {
+    const int32 from = position, to = position - delta;
+    auto moved = [&](int32 at) { return at <= from ? at : (at >= to ? at + delta : from); };
+    for (auto& entry : m.nodes)
+      if (entry.second->kind == NodeKind::kXMLElement) {
+        entry.second->textStart = moved(entry.second->textStart);
+        entry.second->textEnd = moved(entry.second->textEnd);
+      }
+  }
+  SegmentXML(m);
+}
+
 bool SegmentXML(Model& m) {
   const Node* story = m.Get(m.xmlStory);
   if (!story) return false;
