@@ -70,7 +70,9 @@ bool RegisterPlugIn(IPlugIn* plugIn, std::string* error, const IDFile* resourceF
 }
 
 std::unique_ptr<PlugInLibrary> PlugInLibrary::Load(const std::string& path, std::string* error) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The library stays mapped after it is closed: LeakSanitizer's check at exit reads the
+  // thread-local blocks of every library that ever ran, and one of an unmapped library crashes it.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     if (error) {
       const char* reason = dlerror();

@@ -1,0 +1,588 @@
+// Story text: paragraphs with their paragraph and character styles (made when missing), Format
+// runs and their local formatting, special characters, text variables, hyperlink text sources,
+// inline anchored objects and tables read into a real story of a real document, and the story
+// kept through the document file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BuilderFixture.h"
+#include "CmdUtils.h"
+#include "IAnchoredObjects.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "IHyperlinks.h"
+#include "IObjectStyles.h"
+#include "ITables.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "host/Documents.h"
+#include "host/Faults.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/StoryText.h"
+#include "page_builder/TextFrameOptions.h"
+
+namespace {
+
+class StoryTextTest : public BuilderFixture {
+ protected:
+  void SetUp() override {
+    BuilderFixture::SetUp();
+    InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+    fFrame = items->CreateTextFrame(fDoc.layer, PMRect(0, 0, 400, 400));
+    fStory = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(fFrame);
+    ASSERT_TRUE(fStory.IsValid());
+  }
+  // Reads the fragment's root element as a paragraph at the end of the story; the position after.
+  int32 Read(const std::string& xml, bool millimetres = false) {
+    PageContentBuilder builder(millimetres, kFalse, PMString(fPublishFolder));
+    const int32 at = Model()->TotalLength() - 1;
+    return builder.ReadParagraph(fStory, Import(xml), at) - at;
+  }
+  InterfacePtr<ITextModel> Model() const { return InterfacePtr<ITextModel>(fStory, kTextModelIID); }
+  // The story's text without its end-of-story character.
+  std::u16string Text() const { return Model()->GetText(0, Model()->TotalLength() - 1).GetUTF16(); }
+  std::string CharStyle(int32 at) const { return Model()->GetCharacterStyleAt(at).GetUTF8String(); }
+  std::string ParaStyle(int32 at) const { return Model()->GetParagraphStyleAt(at).GetUTF8String(); }
+  std::map<uint32, std::string> Attributes(int32 at) const {
+    std::map<uint32, std::string> result;
+    for (const auto& pair : Model()->GetAttributesAt(at)) result[pair.first] = pair.second.GetUTF8String();
+    return result;
+  }
+  UIDRef Workspace() const { return InterfacePtr<IDocument>(fDoc.document, kDocumentIID)->GetDocWorkSpace(); }
+  InterfacePtr<IStyleGroupManager> Styles(PMIID manager) const {
+    return InterfacePtr<IStyleGroupManager>(Workspace(), manager);
+  }
+  UIDRef Anchored(int32 at) const { return UIDRef(fStory.GetDataBase(), Model()->GetAnchoredItem(at)); }
+  size_t Commands(ClassID cls) const { return host::GetJournal().OfClass(cls).size(); }
+  // The apply-style commands processed so far of one strand ("paragraph style", "character style").
+  size_t StyleCommands(const std::string& strand) const {
+    size_t count = 0;
+    for (const host::JournalEntry& entry : host::GetJournal().OfClass(kApplyTextStyleCmdBoss))
+      for (const std::string& detail : entry.details) count += detail.rfind(strand, 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+  UIDRef fFrame, fStory;
+};
+
+struct ParagraphCase {
+  const char* xml;
+  std::u16string text;
+  const char* paragraphStyle;                // of the first character; "" when nothing was inserted
+  std::vector<const char*> characterStyles;  // per character
+};
+
+TEST_F(StoryTextTest, ParagraphsTakeTheirStylesAndSkipWhatTheyDoNotRead) {
+  const ParagraphCase cases[] = {
+      {"<ParagraphStyle Style='Body'>Hello</ParagraphStyle>", u"Hello", "Body",
+       {"[None]", "[None]", "[None]", "[None]", "[None]"}},
+      {"<ParagraphStyle Style=''>x</ParagraphStyle>", u"x", "Default", {"[None]"}},
+      {"<ParagraphStyle>x</ParagraphStyle>", u"x", "Default", {"[None]"}},
+      {"<paragraphStyle>x</paragraphStyle>", u"", "", {}},
+      {"<ParagraphStyle>a<CharacterStyle Style='Em'>b</CharacterStyle>c</ParagraphStyle>", u"abc", "Default",
+       {"[None]", "Em", "[None]"}},
+      {"<ParagraphStyle><CharacterStyle>b</CharacterStyle></ParagraphStyle>", u"b", "Default", {"Default"}},
+      {"<ParagraphStyle>a<CharacterStyle Style='E'>b<CharacterStyle>x</CharacterStyle></CharacterStyle></ParagraphStyle>",
+       u"ab", "Default", {"[None]", "E"}},
+      // Format text gets no style of its own: it takes its neighbour's, as inserted text does.
+      {"<ParagraphStyle>a<Format>b<Format>x</Format>c</Format>d</ParagraphStyle>", u"abcd", "Default",
+       {"[None]", "[None]", "[None]", "[None]"}},
+      {"<ParagraphStyle>a<Bold>x</Bold><characterStyle>y</characterStyle>c</ParagraphStyle>", u"ac", "Default",
+       {"[None]", "[None]"}},
+      {"<ParagraphStyle>a\tb  c&#10;d</ParagraphStyle>", u"a\tb  c\nd", "Default",
+       {"[None]", "[None]", "[None]", "[None]", "[None]", "[None]", "[None]", "[None]"}},
+      {"<ParagraphStyle>&#x1F600;x</ParagraphStyle>", u"\U0001F600x", "Default", {"[None]", "[None]", "[None]"}},
+  };
+  for (const ParagraphCase& c : cases) {
+    SCOPED_TRACE(c.xml);
+    InterfacePtr<ITextModelCmds> commands(fStory, kTextModelCmdsIID);
+    InterfacePtr<ICommand> clear(commands->DeleteCmd(0, Model()->TotalLength()));
+    CmdUtils::ProcessCommand(clear);
+    EXPECT_EQ(Read(c.xml), static_cast<int32>(c.text.size()));
+    EXPECT_EQ(Text(), c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(ParaStyle(0), c.paragraphStyle);
+    }
+    for (size_t i = 0; i < c.characterStyles.size(); ++i) EXPECT_EQ(CharStyle(static_cast<int32>(i)), c.characterStyles[i]) << i;
+  }
+  // Missing styles were made once each, in the document's style lists.
+  EXPECT_NE(Styles(kParaStyleGroupManagerIID)->FindByName("Body"), kInvalidUID);
+  EXPECT_NE(Styles(kCharStyleGroupManagerIID)->FindByName("Em"), kInvalidUID);
+  EXPECT_EQ(Commands(kCreateParaStyleCmdBoss), 2u);  // "Body", "Default"
+}
+
+TEST_F(StoryTextTest, AParagraphWhoseStyleCannotBeHadIsDropped) {
+  host::FailCommand(kCreateParaStyleCmdBoss);
+  EXPECT_EQ(Read("<ParagraphStyle Style='New'>text<CharacterStyle>more</CharacterStyle></ParagraphStyle>"), 0);
+  EXPECT_EQ(Text(), u"");
+}
+
+TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterOrTheirOwnText) {
+  const struct {
+    const char* type;  // as written in the file
+    std::u16string inserted;
+  } cases[] = {
+      {"&amp;lt;", u"<"},  {"&amp;gt;", u">"},  {"&lt;", u"<"},      {"3", u"\u0003"},    {"7", u"\u0007"},
+      {"8", u"\u0008"},    {"9", u"\t"},        {"10", u"\r"},       {"24", u"\u0018"},   {"25", u"\u0019"},
+      {"160", u"\u00A0"},  {"173", u"\u00AD"},  {"8193", u"\u2001"}, {"8194", u"\u2002"}, {"8195", u"\u2003"},
+      {"8199", u"\u2007"}, {"8200", u"\u2008"}, {"8201", u"\u2009"}, {"8202", u"\u200A"}, {"8209", u"\u2011"},
+      {"8211", u"\u2013"}, {"8212", u"\u2014"}, {"65", u"65"},       {"010", u"010"},     {"1396927554", u"\u001D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int32 before = Model()->TotalLength() - 1;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle><SpecialCharacter Type='") + c.type + "'/></ParagraphStyle>"),
+              static_cast<int32>(c.inserted.size()));
+    EXPECT_EQ(Model()->GetText(before, static_cast<int32>(c.inserted.size())).GetUTF16(), c.inserted);
+  }
+  EXPECT_EQ(Read("<ParagraphStyle><SpecialCharacter/></ParagraphStyle>"), 0);
+  // In a character-style run the character takes the run's style; in a Format run the
+  // paragraph's style is applied to it and no character style.
+  const int32 at = Model()->TotalLength() - 1;
+  const size_t paragraphStyles = StyleCommands("paragraph style"), characterStyles = StyleCommands("character style");
+  Read("<ParagraphStyle Style='P'><CharacterStyle Style='C'><SpecialCharacter Type='160'/></CharacterStyle>"
+       "<Format><SpecialCharacter Type='160'/></Format></ParagraphStyle>");
+  EXPECT_EQ(CharStyle(at), "C");
+  EXPECT_EQ(ParaStyle(at + 1), "P");
+  EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 2);
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 1);
+  // A column break whose command fails moves the position not at all.
+  host::FailCommand(kInsertBreakCharacterCmdBoss);
+  EXPECT_EQ(Read("<ParagraphStyle><SpecialCharacter Type='1396927554'/></ParagraphStyle>"), 0);
+}
+
+TEST_F(StoryTextTest, AVariableIsOneInstanceCharacter) {
+  EXPECT_EQ(Read("<ParagraphStyle>a<InsertVar Name='Price' Value='12 EUR'/>b</ParagraphStyle>"), 3);
+  EXPECT_EQ(Text(), u"a\uFFFCb");
+  InterfacePtr<ITextVariableInstance> instance(Anchored(1), kTextVariableInstanceIID);
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
+  InterfacePtr<ITextVariableText> contents(UIDRef(fStory.GetDataBase(), instance->GetVariable()), kTextVariableTextIID);
+  EXPECT_EQ(contents->GetText(), PMString("12 EUR"));
+  EXPECT_EQ(CharStyle(1), "[None]");
+
+  const int32 at = Model()->TotalLength() - 1;
+  const size_t characterStyles = StyleCommands("character style");
+  EXPECT_EQ(Read("<ParagraphStyle Style='P'><Format><InsertVar Name='Empty'/></Format></ParagraphStyle>"), 1);
+  EXPECT_EQ(ParaStyle(at), "P");
+  EXPECT_EQ(StyleCommands("character style"), characterStyles) << "no character style in a Format run";
+  InterfacePtr<ITextVariableTable> table(Workspace(), kTextVariableTableIID);
+  EXPECT_EQ(InterfacePtr<ITextVariableText>(UIDRef(fStory.GetDataBase(), table->FindVariable("Empty")), kTextVariableTextIID)
+                ->GetText(),
+            PMString(""));
+  for (const char* none : {"<ParagraphStyle><InsertVar Value='x'/></ParagraphStyle>",
+                           "<ParagraphStyle><InsertVar Name='' Value='x'/></ParagraphStyle>"})
+    EXPECT_EQ(Read(none), 0) << none;
+  EXPECT_EQ(table->GetVariableCount(), 2);
+  // An instance the host refuses moves the position not at all: the text after it lands right.
+  host::FailCommand(kInsertVariableInstanceCmdBoss);
+  const int32 end = Model()->TotalLength() - 1;
+  EXPECT_EQ(Read("<ParagraphStyle><InsertVar Name='Price'/>z</ParagraphStyle>"), 1);
+  EXPECT_EQ(Model()->GetText(end, 1), WideString("z"));
+}
+
+TEST_F(StoryTextTest, AHyperlinkTextSourceNamesItsObjects) {
+  ASSERT_EQ(Styles(kCharStyleGroupManagerIID)->FindByName("Hyperlink"), kInvalidUID);
+  const struct {
+    const char* attributes;
+    bool linked;
+    const char* source;       // names the host gave
+    const char* destination;
+    const char* hyperlink;
+    bool styled;              // the source has the "Hyperlink" character style
+  } cases[] = {
+      {"URL='https://a.example/'", true, "https://a.example/", "https://a.example/", "https://a.example/", false},
+      {"URL='https://b.example/' Name='Shop'", true, "Shop", "Shop", "Shop", false},
+      // An empty Name is passed on; the host names objects without a name itself.
+      {"URL='https://c.example/' Name=''", true, "Hyperlink source", "https://c.example/", "Hyperlink", false},
+      {"URL='https://d.example/' Name='D' Style='Missing'", true, "D", "D", "D", true},
+      {"Name='nothing'", false, "", "", "", false},
+      {"URL='' Name='nothing'", false, "", "", "", false},
+  };
+  InterfacePtr<IHyperlinkTable> links(fDoc.document, kHyperlinkTableIID);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    if (c.styled) {
+      // A style the document lacks falls back to "Hyperlink" when the document has that.
+      Read("<ParagraphStyle><CharacterStyle Style='Hyperlink'>-</CharacterStyle></ParagraphStyle>");
+    }
+    const int32 at = Model()->TotalLength() - 1;
+    const int32 sources = links->GetSourceCount();
+    EXPECT_EQ(Read(std::string("<ParagraphStyle>see <HyperlinkTextSource ") + c.attributes +
+                   ">the <b>x</b>site</HyperlinkTextSource></ParagraphStyle>"),
+              12);
+    EXPECT_EQ(Model()->GetText(at, 12), WideString("see the site"));
+    ASSERT_EQ(links->GetSourceCount(), sources + (c.linked ? 1 : 0));
+    if (!c.linked) continue;
+    const HyperlinkSourceInfo source = links->GetNthSource(sources);
+    EXPECT_EQ(source.start, at + 4);
+    EXPECT_EQ(source.length, 8);
+    EXPECT_EQ(source.name, PMString(c.source));
+    EXPECT_EQ(links->GetNthDestination(links->GetDestinationCount() - 1).name, PMString(c.destination));
+    EXPECT_EQ(links->GetNthHyperlink(links->GetHyperlinkCount() - 1).name, PMString(c.hyperlink));
+    EXPECT_EQ(source.characterStyle,
+              c.styled ? Styles(kCharStyleGroupManagerIID)->FindByName("Hyperlink") : kInvalidUID);
+  }
+}
+
+struct FormatCase {
+  const char* attributes;
+  std::map<uint32, std::string> expected;  // the local attributes of the run's characters
+};
+
+TEST_F(StoryTextTest, FormatAttributesGoOnInOneCommand) {
+  const uint32 face = kTextAttrFontStyleBoss.Get(), size = kTextAttrPointSizeBoss.Get(),
+               position = kTextAttrPositionBoss.Get(), caps = kTextAttrCapitalizationBoss.Get();
+  const FormatCase cases[] = {
+      {"Bold='True'", {{face, "Bold"}}},
+      {"Bold='NotTrue'", {{face, "Bold"}}},
+      {"Bold='true'", {}},
+      {"Bold='1' Italic='Yes'", {}},
+      {"Italic='True'", {{face, "Italic"}}},
+      {"Bold='True' Italic='True'", {{face, "Bold Italic"}}},
+      {"FontSize='0'", {{size, "1"}}},
+      {"FontSize='0.5'", {{size, "1"}}},
+      {"FontSize='12'", {{size, "12"}}},
+      {"FontSize=''", {}},
+      {"SuperScript='True' SubScript='True'", {{position, "2"}}},
+      {"SuperScript='True'", {{position, "1"}}},
+      {"ACaps='True' SCaps='True'", {{caps, "1"}}},
+      {"ACaps='True'", {{caps, "2"}}},
+      {"Underline='True' Strike='True'",
+       {{kTextAttrUnderlineBoss.Get(), "1"}, {kTextAttrStrikethroughBoss.Get(), "1"}}},
+      {"Track='-20' LSpacing='5' Skew='12' BLShift='3.5' Leading='14' HScale='80' VScale='90'",
+       {{kTextAttrTrackingBoss.Get(), "-20"}, {kTextAttrLetterSpacingBoss.Get(), "5"}, {kTextAttrSkewBoss.Get(), "12"},
+        {kTextAttrBaselineShiftBoss.Get(), "3.5"}, {kTextAttrLeadingBoss.Get(), "14"},
+        {kTextAttrHorizontalScaleBoss.Get(), "80"}, {kTextAttrVerticalScaleBoss.Get(), "90"}}},
+      {"", {}},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const size_t commands = Commands(kApplyTextAttrCmdBoss);
+    const int32 at = Model()->TotalLength() - 1;
+    // Millimetres never reach Format numbers.
+    Read(std::string("<ParagraphStyle>a<Format ") + c.attributes + ">bc</Format>d</ParagraphStyle>", true);
+    EXPECT_EQ(Commands(kApplyTextAttrCmdBoss), commands + 1) << "one command, also for an empty list";
+    EXPECT_EQ(Attributes(at + 1), c.expected);
+    EXPECT_EQ(Attributes(at + 2), c.expected);
+    EXPECT_TRUE(Attributes(at).empty());
+    EXPECT_TRUE(Attributes(at + 3).empty());
+  }
+  // A font family the document does not use yet is added; the attribute holds the family.
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Format Font='Minion'>x</Format></ParagraphStyle>");
+  InterfacePtr<IFontFamilyList> families(Workspace(), kFontFamilyListIID);
+  EXPECT_EQ(Attributes(at)[kTextAttrFontFamilyBoss.Get()], std::to_string(families->QueryFamily("Minion", kFalse).Get()));
+}
+
+TEST_F(StoryTextTest, FormatsApplyAfterTheParagraphAndTheLaterWins) {
+  Read("<ParagraphStyle>a<Format FontSize='10'>bc<SpecialCharacter Type='9'/></Format>"
+       "<CharacterStyle Style='C'>d<Format FontSize='20'>ef</Format></CharacterStyle>"
+       "<Format HScale='50'>g</Format></ParagraphStyle>");
+  EXPECT_EQ(Text(), u"abc\tdefg");
+  const uint32 size = kTextAttrPointSizeBoss.Get();
+  EXPECT_EQ(Attributes(1)[size], "10");
+  EXPECT_EQ(Attributes(3)[size], "10") << "a special character of the run is inside it";
+  EXPECT_EQ(Attributes(5)[size], "20");
+  EXPECT_EQ(CharStyle(5), "C") << "a Format inside a run keeps the run's style";
+  EXPECT_EQ(Attributes(7)[kTextAttrHorizontalScaleBoss.Get()], "50");
+  EXPECT_TRUE(Attributes(4).empty());
+}
+
+TEST_F(StoryTextTest, FillStoryJoinsParagraphsBeforeTheEndOfStory) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  InterfacePtr<ITextModelCmds> commands(fStory, kTextModelCmdsIID);
+  InterfacePtr<ICommand> existing(commands->InsertCmd(0, WideString("old|")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(existing), kSuccess);
+  builder.FillStory(fFrame, Import("<TextFrame InsLck='True'><ParagraphStyle>one</ParagraphStyle>"
+                                   "<ParagraphStyle>two</ParagraphStyle><ParagraphStyle>three</ParagraphStyle></TextFrame>"));
+  EXPECT_EQ(Text(), u"old|one\rtwo\rthree");
+  InterfacePtr<IItemLockData> locks(fStory, kItemLockDataIID);
+  EXPECT_TRUE(locks->GetInsertLock());
+  // A text frame element without children inserts nothing and still locks.
+  const UIDRef other = InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>())
+                           ->CreateTextFrame(fDoc.layer, PMRect(0, 500, 100, 600));
+  builder.FillStory(other, Import("<TextFrame InsLck='True'/>"));
+  const UIDRef otherStory = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(other);
+  EXPECT_EQ(InterfacePtr<ITextModel>(otherStory, kTextModelIID)->TotalLength(), 1);
+  EXPECT_TRUE(InterfacePtr<IItemLockData>(otherStory, kItemLockDataIID)->GetInsertLock());
+}
+
+TEST_F(StoryTextTest, SurrogatePairsAreNeverSplit) {
+  ASSERT_EQ(Read("<ParagraphStyle>a&#x1F600;b</ParagraphStyle>"), 4);
+  int32 inside = 2;  // between the two halves of the pair
+  EXPECT_NE(PageContentBuilder::InsertText(fStory, PMString("x"), inside), kSuccess);
+  EXPECT_EQ(Text(), u"a\U0001F600b");
+  EXPECT_EQ(GetTextRangeText(fStory, 0, 2).GetUTF16(), u"a\U0001F600") << "a range ending inside takes the pair";
+  EXPECT_EQ(GetTextRangeText(fStory, 2, 4).GetUTF16(), u"\U0001F600b") << "a range starting inside takes the pair";
+  EXPECT_EQ(GetTextRangeText(fStory, 3, 99).GetUTF16(), u"");
+}
+
+// ---- Inline anchored objects ------------------------------------------------------------------
+
+TEST_F(StoryTextTest, ABareInlineIsAnEmptyInlineFrameWithEveryDefault) {
+  EXPECT_EQ(Read("<ParagraphStyle>a<Inline/>b</ParagraphStyle>"), 3);
+  EXPECT_EQ(Text(), u"a\uFFFCb");
+  const UIDRef frame = Anchored(1);
+  InterfacePtr<IAnchoredObjectSettings> anchoring(frame, kAnchoredObjectSettingsIID);
+  ASSERT_TRUE(anchoring && anchoring->IsAnchored());
+  const AnchoredObjectSettings s = anchoring->Get();
+  EXPECT_EQ(s.position, 0);
+  EXPECT_EQ(s.horizontalReference, 1);
+  EXPECT_EQ(s.verticalReference, 4);
+  EXPECT_EQ(s.horizontalAlignment, 2);
+  EXPECT_EQ(s.anchorPointHorizontal, 2);
+  EXPECT_EQ(s.anchorPointVertical, 0);
+  EXPECT_EQ(s.objectPointVertical, 0);
+  EXPECT_EQ(s.further, 0);
+  EXPECT_FALSE(s.keepWithinBoundaries);
+  EXPECT_FALSE(s.relativeToSpine);
+  EXPECT_EQ(s.xOffset, 0.0);
+  EXPECT_EQ(s.spaceBefore, 0.0);
+  InterfacePtr<IPageItemKind> kind(frame, kPageItemKindIID);
+  EXPECT_EQ(kind->GetKind(), IPageItemKind::kRectangle) << "content type 2: no content";
+  InterfacePtr<IGeometry> geometry(frame, kGeometryIID);
+  EXPECT_EQ(geometry->GetStrokeBoundingBox().Width(), 0.0);
+  InterfacePtr<IObjectStyleData> style(frame, kObjectStyleDataIID);
+  EXPECT_EQ(style->GetAppliedStyle(), Styles(kObjectStyleGroupManagerIID)->GetRootStyleUID());
+  InterfacePtr<IPositionLock> lock(frame, kPositionLockIID);
+  EXPECT_FALSE(lock->IsManualPositioningPrevented());
+}
+
+TEST_F(StoryTextTest, InlineSettingsFollowTheirNames) {
+  const struct {
+    const char* attributes;
+    int32 AnchoredObjectSettings::*field;
+    int32 expected;
+  } cases[] = {
+      {"Position='AboveLine'", &AnchoredObjectSettings::position, 2},
+      {"Position='Custom'", &AnchoredObjectSettings::position, 1},
+      {"Position='inline'", &AnchoredObjectSettings::position, 0},
+      {"XRelativeTo='AnchorMarker'", &AnchoredObjectSettings::horizontalReference, 4},
+      {"XRelativeTo='Nowhere'", &AnchoredObjectSettings::horizontalReference, 1},
+      {"YRelativeTo='LineTopLeading'", &AnchoredObjectSettings::verticalReference, 8},
+      {"YRelativeTo='LineCapHeight'", &AnchoredObjectSettings::verticalReference, 6},
+      {"YRelativeTo='Nowhere'", &AnchoredObjectSettings::verticalReference, 4},
+      {"Alignment='Right' AnchObjPtHor='Left'", &AnchoredObjectSettings::horizontalAlignment, 2},
+      {"Alignment='Right' AnchObjPtHor='Top'", &AnchoredObjectSettings::horizontalAlignment, 0},
+      {"Alignment='TextAlignment'", &AnchoredObjectSettings::horizontalAlignment, 3},
+      {"Alignment='Sideways'", &AnchoredObjectSettings::horizontalAlignment, 2},
+      {"AnchObjPtVer='Bottom'", &AnchoredObjectSettings::objectPointVertical, 2},
+      {"AnchPosPtHor='Center'", &AnchoredObjectSettings::anchorPointHorizontal, 1},
+      {"AnchPosPtVer='Center'", &AnchoredObjectSettings::anchorPointVertical, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const int32 at = Model()->TotalLength() - 1;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle><Inline ") + c.attributes + "/></ParagraphStyle>"), 1);
+    InterfacePtr<IAnchoredObjectSettings> anchoring(Anchored(at), kAnchoredObjectSettingsIID);
+    ASSERT_TRUE(anchoring);
+    EXPECT_EQ(anchoring->Get().*(c.field), c.expected);
+  }
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Inline Width='25.4' Height='10' XOffset='25.4' SpaceBefore='2.54' "
+       "PreventManualPositioning='yES' RelativeToSpine='Yes' BottomTopBoundries='no' Name='logo'/></ParagraphStyle>",
+       true);
+  const UIDRef frame = Anchored(at);
+  const AnchoredObjectSettings s = InterfacePtr<IAnchoredObjectSettings>(frame, kAnchoredObjectSettingsIID)->Get();
+  EXPECT_NEAR(double(s.xOffset), 72.0, 1e-9);
+  EXPECT_NEAR(double(s.spaceBefore), 7.2, 1e-9);
+  EXPECT_TRUE(s.relativeToSpine);
+  EXPECT_FALSE(s.keepWithinBoundaries);
+  EXPECT_NEAR(double(InterfacePtr<IGeometry>(frame, kGeometryIID)->GetStrokeBoundingBox().Width()), 72.0, 1e-9);
+  EXPECT_TRUE(InterfacePtr<IPositionLock>(frame, kPositionLockIID)->IsManualPositioningPrevented());
+  EXPECT_EQ(Tag(frame, "Name"), PMString("logo"));
+}
+
+TEST_F(StoryTextTest, InlineContentByType) {
+  // A text inline: its own paragraphs, columns at least 1, fitted only with one column.
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Inline Type='Text' Width='100' Height='50' NrOfColumns='-2' FitFrame='True'>"
+       "<ParagraphStyle Style='Inner'>inside</ParagraphStyle></Inline></ParagraphStyle>");
+  const UIDRef text = Anchored(at);
+  const UIDRef inner = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(text);
+  ASSERT_TRUE(inner.IsValid());
+  EXPECT_EQ(InterfacePtr<ITextModel>(inner, kTextModelIID)->GetText(0, 6), WideString("inside"));
+  EXPECT_EQ(Commands(kFitFrameCmdBoss), 1u);
+  Read("<ParagraphStyle><Inline Type='Text' Width='100' Height='50' NrOfColumns='3' ColumnGutter='4' FitFrame='True'/>"
+       "</ParagraphStyle>",
+       true);
+  InterfacePtr<ITextFrameColumn> columns(QueryFrameColumnItem(Anchored(at + 1)));
+  ASSERT_TRUE(columns);
+  EXPECT_EQ(columns->GetColumnCount(), 3);
+  EXPECT_EQ(columns->GetGutter(), 4.0) << "the gutter is never converted";
+  EXPECT_EQ(Commands(kFitFrameCmdBoss), 1u) << "FitFrame is not consulted for three columns";
+  // An ellipse, and a graphic without an Image child: the frame stays empty.
+  Read("<ParagraphStyle><Inline Type='Ellipse' Width='10' Height='10'/><Inline Type='Graphic' Width='10' Height='10'/>"
+       "</ParagraphStyle>");
+  const auto converts = host::GetJournal().OfClass(kConvertShapeCmdBoss);
+  ASSERT_EQ(converts.size(), 1u);
+  EXPECT_NE(converts[0].details.empty() ? std::string() : converts[0].details[0], "");
+  EXPECT_EQ(InterfacePtr<IPageItemKind>(Anchored(at + 2), kPageItemKindIID)->GetKind(), IPageItemKind::kEllipse);
+  EXPECT_EQ(InterfacePtr<IPageItemKind>(Anchored(at + 3), kPageItemKindIID)->GetKind(), IPageItemKind::kGraphicFrame);
+  InterfacePtr<IHierarchy> graphic(Anchored(at + 3), kHierarchyIID);
+  EXPECT_EQ(graphic->GetChildCount(), 0);
+}
+
+TEST_F(StoryTextTest, AnInlineThatMakesNoFrameChangesNothingElse) {
+  // A lower-case tag makes nothing; the anchor character stays.
+  EXPECT_EQ(Read("<ParagraphStyle><inline Width='10'/></ParagraphStyle>"), 0) << "an unread child";
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  int32 at = Model()->TotalLength() - 1;
+  ASSERT_EQ(InsertAnchorCharacter(fStory, at), kSuccess);
+  EXPECT_EQ(builder.BuildInlineObject(fStory, Import("<inline Width='10'/>"), at + 1), at + 1);
+  EXPECT_EQ(Model()->GetAnchoredItem(at), kInvalidUID);
+  // A failed create command stops the object: no attribute reaches the story or anything else.
+  host::FailCommand(kCreateAnchoredObjectCmdBoss);
+  const XMLReference paragraph = Import("<ParagraphStyle><Inline Width='10' Height='10' Background='Black' "
+                                        "Stroke='Black' Name='n' Rotation='30' PreventManualPositioning='Yes'/></ParagraphStyle>");
+  const size_t journal = host::GetJournal().Size();
+  at = Model()->TotalLength() - 1;
+  EXPECT_EQ(builder.ReadParagraph(fStory, paragraph, at), at + 1);
+  EXPECT_EQ(Model()->GetAnchoredItem(at), kInvalidUID);
+  for (size_t i = journal; i < host::GetJournal().Size(); ++i) {
+    const host::JournalEntry& entry = host::GetJournal().Entries()[i];
+    if (entry.kind != host::JournalKind::kCommand) continue;
+    EXPECT_TRUE(entry.id == kInsertTextCmdBoss.Get() || entry.id == kCreateAnchoredObjectCmdBoss.Get() ||
+                entry.id == kApplyTextStyleCmdBoss.Get() || entry.id == kCreateParaStyleCmdBoss.Get())
+        << entry.Line();
+  }
+}
+
+// ---- Tables -------------------------------------------------------------------------------------
+
+std::string Cell(const std::string& text, const std::string& attributes = "") {
+  return "<Cell " + attributes + "><ParagraphStyle>" + text + "</ParagraphStyle></Cell>";
+}
+
+TEST_F(StoryTextTest, ATableWithHeaderAndFooterRowsAndTextAfterIt) {
+  const std::string table =
+      "<Table HeaderRows='1' FooterRows='1' TableStyle='Grid' RepeatHeader='OncePerPage'>"
+      "<Row RowHeight='Exactly' RowMin='5' RowMax='9'>" + Cell("h1", "CellStyle='Head'") + Cell("h2") + Cell("h3") + "</Row>"
+      "<Row StartRow='NextOddPage' KeepWithNext='True'>" + Cell("a", "HorStradle='1'") + Cell("") + Cell("c") + "</Row>"
+      "<Row RowHeight='AtLeastExactly'>" + Cell("f1") + Cell("f2") +
+      "<Cell><ParagraphStyle>p1</ParagraphStyle><ParagraphStyle>p2</ParagraphStyle></Cell></Row></Table>";
+  EXPECT_EQ(Read("<ParagraphStyle>before" + table + "after</ParagraphStyle>", true), 12);
+  EXPECT_EQ(Text(), u"before\u0016after") << "the text after the table follows its one anchor";
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const UIDRef made = tables->GetTableAt(fStory, 6);
+  InterfacePtr<ITableModel> model(made, kTableModelIID);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->GetRowCount(), 3);
+  EXPECT_EQ(model->GetColumnCount(), 3);
+  EXPECT_EQ(model->GetHeaderRowCount(), 1);
+  EXPECT_EQ(model->GetFooterRowCount(), 1);
+  EXPECT_EQ(model->GetTableStyle(), Styles(kTableStyleGroupManagerIID)->FindByName("Grid")) << "made when missing";
+  EXPECT_EQ(model->GetCellStyle(model->GetGridID({0, 0})), Styles(kCellStyleGroupManagerIID)->FindByName("Head"));
+  EXPECT_NE(model->GetCellStyle(0), kInvalidUID);
+  EXPECT_EQ(model->GetCellSpan(model->GetGridID({1, 0})).columns, 2);
+  EXPECT_EQ(model->GetGridID({1, 1}), model->GetGridID({1, 0})) << "the span covers column 1";
+  auto cellText = [&](int32 r, int32 c) {
+    InterfacePtr<ITextModel> text(model->GetCellTextRef(model->GetGridID({r, c})), kTextModelIID);
+    return text->GetText(0, text->TotalLength() - 1).GetUTF16();
+  };
+  EXPECT_EQ(cellText(0, 1), u"h2");
+  EXPECT_EQ(cellText(2, 2), u"p1\rp2") << "a cell's paragraphs joined by a carriage return";
+  EXPECT_EQ(model->GetTableAttributes()[kTableAttrHeaderRepeatBoss.Get()], PMString("2"));
+  EXPECT_EQ(model->GetTableAttributes()[kTableAttrFooterRepeatBoss.Get()], PMString("1"));
+  const struct {
+    int32 row;
+    ClassID attribute;
+    std::string value;
+  } rows[] = {{0, kTableAttrRowHeightRuleBoss, "0"},      {2, kTableAttrRowHeightRuleBoss, "1"},
+              {1, kTableAttrRowHeightRuleBoss, "1"},      {1, kTableAttrStartRowBoss, "5"},
+              {1, kTableAttrKeepWithNextBoss, "1"},       {0, kTableAttrKeepWithNextBoss, "0"},
+              {0, kTableAttrRowMaxHeightBoss, "25.511811023622"}};
+  for (const auto& r : rows) {
+    const std::string value = model->GetRowAttributes(r.row)[r.attribute.Get()].GetUTF8String();
+    EXPECT_EQ(value.substr(0, r.value.size()), r.value) << r.row << " " << r.attribute.Get();
+  }
+  EXPECT_NEAR(std::stod(model->GetRowAttributes(0)[kTableAttrRowMinHeightBoss.Get()].GetUTF8String()), 5 * 72 / 25.4, 1e-9);
+  const std::string picture = host::DescribeDocument(fDoc.document);
+  EXPECT_NE(picture.find("   | h1 [Head] | h2 | h3 |\n   | a (1x2) | - | c |\n   | f1 | f2 | p1\\rp2 |\n"), std::string::npos)
+      << picture;
+}
+
+TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
+  const struct {
+    const char* table;
+    int32 advance;  // 0: no table
+    int32 rows, columns;
+  } cases[] = {
+      {"<Table ColCount='2'><Row><Cell/><Cell/><Cell/></Row></Table>", 1, 1, 3},
+      {"<Table ColCount='0'><Row><Cell/></Row></Table>", 0, 0, 0},
+      {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1},
+      {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 0, 0, 0},
+      {"<Table><Row/></Table>", 0, 0, 0},
+      {"<Table><Cell/></Table>", 0, 0, 0},
+      {"<table><Row><Cell/></Row></table>", 0, 0, 0},
+      {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1},
+      {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1},
+  };
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const int32 at = Model()->TotalLength() - 1;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle>") + c.table + "</ParagraphStyle>"), c.advance);
+    InterfacePtr<ITableModel> model(tables->GetTableAt(fStory, at), kTableModelIID);
+    EXPECT_EQ(model != nullptr, c.advance != 0);
+    if (!model) continue;
+    EXPECT_EQ(model->GetRowCount(), c.rows);
+    EXPECT_EQ(model->GetColumnCount(), c.columns);
+  }
+  // Two cells of one column with their own ColWidth: the later one decides; no ColWidth is 120.
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Table RepeatHeader='' RepeatFooter='Sometimes'><Row><Cell ColWidth='10'/><Cell/></Row>"
+       "<Row><Cell ColWidth='20' VerStradle='x'/><Cell HorStradle='5'/></Row></Table></ParagraphStyle>",
+       true);
+  const UIDRef made = tables->GetTableAt(fStory, at);
+  InterfacePtr<ITableGeometry> geometry(made, kTableGeometryIID);
+  EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 20 * 72 / 25.4, 1e-9);
+  EXPECT_EQ(geometry->GetColumnWidth(1), 120.0);
+  InterfacePtr<ITableModel> model(made, kTableModelIID);
+  EXPECT_EQ(model->GetCellSpan(model->GetGridID({1, 1})).columns, 1) << "a span beyond the grid merges nothing";
+  EXPECT_EQ(model->GetTableAttributes()[kTableAttrHeaderRepeatBoss.Get()], PMString("0"));
+  EXPECT_EQ(model->GetTableAttributes()[kTableAttrFooterRepeatBoss.Get()], PMString("0"));
+}
+
+TEST_F(StoryTextTest, TheStoryKeepsEverythingThroughTheDocumentFile) {
+  Read("<ParagraphStyle Style='Body'>a<CharacterStyle Style='Em'>b<Format Bold='True'>c</Format></CharacterStyle>"
+       "<InsertVar Name='V' Value='v'/><HyperlinkTextSource URL='https://x.example/'>link</HyperlinkTextSource>"
+       "<Inline Type='Text' Width='50' Height='20' PreventManualPositioning='Yes' Position='Custom' XOffset='3'>"
+       "<ParagraphStyle>in</ParagraphStyle></Inline>"
+       "<Table HeaderRows='1'><Row>" + Cell("x", "CellStyle='S'") + Cell("y") + "</Row><Row>" + Cell("z", "HorStradle='1'") +
+       Cell("") + "</Row></Table>end</ParagraphStyle>");
+  const std::string before = host::DescribeDocument(fDoc.document);
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file(PMString((FileRootPath() + "/story.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc.document, file), kSuccess);
+  ASSERT_EQ(docs->CloseDocument(fDoc.document), kSuccess);
+  const UIDRef reopened = docs->OpenDocument(file);
+  ASSERT_TRUE(reopened.IsValid());
+  const std::string after = host::DescribeDocument(reopened);
+  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  const UIDRef story(reopened.GetDataBase(), fStory.GetUID());
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  EXPECT_EQ(model->GetText(0, model->TotalLength()), WideString(std::u16string(u"abc\uFFFClink\uFFFC\u0016end\r")));
+  EXPECT_EQ(model->GetCharacterStyleAt(2), PMString("Em"));
+  EXPECT_EQ(model->GetAttributesAt(2)[kTextAttrFontStyleBoss.Get()], PMString("Bold"));
+  const UIDRef inline_(reopened.GetDataBase(), model->GetAnchoredItem(8));
+  InterfacePtr<IAnchoredObjectSettings> anchoring(inline_, kAnchoredObjectSettingsIID);
+  ASSERT_TRUE(anchoring && anchoring->IsAnchored());
+  EXPECT_EQ(anchoring->Get().position, 1);
+  EXPECT_EQ(anchoring->Get().xOffset, 3.0);
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  InterfacePtr<ITableModel> table(tables->GetTableAt(story, 9), kTableModelIID);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetCellSpan(table->GetGridID({1, 0})).columns, 2);
+  EXPECT_EQ(InterfacePtr<IHyperlinkTable>(reopened, kHyperlinkTableIID)->GetNthSource(0).start, 4);
+  fDoc.document = reopened;
+}
+
+}  // namespace
