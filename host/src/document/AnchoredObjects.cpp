@@ -18,15 +18,6 @@ namespace {
 
 constexpr char16_t kColumnBreak = 0x001D;
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
 class RangeDataImpl : public CPMUnknown<IRangeData> {
  public:
   using CPMUnknown::CPMUnknown;

@@ -20,15 +20,6 @@ namespace {
 constexpr int32 kMaxTableSide = 10000;  // rows or columns of one table
 constexpr double kMaxColumnWidth = 1e6;  // points
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
-
 TableData* TableOf(Model* m, UID table) {
   Node* n = m ? m->Get(table) : nullptr;
   return n && n->kind == NodeKind::kTable && n->table ? n->table.get() : nullptr;
