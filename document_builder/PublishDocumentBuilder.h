@@ -16,6 +16,28 @@ class PublishDocumentBuilder {
   PublishDocumentBuilder(int16 unitsMm, int16 useHighRes, PMString publishFolder)
       : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)) {}
 
+  // Builds the document from the element: a Document element sets the document up and runs the
+  // reading passes over its children in order; any other element builds each child, then reads its
+  // own watermark. swfFlag is the Book's SWF-export flag.
+  void BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag);
+
+  // The first child of the first Pages child: a positive Number starts the first section there
+  // (ContNr exactly "False" stops continued numbering, any other value continues it).
+  void ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document);
+  void ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document);
+  // "Shuffle": "True" (any case) allows the host to shuffle pages, another value forbids it.
+  void ReadShuffle(const XMLReference& documentElement, const UIDRef& document);
+  // The first Preferences element at or below the element with all four attributes sets the
+  // superscript and subscript position and size.
+  void ReadPreferences(const UIDRef& document, const XMLReference& element);
+  // Every Variables element at or below the element: each child's last Find names a text
+  // variable, its last Replace gives the variable's text.
+  void ReadVariables(const UIDRef& document, const XMLReference& element);
+  void SetTextVariableText(const UIDRef& document, const PMString& name, const PMString& text);
+  // WaterMark, MarkText, MarkFontSize and MarkFontColor of the element (defaults: off, the
+  // translated default text, 58, "#555555") through the host's watermark command.
+  void ReadWatermark(const XMLReference& element, const UIDRef& document);
+
   // ---- Tables (PublishTables.cpp) ----
   // A Table element (its first Row with a first Cell) as a table at the position of the story:
   // rows and columns (never fewer than the element has), header and footer rows, table style

@@ -421,21 +421,29 @@ std::string ResolveScript(const std::string& path, const std::vector<std::string
 
 }  // namespace
 
-PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
-                           const PMString& attribute) {
-  std::vector<std::string> folders{Slashes(builder.PublishFolder())};
+PMString ResolveScriptInFolders(const WideString& path, const PMString& publishFolder, bool16 searchByName,
+                                bool16* refused) {
+  std::vector<std::string> folders{Slashes(publishFolder)};
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) folders.push_back(Slashes(facade->GetValue(PMString("ProjectFolder"))));
-  bool refused = false;
-  const std::string file = ResolveScript(Slashes(PMString(path)), folders, searchByName != kFalse, refused);
+  bool outside = false;
+  const std::string file = ResolveScript(Slashes(PMString(path)), folders, searchByName != kFalse, outside);
+  if (refused) *refused = outside ? kTrue : kFalse;
+  PMString resolved(file);
+  resolved.SetTranslatable(kFalse);
+  return resolved;
+}
+
+PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
+                           const PMString& attribute) {
+  bool16 refused = kFalse;
+  const PMString resolved = ResolveScriptInFolders(path, builder.PublishFolder(), searchByName, &refused);
   if (refused) {
     PMString message("Script outside the publish and project folders not run: ", kFalse);
     message.Append(PMString(path));
     builder.AddPublishError(attribute, message);
     return PMString();
   }
-  PMString resolved(file);
-  resolved.SetTranslatable(kFalse);
   return resolved;
 }
 

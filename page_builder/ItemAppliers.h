@@ -66,6 +66,10 @@ void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
 // a publish error on the builder. The argument store is restored only after a successful run.
 void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
                    const XMLReference& element);
+// The script file of a path under the rule above, for any caller: "" when it is not there;
+// *refused (when given) tells whether the path leads outside the publish and project folders.
+PMString ResolveScriptInFolders(const WideString& path, const PMString& publishFolder, bool16 searchByName,
+                                bool16* refused);
 // The script file of a path under the rule above (with searchByName clear a path must be rooted
 // and lead into one of the folders itself); "" when it is not there, and "" with a publish error
 // under the attribute's name when the path leads elsewhere.

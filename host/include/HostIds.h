@@ -407,6 +407,34 @@ constexpr ClassID kTableAttrKeepWithNextBoss{46753}; // int: 0, 1
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from
 // 61000) are the stand-in's own. The dialog controller (1578), the hierarchy adapter (1651) and
 // the other widget base interfaces are named in WidgetBaseIds.h.
+// ---- Publishing run: books, the document file handler ---------------------------------------
+constexpr PMIID kBookListIID{65537};             // IBookList, on the session
+constexpr PMIID kBookIID{65538};                 // IBook, on a book
+constexpr PMIID kBookPaginateOptionsIID{65539};  // IBookPaginateOptions of the pagination commands
+constexpr PMIID kBookContentMgrIID{65540};       // IBookContentMgr, on a book
+constexpr PMIID kNewBookCmdDataIID{65543};       // INewBookCmdData
+constexpr PMIID kBookContentCmdDataIID{65544};   // IBookContentCmdData of the add-content commands
+constexpr PMIID kBookRepaginateRangeIID{65564};  // IIntData of the repaginate command
+constexpr PMIID kDocFileHandlerIID{351};         // IDocFileHandler, on the utility boss
+constexpr ClassID kBookBoss{64100};              // a book, in the session database
+constexpr ClassID kBookContentBoss{64101};       // a document entry made for a book
+constexpr ClassID kNewBookCmdBoss{65540};
+constexpr ClassID kSaveBookCmdBoss{65542};
+constexpr ClassID kCloseBookCmdBoss{65544};
+constexpr ClassID kAddBookContentCmdBoss{65545};   // puts content entries into the book
+constexpr ClassID kMakeBookContentCmdBoss{65548};  // makes the content entries of document files
+constexpr ClassID kRepaginateBookCmdBoss{65549};
+constexpr ClassID kSetBookPaginationCmdBoss{65557};
+constexpr ClassID kDocumentBuiltCmdBoss{48987};    // applied to a whole document after its build
+// Workspace preferences of a document set by the publishing run.
+constexpr PMIID kPageShufflePrefsIID{1338};      // IPageShufflePrefs, on the document's workspace
+constexpr PMIID kTextPreferencesIID{580};        // ITextPreferences, on the document's workspace
+constexpr PMIID kWatermarkPrefsIID{8705};        // IWatermarkPrefs, on the document's workspace
+constexpr PMIID kWatermarkCmdDataIID{90916};     // IWatermarkCmdData
+constexpr ClassID kWatermarkCmdBoss{90921};      // sets the watermark of the workspace in its item list
+constexpr PMIID kPageSetupCmdDataIID{1294};      // IPageSetupCmdData
+constexpr ClassID kPageSetupCmdBoss{1298};       // page size, pages per spread, facing pages, binding, bleed
+
 // ---- User interface: interfaces --------------------------------------------------------------
 constexpr PMIID kWindowIID{274};                // IWindow, on a dialog
 constexpr PMIID kDialogMgrIID{284};             // IDialogMgr, on the application (session)

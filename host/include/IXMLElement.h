@@ -72,6 +72,9 @@ class IIDXMLElement : public IPMUnknown {
 class IXMLImportOptions : public IPMUnknown {
  public:
   enum { kDefaultIID = 48935 };  // kXMLImportOptionsIID
+  // Option 1 set: an import at the structure's root while the root holds no element puts the
+  // file's root element in the root's place (a document's whole XML), instead of below it.
+  enum { kImportAsRoot = 1 };
   virtual void SetOption(int32 option, int32 value) = 0;
   virtual int32 GetOption(int32 option) const = 0;  // 0 when unset
   virtual int32 GetOptionCount() const = 0;

@@ -18,6 +18,7 @@ void RegisterCoreImplementations(ObjectModel& model);
 void RegisterCommandImplementations(ObjectModel& model);
 void RegisterSignalImplementations(ObjectModel& model);
 void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
+void RegisterPublishingImplementations(ObjectModel& model);     // host/src/publish
 void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
 void RegisterScriptImplementations(ObjectModel& model);         // host/src/scripting
 void EndUserInterface();  // host/src/ui: dialogs, panels, views
@@ -114,6 +115,7 @@ void StartSession() {
   RegisterSignalImplementations(model);
   RegisterMenuImplementations(model);
   RegisterDocumentModelImplementations(model);
+  RegisterPublishingImplementations(model);
   RegisterUserInterfaceImplementations(model);
   ui::RegisterViewingImplementations(model);
   ui::RegisterDrawingImplementations(model);

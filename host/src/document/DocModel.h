@@ -12,6 +12,7 @@
 
 #include "IAnchoredObjects.h"
 #include "IDataBase.h"
+#include "IDocumentPreferences.h"
 #include "PMPoint.h"
 #include "UIDList.h"
 
@@ -321,6 +322,13 @@ class Model {
   bool facingPages = false;
   int32 binding = 0;         // 0 left to right, 1 right to left
   PMRect bleed{0, 0, 0, 0};  // beyond the left, top, right and bottom page edges
+  // Preferences of the workspace that the publishing run sets (host/src/publish).
+  bool allowShuffle = true;
+  double superscriptPosition = 33.3;
+  double superscriptSize = 58.3;
+  double subscriptPosition = 33.3;
+  double subscriptSize = 58.3;
+  WatermarkRecord watermark;
 
   std::map<UID, std::unique_ptr<Node>> nodes;
 

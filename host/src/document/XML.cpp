@@ -285,13 +285,22 @@ bool NestingWithinBound(const pugi::xml_node& root) {
   return true;
 }
 
-XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent) {
+// asRoot: when the parent is the structure's root and holds no element yet, the file's root
+// element takes the root's place (the import of a whole document's XML).
+XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool asRoot = false) {
   pugi::xml_document xml;
   const pugi::xml_parse_result result =
       xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
   if (!root || !NestingWithinBound(root)) return XMLReference();
+  if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
+    const UID uid = Build(m, root, kInvalidUID);
+    m.Delete(parent);
+    m.xmlRoot = uid;
+    LayoutXML(m);
+    return XMLReference(m.DB(), uid);
+  }
   const UID uid = Build(m, root, parent);
   Node* p = m.Get(parent);
   p->segments.resize(p->children.size() + 1);
@@ -386,7 +395,11 @@ class XMLImportCmd : public Command {
     if (m && !parent.IsValid()) parent = XMLReference(m->DB(), m->xmlRoot);
     const Node* p = m && parent.GetDataBase() == m->DB() ? m->Get(parent.GetUID()) : nullptr;
     XMLReference made;
-    if (p && p->kind == NodeKind::kXMLElement) made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID());
+    IXMLImportOptions* options = import ? static_cast<IXMLImportOptions*>(import->QueryInterface(kXMLImportOptionsIID)) : nullptr;
+    const bool asRoot = options && options->GetOption(IXMLImportOptions::kImportAsRoot) != 0;
+    if (options) options->Release();
+    if (p && p->kind == NodeKind::kXMLElement)
+      made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID(), asRoot);
     if (!made.IsValid()) {
       if (import) import->Release();
       return ErrorUtils::PMSetGlobalErrorCode(kFailure);

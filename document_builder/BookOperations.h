@@ -1,0 +1,14 @@
+// Host book operations of the publishing run: make, save and close a book, and add a saved
+// document at the end of its content list. Each processes its host command and keeps nothing.
+#pragma once
+
+#include "IDFile.h"
+#include "UIDRef.h"
+
+// A new book for the file (not yet written); its UIDRef, the null reference on failure.
+UIDRef CreateBook(const IDFile& bookFile);
+void SaveBook(const UIDRef& book);
+void CloseBook(const UIDRef& book);
+// Puts the document's file at the end of the book's content list; a document that was never
+// saved is not added.
+void AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef& document);

@@ -1,0 +1,29 @@
+// Host document, page and master operations of the publishing run and the builders: each makes
+// its host command, fills its data, processes it and keeps nothing; a missing interface or command
+// gives the empty result.
+#pragma once
+
+#include "IDFile.h"
+#include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
+
+// Imports the XML file into the document's structure as its root element (XML import command with
+// an import data object and the document's import preferences), inside a transaction of the
+// document's database, and deletes the file after the command ran. Nothing is imported, and the
+// file stays, when it does not exist or an interface is missing.
+void ImportXmlFileIntoDocument(const IDFile& file, const UIDRef& document);
+
+// One new page in the last spread of the document at position (-1: after its last page), with
+// the master when it is valid; the new page's UID, kInvalidUID on failure.
+UID AddPage(const UIDRef& document, int32 position, const UIDRef& master);
+void DeletePage(UID page, const UIDRef& document);
+
+// The master spread of that prefix and base name; kInvalidUIDRef when either is empty or none has
+// them.
+UIDRef FindMasterSpread(const UIDRef& document, PMString prefix, PMString baseName);
+// Applies the master of that prefix and base name to the page; true when the command succeeded.
+bool16 ApplyMasterToPage(const UIDRef& document, UID page, PMString prefix, PMString baseName);
+
+// Deletes the page items; true when the command succeeded (nothing for an empty list).
+bool16 RemovePageItems(const UIDList& items);

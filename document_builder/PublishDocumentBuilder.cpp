@@ -1,0 +1,222 @@
+#include "document_builder/PublishDocumentBuilder.h"
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IDocumentPreferences.h"
+#include "IPageSetupCmdData.h"
+#include "IPageSetupPrefs.h"
+#include "ISectionList.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "document_builder/DocumentOperations.h"
+#include "page_builder/ColorSwatches.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+WideString Tag(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetTagString() : WideString();
+}
+
+// The children of the element, in order (none when it does not resolve).
+K2Vector<XMLReference> Children(const XMLReference& element) {
+  K2Vector<XMLReference> children;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return children;
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) children.push_back(xml->GetNthChild(i));
+  return children;
+}
+
+class Transaction {
+ public:
+  explicit Transaction(IDataBase* db) : fDB(db) {
+    if (fDB) fDB->BeginTransaction();
+  }
+  ~Transaction() {
+    if (fDB) fDB->EndTransaction();
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  IDataBase* fDB;
+};
+
+UIDRef Workspace(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  return doc ? doc->GetDocWorkSpace() : UIDRef();
+}
+
+}  // namespace
+
+void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+  if (Tag(element) != WideString("Document")) {
+    for (const XMLReference& child : Children(element)) BuildDocument(document, child, swfFlag);
+    ReadWatermark(element, document);
+    return;
+  }
+  const ElementAttribute serverId = ReadElementAttribute(element, "QuorvaneID");
+  SetItemTag(document, PMString(serverId.value), Plain("QuorvaneID"));
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : UIDRef(), kPageSetupPrefsIID);
+  if (!doc || !setup) return;
+  const PMPageSize current = setup->GetPageSizePref();
+  PMRect bleed = setup->GetBleedBox();
+  const ElementAttribute width = ReadElementAttribute(element, "PageWidth");
+  const ElementAttribute height = ReadElementAttribute(element, "PageHeight");
+  const ElementAttribute bleedText = ReadElementAttribute(element, "Bleed");
+  const PMPageSize size(width.value.empty() ? current.Width() : ParseMeasurement(unitsMm, width.value),
+                        height.value.empty() ? current.Height() : ParseMeasurement(unitsMm, height.value));
+  if (!bleedText.value.empty()) {
+    // Bleed is always millimetres.
+    const PMReal points = ConvertFromUserUnits(WideStringToReal(bleedText.value));
+    bleed = PMRect(points, points, points, points);
+  }
+  ReadPagesSetup(element, document);
+  ReadShuffle(element, document);
+  InterfacePtr<ICommand> pageSetup(CmdUtils::CreateCommand(kPageSetupCmdBoss));
+  InterfacePtr<IPageSetupCmdData> setupData(pageSetup, kPageSetupCmdDataIID);
+  if (pageSetup && setupData) {
+    setupData->Set(document, size, setup->GetPagesPerSpread(), setup->GetFacingPages(), size.IsWide(),
+                   setup->GetBinding(), kFalse);
+    setupData->SetBleedBox(bleed);
+    CmdUtils::ProcessCommand(pageSetup);
+  }
+  ReadPreferences(document, element);
+  const K2Vector<XMLReference> children = Children(element);
+  EnsureDefaultLayers(document);
+  for (const XMLReference& child : children) ReadVariables(document, child);
+  ReadWatermark(element, document);
+}
+
+void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
+  for (const XMLReference& child : Children(documentElement)) {
+    if (Tag(child) != WideString("Pages")) continue;
+    const K2Vector<XMLReference> pages = Children(child);
+    if (!pages.empty()) ReadFirstPageNumber(pages[0], document);
+    return;
+  }
+}
+
+void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document) {
+  const ElementAttribute number = ReadElementAttribute(firstPage, "Number");
+  const ElementAttribute continues = ReadElementAttribute(firstPage, "ContNr");
+  const int32 start = number.value.empty() ? 0 : WideStringToInt(number.value);
+  if (start <= 0) return;
+  InterfacePtr<ISectionList> sections(document, kSectionListIID);
+  if (!sections) return;
+  if (sections->GetSectionCount() > 0) {
+    sections->SetNthSectionStartNumber(0, start);
+    if (continues.present) sections->SetNthSectionContinuesNumbering(0, continues.value != WideString("False"));
+  }
+  // A page added and taken away again: the host numbers its pages anew.
+  const UID page = AddPage(document, -1, UIDRef());
+  if (page != kInvalidUID) DeletePage(page, document);
+}
+
+void PublishDocumentBuilder::ReadShuffle(const XMLReference& documentElement, const UIDRef& document) {
+  const ElementAttribute shuffle = ReadElementAttribute(documentElement, "Shuffle");
+  if (!shuffle.present) return;
+  InterfacePtr<IPageShufflePrefs> prefs(Workspace(document), kPageShufflePrefsIID);
+  if (prefs) prefs->SetAllowShuffle(EqualWideStrings(shuffle.value, WideString("True"), kFalse));
+}
+
+void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLReference& element) {
+  if (Tag(element) != WideString("Preferences")) {
+    for (const XMLReference& child : Children(element)) ReadPreferences(document, child);
+    return;
+  }
+  const ElementAttribute superPosition = ReadElementAttribute(element, "SuperScriptPos");
+  const ElementAttribute superSize = ReadElementAttribute(element, "SuperScriptSize");
+  const ElementAttribute subPosition = ReadElementAttribute(element, "SubScriptPos");
+  const ElementAttribute subSize = ReadElementAttribute(element, "SubScriptSize");
+  if (!superPosition.present || !superSize.present || !subPosition.present || !subSize.present) return;
+  InterfacePtr<ITextPreferences> prefs(Workspace(document), kTextPreferencesIID);
+  if (!prefs) return;
+  Transaction transaction(document.GetDataBase());
+  prefs->SetSuperscriptPosition(WideStringToReal(superPosition.value));
+  prefs->SetSuperscriptSize(WideStringToReal(superSize.value));
+  prefs->SetSubscriptPosition(WideStringToReal(subPosition.value));
+  prefs->SetSubscriptSize(WideStringToReal(subSize.value));
+}
+
+void PublishDocumentBuilder::ReadVariables(const UIDRef& document, const XMLReference& element) {
+  if (Tag(element) != WideString("Variables")) {
+    for (const XMLReference& child : Children(element)) ReadVariables(document, child);
+    return;
+  }
+  for (const XMLReference& variable : Children(element)) {
+    XMLReference find;
+    XMLReference replace;
+    for (const XMLReference& part : Children(variable)) {
+      const WideString tag = Tag(part);
+      if (tag == WideString("Find")) find = part;
+      if (tag == WideString("Replace")) replace = part;
+    }
+    if (find.IsValid() && replace.IsValid())
+      SetTextVariableText(document, GetXmlElementText(find), GetXmlElementText(replace));
+  }
+}
+
+void PublishDocumentBuilder::SetTextVariableText(const UIDRef& document, const PMString& name, const PMString& text) {
+  InterfacePtr<ITextVariableTable> variables(Workspace(document), kTextVariableTableIID);
+  if (!variables) return;
+  const UID variable = variables->FindVariable(name);
+  if (variable == kInvalidUID) return;
+  InterfacePtr<ITextVariableText> contents(document.GetDataBase(), variable, kTextVariableTextIID);
+  if (!contents) return;
+  Transaction transaction(document.GetDataBase());
+  contents->SetText(text);
+}
+
+void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UIDRef& document) {
+  constexpr int32 kDefaultFontSize = 58;
+  const ElementAttribute shown = ReadElementAttribute(element, "WaterMark");
+  const ElementAttribute text = ReadElementAttribute(element, "MarkText");
+  const ElementAttribute size = ReadElementAttribute(element, "MarkFontSize");
+  const ElementAttribute colour = ReadElementAttribute(element, "MarkFontColor");
+  WatermarkRecord record;
+  record.visible = shown.present && EqualWideStrings(shown.value, WideString("True"), kFalse) ? kTrue : kFalse;
+  record.setting1 = 1;
+  record.setting2 = 0;
+  if (text.value.empty()) {
+    record.text = PMString("0x149700kDefaultWatermarkText");
+    record.text.Translate();
+  } else {
+    record.text = PMString(text.value);
+  }
+  record.fontFamily = Plain("Arial");
+  record.fontStyle = PMString();
+  record.fontSize = size.present ? WideStringToInt(size.value) : kDefaultFontSize;
+  if (record.fontSize < 1) record.fontSize = kDefaultFontSize;
+  record.opacity = 100;
+  record.rotation = -15;
+  record.horizontalPosition = 1;
+  record.horizontalOffset = 0.0;
+  record.verticalPosition = 1;
+  record.verticalOffset = 0.0;
+
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return;
+  InterfacePtr<IWatermarkPrefs> prefs(doc->GetDocWorkSpace(), kWatermarkPrefsIID);
+  if (!prefs) return;
+  record.colour = ResolveColorSwatch(document, colour.value.empty() ? WideString("#555555") : colour.value);
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kWatermarkCmdBoss));
+  if (!command) return;
+  InterfacePtr<IWatermarkCmdData> data(command, kWatermarkCmdDataIID);
+  if (!data) return;
+  data->Set(record);
+  command->SetItemList(UIDList(doc->GetDocWorkSpace()));
+  CmdUtils::ProcessCommand(command);
+}

@@ -1,0 +1,348 @@
+#include "document_builder/PublishingRun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDFile.h"
+#include "IDocFileHandler.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ISession.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "WLocaleSetting.h"
+#include "document_builder/BookOperations.h"
+#include "document_builder/DocumentOperations.h"
+#include "document_builder/PublishDocumentBuilder.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishText.h"
+#include "document_builder/PublishingSteps.h"
+#include "page_builder/DocumentHelpers.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+PMString Number(int64_t value) {
+  PMString text = Plain(std::to_string(value).c_str());
+  return text;
+}
+
+bool IsTrue(const PMString& value) { return value.IsEqual(Plain("True"), kFalse) != kFalse; }
+
+PMString ProjectFolder() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(Plain("ProjectFolder")) : PMString();
+}
+
+// The whole file, or false when it cannot be opened. *size is its length (-1 when it cannot be
+// measured); a file beyond the limit is not read.
+bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
+  std::FILE* f = FileUtils::OpenFile(file, "rb");
+  if (!f) return false;
+  *size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
+  std::rewind(f);
+  if (*size > 0 && *size <= kMaxPublishFileBytes) {
+    bytes->resize(static_cast<size_t>(*size));
+    const size_t read = std::fread(bytes->data(), 1, bytes->size(), f);
+    bytes->resize(read);
+  }
+  std::fclose(f);
+  return true;
+}
+
+// Writes the declaration and the element into a new temporary file; false when it cannot be
+// written.
+bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index) {
+  std::FILE* f = FileUtils::OpenFile(file, "wb");
+  if (!f) return false;
+  const auto& declaration = layout.declaration;
+  const auto& element = layout.documents[index];
+  bool ok = std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
+            declaration.second - declaration.first;
+  ok = ok && std::fwrite(bytes.data() + element.first, 1, element.second - element.first, f) == element.second - element.first;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool16 IsHostProduct(uint8 highByte) {
+  const uint8 featureSet = static_cast<uint8>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
+  return featureSet == highByte || featureSet == 0xFF ? kTrue : kFalse;
+}
+
+void PublishingRun::Trace(const PMString& message, const char* tag) {
+  if (fLog) fLog->AddTrace(Plain(tag), message);
+}
+
+void PublishingRun::Error(const char* message) {
+  if (fLog) fLog->AddError(Plain("Publish"), Plain(message));
+}
+
+PMString PublishingRun::UniqueExportPath(const PMString& path) {
+  PMString unique = path;
+  for (int32 n = 2; fUsedExports.count(unique) > 0; ++n) unique = NumberedOutputPath(path, n);
+  fUsedExports.insert(unique);
+  return unique;
+}
+
+PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
+                                              PMString snapshotResolution, int16 snapshotFirstPage) {
+  Trace(Plain("Start of publishing instance"));
+  std::string bytes;
+  int64_t size = -1;
+  const IDFile file(path);
+  if (!ReadWholeFile(file, &bytes, &size)) {
+    if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
+    return PMString();
+  }
+  Trace(Plain("Obtaining file size"));
+  Trace(Plain("file size: ") + Number(size));
+  Trace(Plain("Allocating memory"));
+  if (size <= 0) {
+    Trace(Plain("file empty"));
+    return PMString();
+  }
+  if (size > kMaxPublishFileBytes) {
+    Error("Xml-File too large");
+    return PMString();
+  }
+  Trace(Plain("Loading file in buffer"));
+  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
+  const PMString text = PublishTextFromBytes(bytes);
+  Trace(Plain("Reading XML"));
+
+  const PublishFileLayout layout = FindDocumentElements(bytes);
+  if (!layout.hasDeclaration || !layout.hasDocuments) return PMString();
+  const PMString folder = FileUtils::GetPathOnly(path);
+  std::vector<TempDocumentFile> tempFiles;
+  for (size_t k = 0; k < layout.documents.size(); ++k) {
+    PMString tempPath = folder;
+    tempPath.SetTranslatable(kFalse);
+    tempPath.Append(FileUtils::GetDirectorySeparator());
+    tempPath.Append(Plain("tmpDocXml"));
+    tempPath.AppendNumber(static_cast<int32>(k + 1));
+    tempPath.Append(Plain(".xml"));
+    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
+      Trace(Plain("Error opening temp file"));
+      break;
+    }
+    tempFiles.push_back({static_cast<int32>(layout.documents[k].first), tempPath});
+  }
+  Trace(Plain("Freeing buffer"));
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  const int32 projectStart = FindStartTag(text, "Project", static_cast<int32>(layout.declaration.second));
+  const PMString units = ReadPublishAttribute(text, "Units", projectStart);
+  const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
+  const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
+  const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
+
+  Trace(Plain("Reading book"));
+  const K2Vector<PMString> results = PublishBooks(text, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
+                                                  snapshotResolution, snapshotFirstPage, closeDocuments, projectStart);
+  Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
+  Trace(Plain("End of cycle"));
+  PMString joined;
+  joined.SetTranslatable(kFalse);
+  for (const PMString& result : results) {
+    joined.Append(result);
+    joined.Append(Plain(";"));
+  }
+  return joined;
+}
+
+K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
+                                               const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
+                                               const PMString& snapshotFile, const PMString& snapshotResolution,
+                                               int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
+  K2Vector<PMString> results;
+  fExports.clear();
+  const PMString folder = FileUtils::GetPathOnly(publishPath);
+  const PMString project = ProjectFolder();
+  InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+
+  const int32 books = FindStartTag(text, "Books", projectStart);
+  int32 bookStart = books < 0 ? -1 : FindStartTag(text, "Book", books + 6);
+  while (bookStart >= 0) {
+    int32 bookEnd = text.IndexOf(Plain("</Book"), bookStart);
+    if (bookEnd < 0) bookEnd = text.CharCount();
+    const int32 tagEnd = StartTagEnd(text, bookStart);
+    const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
+
+    bool bookOn = IsTrue(ReadPublishAttribute(text, "CreateBook", bookStart));
+    PMString bookPath = ResolveRelativePath(ReadPublishAttribute(text, "BookFilename", bookStart), folder, project);
+    if (bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
+    const PMString pdfName = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
+    const PMString swfName = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
+    if (snapshotMode) {
+      Trace(Plain("Creating snapshot, no book file needed"));
+      bookOn = false;
+    }
+    const PMString useHighRes = ReadPublishAttribute(text, "UseHighRes", bookStart);
+    const int16 highRes = !useHighRes.IsEmpty() && IsTrue(useHighRes) ? 1 : 0;
+
+    UIDRef book;
+    const IDFile bookFile(bookPath);
+    if (bookOn) {
+      Trace(Plain("Creating book"));
+      book = CreateBook(bookFile);
+      if (!book.GetDataBase()) {
+        Error("Book of BookFilename attribute could not be created.");
+        bookOn = false;
+      } else {
+        SaveBook(book);
+        Trace(bookPath, "BookFilename");
+        results.push_back(bookPath);
+      }
+    } else {
+      Trace(Plain("No book needed"));
+    }
+    const int16 swfFlag = IsTrue(ReadPublishAttribute(text, "ExportSWF", bookStart)) ? 1 : 0;
+    Trace(Plain("start of publish all documents"));
+
+    std::vector<UIDRef> listed;
+    std::vector<UIDRef> tocDocuments;
+    const int32 wrapper = FindStartTag(text, "Documents", bookStart);
+    int32 search = wrapper < 0 || wrapper >= bookEnd ? bookEnd : wrapper + 10;
+    for (int32 docStart = FindStartTag(text, "Document", search); docStart >= 0 && docStart < bookEnd;
+         docStart = FindStartTag(text, "Document", search)) {
+      Trace(Plain("publishing document"));
+      const int32 docEnd = text.IndexOf(Plain("</Document"), docStart);
+      search = docEnd < 0 ? bookEnd : docEnd;
+
+      const PMString master = ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", docStart), folder, project);
+      PMString target = ResolveRelativePath(ReadPublishAttribute(text, "DocFilename", docStart), folder, project);
+      if (target.IsEmpty()) target = MakeOutputFileName(text, folder, docStart, Plain(".indd"), fLog);
+      Trace(Plain("document filename: ") + target);
+
+      // The application's list of open documents, searched by file.
+      InterfacePtr<IDocumentList> open(application ? application->QueryDocumentList() : nullptr);
+      if (open && open->FindDoc(IDFile(target))) {
+        Error("Document of DocFilename attribute is already open.");
+        continue;
+      }
+      Trace(Plain("Opening master document"));
+      UIDRef document;
+      if (master.IsEmpty()) {
+        document = CreateDefaultDocument();
+        if (!document.GetDataBase()) continue;
+      } else {
+        if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
+          Error("Document of MasterFilename attribute not found.");
+          continue;
+        }
+        if (open && open->FindDoc(IDFile(master))) {
+          Error("Document of MasterFilename attribute is already open.");
+          continue;
+        }
+        // An untitled copy of the master: the master file itself is never written.
+        if (documents) document = documents->OpenDocumentCopy(IDFile(master));
+        if (!document.GetDataBase()) {
+          Error("Document of MasterFilename attribute could not be opened.");
+          continue;
+        }
+      }
+      if (handler && handler->CanSaveAs(document)) {
+        if (handler->SaveAs(document, IDFile(target)) != kSuccess) {
+          // An untitled document that holds nothing of the publication yet: it goes again.
+          Error("Document could not be saved under its DocFilename.");
+          if (handler->CanClose(document)) handler->Close(document);
+          continue;
+        }
+      }
+      InterfacePtr<IDocument> doc(document, kDocumentIID);
+      if (!doc) continue;
+      results.push_back(target);
+
+      const TempDocumentFile* temp = nullptr;
+      for (const TempDocumentFile& candidate : tempFiles)
+        if (candidate.start == docStart) temp = &candidate;
+      if (!temp) continue;
+      ImportXmlFileIntoDocument(IDFile(temp->path), document);
+      Trace(Plain("XML file imported"));
+      if (!xml) continue;
+      const XMLReference root = xml->GetRootElement(document.GetDataBase());
+      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
+      if (!rootElement) continue;
+      if (rootElement->GetTagString() != WideString("Document")) {
+        Error("XML file of the Document could not be imported.");
+        continue;
+      }
+
+      PMString type(rootElement->GetAttributeValue(WideString("Type")));
+      if (type.IsEmpty()) type = Plain("Dynamic");
+      bool isListed = false;
+      if (type.IsEqual(Plain("Dynamic"), kFalse)) {
+        PublishDocumentBuilder builder(unitsMm, highRes, folder);
+        builder.BuildDocument(document, root, swfFlag);
+        if (doc->IsModified() && handler && handler->CanSave(document)) handler->Save(document);
+        isListed = true;
+      } else if (type.IsEqual(Plain("Static"), kFalse)) {
+        isListed = true;
+      } else if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
+        isListed = true;
+        tocDocuments.push_back(document);
+      }
+      if (isListed) {
+        listed.push_back(document);
+        // Each document's exports get their own file: the Book's name for the first document that
+        // uses it, numbered for the others; a generated name per document otherwise.
+        PlannedExports exports;
+        exports.document = document;
+        exports.pdf = UniqueExportPath(pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog)
+                                                         : pdfName);
+        exports.swf = UniqueExportPath(swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog)
+                                                         : swfName);
+        fExports.push_back(exports);
+      }
+      InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
+      if (built) {
+        built->SetItemList(UIDList(document));
+        CmdUtils::ProcessCommand(built);
+      }
+      RunDocumentScript(document, root, folder, fLog);
+      ApplyPageCountParity(document, root);
+      if (bookOn) AddDocumentToBook(bookFile, book, document);
+    }
+    Trace(Plain("end of publishing all documents"));
+    Trace(Plain("Updating toc and indexes"));
+    if (bookOn) ApplyBookOptions(book, bookTag);
+    Trace(Plain("start of converting variables"));
+    Trace(Plain("end of converting variables"));
+    if (listed.empty())
+      Trace(Plain("number of documents empty"));
+    else if (snapshotMode)
+      Trace(Plain("Creating snapshot"));
+    else
+      Trace(Plain("no snapshot needed"));
+    for (const UIDRef& document : listed) {
+      InterfacePtr<IDocument> doc(document, kDocumentIID);
+      if (!doc) continue;
+      if (doc->IsModified()) {
+        Trace(Plain("trying to save document"));
+        if (handler && handler->CanSave(document)) handler->Save(document);
+      }
+      if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
+    }
+    if (bookOn) {
+      Trace(Plain("saving book"));
+      SaveBook(book);
+      CloseBook(book);
+    }
+    bookStart = FindStartTag(text, "Book", bookEnd);
+  }
+  return results;
+}

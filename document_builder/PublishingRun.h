@@ -1,0 +1,68 @@
+// The publishing run: one publish XML file turned into host documents and books. The file is read
+// whole, its Document elements are cut into temporary files beside it, and the Book and Document
+// loop opens or creates each document, imports its file, builds it by its Type, runs its script,
+// evens its page count and gathers the documents into the Book's book.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "K2Vector.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+class PublishLog;
+
+// A temporary file cut from the publish file, and where its Document element starts in the
+// publish text.
+struct TempDocumentFile {
+  int32 start = -1;
+  PMString path;
+};
+
+// The files a listed document's exports are to write: each differs from every other export path
+// of the run.
+struct PlannedExports {
+  UIDRef document;
+  PMString pdf;
+  PMString swf;
+};
+
+// Publish files larger than this are not read: the run holds the file twice in memory (bytes and
+// text), and no publication of this system comes near it.
+constexpr int64_t kMaxPublishFileBytes = int64_t{512} * 1024 * 1024;
+
+class PublishingRun {
+ public:
+  // The log is optional; without one nothing is logged and nothing else changes.
+  explicit PublishingRun(PublishLog* log = nullptr) : fLog(log) {}
+
+  // Publishes the file and answers every result path, each followed by ";"; "" when nothing was
+  // produced or the file could not be read. The snapshot values go unchanged to PublishBooks.
+  PMString RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
+                                 PMString snapshotResolution, int16 snapshotFirstPage);
+
+  // The loop over the Books of the publish text; answers the book files and the saved documents,
+  // per Book in the order produced.
+  K2Vector<PMString> PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
+                                  const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
+                                  const PMString& snapshotFile, const PMString& snapshotResolution,
+                                  int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
+
+  // The export paths planned for the documents listed by the last PublishBooks, in listing order.
+  const std::vector<PlannedExports>& Exports() const { return fExports; }
+
+ private:
+  void Trace(const PMString& message, const char* tag = "Publish");
+  void Error(const char* message);
+  // An export path no earlier document of the run uses: the path itself, or "-2", "-3" ... before
+  // its extension.
+  PMString UniqueExportPath(const PMString& path);
+
+  PublishLog* fLog;
+  std::vector<PlannedExports> fExports;
+  std::set<PMString> fUsedExports;
+};
+
+// True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
+bool16 IsHostProduct(uint8 highByte);

@@ -1,0 +1,107 @@
+#include "document_builder/PublishingSteps.h"
+
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IBook.h"
+#include "ICommand.h"
+#include "IDocumentCommands.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "document_builder/DocumentOperations.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishText.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/ItemAppliers.h"
+#include "plugin/ScriptHelpers.h"
+#include "plugin/StringHelpers.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+bool IsDocumentElement(const XMLReference& element, InterfacePtr<IIDXMLElement>& xml) {
+  xml.reset(element.Instantiate());
+  return xml && xml->GetTagString() == WideString("Document");
+}
+
+}  // namespace
+
+void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder, PublishLog* log) {
+  InterfacePtr<IIDXMLElement> xml;
+  if (!IsDocumentElement(element, xml)) {
+    if (xml)
+      for (int32 i = 0; i < xml->GetChildCount(); ++i) RunDocumentScript(document, xml->GetNthChild(i), folder, log);
+    return;
+  }
+  const WideString path = xml->GetAttributeValue(WideString("ScriptFilename"));
+  if (path.empty()) return;
+  bool16 refused = kFalse;
+  const PMString file = ResolveScriptInFolders(path, folder, kTrue, &refused);
+  if (refused) {
+    if (log)
+      log->AddError(Plain("Publish"), Plain("Script outside the publish and project folders not run: ") + PMString(path));
+    return;
+  }
+  if (file.IsEmpty()) return;
+  PMString message;
+  RunScriptFile(IDFile(file), message);
+}
+
+void ApplyPageCountParity(const UIDRef& document, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml;
+  if (!IsDocumentElement(element, xml)) {
+    if (xml)
+      for (int32 i = 0; i < xml->GetChildCount(); ++i) ApplyPageCountParity(document, xml->GetNthChild(i));
+    return;
+  }
+  const WideString parity = xml->GetAttributeValue(WideString("PageCount"));
+  if (parity.empty()) return;
+  const bool wantOdd = EqualWideStrings(parity, WideString("Odd"), kFalse) != kFalse;
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages) return;
+  const int32 count = pages->GetPageCount();
+  if ((count % 2 == 1) == wantOdd) return;
+  PMString prefix;
+  PMString baseName;
+  if (count > 0) {
+    InterfacePtr<IPage> last(document.GetDataBase(), pages->GetNthPageUID(count - 1), kPageIID);
+    if (last && last->GetMasterSpreadUID() != kInvalidUID) {
+      InterfacePtr<IMasterSpread> master(document.GetDataBase(), last->GetMasterSpreadUID(), kMasterSpreadIID);
+      if (master) {
+        prefix = master->GetPrefix();
+        baseName = master->GetBaseName();
+      }
+    }
+  }
+  const UID page = AddPage(document, -1, UIDRef());
+  if (page != kInvalidUID) ApplyMasterToPage(document, page, prefix, baseName);
+}
+
+void ApplyBookOptions(const UIDRef& book, const PMString& bookTag) {
+  if (ReadPublishAttribute(bookTag, "UpdateBook", 0) == Plain("False")) return;
+  int32 pageOrder = 1;
+  const PMString order = ReadPublishAttribute(bookTag, "PageOrder", 0);
+  if (order.IsEqual(Plain("Even"), kFalse))
+    pageOrder = 2;
+  else if (order.IsEqual(Plain("Previous"), kFalse))
+    pageOrder = 0;
+  const bool16 blankPage = ReadPublishAttribute(bookTag, "BlankPage", 0).IsEqual(Plain("True"), kFalse);
+  const bool16 autoUpdate = ReadPublishAttribute(bookTag, "AutoUpdate", 0).IsEqual(Plain("False"), kFalse) ? kFalse : kTrue;
+
+  InterfacePtr<ICommand> options(CmdUtils::CreateCommand(kSetBookPaginationCmdBoss));
+  InterfacePtr<IBookPaginateOptions> optionData(options, kBookPaginateOptionsIID);
+  if (options && optionData) {
+    optionData->Set(pageOrder, blankPage, book, autoUpdate);
+    CmdUtils::ProcessCommand(options);
+  }
+  InterfacePtr<ICommand> repaginate(CmdUtils::CreateCommand(kRepaginateBookCmdBoss));
+  InterfacePtr<IBookPaginateOptions> repaginateData(repaginate, kBookPaginateOptionsIID);
+  InterfacePtr<IBoolData> flag(repaginate, kBoolDataIID);
+  InterfacePtr<IIntData> range(repaginate, kBookRepaginateRangeIID);
+  if (!repaginate || !repaginateData || !flag || !range) return;
+  repaginateData->Set(pageOrder, blankPage, book, autoUpdate);
+  flag->Set(kTrue);
+  range->Set(1);
+  CmdUtils::ProcessCommand(repaginate);
+}

@@ -1,0 +1,25 @@
+// Per-document and per-book steps of the publishing run's loop.
+#pragma once
+
+#include "IXMLElement.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+class PublishLog;
+
+// Runs the ScriptFilename script of every Document element at or below the element. The script
+// must lie in the publish folder or the project folder (looked for there by its file name); a path
+// that leads elsewhere is not run and is logged as an error.
+void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder,
+                       PublishLog* log = nullptr);
+
+// PageCount "Odd" (any case) or any other non-empty value (even) of every Document element at or
+// below the element: one page with the last page's master is appended when the document's page
+// count has the other parity.
+void ApplyPageCountParity(const UIDRef& document, const XMLReference& element);
+
+// The pagination options of the Book start tag (only the tag is read): nothing when UpdateBook is
+// exactly "False"; else the page order (Odd 1, Even 2, Previous 0, default 1), blank page
+// (BlankPage "True") and automatic repagination (unless AutoUpdate is "False") are set and the book
+// is repaginated.
+void ApplyBookOptions(const UIDRef& book, const PMString& bookTag);

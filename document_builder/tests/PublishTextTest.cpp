@@ -1,0 +1,163 @@
+// The publish-text operations: reading one start tag's attribute, finding the Document elements
+// to cut, and making output names and paths safe.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostTest.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishText.h"
+#include "host/WinApi.h"
+
+namespace {
+
+std::string U8(const PMString& text) { return text.GetUTF8String(); }
+
+TEST(ReadRawAttributeTest, ReadsOnlyTheStartTagAndWholeNames) {
+  struct Case {
+    const char* text;
+    const char* name;
+    int32 start;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {R"(<Document Name="A" LayerName="x">)", "Name", 0, "A"},
+      {R"(<Document LayerName="L" Name="B">)", "Name", 0, "B"},
+      // A Document without Name does not take a later element's attribute, nor a longer name.
+      {R"(<Document QuorvaneID="7"><Rect LayerName="Default" Name="n"/></Document>)", "Name", 0, ""},
+      {R"(<Document DocName="z">)", "Name", 0, ""},
+      {R"(<Document Name="">)", "Name", 0, ""},
+      {R"(<Document Name = 'single' >)", "Name", 0, "single"},
+      {R"(<Book Title="a>b" CreateBook="True">)", "CreateBook", 0, "True"},
+      {R"(<Book Flag CreateBook="True">)", "CreateBook", 0, "True"},
+      {R"(<Document Name="open)", "Name", 0, ""},
+      {R"(<Document Name=unquoted>)", "Name", 0, ""},
+      {R"(x<Document Name="A">)", "Name", 0, ""},
+      {R"(x<Document Name="A">)", "Name", 1, "A"},
+      {R"(<Document Name="A">)", "Name", -1, ""},
+      {R"(<Document Name="A">)", "Name", 99, ""},
+      {R"(<Document/><Next Name="A">)", "Name", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(U8(ReadRawAttribute(PMString(c.text), PMString(c.name), c.start)), c.expected) << c.text;
+}
+
+TEST(ReadRawAttributeTest, PublishValuesAreDecodedFromUtf8) {
+  const PMString text = PublishTextFromBytes("<Document Name=\"Caf\xC3\xA9\">");
+  EXPECT_EQ(text.CharCount(), 23);  // one unit per byte
+  EXPECT_EQ(U8(ReadPublishAttribute(text, "Name", 0)), "Caf\xC3\xA9");
+}
+
+TEST(FindDocumentElementsTest, CutsEveryDocumentOfEveryBook) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::vector<std::string> docs = {"<Document Name=\"a\"><Pages/></Document>", "<Document Name=\"b\"/></Document>",
+                                         "<Document>x</Document>", "<Document\nName=\"d\">y</Document>"};
+  const std::string file = decl + "\n<Project><Books><Book><Documents>" + docs[0] + "<DocumentX/>" + docs[1] +
+                           "</Documents></Book><Book><Documents>" + docs[2] + docs[3] + "</Documents></Book></Books></Project>";
+  const PublishFileLayout layout = FindDocumentElements(file);
+  ASSERT_TRUE(layout.hasDeclaration);
+  ASSERT_TRUE(layout.hasDocuments);
+  EXPECT_EQ(file.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first), decl);
+  ASSERT_EQ(layout.documents.size(), docs.size());
+  for (size_t i = 0; i < docs.size(); ++i)
+    EXPECT_EQ(file.substr(layout.documents[i].first, layout.documents[i].second - layout.documents[i].first), docs[i]);
+  // The loop over the text finds the same starts.
+  const PMString text = PublishTextFromBytes(file);
+  int32 from = 0;
+  for (size_t i = 0; i < docs.size(); ++i) {
+    const int32 at = FindStartTag(text, "Document", from);
+    EXPECT_EQ(at, static_cast<int32>(layout.documents[i].first));
+    from = at + 1;
+  }
+}
+
+TEST(FindDocumentElementsTest, FilesWithoutDeclarationDocumentsOrEndTag) {
+  EXPECT_FALSE(FindDocumentElements("<Project><Books><Book><Documents><Document/></Documents>").hasDeclaration);
+  const PublishFileLayout noDocuments = FindDocumentElements("<?xml?><Project><Books/></Project>");
+  EXPECT_TRUE(noDocuments.hasDeclaration);
+  EXPECT_FALSE(noDocuments.hasDocuments);
+  EXPECT_FALSE(FindDocumentElements("<?xml <Project/>").hasDeclaration);
+  // A Document without its end tag ends the cutting; the ones before it stay.
+  const PublishFileLayout open =
+      FindDocumentElements("<?xml?><Documents><Document>a</Document><Document>b<Document>c");
+  EXPECT_EQ(open.documents.size(), 1u);
+}
+
+TEST(SafeFileNameTest, KeepsOnlyCharactersOfOneFileName) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Brochure 2024", "Brochure 2024"},
+      {"a/b\\c", "a_b_c"},
+      {"..", "._"},
+      {"../../etc/passwd", ".__.__etc_passwd"},
+      {"C:evil", "C_evil"},
+      {"tab\there\n", "tab_here_"},
+      {"Caf\xC3\xA9 {1}", "Caf\xC3\xA9 {1}"},
+      {".", "_"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(U8(SafeFileName(PMString(c.name))), c.expected) << c.name;
+  EXPECT_EQ(SafeFileName(PMString(std::string(500, 'x'))).CharCount(), kMaxSafeNameLength);
+}
+
+TEST(ResolveRelativePathTest, OutputPathsStayInThePublishOrProjectFolder) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"x.indd", "/p/pub/x.indd"},
+      {"sub/x.indd", "/p/pub/x.indd"},
+      {"sub\\x.indd", "/p/pub/x.indd"},
+      {"../../etc/x.indd", "/p/pub/x.indd"},
+      {"/p/proj/out/x.indd", "/p/proj/out/x.indd"},
+      {"/p/proj/./out/../x.indd", "/p/proj/x.indd"},
+      {"/p/proj/../other/x.indd", "/p/pub/x.indd"},
+      {"/p/projX/x.indd", "/p/pub/x.indd"},
+      {"/etc/x.indd", "/p/pub/x.indd"},
+      {"D:\\pub\\x.indd", "/p/pub/x.indd"},
+      {"\\\\server\\share\\x.indd", "/p/pub/x.indd"},
+      {"//server/share/x.indd", "/p/pub/x.indd"},
+      {"a:b.indd", "/p/pub/a_b.indd"},
+      {"sub/..", ""},
+      {"sub/", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(U8(ResolveRelativePath(PMString(c.path), PMString("/p/pub"), PMString("/p/proj"))), c.expected) << c.path;
+  // Without a project folder no rooted path is kept.
+  EXPECT_EQ(U8(ResolveRelativePath(PMString("/p/proj/x.indd"), PMString("/p/pub"))), "/p/pub/x.indd");
+}
+
+class MakeOutputFileNameTest : public host::HostTest {};
+
+TEST_F(MakeOutputFileNameTest, NameAndIdOfTheStartTagMadeSafe) {
+  host::SetGuidSource([](host::GUID& guid) {
+    guid = host::GUID{};
+    guid.Data1 = 0x12345678;
+    return true;
+  });
+  PublishLog log;
+  const PMString text(R"(<Book Name="Year/Book" QuorvaneID="42"><Document QuorvaneID="7"><Rect LayerName="Default"/>)");
+  EXPECT_EQ(U8(MakeOutputFileName(text, PMString("/pub"), 0, PMString(".indb"), &log)), "/pub/Year_Book_42.indb");
+  const int32 document = text.IndexOf(PMString("<Document"));
+  EXPECT_EQ(U8(MakeOutputFileName(text, PMString("/pub"), document, PMString(".indd"))), "/pub/itemName_7.indd");
+  EXPECT_EQ(U8(MakeOutputFileName(PMString("<Document>"), PMString("/pub"), 0, PMString(".pdf"))),
+            "/pub/itemName_{12345678-0000-0000-0000-000000000000}.pdf");
+  ASSERT_EQ(log.Traces().size(), 1u);
+  EXPECT_EQ(U8(log.Traces()[0]), "<Publish>compiled filename: /pub/Year_Book_42.indb</Publish>\n");
+  host::SetGuidSource([](host::GUID&) { return false; });
+  EXPECT_EQ(U8(MakeOutputFileName(PMString("<Document>"), PMString("/pub"), 0, PMString(".pdf"))), "/pub/itemName_.pdf");
+}
+
+TEST(NumberedOutputPathTest, NumberGoesBeforeTheExtension) {
+  EXPECT_EQ(U8(NumberedOutputPath(PMString("/a/b.pdf"), 2)), "/a/b-2.pdf");
+  EXPECT_EQ(U8(NumberedOutputPath(PMString("/a.b/c"), 3)), "/a.b/c-3");
+  EXPECT_EQ(U8(NumberedOutputPath(PMString("/a/x.y.swf"), 10)), "/a/x.y-10.swf");
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The publishing run against real publish files, documents, masters and books on disk.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IBook.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ILayer.h"
+#include "IPageItem.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingRun.h"
+#include "host/Books.h"
+#include "host/Faults.h"
+#include "host/Locale.h"
+#include "host/Scripts.h"
+
+namespace {
+
+std::string U8(const PMString& text) { return text.GetUTF8String(); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class PublishingRunTest : public host::HostTest {
+ protected:
+  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
+  std::string Write(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+    return Path(name);
+  }
+  // A publish file of the Books given as their XML.
+  std::string WritePublish(const std::string& project, const std::string& books) const {
+    return Write("publish.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +
+                                    "</Books></Project>");
+  }
+  // A master document file of that many pages, closed again.
+  std::string WriteMaster(const std::string& name, int32 pages) const {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->NewDocument(500, 700, PMRect(10, 10, 10, 10), 1, pages);
+    EXPECT_EQ(utils->SaveDocument(doc, IDFile(PMString(Path(name)))), kSuccess);
+    utils->CloseDocument(doc);
+    return Path(name);
+  }
+  PMString Run(const std::string& path, PublishLog* log = nullptr) {
+    PublishingRun run(log);
+    const PMString result = run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0);
+    fExports = run.Exports();
+    return result;
+  }
+  // The open document of the file, or the null reference.
+  static UIDRef OpenDocumentOf(const std::string& path) {
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> list(app ? app->QueryDocumentList() : nullptr);
+    IDocument* doc = list ? list->FindDoc(IDFile(PMString(path))) : nullptr;
+    return doc ? ::GetUIDRef(doc) : UIDRef();
+  }
+  // Opens a saved document and answers its root element's tag and Marker attribute.
+  static std::string RootOfSaved(const std::string& path) {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    UIDRef doc = OpenDocumentOf(path);
+    const bool opened = !doc.GetDataBase();
+    if (opened) doc = utils->OpenDocument(IDFile(PMString(path)));
+    if (!doc.GetDataBase()) return "(not opened)";
+    InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+    InterfacePtr<IIDXMLElement> root(xml->GetRootElement(doc.GetDataBase()).Instantiate());
+    const std::string text = PMString(root->GetTagString()).GetUTF8String() + " " +
+                             PMString(root->GetAttributeValue(WideString("Marker"))).GetUTF8String();
+    root.reset();
+    if (opened) utils->CloseDocument(doc);
+    return text;
+  }
+  static int32 PageCount(const UIDRef& doc) {
+    InterfacePtr<IPageList> pages(doc, kPageListIID);
+    return pages ? pages->GetPageCount() : -1;
+  }
+  static bool HasLayer(const UIDRef& doc, const char* name) {
+    InterfacePtr<ILayerList> layers(doc, kLayerListIID);
+    return layers && layers->FindByName(PMString(name)) != kInvalidUID;
+  }
+  std::vector<PlannedExports> fExports;
+};
+
+TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
+  const std::string path = WritePublish(
+      "", R"(<Book CreateBook="True" BookFilename="books/first.indb" PageOrder="Even"><Documents>)"
+          R"(<Document DocFilename="d1.indd" Marker="one"></Document>)"
+          R"(<Document DocFilename="d2.indd" Marker="two" Type="Static"></Document>)"
+          R"(</Documents></Book><Book><Documents>)"
+          R"(<Document DocFilename="d3.indd" Marker="three" Type="Dynamic"></Document>)"
+          R"(<Document Name="Fourth" QuorvaneID="44" Marker="four"></Document>)"
+          R"(</Documents></Book>)");
+  PublishLog log;
+  const PMString result = Run(path, &log);
+  const std::string root = FileRootPath();
+  EXPECT_EQ(U8(result), root + "/first.indb;" + root + "/d1.indd;" + root + "/d2.indd;" + root + "/d3.indd;" + root +
+                            "/Fourth_44.indd;");
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Errors().empty() ? "" : U8(log.Errors()[0]));
+  // Each document imported the file cut from its own Document element, and the files are gone.
+  EXPECT_EQ(RootOfSaved(root + "/d1.indd"), "Document one");
+  EXPECT_EQ(RootOfSaved(root + "/d2.indd"), "Document two");
+  EXPECT_EQ(RootOfSaved(root + "/d3.indd"), "Document three");
+  EXPECT_EQ(RootOfSaved(root + "/Fourth_44.indd"), "Document four");
+  for (int k = 1; k <= 4; ++k) EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString(Path("tmpDocXml" + std::to_string(k) + ".xml")))));
+  host::BookFileContents book;
+  std::string error;
+  ASSERT_TRUE(host::ReadBookFile(root + "/first.indb", &book, &error)) << error;
+  EXPECT_EQ(book.documents, (std::vector<std::string>{root + "/d1.indd", root + "/d2.indd"}));
+  EXPECT_EQ(book.pageOrder, 2);
+  EXPECT_EQ(book.repaginations, 1);
+  // Without RequestSender "1" every listed document is closed, and the book too.
+  EXPECT_FALSE(OpenDocumentOf(root + "/d1.indd").GetDataBase());
+  InterfacePtr<IBookList> books(GetExecutionContextSession(), kBookListIID);
+  EXPECT_EQ(books->GetBookCount(), 0);
+}
+
+TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
+  // Every target is open already, so no Document imports its file and the files stay.
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const std::vector<std::string> docs = {"<Document DocFilename=\"a.indd\">\xC3\xA9</Document>",
+                                         "<Document DocFilename=\"a.indd\"\n/></Document>",
+                                         "<Document DocFilename=\"a.indd\"><X/></Document>",
+                                         "<Document DocFilename=\"a.indd\"></Document>"};
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  Write("publish.xml", decl + "<Project><Books><Book><Documents>" + docs[0] + docs[1] + "</Documents></Book>\n<Book><Documents>" +
+                           docs[2] + docs[3] + "</Documents></Book></Books></Project>");
+  const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
+  ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("a.indd")))), kSuccess);
+  PublishLog log;
+  EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
+  EXPECT_EQ(log.ErrorCount(), 4);
+  for (size_t k = 0; k < docs.size(); ++k)
+    EXPECT_EQ(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")), decl + docs[k]) << k;
+}
+
+TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
+  struct Case {
+    const char* name;
+    const char* content;  // null: no file
+    const char* message;  // first log entry
+  };
+  const std::vector<Case> cases = {
+      {"missing.xml", nullptr, "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found</melding>\n"},
+      {"empty.xml", "", "<Publish>file empty</Publish>\n"},
+      {"nodecl.xml", "<Project><Books><Book><Documents><Document></Document></Documents></Book></Books></Project>", ""},
+      {"nodocs.xml", "<?xml version=\"1.0\"?><Project><Books><Book/></Books></Project>", ""},
+  };
+  for (const Case& c : cases) {
+    if (c.content) Write(c.name, c.content);
+    PublishLog log;
+    EXPECT_EQ(U8(Run(Path(c.name), &log)), "") << c.name;
+    const std::vector<PMString>& entries = c.content ? log.Traces() : log.Errors();
+    if (*c.message) {
+      ASSERT_FALSE(entries.empty()) << c.name;
+      const std::string expected = c.message;
+      bool found = false;
+      for (const PMString& e : entries) found = found || U8(e) == expected;
+      EXPECT_TRUE(found) << c.name;
+    }
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    EXPECT_EQ(app->GetFrontDocument(), nullptr) << c.name;
+  }
+  // Without a log nothing is logged and the run still ends quietly.
+  EXPECT_EQ(U8(Run(Path("empty.xml"))), "");
+}
+
+TEST_F(PublishingRunTest, RequestSenderAndHostProductDecideWhetherDocumentsClose) {
+  struct Case {
+    const char* project;
+    uint16 featureSet;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {R"( RequestSender="1")", 0x0100, false}, {"", 0x0100, true},
+      {R"( RequestSender="0")", 0x0100, true},  {R"( RequestSender="1")", 0x0200, false},
+      {R"( RequestSender="1")", 0x0400, true},  {R"( RequestSender="1")", 0xFF00, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    host::SetLocaleFeatureSet(c.featureSet);
+    const std::string target = "doc" + std::to_string(++n) + ".indd";
+    Run(WritePublish(c.project, "<Book><Documents><Document DocFilename=\"" + target + "\"></Document></Documents></Book>"));
+    EXPECT_EQ(!OpenDocumentOf(Path(target)).GetDataBase(), c.closed) << c.project << " " << c.featureSet;
+    EXPECT_TRUE(FileUtils::DoesFileExist(IDFile(PMString(Path(target)))));
+  }
+}
+
+TEST_F(PublishingRunTest, MastersOpenAsCopiesAndMissingMastersMakeDefaultDocuments) {
+  const std::string master = WriteMaster("master.indd", 2);
+  const std::string before = ReadBytes(master);
+  Run(WritePublish(R"( RequestSender="1")",
+                   R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="from-master.indd"></Document>)"
+                   R"(<Document DocFilename="default.indd"></Document></Documents></Book>)"));
+  EXPECT_EQ(ReadBytes(master), before);  // the master is never written
+  const UIDRef copy = OpenDocumentOf(Path("from-master.indd"));
+  ASSERT_TRUE(copy.GetDataBase());
+  EXPECT_EQ(PageCount(copy), 2);
+  InterfacePtr<IDocument> copyDoc(copy, kDocumentIID);
+  EXPECT_EQ(copyDoc->GetPageWidth(), 500.0);
+  const UIDRef made = OpenDocumentOf(Path("default.indd"));
+  ASSERT_TRUE(made.GetDataBase());
+  InterfacePtr<IDocument> doc(made, kDocumentIID);
+  EXPECT_EQ(doc->GetPageWidth(), 612.0);
+  EXPECT_EQ(doc->GetPageHeight(), 792.0);
+  EXPECT_EQ(doc->GetMargins(), PMRect(30.6, 39.6, 30.6, 39.6));
+  EXPECT_EQ(doc->GetPagesPerSpread(), 1);
+  EXPECT_EQ(PageCount(made), 1);
+}
+
+TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
+  WriteMaster("master.indd", 1);
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef open = utils->OpenDocument(IDFile(PMString(Path("master.indd"))));
+  ASSERT_TRUE(open.GetDataBase());
+  const std::string path = WritePublish(
+      R"( RequestSender="1")",
+      R"(<Book><Documents>)"
+      R"(<Document DocFilename="master.indd" Marker="open"></Document>)"
+      R"(<Document MasterFilename="none.indd" DocFilename="x1.indd"></Document>)"
+      R"(<Document MasterFilename="master.indd" DocFilename="x2.indd"></Document>)"
+      R"(<Document DocFilename="next.indd" Marker="next"></Document>)"
+      R"(</Documents></Book>)");
+  PublishLog log;
+  Run(path, &log);
+  const std::vector<std::string> expected = {"Document of DocFilename attribute is already open.",
+                                             "Document of MasterFilename attribute not found.",
+                                             "Document of MasterFilename attribute is already open."};
+  ASSERT_EQ(log.Errors().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(U8(log.Errors()[i]), "    <melding niveau=\"2\" functie=\"Publish\">" + expected[i] + "</melding>\n");
+  // The fourth Document imported the fourth file.
+  EXPECT_EQ(RootOfSaved(Path("next.indd")), "Document next");
+}
+
+TEST_F(PublishingRunTest, AFailingSaveAsOrImportIsLoggedAndTheRunGoesOn) {
+  host::FailCommand(kSaveDocCmdBoss);
+  PublishLog log;
+  const std::string path = WritePublish(R"( RequestSender="1")",
+                                        R"(<Book><Documents><Document DocFilename="a.indd"></Document></Documents></Book>)");
+  EXPECT_EQ(U8(Run(path, &log)), "");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(U8(log.Errors()[0]).find("could not be saved"), std::string::npos);
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  EXPECT_EQ(app->GetFrontDocument(), nullptr);  // the untitled document went again
+}
+
+TEST_F(PublishingRunTest, AMalformedDocumentIsNotBuilt) {
+  PublishLog log;
+  const std::string path = WritePublish(R"( RequestSender="1")",
+                                        R"(<Book><Documents><Document DocFilename="bad.indd"><a></Document>)"
+                                        R"(<Document DocFilename="good.indd"></Document></Documents></Book>)");
+  const PMString result = Run(path, &log);
+  EXPECT_EQ(U8(result), Path("bad.indd") + ";" + Path("good.indd") + ";");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(U8(log.Errors()[0]).find("could not be imported"), std::string::npos);
+  EXPECT_FALSE(HasLayer(OpenDocumentOf(Path("bad.indd")), "Notes"));
+  EXPECT_TRUE(HasLayer(OpenDocumentOf(Path("good.indd")), "Notes"));
+}
+
+TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
+  struct Case {
+    const char* type;  // null: no Type
+    bool built;
+    bool listed;
+  };
+  const std::vector<Case> cases = {{nullptr, true, true}, {"", true, true},         {"dynamic", true, true},
+                                   {"static", false, true}, {"Index", false, true}, {"TableOfContents", false, true},
+                                   {"Brochure", false, false}};
+  std::string documents;
+  for (size_t i = 0; i < cases.size(); ++i)
+    documents += "<Document DocFilename=\"t" + std::to_string(i) + ".indd\"" +
+                 (cases[i].type ? std::string(" Type=\"") + cases[i].type + "\"" : std::string()) + "></Document>";
+  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"));
+  size_t listedAt = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const UIDRef doc = OpenDocumentOf(Path("t" + std::to_string(i) + ".indd"));
+    ASSERT_TRUE(doc.GetDataBase()) << i;
+    EXPECT_EQ(HasLayer(doc, "Notes"), cases[i].built) << i;
+    const bool listed = listedAt < fExports.size() && fExports[listedAt].document == doc;
+    EXPECT_EQ(listed, cases[i].listed) << i;
+    if (listed) ++listedAt;
+  }
+  EXPECT_EQ(listedAt, fExports.size());
+}
+
+TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
+  WriteMaster("four.indd", 4);
+  struct Case {
+    const char* parity;
+    int32 pages;
+  };
+  const std::vector<Case> cases = {{"odd", 5}, {"Even", 4}, {"", 4}, {"anything", 4}};
+  std::string documents;
+  for (size_t i = 0; i < cases.size(); ++i)
+    documents += "<Document MasterFilename=\"four.indd\" DocFilename=\"p" + std::to_string(i) + ".indd\" PageCount=\"" +
+                 cases[i].parity + "\"></Document>";
+  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const UIDRef doc = OpenDocumentOf(Path("p" + std::to_string(i) + ".indd"));
+    EXPECT_EQ(PageCount(doc), cases[i].pages) << cases[i].parity;
+    InterfacePtr<IPageList> pages(doc, kPageListIID);
+    InterfacePtr<IPage> last(doc.GetDataBase(), pages->GetNthPageUID(pages->GetPageCount() - 1), kPageIID);
+    InterfacePtr<IPage> fourth(doc.GetDataBase(), pages->GetNthPageUID(3), kPageIID);
+    EXPECT_EQ(last->GetMasterSpreadUID(), fourth->GetMasterSpreadUID());
+    EXPECT_NE(last->GetMasterSpreadUID(), kInvalidUID);
+  }
+}
+
+TEST_F(PublishingRunTest, ExportNamesNeverServeTwoDocuments) {
+  Run(WritePublish(R"( RequestSender="1")",
+                   R"(<Book PDFFilename="out/all.pdf"><Documents>)"
+                   R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
+                   R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
+                   R"(<Book><Documents><Document Name="x" QuorvaneID="1"></Document>)"
+                   R"(<Document Name="y" QuorvaneID="2"></Document></Documents></Book>)"));
+  std::vector<std::string> pdfs;
+  for (const PlannedExports& e : fExports) pdfs.push_back(U8(e.pdf));
+  EXPECT_EQ(pdfs, (std::vector<std::string>{Path("all.pdf"), Path("all-2.pdf"), Path("all-3.pdf"), Path("x_1.pdf"),
+                                            Path("y_2.pdf")}));
+  ASSERT_EQ(fExports.size(), 5u);
+  EXPECT_EQ(U8(fExports[3].swf), Path("x_1.swf"));
+}
+
+TEST_F(PublishingRunTest, UnsafeNamesAndPathsStayInThePublishFolder) {
+  const std::string result = U8(Run(WritePublish(
+      R"( RequestSender="1")",
+      R"(<Book CreateBook="True" BookFilename="/etc/evil.indb"><Documents>)"
+      R"(<Document Name="../../up" QuorvaneID="a/b"></Document>)"
+      R"(<Document DocFilename="C:\Windows\x.indd"></Document>)"
+      R"(<Document DocFilename="/tmp/elsewhere.indd"></Document>)"
+      R"(</Documents></Book>)")));
+  EXPECT_EQ(result, Path("evil.indb") + ";" + Path(".__.__up_a_b.indd") + ";" + Path("x.indd") + ";" +
+                        Path("elsewhere.indd") + ";");
+  for (const char* name : {"evil.indb", ".__.__up_a_b.indd", "x.indd", "elsewhere.indd"})
+    EXPECT_TRUE(FileUtils::DoesFileExist(IDFile(PMString(Path(name))))) << name;
+}
+
+TEST_F(PublishingRunTest, DocumentScriptsRunFromThePublishFolderOnly) {
+  Write("fix.jsx", "// script");
+  std::vector<std::string> ran;
+  host::RegisterScript(Path("fix.jsx"), [&](const RunScriptParams&) {
+    ran.push_back("fix");
+    return kSuccess;
+  });
+  PublishLog log;
+  Run(WritePublish(R"( RequestSender="1")",
+                   R"(<Book><Documents><Document DocFilename="a.indd" ScriptFilename="sub/fix.jsx"></Document>)"
+                   R"(<Document DocFilename="b.indd" ScriptFilename="/etc/fix.jsx"></Document>)"
+                   R"(<Document DocFilename="c.indd" ScriptFilename="gone.jsx"></Document></Documents></Book>)"),
+      &log);
+  EXPECT_EQ(ran, std::vector<std::string>{"fix"});
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(U8(log.Errors()[0]).find("/etc/fix.jsx"), std::string::npos);
+}
+
+}  // namespace
