@@ -12,10 +12,13 @@ PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 bool IsBlank(UTF16TextChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-// Skips the element name after "<" and answers the first position after it.
+// The end of a name token: an element or attribute name stops at white space, ">", "/", "=" and
+// quotes.
 int32 SkipName(const PMString& text, int32 i) {
   const int32 n = text.CharCount();
-  while (i < n && !IsBlank(text[i]) && text[i] != u'>' && text[i] != u'/' && text[i] != u'=') ++i;
+  while (i < n && !IsBlank(text[i]) && text[i] != u'>' && text[i] != u'/' && text[i] != u'=' && text[i] != u'"' &&
+         text[i] != u'\'')
+    ++i;
   return i;
 }
 
@@ -38,49 +41,60 @@ bool IsNameByte(char c) {
 
 }  // namespace
 
-PMString ReadRawAttribute(const PMString& text, PMString name, int32 start) {
+namespace {
+
+// Walks the start tag at start ("<Name ..."), handing each attribute's name and value range to
+// visit; answers the position just past its ">", or -1 when the tag is malformed or cut off (a
+// quote where a name belongs, "=" without a quoted value, a value without its closing quote).
+template <class Visit>
+int32 ScanStartTag(const PMString& text, int32 start, Visit visit) {
   const int32 n = text.CharCount();
-  if (start < 0 || start >= n || text[start] != u'<' || name.IsEmpty()) return PMString();
+  if (start < 0 || start >= n || text[start] != u'<') return -1;
   int32 i = SkipName(text, start + 1);
   while (true) {
     i = SkipBlanks(text, i);
-    if (i >= n || text[i] == u'>' || text[i] == u'/') return PMString();
+    if (i >= n) return -1;
+    if (text[i] == u'>') return i + 1;
+    if (text[i] == u'/') {
+      i = SkipBlanks(text, i + 1);
+      return i < n && text[i] == u'>' ? i + 1 : -1;
+    }
     const int32 nameStart = i;
     i = SkipName(text, i);
-    if (i == nameStart) return PMString();  // "=" without a name: the tag is malformed
-    const PMString attribute = text.Substring(nameStart, i - nameStart);
+    if (i == nameStart) return -1;
+    const int32 nameEnd = i;
     i = SkipBlanks(text, i);
     if (i >= n || text[i] != u'=') continue;  // a name without a value
     i = SkipBlanks(text, i + 1);
-    if (i >= n || (text[i] != u'"' && text[i] != u'\'')) return PMString();
-    const UTF16TextChar quote = text[i];
+    if (i >= n || (text[i] != u'"' && text[i] != u'\'')) return -1;
     const int32 valueStart = i + 1;
-    const int32 valueEnd = text.IndexOf(quote, valueStart);
-    if (valueEnd < 0) return PMString();
-    if (attribute == name) {
-      PMString value = text.Substring(valueStart, valueEnd - valueStart);
-      value.SetTranslatable(kFalse);
-      return value;
-    }
+    const int32 valueEnd = text.IndexOf(text[i], valueStart);
+    if (valueEnd < 0) return -1;
+    visit(nameStart, nameEnd, valueStart, valueEnd);
     i = valueEnd + 1;
   }
 }
 
-int32 StartTagEnd(const PMString& text, int32 start) {
-  const int32 n = text.CharCount();
-  if (start < 0 || start >= n) return -1;
-  UTF16TextChar quote = 0;
-  for (int32 i = start; i < n; ++i) {
-    const UTF16TextChar c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == u'>') {
-      return i + 1;
+}  // namespace
+
+PMString ReadRawAttribute(const PMString& text, PMString name, int32 start) {
+  if (name.IsEmpty()) return PMString();
+  int32 found = -1;
+  int32 foundEnd = -1;
+  const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
+    if (found < 0 && nameEnd - nameStart == name.CharCount() && text.Substring(nameStart, nameEnd - nameStart) == name) {
+      found = valueStart;
+      foundEnd = valueEnd;
     }
-  }
-  return -1;
+  });
+  if (end < 0 || found < 0) return PMString();
+  PMString value = text.Substring(found, foundEnd - found);
+  value.SetTranslatable(kFalse);
+  return value;
+}
+
+int32 StartTagEnd(const PMString& text, int32 start) {
+  return ScanStartTag(text, start, [](int32, int32, int32, int32) {});
 }
 
 PublishFileLayout FindDocumentElements(const std::string& bytes) {

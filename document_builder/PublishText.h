@@ -13,13 +13,14 @@
 class PublishLog;
 
 // The value of the attribute called name in the start tag that begins at start ("<Name ..."):
-// only that start tag is read, attribute names are matched whole, and a value may be quoted with
-// " or '. "" when the tag lacks the attribute, the value is empty, start is no "<" in the text, or
-// the tag is cut off before the value's closing quote.
+// only that start tag is read, attribute names are matched whole (the first of a repeated name
+// counts), and a value may be quoted with " or '. "" when the tag lacks the attribute, the value
+// is empty, start is no "<" in the text, or the tag is malformed or cut off (StartTagEnd -1).
 PMString ReadRawAttribute(const PMString& text, PMString name, int32 start);
 
 // The position just past the ">" that closes the start tag at start (a ">" inside a quoted value
-// does not close it); -1 when the tag is not closed.
+// does not close it); -1 when the tag is malformed (a quote where a name belongs, "=" without a
+// quoted value) or not closed.
 int32 StartTagEnd(const PMString& text, int32 start);
 
 // Where the Document elements of a publish file's bytes lie. declaration: the bytes from "<?xml"

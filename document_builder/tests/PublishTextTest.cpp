@@ -38,9 +38,22 @@ TEST(ReadRawAttributeTest, ReadsOnlyTheStartTagAndWholeNames) {
       {R"(<Document Name="A">)", "Name", -1, ""},
       {R"(<Document Name="A">)", "Name", 99, ""},
       {R"(<Document/><Next Name="A">)", "Name", 0, ""},
+      // A malformed tag gives nothing, so a value always lies inside a tag that StartTagEnd closes.
+      {R"(<Document Name="A" x"y="1">)", "Name", 0, ""},
+      {R"(<Document Name="A" Id=>)", "Name", 0, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(U8(ReadRawAttribute(PMString(c.text), PMString(c.name), c.start)), c.expected) << c.text;
+}
+
+TEST(ReadRawAttributeTest, StartTagEnd) {
+  struct Case {
+    const char* text;
+    int32 end;
+  };
+  const std::vector<Case> cases = {{R"(<Book a="x>y">rest)", 14}, {R"(<Book/>)", 7},   {R"(<Book / >)", 9},
+                                   {R"(<Book a="x)", -1},         {R"(<Book "a">)", -1}, {R"(<Book a='1' b>)", 14}};
+  for (const Case& c : cases) EXPECT_EQ(StartTagEnd(PMString(c.text), 0), c.end) << c.text;
 }
 
 TEST(ReadRawAttributeTest, PublishValuesAreDecodedFromUtf8) {
