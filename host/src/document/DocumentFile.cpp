@@ -1324,9 +1324,9 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       for (const ResourceList& list : kResourceLists)
         if (list.cls == n.cls)
           for (UID ref : {n.basedOn, n.nextStyle})
-            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || ref == entry.first))
+            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || (ref == entry.first && ref == n.basedOn)))
               r.Refuse(std::string(list.kind) + " " + uid + " names " + std::to_string(ref.Get()) +
-                       ", which is no other " + list.kind);
+                       ", which is no " + list.kind + " it may name (a style is never based on itself)");
     }
     if (n.kind == NodeKind::kTable) {
       auto listed = [&](const std::vector<UID>& list, UID style) {
