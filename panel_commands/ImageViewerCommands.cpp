@@ -4,9 +4,8 @@
 #include "CAlert.h"
 #include "HostIds.h"
 #include "IControlView.h"
-#include "ITreeViewController.h"
-#include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
+#include "panel_commands/CommandSupport.h"
 #include "panel_commands/ModalDialogs.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
@@ -15,56 +14,40 @@
 #include "panels/ProjectTVDataNode.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
 #include "plugin/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
-
 constexpr int32 kFindDialogViewID = 252;
-
-bool IsLoggedIn() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade && !facade->GetValue(PMString("Username")).IsEmpty();
-}
-
 }  // namespace
 
 void ReloadImageViewer(PMString itemId) {
   ShowImageViewerInfoArea(kFalse);
-  IControlView* tree = FindPanelWidget(kImageViewerTreeWidgetID, kImageViewerPanelWidgetID);
-  InterfacePtr<IProjectTVDataModel> model(tree, IID_IPROJECTTVDATAMODEL);
-  InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
-  InterfacePtr<ITreeViewController> controller(tree, kTreeViewControllerIID);
-  if (!model || !manager) return;
-  if (!IsLoggedIn()) {
-    model->Clear();
-    manager->ChangeRoot(kFalse);
+  PanelTreeView tree(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
+  if (!tree.model || !tree.manager) return;
+  if (OptionValue("Username").IsEmpty()) {
+    tree.model->Clear();
+    tree.manager->ChangeRoot(kFalse);
     ClearThumbnailGrid();
     return;
   }
-  if (!controller) return;
+  if (!tree.controller) return;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)) {
     const PMString root = client->GetImagesLibraryStartNodeId();
+    // Without a start node the tree is emptied and the grid keeps what it shows.
     if (root.IsEmpty()) {
-      model->Clear();
-      manager->ChangeRoot(kFalse);
+      tree.model->Clear();
+      tree.manager->ChangeRoot(kFalse);
       return;
     }
-    model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
-    manager->ChangeRoot(kFalse);
+    tree.model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
+    tree.manager->ChangeRoot(kFalse);
   } else if (client->CheckIfItemExist(itemId)) {
-    model->ResetChildren(itemId);
-    manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+    tree.model->ResetChildren(itemId);
+    tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else {
-    const PMString parentId = GetParentNodeId(itemId, kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
-    K2Vector<PMString> ids;
-    ids.push_back(itemId);
-    manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
-    model->RemoveNodes(ids);
-    if (!parentId.IsEmpty()) controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+    RemoveTreeNode(itemId, kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
   }
   OpenImageViewerFolder();
 }

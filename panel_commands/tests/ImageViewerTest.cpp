@@ -23,6 +23,7 @@
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
 #include "panel_commands/ImageViewerCommands.h"
+#include "panel_commands/MTPreviewHandler.h"
 #include "panel_commands/tests/SessionFixture.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/ProjectTVDataNode.h"
@@ -602,7 +603,7 @@ TEST_F(PreviewTest, AFileNoReaderCanDecodeDrawsTheCrossAndKeepsThePreviousImage)
   }
 }
 
-TEST_F(PreviewTest, AViewWithoutAreaDrawsNothingAndDecodesNothing) {
+TEST_F(PreviewTest, AViewWithoutAreaDrawsNothingAndATooLargeOneIsNotDecoded) {
   const std::string path = File("a.png", host::EncodePng(8, 6, {0, 0, 200}));
   for (const PMRect& frame : {PMRect(0, 0, 0, 0), PMRect(0, 0, 80, 0), PMRect(10, 10, 10.5, 40)}) {
     picture->SetFrame(frame);
@@ -610,7 +611,14 @@ TEST_F(PreviewTest, AViewWithoutAreaDrawsNothingAndDecodesNothing) {
     const int32 start = host::images::DecodedCount();
     EXPECT_TRUE(host::ui::DrawWidget(picture).empty());
     EXPECT_EQ(host::images::DecodedCount(), start);
-  }
+  }  // A view larger than a preview may be is not decoded: it shows the cross.
+  picture->SetFrame(PMRect(0, 0, kMaxPreviewSide + 1, 60));
+  Show(path, true);
+  const int32 start = host::images::DecodedCount();
+  const std::vector<host::ui::DrawCall> calls = host::ui::DrawWidget(picture);
+  EXPECT_FALSE(ImageOf(calls));
+  EXPECT_EQ(calls.size(), 14u);
+  EXPECT_EQ(host::images::DecodedCount(), start);
 }
 
 }  // namespace
