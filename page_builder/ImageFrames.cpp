@@ -16,6 +16,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "plugin/DocumentHelpers.h"
 #include "plugin/IMTFacade.h"
 #include "plugin/MTFacade.h"
 
@@ -205,4 +206,29 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
                  {"QuorvaneFieldname", "QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
   ApplySteps(document, page, frame, element, {kServerId, kScript, kButton, kHyperlink, kLock});
   return frame;
+}
+
+void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement) {
+  const UIDRef document = DocumentOf(frame.GetDataBase());
+  InterfacePtr<IIDXMLElement> inlineXml(inlineElement.Instantiate());
+  if (!document.IsValid() || !inlineXml || inlineXml->GetChildCount() < 1) return;
+  const XMLReference imageElement = inlineXml->GetNthChild(0);
+  InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
+  if (!imageXml || imageXml->GetTagString() != WideString("Image")) return;
+
+  const PMString file = ImageSourceFile(imageElement);
+  if (file.IsEmpty() || !PlaceImageInFrame(frame, IDFile(file))) return;
+  const PMRect imageBounds = ReadItemSize(imageElement);
+  ApplyFrameTags(frame, imageElement, {"QuorvaneMediaID"});
+
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return;
+  const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
+  ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
+  ApplySkew(image, imageElement);
+  ApplyObjectStyle(document, image, imageElement);
+  ApplyImageMode(frame, image, inlineElement, imageElement, imageBounds);
+  ApplyImagePlacement(frame, inlineElement);
+  ApplyTextWrap(image, imageElement);
+  ApplyWrapContour(image, imageElement);
 }

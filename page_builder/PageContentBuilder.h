@@ -69,6 +69,12 @@ class PageContentBuilder {
   // An empty graphic frame with the element's attributes and tags ("Default" for an empty
   // LayerName); kInvalidUIDRef when none was made.
   UIDRef BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // The Image element that is the first child of an Inline element of Type "Graphic": its file
+  // (as an image frame's) placed into the anchored graphic frame and centred, the QuorvaneMediaID
+  // tag on the frame, the image's rotation, skew and object style, the image mode of the Inline
+  // element's Scaling, the Inline element's placement settings, then the image's text wrap.
+  // Nothing happens for another first child or without a usable file; the frame stays empty.
+  void ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement);
   // The file that an image source of the publish XML names, when it lies inside the publish
   // folder or the project folder (option "ProjectFolder", with its download cache) and is a
   // non-empty file: the source itself (a relative source is taken in the publish folder), else

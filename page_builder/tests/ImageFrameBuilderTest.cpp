@@ -257,4 +257,47 @@ TEST_F(ImageFrameBuilderTest, AFailedImportLeavesNoFrame) {
   EXPECT_EQ(LayerItems(nullptr), 0);
 }
 
+TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
+  const std::string image = InPublish("a.png", 40, 20);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const struct {
+    const char* inlineElement;
+    bool16 highResolution;
+    bool placed;
+    PMRect size;  // width and height of the image as right and bottom
+  } cases[] = {
+      // Scaling absent: mode None, the Image element's size; Scaling on the Image is not read.
+      {"<Inline Type='Graphic'><Image HighResSrc='/gone/a.png' Width='60' Height='30' Scaling='AsIs' "
+       "QuorvaneMediaID='m7'/></Inline>", kTrue, true, PMRect(0, 0, 60, 30)},
+      {"<Inline Type='Graphic' Scaling='AsIs'><Image LowResSrc='a.png' Width='60' Height='30'/></Inline>", kFalse,
+       true, PMRect(0, 0, 40, 20)},
+      {"<Inline Type='Graphic' Scaling='Fit Content to Frame'><Image LowResSrc='a.png'/></Inline>", kFalse, true,
+       PMRect(0, 0, 50, 50)},
+      // High resolution with only a low-resolution source: nothing, no tag.
+      {"<Inline Type='Graphic'><Image LowResSrc='a.png' QuorvaneMediaID='m7'/></Inline>", kTrue, false, PMRect()},
+      // A first child that is no Image element: nothing.
+      {"<Inline Type='Graphic'><Caption/><Image LowResSrc='a.png'/></Inline>", kFalse, false, PMRect()},
+      // Text before the Image element is the Inline element's own text, not a child element.
+      {"<Inline Type='Graphic'>text<Image LowResSrc='a.png' Width='10' Height='10'/></Inline>", kFalse, true,
+       PMRect(0, 0, 10, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inlineElement);
+    const UIDRef frame = items->CreateGraphicFrame(fDoc.layer, PMRect(0, 0, 50, 50));
+    PageContentBuilder builder(kFalse, c.highResolution, PMString(fPublishFolder.c_str()));
+    builder.ReadImageElement(frame, ImportChild(std::string("<P>") + c.inlineElement + "</P>"));
+    const UIDRef placed = ImageOf(frame);
+    EXPECT_EQ(placed.IsValid(), c.placed);
+    if (!c.placed) {
+      EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), PMString());
+      continue;
+    }
+    EXPECT_EQ(FileShown(frame), image);
+    EXPECT_NEAR(Bounds(placed).Width(), c.size.Right(), 1e-9);
+    EXPECT_NEAR(Bounds(placed).Height(), c.size.Bottom(), 1e-9);
+  }
+  // The first case tagged its frame.
+  EXPECT_NE(host::DescribeDocument(fDoc.document).find("QuorvaneMediaID=\"m7\""), std::string::npos);
+}
+
 }  // namespace
