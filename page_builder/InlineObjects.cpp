@@ -14,7 +14,6 @@
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
 #include "page_builder/ElementAttribute.h"
-#include "page_builder/ImagePlacement.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
@@ -58,16 +57,6 @@ const Code kPosition[] = {{"Inline", 0}, {"Custom", 1}, {"AboveLine", 2}};
 const Code kContentType[] = {{"Text", 0}, {"Graphic", 1}};
 
 }  // namespace
-
-void PageContentBuilder::PlaceInlineImage(const UIDRef& frame, const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const XMLReference image = xml && xml->GetChildCount() > 0 ? xml->GetNthChild(0) : kInvalidXMLReference;
-  InterfacePtr<IIDXMLElement> imageXml(image.Instantiate());
-  if (!imageXml || imageXml->GetTagString() != WideString("Image")) return;
-  const char* attribute = fHighResolution ? "HighResSrc" : "LowResSrc";
-  const PMString file = FindImageFile(GetXmlAttributeValue(image, WideString(attribute), WideString("")), PMString(attribute));
-  if (!file.IsEmpty()) PlaceImageInFrame(frame, IDFile(file));
-}
 
 void ConvertItemShape(const UIDRef& frame, int32 shapeKind) {
   InterfacePtr<ICommand> convert(CmdUtils::CreateCommand(kConvertShapeCmdBoss));
@@ -143,7 +132,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplySkew(frame, element);
   ApplyObjectStyle(document, frame, element);
   if (type == WideString("Graphic")) {
-    appliers.PlaceInlineImage(frame, element);
+    ReadImageElement(frame, element);
   } else if (type == WideString("Text")) {
     const int32 columns = std::max<int32>(1, WideStringToInt(Read(element, "NrOfColumns", "1")));
     PMReal gutter = WideStringToReal(Read(element, "ColumnGutter", "0.5"));

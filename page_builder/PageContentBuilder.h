@@ -221,9 +221,6 @@ class PageContentBuilder {
   enum class Container { kParagraph, kRun, kFormat };
   int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,
                     UID characterStyle, PendingFormats* formats, int32 position);
-  // The picture of a Graphic inline: the file its first child (an Image element) names, placed
-  // into the anchored frame; nothing without a usable file.
-  void PlaceInlineImage(const UIDRef& frame, const XMLReference& element);
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
   int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,

@@ -198,6 +198,9 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       InsertAnchorCharacter(story, position);
       PageContentBuilder nested(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = nested.BuildInlineObject(story, item.child, position + 1);
+      // What the inline object refused (an image or script source outside the folders) is this
+      // build's to report.
+      for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
     } else if (tag == WideString("Table")) {
       PublishDocumentBuilder tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);

@@ -11,6 +11,7 @@
 #include "ILayer.h"
 #include "ILink.h"
 #include "IPlaceCmdData.h"
+#include "ITextModel.h"
 #include "host/Documents.h"
 #include "host/Faults.h"
 #include "page_builder/ImagePlacement.h"
@@ -298,6 +299,29 @@ TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
   }
   // The first case tagged its frame.
   EXPECT_NE(host::DescribeDocument(fDoc.document).find("QuorvaneMediaID=\"m7\""), std::string::npos);
+}
+
+TEST_F(ImageFrameBuilderTest, AGraphicInlineInStoryTextHoldsItsImage) {
+  const std::string image = InPublish("a.png", 40, 20);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef textFrame = items->CreateTextFrame(fDoc.layer, PMRect(0, 0, 300, 300));
+  const UIDRef story = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(textFrame);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  ASSERT_TRUE(model);
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
+  builder.ReadParagraph(story,
+                        Import("<ParagraphStyle>x<Inline Type='Graphic' Width='30' Height='20' Scaling='AsIs'>"
+                               "<Image LowResSrc='a.png'/></Inline><Inline Type='Graphic' Width='30' Height='20'>"
+                               "<Image LowResSrc='/elsewhere/only.png'/></Inline></ParagraphStyle>"),
+                        model->TotalLength() - 1);
+  std::vector<UIDRef> anchored;
+  for (int32 at = 0; at < model->TotalLength(); ++at)
+    if (model->GetAnchoredItem(at) != kInvalidUID) anchored.emplace_back(story.GetDataBase(), model->GetAnchoredItem(at));
+  ASSERT_EQ(anchored.size(), 2u);
+  EXPECT_EQ(FileShown(anchored[0]), image);
+  EXPECT_EQ(FileShown(anchored[1]), "");
+  // The refused source is noted with the build's publish errors.
+  EXPECT_EQ(builder.PublishErrors().size(), 1u);
 }
 
 }  // namespace
