@@ -140,8 +140,12 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   return frame;
 }
 
-void PageContentBuilder::ApplyImageMode(const UIDRef& frame, const UIDRef& image, const XMLReference& scalingElement,
-                                        const XMLReference& imageElement, const PMRect& imageBounds) {
+void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
+                                    const XMLReference& scalingElement, const XMLReference& imageElement,
+                                    const PMRect& imageBounds) {
+  ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
+  ApplySkew(image, imageElement);
+  ApplyObjectStyle(document, image, imageElement);
   const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
   if (mode == ImageMode::kFittingByName) {
     ApplyFrameFitting(frame, scalingElement);
@@ -189,10 +193,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     ApplySteps(document, page, image, imageElement, {kNameTag, kScriptLabel});
-    ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
-    ApplySkew(image, imageElement);
-    ApplyObjectStyle(document, image, imageElement);
-    ApplyImageMode(frame, image, element, imageElement, imageBounds);
+    ShapeImage(document, frame, image, element, imageElement, imageBounds);
     ApplyTextWrap(image, imageElement);
     ApplyWrapContour(image, imageElement);
     ApplyServerIdAttribute(image, imageElement);
@@ -224,10 +225,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-  ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
-  ApplySkew(image, imageElement);
-  ApplyObjectStyle(document, image, imageElement);
-  ApplyImageMode(frame, image, inlineElement, imageElement, imageBounds);
+  ShapeImage(document, frame, image, inlineElement, imageElement, imageBounds);
   ApplyImagePlacement(frame, inlineElement);
   ApplyTextWrap(image, imageElement);
   ApplyWrapContour(image, imageElement);

@@ -208,10 +208,11 @@ class PageContentBuilder {
   UIDRef BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
                            UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
                            const std::vector<int>& steps);
-  // Sizes, moves and fits the image of the frame by the Scaling of scalingElement (the image
-  // modes): the Image element's scale or its rectangle's size, moved by the rectangle's centre.
-  void ApplyImageMode(const UIDRef& frame, const UIDRef& image, const XMLReference& scalingElement,
-                      const XMLReference& imageElement, const PMRect& imageBounds);
+  // The image's own rotation, skew and object style, then its size, place and the frame's fitting
+  // by the Scaling of scalingElement (the image modes): the Image element's scale or its
+  // rectangle's size, moved by the rectangle's centre.
+  void ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
+                  const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect& imageBounds);
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
