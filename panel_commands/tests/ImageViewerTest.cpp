@@ -23,7 +23,9 @@
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
 #include "panel_commands/ImageViewerCommands.h"
+#include "panel_commands/LogInDialog.h"
 #include "panel_commands/MTPreviewHandler.h"
+#include "panel_commands/SessionCommands.h"
 #include "panel_commands/tests/SessionFixture.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/ProjectTVDataNode.h"
@@ -468,6 +470,17 @@ TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWh
   panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
   EXPECT_TRUE(Cells().empty());
   EXPECT_EQ(Get("ClearMediaPanel"), "false");
+  // Log off empties the tree, the grid and the buttons.
+  ReloadImageViewer(PMString());
+  Select("media");
+  OpenImageViewerFolder();
+  UpdateImageViewerButtons(PMString("Media Folder"));
+  ASSERT_EQ(Cells().size(), 1u);  // the list above still answers
+  host::QueueAnswer("alert", "Yes");
+  ASSERT_TRUE(LogOffFromServer());
+  EXPECT_TRUE(Cells().empty());
+  EXPECT_TRUE(IsTreeEmpty(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_FALSE(W(kIVFindButtonWidgetID)->IsEnabled());
 }
 
 // ---- The picture view ----------------------------------------------------------------------
@@ -601,6 +614,20 @@ TEST_F(PreviewTest, AFileNoReaderCanDecodeDrawsTheCrossAndKeepsThePreviousImage)
     EXPECT_TRUE(ImageOf(host::ui::DrawWidget(picture)));
     EXPECT_EQ(host::images::DecodedCount(), decoded);
   }
+}
+
+TEST_F(PreviewTest, TheMainPanelsLanguageFlagIsDrawnByTheSameView) {
+  ShowPanel(kMainPanelWidgetID);
+  ShowLanguageFlagAndName(1);
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149733));
+  ASSERT_TRUE(flag);
+  const std::vector<host::ui::DrawCall> calls = host::ui::DrawWidget(flag);
+  const host::ui::DrawCall* image = ImageOf(calls);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->imageWidth, 24);
+  EXPECT_EQ(image->imageHeight, 16);
+  // The demo's flag is 6 x 4 pixels: it fills the 24 x 16 view.
+  EXPECT_EQ(Covered(*image, 230), PMRect(0, 0, 24, 16));
 }
 
 TEST_F(PreviewTest, AViewWithoutAreaDrawsNothingAndATooLargeOneIsNotDecoded) {
