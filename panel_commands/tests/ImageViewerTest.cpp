@@ -139,7 +139,16 @@ TEST_F(ImageViewerTest, ACachedImageIsFoundByItsExtensionsInOrder) {
 TEST_F(ImageViewerTest, FillShowsCachedThumbnailsByNameAndDownloadsTheOthers) {
   CacheThumbnail("media-chair");
   ListReply("media-chair|Alpha;no bar here;;media-lamp|Beta;");
+  const size_t start = JournalSize();
   EXPECT_EQ(FillThumbnailGrid(PMString("media"), PMString()), 2);
+  // The scrolling panel told its panorama's observers that its bounds changed.
+  size_t announced = 0;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = start; i < entries.size(); ++i)
+    if (entries[i].kind == host::JournalKind::kNotification && entries[i].id == kPanoramaChangedMessage.Get() &&
+        entries[i].protocol == kPanoramaIID.Get())
+      ++announced;
+  EXPECT_GE(announced, 2u);  // when the grid was cleared and when it was filled
   // The cached one keeps the list's name; the downloaded one shows the server's display name.
   EXPECT_EQ(CellIds(), (std::vector<std::string>{"media-chair Alpha", "media-lamp Desk lamp photo"}));
   const qvtest::Json downloads = server->Requests("DownloadMediaItemThumbNail");
@@ -171,6 +180,10 @@ TEST_F(ImageViewerTest, AMediaIdThatIsNoPlainFileNameIsNeitherLookedUpNorDownloa
   const qvtest::Json downloads = server->Requests("DownloadMediaItemThumbNail");
   ASSERT_EQ(downloads.size(), 1u);
   EXPECT_EQ(downloads[0]["values"]["mediaID"].AsString(), "media-chair");
+  // A server host that is no plain folder name makes no cache folder anywhere and finds nothing.
+  SetOption("ServerHost", "../outside");
+  EXPECT_EQ(Str(FindCachedThumbnail(PMString("media-chair"))), "");
+  EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString((FileRootPath() + "/../outside").c_str()))));
 }
 
 TEST_F(ImageViewerTest, ASearchAsksTheServerForTheTextInTheFolder) {
