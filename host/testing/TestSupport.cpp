@@ -10,6 +10,7 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "host/Documents.h"
 
 namespace host {
 
@@ -78,6 +79,20 @@ std::string WriteImageFile(const std::string& path, TestImage format, uint32 wid
   out.close();
   if (!out) ADD_FAILURE() << "cannot write the test image " << path;
   return path;
+}
+
+UIDRef SaveCloseAndReopen(const UIDRef& document, const std::string& path) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile file{PMString(path)};
+  EXPECT_EQ(documents->SaveDocument(document, file), kSuccess) << path;
+  EXPECT_EQ(documents->CloseDocument(document), kSuccess) << path;
+  return documents->OpenDocument(file);
+}
+
+std::string PictureBody(const UIDRef& document) {
+  const std::string picture = DescribeDocument(document);
+  const size_t end = picture.find('\n');
+  return end == std::string::npos ? std::string() : picture.substr(end);
 }
 
 }  // namespace host

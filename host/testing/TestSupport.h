@@ -28,6 +28,13 @@ TestDocument NewTestDocument(const PMString& name, int32 pageCount = 1, int32 pa
 // The spread layer of the document's layer at layerIndex on its spread at spreadIndex.
 UIDRef SpreadLayerOf(const UIDRef& document, int32 spreadIndex = 0, int32 layerIndex = 0);
 
+// Saves the document to the file, closes it and opens the file again: the reopened document,
+// kInvalidUIDRef when it did not open. A save or close that fails fails the test.
+UIDRef SaveCloseAndReopen(const UIDRef& document, const std::string& path);
+// DescribeDocument without its first line (which names the document's file): equal for a
+// document and the same document saved and opened again.
+std::string PictureBody(const UIDRef& document);
+
 enum class TestImage {
   kPng,      // the PNG signature and an IHDR chunk header with the size
   kJpeg,     // SOI, an APP0 segment, then a baseline frame header with the size

@@ -558,15 +558,10 @@ TEST_F(StoryTextTest, TheStoryKeepsEverythingThroughTheDocumentFile) {
        "<ParagraphStyle>in</ParagraphStyle></Inline>"
        "<Table HeaderRows='1'><Row>" + Cell("x", "CellStyle='S'") + Cell("y") + "</Row><Row>" + Cell("z", "HorStradle='1'") +
        Cell("") + "</Row></Table>end</ParagraphStyle>");
-  const std::string before = host::DescribeDocument(fDoc.document);
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const IDFile file(PMString((FileRootPath() + "/story.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(fDoc.document, file), kSuccess);
-  ASSERT_EQ(docs->CloseDocument(fDoc.document), kSuccess);
-  const UIDRef reopened = docs->OpenDocument(file);
+  const std::string before = host::PictureBody(fDoc.document);
+  const UIDRef reopened = host::SaveCloseAndReopen(fDoc.document, FileRootPath() + "/story.xml");
   ASSERT_TRUE(reopened.IsValid());
-  const std::string after = host::DescribeDocument(reopened);
-  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  EXPECT_EQ(host::PictureBody(reopened), before);
   const UIDRef story(reopened.GetDataBase(), fStory.GetUID());
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   EXPECT_EQ(model->GetText(0, model->TotalLength()), WideString(std::u16string(u"abc\uFFFClink\uFFFC\u0016end\r")));

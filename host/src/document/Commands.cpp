@@ -134,41 +134,6 @@ class LayoutCmdDataImpl : public CPMUnknown<ILayoutCmdData> {
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-// A command whose do step is a function over its IDocCmdData and item list. The notify step tells
-// the document of hierarchy changes and the changed items' subjects of attribute changes.
-using DoFunction = void (*)(ICommand* self, DocCmdArgs& args, const UIDList& items);
-
-template <DoFunction Fn>
-class DocCommand : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    DocCmdArgs none;
-    DocCmdArgs& args = data ? data->Args() : none;
-    Fn(this, args, *GetItemList());
-    // A command that made objects without items of its own names them, as the host's do.
-    if (GetItemList()->IsEmpty() && !args.added.empty() && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
-      UIDList made(args.result.GetDataBase() ? args.result.GetDataBase() : args.target.GetDataBase());
-      for (UID uid : args.added) made.Append(uid);
-      SetItemList(made);
-    }
-  }
-  void DoNotify() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return;
-    DocCmdArgs& a = data->Args();
-    IDataBase* db = GetItemList()->GetDataBase() ? GetItemList()->GetDataBase() : a.target.GetDataBase();
-    if (!a.added.empty() || !a.deleted.empty() || (!a.changed.empty() && a.changedProtocol == kInvalidInterfaceID))
-      NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
-    if (a.changedProtocol != kInvalidInterfaceID) {
-      const ClassID cls = host::BossOf(this) ? host::BossOf(this)->GetClass() : kInvalidClass;
-      for (UID uid : a.changed) NotifySubject(UIDRef(db, uid), cls, a.changedProtocol, this);
-    }
-  }
-};
 
 // Delete: every item of the list with its children.
 void DoDelete(ICommand*, DocCmdArgs& a, const UIDList& items) {

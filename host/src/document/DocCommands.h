@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "Command.h"
+#include "DocImpl.h"
 #include "DocModel.h"
+#include "ErrorUtils.h"
+#include "HostIds.h"
 #include "ICommand.h"
 #include "IDFile.h"
 #include "IPMUnknown.h"
+#include "host/ObjectModel.h"
 
 namespace host::doc {
 
@@ -58,6 +63,42 @@ I* DataOf(const IPMUnknown* object, PMIID iid) {
 
 // Ends a command's do step as failed (the global error code kFailure).
 void Fail();
+
+// A command whose do step is a function over its IDocCmdData and item list. The notify step tells
+// the document of hierarchy changes and the changed items' subjects of attribute changes.
+using DoFunction = void (*)(ICommand* self, DocCmdArgs& args, const UIDList& items);
+
+template <DoFunction Fn>
+class DocCommand : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    DocCmdArgs none;
+    DocCmdArgs& args = data ? data->Args() : none;
+    Fn(this, args, *GetItemList());
+    // A command that made objects without items of its own names them, as the host's do.
+    if (GetItemList()->IsEmpty() && !args.added.empty() && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
+      UIDList made(args.result.GetDataBase() ? args.result.GetDataBase() : args.target.GetDataBase());
+      for (UID uid : args.added) made.Append(uid);
+      SetItemList(made);
+    }
+  }
+  void DoNotify() override {
+    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    if (!data) return;
+    DocCmdArgs& a = data->Args();
+    IDataBase* db = GetItemList()->GetDataBase() ? GetItemList()->GetDataBase() : a.target.GetDataBase();
+    if (!a.added.empty() || !a.deleted.empty() || (!a.changed.empty() && a.changedProtocol == kInvalidInterfaceID))
+      NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
+    if (a.changedProtocol != kInvalidInterfaceID) {
+      const ClassID cls = host::BossOf(this) ? host::BossOf(this)->GetClass() : kInvalidClass;
+      for (UID uid : a.changed) NotifySubject(UIDRef(db, uid), cls, a.changedProtocol, this);
+    }
+  }
+};
 
 // Makes a command of the class (null when it cannot be made), with its IDocCmdData args set.
 ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);

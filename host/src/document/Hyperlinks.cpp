@@ -73,16 +73,9 @@ namespace {
 // Makes one hyperlink object from its IDocCmdData: what is "text source", "page item source",
 // "url destination" or "hyperlink"; target names the story, item, document or source; other the
 // destination; integer and integer2 a text range; text the name, text2 a URL; numbers the options.
-class NewHyperlinkObjectCmd : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    Model* m = data ? ModelOf(data->Args().target) : nullptr;
+void DoNewHyperlinkObject(ICommand*, DocCmdArgs& a, const UIDList&) {
+    Model* m = ModelOf(a.target);
     if (!m) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-    DocCmdArgs& a = data->Args();
     const Node* target = m->Get(a.target.GetUID());
     const std::string& w = a.what;
     ClassID cls;
@@ -136,9 +129,9 @@ class NewHyperlinkObjectCmd : public Command {
     list->push_back(uid);
     a.text = name;
     a.result = UIDRef(a.target.GetDataBase(), uid);
+    a.added.push_back(uid);
     m->Touch();
-  }
-};
+}
 
 class HyperlinkUtilsImpl : public CPMUnknown<IHyperlinkUtils> {
  public:
@@ -245,7 +238,7 @@ class HyperlinkTableImpl : public DocImpl<IHyperlinkTable> {
 void RegisterHyperlinkImpls(Registrar& r) {
   r.Impl<HyperlinkUtilsImpl>(kHyperlinkUtilsImpl);
   r.Impl<HyperlinkTableImpl>(kHyperlinkTableImpl);
-  r.Impl<NewHyperlinkObjectCmd>(kNewHyperlinkObjectCmdImpl);
+  r.Impl<DocCommand<&DoNewHyperlinkObject>>(kNewHyperlinkObjectCmdImpl);
   ObjectModel& model = r.Model();
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   model.DefineClass({kNewHyperlinkObjectCmdBoss, kInvalidClass,

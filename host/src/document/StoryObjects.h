@@ -45,6 +45,7 @@ enum StoryObjectImplId : uint32 {
   kTableAttrListDataImpl,
   kRowRangeDataImpl,
   kTableAttrCmdImpl,
+  kInsertVariableInstanceCmdImpl,
 };
 
 void RegisterHyperlinkImpls(Registrar& r);

@@ -59,7 +59,7 @@ bool CanMergeArea(const TableData& t, const GridArea& a) {
 
 // Insert: target the story, integer the position, numbers rows, columns, header, footer, row
 // height, column width, class, style. Merge, widths and cell style: target the table.
-void DoTableChange(DocCmdArgs& a) {
+void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   if (!m) return Fail();
   if (a.what == "insert table") {
@@ -100,6 +100,7 @@ void DoTableChange(DocCmdArgs& a) {
     m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = table.Get();
     a.result = UIDRef(m->DB(), table);
     a.changed.push_back(a.target.GetUID());
+    a.changedProtocol = kTextModelIID;
     return;
   }
   TableData* t = TableOf(m, a.target.GetUID());
@@ -135,24 +136,8 @@ void DoTableChange(DocCmdArgs& a) {
   }
   m->Touch();
   a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTableModelIID;
 }
-
-class TableCmd : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return Fail();
-    DoTableChange(data->Args());
-  }
-  void DoNotify() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    for (UID uid : data->Args().changed)
-      NotifySubject(UIDRef(data->Args().target.GetDataBase(), uid), kTableCmdBoss, kTableModelIID, this);
-  }
-};
 
 ErrorCode ProcessTableCmd(const DocCmdArgs& args) {
   return ProcessDocCommand(kTableCmdBoss, args, UIDList(args.target), nullptr);
@@ -361,7 +346,7 @@ class TableAttrCmd : public Command {
 }  // namespace
 
 void RegisterTableImpls(Registrar& r) {
-  r.Impl<TableCmd>(kTableCmdImpl);
+  r.Impl<DocCommand<&DoTableChange>>(kTableCmdImpl);
   r.Impl<TableUtilsImpl>(kTableUtilsImpl);
   r.Impl<TableModelImpl>(kTableModelImpl);
   r.Impl<TableGeometryImpl>(kTableGeometryImpl);

@@ -225,7 +225,7 @@ class TextVariableInstanceImpl : public DocImpl<ITextVariableInstance> {
 };
 
 // Adds a variable: target the document, text the name, text2 the contents, integer the type.
-void DoAddTextVariable(DocCmdArgs& a) {
+void DoAddTextVariable(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   if (!m || a.text.empty()) return Fail();
   UID uid = FindNamed(*m, m->textVariables, a.text);
@@ -243,7 +243,7 @@ void DoAddTextVariable(DocCmdArgs& a) {
 }
 
 // Replaces (integer, integer2) of the story by an instance of the variable named text.
-void DoInsertVariableInstance(DocCmdArgs& a) {
+void DoInsertVariableInstance(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* s = m ? m->Get(a.target.GetUID()) : nullptr;
   const UID variable = m ? FindNamed(*m, m->textVariables, a.text) : kInvalidUID;
@@ -259,29 +259,8 @@ void DoInsertVariableInstance(DocCmdArgs& a) {
   m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = instance.Get();
   a.result = UIDRef(m->DB(), instance);
   a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
 }
-
-class TextResourceCmd : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return Fail();
-    if (data->Args().what == "add text variable") return DoAddTextVariable(data->Args());
-    if (data->Args().what == "variable instance") return DoInsertVariableInstance(data->Args());
-    Fail();
-  }
-  void DoNotify() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    DocCmdArgs& a = data->Args();
-    if (a.what == "variable instance")
-      NotifySubject(a.target, kInsertVariableInstanceCmdBoss, kTextModelIID, this);
-    else
-      NotifyHierarchy(a.target.GetDataBase(), this, a.added, a.changed, {});
-  }
-};
 
 class TextVariableUtilsImpl : public CPMUnknown<ITextVariableUtils> {
  public:
@@ -331,14 +310,17 @@ void RegisterTextResourceImpls(Registrar& r) {
   r.Impl<TextVariableTextImpl>(kTextVariableTextImpl);
   r.Impl<TextVariableInstanceImpl>(kTextVariableInstanceImpl);
   r.Impl<TextVariableUtilsImpl>(kTextVariableUtilsImpl);
-  r.Impl<TextResourceCmd>(kTextResourceCmdImpl);
+  r.Impl<DocCommand<&DoAddTextVariable>>(kTextResourceCmdImpl);
+  r.Impl<DocCommand<&DoInsertVariableInstance>>(kInsertVariableInstanceCmdImpl);
 
   ObjectModel& model = r.Model();
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   for (ClassID cls : {kCreateParaStyleCmdBoss, kCreateCharStyleCmdBoss, kCreateCellStyleCmdBoss, kCreateTableStyleCmdBoss})
     model.DefineClass({cls, kInvalidClass, {b(kCommandIID, kCreateStyleCmdImpl), b(kNewStyleCmdDataIID, kNewStyleCmdDataImpl)}});
-  for (ClassID cls : {kAddTextVariableCmdBoss, kInsertVariableInstanceCmdBoss})
-    model.DefineClass({cls, kInvalidClass, {b(kCommandIID, kTextResourceCmdImpl), b(kItemAttrCmdDataIID, kItemCmdDataImpl)}});
+  model.DefineClass({kAddTextVariableCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kTextResourceCmdImpl), b(kItemAttrCmdDataIID, kItemCmdDataImpl)}});
+  model.DefineClass({kInsertVariableInstanceCmdBoss, kInvalidClass,
+                     {b(kCommandIID, kInsertVariableInstanceCmdImpl), b(kItemAttrCmdDataIID, kItemCmdDataImpl)}});
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
   for (ClassID cls : {kParagraphStyleBoss, kCharacterStyleBoss, kTableStyleBoss, kCellStyleBoss})
     model.DefineClass({cls, kInvalidClass, {b(kStyleInfoIID, kStyleInfoImpl), subject}});

@@ -137,16 +137,11 @@ TEST_F(HyperlinksTest, TheDocumentFileKeepsHyperlinks) {
             std::string::npos)
       << before;
 
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const IDFile file(PMString((FileRootPath() + "/links.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(made.document, file), kSuccess);
-  ASSERT_EQ(docs->CloseDocument(made.document), kSuccess);
-  const UIDRef reopened = docs->OpenDocument(file);
+  const UIDRef reopened = host::SaveCloseAndReopen(made.document, FileRootPath() + "/links.xml");
   ASSERT_TRUE(reopened.IsValid());
-  const std::string after = host::DescribeDocument(reopened);
-  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  EXPECT_EQ(host::PictureBody(reopened), before.substr(before.find('\n')));
   EXPECT_EQ(Table(reopened)->GetNthDestination(0).url, PMString("https://example.org/?a=1&b=<2>"));
-  EXPECT_EQ(docs->CloseDocument(reopened), kSuccess);
+  EXPECT_EQ(InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>())->CloseDocument(reopened), kSuccess);
 }
 
 }  // namespace

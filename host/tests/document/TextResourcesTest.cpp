@@ -156,20 +156,15 @@ TEST_F(TextResourcesTest, TheDocumentFileKeepsStylesFamiliesVariablesAndInstance
             std::string::npos)
       << before;
 
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const IDFile file(PMString((FileRootPath() + "/resources.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(made.document, file), kSuccess);
-  ASSERT_EQ(docs->CloseDocument(made.document), kSuccess);
-  const UIDRef reopened = docs->OpenDocument(file);
+  const UIDRef reopened = host::SaveCloseAndReopen(made.document, FileRootPath() + "/resources.xml");
   ASSERT_TRUE(reopened.IsValid());
-  const std::string after = host::DescribeDocument(reopened);
-  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  EXPECT_EQ(host::PictureBody(reopened), before.substr(before.find('\n')));
   InterfacePtr<ITextModel> model(UIDRef(reopened.GetDataBase(), story.GetUID()), kTextModelIID);
   InterfacePtr<ITextVariableInstance> instance(UIDRef(reopened.GetDataBase(), model->GetAnchoredItem(7)),
                                                kTextVariableInstanceIID);
   ASSERT_TRUE(instance);
   EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
-  EXPECT_EQ(docs->CloseDocument(reopened), kSuccess);
+  EXPECT_EQ(InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>())->CloseDocument(reopened), kSuccess);
 }
 
 }  // namespace
