@@ -143,11 +143,11 @@ class PageContentBuilder {
   // source in character style Style ("Hyperlink"; none when neither exists).
   int32 ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position);
   // Inserts the text with the styles (each unless kInvalidUID) in one command sequence.
-  int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle, UID& characterStyle,
-                         int32 position);
+  static int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
+                                UID& characterStyle, int32 position);
   // The text at position 0 in the paragraph style of that name (made when missing and the name
   // is not empty) and the root character style; 0 when the style cannot be had.
-  int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text);
+  static int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text);
   // Inserts the text at the position (not moved) through the text model's insert command: the
   // host's error code; 1 without a text model, and without inserting at a position between the
   // two halves of a surrogate pair. An empty text inserts nothing and succeeds.

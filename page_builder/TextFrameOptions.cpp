@@ -12,6 +12,7 @@
 #include "UtilsBoss.h"
 #include "plugin/StringHelpers.h"
 #include "page_builder/ElementAttribute.h"
+#include "page_builder/PageContentBuilder.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ Attribute Read(const XMLReference& element, const char* name) { return ReadEleme
 
 bool Is(const WideString& value, const char* name) {
   return EqualWideStrings(value, WideString(name), kFalse) != kFalse;
-}
-
-// Processes a command; true when it was made and succeeded.
-bool Process(ICommand* made) {
-  InterfacePtr<ICommand> command(made);
-  return command && CmdUtils::ProcessCommand(command) == kSuccess;
 }
 
 }  // namespace
@@ -93,20 +88,8 @@ void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter) {
   sizer->SetGutter(gutter);
 }
 
-int32 InsertTextWithParagraphStyle(const UIDRef& story, const WideString& styleName, const WideString& text) {
-  InterfacePtr<ITextModel> model(story, kTextModelIID);
-  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  if (!model || !commands || text.IsEmpty()) return 0;
-  const int32 position = model->TotalLength() - 1;
-  if (!Process(commands->InsertCmd(position, text))) return 0;
-  const int32 length = text.CharCount();
-  // The stand-in's paragraph styles are names: the name itself is the style, made on first use.
-  if (!styleName.IsEmpty()) Process(commands->ApplyParagraphStyleCmd(position, length, PMString(styleName)));
-  return length;
-}
-
 void FillFrameWithStyledText(const UIDRef& frame, const WideString& text, const WideString& styleName) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  InsertTextWithParagraphStyle(UIDRef(frame.GetDataBase(), column->GetTextModelUID()), styleName, text);
+  PageContentBuilder::InsertParagraphText(UIDRef(frame.GetDataBase(), column->GetTextModelUID()), styleName, text);
 }

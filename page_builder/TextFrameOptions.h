@@ -26,9 +26,7 @@ void ApplyFitFrame(const UIDRef& frame, const XMLReference& element);
 // Column count, then gutter, through the frame's column settings; no command.
 void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter);
 
-// Inserts the text at the end of the story (before its end character) and gives the inserted
-// text the paragraph style of that name (none for an empty name); the inserted length, 0 when
-// the story or its commands are missing or the insertion fails.
-int32 InsertTextWithParagraphStyle(const UIDRef& story, const WideString& styleName, const WideString& text);
-// The same on the story of a text frame item.
+// Inserts the text at the start of the text frame item's story in the paragraph style of that
+// name (made when the document lacks it) and the root character style
+// (PageContentBuilder::InsertParagraphText).
 void FillFrameWithStyledText(const UIDRef& frame, const WideString& text, const WideString& styleName);

@@ -314,6 +314,19 @@ TEST_F(StoryTextTest, FillStoryJoinsParagraphsBeforeTheEndOfStory) {
   EXPECT_TRUE(InterfacePtr<IItemLockData>(otherStory, kItemLockDataIID)->GetInsertLock());
 }
 
+TEST_F(StoryTextTest, ParagraphTextGoesInAtTheStartInItsStyle) {
+  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString("OverFlow"), WideString("12")), 2);
+  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString("OverFlow"), WideString("ab")), 2);
+  EXPECT_EQ(Text(), u"ab12");
+  EXPECT_EQ(ParaStyle(0), "OverFlow");
+  EXPECT_EQ(CharStyle(0), "[None]");
+  EXPECT_NE(Styles(kParaStyleGroupManagerIID)->FindByName("OverFlow"), kInvalidUID) << "made once";
+  EXPECT_EQ(Commands(kCreateParaStyleCmdBoss), 1u);
+  // An empty name is no style the document has, and none is made for it.
+  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString(""), WideString("x")), 0);
+  EXPECT_EQ(Text(), u"ab12");
+}
+
 TEST_F(StoryTextTest, SurrogatePairsAreNeverSplit) {
   ASSERT_EQ(Read("<ParagraphStyle>a&#x1F600;b</ParagraphStyle>"), 4);
   int32 inside = 2;  // between the two halves of the pair
