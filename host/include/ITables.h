@@ -43,7 +43,7 @@ class ITableUtils : public IPMUnknown {
   // through one command; each row rowHeight and each column columnWidth points high and wide;
   // tableClass must be the host's table class (46693), style a table style or kInvalidUID.
   // kFailure for sizes below 1 or above 10000 cells a side, header and footer rows that leave no
-  // body row, a position outside the text, a story that is a cell's.
+  // body row, a position outside the text, a cell's story 16 tables deep.
   virtual ErrorCode InsertTable(const UIDRef& story, int32 position, int32 rows, int32 columns, int32 headerRows,
                                 int32 footerRows, PMReal rowHeight, PMReal columnWidth, ClassID tableClass,
                                 UID style) = 0;

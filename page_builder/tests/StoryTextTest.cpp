@@ -411,6 +411,8 @@ TEST_F(StoryTextTest, InlineSettingsFollowTheirNames) {
   EXPECT_NEAR(double(InterfacePtr<IGeometry>(frame, kGeometryIID)->GetStrokeBoundingBox().Width()), 72.0, 1e-9);
   EXPECT_TRUE(InterfacePtr<IPositionLock>(frame, kPositionLockIID)->IsManualPositioningPrevented());
   EXPECT_EQ(Tag(frame, "Name"), PMString("logo"));
+  EXPECT_NE(host::DescribeDocument(fDoc.document).find("  anchored at " + std::to_string(at) + "\n    rectangle "),
+            std::string::npos);
 }
 
 TEST_F(StoryTextTest, InlineContentByType) {
@@ -562,6 +564,12 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   EXPECT_EQ(model->GetCellSpan(model->GetGridID({1, 1})).columns, 1) << "a span beyond the grid merges nothing";
   EXPECT_EQ(model->GetTableAttributes()[kTableAttrHeaderRepeatBoss.Get()], PMString("0"));
   EXPECT_EQ(model->GetTableAttributes()[kTableAttrFooterRepeatBoss.Get()], PMString("0"));
+  // A table in a cell is built in the cell's own text and printed one level deeper.
+  Read("<ParagraphStyle><Table><Row><Cell><ParagraphStyle>out<Table><Row>" + Cell("in") +
+       "</Row></Table></ParagraphStyle></Cell></Row></Table></ParagraphStyle>");
+  const std::string picture = host::DescribeDocument(fDoc.document);
+  EXPECT_NE(picture.find("   | out\\u0016 |\n    table "), std::string::npos) << picture;
+  EXPECT_NE(picture.find("     | in |\n"), std::string::npos) << picture;
 }
 
 TEST_F(StoryTextTest, TheStoryKeepsEverythingThroughTheDocumentFile) {

@@ -263,6 +263,12 @@ std::string DescribeDocument(const UIDRef& document) {
     if (overset > 0) out << " overset " << overset;
     out << "\n";
     Tables(m, *s, 1, out);
+    // Page items anchored in the story, each after the position of its anchor character.
+    for (size_t i = 0; i < s->chars.size(); ++i)
+      if (const Node* anchored = m.Get(UID(s->chars[i].anchor)); anchored && IsPageItem(anchored)) {
+        out << "  anchored at " << i << "\n";
+        Item(m, UID(s->chars[i].anchor), 2, out);
+      }
   }
   // Styles beyond the root style of their list, font families and text variables.
   const struct {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32 kMaxTableSide = 10000;  // rows or columns of one table
 constexpr double kMaxColumnWidth = 1e6;  // points
+constexpr int32 kMaxTableDepth = 16;     // tables in cells of tables ...
 
 TableData* TableOf(Model* m, UID table) {
   Node* n = m ? m->Get(table) : nullptr;
@@ -67,8 +68,12 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
     if (!story || story->kind != NodeKind::kStory || a.numbers.size() != 8) return Fail();
     const double rows = a.numbers[0], columns = a.numbers[1], header = a.numbers[2], footer = a.numbers[3];
     const UID style(static_cast<uint32>(a.numbers[7]));
-    const bool isCell = m->Get(story->parent) && m->Get(story->parent)->kind == NodeKind::kTable;
-    if (isCell || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide || header < 0 ||
+    // Tables in cells nest at most as deep as the document file reads them.
+    int32 depth = 0;
+    for (const Node* at = story; at && m->Get(at->parent) && m->Get(at->parent)->kind == NodeKind::kTable;
+         at = m->Get(m->Get(at->parent)->parent))
+      ++depth;
+    if (depth >= kMaxTableDepth || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide || header < 0 ||
         footer < 0 || header + footer >= rows || ClassID(static_cast<uint32>(a.numbers[6])) != kTableBoss ||
         !std::isfinite(a.numbers[4]) || !std::isfinite(a.numbers[5]) || a.numbers[5] < 0 ||
         a.numbers[5] > kMaxColumnWidth || a.integer < 0 || a.integer >= static_cast<int32>(story->text.size()) ||
