@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "HostIds.h"
 
@@ -262,6 +263,32 @@ void LayoutSpreads(Model& m) {
   place(m.masters, -1);
 }
 
+ItemPlaces RecordItemPlaces(const Model& m) {
+  ItemPlaces places;
+  for (const std::vector<UID>* list : {&m.spreads, &m.masters})
+    for (UID spread : *list)
+      if (const Node* s = m.Get(spread)) {
+        for (UID page : s->pages)
+          if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
+        for (UID sl : s->children)
+          if (const Node* layer = m.Get(sl))
+            for (UID item : layer->children) places.owners.emplace_back(item, PageOfItem(m, item));
+      }
+  return places;
+}
+
+void RelayoutKeepingItems(Model& m, const ItemPlaces& places) {
+  LayoutSpreads(m);
+  for (const auto& entry : places.owners) {
+    const Node* page = m.Get(entry.second);
+    Node* item = m.Get(entry.first);
+    const auto was = places.pages.find(entry.second);
+    if (!page || !item || was == places.pages.end()) continue;
+    const PMPoint shift = page->bounds.LeftTop() - was->second;
+    if (shift.X() != 0 || shift.Y() != 0) item->matrix = item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
+  }
+}
+
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
   const UID layer = m.New(kDocumentLayerBoss, NodeKind::kDocLayer);
   if (layer == kInvalidUID) return kInvalidUID;
@@ -287,6 +314,7 @@ UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
 UID AddPageToSpread(Model& m, UID spread, int32 position) {
   Node* s = m.Get(spread);
   if (!s) return kInvalidUID;
+  const ItemPlaces places = RecordItemPlaces(m);
   const UID page = m.New(s->kind == NodeKind::kMasterSpread ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
   Node* p = m.Get(page);
   p->parent = spread;
@@ -296,7 +324,7 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
   s->pages.insert(s->pages.begin() + position, page);
   if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
-  LayoutSpreads(m);
+  RelayoutKeepingItems(m, places);
   return page;
 }
 
@@ -321,6 +349,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
 void RemovePage(Model& m, UID page) {
   Node* p = m.Get(page);
   if (!p) return;
+  const ItemPlaces places = RecordItemPlaces(m);
   const UID spread = p->parent;
   Node* s = m.Get(spread);
   if (s) {
@@ -348,7 +377,7 @@ void RemovePage(Model& m, UID page) {
     Erase(m.masters, spread);
     m.Delete(spread);
   }
-  LayoutSpreads(m);
+  RelayoutKeepingItems(m, places);
 }
 
 void DeleteItem(Model& m, UID item) {

@@ -375,6 +375,14 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount);
 UID AddPageToSpread(Model& m, UID spread, int32 position);
 void RemovePage(Model& m, UID page);
 void LayoutSpreads(Model& m);  // recomputes pages' bounds and spreads' pasteboard places
+// Pages added, removed or resized lay their spread out again; the items on the spreads move with
+// the page that owned them before the change, so that they stay where they were on their pages.
+struct ItemPlaces {
+  std::map<UID, PMPoint> pages;             // each page's left-top corner in its spread
+  std::vector<std::pair<UID, UID>> owners;  // top-level item, the page that owns it
+};
+ItemPlaces RecordItemPlaces(const Model& m);
+void RelayoutKeepingItems(Model& m, const ItemPlaces& places);
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked);
 // Deletes a page item, its children and what belongs only to it (story of a lone text frame,
 // image link).

@@ -156,8 +156,9 @@ class GeometryImpl : public DocImpl<IGeometry> {
     Node* n = N();
     const auto isSide = [](double v) { return std::isfinite(v) && v >= 1e-3 && v <= 1e9; };
     if (!m || !n || n->kind != NodeKind::kPage || !isSide(bounds.Width()) || !isSide(bounds.Height())) return kFailure;
+    const ItemPlaces places = RecordItemPlaces(*m);
     n->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());
-    LayoutSpreads(*m);
+    RelayoutKeepingItems(*m, places);
     m->Touch();
     NotifySubject(Ref(), kDirectChange, kGeometryIID);
     return kSuccess;

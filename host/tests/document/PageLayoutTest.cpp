@@ -95,6 +95,31 @@ TEST_F(PageLayoutTest, APageTakesItsOwnSizeThroughItsGeometry) {
   for (const auto& k : kinds) EXPECT_EQ(Geometry::ResolvePreferredBounds(k.first), k.second) << k.first;
 }
 
+TEST_F(PageLayoutTest, ItemsStayOnTheirPagesWhenTheSpreadIsLaidOutAgain) {
+  const host::TestDocument made = host::NewTestDocument("K", 1, 1, 600, 800);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef item = items->CreateRectangle(made.layer, PMRect(-250, -350, -240, -340));  // near the left-top corner
+  const auto offsetOnPage = [&](int32 pageIndex) {
+    InterfacePtr<IPage> page(made.document.GetDataBase(), Page(made.document, pageIndex), kPageIID);
+    InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+    return geometry->GetBoundsInPasteboard().LeftTop() - page->GetBoundsInPasteboard().LeftTop();
+  };
+  const PMPoint before = offsetOnPage(0);
+  EXPECT_EQ(before, PMPoint(50, 50));
+  // A page added to the spread moves the first page to the left; the item goes with it.
+  InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+  InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(made.spread, 2, -1);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+  EXPECT_EQ(offsetOnPage(0), before);
+  // A page resized, and a page removed, keep it there too.
+  InterfacePtr<IGeometry>(made.page, kGeometryIID)->SetPathBoundingBox(PMRect(0, 0, 300, 900));
+  EXPECT_EQ(offsetOnPage(0), before);
+  InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  del->SetItemList(UIDList(UIDRef(made.document.GetDataBase(), Page(made.document, 1))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+  EXPECT_EQ(offsetOnPage(0), before);
+}
+
 TEST_F(PageLayoutTest, MarginsCommandSetsEveryPageOfItsListOrNone) {
   const host::TestDocument made = host::NewTestDocument("M", 2, 1, 600, 800, PMRect(10, 20, 30, 40));
   const UIDRef second(made.document.GetDataBase(), Page(made.document, 1));
