@@ -7,6 +7,7 @@
 
 #include "IXMLElement.h"
 #include "PMString.h"
+#include "UIDList.h"
 #include "UIDRef.h"
 
 class PublishDocumentBuilder {
@@ -52,6 +53,17 @@ class PublishDocumentBuilder {
   // last cell read in a column decides it) and its paragraphs, a carriage return between two.
   void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                       const XMLReference& row, const XMLReference& cell);
+
+  // ---- Flow continuation (FlowPages.cpp) ----
+  // Continues a Pages-level flow whose thread's last frame overflows: from the start page (none:
+  // a new last page of the flow master) page after page, into the text frames a page offers under
+  // the flow's name (their old text deleted), else into copies of the thread's frames made on the
+  // page (same place relative to the page, size, columns, gutter, rotation, skew and scale),
+  // threaded one after the other until the text fits; then the page after it, or a new last page.
+  // Stops when the last frame takes no text, a host query fails, or after 1000 pages.
+  void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
+                      const XMLReference& flowElement, const PMString& flowName, UID startPage,
+                      const UIDRef& flowMaster);
 
   const int16 unitsMm;
   const int16 useHighRes;

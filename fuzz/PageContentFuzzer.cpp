@@ -1,13 +1,14 @@
 // Publish XML built into page items: the input, written to a file, is imported through the host's
-// XML import into a new two-page document; each Page element of the fragment (or the fragment's
-// root when it has none) is built into one page by the page-content builder, the groups are made,
-// and the document is closed.
+// XML import into a new two-page document; a Document root is built whole by BuildPages (its Pages
+// and Flow elements with their page setup, flows and continuation pages); otherwise each Page
+// element of the fragment (or the fragment's root when it has none) is built into one page by the
+// page-content builder and the groups are made; then the document is closed.
 //
 // The publish folder holds a PNG, a JPEG, a file that is no image and an empty file for the image
 // frames to name.
 //
 // Invariants: the z-order list holds non-negative indexes, lowest first; making the groups
-// forgets them all; every placed image is a file of the publish folder; no host failure, and no
+// forgets them all; a built Document leaves no flow registration and no group behind; every placed image is a file of the publish folder; no host failure, and no
 // reference held once the document is closed.
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,16 @@ void Build(const std::string &fragment) {
       QV_FUZZ_CHECK(pages && pages->GetPageCount() == 2);
       // No script in the publish folder: a RunScript attribute finds nothing to run there.
       PageContentBuilder builder(kFalse, kFalse, PMString(PublishFolder()));
+      if (rootElement->GetTagString() == WideString("Document")) {
+        // Pages, flows and their page setup: the page builder's own walk.
+        builder.BuildPages(document, root);
+        QV_FUZZ_CHECK(builder.FlowNames().empty() && builder.FlowEntries().empty());
+        QV_FUZZ_CHECK(builder.GroupMap().empty());
+        QV_FUZZ_CHECK(pages->GetPageCount() >= 2);
+        CheckLinks(document);
+        QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+        return;
+      }
       int32 pageIndex = 0;
       for (int32 i = 0; i < rootElement->GetChildCount(); ++i) {
         InterfacePtr<IIDXMLElement> child(rootElement->GetNthChild(i).Instantiate());

@@ -6,7 +6,6 @@
 #include "ICommand.h"
 #include "IDataBase.h"
 #include "ITextModel.h"
-#include "WLocaleSetting.h"
 #include "document_builder/TextFrameLinks.h"
 
 #include "HostIds.h"
@@ -16,6 +15,7 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemOpacity.h"
@@ -365,7 +365,7 @@ UIDRef PageContentBuilder::BuildStickyNote(const UIDRef& document, UID page, con
   return frame;
 }
 
-void PageContentBuilder::ApplySteps(const UIDRef& document, UID /*page*/, const UIDRef& item,
+void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDRef& item,
                                     const XMLReference& element, const std::vector<int>& steps) {
   for (int step : steps) {
     switch (step) {
@@ -406,13 +406,10 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID /*page*/, const 
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
       case kLock: ApplyLock(item, element); break;
-      // Animation, hyperlink and the button or multi-state step are applied by their own
-      // appliers, which this builder does not have yet; the elements' attributes are left.
-      case kAnimation:
-      case kHyperlink:
-      case kButton:
-      default:
-        break;
+      case kAnimation: ReadAnimation(document, item, element, page); break;
+      case kHyperlink: ApplyHyperlink(item, element); break;
+      case kButton: ApplyButtonConversion(document, page, item, element); break;
+      default: break;
     }
   }
 }
@@ -420,13 +417,6 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID /*page*/, const 
 // ---- Text frames -------------------------------------------------------------------------------
 
 namespace {
-
-// The overflow marker shows only on hosts whose locale's feature set has 0xFF or 0x04 as its
-// high byte.
-bool LocaleShowsOverflow() {
-  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return high == 0xFF || high == 0x04;
-}
 
 // Deletes the items with the host's delete command; true when it succeeded.
 bool DeleteItems(const UIDList& items) {
@@ -492,7 +482,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   if (TextFrameOverflows(frame)) {
     WideString showOverflow("False");
-    if (LocaleShowsOverflow() && Has(element, "ShowOverflow") && flowName.IsEmpty())
+    if (HostFeatureSetIsFFOr04() && Has(element, "ShowOverflow") && flowName.IsEmpty())
       showOverflow = Value(element, "ShowOverflow");
     if (showOverflow == WideString("True")) {
       PMString count;
@@ -513,7 +503,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     }
   }
 
-  // Animation and hyperlinks come with their own appliers; the item script runs here.
+  ReadAnimation(document, frame, element, page);
+  ApplyHyperlink(frame, element);
   RunItemScript(*this, document, frame, element);
 
   if (flowName.IsEmpty()) {
@@ -557,11 +548,24 @@ void PageContentBuilder::AddFlowEntry(const PMString& name, const PMString& orde
   fFlowOrders.emplace_back(WideStringToInt(WideString(order)), frame);
 }
 
-void PageContentBuilder::ClearFlowTables() {
+void PageContentBuilder::ForgetFlowRegistrations() {
   fFlowNames.clear();
   fFlowEntries.clear();
   fFlowOrders.clear();
   fThreadList.clear();
+}
+
+void PageContentBuilder::ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item,
+                                               const XMLReference& element) {
+  if (!Resolves(element)) return;
+  if (EqualWideStrings(Value(element, "CtoBtn"), WideString("True"), kFalse))
+    ConvertItemToButton(UIDList(item));
+  else
+    ReadStates(document, page, element, UIDList(item));
+}
+
+void PageContentBuilder::ClearFlowTables() {
+  ForgetFlowRegistrations();
   fThreadHeads.clear();
 }
 

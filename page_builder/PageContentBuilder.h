@@ -37,6 +37,50 @@ class PageContentBuilder {
   const K2Vector<PMString>& PublishErrors() const { return fPublishErrors; }
   void AddPublishError(const PMString& function, const PMString& message);
 
+  // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
+  // A Pages element: its Page children become pages with their items, a Flow child a page whose
+  // overflowing flows continue on further pages; any other element: each child, the same way.
+  // Each call ends by threading the flows its pages registered and making their groups.
+  void BuildPages(const UIDRef& document, const XMLReference& element);
+  // The page of the element (FindOrAddPage) with its master, server-id tag, guides, transition,
+  // size and margins, then its page items.
+  void BuildPage(const UIDRef& document, const XMLReference& element);
+  // The page a Page or Flow element goes on: the page whose text is its non-empty "Number" (a new
+  // last page when none is), unless a Flow was built by this builder; else the document's only
+  // page once per Pages element, else a new last page. kInvalidUID without a page list.
+  UID FindOrAddPage(const UIDRef& document, const XMLReference& element);
+  // The first page whose page text equals the text exactly; kInvalidUID when none.
+  UID FindPageByName(const UIDRef& document, const PMString& text) const;
+  // "HorizontalGuides" and "VerticalGuides" ("|" lists of millimetres from the page's top and left
+  // edges) as guides on the page's spread layer of layer "Guides".
+  void ReadGuides(const XMLReference& element, const UIDRef& document, UID page);
+  // "Transition", "Direction" and "Speed" as the page transition of the page's spread.
+  void ReadPageTransition(const UIDRef& document, UID page, const XMLReference& element);
+  // "Width" and "Height" (millimetres, both or neither), else the document's page-setup size.
+  void ReadPageSize(const XMLReference& element, const UIDRef& document, UID page);
+  // "Margin": left, right, top and bottom millimetres joined by "|" (four or more values).
+  void ReadPageMargins(const XMLReference& element, const UIDRef& document, UID page);
+  // A Flow element: its page with master, tag and items, its flows threaded, then each flow whose
+  // text overflows continued on pages of the flow master, all flows starting on one shared page.
+  void BuildFlow(const UIDRef& document, const XMLReference& element);
+
+  // ---- Animation (Animation.cpp) ----
+  // The motion preset that "Animation" names (at a position above 0 of the preset list) with the
+  // element's timing settings (defaults for those absent) and its motion path.
+  void ReadAnimation(const UIDRef& document, const UIDRef& item, const XMLReference& element, UID page);
+  // "AniPath": "|"-separated points of ";"-separated fields ("kL;x;y", "kCS" or "kCK" with left,
+  // anchor and right x and y), in builder units relative to the page's top-left corner, appended
+  // in pasteboard coordinates. A point without ";" ends the path; a point of an unknown type or
+  // with fewer fields than its type needs is skipped.
+  void ReadMotionPath(const UIDRef& document, UID page, const XMLReference& element,
+                      K2Vector<PMPathPoint>& points) const;
+
+  // ---- Multi-state objects (FormFields.cpp) ----
+  // Builds every child of the element's "States" children as a page item; when any was built,
+  // converts the items into a multi-state object whose states are the items and the built ones,
+  // named "State 1", "State 2" ... Answers the object, or kInvalidUIDRef when no state was built.
+  UIDRef ReadStates(const UIDRef& document, UID page, const XMLReference& element, const UIDList& items);
+
   // One page-item element to one page item, chosen by the element's tag (exact case): Path,
   // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
   // element that does not resolve, makes nothing and answers kInvalidUIDRef.
@@ -215,6 +259,14 @@ class PageContentBuilder {
                   const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect& imageBounds);
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
+  // The page of a Page or Flow element (FindOrAddPage) with the element's master and server-id
+  // tag; kInvalidUID when there is none.
+  UID StartPage(const UIDRef& document, const XMLReference& element);
+  // Forgets the flow registrations (names, entries, orders) once threaded; the thread heads stay.
+  void ForgetFlowRegistrations();
+  // The button choice: "CtoBtn" "True" (case ignored) makes a button, else the "States" children
+  // make a multi-state object.
+  void ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element);
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
   void ForgetFrame(const UIDRef& frame);
   // The content walk of the story readers: text ranges inserted as the container inserts them,
@@ -241,6 +293,10 @@ class PageContentBuilder {
   std::vector<UIDRef> fThreadHeads;
   // Overflow markers by the UID of their frame, deleted with the frame.
   std::map<uint32, UIDRef> fMarkers;
+  // Set before the first Flow child of a Pages element and never cleared: "Number" is ignored.
+  bool16 fFlowMode = kFalse;
+  // Cleared at each Pages element, set by each page found or added: the only page is used once.
+  bool16 fFirstPageUsed = kFalse;
   // Elements (by XML element UID) that the overflow script has had built again.
   std::set<uint32> fRebuiltElements;
 };

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "WLocaleSetting.h"
 #include "plugin/UnitHelpers.h"
 #include "plugin/XmlHelpers.h"
 
@@ -151,4 +152,9 @@ int32 GetFrameOverflowCount(const UIDRef& textFrame) {
   if (!column) return 0;
   InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
   return text ? text->GetOversetCount(UIDRef(textFrame.GetDataBase(), column->GetTextModelUID())) : 0;
+}
+
+bool16 HostFeatureSetIsFFOr04() {
+  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
+  return high == 0xFF || high == 0x04 ? kTrue : kFalse;
 }

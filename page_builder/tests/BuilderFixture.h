@@ -13,8 +13,10 @@
 #include "HostTest.h"
 #include "IDFile.h"
 #include "IGeometry.h"
+#include "IHierarchy.h"
 #include "IPageItem.h"
 #include "ISpread.h"
+#include "ITextModel.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "TestSupport.h"
@@ -58,6 +60,23 @@ class BuilderFixture : public host::HostTest {
   static PMString Tag(const UIDRef& item, const char* key) {
     InterfacePtr<ITagStore> tags(item, kTagStoreIID);
     return tags ? tags->GetTag(PMString(key)) : PMString("<no tags>");
+  }
+
+  // The frame items of the frame's thread, in thread order; empty for what is no text frame item.
+  static std::vector<UID> Thread(const UIDRef& frame) {
+    std::vector<UID> items;
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    InterfacePtr<ITextFrameColumn> column(hierarchy && hierarchy->GetChildCount() > 0
+                                              ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0))
+                                              : kInvalidUIDRef,
+                                          kTextFrameColumnIID);
+    if (!column) return items;
+    InterfacePtr<IFrameList> frames(column->GetFrameListRef(), kFrameListIID);
+    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+      InterfacePtr<ITextFrameColumn> each(frame.GetDataBase(), frames->GetNthFrameUID(i), kTextFrameColumnIID);
+      items.push_back(each->GetFrameItemUID());
+    }
+    return items;
   }
 
   host::TestDocument fDoc;

@@ -42,18 +42,6 @@ class TextFrameBuilderTest : public BuilderFixture {
   static InterfacePtr<ITextFrameColumn> Column(const UIDRef& frame) {
     return InterfacePtr<ITextFrameColumn>(QueryFrameColumnItem(frame));
   }
-  // The frame items of the frame's thread, in thread order.
-  static std::vector<UID> Thread(const UIDRef& frame) {
-    std::vector<UID> items;
-    InterfacePtr<ITextFrameColumn> column(Column(frame));
-    if (!column) return items;
-    InterfacePtr<IFrameList> frames(column->GetFrameListRef(), kFrameListIID);
-    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
-      InterfacePtr<ITextFrameColumn> each(frame.GetDataBase(), frames->GetNthFrameUID(i), kTextFrameColumnIID);
-      items.push_back(each->GetFrameItemUID());
-    }
-    return items;
-  }
   // Text frame items on the document's first spread, in UID order.
   std::vector<UIDRef> TextFrames() const {
     std::vector<UIDRef> frames;

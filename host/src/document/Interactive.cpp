@@ -268,25 +268,6 @@ void DoFormField(ICommand* self, DocCmdArgs& a, const UIDList& items) {
   m->Touch();
 }
 
-class FormFieldCmd : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return Fail();
-    DoFormField(this, data->Args(), *GetItemList());
-  }
-  void DoNotify() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return;
-    const DocCmdArgs& a = data->Args();
-    IDataBase* db = a.target.GetDataBase() ? a.target.GetDataBase() : GetItemList()->GetDataBase();
-    NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
-  }
-};
-
 class FormFieldUtilsImpl : public CPMUnknown<IFormFieldUtils> {
  public:
   using CPMUnknown::CPMUnknown;
@@ -347,7 +328,7 @@ void RegisterInteractive(Registrar& r) {
   r.Impl<MotionPresetUtilsImpl>(kMotionPresetUtilsImpl);
   r.Impl<AnimationUtilsImpl>(kAnimationUtilsImpl);
   r.Impl<FormFieldUtilsImpl>(kFormFieldUtilsImpl);
-  r.Impl<FormFieldCmd>(kFormFieldCmdImpl);
+  r.Impl<DocCommand<&DoFormField>>(kFormFieldCmdImpl);
   ObjectModel& model = r.Model();
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   model.DefineClass({kMotionPresetBoss, kInvalidClass, {}});

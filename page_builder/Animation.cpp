@@ -1,0 +1,86 @@
+// Animation of a new page item: the motion preset that the element's "Animation" names, its
+// timing, visibility, repetition, easing and direction, and the motion path of "AniPath".
+#include "HostIds.h"
+#include "IInteractive.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/Pages.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+constexpr NamedValue kEasings[] = {{"None", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}};
+constexpr NamedValue kAnimateModes[] = {{"AnimateFrom", 0}, {"AnimateTo", 1}, {"kAnimateOffset", 2}};
+
+WideString Value(const XMLReference& element, const char* name) {
+  return GetXmlAttributeValue(element, WideString(name), WideString(""));
+}
+
+bool16 IsTrue(const WideString& value) { return EqualWideStrings(value, WideString("True"), kFalse); }
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+}  // namespace
+
+void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& item, const XMLReference& element,
+                                       UID page) {
+  const WideString name = Value(element, "Animation");
+  if (name.IsEmpty()) return;
+  InterfacePtr<IMotionPresetUtils> presetUtils(UtilsBoss::QueryUtils<IMotionPresetUtils>());
+  InterfacePtr<IMotionPresetList> presets(presetUtils ? presetUtils->QueryMotionPresetList(nullptr) : nullptr);
+  if (!presets) return;
+  // The preset must stand after the first place of the list: position 0 is refused like a name
+  // that the list does not hold.
+  const int32 position = presets->FindByName(PMString(name));
+  if (position <= 0) return;
+  const UID preset = presets->GetNthPresetUID(position);
+  InterfacePtr<IAnimationUtils> animation(UtilsBoss::QueryUtils<IAnimationUtils>());
+  if (preset == kInvalidUID || !animation) return;
+  animation->ApplyMotionPreset(item, presets->GetDataBase(), preset);
+
+  const WideString duration = Value(element, "Duration"), plays = Value(element, "NPlays");
+  animation->SetDuration(item, duration.IsEmpty() ? PMReal(1.0) : WideStringToReal(duration));
+  animation->SetHideAfterAnimating(item, IsTrue(Value(element, "HideA")));
+  animation->SetHideUntilAnimated(item, IsTrue(Value(element, "HideI")));
+  animation->SetPlayCount(item, plays.IsEmpty() ? 1 : WideStringToInt(plays));
+  animation->SetLoop(item, IsTrue(Value(element, "Loop")));
+  animation->SetEaseType(item, ValueByName(kEasings, Value(element, "Speed"), 0));
+  animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, "Animate"), 0));
+  K2Vector<PMPathPoint> path;
+  ReadMotionPath(document, page, element, path);
+  animation->SetMotionPath(item, path);
+}
+
+void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const XMLReference& element,
+                                        K2Vector<PMPathPoint>& points) const {
+  const PMString text(Value(element, "AniPath"));
+  PMPoint origin;
+  if (text.IsEmpty() || !PageOrigin(document, page, origin)) return;
+  const auto at = [&](const K2Vector<PMString>& fields, size_t x) {
+    return PMPoint(ParseMeasurement(fLengthsInMillimetres, WideString(fields[x])) + origin.X(),
+                   ParseMeasurement(fLengthsInMillimetres, WideString(fields[x + 1])) + origin.Y());
+  };
+  for (const PMString& pointText : SplitString(text, Fixed("|"))) {
+    // A point without fields ends the path: what follows it is not read.
+    if (pointText.IndexOf(Fixed(";")) < 0) break;
+    const K2Vector<PMString> fields = SplitString(pointText, Fixed(";"));
+    PMPathPoint point;
+    if (fields[0] == Fixed("kL")) {
+      if (fields.size() < 3) continue;  // too short to hold its point: skipped, never read past
+      point.type = PMPathPoint::kL;
+      point.left = point.anchor = point.right = at(fields, 1);
+    } else if (fields[0] == Fixed("kCS") || fields[0] == Fixed("kCK")) {
+      if (fields.size() < 7) continue;
+      point.type = fields[0] == Fixed("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
+      point.left = at(fields, 1);
+      point.anchor = at(fields, 3);
+      point.right = at(fields, 5);
+    } else {
+      continue;  // an unknown type
+    }
+    points.push_back(point);
+  }
+}

@@ -1,0 +1,238 @@
+// Pages and page setup: the Page and Flow children of a Pages element become document pages with
+// their masters, server-id tags, guides, page transitions, sizes and margins, then their page
+// items; the frames of each flow are threaded and the items of each group grouped at the end.
+#include "page_builder/Pages.h"
+
+#include <vector>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "IPageLayout.h"
+#include "IPageSetupPrefs.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/DocumentOperations.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+constexpr NamedValue kTransitionTypes[] = {
+    {"Blinds", 132552},  {"Box", 132553},   {"Comb", 132554},  {"Cover", 132555},  {"Dissolve", 132556},
+    {"Fade", 132557},    {"PageTurn", 132558}, {"Push", 132559}, {"Split", 132560}, {"Uncover", 132561},
+    {"Wipe", 132562},    {"ZoomIn", 132563}, {"ZoomOut", 132564}};
+constexpr NamedValue kTransitionDirections[] = {
+    {"Down", 1},  {"Left", 2},       {"LeftDown", 3},       {"LeftUp", 4},          {"Right", 5},
+    {"RightDown", 6}, {"RightUp", 7}, {"Up", 8},            {"In", 9},              {"Out", 10},
+    {"Horizontal", 11}, {"Vertical", 12}, {"HorizontalIn", 13}, {"HorizontalOut", 14}, {"VerticalIn", 15},
+    {"VerticalOut", 16}};
+constexpr NamedValue kTransitionSpeeds[] = {{"Slow", 60}, {"Medium", 40}, {"Fast", 20}};
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+WideString Value(const XMLReference& element, const char* name) {
+  return GetXmlAttributeValue(element, WideString(name), WideString(""));
+}
+
+WideString Tag(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetTagString() : WideString();
+}
+
+// The pieces of a "|" list as lengths in points (each piece millimetres).
+std::vector<PMReal> MillimetreList(const XMLReference& element, const char* name) {
+  std::vector<PMReal> values;
+  const PMString text(Value(element, name));
+  if (text.IsEmpty()) return values;
+  for (const PMString& piece : SplitString(text, Fixed("|"))) values.push_back(ParseMeasurement(kTrue, WideString(piece)));
+  return values;
+}
+
+}  // namespace
+
+int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback) {
+  if (text.IsEmpty()) return fallback;
+  for (size_t i = 0; i < count; ++i)
+    if (EqualWideStrings(text, WideString(table[i].name), kFalse)) return table[i].value;
+  return fallback;
+}
+
+ClassID PageTransitionTypeByName(const WideString& name) {
+  return ClassID(static_cast<uint32>(ValueByName(kTransitionTypes, name, static_cast<int32>(kInvalidClass.Get()))));
+}
+int32 TransitionDirectionByName(const WideString& name) { return ValueByName(kTransitionDirections, name, 0); }
+int32 TransitionSpeedByName(const WideString& name) { return ValueByName(kTransitionSpeeds, name, 40); }
+
+void PageContentBuilder::BuildPages(const UIDRef& document, const XMLReference& element) {
+  ClearFlowTables();
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (xml && xml->GetTagString() == WideString("Pages")) {
+    fFirstPageUsed = kFalse;
+    for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+      const XMLReference child = xml->GetNthChild(i);
+      const WideString tag = Tag(child);
+      if (tag == WideString("Page")) {
+        BuildPage(document, child);
+      } else if (tag == WideString("Flow")) {
+        ThreadFlows();
+        ClearFlowTables();
+        fFlowMode = kTrue;
+        BuildFlow(document, child);
+        ClearFlowTables();
+      }
+    }
+  } else if (xml) {
+    for (int32 i = 0; i < xml->GetChildCount(); ++i) BuildPages(document, xml->GetNthChild(i));
+  }
+  ThreadFlows();
+  // The registrations are threaded now: an enclosing element's own last pass must not link the
+  // same frames a second time.
+  ForgetFlowRegistrations();
+  MakeGroups();
+}
+
+UID PageContentBuilder::FindOrAddPage(const UIDRef& document, const XMLReference& element) {
+  const PMString number(Value(element, "Number"));
+  UID page = kInvalidUID;
+  if (!number.IsEmpty() && !fFlowMode) {
+    page = FindPageByName(document, number);
+    if (page == kInvalidUID) page = AddPage(document, -1, kInvalidUIDRef);
+  } else {
+    InterfacePtr<IPageList> pages(document, kPageListIID);
+    if (!pages) return kInvalidUID;
+    page = pages->GetPageCount() == 1 && !fFirstPageUsed ? pages->GetNthPageUID(0) : AddPage(document, -1, kInvalidUIDRef);
+  }
+  if (page != kInvalidUID) fFirstPageUsed = kTrue;
+  return page;
+}
+
+UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& text) const {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages) return kInvalidUID;
+  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+    PMString pageText;
+    pages->GetPageString(pages->GetNthPageUID(i), &pageText, kTrue, kTrue, kFalse, kTrue);
+    if (pageText == text) return pages->GetNthPageUID(i);
+  }
+  return kInvalidUID;
+}
+
+UID PageContentBuilder::StartPage(const UIDRef& document, const XMLReference& element) {
+  const UID page = FindOrAddPage(document, element);
+  if (page == kInvalidUID) return kInvalidUID;
+  const ElementAttribute prefix = ReadElementAttribute(element, "MasterPrefix");
+  const ElementAttribute base = ReadElementAttribute(element, "MasterBase");
+  if (prefix.present && base.present) ApplyMasterToPage(document, page, PMString(prefix.value), PMString(base.value));
+  ApplyServerIdAttribute(UIDRef(document.GetDataBase(), page), element);
+  return page;
+}
+
+void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& element) {
+  const UID page = StartPage(document, element);
+  if (page == kInvalidUID) return;
+  if (!HostFeatureSetIsFFOr04()) ReadGuides(element, document, page);
+  ReadPageTransition(document, page, element);
+  ReadPageSize(element, document, page);
+  ReadPageMargins(element, document, page);
+  BuildPageItems(document, page, element);
+}
+
+void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& document, UID page) {
+  const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides");
+  const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides");
+  if (horizontal.empty() && vertical.empty()) return;
+  const UIDRef pageRef(document.GetDataBase(), page);
+  const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
+  InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);
+  InterfacePtr<IHierarchy> hierarchy(pageRef, kHierarchyIID);
+  InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());
+  if (!geometry || !hierarchy || !pageUtils) return;
+  // The page's bounds in its spread's coordinates.
+  const PMRect bounds = geometry->GetInnerToParentMatrix().Transform(geometry->GetPathBoundingBox());
+  const PMReal width = bounds.Width(), height = bounds.Height();
+  const auto makeGuide = [&](bool16 isHorizontal, PMReal position) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewGuideCmdBoss));
+    InterfacePtr<INewGuideCmdData> data(command, kNewGuideCmdDataIID);
+    if (!command || !data) return;
+    data->Set(layer, isHorizontal, position, page, 1, 0.05, 6, 0);
+    CmdUtils::ProcessCommand(command);
+  };
+  for (PMReal v : horizontal) makeGuide(kTrue, v - height * 0.5);
+  const int32 position = pageUtils->GetPagePosition(pageRef);
+  for (PMReal v : vertical) {
+    switch (position) {
+      case IPageUtils::kLeftPage: makeGuide(kFalse, v - width); break;
+      case IPageUtils::kSinglePage: makeGuide(kFalse, v - width * 0.5); break;
+      case IPageUtils::kRightPage: makeGuide(kFalse, v); break;
+      // A page between the first and the last of its spread: measured from its own left edge,
+      // where the three positions above also put it.
+      default: makeGuide(kFalse, bounds.Left() + v); break;
+    }
+  }
+}
+
+void PageContentBuilder::ReadPageTransition(const UIDRef& document, UID page, const XMLReference& element) {
+  const ElementAttribute transition = ReadElementAttribute(element, "Transition");
+  if (!transition.present) return;
+  const ClassID type = PageTransitionTypeByName(transition.value);
+  const int32 direction = TransitionDirectionByName(Value(element, "Direction"));
+  const int32 speed = TransitionSpeedByName(Value(element, "Speed"));
+  InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
+  if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return;
+  InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());
+  if (!transitions) return;
+  transitions->SetPageTransition(UIDList(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID())), type, direction,
+                                 speed);
+}
+
+void PageContentBuilder::ReadPageSize(const XMLReference& element, const UIDRef& document, UID page) {
+  const WideString widthText = Value(element, "Width"), heightText = Value(element, "Height");
+  PMReal width = 0, height = 0;
+  if (!widthText.IsEmpty() && !heightText.IsEmpty()) {
+    width = ParseMeasurement(kTrue, widthText);
+    height = ParseMeasurement(kTrue, heightText);
+  } else {
+    InterfacePtr<IDocument> doc(document, kDocumentIID);
+    InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kPageSetupPrefsIID);
+    if (!setup) return;
+    width = setup->GetPageSizePref().Width();
+    height = setup->GetPageSizePref().Height();
+  }
+  InterfacePtr<IGeometry> geometry(UIDRef(document.GetDataBase(), page), kGeometryIID);
+  if (!geometry) return;
+  PMRect bounds;
+  bounds.SetDimensions(width, height);
+  switch (Geometry::ResolvePreferredBounds()) {
+    case Geometry::kPathBounds: geometry->SetPathBoundingBox(bounds); break;
+    case Geometry::kStrokeBounds: geometry->SetStrokeBoundingBox(bounds); break;
+    default: break;
+  }
+}
+
+void PageContentBuilder::ReadPageMargins(const XMLReference& element, const UIDRef& document, UID page) {
+  const PMString text(Value(element, "Margin"));
+  if (text.IsEmpty()) return;
+  InterfacePtr<IMargins> margins(UIDRef(document.GetDataBase(), page), kMarginsIID);
+  if (!margins) return;
+  const K2Vector<PMString> pieces = SplitString(text, Fixed("|"));
+  if (pieces.size() < 4) return;
+  PMReal value[4];
+  for (size_t i = 0; i < 4; ++i) value[i] = ParseMeasurement(kTrue, WideString(pieces[i]));
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageMarginsCmdBoss));
+  InterfacePtr<IMarginsCmdData> data(command, kMarginsCmdDataIID);
+  if (!command || !data) return;
+  // The publish XML lists left, right, top, bottom; the command takes left, top, right, bottom.
+  data->SetMarginCmdData(value[0], value[2], value[1], value[3], 1);
+  command->SetItemList(UIDList(UIDRef(document.GetDataBase(), page)));
+  CmdUtils::ProcessCommand(command);
+}
