@@ -219,17 +219,12 @@ TEST_F(InteractiveTest, TheDocumentFileKeepsFormsAndAnimations) {
   const UIDRef mso = Convert(UIDList(item), kMultiStateObjectItemBoss);
   ASSERT_EQ(forms->RenameState(mso, 1, "Copy | of it"), kSuccess);
   Convert(UIDList(Rect(50)), kPushButtonItemBoss);
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const std::string path1 = FileRootPath() + "/forms.xml";
-  ASSERT_EQ(docs->SaveDocument(made.document, IDFile(PMString(path1.c_str()))), kSuccess);
-  const std::string before = host::DescribeDocument(made.document);
+  const std::string before = host::PictureBody(made.document);
   EXPECT_NE(before.find("animation \"Fly-in from Left\" 1s plays 1 loop ease 0 mode 0 path 3,4"), std::string::npos)
       << before;
-  ASSERT_EQ(docs->CloseDocument(made.document), kSuccess);
-  const UIDRef opened = docs->OpenDocument(IDFile(PMString(path1.c_str())));
+  const UIDRef opened = host::SaveCloseAndReopen(made.document, FileRootPath() + "/forms.xml");
   ASSERT_TRUE(opened.IsValid());
-  const std::string after = host::DescribeDocument(opened);
-  EXPECT_EQ(before.substr(before.find('\n')), after.substr(after.find('\n')));
+  EXPECT_EQ(before, host::PictureBody(opened));
   EXPECT_EQ(StateNames(UIDRef(opened.GetDataBase(), mso.GetUID())), (std::vector<std::string>{"State 1", "Copy | of it"}));
 
   const std::string layer = R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/><SpreadLayer uid="6" layer="3">)";

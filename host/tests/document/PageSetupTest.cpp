@@ -26,7 +26,6 @@ namespace {
 
 class PageSetupTest : public host::HostTest {
  protected:
-  static InterfacePtr<IDocumentUtils> Docs() { return InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>()); }
   static UIDRef Workspace(const UIDRef& doc) { return InterfacePtr<IDocument>(doc, kDocumentIID)->GetDocWorkSpace(); }
   static PMString PageText(const UIDRef& doc, int32 index) {
     InterfacePtr<IPageList> pages(doc, kPageListIID);
@@ -147,10 +146,7 @@ TEST_F(PageSetupTest, TheDocumentFileKeepsSetupAndSections) {
     pages->SetSection(pages->GetNthPageUID(1), 40, "X");
     InterfacePtr<ISectionList>(doc, kSectionListIID)->SetNthSectionContinuesNumbering(1, kTrue);
   }
-  const std::string path = FileRootPath() + "/setup.xml";
-  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
-  ASSERT_EQ(Docs()->CloseDocument(doc), kSuccess);
-  const UIDRef opened = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  const UIDRef opened = host::SaveCloseAndReopen(doc, FileRootPath() + "/setup.xml");
   ASSERT_TRUE(opened.IsValid());
   InterfacePtr<IPageSetupPrefs> setup(Workspace(opened), kPageSetupPrefsIID);
   EXPECT_EQ(setup->GetBleedBox(), PMRect(1, 2, 3, 4.5));
