@@ -150,7 +150,6 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
 void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& document, UID page) {
   const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides");
   const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides");
-  if (horizontal.empty() && vertical.empty()) return;
   const UIDRef pageRef(document.GetDataBase(), page);
   const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
   InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);

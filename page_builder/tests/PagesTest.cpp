@@ -197,6 +197,8 @@ TEST_F(PagesTest, GuidesFromTheTopAndLeftEdgesHorizontalFirst) {
       ASSERT_TRUE(layer);
       EXPECT_EQ(InterfacePtr<IDocumentLayer>(layer->QueryDocLayer())->GetName(), PMString("Guides"));
     }
+    // The layer "Guides" is made for every page built, with guides or without.
+    EXPECT_NE(InterfacePtr<ILayerList>(doc, kLayerListIID)->FindByName("Guides"), kInvalidUID) << c.attributes;
   }
 }
 
