@@ -327,6 +327,14 @@ TEST_F(StoryTextTest, ParagraphTextGoesInAtTheStartInItsStyle) {
   EXPECT_EQ(Text(), u"ab12");
 }
 
+TEST_F(StoryTextTest, TextTheStoryRefusesMovesThePositionNotAtAll) {
+  InterfacePtr<IItemLockData>(fStory, kItemLockDataIID)->SetInsertLock(kTrue);
+  EXPECT_EQ(Read("<ParagraphStyle>abc<SpecialCharacter Type='9'/><Format>d</Format><InsertVar Name='V'/>"
+                 "<HyperlinkTextSource URL='u'>e</HyperlinkTextSource></ParagraphStyle>"),
+            0);
+  EXPECT_EQ(Text(), u"");
+}
+
 TEST_F(StoryTextTest, SurrogatePairsAreNeverSplit) {
   ASSERT_EQ(Read("<ParagraphStyle>a&#x1F600;b</ParagraphStyle>"), 4);
   int32 inside = 2;  // between the two halves of the pair
@@ -539,6 +547,7 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
       {"<table><Row><Cell/></Row></table>", 0, 0, 0},
       {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1},
       {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1},
+      {"<Table HeaderRows='1'><Row><Cell/></Row></Table>", 0, 0, 0},  // no body row: the host makes none
   };
   InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
   for (const auto& c : cases) {
