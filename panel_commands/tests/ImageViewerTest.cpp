@@ -347,8 +347,8 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
   EXPECT_EQ(Calls("GetImagesLibraryStartNodeId"), 1);
   EXPECT_TRUE(Cells().empty());  // nothing selected yet
+  // Selecting the library's media folder shows its thumbnails, downloaded with their display names.
   Select("media");
-  OpenImageViewerFolder();
   EXPECT_EQ(CellIds(), (std::vector<std::string>{"media-chair Lounge chair photo", "media-lamp Desk lamp photo"}));
   // Reloading a folder below the root re-reads it and shows its thumbnails again.
   Select("media-lamp");
@@ -458,6 +458,7 @@ TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothing
   EXPECT_EQ(Calls("SearchImagesIdsAndNames"), 0);
 
   // The server finds two items but no thumbnail can be fetched: no result for the user.
+  FileUtils::DeleteDirectory(IDFile(PMString(CacheFolder().c_str())), kTrue);
   server->Script(R"({"op": "DownloadMediaItemThumbNail", "times": -1, "reply": {"DownloadMediaItemThumbNailResult": ""}})");
   const size_t before = JournalSize();
   host::QueueAnswer("dialog", "set 0x149718 a");
