@@ -403,6 +403,54 @@ constexpr ClassID kTableAttrRowMaxHeightBoss{46703}; // real: points
 constexpr ClassID kTableAttrRowHeightRuleBoss{46751};  // int: 0 exactly, 1 at least
 constexpr ClassID kTableAttrKeepWithNextBoss{46753}; // int: 0, 1
 
+// ==== Style objects (host/src/document): swatch utility, style attributes and edits, fonts, languages
+// Numbers the plug-in names are the host's; the others (40520 and up) are the stand-in's own.
+// Implementations 60750 to 60799 are the style objects' own (host/src/document/StyleObjects.h).
+// Attribute classes of styles are data of the host's attribute table (StyleAttributes.cpp) and of
+// the plug-in's reader tables, by number, so that each table reads against its own list.
+constexpr PMIID kSwatchUtilsIID{90376};              // ISwatchUtils, on the utility boss
+constexpr PMIID kSwatchRenderingDataIID{332};        // ISwatchRenderingData (an IStringData), swatch and edit command
+constexpr PMIID kTextStyleAttributesIID{0x21B};      // IStyleAttributeList of text styles and their commands
+constexpr PMIID kTableStyleAttributesIID{0xB615};    // IStyleAttributeList of table and cell styles and their commands
+constexpr PMIID kDocFontMgrIID{0x3E04};              // IDocFontMgr, on the document's workspace
+constexpr PMIID kLanguageListIID{0x2D0D};            // ILanguageList, on the session and the document's workspace
+constexpr PMIID kLanguageDataIID{0x2D0C};            // ILanguageData of the add-language command
+constexpr PMIID kTOCStyleGroupManagerIID{0xCA10};    // IStyleGroupManager of TOC styles, on the workspace
+// Value interfaces of attribute objects (IStyleAttributes.h). One number may also be an attribute
+// class: the spaces are separate. Table and cell styles' 32-bit and real values are
+// kTableAttrInt32IID (0xB602, ITableAttrInt) and kTableAttrRealIID (0xB614, ITableAttrReal).
+constexpr PMIID kAttrUIDValueIID{0x1B01};            // ITextAttrUID
+constexpr PMIID kAttrBoolValueIID{0x1B02};           // ITextAttrInt16 holding 0 or 1 (kTextAttrInt16IID)
+constexpr PMIID kAttrInt32ValueIID{0x1B04};          // ITextAttrInt32
+constexpr PMIID kAttrTabStopsValueIID{0x1B05};       // ITextAttrTabStops
+constexpr PMIID kAttrRealValueIID{0x1B06};           // ITextAttrReal
+constexpr PMIID kAttrInt16ValueIID{0x1B07};          // ITextAttrInt16
+constexpr PMIID kAttrStringValueIID{0x1B08};         // ITextAttrString
+constexpr PMIID kAttrAlignmentValueIID{0x1B09};      // ITextAttrInt32: 0 left .. 9 away from spine
+constexpr PMIID kAttrHyphenModeValueIID{0x1B0B};     // ITextAttrInt16
+constexpr PMIID kAttrCaseValueIID{0x1B0C};           // ITextAttrInt16
+constexpr PMIID kAttrFontStyleValueIID{0x1B0D};      // ITextAttrString (kTextAttrStringIID)
+constexpr PMIID kAttrParagraphStartValueIID{0x1B0E}; // ITextAttrInt16
+constexpr PMIID kAttrPositionValueIID{0x1B0F};       // ITextAttrInt16
+constexpr PMIID kAttrUnderlineValueIID{0x1B10};      // ITextAttrInt16
+constexpr PMIID kAttrRuleWidthValueIID{0x1B13};      // ITextAttrInt16: 1 column, 2 text; a new one holds 1
+constexpr PMIID kAttrStrokeTypeValueIID{0x1B6E};     // ITextAttrStrokeType
+constexpr PMIID kAttrNumberFormatValueIID{0x1A400};  // ITextAttrInt32: the number format's class id
+constexpr PMIID kAttrListTypeValueIID{0x1A401};      // ITextAttrInt16: 1 bullets, 2 numbers
+constexpr PMIID kAttrBulletCharValueIID{0x1A403};    // ITextAttrInt32: a character code
+constexpr PMIID kTableAttrUIDValueIID{0xB61C};       // ITextAttrUID
+constexpr PMIID kTableAttrStrokeTypeValueIID{0xB626};  // ITextAttrStrokeType
+constexpr PMIID kTableAttrInt16ValueIID{0xB648};     // ITextAttrInt16
+constexpr ClassID kNewTableStyleCmdBoss{0xB60F};     // makes a table style (INewStyleCmdData, attributes)
+constexpr ClassID kEditTextStyleCmdBoss{0x25D};      // edits a paragraph or character style
+constexpr ClassID kEditCellStyleCmdBoss{0x10461};
+constexpr ClassID kEditTableStyleCmdBoss{0x20302};
+constexpr ClassID kCreateObjectStyleCmdBoss{40520};  // makes an object style (INewStyleCmdData)
+constexpr ClassID kCreateTOCStyleCmdBoss{40521};     // makes a TOC style (INewStyleCmdData)
+constexpr ClassID kTOCStyleBoss{40522};
+constexpr ClassID kLanguageBoss{40523};              // a language of the application or a document
+constexpr ClassID kAddLanguageCmdBoss{0x2D08};       // adds a language to a document's list
+
 // ==== User interface (host/src/ui): widgets, panels, dialogs, tree views =====================
 // Numbers the plug-in names are the host's; the others (40200 and up, implementations from
 // 61000) are the stand-in's own. The dialog controller (1578), the hierarchy adapter (1651) and

@@ -10,17 +10,30 @@
 
 #pragma GCC visibility push(default)
 
-// The new style's information: the style it is based on and its next style (kInvalidUID none),
-// its name, its style type (0 character, 1 paragraph, 2 table, 3 cell: it must be the type of
-// the command's class) and a further flag that is kept, not used.
+// A style's information: the style it is based on and its next style (kInvalidUID none), its
+// name, its style type (0 character, 1 paragraph, 2 table, 3 cell: it must be the type of the
+// command's class), a further flag that is kept, not used, and the style group the style sits in
+// (kInvalidUID: the top of its kind's list; the stand-in keeps every style there). On the
+// create-style and edit-style commands it is what they set; on a style (every paragraph,
+// character, table and cell style has it under the same id) it reads the style's own, and the
+// setters do nothing: a style changes through the edit-style commands.
 class INewStyleCmdData : public IPMUnknown {
  public:
   enum { kDefaultIID = 536 };  // kNewStyleCmdDataIID
   virtual void SetStyleInfo(UID basedOn, UID nextStyle, const PMString& name, int32 styleType, int32 flag) = 0;
+  virtual void SetBasedOn(UID basedOn) = 0;
+  virtual void SetNextStyle(UID nextStyle) = 0;
+  virtual void SetStyleGroup(UID group) = 0;
+  // The flag is accepted for the host's signature.
+  virtual void SetName(const PMString& name, bool16 translatable) = 0;
+  virtual void SetStyleType(int32 styleType) = 0;
+  virtual void SetFlag(bool16 flag) = 0;
   virtual UID GetBasedOn() const = 0;
   virtual UID GetNextStyle() const = 0;
+  virtual UID GetStyleGroup() const = 0;
   virtual PMString GetName() const = 0;
   virtual int32 GetStyleType() const = 0;
+  virtual bool16 GetFlag() const = 0;
 };
 
 // A style's based-on and next style; on every paragraph, character, table and cell style.

@@ -140,6 +140,27 @@ struct TextWrap {
   }
 };
 
+// The value of one style attribute, by the kind of its class's value interface.
+enum class AttrKind : uint8 { kInt16, kInt32, kReal, kString, kUID, kStrokeType, kTabStops };
+struct TabStopValue {
+  double position = 0;
+  int32 alignment = 0;
+  char16_t alignTo = u'.';
+  std::u16string leader;
+};
+struct AttrValue {
+  AttrKind kind = AttrKind::kInt16;
+  int32 integer = 0;        // int16 and int32 kinds
+  double real = 0;
+  std::u16string text;
+  UID uid;                  // UID kind; the stroke style of a stroke type
+  ClassID type;             // the stroke type class
+  std::vector<TabStopValue> tabs;
+};
+// A style's attributes: attribute class id and value, in the order they were first set (a later
+// value of a class replaces the earlier one in place).
+using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
+
 struct Node {
   NodeKind kind = NodeKind::kDocument;
   ClassID cls;
@@ -266,6 +287,9 @@ struct Node {
   UID nextStyle;
   std::u16string contents;
   ClassID resourceType;
+  StyleAttributes styleAttributes;  // paragraph, character, table and cell styles
+  bool missing = false;             // a font family the application has not installed
+  int16 swatchSetting = 0;          // a swatch's rendering setting, carried over by an edit
   // Tables; and the anchoring of an anchored page item.
   std::shared_ptr<TableData> table;
   bool anchored = false;          // made as an anchored object, with these settings
@@ -311,6 +335,8 @@ class Model {
   std::vector<UID> cellStyles;
   std::vector<UID> fontFamilies;
   std::vector<UID> textVariables;
+  std::vector<UID> tocStyles;     // the first is the root style
+  std::vector<UID> languages;     // the document's language list
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story
   UID activeLayer;

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "StyleObjects.h"
 #include "HostIds.h"
 #include "host/Documents.h"
 
@@ -298,7 +299,38 @@ const struct ResourceList {
                       {"TableStyle", &Model::tableStyles, kTableStyleBoss},
                       {"CellStyle", &Model::cellStyles, kCellStyleBoss},
                       {"FontFamily", &Model::fontFamilies, kFontFamilyBoss},
-                      {"TextVariable", &Model::textVariables, kTextVariableBoss}};
+                      {"TextVariable", &Model::textVariables, kTextVariableBoss},
+                      {"Language", &Model::languages, kLanguageBoss}};
+
+// A style's attributes: one Attribute element each, in order, with the class and the value in the
+// attribute its kind names (tab stops as Tab children).
+void WriteStyleAttributes(const StyleAttributes& attributes, pugi::xml_node out) {
+  for (const auto& [cls, value] : attributes) {
+    pugi::xml_node a = out.append_child("Attribute");
+    a.append_attribute("class") = cls;
+    switch (value.kind) {
+      case AttrKind::kInt16: a.append_attribute("int16") = value.integer; break;
+      case AttrKind::kInt32: a.append_attribute("int32") = value.integer; break;
+      case AttrKind::kReal: a.append_attribute("real") = Num(value.real).c_str(); break;
+      case AttrKind::kString: a.append_attribute("text") = Escape(value.text).c_str(); break;
+      case AttrKind::kUID: a.append_attribute("uid") = value.uid.Get(); break;
+      case AttrKind::kStrokeType:
+        a.append_attribute("type") = value.type.Get();
+        a.append_attribute("uid") = value.uid.Get();
+        break;
+      case AttrKind::kTabStops:
+        a.append_attribute("tabs") = true;
+        for (const TabStopValue& t : value.tabs) {
+          pugi::xml_node tab = a.append_child("Tab");
+          tab.append_attribute("position") = Num(t.position).c_str();
+          tab.append_attribute("alignment") = t.alignment;
+          tab.append_attribute("alignTo") = static_cast<unsigned>(t.alignTo);
+          tab.append_attribute("leader") = Escape(t.leader).c_str();
+        }
+        break;
+    }
+  }
+}
 
 void WriteTextResources(const Model& m, pugi::xml_node root) {
   for (const ResourceList& kind : kResourceLists)
@@ -314,6 +346,8 @@ void WriteTextResources(const Model& m, pugi::xml_node root) {
         out.append_attribute("contents") = Escape(n->contents).c_str();
         out.append_attribute("type") = n->resourceType.Get();
       }
+      if (n->missing) out.append_attribute("missing") = true;
+      WriteStyleAttributes(n->styleAttributes, out);
     }
 }
 
@@ -1249,6 +1283,45 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->nextStyle = r.Ref(t, "next");
     n->contents = Unescape(t.attribute("contents").as_string());
     n->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
+    n->missing = list->cls == kFontFamilyBoss && t.attribute("missing").as_bool();
+    const bool style = list->cls == kParagraphStyleBoss || list->cls == kCharacterStyleBoss ||
+                       list->cls == kTableStyleBoss || list->cls == kCellStyleBoss;
+    for (pugi::xml_node a : t.children("Attribute")) {
+      if (!style) {
+        r.Refuse(Reader::Where(t) + ": a " + kind + " has no attributes");
+        break;
+      }
+      const uint32 cls = static_cast<uint32>(r.Int(a, "class", 0, 4294967295LL, 0, "an attribute class"));
+      AttrValue value;
+      if (!StyleAttributeKind(cls, &value.kind)) {
+        r.Refuse(Reader::Where(a) + ": " + std::to_string(cls) + " is no attribute class of styles");
+        break;
+      }
+      switch (value.kind) {
+        case AttrKind::kInt16: value.integer = static_cast<int32>(r.Int(a, "int16", -32768, 32767, 0)); break;
+        case AttrKind::kInt32: value.integer = static_cast<int32>(r.Int(a, "int32", -2147483648LL, 2147483647LL, 0)); break;
+        case AttrKind::kReal: value.real = r.Real(a, "real", "0"); break;
+        case AttrKind::kString: value.text = Unescape(a.attribute("text").as_string()); break;
+        case AttrKind::kUID: value.uid = r.Ref(a, "uid"); break;
+        case AttrKind::kStrokeType:
+          value.type = ClassID(static_cast<uint32>(r.Int(a, "type", 0, 4294967295LL, 0)));
+          value.uid = r.Ref(a, "uid");
+          break;
+        case AttrKind::kTabStops:
+          for (pugi::xml_node tab : a.children("Tab"))
+            value.tabs.push_back({r.Real(tab, "position", "0"), static_cast<int32>(r.Int(tab, "alignment", -2147483648LL, 2147483647LL, 0)),
+                                  static_cast<char16_t>(r.Int(tab, "alignTo", 0, 0xFFFF, u'.')),
+                                  Unescape(tab.attribute("leader").as_string())});
+          break;
+      }
+      auto held = std::find_if(n->styleAttributes.begin(), n->styleAttributes.end(),
+                               [&](const auto& entry) { return entry.first == cls; });
+      if (held != n->styleAttributes.end()) {
+        r.Refuse(Reader::Where(a) + ": attribute class " + std::to_string(cls) + " is given twice");
+        break;
+      }
+      n->styleAttributes.emplace_back(cls, value);
+    }
     for (UID other : m.*(list->list))
       if (r.made.count(other) && r.made[other].second->name == n->name)
         r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");

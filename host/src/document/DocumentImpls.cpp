@@ -5,6 +5,7 @@
 #include "DocImpl.h"
 #include "DocumentImpls.h"
 #include "StoryObjects.h"
+#include "StyleObjects.h"
 #include "IControlView.h"
 #include "IDocument.h"
 #include "ILayer.h"
@@ -293,6 +294,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   LayoutXML(m);
   AddDefaultStyles(m);
   AddDefaultTextStyles(m);
+  AddDefaultLanguages(m);
   doc->db->ClearModified();
   SetFront(doc);
   return doc;

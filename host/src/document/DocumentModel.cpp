@@ -2,6 +2,7 @@
 // objects and commands, the application on the session and the utilities on the utility boss.
 #include "DocumentImpls.h"
 #include "StoryObjects.h"
+#include "StyleObjects.h"
 #include "HostIds.h"
 
 namespace host {
@@ -26,6 +27,9 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterInteractive(r);
   RegisterAnchoredObjectImpls(r);
   RegisterTableImpls(r);
+  RegisterSwatchUtilityImpls(r);
+  RegisterStyleAttributeImpls(r);
+  RegisterFontAndLanguageImpls(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
@@ -72,7 +76,8 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                      {b(kCommandIID, kNewColorCmdImpl), b(kUIDDataIID, kUIDDataImpl), b(kStringDataIID, kStringDataImpl),
                       b(kColorDataIID, kColorDataImpl), b(kColorFlagDataIID, kBoolDataImpl)}});
   model.DefineClass({kEditSwatchCmdBoss, kInvalidClass,
-                     {b(kCommandIID, kEditSwatchCmdImpl), b(kUIDDataIID, kUIDDataImpl), b(kStringDataIID, kStringDataImpl),
+                     {b(kCommandIID, kEditSwatchCmdImpl), b(kUIDDataIID, kUIDDataImpl),
+                      b(kSwatchRenderingDataIID, kSwatchRenderingDataImpl),
                       b(kColorDataIID, kColorDataImpl)}});
   model.DefineClass({kAddSwatchesCmdBoss, kInvalidClass,
                      {b(kCommandIID, kAddSwatchesCmdImpl), b(kUIDDataIID, kUIDDataImpl)}});

@@ -16,6 +16,7 @@
 #include "IDocumentCommands.h"
 #include "ILink.h"
 #include "ISelection.h"
+#include "ISwatchUtils.h"
 #include "ITextModel.h"
 #include "host/Session.h"
 
@@ -127,6 +128,9 @@ class EditSwatchCmd : public Command {
     Model* m = ModelOf(GetItemList()->GetDataBase());
     Node* n = m ? m->Get(GetItemList()->At(0)) : nullptr;
     if (!n || n->kind != NodeKind::kSwatch || !color) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    // "None" and "Registration" are not edited.
+    InterfacePtr<ISwatchRenderingData> rendering(GetItemList()->GetRef(0), kSwatchRenderingDataIID);
+    if (rendering && !rendering->CanBeEdited()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     const UID self = GetItemList()->At(0);
     const bool listed = std::find(m->swatches.begin(), m->swatches.end(), self) != m->swatches.end();
     const std::u16string newName = name && !name->GetString().IsEmpty() ? FromPM(name->GetString()) : n->name;
@@ -144,6 +148,8 @@ class EditSwatchCmd : public Command {
         if (entry.second->stroke == n->name) entry.second->stroke = newName;
       }
     n->name = newName;
+    if (auto* carried = DataOf<ISwatchRenderingData>(this, kSwatchRenderingDataIID))
+      n->swatchSetting = carried->GetSetting();
     m->Touch();
   }
   void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kEditSwatchCmdBoss, kColorDataIID, this); }

@@ -12,6 +12,7 @@
 #include "ITextStyles.h"
 #include "ITextVariables.h"
 #include "StoryObjects.h"
+#include "StyleObjects.h"
 #include "host/Journal.h"
 
 namespace host::doc {
@@ -75,25 +76,40 @@ class StyleInfoImpl : public DocImpl<IStyleInfo> {
   UID GetNextStyle() const override { return N() ? N()->nextStyle : kInvalidUID; }
 };
 
-class NewStyleCmdDataImpl : public CPMUnknown<INewStyleCmdData> {
+// On a command its own fields; on a style a view of the style's node (setters do nothing there).
+class NewStyleCmdDataImpl : public DocImpl<INewStyleCmdData> {
  public:
-  using CPMUnknown::CPMUnknown;
+  using DocImpl::DocImpl;
   void SetStyleInfo(UID basedOn, UID nextStyle, const PMString& name, int32 styleType, int32 flag) override {
-    fBasedOn = basedOn;
-    fNext = nextStyle;
-    fName = name;
-    fType = styleType;
-    fFlag = flag;
+    SetBasedOn(basedOn);
+    SetNextStyle(nextStyle);
+    SetName(name, kFalse);
+    SetStyleType(styleType);
+    SetFlag(flag != 0 ? kTrue : kFalse);
   }
-  UID GetBasedOn() const override { return fBasedOn; }
-  UID GetNextStyle() const override { return fNext; }
-  PMString GetName() const override { return fName; }
-  int32 GetStyleType() const override { return fType; }
+  void SetBasedOn(UID basedOn) override { if (!N()) fBasedOn = basedOn; }
+  void SetNextStyle(UID nextStyle) override { if (!N()) fNext = nextStyle; }
+  void SetStyleGroup(UID group) override { if (!N()) fGroup = group; }
+  void SetName(const PMString& name, bool16) override { if (!N()) fName = name; }
+  void SetStyleType(int32 styleType) override { if (!N()) fType = styleType; }
+  void SetFlag(bool16 flag) override { if (!N()) fFlag = flag; }
+  UID GetBasedOn() const override { return N() ? N()->basedOn : fBasedOn; }
+  UID GetNextStyle() const override { return N() ? N()->nextStyle : fNext; }
+  UID GetStyleGroup() const override { return N() ? kInvalidUID : fGroup; }
+  PMString GetName() const override { return N() ? ToPM(N()->name) : fName; }
+  int32 GetStyleType() const override {
+    if (!N()) return fType;
+    for (const StyleKind& k : kStyleKinds)
+      if (k.cls == N()->cls) return k.type;
+    return -1;
+  }
+  bool16 GetFlag() const override { return N() ? kFalse : fFlag; }
 
  private:
-  UID fBasedOn, fNext;
+  UID fBasedOn, fNext, fGroup;
   PMString fName;
-  int32 fType = -1, fFlag = 0;
+  int32 fType = -1;
+  bool16 fFlag = kFalse;
 };
 
 // Makes a style of the command class's kind in the workspace of its item list. Refused: no
@@ -111,7 +127,7 @@ class CreateStyleCmd : public Command {
     const StyleKind* kind = nullptr;
     for (const StyleKind& k : kStyleKinds)
       if ((cls == kCreateCharStyleCmdBoss && k.type == 0) || (cls == kCreateParaStyleCmdBoss && k.type == 1) ||
-          (cls == kCreateTableStyleCmdBoss && k.type == 2) || (cls == kCreateCellStyleCmdBoss && k.type == 3))
+          ((cls == kCreateTableStyleCmdBoss || cls == kNewTableStyleCmdBoss) && k.type == 2) || (cls == kCreateCellStyleCmdBoss && k.type == 3))
         kind = &k;
     if (!data || !m || !kind || GetItemList()->Length() != 1 || GetItemList()->At(0) != m->workspace) return Fail();
     std::vector<UID>& list = m->*(kind->list);
@@ -124,6 +140,7 @@ class CreateStyleCmd : public Command {
     if (uid == kInvalidUID) return Fail();
     m->Get(uid)->basedOn = data->GetBasedOn();
     m->Get(uid)->nextStyle = data->GetNextStyle();
+    m->Get(uid)->styleAttributes = CommandStyleAttributes(this);
     UIDList made(m->DB());
     made.Append(uid);
     SetItemList(made);
@@ -154,7 +171,9 @@ class FontFamilyListImpl : public DocImpl<IFontFamilyList> {
     if (!m || name.IsEmpty()) return kInvalidUID;
     const UID found = FindNamed(*m, m->fontFamilies, FromPM(name));
     if (found != kInvalidUID || !addMissing) return found;
-    return NewResource(*m, m->fontFamilies, kFontFamilyBoss, FromPM(name));
+    const UID uid = NewResource(*m, m->fontFamilies, kFontFamilyBoss, FromPM(name));
+    if (uid != kInvalidUID) m->Get(uid)->missing = !IsInstalledFontFamily(FromPM(name));
+    return uid;
   }
   int32 GetFamilyCount() const override { return M() ? static_cast<int32>(M()->fontFamilies.size()) : 0; }
   UID GetNthFamily(int32 index) const override {
@@ -315,15 +334,25 @@ void RegisterTextResourceImpls(Registrar& r) {
 
   ObjectModel& model = r.Model();
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
-  for (ClassID cls : {kCreateParaStyleCmdBoss, kCreateCharStyleCmdBoss, kCreateCellStyleCmdBoss, kCreateTableStyleCmdBoss})
-    model.DefineClass({cls, kInvalidClass, {b(kCommandIID, kCreateStyleCmdImpl), b(kNewStyleCmdDataIID, kNewStyleCmdDataImpl)}});
+  // The create-style commands carry the new style's attributes: text styles under 0x21B, table
+  // and cell styles under 0xB615.
+  for (ClassID cls : {kCreateParaStyleCmdBoss, kCreateCharStyleCmdBoss, kCreateCellStyleCmdBoss, kCreateTableStyleCmdBoss,
+                      kNewTableStyleCmdBoss}) {
+    const bool text = cls == kCreateParaStyleCmdBoss || cls == kCreateCharStyleCmdBoss;
+    model.DefineClass({cls, kInvalidClass, {b(kCommandIID, kCreateStyleCmdImpl), b(kNewStyleCmdDataIID, kNewStyleCmdDataImpl),
+                                            b(text ? kTextStyleAttributesIID : kTableStyleAttributesIID, kStyleAttributeListImpl)}});
+  }
   model.DefineClass({kAddTextVariableCmdBoss, kInvalidClass,
                      {b(kCommandIID, kTextResourceCmdImpl), b(kItemAttrCmdDataIID, kItemCmdDataImpl)}});
   model.DefineClass({kInsertVariableInstanceCmdBoss, kInvalidClass,
                      {b(kCommandIID, kInsertVariableInstanceCmdImpl), b(kItemAttrCmdDataIID, kItemCmdDataImpl)}});
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
-  for (ClassID cls : {kParagraphStyleBoss, kCharacterStyleBoss, kTableStyleBoss, kCellStyleBoss})
-    model.DefineClass({cls, kInvalidClass, {b(kStyleInfoIID, kStyleInfoImpl), subject}});
+  for (ClassID cls : {kParagraphStyleBoss, kCharacterStyleBoss, kTableStyleBoss, kCellStyleBoss}) {
+    const bool text = cls == kParagraphStyleBoss || cls == kCharacterStyleBoss;
+    model.DefineClass({cls, kInvalidClass, {b(kStyleInfoIID, kStyleInfoImpl), b(kNewStyleCmdDataIID, kNewStyleCmdDataImpl),
+                                            b(text ? kTextStyleAttributesIID : kTableStyleAttributesIID, kStyleAttributeListImpl),
+                                            subject}});
+  }
   model.DefineClass({kFontFamilyBoss, kInvalidClass, {}});
   model.DefineClass({kTextVariableBoss, kInvalidClass, {b(kTextVariableTextIID, kTextVariableTextImpl), subject}});
   model.DefineClass({kTextVariableInstanceBoss, kInvalidClass, {b(kTextVariableInstanceIID, kTextVariableInstanceImpl)}});

@@ -1,5 +1,6 @@
 #include "host/PlatformState.h"
 
+#include "IStyleAttributes.h"
 #include "host/Locale.h"
 #include "host/StringTable.h"
 #include "host/WinApi.h"
@@ -11,6 +12,7 @@ void ResetPlatformState() {
   SetGuidSource({});
   SetLocaleFeatureSet(kLayoutHostFeatureSet);
   ClearOpenedDocuments();
+  TabStop::tl_DefaultAlignChar = u'.';  // of the calling thread
 }
 
 }  // namespace host

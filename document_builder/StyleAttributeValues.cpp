@@ -1,0 +1,265 @@
+#include "document_builder/StyleAttributeValues.h"
+
+#include "HostIds.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IGraphicAttributeUtils.h"
+#include "IObjectModel.h"
+#include "IObjectStyles.h"
+#include "IStyleAttributes.h"
+#include "ITables.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "page_builder/ColorSwatches.h"
+#include "page_builder/ElementAttribute.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/XmlHelpers.h"
+
+namespace {
+
+const EnumText kAlignments[] = {{"left", 0},          {"center", 1},         {"right", 2},
+                                {"justify full", 3},  {"justify left", 4},   {"justify center", 5},
+                                {"justify right", 6}, {"towards spine", 8},  {"away from spine", 9}};
+const EnumText kHyphenationModes[] = {{"Off", 0}, {"Manual", 1}, {"Dictionary", 2}};
+const EnumText kParagraphStarts[] = {{"Anywhere", 0},     {"In Next Column", 1},   {"On Next Page", 2},
+                                     {"In Next Frame", 3}, {"On Next Odd Page", 4}, {"On Next Even Page", 5}};
+
+// The stroke style of that name in the document: its type class and UID; false when none.
+bool FindStrokeType(const WideString& name, const UIDRef& document, ClassID* type, UID* style) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IStrokeStyleUtils> utils(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
+  if (name.empty() || !doc || !utils) return false;
+  InterfacePtr<IStrokeStyleList> styles(utils->QueryStrokeStyleList(document.GetDataBase()));
+  if (!styles) return false;
+  *style = styles->FindStrokeStyle(PMString(name));
+  if (*style == kInvalidUID) return false;
+  *type = styles->GetStrokeTypeClass(*style);
+  return *type != kInvalidClass;
+}
+
+void AddStrokeType(const WideString& name, const UIDRef& document, ClassID attributeClass, PMIID valueInterface,
+                   AttributeBossList& list) {
+  ClassID type;
+  UID style;
+  if (!FindStrokeType(name, document, &type, &style)) return;
+  AddAttribute<ITextAttrStrokeType>(attributeClass, valueInterface, list,
+                                    [&](ITextAttrStrokeType* v) { v->Set(type, style); });
+}
+
+// The swatch of a colour text; kInvalidUID when the document cannot be reached or none results.
+UID ColorSwatch(const WideString& text, const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  return doc ? ResolveColorSwatch(document, text) : kInvalidUID;
+}
+
+PMReal RealOf(const WideString& text, TextSource source) {
+  return source == TextSource::kElementText ? PMReal(PMString(text).GetAsDouble()) : WideStringToReal(text);
+}
+
+bool IsTrue(const WideString& text) { return EqualWideStrings(text, WideString("True"), kFalse) != kFalse; }
+
+}  // namespace
+
+void AddTextBoolAttribute(bool16 value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrInt16>(attributeClass, kAttrBoolValueIID, list,
+                               [&](ITextAttrInt16* v) { v->Set(value != kFalse ? 1 : 0); });
+}
+
+void AddTextInt16Attribute(int16 value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrInt16>(attributeClass, kAttrInt16ValueIID, list, [&](ITextAttrInt16* v) { v->Set(value); });
+}
+
+void AddTextInt32Attribute(int32 value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrInt32>(attributeClass, kAttrInt32ValueIID, list, [&](ITextAttrInt32* v) { v->Set(value); });
+}
+
+void AddTextRealAttribute(PMReal value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrReal>(attributeClass, kAttrRealValueIID, list, [&](ITextAttrReal* v) { v->Set(value); });
+}
+
+void AddTextStringAttribute(const PMString& value, ClassID attributeClass, AttributeBossList& list) {
+  if (value.IsEmpty()) return;
+  AddAttribute<ITextAttrString>(attributeClass, kAttrStringValueIID, list,
+                                [&](ITextAttrString* v) { v->Set(value, kTrue); });
+}
+
+void AddTextUIDAttribute(UID value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrUID>(attributeClass, kAttrUIDValueIID, list, [&](ITextAttrUID* v) { v->Set(value); });
+}
+
+void AddTextAlignmentAttribute(const WideString& text, ClassID attributeClass, AttributeBossList& list) {
+  int32 alignment = 0;
+  if (!FindEnumText(kAlignments, text, kTrue, &alignment)) return;
+  AddAttribute<ITextAttrInt32>(attributeClass, kAttrAlignmentValueIID, list,
+                               [&](ITextAttrInt32* v) { v->Set(alignment); });
+}
+
+void AddTextColorAttribute(const WideString& text, const UIDRef& document, ClassID attributeClass,
+                           AttributeBossList& list) {
+  const UID swatch = ColorSwatch(text, document);
+  if (swatch != kInvalidUID) AddTextUIDAttribute(swatch, attributeClass, list);
+}
+
+void AddCharStyleAttribute(const WideString& name, const UIDRef& document, ClassID attributeClass,
+                           AttributeBossList& list) {
+  if (name.empty()) return;
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IStyleGroupManager> styles(doc ? doc->GetDocWorkSpace() : UIDRef(), kCharStyleGroupManagerIID);
+  if (!styles) return;
+  UID style = styles->FindByName(PMString(name));
+  if (style == kInvalidUID) style = styles->GetRootStyleUID();
+  AddTextUIDAttribute(style, attributeClass, list);
+}
+
+void AddTextStrokeTypeAttribute(const WideString& name, const UIDRef& document, ClassID attributeClass,
+                                AttributeBossList& list) {
+  AddStrokeType(name, document, attributeClass, kAttrStrokeTypeValueIID, list);
+}
+
+void AddTableInt16Attribute(int16 value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrInt16>(attributeClass, kTableAttrInt16ValueIID, list, [&](ITextAttrInt16* v) { v->Set(value); });
+}
+
+void AddTableInt32Attribute(int32 value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITableAttrInt>(attributeClass, kTableAttrInt32IID, list, [&](ITableAttrInt* v) { v->Set(value); });
+}
+
+void AddTableRealAttribute(PMReal value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITableAttrReal>(attributeClass, kTableAttrRealIID, list, [&](ITableAttrReal* v) { v->Set(value); });
+}
+
+void AddTableUIDAttribute(UID value, ClassID attributeClass, AttributeBossList& list) {
+  AddAttribute<ITextAttrUID>(attributeClass, kTableAttrUIDValueIID, list, [&](ITextAttrUID* v) { v->Set(value); });
+}
+
+void AddTableColorAttribute(const WideString& text, const UIDRef& document, ClassID attributeClass,
+                            AttributeBossList& list) {
+  AddTableValue(StyleValue::kColor, text, TextSource::kAttributeValue, document, attributeClass, list);
+}
+
+void AddTableStrokeTypeAttribute(const WideString& name, const UIDRef& document, ClassID attributeClass,
+                                 AttributeBossList& list) {
+  AddTableValue(StyleValue::kStrokeType, name, TextSource::kAttributeValue, document, attributeClass, list);
+}
+
+void AddTextValue(StyleValue kind, const WideString& text, TextSource source, const UIDRef& document,
+                  ClassID attributeClass, AttributeBossList& list) {
+  const bool attribute = source == TextSource::kAttributeValue;
+  int32 number = 0;
+  switch (kind) {
+    case StyleValue::kBool: return AddTextBoolAttribute(IsTrue(text) ? kTrue : kFalse, attributeClass, list);
+    case StyleValue::kHyphenationMode:
+      if (!FindEnumText(kHyphenationModes, text, kFalse, &number)) number = 3;
+      return AddAttribute<ITextAttrInt16>(attributeClass, kAttrHyphenModeValueIID, list,
+                                          [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
+    case StyleValue::kParagraphStart:
+      FindEnumText(kParagraphStarts, text, kFalse, &number);
+      return AddAttribute<ITextAttrInt16>(attributeClass, kAttrParagraphStartValueIID, list,
+                                          [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
+    default: break;
+  }
+  if (text.empty()) return;
+  switch (kind) {
+    case StyleValue::kInt16:
+      return AddTextInt16Attribute(attribute ? WideStringToBool(text) : static_cast<int16>(PMString(text).GetAsNumber()),
+                                   attributeClass, list);
+    case StyleValue::kInt32:
+      return AddTextInt32Attribute(attribute ? WideStringToInt(text) : PMString(text).GetAsNumber(), attributeClass, list);
+    case StyleValue::kReal: return AddTextRealAttribute(RealOf(text, source), attributeClass, list);
+    case StyleValue::kString: return AddTextStringAttribute(PMString(text), attributeClass, list);
+    case StyleValue::kColor: return AddTextColorAttribute(text, document, attributeClass, list);
+    case StyleValue::kStrokeType: return AddTextStrokeTypeAttribute(text, document, attributeClass, list);
+    case StyleValue::kCharStyle: return AddCharStyleAttribute(text, document, attributeClass, list);
+    case StyleValue::kAlignment: return AddTextAlignmentAttribute(text, attributeClass, list);
+    default: return;
+  }
+}
+
+TableValue ConvertTableValue(StyleValue kind, const WideString& text, TextSource source, const UIDRef& document) {
+  TableValue value;
+  value.kind = kind;
+  const bool attribute = source == TextSource::kAttributeValue;
+  if (kind == StyleValue::kBool) {
+    value.integer = IsTrue(text) ? 1 : 0;
+    value.valid = true;
+    return value;
+  }
+  if (text.empty()) return value;
+  switch (kind) {
+    case StyleValue::kInt16:
+      value.integer = attribute ? WideStringToBool(text) : static_cast<int16>(PMString(text).GetAsNumber());
+      value.valid = true;
+      break;
+    case StyleValue::kInt32:
+      value.integer = attribute ? WideStringToInt(text) : PMString(text).GetAsNumber();
+      value.valid = true;
+      break;
+    case StyleValue::kReal:
+      value.real = RealOf(text, source);
+      value.valid = true;
+      break;
+    case StyleValue::kColor:
+      value.uid = ColorSwatch(text, document);
+      value.valid = value.uid != kInvalidUID;
+      break;
+    case StyleValue::kStrokeType: value.valid = FindStrokeType(text, document, &value.type, &value.uid); break;
+    default: break;
+  }
+  return value;
+}
+
+void AddTableValue(const TableValue& value, ClassID attributeClass, AttributeBossList& list) {
+  if (!value.valid) return;
+  switch (value.kind) {
+    case StyleValue::kBool:
+    case StyleValue::kInt16: return AddTableInt16Attribute(static_cast<int16>(value.integer), attributeClass, list);
+    case StyleValue::kInt32: return AddTableInt32Attribute(value.integer, attributeClass, list);
+    case StyleValue::kReal: return AddTableRealAttribute(value.real, attributeClass, list);
+    case StyleValue::kColor: return AddTableUIDAttribute(value.uid, attributeClass, list);
+    case StyleValue::kStrokeType:
+      return AddAttribute<ITextAttrStrokeType>(attributeClass, kTableAttrStrokeTypeValueIID, list,
+                                               [&](ITextAttrStrokeType* v) { v->Set(value.type, value.uid); });
+    default: return;
+  }
+}
+
+void AddTableValue(StyleValue kind, const WideString& text, TextSource source, const UIDRef& document,
+                   ClassID attributeClass, AttributeBossList& list) {
+  AddTableValue(ConvertTableValue(kind, text, source, document), attributeClass, list);
+}
+
+void AddFourSides(const FourSidesRow& row, const WideString& text, const UIDRef& document, AttributeBossList& list) {
+  const TableValue value = ConvertTableValue(row.kind, text, TextSource::kElementText, document);
+  for (uint32 cls : row.classes) AddTableValue(value, ClassID(cls), list);
+}
+
+void AddAttributeRows(const XMLReference& element, const AttributeRow* rows, size_t count, bool table,
+                      const UIDRef& document, AttributeBossList& list) {
+  for (size_t i = 0; i < count; ++i) {
+    const ElementAttribute value = ReadElementAttribute(element, rows[i].attribute);
+    if (value.value.empty()) continue;
+    if (table)
+      AddTableValue(rows[i].kind, value.value, TextSource::kAttributeValue, document, ClassID(rows[i].attributeClass), list);
+    else
+      AddTextValue(rows[i].kind, value.value, TextSource::kAttributeValue, document, ClassID(rows[i].attributeClass), list);
+  }
+}
+
+bool FindEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value) {
+  for (size_t i = 0; i < count; ++i)
+    if (EqualWideStrings(text, WideString(table[i].text), caseSensitive)) {
+      *value = table[i].value;
+      return true;
+    }
+  return false;
+}
+
+UIDRef DocumentOfElement(const XMLReference& element) {
+  IDataBase* db = element.GetDataBase();
+  if (!db) return UIDRef();
+  const UIDRef root(db, db->GetRootUID());
+  InterfacePtr<IDocument> doc(root, kDocumentIID);
+  return doc ? root : UIDRef();
+}
+
+WideString ElementText(const XMLReference& element) { return WideString(GetXmlElementText(element)); }

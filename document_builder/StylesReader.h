@@ -1,0 +1,25 @@
+// The styles reader: the Styles elements of a Document's publish XML become the document's
+// character, paragraph, cell and table styles. A Style names its style by "Stylename": a style of
+// that name and kind is edited (it keeps its name, based-on and next style, and every attribute
+// the element does not mention), a missing one is made, based on the kind's root style, with no
+// next style.
+#pragma once
+
+#include "IXMLElement.h"
+#include "UIDRef.h"
+
+// Every Styles element at or below the element (not below a Styles element): its character
+// styles first, then its paragraph, cell and table styles.
+void ReadStyles(const UIDRef& document, const XMLReference& element);
+// Every Style element at or below the element, as a paragraph (paragraph set) or character style.
+void ReadTextStyles(const UIDRef& document, const XMLReference& element, bool16 paragraph);
+void ReadCellStyles(const UIDRef& document, const XMLReference& element);
+void ReadTableStyles(const UIDRef& document, const XMLReference& element);
+
+void CreateTextStyle(const UIDRef& document, const XMLReference& styleElement, bool16 paragraph);
+void CreateCellStyle(const UIDRef& document, const XMLReference& styleElement);
+void CreateTableStyle(const UIDRef& document, const XMLReference& styleElement);
+// The kind of a text style follows from the style.
+void EditTextStyle(const UIDRef& document, UID style, const XMLReference& styleElement);
+void EditCellStyle(const UIDRef& document, UID style, const XMLReference& styleElement);
+void EditTableStyle(const UIDRef& document, UID style, const XMLReference& styleElement);
