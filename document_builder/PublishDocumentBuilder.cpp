@@ -12,6 +12,9 @@
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "document_builder/DocumentOperations.h"
+#include "document_builder/LayerReader.h"
+#include "document_builder/StylesReader.h"
+#include "document_builder/SwatchReader.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageItemHelpers.h"
@@ -95,8 +98,16 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   }
   ReadPreferences(document, element);
   const K2Vector<XMLReference> children = Children(element);
+  // Swatches before styles, which name them; layers made before the pages that go on them.
+  for (const XMLReference& child : children) ReadColors(document, child);
+  for (const XMLReference& child : children) ReadStyles(document, child);
+  for (const XMLReference& child : children) {
+    LayerOrderList layers;
+    ReadLayers(layers, document, child);
+  }
   EnsureDefaultLayers(document);
   for (const XMLReference& child : children) ReadVariables(document, child);
+  ReadLayerElement(document, element, swfFlag);
   ReadWatermark(element, document);
 }
 

@@ -38,9 +38,6 @@ class IDataBase {
   bool16 IsValidUID(UID uid) const;
   ClassID GetClass(UID uid) const;  // kInvalidClass for an unknown UID
   std::vector<UID> GetUIDs() const;  // in UID order
-  // The database's root object: its first object (of a document's database, the document);
-  // kInvalidUID when it has none.
-  UID GetRootUID() const { return fObjects.empty() ? kInvalidUID : fObjects.begin()->first; }
 
   // The object's interface with a reference; null when there is no such object or interface.
   IPMUnknown* Instantiate(UID uid, PMIID interfaceID) const;
