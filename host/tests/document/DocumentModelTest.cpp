@@ -634,17 +634,18 @@ TEST_F(DescribeDocumentTest, PicturesLayersPagesItemsAndStories) {
   // UIDs in the order made: document 1, workspace 2, swatches 3 to 6, layer 7, the master spread
   // 8 with its layer 9 and page 10, the spread 11 with its layer 12 and page 13, the XML story 14
   // and root 15, the stroke styles 16 to 19, object styles 20 to 22 and the root paragraph,
-  // character, table and cell styles 23 to 26, the frame 27 with its text frame 28 and story 29.
+  // character, table and cell styles 23 to 26, the language 27, the frame 28 with its text frame 29
+  // and story 30.
   // The spread's page is placed with its top at y = 0 on the
   // pasteboard.
   EXPECT_NE(picture.find("layer 7 \"Layer 1\"\n"), std::string::npos) << picture;
   EXPECT_NE(picture.find("master spread 8 A-Master\n  page 10 \"A\""), std::string::npos) << picture;
   EXPECT_NE(picture.find("spread 11\n  page 13 \"1\" [-50 0 50 200] master 8\n"), std::string::npos) << picture;
-  EXPECT_NE(picture.find("  on layer \"Layer 1\"\n    text frame 27 [-50 0 10 12] QuorvaneID=\"42\"\n"
-                         "      text 28 story 29 capacity 10 shows 0+10\n"),
+  EXPECT_NE(picture.find("  on layer \"Layer 1\"\n    text frame 28 [-50 0 10 12] QuorvaneID=\"42\"\n"
+                         "      text 29 story 30 capacity 10 shows 0+10\n"),
             std::string::npos)
       << picture;
-  EXPECT_NE(picture.find("story 29 \"Hello\\rworld\\r\" frames 28 overset 1\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("story 30 \"Hello\\rworld\\r\" frames 29 overset 1\n"), std::string::npos) << picture;
   EXPECT_NE(picture.find("swatch \"Black\" space 6 0 0 0 1\n"), std::string::npos) << picture;
   EXPECT_EQ(host::DescribeDocument(UIDRef()), "");
 }
