@@ -18,6 +18,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
+#include "HostChecks.h"
 #include "HostIds.h"
 #include "IDFile.h"
 #include "IDocumentCommands.h"
@@ -123,15 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string path = qv::fuzz::WriteFile("fragment.xml", data, size);
   const int32 heldBefore = host::HeldReferences();
   Build(path);
-  for (const std::string &failure : host::TakeFailures()) {
-    std::fprintf(stderr, "host failure: %s\n", failure.c_str());
-    QV_FUZZ_CHECK(false);
-  }
-  if (host::HeldReferences() != heldBefore) {
-    std::fprintf(stderr, "%s\n", host::DescribeHeldReferences().c_str());
-    QV_FUZZ_CHECK(host::HeldReferences() == heldBefore);
-  }
-  // The journal records every command: keep it from growing over the run.
-  host::GetJournal().Clear();
+  qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;
 }

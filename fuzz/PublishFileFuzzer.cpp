@@ -16,6 +16,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
+#include "HostChecks.h"
 #include "HostIds.h"
 #include "IBook.h"
 #include "IDocument.h"
@@ -126,14 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&
                     entry.text.find('/', folder.size() + 1) == std::string::npos);
-  for (const std::string &failure : host::TakeFailures()) {
-    std::fprintf(stderr, "host failure: %s\n", failure.c_str());
-    QV_FUZZ_CHECK(false);
-  }
-  if (host::HeldReferences() != heldBefore) {
-    std::fprintf(stderr, "%s\n", host::DescribeHeldReferences().c_str());
-    QV_FUZZ_CHECK(host::HeldReferences() == heldBefore);
-  }
-  host::GetJournal().Clear();
+  qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;
 }

@@ -55,18 +55,18 @@ struct ValueInterface {
   uint32 impl;
 };
 const ValueInterface kValueInterfaces[] = {
-    {0x1B01, AttrKind::kUID, kAttrUIDImpl},           {0x1B02, AttrKind::kInt16, kAttrInt16Impl},
+    {0x1B01, AttrKind::kUID, kAttrUIDImpl},           {0x1B02, AttrKind::kInt16, kTextAttrInt16Impl},
     {0x1B04, AttrKind::kInt32, kAttrInt32Impl},       {0x1B05, AttrKind::kTabStops, kAttrTabStopsImpl},
-    {0x1B06, AttrKind::kReal, kAttrRealImpl},         {0x1B07, AttrKind::kInt16, kAttrInt16Impl},
-    {0x1B08, AttrKind::kString, kAttrStringImpl},     {0x1B09, AttrKind::kInt32, kAttrInt32Impl},
-    {0x1B0B, AttrKind::kInt16, kAttrInt16Impl},       {0x1B0C, AttrKind::kInt16, kAttrInt16Impl},
-    {0x1B0D, AttrKind::kString, kAttrStringImpl},     {0x1B0E, AttrKind::kInt16, kAttrInt16Impl},
-    {0x1B0F, AttrKind::kInt16, kAttrInt16Impl},       {0x1B10, AttrKind::kInt16, kAttrInt16Impl},
+    {0x1B06, AttrKind::kReal, kTextAttrRealImpl},         {0x1B07, AttrKind::kInt16, kTextAttrInt16Impl},
+    {0x1B08, AttrKind::kString, kTextAttrStringImpl},     {0x1B09, AttrKind::kInt32, kAttrInt32Impl},
+    {0x1B0B, AttrKind::kInt16, kTextAttrInt16Impl},       {0x1B0C, AttrKind::kInt16, kTextAttrInt16Impl},
+    {0x1B0D, AttrKind::kString, kTextAttrStringImpl},     {0x1B0E, AttrKind::kInt16, kTextAttrInt16Impl},
+    {0x1B0F, AttrKind::kInt16, kTextAttrInt16Impl},       {0x1B10, AttrKind::kInt16, kTextAttrInt16Impl},
     {0x1B13, AttrKind::kInt16, kAttrRuleWidthImpl},   {0x1B6E, AttrKind::kStrokeType, kAttrStrokeTypeImpl},
-    {0x1A400, AttrKind::kInt32, kAttrInt32Impl},      {0x1A401, AttrKind::kInt16, kAttrInt16Impl},
+    {0x1A400, AttrKind::kInt32, kAttrInt32Impl},      {0x1A401, AttrKind::kInt16, kTextAttrInt16Impl},
     {0x1A403, AttrKind::kInt32, kAttrInt32Impl},      {0xB602, AttrKind::kInt32, kTableAttrIntImpl},
     {0xB614, AttrKind::kReal, kTableAttrRealImpl},         {0xB61C, AttrKind::kUID, kAttrUIDImpl},
-    {0xB626, AttrKind::kStrokeType, kAttrStrokeTypeImpl}, {0xB648, AttrKind::kInt16, kAttrInt16Impl},
+    {0xB626, AttrKind::kStrokeType, kAttrStrokeTypeImpl}, {0xB648, AttrKind::kInt16, kTextAttrInt16Impl},
 };
 
 // The attribute classes of styles, by the value interface each has.
@@ -149,40 +149,10 @@ class ValueImpl : public CPMUnknown<I> {
 using Int32ValueImpl = ValueImpl<ITextAttrInt32, int32>;
 using UIDValueImpl = ValueImpl<ITextAttrUID, UID>;
 
-class Int16ValueImpl : public ValueImpl<ITextAttrInt16, int16> {
- public:
-  using ValueImpl::ValueImpl;
-};
-
 // A new rule-width attribute holds 1: the rule is as wide as the column.
-class RuleWidthValueImpl : public CPMUnknown<ITextAttrInt16> {
+class RuleWidthValueImpl : public ValueImpl<ITextAttrInt16, int16> {
  public:
-  using CPMUnknown::CPMUnknown;
-  void Set(int16 value) override { fValue = value; }
-  int16 Get() const override { return fValue; }
-
- private:
-  int16 fValue = 1;
-};
-
-class RealValueImpl : public CPMUnknown<ITextAttrReal> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(PMReal value) override { fValue = value; }
-  PMReal Get() const override { return fValue; }
-
- private:
-  PMReal fValue = 0.0;
-};
-
-class StringValueImpl : public CPMUnknown<ITextAttrString> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(const PMString& value, bool16) override { fValue = value; }
-  PMString Get() const override { return fValue; }
-
- private:
-  PMString fValue;
+  explicit RuleWidthValueImpl(IPMUnknown* boss) : ValueImpl(boss) { fValue = 1; }
 };
 
 class StrokeTypeValueImpl : public CPMUnknown<ITextAttrStrokeType> {
@@ -453,11 +423,8 @@ StyleAttributes CommandStyleAttributes(const IPMUnknown* command) {
 }
 
 void RegisterStyleAttributeImpls(Registrar& r) {
-  r.Impl<Int16ValueImpl>(kAttrInt16Impl);
   r.Impl<RuleWidthValueImpl>(kAttrRuleWidthImpl);
   r.Impl<Int32ValueImpl>(kAttrInt32Impl);
-  r.Impl<RealValueImpl>(kAttrRealImpl);
-  r.Impl<StringValueImpl>(kAttrStringImpl);
   r.Impl<UIDValueImpl>(kAttrUIDImpl);
   r.Impl<StrokeTypeValueImpl>(kAttrStrokeTypeImpl);
   r.Impl<TabStopsValueImpl>(kAttrTabStopsImpl);

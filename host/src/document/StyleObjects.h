@@ -13,11 +13,8 @@ namespace host::doc {
 enum StyleObjectImplId : uint32 {
   kSwatchUtilsImpl = 60750,
   kSwatchRenderingDataImpl,
-  kAttrInt16Impl,
   kAttrRuleWidthImpl,
   kAttrInt32Impl,
-  kAttrRealImpl,
-  kAttrStringImpl,
   kAttrUIDImpl,
   kAttrStrokeTypeImpl,
   kAttrTabStopsImpl,
