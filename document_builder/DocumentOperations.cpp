@@ -8,9 +8,12 @@
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IObjectModel.h"
+#include "IMasterItems.h"
 #include "ISpread.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "plugin/LayerHelpers.h"
 
 namespace {
 
@@ -109,4 +112,17 @@ bool16 RemovePageItems(const UIDList& items) {
   if (!command) return kFalse;
   command->SetItemList(items);
   return CmdUtils::ProcessCommand(command) == kSuccess ? kTrue : kFalse;
+}
+
+UIDRef OverrideMasterItemOnLayer(const UIDList& pages, PMString layerName) {
+  InterfacePtr<IMasterItemUtils> utils(UtilsBoss::QueryUtils<IMasterItemUtils>());
+  if (!utils) return UIDRef();
+  InterfacePtr<ICommand> command(utils->CreateOverrideMasterItemsCmd(pages, 0, 14));
+  InterfacePtr<IOverrideMasterItemData> data(command, kOverrideMasterItemDataIID);
+  if (!command || !data || CmdUtils::ProcessCommand(command) != kSuccess) return UIDRef();
+  const UIDList copies = data->GetOverriddenItems();
+  UIDRef found;
+  for (int32 i = 0; i < copies.Length(); ++i)
+    if (GetPageItemLayerName(copies.GetRef(i)).IsEqual(layerName, kFalse)) found = copies.GetRef(i);
+  return found;
 }

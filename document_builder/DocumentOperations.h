@@ -27,3 +27,8 @@ bool16 ApplyMasterToPage(const UIDRef& document, UID page, PMString prefix, PMSt
 
 // Deletes the page items; true when the command succeeded (nothing for an empty list).
 bool16 RemovePageItems(const UIDList& items);
+
+// Overrides every master item of the pages (the host's master-item utilities) and answers the
+// last copy that lies on the layer of that name (compared ignoring case); the null reference when
+// none does.
+UIDRef OverrideMasterItemOnLayer(const UIDList& pages, PMString layerName);

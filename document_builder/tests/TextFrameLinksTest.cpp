@@ -14,6 +14,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_builder/TextFrameLinks.h"
+#include "document_builder/TextFrameThreads.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
 
@@ -138,6 +139,39 @@ TEST_F(TextFrameLinksTest, UnlinkingTakesTheFrameOutAndLeavesTheTextWithTheThrea
   host::GetJournal().Clear();
   UnlinkTextFrame(items->CreateRectangle(fLayer, PMRect(0, 0, 10, 10)));
   EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kCommand).size(), 1u);  // the rectangle only
+}
+
+TEST_F(TextFrameLinksTest, ThreadQueriesNameTheFrameItems) {
+  LinkTextFrames(fA, fB);
+  LinkTextFrames(fB, fC);
+  struct Case {
+    UIDRef item;
+    UIDRef first;
+    UIDRef previous;
+  };
+  const std::vector<Case> cases = {{fA, fA, UIDRef()}, {fB, fA, fA}, {fC, fA, fB}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetFirstFrameOfStory(c.item), c.first) << c.item.GetUID().Get();
+    EXPECT_EQ(GetPreviousFrameInThread(c.item), c.previous) << c.item.GetUID().Get();
+    EXPECT_TRUE(StorySpansSeveralFrames(c.item));
+  }
+  UnlinkTextFrame(fC);
+  EXPECT_FALSE(StorySpansSeveralFrames(fC));
+  EXPECT_EQ(GetFirstFrameOfStory(fC), fC);
+  // A plain rectangle has no text frame.
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef box = items->CreateRectangle(fLayer, PMRect(0, 0, 10, 10));
+  EXPECT_EQ(GetFirstFrameOfStory(box), UIDRef());
+  EXPECT_FALSE(DeleteFrameStoryText(box));
+}
+
+TEST_F(TextFrameLinksTest, DeletingTheStoryTextKeepsItsFinalCharacter) {
+  Insert(fA, "some text");
+  LinkTextFrames(fA, fB);
+  EXPECT_TRUE(DeleteFrameStoryText(fB));
+  InterfacePtr<ITextModel> model(Story(fA), kTextModelIID);
+  EXPECT_EQ(model->TotalLength(), 1);
+  EXPECT_EQ(Thread(fA), (std::vector<UID>{fA.GetUID(), fB.GetUID()}));
 }
 
 }  // namespace

@@ -474,6 +474,10 @@ constexpr ClassID kMakeBookContentCmdBoss{65548};  // makes the content entries 
 constexpr ClassID kRepaginateBookCmdBoss{65549};
 constexpr ClassID kSetBookPaginationCmdBoss{65557};
 constexpr ClassID kDocumentBuiltCmdBoss{48987};    // applied to a whole document after its build
+constexpr ClassID kRenameDocCmdBoss{3593};         // IStringData: the document's new name
+constexpr PMIID kOverrideMasterItemDataIID{5124};  // IOverrideMasterItemData of the override command
+constexpr PMIID kMasterItemUtilsIID{5139};        // IMasterItemUtils, on the utility boss
+constexpr ClassID kOverrideMasterItemsCmdBoss{64102};  // copies master items onto pages
 // Workspace preferences of a document set by the publishing run.
 constexpr PMIID kPageShufflePrefsIID{1338};      // IPageShufflePrefs, on the document's workspace
 constexpr PMIID kTextPreferencesIID{580};        // ITextPreferences, on the document's workspace

@@ -23,6 +23,7 @@
 #include "IDataBase.h"
 #include "IDocFileHandler.h"
 #include "IDocument.h"
+#include "IColor.h"
 #include "IDocumentCommands.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
@@ -30,6 +31,8 @@
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
+#include "../document/Application.h"
+#include "../document/DocumentImpls.h"
 
 namespace host {
 namespace {
@@ -51,6 +54,7 @@ constexpr ImplementationID kAddBookContentCmdImpl{64014};
 constexpr ImplementationID kSetPaginationCmdImpl{64015};
 constexpr ImplementationID kRepaginateCmdImpl{64016};
 constexpr ImplementationID kDocumentBuiltCmdImpl{64017};
+constexpr ImplementationID kRenameDocCmdImpl{64018};
 
 struct BookState {
   IDFile file;
@@ -378,6 +382,23 @@ class DocumentBuiltCmd : public Command {
   }
 };
 
+// The rename-document command (3593): the document in its item list takes the name of its
+// IStringData; an empty name fails it. The document's file stays as it is.
+class RenameDocCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IStringData* data = DataOf<IStringData>(this, kStringDataIID);
+    doc::Application* app = doc::App();
+    doc::OpenDocument* document =
+        app && GetItemList()->Length() == 1 ? app->Find(GetItemList()->GetDataBase()) : nullptr;
+    if (!data || !document || data->GetString().IsEmpty()) return Fail();
+    document->name = data->GetString().GetUTF16();
+  }
+};
+
 // ---- The document file handler ----
 
 class DocFileHandlerImpl : public CPMUnknown<IDocFileHandler> {
@@ -417,11 +438,13 @@ class DocFileHandlerImpl : public CPMUnknown<IDocFileHandler> {
 
 void RegisterDocumentPreferenceImplementations(ObjectModel& model);  // DocumentPreferences.cpp
 void RegisterPageSetupCommand(ObjectModel& model);                    // PageSetupCmd.cpp
+void RegisterMasterOverride(ObjectModel& model);                      // MasterOverride.cpp
 
 void RegisterPublishingImplementations(ObjectModel& model) {
   State() = Books();
   RegisterDocumentPreferenceImplementations(model);
   RegisterPageSetupCommand(model);
+  RegisterMasterOverride(model);
   RegisterHostImpl<BookListImpl>(model, kBookListImpl);
   RegisterHostImpl<BookImpl>(model, kBookImpl);
   RegisterHostImpl<BookContentMgrImpl>(model, kBookContentMgrImpl);
@@ -439,6 +462,9 @@ void RegisterPublishingImplementations(ObjectModel& model) {
   RegisterHostImpl<SetPaginationCmd>(model, kSetPaginationCmdImpl);
   RegisterHostImpl<RepaginateCmd>(model, kRepaginateCmdImpl);
   RegisterHostImpl<DocumentBuiltCmd>(model, kDocumentBuiltCmdImpl);
+  RegisterHostImpl<RenameDocCmd>(model, kRenameDocCmdImpl);
+  model.DefineClass({kRenameDocCmdBoss, kInvalidClass,
+                     {{kCommandIID, kRenameDocCmdImpl}, {kStringDataIID, ImplementationID(doc::kStringDataImpl)}}});
 
   model.DefineClass({kBookBoss, kInvalidClass, {{kBookIID, kBookImpl}, {kBookContentMgrIID, kBookContentMgrImpl}}});
   model.DefineClass({kBookContentBoss, kInvalidClass, {}});
