@@ -17,6 +17,7 @@
 #include "document_builder/SwatchReader.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/ElementAttribute.h"
+#include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "plugin/LayerHelpers.h"
 #include "plugin/StringHelpers.h"
@@ -106,6 +107,12 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     ReadLayers(layers, document, child);
   }
   EnsureDefaultLayers(document);
+  // A page-content builder of its own for every child, so that flows, z-order and groups never
+  // cross children.
+  for (const XMLReference& child : children) {
+    PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
+    pages.BuildPages(document, child);
+  }
   for (const XMLReference& child : children) ReadVariables(document, child);
   ReadLayerElement(document, element, swfFlag);
   ReadWatermark(element, document);

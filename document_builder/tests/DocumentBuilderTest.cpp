@@ -22,6 +22,7 @@
 #include "UtilsBoss.h"
 #include "document_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
+#include "host/Documents.h"
 #include "host/Journal.h"
 #include "host/StringTable.h"
 
@@ -125,7 +126,10 @@ TEST_F(DocumentBuilderTest, FirstPageNumberOfTheFirstPagesElement) {
     InterfacePtr<ISectionList> sections(fDoc, kSectionListIID);
     ASSERT_EQ(sections->GetSectionCount(), 1);
     host::GetJournal().Clear();
-    Build(std::string("<Document><Other/><Pages>") + c.page + "<Page Number=\"99\"/></Pages><Pages><Page Number=\"50\"/></Pages></Document>");
+    PublishDocumentBuilder builder(0, 0, PMString(FileRootPath()));
+    builder.ReadPagesSetup(Import(std::string("<Document><Other/><Pages>") + c.page +
+                                  "<Page Number=\"99\"/></Pages><Pages><Page Number=\"50\"/></Pages></Document>"),
+                           fDoc);
     EXPECT_EQ(sections->GetNthSectionStartNumber(0), c.start) << c.page;
     EXPECT_EQ(sections->GetNthSectionContinuesNumbering(0) != kFalse, c.continues) << c.page;
     EXPECT_EQ(host::GetJournal().OfClass(kNewPageCmdBoss).size(), c.touched ? 1u : 0u) << c.page;
@@ -133,6 +137,27 @@ TEST_F(DocumentBuilderTest, FirstPageNumberOfTheFirstPagesElement) {
     InterfacePtr<IPageList> pages(fDoc, kPageListIID);
     EXPECT_EQ(pages->GetPageCount(), 1);
   }
+}
+
+TEST_F(DocumentBuilderTest, EachChildBuildsItsPagesWithABuilderOfItsOwn) {
+  // The same GroupID in two children makes no group: each child's groups are its own.
+  Build(R"(<Document><Pages><Page Number="1" QuorvaneID="p1">)"
+        R"(<Rectangle Z-Index="0" GroupID="g" X="10" Y="10" Width="20" Height="20" LayerName="Notes"/></Page></Pages>)"
+        R"(<Pages><Page Number="2" QuorvaneID="p2">)"
+        R"(<Rectangle Z-Index="0" GroupID="g" X="50" Y="50" Width="20" Height="20"/></Page></Pages></Document>)");
+  InterfacePtr<IPageList> pages(fDoc, kPageListIID);
+  ASSERT_EQ(pages->GetPageCount(), 2);
+  std::vector<std::string> items;
+  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+    InterfacePtr<ITagStore> tags(fDoc.GetDataBase(), pages->GetNthPageUID(i), kTagStoreIID);
+    items.push_back(tags->GetTag(PMString("QuorvaneID")).GetUTF8String());
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"p1", "p2"}));
+  const std::string picture = host::DescribeDocument(fDoc);
+  EXPECT_EQ(picture.find("group"), std::string::npos) << picture;
+  size_t rectangles = 0;
+  for (size_t at = picture.find("rectangle"); at != std::string::npos; at = picture.find("rectangle", at + 1)) ++rectangles;
+  EXPECT_EQ(rectangles, 2u) << picture;
 }
 
 TEST_F(DocumentBuilderTest, ServerIdBecomesTheDocumentTag) {
