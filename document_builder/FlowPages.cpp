@@ -1,6 +1,7 @@
 // Continuation of a Pages-level flow: while the last frame of a thread overflows, the thread goes
-// on into the frames a following page offers under the flow's name, or into copies of the
-// thread's frames made on it, page after page.
+// on into the frames a following page offers under the flow's name (its own, or those its master
+// shows, overridden onto it), or into copies of the thread's frames made on it, page after page.
+#include <algorithm>
 #include <cmath>
 
 #include "CmdUtils.h"
@@ -9,6 +10,7 @@
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "ILayer.h"
+#include "IMasterItems.h"
 #include "IPageItem.h"
 #include "IPageLayout.h"
 #include "ISpread.h"
@@ -38,21 +40,50 @@ UID SpreadOfPage(const UIDRef& page) {
   return hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
 }
 
-// The text frames on the page whose flow name (their "FlowName" tag) is the flow's, case
-// ignored, in layer and hierarchy order.
+// A text frame item whose flow name (its "FlowName" tag) is the flow's, case ignored.
+bool IsFrameOfFlow(const UIDRef& item, const PMString& flowName) {
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(item));
+  return column && EqualWideStrings(WideString(GetItemTag(item, PMString("FlowName", kFalse))), WideString(flowName),
+                                    kFalse);
+}
+
+UIDList FramesOfFlow(const UIDList& items, const PMString& flowName) {
+  UIDList frames(items.GetDataBase());
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (IsFrameOfFlow(items.GetRef(i), flowName)) frames.Append(items.At(i));
+  return frames;
+}
+
+// The items the page shows from its master spread: those of the master page at the page's place
+// in its spread (the master's last page for pages beyond).
+UIDList MasterItemsOfPage(const UIDRef& page) {
+  IDataBase* db = page.GetDataBase();
+  UIDList items(db);
+  InterfacePtr<IPage> pageData(page, kPageIID);
+  InterfacePtr<ISpread> spread(UIDRef(db, SpreadOfPage(page)), kSpreadIID);
+  if (!pageData || !spread) return items;
+  InterfacePtr<ISpread> master(UIDRef(db, pageData->GetMasterSpreadUID()), kSpreadIID);
+  if (!master || master->GetNumPages() < 1) return items;
+  master->GetItemsOnPage(std::min(spread->GetPageIndex(page.GetUID()), master->GetNumPages() - 1), &items);
+  return items;
+}
+
+// The frames the page offers under the flow's name, in layer and hierarchy order: its own text
+// frames of the flow, else, when its master shows frames of the flow, the overrides of the
+// master's items on the page that are frames of the flow (the override takes every master item of
+// the page).
 UIDList FlowFramesOnPage(const UIDRef& page, const PMString& flowName) {
-  UIDList frames(page.GetDataBase());
   InterfacePtr<ISpread> spread(UIDRef(page.GetDataBase(), SpreadOfPage(page)), kSpreadIID);
-  if (!spread) return frames;
+  if (!spread) return UIDList(page.GetDataBase());
   UIDList items(page.GetDataBase());
   spread->GetItemsOnPage(spread->GetPageIndex(page.GetUID()), &items);
-  for (int32 i = 0; i < items.Length(); ++i) {
-    InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(items.GetRef(i)));
-    if (column && EqualWideStrings(WideString(GetItemTag(items.GetRef(i), PMString("FlowName", kFalse))),
-                                   WideString(flowName), kFalse))
-      frames.Append(items.At(i));
-  }
-  return frames;
+  const UIDList own = FramesOfFlow(items, flowName);
+  if (!own.IsEmpty() || FramesOfFlow(MasterItemsOfPage(page), flowName).IsEmpty()) return own;
+  InterfacePtr<IMasterItemUtils> masters(UtilsBoss::QueryUtils<IMasterItemUtils>());
+  InterfacePtr<ICommand> overrides(masters ? masters->CreateOverrideMasterItemsCmd(UIDList(page), 0, 14) : nullptr);
+  InterfacePtr<IOverrideMasterItemData> made(overrides, kOverrideMasterItemDataIID);
+  if (!overrides || !made || CmdUtils::ProcessCommand(overrides) != kSuccess) return own;
+  return FramesOfFlow(made->GetOverriddenItems(), flowName);
 }
 
 // Empties the frame's story but for its end-of-story character.

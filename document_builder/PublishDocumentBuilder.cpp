@@ -42,6 +42,21 @@ K2Vector<XMLReference> Children(const XMLReference& element) {
   return children;
 }
 
+class Transaction {
+ public:
+  explicit Transaction(IDataBase* db) : fDB(db) {
+    if (fDB) fDB->BeginTransaction();
+  }
+  ~Transaction() {
+    if (fDB) fDB->EndTransaction();
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  IDataBase* fDB;
+};
+
 UIDRef Workspace(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   return doc ? doc->GetDocWorkSpace() : UIDRef();
@@ -147,7 +162,7 @@ void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLRe
   if (!superPosition.present || !superSize.present || !subPosition.present || !subSize.present) return;
   InterfacePtr<ITextPreferences> prefs(Workspace(document), kTextPreferencesIID);
   if (!prefs) return;
-  DatabaseTransaction transaction(document.GetDataBase());
+  Transaction transaction(document.GetDataBase());
   prefs->SetSuperscriptPosition(WideStringToReal(superPosition.value));
   prefs->SetSuperscriptSize(WideStringToReal(superSize.value));
   prefs->SetSubscriptPosition(WideStringToReal(subPosition.value));
@@ -179,7 +194,7 @@ void PublishDocumentBuilder::SetTextVariableText(const UIDRef& document, const P
   if (variable == kInvalidUID) return;
   InterfacePtr<ITextVariableText> contents(document.GetDataBase(), variable, kTextVariableTextIID);
   if (!contents) return;
-  DatabaseTransaction transaction(document.GetDataBase());
+  Transaction transaction(document.GetDataBase());
   contents->SetText(text);
 }
 

@@ -25,6 +25,7 @@
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/Pages.h"
 #include "page_builder/TextFrameOptions.h"
+#include "plugin/StringHelpers.h"
 
 namespace {
 
@@ -483,6 +484,37 @@ TEST_F(PageFlowsTest, APageThatOffersFramesOfTheFlowTakesTheTextIntoThem) {
   EXPECT_EQ(Thread(head), (std::vector<UID>{head.GetUID(), offered[0].GetUID(), offered[1].GetUID()}));
   EXPECT_EQ(StoryText(head), PMString(std::string(50, 'x').c_str()));  // their old text is gone
   EXPECT_EQ(PageCount(doc), 2);
+}
+
+TEST_F(PageFlowsTest, FramesOfTheFlowMasterAreOverriddenAndTakeTheText) {
+  const std::string path = FileRootPath() + "/flowmaster.xml";
+  std::ofstream(path) << R"(<HostDocument version="1" pageWidth="600" pageHeight="800"><Layer uid="3" name="L"/>)"
+                         R"(<MasterSpread uid="4" prefix="A" name="Master"><Page uid="5"/><SpreadLayer uid="6" layer="3"/></MasterSpread>)"
+                         R"(<MasterSpread uid="7" prefix="B" name="Flow"><Page uid="8"/><SpreadLayer uid="9" layer="3"/></MasterSpread>)"
+                         R"(<Spread uid="10"><Page uid="11" master="4"/><SpreadLayer uid="12" layer="3"/></Spread></HostDocument>)";
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef doc = docs->OpenDocumentCopy(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(doc.IsValid());
+  // The flow master's page shows two frames of flow "a" (20 characters each) and one of another flow.
+  std::vector<UIDRef> masterFrames;
+  for (double top : {-300.0, -200.0, -100.0}) {
+    masterFrames.push_back(CreateTextFrameInBounds(UIDRef(doc.GetDataBase(), UID(9)), PMRect(-200, top, -140, top + 24), 1,
+                                                   kFalse, 12.0));
+    SetItemTag(masterFrames.back(), PMString(top < -150 ? "a" : "other"), PMString("FlowName"));
+  }
+  BuildAll(doc, {"<Pages><Flow FlowMasterPrefix='B' FlowMasterBase='Flow'>" + Frame("A", "FlowName='A'", 50) +
+                 "</Flow></Pages>"});
+  ASSERT_EQ(PageCount(doc), 2);
+  const auto named = Named(doc);
+  const std::vector<UID> thread = Thread(named.at("A"));
+  ASSERT_EQ(thread.size(), 3u);  // the frame and the two overridden master frames, no copies
+  EXPECT_EQ(ThreadPages(doc, named.at("A")), (std::vector<int32>{0, 1, 1}));
+  EXPECT_FALSE(TextFrameOverflows(named.at("A")));
+  for (size_t i = 1; i < thread.size(); ++i) {
+    EXPECT_EQ(Tag(UIDRef(doc.GetDataBase(), thread[i]), "FlowName"), PMString("a"));
+    EXPECT_NE(thread[i], masterFrames[0].GetUID());  // overrides on the page, not the master's own
+  }
+  docs->CloseDocument(doc);
 }
 
 TEST_F(PageFlowsTest, ALastFrameThatTakesNoTextEndsTheContinuation) {

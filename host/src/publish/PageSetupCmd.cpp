@@ -1,6 +1,5 @@
 // The page-setup command (1298): sets the document's page setup preferences and bleed and gives
 // every page, ordinary and master, the new page size.
-#include "../document/DocCommands.h"
 #include "../document/DocImpl.h"
 #include "../document/DocModel.h"
 #include "Command.h"
@@ -13,8 +12,6 @@
 
 namespace host {
 namespace {
-
-using doc::Fail;
 
 constexpr ImplementationID kPageSetupCmdDataImpl{64030};
 constexpr ImplementationID kPageSetupCmdImpl{64031};
@@ -61,8 +58,9 @@ class PageSetupCmd : public Command {
 
  protected:
   void Do() override {
-    IPageSetupCmdData* data = doc::DataOf<IPageSetupCmdData>(this, kPageSetupCmdDataIID);
-    if (!data) return Fail();
+    IPMUnknown* unknown = QueryInterface(kPageSetupCmdDataIID);
+    if (!unknown) return Fail();
+    InterfacePtr<IPageSetupCmdData> data(static_cast<IPageSetupCmdData*>(unknown));
     InterfacePtr<IDocument> document(data->GetDocument(), kDocumentIID);
     doc::Model* m = doc::ModelOf(data->GetDocument());
     if (!document || !m) return Fail();
@@ -91,6 +89,9 @@ class PageSetupCmd : public Command {
     doc::LayoutSpreads(*m);
     m->Touch();
   }
+
+ private:
+  static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
 };
 
 }  // namespace
