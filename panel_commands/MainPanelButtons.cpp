@@ -81,29 +81,11 @@ const KindRow* FindRow(const PMString& kind) {
 
 void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : kFalse, kMainPanelWidgetID); }
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 }  // namespace
 
 bool IsCopyEditingHost() {
   const uint16 high = WLocaleSetting::GetLocale().GetFeatureSetId() >> 8;
   return high == 0x02 || high == 0xFF;
-}
-
-void SetPanelWidgetText(const PMString& text, WidgetID widget, WidgetID panelWidget) {
-  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidget) : nullptr;
-  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
-  IControlView* view = widgets ? widgets->FindWidget(widget, 9999) : nullptr;
-  InterfacePtr<ITextControlData> textData(view, kTextControlDataIID);
-  if (!textData) return;
-  PMString shown = IsNullOrEmpty(text) ? PMString() : text;
-  shown.SetTranslatable(kFalse);
-  textData->SetString(shown, kTrue, kTrue);
 }
 
 void UpdateMainPanelButtons(const PMString& kind) {
@@ -113,10 +95,7 @@ void UpdateMainPanelButtons(const PMString& kind) {
 
   PMString owner;
   if (!selectedId.IsEmpty()) {
-    const PMString name = GetPanelServiceClient()->FetchOwnerOfItem(selectedId);
-    owner = Translated(kFolionetStringPrefix "kMTOwnedBy");
-    owner.Append(PMString(" "));
-    owner.Append(name.IsEmpty() ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : name);
+    owner = OwnedByLabel(GetPanelServiceClient()->FetchOwnerOfItem(selectedId), kTrue);
   }
   SetPanelWidgetText(owner, kOwnerLabel, kMainPanelWidgetID);
 

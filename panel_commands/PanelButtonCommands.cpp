@@ -4,6 +4,7 @@
 #include "IPanelMgr.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "document_sync/CheckOut.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ExtensionBrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"
@@ -79,6 +80,10 @@ bool RunWithFlag(const PMString&) {
   Command(kFlag);
   return true;
 }
+template <bool16 (*Command)()>
+bool RunChecked(const PMString&) {
+  return Command();
+}
 template <bool (*Command)()>
 bool RunPaste(const PMString&) {
   return Command();
@@ -102,8 +107,8 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", nullptr},
   {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", nullptr},
   {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", nullptr},
-  {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", nullptr},
-  {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", nullptr},
+  {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
+  {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
   {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
   {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", nullptr},

@@ -28,13 +28,6 @@ namespace {
 const PMString kServerIdKey(kServerIdTagKey);
 const PMString kFlowNameKey("FlowName");
 
-// The front document of the session's active context; null without one.
-IDocument* FrontDocument() {
-  ISession* session = GetExecutionContextSession();
-  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
-  return context ? context->GetContextDocument() : nullptr;
-}
-
 // The layout control data of the front view, with a reference; null without one.
 ILayoutControlData* QueryFrontLayoutControlData() {
   ISession* session = GetExecutionContextSession();
@@ -233,8 +226,14 @@ ServerIdList ListDocumentServerIds(IDocument* document) {
 
 // ---- Pages and the layout view -----------------------------------------------------------------
 
+IDocument* GetFrontDocument() {
+  ISession* session = GetExecutionContextSession();
+  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+  return context ? context->GetContextDocument() : nullptr;
+}
+
 UID FindPageItemByServerId(const PMString& serverId) {
-  IDocument* document = FrontDocument();
+  IDocument* document = GetFrontDocument();
   if (!document) return kInvalidUID;
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return kInvalidUID;
@@ -274,17 +273,17 @@ UID GetFrontLayoutPageUID() {
 // ---- Selection ---------------------------------------------------------------------------------
 
 void DeselectAll() {
-  if (FrontDocument()) DeselectEverything();
+  if (GetFrontDocument()) DeselectEverything();
 }
 
 void SelectPageItems(const UIDList& items, bool16 scroll) {
-  if (!FrontDocument()) return;
+  if (!GetFrontDocument()) return;
   DeselectEverything();
   SelectWithLayoutSuite(items, scroll ? ILayoutSelectionSuite::kScrollIntoView : ILayoutSelectionSuite::kDontScroll);
 }
 
 void SelectPageItemsByServerIds(const ServerIdList* ids, int16 scroll) {
-  IDocument* document = FrontDocument();
+  IDocument* document = GetFrontDocument();
   if (!document) return;
   DeselectEverything();
   if (!ids) return;

@@ -47,6 +47,8 @@ UIDList MatchPageItemsByServerIds(const UIDList& items, const ServerIdList& ids,
 ServerIdList ListDocumentServerIds(IDocument* document);
 
 // ---- Pages and the layout view -----------------------------------------------------------------
+// The document of the session's active context; null without one. No reference is added.
+IDocument* GetFrontDocument();
 // The first page of the front document whose "QuorvaneID" equals the id, shown in the front
 // layout view; kInvalidUID when none or without a front document. Finds pages, not frames.
 UID FindPageItemByServerId(const PMString& serverId);

@@ -6,7 +6,9 @@
 #include "IPanelMgr.h"
 #include "ISession.h"
 #include "IStringListControlData.h"
+#include "ITextControlData.h"
 #include "InterfacePtr.h"
+#include "plugin/FolionetID.h"
 #include "plugin/StringHelpers.h"
 
 namespace {
@@ -43,6 +45,28 @@ IControlView* FindPanelWidget(WidgetID widget, WidgetID panelWidget) {
   if (!panel) return nullptr;
   InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
   return widgets ? widgets->FindWidget(widget, kWidgetSearchDepth) : nullptr;
+}
+
+void SetPanelWidgetText(const PMString& text, WidgetID widget, WidgetID panelWidget) {
+  InterfacePtr<ITextControlData> textData(FindPanelWidget(widget, panelWidget), kTextControlDataIID);
+  if (!textData) return;
+  PMString shown = IsNullOrEmpty(text) ? PMString() : text;
+  shown.SetTranslatable(kFalse);
+  textData->SetString(shown, kTrue, kTrue);
+}
+
+PMString OwnedByLabel(const PMString& owner, bool16 nobodyWhenEmpty) {
+  PMString label(kFolionetStringPrefix "kMTOwnedBy");
+  label.Translate();
+  label.Append(PMString(" "));
+  if (owner.IsEmpty() && nobodyWhenEmpty) {
+    PMString nobody(kFolionetStringPrefix "kMTOwnedByUserNobody");
+    nobody.Translate();
+    label.Append(nobody);
+  } else {
+    label.Append(owner);
+  }
+  return label;
 }
 
 void EnablePanelWidget(WidgetID widget, bool16 enable, WidgetID panelWidget) {

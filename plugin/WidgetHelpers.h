@@ -17,6 +17,15 @@ IControlView* FindPanel(WidgetID panelWidget);
 // there is none.
 IControlView* FindPanelWidget(WidgetID widget, WidgetID panelWidget);
 
+// Sets the text of the panel's text widget (found to any depth), marked as not to be translated;
+// an empty or "null" text becomes "". Nothing happens when the panel, the widget or its text
+// interface is missing.
+void SetPanelWidgetText(const PMString& text, WidgetID widget, WidgetID panelWidget);
+// The owner label of the panels: the translated "kMTOwnedBy", one blank, then the owner; an empty
+// owner gives the translated "kMTOwnedByUserNobody" in its place when nobodyWhenEmpty is set, and
+// nothing after the blank otherwise.
+PMString OwnedByLabel(const PMString& owner, bool16 nobodyWhenEmpty);
+
 // Enable flag set: enabled with redraw and change notification; clear: disabled with redraw.
 void EnablePanelWidget(WidgetID widget, bool16 enable, WidgetID panelWidget);
 // The same on a widget of the given dialog panel; takes over the reference to the panel.

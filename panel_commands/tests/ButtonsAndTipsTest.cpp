@@ -48,7 +48,7 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
       {0x1497A0, "true", "false", "copy", ""},                 // a paste that fails keeps the clipboard
       {0x149703, "false", "false", "copy", "SaveSelectedItem"},  // main panel: both flags reset
       {0x14981E, "false", "false", "copy", ""},                // extension move first (built)
-      {0x149784, "false", "false", "copy", "CheckOutSelectedPageItem"},
+      {0x149784, "false", "false", "copy", ""},                // check-out (built)
   };
   SetOption("SelectedItemID", "item-7");
   for (const Case& c : cases) {

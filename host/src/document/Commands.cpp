@@ -774,7 +774,7 @@ void RegisterCommandImpls(Registrar& r) {
   hostData(kNewPageCmdBoss, static_cast<NewPageCmd*>(nullptr),
            {{kNewPageCmdDataIID, ImplementationID(kNewPageCmdDataImpl)},
             {kApplyMasterCmdDataIID, ImplementationID(kApplyMasterCmdDataImpl)}});
-  hostData(kDeletePageCmdBoss, static_cast<DeletePageCmd*>(nullptr), {});
+  hostData(kDeletePageCmdBoss, static_cast<DeletePageCmd*>(nullptr), {{kBoolDataIID, ImplementationID(kBoolDataImpl)}});
   hostData(kApplyMasterCmdBoss, static_cast<ApplyMasterCmd*>(nullptr),
            {{kApplyMasterCmdDataIID, ImplementationID(kApplyMasterCmdDataImpl)}});
   hostData(kShowPageCmdBoss, static_cast<ShowPageCmd*>(nullptr),

@@ -1,0 +1,65 @@
+#include "document_sync/CheckOut.h"
+
+#include "CAlert.h"
+#include "InterfacePtr.h"
+#include "document_sync/LinkedPages.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "plugin/WidgetHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+constexpr WidgetID kOwnerLabelWidgetID{0x149789};
+
+PMString SelectedItemId() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
+}
+
+void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
+  SetPanelWidgetText(OwnedByLabel(client->FetchOwnerOfItem(itemId), nobodyWhenEmpty), kOwnerLabelWidgetID,
+                     kMainPanelWidgetID);
+}
+
+bool16 HasFrontDocumentOrWarn() {
+  if (GetFrontDocument()) return kTrue;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
+  return kFalse;
+}
+
+}  // namespace
+
+bool16 CheckOutSelectedPageItem() {
+  if (!HasFrontDocumentOrWarn()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString itemId = SelectedItemId();
+  if (!client->CheckOutPageItem(itemId)) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
+    return kFalse;
+  }
+  ShowOwner(client, itemId, kFalse);
+  SetLinkedPageLockState(itemId, 0, 100.0);
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
+  return kTrue;
+}
+
+bool16 CheckInSelectedPageItem() {
+  if (!HasFrontDocumentOrWarn()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString itemId = SelectedItemId();
+  const bool16 accepted = client->CheckInPageItem(itemId);
+  if (accepted) {
+    ShowOwner(client, itemId, kTrue);
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
+  } else {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
+  }
+  // A refused check-in locks and dims the page all the same: the user does not hold the item.
+  SetLinkedPageLockState(itemId, 1, 40.0);
+  return accepted;
+}

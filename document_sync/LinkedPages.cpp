@@ -1,0 +1,109 @@
+#include "document_sync/LinkedPages.h"
+
+#include <functional>
+
+#include "CAlert.h"
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "plugin/FolionetID.h"
+#include "plugin/PageItemCollections.h"
+#include "panels/TreeQueries.h"
+
+namespace {
+
+// Calls visit with the id of every child of the item's node that has one, in tree order.
+void ForEachChildId(const PMString& itemId, WidgetID panel, WidgetID tree,
+                    const std::function<void(const PMString&)>& visit) {
+  const int32 count = GetNodeChildCount(itemId, panel, tree);
+  for (int32 i = 0; i < count; ++i) {
+    const PMString child = GetNthChildId(itemId, i, panel, tree);
+    if (!child.IsEmpty()) visit(child);
+  }
+}
+
+// Processes the host's delete-page command on the page, its flag cleared.
+void DeletePage(IDocument* document, UID page) {
+  InterfacePtr<ICommand> erase(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  if (!erase) return;
+  InterfacePtr<IBoolData> flag(erase, kBoolDataIID);
+  if (flag) flag->Set(kFalse);
+  erase->SetItemList(UIDList(UIDRef(::GetDataBase(document), page)));
+  CmdUtils::ProcessCommand(erase);
+}
+
+// Walks the subtree below the item depth first and clears every "P_Page" node's linked page. A
+// node already on the path is not entered again, so a tree that leads back to itself ends.
+void ClearPagesBelow(const PMString& itemId, WidgetID panel, WidgetID tree, std::vector<PMString>& path) {
+  path.push_back(itemId);
+  ForEachChildId(itemId, panel, tree, [&](const PMString& child) {
+    if (GetNodeItemType(child, panel, tree).IsEqual(PMString("P_Page"), kFalse)) {
+      ClearPageItemsOfPage(child);
+      return;
+    }
+    for (const PMString& passed : path)
+      if (passed.IsEqual(child, kTrue)) return;
+    ClearPagesBelow(child, panel, tree, path);
+  });
+  path.pop_back();
+}
+
+}  // namespace
+
+int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opacity) {
+  IDocument* document = GetFrontDocument();
+  if (!document) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
+    return 0;
+  }
+  const UID page = FindPageItemByServerId(itemId);
+  if (page == kInvalidUID) return 0;
+  const UIDList items = CollectPageItemsOnPageFlattened(page, ::GetUIDRef(document));
+  int16 result = 0;
+  for (int32 i = 0; i < items.Length(); ++i)
+    result = SetPageItemLocks(items.GetRef(i), static_cast<uint8>(lockFlag), 1, opacity);
+  return result;
+}
+
+void ClearPageItemsOfPage(const PMString& itemId) {
+  IDocument* document = GetFrontDocument();
+  if (!document) return;
+  const UID page = FindPageItemByServerId(itemId);
+  if (page == kInvalidUID) return;
+  const UIDList items = CollectPageItemsOnPageFlattened(page, ::GetUIDRef(document));
+  if (!items.IsEmpty()) DeletePageItems(items);
+}
+
+void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  std::vector<PMString> path;
+  ClearPagesBelow(itemId, panelWidgetId, treeWidgetId, path);
+}
+
+void DeletePageByUid(UID page) {
+  IDocument* document = GetFrontDocument();
+  if (document) DeletePage(document, page);
+}
+
+void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [](const PMString& child) {
+    const UID page = FindPageItemByServerId(child);
+    IDocument* document = GetFrontDocument();
+    if (page != kInvalidUID && document) DeletePage(document, page);
+  });
+}
+
+void DeleteLinkedPageItems(const PMString& itemId) {
+  IDocument* document = GetFrontDocument();
+  if (!document) return;
+  ServerIdList ids;
+  ids.push_back(itemId);
+  DeletePageItems(FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kTrue), ids));
+}
+
+void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [](const PMString& child) { DeleteLinkedPageItems(child); });
+}

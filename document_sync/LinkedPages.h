@@ -1,0 +1,34 @@
+// Linked pages and linked page items of the front document. A page is linked to a server item when
+// its "QuorvaneID" tag equals the item's id; the first such page in the document's page order is
+// the item's linked page. A page item is linked when its own "QuorvaneID" tag equals the id.
+//
+// The clear and delete operations do nothing and say nothing without a front document or without
+// a linked page. The child walks take the children of an item's node in a panel tree (named by the
+// panel's and the tree view's widget ids) and skip children whose id is empty.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMReal.h"
+#include "PMString.h"
+
+// Sets both lock flags and the opacity (percent) of every page item on the item's linked page,
+// groups replaced by their members, and the locks of each text frame's story. The answer is that of
+// the last item handled (true when it was a text frame whose story was reached); 0 when no item
+// was handled. Without a front document the warning "kOpenMasterFirstStringKey" is shown.
+int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opacity);
+
+// Deletes every page item on the item's linked page (groups by their members); the page stays.
+void ClearPageItemsOfPage(const PMString& itemId);
+// ClearPageItemsOfPage for every "P_Page" node below the item's node, depth first in tree order.
+void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Deletes that page of the front document.
+void DeletePageByUid(UID page);
+// Deletes the linked page of every child of the item's node.
+void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Deletes every page item of the front document (all layers, groups by their members) that is
+// linked to the id.
+void DeleteLinkedPageItems(const PMString& itemId);
+// DeleteLinkedPageItems for every child of the item's node.
+void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
