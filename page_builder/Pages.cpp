@@ -3,6 +3,7 @@
 // items; the frames of each flow are threaded and the items of each group grouped at the end.
 #include "page_builder/Pages.h"
 
+#include <iterator>
 #include <vector>
 
 #include "CmdUtils.h"
@@ -72,6 +73,27 @@ ClassID PageTransitionTypeByName(const WideString& name) {
 }
 int32 TransitionDirectionByName(const WideString& name) { return ValueByName(kTransitionDirections, name, 0); }
 int32 TransitionSpeedByName(const WideString& name) { return ValueByName(kTransitionSpeeds, name, 40); }
+
+namespace {
+
+// The name of the first entry of the value; the fallback when none has it.
+PMString NameByValue(const NamedValue* table, size_t count, int32 value, const char* fallback) {
+  for (size_t i = 0; i < count; ++i)
+    if (table[i].value == value) return PMString(table[i].name, kFalse);
+  return PMString(fallback, kFalse);
+}
+
+}  // namespace
+
+PMString GetTransitionName(ClassID type) {
+  return NameByValue(kTransitionTypes, std::size(kTransitionTypes), static_cast<int32>(type.Get()), "None");
+}
+PMString GetTransitionDirectionName(int32 direction) {
+  return NameByValue(kTransitionDirections, std::size(kTransitionDirections), direction, "");
+}
+PMString GetTransitionSpeedName(int32 speed) {
+  return NameByValue(kTransitionSpeeds, std::size(kTransitionSpeeds), speed, "Slow");
+}
 
 void PageContentBuilder::BuildPages(const UIDRef& document, const XMLReference& element) {
   ClearFlowTables();

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "IDTypes.h"
+#include "PMString.h"
 #include "WideString.h"
 
 struct NamedValue {
@@ -26,3 +27,10 @@ ClassID PageTransitionTypeByName(const WideString& name);
 int32 TransitionDirectionByName(const WideString& name);
 // "Slow" 60, "Medium" 40, "Fast" 20 (case ignored); any other text 40.
 int32 TransitionSpeedByName(const WideString& name);
+
+// The writer's side of the same tables: the name of a transition class ("None" for any class not
+// in the table, the invalid class included), of a direction ("" for any number not in the table, 0
+// included) and of a speed (20 "Fast", 40 "Medium", any other number "Slow").
+PMString GetTransitionName(ClassID type);
+PMString GetTransitionDirectionName(int32 direction);
+PMString GetTransitionSpeedName(int32 speed);
