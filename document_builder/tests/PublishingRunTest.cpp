@@ -14,6 +14,7 @@
 #include "IDocumentCommands.h"
 #include "ILayer.h"
 #include "IPageItem.h"
+#include "IPageSetupPrefs.h"
 #include "ISession.h"
 #include "ISpread.h"
 #include "IXMLElement.h"
@@ -197,6 +198,29 @@ TEST_F(PublishingRunTest, RequestSenderAndHostProductDecideWhetherDocumentsClose
     Run(WritePublish(c.project, "<Book><Documents><Document DocFilename=\"" + target + "\"></Document></Documents></Book>"));
     EXPECT_EQ(!OpenDocumentOf(Path(target)).GetDataBase(), c.closed) << c.project << " " << c.featureSet;
     EXPECT_TRUE(FileUtils::DoesFileExist(IDFile(PMString(Path(target)))));
+  }
+}
+
+TEST_F(PublishingRunTest, ProjectUnitsDecideHowPageSizesAreRead) {
+  struct Case {
+    const char* project;
+    double width;
+  };
+  const double mm = 72.0 / 25.4;
+  const std::vector<Case> cases = {{R"( Units="MM" RequestSender="1")", 210 * mm},
+                                   {R"( Units="mm" RequestSender="1")", 210 * mm},
+                                   {R"( Units="pt" RequestSender="1")", 210},
+                                   {R"( RequestSender="1")", 210},
+                                   {R"( RequestSender="1"><Other Units="mm")", 210}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string target = "u" + std::to_string(++n) + ".indd";
+    Run(WritePublish(c.project, "<Book><Documents><Document DocFilename=\"" + target +
+                                    "\" PageWidth=\"210\"></Document></Documents></Book>"));
+    InterfacePtr<IDocument> doc(OpenDocumentOf(Path(target)), kDocumentIID);
+    ASSERT_TRUE(doc) << c.project;
+    InterfacePtr<IPageSetupPrefs> setup(doc->GetDocWorkSpace(), kPageSetupPrefsIID);
+    EXPECT_NEAR(setup->GetPageSizePref().Width(), c.width, 1e-9) << c.project;
   }
 }
 
