@@ -1,0 +1,55 @@
+// The progress bar: its journal entries and the scripted user's cancel.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TaskProgressBar.h"
+#include "host/Failures.h"
+#include "host/Journal.h"
+#include "host/ScriptedUser.h"
+
+namespace {
+
+int32& OpenBars() {
+  static int32 open = 0;
+  return open;
+}
+
+void Journal(const std::string& what, const PMString& text, std::vector<std::string> details) {
+  host::JournalEntry entry;
+  entry.kind = host::JournalKind::kDialog;
+  entry.what = what;
+  entry.text = text.GetUTF8String();
+  entry.details = std::move(details);
+  host::GetJournal().Add(entry);
+}
+
+}  // namespace
+
+TaskProgressBar::TaskProgressBar(const PMString& title, int32 taskCount)
+    : fTitle(title), fTaskCount(taskCount < 0 ? 0 : taskCount), fLevel(OpenBars()++) {
+  Journal("progress", fTitle, {"tasks " + std::to_string(fTaskCount), "level " + std::to_string(fLevel)});
+  const std::optional<std::string> answer = host::TakeAnswer("progress", "cancel of \"" + fTitle.GetUTF8String() + "\"");
+  if (!answer || *answer == "never") return;
+  char* end = nullptr;
+  const long value = std::strtol(answer->c_str(), &end, 10);
+  if (!answer->empty() && end && *end == '\0' && value >= 0 && value <= 1000000) {
+    fCancelAfter = static_cast<int32>(value);
+    fCancelled = fCancelAfter == 0 ? kTrue : kFalse;
+    return;
+  }
+  host::ReportFailure("progress answer is neither \"never\" nor a task count: \"" + *answer + "\"");
+}
+
+TaskProgressBar::~TaskProgressBar() {
+  --OpenBars();
+  Journal("progress end", fTitle,
+          {"done " + std::to_string(fTasksDone), fCancelled ? std::string("cancelled") : std::string("completed")});
+}
+
+void TaskProgressBar::DoTask(const PMString& text) {
+  ++fTasksDone;
+  Journal("progress task", text, {std::to_string(fTasksDone) + "/" + std::to_string(fTaskCount)});
+  if (fCancelAfter >= 0 && fTasksDone >= fCancelAfter) fCancelled = kTrue;
+}
