@@ -36,22 +36,6 @@ void DeletePage(IDocument* document, UID page) {
   CmdUtils::ProcessCommand(erase);
 }
 
-// Walks the subtree below the item depth first and clears every "P_Page" node's linked page. A
-// node already on the path is not entered again, so a tree that leads back to itself ends.
-void ClearPagesBelow(const PMString& itemId, WidgetID panel, WidgetID tree, std::vector<PMString>& path) {
-  path.push_back(itemId);
-  ForEachChildId(itemId, panel, tree, [&](const PMString& child) {
-    if (GetNodeItemType(child, panel, tree).IsEqual(PMString("P_Page"), kFalse)) {
-      ClearPageItemsOfPage(child);
-      return;
-    }
-    for (const PMString& passed : path)
-      if (passed.IsEqual(child, kTrue)) return;
-    ClearPagesBelow(child, panel, tree, path);
-  });
-  path.pop_back();
-}
-
 }  // namespace
 
 int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opacity) {
@@ -79,8 +63,12 @@ void ClearPageItemsOfPage(const PMString& itemId) {
 }
 
 void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  std::vector<PMString> path;
-  ClearPagesBelow(itemId, panelWidgetId, treeWidgetId, path);
+  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [&](const PMString& child) {
+    if (GetNodeItemType(child, panelWidgetId, treeWidgetId).IsEqual(PMString("P_Page"), kFalse))
+      ClearPageItemsOfPage(child);
+    else
+      ClearPagesUnderItem(child, panelWidgetId, treeWidgetId);
+  });
 }
 
 void DeletePageByUid(UID page) {
