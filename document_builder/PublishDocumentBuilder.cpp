@@ -14,6 +14,7 @@
 #include "document_builder/DocumentOperations.h"
 #include "document_builder/LayerReader.h"
 #include "document_builder/StylesReader.h"
+#include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/ElementAttribute.h"
@@ -112,6 +113,8 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   for (const XMLReference& child : children) {
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
     pages.BuildPages(document, child);
+    if (log)
+      for (const PMString& error : pages.PublishErrors()) log->AddError(PMString("Publish", kFalse), error);
   }
   for (const XMLReference& child : children) ReadVariables(document, child);
   ReadLayerElement(document, element, swfFlag);

@@ -10,12 +10,16 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class PublishLog;
+
 class PublishDocumentBuilder {
  public:
   // Lengths of the publish XML are millimetres when unitsMm is set; page-content builders made here
   // place high-resolution images when useHighRes is set and look for missing files in the folder.
-  PublishDocumentBuilder(int16 unitsMm, int16 useHighRes, PMString publishFolder)
-      : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)) {}
+  // What those builders refuse (a script or image path outside the allowed folders) becomes an
+  // error entry of the log, when there is one.
+  PublishDocumentBuilder(int16 unitsMm, int16 useHighRes, PMString publishFolder, PublishLog* log = nullptr)
+      : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)), log(log) {}
 
   // Builds the document from the element: a Document element sets the document up and runs the
   // reading passes over its children in order; any other element builds each child, then reads its
@@ -68,4 +72,5 @@ class PublishDocumentBuilder {
   const int16 unitsMm;
   const int16 useHighRes;
   const PMString publishFolder;
+  PublishLog* const log;
 };

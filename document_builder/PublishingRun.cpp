@@ -286,7 +286,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (type.IsEmpty()) type = Plain("Dynamic");
       bool isListed = false;
       if (type.IsEqual(Plain("Dynamic"), kFalse)) {
-        PublishDocumentBuilder builder(unitsMm, highRes, folder);
+        PublishDocumentBuilder builder(unitsMm, highRes, folder, fLog);
         builder.BuildDocument(document, root, swfFlag);
         if (doc->IsModified() && handler && handler->CanSave(document)) handler->Save(document);
         isListed = true;

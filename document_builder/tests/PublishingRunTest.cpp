@@ -392,4 +392,31 @@ TEST_F(PublishingRunTest, DocumentScriptsRunFromThePublishFolderOnly) {
   EXPECT_NE(U8(log.Errors()[0]).find("/etc/fix.jsx"), std::string::npos);
 }
 
+TEST_F(PublishingRunTest, RefusedItemScriptsAndImagesReachThePublishLog) {
+  // Registered so that a run of the refused script would show; it lies outside every allowed folder.
+  bool outsideRan = false;
+  host::RegisterScript("/etc/a&b.jsx", [&](const RunScriptParams&) {
+    outsideRan = true;
+    return kSuccess;
+  });
+  PublishLog log;
+  const std::string path = WritePublish(
+      R"( RequestSender="1")",
+      R"(<Book><Documents><Document DocFilename="items.indd"><Pages><Page Number="1">)"
+      R"(<Rectangle Z-Index="0" X="10" Y="10" Width="20" Height="20" RunScript="/etc/a&amp;b.jsx"/>)"
+      R"(<ImageFrame Z-Index="1" X="40" Y="10" Width="20" Height="20"><Image LowResSrc="../elsewhere/only.png"/></ImageFrame>)"
+      R"(</Page></Pages></Document></Documents></Book>)");
+  EXPECT_EQ(U8(Run(path, &log)), Path("items.indd") + ";");
+  EXPECT_FALSE(outsideRan);
+  // The written log holds both refusals in the order the items were built, the texts escaped.
+  EXPECT_EQ(U8(log.WriteErrorsXml()),
+            "<meldingen>\n"
+            "    <melding niveau=\"2\" functie=\"Publish\">RunScript: Script outside the publish and project folders "
+            "not run: /etc/a&amp;b.jsx</melding>\n"
+            "    <melding niveau=\"2\" functie=\"Publish\">LowResSrc: Image outside the publish and project folders "
+            "not placed: ../elsewhere/only.png</melding>\n"
+            "</meldingen>\n");
+  EXPECT_EQ(log.ErrorCount(), 2);
+}
+
 }  // namespace
