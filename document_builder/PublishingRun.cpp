@@ -187,10 +187,15 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     if (bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
     const PMString pdfName = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
     const PMString swfName = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
+    const bool bookPdfOn = bookOn && !snapshotMode && IsTrue(ReadPublishAttribute(text, "ExportPDF", bookStart));
+    const PMString bookPdfPath =
+        !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
     if (snapshotMode) {
       Trace(Plain("Creating snapshot, no book file needed"));
       bookOn = false;
     }
+    const PMString printBook = ReadPublishAttribute(text, "PrintBook", bookStart);
+    const PMString printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
     const PMString useHighRes = ReadPublishAttribute(text, "UseHighRes", bookStart);
     const int16 highRes = !useHighRes.IsEmpty() && IsTrue(useHighRes) ? 1 : 0;
 
@@ -328,18 +333,29 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       Trace(Plain("Creating snapshot"));
     else
       Trace(Plain("no snapshot needed"));
-    for (const UIDRef& document : listed) {
+    int32 missingFonts = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const UIDRef& document = listed[i];
+      const int32 missing = ReportMissingFonts(document);
+      if (missing >= 0) missingFonts += missing;
       InterfacePtr<IDocument> doc(document, kDocumentIID);
       if (!doc) continue;
       if (doc->IsModified()) {
         Trace(Plain("trying to save document"));
         if (handler && handler->CanSave(document)) handler->Save(document);
       }
+      if (!snapshotMode && !bookOn) {
+        const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
+        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) results.push_back(exports.pdf);
+      }
       if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
     }
     if (bookOn) {
       Trace(Plain("saving book"));
       SaveBook(book);
+      Trace(Plain("exporting book to PDF"));
+      if (bookPdfOn && ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath)) results.push_back(bookPdfPath);
+      if (printBook.IsEqual(Plain("TRUE"), kFalse)) PrintBook(book, printPreset);
       CloseBook(book);
     }
     bookStart = FindStartTag(text, "Book", bookEnd);

@@ -52,6 +52,22 @@ class PublishingRun {
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
   const std::vector<PlannedExports>& Exports() const { return fExports; }
 
+  // The output steps (Exports.cpp). bookTag is the Book start tag, the only place their settings
+  // are read from.
+  // 1 when the document was written to pdfPath by the first export provider able to write PDF
+  // (ExportPDF "True"; the style named PDFExportSetting, else the first, made current).
+  int16 ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
+                            const PMString& pdfPath);
+  // 1 when the whole book was exported to pdfPath.
+  int16 ExportBookToPdf(const UIDRef& book, const PMString& bookTag, int32 missingFonts, const PMString& pdfPath);
+  int16 ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName);
+  // Prints the book, with the print style of that name (the first when none has it) when a name
+  // is given, else with its current settings.
+  void PrintBook(const UIDRef& book, const PMString& presetName);
+  // The number of the document's missing fonts; -1 for a null reference or a document without
+  // its font usage.
+  int32 ReportMissingFonts(const UIDRef& document);
+
  private:
   void Trace(const PMString& message, const char* tag = "Publish");
   void Error(const char* message);

@@ -11,6 +11,7 @@ packages=(
   libboost-dev libboost-regex-dev
   libpugixml-dev
   libpng-dev libjpeg-dev
+  libcairo2-dev fonts-dejavu-core poppler-utils
   python3
   clang libclang-rt-14-dev
 )

@@ -593,4 +593,23 @@ constexpr ImplementationID kPNGPixelReaderImpl{63010};
 constexpr ImplementationID kJPEGReadFormatImpl{63011};
 constexpr ImplementationID kJPEGPixelReaderImpl{63012};
 
+// ==== Exports (host/src/export): PDF export, print styles and jobs, fonts in use ==============
+constexpr PMIID kPDFExportStyleListMgrIID{9491};  // IPDFExptStyleListMgr, on the session's workspace
+constexpr PMIID kPDFExportPrefsIID{9479};         // IPDFExportPrefs: a style's settings, the command's data
+constexpr PMIID kExportProviderIID{90903};        // IExportProvider, on an export provider
+constexpr PMIID kBookOutputDataIID{65554};        // IBookOutputData of the book export and print commands
+constexpr PMIID kBookPrintPresetDataIID{65555};   // IBookPrintPresetData
+constexpr PMIID kPrStStyleListMgrIID{48385};      // IPrStStyleListMgr, on the session's workspace
+constexpr PMIID kPrintDataIID{2581};              // IPrintData of a print style
+constexpr PMIID kUsedFontListIID{15874};          // IUsedFontList, on a document
+constexpr PMIID kDocFontListIID{44804};           // IDocFontList, on a document
+constexpr ServiceID kExportProviderService{90883};  // the export providers of the service registry
+constexpr ClassID kSetPDFExportPrefsCmdBoss{9479};  // makes a style's PDF settings current
+constexpr ClassID kBookExportCmdBoss{65563};        // exports a book to one PDF file
+constexpr ClassID kBookPrintCmdBoss{65562};         // prints a book (a print job, no device)
+constexpr ClassID kBookPrintPresetCmdBoss{65564};   // gives a book the print settings of a style
+constexpr ClassID kPDFExportProviderBoss{40600};    // the PDF export provider (cairo)
+constexpr ClassID kPDFExportStyleBoss{40601};       // a PDF export style's settings
+constexpr ClassID kPrintStyleBoss{40602};           // a print style's print data
+
 #pragma GCC visibility pop

@@ -19,6 +19,7 @@ void RegisterCommandImplementations(ObjectModel& model);
 void RegisterSignalImplementations(ObjectModel& model);
 void RegisterDocumentModelImplementations(ObjectModel& model);  // host/src/document
 void RegisterPublishingImplementations(ObjectModel& model);     // host/src/publish
+void RegisterExportImplementations(ObjectModel& model);         // host/src/export
 void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
 void RegisterScriptImplementations(ObjectModel& model);         // host/src/scripting
 void EndUserInterface();  // host/src/ui: dialogs, panels, views
@@ -116,6 +117,7 @@ void StartSession() {
   RegisterMenuImplementations(model);
   RegisterDocumentModelImplementations(model);
   RegisterPublishingImplementations(model);
+  RegisterExportImplementations(model);
   RegisterUserInterfaceImplementations(model);
   ui::RegisterViewingImplementations(model);
   ui::RegisterDrawingImplementations(model);

@@ -1,0 +1,380 @@
+// PDF export styles and the PDF export provider, the book export and print commands with their
+// print styles and jobs, and the fonts a document uses. Pages are drawn by Renderer.cpp.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CPMUnknown.h"
+#include "CServiceProvider.h"
+#include "Command.h"
+#include "ErrorUtils.h"
+#include "HostIds.h"
+#include "IBook.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IExport.h"
+#include "ISession.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "host/Exports.h"
+#include "host/ObjectModel.h"
+#include "host/Session.h"
+#include "Renderer.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kPDFStyleListImpl{66000};
+constexpr ImplementationID kPDFExportPrefsImpl{66001};
+constexpr ImplementationID kSetPDFExportPrefsCmdImpl{66002};
+constexpr ImplementationID kPDFExportProviderImpl{66003};
+constexpr ImplementationID kPDFServiceProviderImpl{66004};
+constexpr ImplementationID kBookOutputDataImpl{66005};
+constexpr ImplementationID kBookExportCmdImpl{66006};
+constexpr ImplementationID kBookPrintCmdImpl{66007};
+constexpr ImplementationID kPrintStyleListImpl{66008};
+constexpr ImplementationID kPrintDataImpl{66009};
+constexpr ImplementationID kBookPrintPresetDataImpl{66010};
+constexpr ImplementationID kBookPrintPresetCmdImpl{66011};
+constexpr ImplementationID kUsedFontListImpl{66012};
+constexpr ImplementationID kDocFontListImpl{66013};
+
+struct ExportState {
+  std::vector<std::string> pdfStyles{"[High Quality Print]", "[Press Quality]", "[Smallest File Size]"};
+  std::string currentPdfStyle;
+  std::vector<std::string> printStyles{"[Default]"};
+  std::map<std::string, std::string> bookPrintStyles;  // book file to the style it was given
+  std::vector<PrintJob> jobs;
+  std::map<const IDataBase*, std::vector<DocumentFont>> fonts;
+};
+ExportState& State() {
+  static ExportState state;
+  return state;
+}
+
+void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+template <class I>
+I* DataOf(const IPMUnknown* object, PMIID iid) {
+  IPMUnknown* data = object->QueryInterface(iid);
+  if (data) data->Release();  // the object keeps its data
+  return static_cast<I*>(data);
+}
+
+PMString Plain(const std::string& text) { return PMString(text.c_str(), kFalse); }
+
+int32 IndexOf(const std::vector<std::string>& names, const PMString& name) {
+  const auto it = std::find(names.begin(), names.end(), name.GetUTF8String());
+  return it == names.end() ? -1 : static_cast<int32>(it - names.begin());
+}
+
+// ---- PDF export styles ----
+
+class PDFExportPrefsImpl : public CPMUnknown<IPDFExportPrefs> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  PMString GetStyleName() const override { return Plain(fName); }
+  void CopyPrefs(const IPDFExportPrefs* other) override { fName = other ? other->GetStyleName().GetUTF8String() : ""; }
+  std::string fName;
+};
+
+class PDFStyleListImpl : public CPMUnknown<IPDFExptStyleListMgr> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetNumStyles() const override { return static_cast<int32>(State().pdfStyles.size()); }
+  int32 GetStyleIndexByName(const PMString& name) const override { return IndexOf(State().pdfStyles, name); }
+  PMString GetNthStyleName(int32 index) const override {
+    return index < 0 || index >= GetNumStyles() ? PMString() : Plain(State().pdfStyles[static_cast<size_t>(index)]);
+  }
+  IPMUnknown* QueryNthStylePrefs(int32 index) const override {
+    ObjectModel* model = CurrentObjectModel();
+    if (!model || index < 0 || index >= GetNumStyles()) return nullptr;
+    auto* prefs = static_cast<PDFExportPrefsImpl*>(model->CreateObject(kPDFExportStyleBoss, kPDFExportPrefsIID));
+    if (prefs) prefs->fName = State().pdfStyles[static_cast<size_t>(index)];
+    return prefs;
+  }
+};
+
+// Command 9479: its data's settings become the current PDF export settings.
+class SetPDFExportPrefsCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    const auto* prefs = DataOf<IPDFExportPrefs>(this, kPDFExportPrefsIID);
+    if (!prefs || IndexOf(State().pdfStyles, prefs->GetStyleName()) < 0) return Fail();
+    State().currentPdfStyle = prefs->GetStyleName().GetUTF8String();
+  }
+  PMString* CreateName() override { return new PMString("Set PDF Export Preferences", kFalse); }
+};
+
+// What the PDF of documents says of itself: the sources as its title, the preset as its subject.
+bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models,
+                 const std::vector<std::string>& sources) {
+  std::vector<exporting::PageRef> pages;
+  for (const doc::Model* m : models)
+    for (UID page : doc::AllPages(*m)) pages.push_back({m, page});
+  std::string title;
+  for (const std::string& source : sources) title += (title.empty() ? "" : "; ") + source;
+  std::string error;
+  return exporting::WritePdf(path, pages, title, "PDF export preset " + State().currentPdfStyle, &error);
+}
+
+std::string SourceName(IDocument* document) {
+  const IDFile file = document->GetDocFile();
+  return file.IsEmpty() ? document->GetName().GetUTF8String() : file.GetSysPath();
+}
+
+class PDFServiceProvider : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kExportProviderService; }
+};
+
+class PDFExportProviderImpl : public CPMUnknown<IExportProvider> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  bool16 CanExportThisFormat(IDocument* document, const PMString& formatName) override {
+    return document && doc::ModelOf(::GetUIDRef(document)) && formatName.GetUTF8String() == "Adobe PDF" ? kTrue : kFalse;
+  }
+  ErrorCode ExportToFile(const IDFile& file, IDocument* document, const PMString& formatName, int32) override {
+    if (!CanExportThisFormat(document, formatName) || file.IsEmpty()) return kFailure;
+    const doc::Model* m = doc::ModelOf(::GetUIDRef(document));
+    return ExportPages(file.GetSysPath(), {m}, {SourceName(document)}) ? kSuccess : kFailure;
+  }
+};
+
+// ---- Book export and print ----
+
+class BookOutputDataImpl : public CPMUnknown<IBookOutputData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void SetBookFile(const IDFile& bookFile) override { fBook = bookFile; }
+  IDFile GetBookFile() const override { return fBook; }
+  void SetDocuments(const K2Vector<IDFile>& documents, int32) override { fDocuments = documents; }
+  K2Vector<IDFile> GetDocuments() const override { return fDocuments; }
+  void SetOutputFile(const IDFile& file, int32) override { fOutput = file; }
+  IDFile GetOutputFile() const override { return fOutput; }
+  void SetOutputUIID(int32) override {}
+  void SetRemainingSetting(int32) override {}
+
+ private:
+  IDFile fBook;
+  K2Vector<IDFile> fDocuments;
+  IDFile fOutput;
+};
+
+// The documents of the book named by the data (the listed ones, or all), each open: those the
+// book opened for this are closed again when the list goes.
+class BookDocuments {
+ public:
+  explicit BookDocuments(const IBookOutputData* data) {
+    InterfacePtr<IBookList> books(GetExecutionContextSession(), kBookListIID);
+    const UIDRef book = books && data ? books->FindBook(data->GetBookFile()) : UIDRef();
+    InterfacePtr<IBookContentMgr> content(book, kBookContentMgrIID);
+    if (!content) return;
+    fFound = true;
+    K2Vector<IDFile> files = data->GetDocuments();
+    if (files.empty())
+      for (int32 i = 0; i < content->GetContentCount(); ++i) files.push_back(content->GetNthContentFile(i));
+    InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> open(application ? application->QueryDocumentList() : nullptr);
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    for (const IDFile& file : files) {
+      IDocument* document = open ? open->FindDoc(file) : nullptr;
+      UIDRef ref = document ? ::GetUIDRef(document) : UIDRef();
+      if (!document && utils) {
+        ref = utils->OpenDocument(file);
+        if (ref.GetDataBase()) fOpened.push_back(ref);
+      }
+      const doc::Model* m = doc::ModelOf(ref);
+      if (!m) continue;
+      models.push_back(m);
+      sources.push_back(file.GetSysPath());
+    }
+  }
+  ~BookDocuments() {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    for (const UIDRef& ref : fOpened)
+      if (utils) utils->CloseDocument(ref);
+  }
+  BookDocuments(const BookDocuments&) = delete;
+  BookDocuments& operator=(const BookDocuments&) = delete;
+  bool Found() const { return fFound; }
+
+  std::vector<const doc::Model*> models;
+  std::vector<std::string> sources;
+
+ private:
+  bool fFound = false;
+  std::vector<UIDRef> fOpened;
+};
+
+// Command 65563: the book's documents, in book order, into one PDF file.
+class BookExportCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    const auto* data = DataOf<IBookOutputData>(this, kBookOutputDataIID);
+    if (!data || data->GetOutputFile().IsEmpty()) return Fail();
+    BookDocuments documents(data);
+    if (!documents.Found() || !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, documents.sources))
+      return Fail();
+  }
+  PMString* CreateName() override { return new PMString("Export Book", kFalse); }
+};
+
+// Command 65562: a print job of the book with the print style it was given (none: its current
+// settings). No device: the job is recorded.
+class BookPrintCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    const auto* data = DataOf<IBookOutputData>(this, kBookOutputDataIID);
+    BookDocuments documents(data);
+    if (!documents.Found()) return Fail();
+    PrintJob job;
+    job.book = data->GetBookFile().GetSysPath();
+    const auto style = State().bookPrintStyles.find(job.book);
+    if (style != State().bookPrintStyles.end()) job.style = style->second;
+    job.documents = documents.sources;
+    for (const doc::Model* m : documents.models) job.pages += static_cast<int32>(doc::AllPages(*m).size());
+    State().jobs.push_back(job);
+  }
+  PMString* CreateName() override { return new PMString("Print Book", kFalse); }
+};
+
+class PrintDataImpl : public CPMUnknown<IPrintData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  PMString GetStyleName() const override { return Plain(fName); }
+  std::string fName;
+};
+
+class PrintStyleListImpl : public CPMUnknown<IPrStStyleListMgr> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetNumStyles() const override { return static_cast<int32>(State().printStyles.size()); }
+  int32 GetStyleIndexByName(const PMString& name) const override { return IndexOf(State().printStyles, name); }
+  IPMUnknown* QueryNthStylePrintData(int32 index) const override {
+    ObjectModel* model = CurrentObjectModel();
+    if (!model || index < 0 || index >= GetNumStyles()) return nullptr;
+    auto* data = static_cast<PrintDataImpl*>(model->CreateObject(kPrintStyleBoss, kPrintDataIID));
+    if (data) data->fName = State().printStyles[static_cast<size_t>(index)];
+    return data;
+  }
+};
+
+class BookPrintPresetDataImpl : public CPMUnknown<IBookPrintPresetData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(const IDFile& bookFile, const IPrintData* printData) override {
+    fBook = bookFile;
+    fStyle = printData ? printData->GetStyleName() : PMString();
+  }
+  IDFile GetBookFile() const override { return fBook; }
+  PMString GetStyleName() const override { return fStyle; }
+
+ private:
+  IDFile fBook;
+  PMString fStyle;
+};
+
+// Command 65564: the book prints with the style's settings from now on.
+class BookPrintPresetCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    const auto* data = DataOf<IBookPrintPresetData>(this, kBookPrintPresetDataIID);
+    InterfacePtr<IBookList> books(GetExecutionContextSession(), kBookListIID);
+    if (!data || !books || !books->FindBook(data->GetBookFile()).GetDataBase() ||
+        IndexOf(State().printStyles, data->GetStyleName()) < 0)
+      return Fail();
+    State().bookPrintStyles[data->GetBookFile().GetSysPath()] = data->GetStyleName().GetUTF8String();
+  }
+  PMString* CreateName() override { return new PMString("Set Book Print Preset", kFalse); }
+};
+
+// ---- Fonts in use ----
+
+const std::vector<DocumentFont>& FontsOf(const IPMUnknown* object) {
+  static const std::vector<DocumentFont> none;
+  const auto it = State().fonts.find(::GetUIDRef(object).GetDataBase());
+  return it == State().fonts.end() ? none : it->second;
+}
+
+class UsedFontListImpl : public CPMUnknown<IUsedFontList> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetMissingFontCount(int32) const override {
+    const auto& fonts = FontsOf(this);
+    return static_cast<int32>(std::count_if(fonts.begin(), fonts.end(), [](const DocumentFont& f) { return f.missing; }));
+  }
+};
+
+class DocFontListImpl : public CPMUnknown<IDocFontList> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  int32 GetFontCount() const override { return static_cast<int32>(FontsOf(this).size()); }
+  PMString GetNthFontName(int32 index) const override { return In(index) ? Plain(At(index).name) : PMString(); }
+  PMString GetNthFontFace(int32 index) const override { return In(index) ? Plain(At(index).face) : PMString(); }
+  bool16 IsNthFontMissing(int32 index) const override { return In(index) && At(index).missing ? kTrue : kFalse; }
+
+ private:
+  bool In(int32 index) const { return index >= 0 && index < GetFontCount(); }
+  const DocumentFont& At(int32 index) const { return FontsOf(this)[static_cast<size_t>(index)]; }
+};
+
+}  // namespace
+
+void SetPDFExportStyles(const std::vector<std::string>& names) { State().pdfStyles = names; }
+std::string CurrentPDFExportStyle() { return State().currentPdfStyle; }
+void SetPrintStyles(const std::vector<std::string>& names) { State().printStyles = names; }
+const std::vector<PrintJob>& PrintJobs() { return State().jobs; }
+void SetDocumentFonts(const UIDRef& document, const std::vector<DocumentFont>& fonts) {
+  State().fonts[document.GetDataBase()] = fonts;
+}
+
+void RegisterExportImplementations(ObjectModel& model) {
+  State() = ExportState();
+  RegisterHostImpl<PDFStyleListImpl>(model, kPDFStyleListImpl);
+  RegisterHostImpl<PDFExportPrefsImpl>(model, kPDFExportPrefsImpl);
+  RegisterHostImpl<SetPDFExportPrefsCmd>(model, kSetPDFExportPrefsCmdImpl);
+  RegisterHostImpl<PDFExportProviderImpl>(model, kPDFExportProviderImpl);
+  RegisterHostImpl<PDFServiceProvider>(model, kPDFServiceProviderImpl);
+  RegisterHostImpl<BookOutputDataImpl>(model, kBookOutputDataImpl);
+  RegisterHostImpl<BookExportCmd>(model, kBookExportCmdImpl);
+  RegisterHostImpl<BookPrintCmd>(model, kBookPrintCmdImpl);
+  RegisterHostImpl<PrintStyleListImpl>(model, kPrintStyleListImpl);
+  RegisterHostImpl<PrintDataImpl>(model, kPrintDataImpl);
+  RegisterHostImpl<BookPrintPresetDataImpl>(model, kBookPrintPresetDataImpl);
+  RegisterHostImpl<BookPrintPresetCmd>(model, kBookPrintPresetCmdImpl);
+  RegisterHostImpl<UsedFontListImpl>(model, kUsedFontListImpl);
+  RegisterHostImpl<DocFontListImpl>(model, kDocFontListImpl);
+
+  model.DefineClass({kPDFExportStyleBoss, kInvalidClass, {{kPDFExportPrefsIID, kPDFExportPrefsImpl}}});
+  model.DefineClass({kSetPDFExportPrefsCmdBoss, kInvalidClass,
+                     {{kCommandIID, kSetPDFExportPrefsCmdImpl}, {kPDFExportPrefsIID, kPDFExportPrefsImpl}}});
+  model.DefineClass({kPDFExportProviderBoss, kInvalidClass,
+                     {{kServiceProviderIID, kPDFServiceProviderImpl}, {kExportProviderIID, kPDFExportProviderImpl}}});
+  model.DefineClass({kBookExportCmdBoss, kInvalidClass,
+                     {{kCommandIID, kBookExportCmdImpl}, {kBookOutputDataIID, kBookOutputDataImpl}}});
+  model.DefineClass({kBookPrintCmdBoss, kInvalidClass,
+                     {{kCommandIID, kBookPrintCmdImpl}, {kBookOutputDataIID, kBookOutputDataImpl}}});
+  model.DefineClass({kPrintStyleBoss, kInvalidClass, {{kPrintDataIID, kPrintDataImpl}}});
+  model.DefineClass({kBookPrintPresetCmdBoss, kInvalidClass,
+                     {{kCommandIID, kBookPrintPresetCmdImpl}, {kBookPrintPresetDataIID, kBookPrintPresetDataImpl}}});
+  model.AddInterfaces(kWorkspaceBoss,
+                      {{kPDFExportStyleListMgrIID, kPDFStyleListImpl}, {kPrStStyleListMgrIID, kPrintStyleListImpl}});
+  model.AddInterfaces(kDocBoss, {{kUsedFontListIID, kUsedFontListImpl}, {kDocFontListIID, kDocFontListImpl}});
+}
+
+}  // namespace host

@@ -1,0 +1,337 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <cairo-pdf.h>
+#include <jpeglib.h>
+
+#include "PMString.h"
+#include "host/Images.h"
+#include "host/Journal.h"
+
+namespace host::exporting {
+namespace {
+
+using doc::FrameKind;
+using doc::Model;
+using doc::Node;
+using doc::NodeKind;
+
+constexpr const char* kTextFace = "DejaVu Sans Mono";
+constexpr double kTextSize = 10.0;       // points; DejaVu Sans Mono advances about 6 points a character
+constexpr double kBaselineOffset = 9.0;  // from the top of a 12-point line
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// The colour of a swatch name or an unnamed colour; false for "None", no paint.
+bool ColourOf(const Model& m, const std::u16string& name, UID unnamed, double tint, Rgb* out) {
+  const Node* swatch = nullptr;
+  if (!name.empty()) {
+    for (UID uid : m.swatches) {
+      const Node* n = m.Get(uid);
+      if (n && n->name == name) swatch = n;
+    }
+  } else if (unnamed != kInvalidUID) {
+    swatch = m.Get(unnamed);
+  }
+  if (!swatch) return false;
+  const std::vector<double>& c = swatch->components;
+  double r = 0, g = 0, b = 0;
+  if (swatch->space == 5 && c.size() >= 3) {
+    r = c[0], g = c[1], b = c[2];
+  } else if (swatch->space == 6 && c.size() >= 4) {
+    r = (1 - c[0]) * (1 - c[3]), g = (1 - c[1]) * (1 - c[3]), b = (1 - c[2]) * (1 - c[3]);
+  } else {
+    return false;  // "None" and colours of no known space
+  }
+  // A tint mixes the colour with white.
+  const double t = std::clamp(tint, 0.0, 100.0) / 100.0;
+  auto mix = [t](double v) { return std::clamp(1 - t * (1 - v), 0.0, 1.0); };
+  *out = {mix(r), mix(g), mix(b)};
+  return true;
+}
+
+void ApplyMatrix(cairo_t* cr, const PMMatrix& matrix) {
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, matrix.A(), matrix.B(), matrix.C(), matrix.D(), matrix.Tx(), matrix.Ty());
+  cairo_transform(cr, &cm);
+}
+
+// The item's outline in its inner coordinates.
+void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
+  cairo_new_path(cr);
+  if (n.shape == doc::ShapeKind::kEllipse || n.path.size() < 2) {
+    const PMRect r = doc::InnerBounds(m, item);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (n.shape == doc::ShapeKind::kEllipse) {
+      cairo_save(cr);
+      cairo_translate(cr, (r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
+      cairo_scale(cr, r.Width() / 2, r.Height() / 2);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+    } else {
+      cairo_rectangle(cr, r.Left(), r.Top(), r.Width(), r.Height());
+    }
+    return;
+  }
+  const auto& p = n.path;
+  cairo_move_to(cr, p[0].anchor.X(), p[0].anchor.Y());
+  const size_t segments = n.closed ? p.size() : p.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const doc::PathPoint& a = p[i];
+    const doc::PathPoint& b = p[(i + 1) % p.size()];
+    cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
+  }
+  if (n.closed) cairo_close_path(cr);
+}
+
+std::vector<uint8> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The image scaled onto its natural bounds (inner coordinates of the image item).
+void DrawImage(cairo_t* cr, const Model& m, UID image) {
+  const Node* n = m.Get(image);
+  if (!n || n->file.empty()) return;
+  const std::vector<uint8> bytes = ReadFile(PMString(n->file).GetUTF8String());
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &rgb, &width,
+                      &height))
+    return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32 y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    const uint8* src = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+  }
+  cairo_surface_mark_dirty(surface);
+  const PMRect r = n->bounds;
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
+  cairo_translate(cr, r.Left(), r.Top());
+  cairo_scale(cr, r.Width() / width, r.Height() / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
+// The characters the capacity rule puts in the text frame, one per 6-point cell on 12-point lines,
+// column by column; a paragraph end or an anchor takes its cell and shows nothing.
+void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
+  const Node* c = m.Get(column);
+  const Node* s = c ? m.Get(c->story) : nullptr;
+  if (!s) return;
+  int32 start = 0, count = 0;
+  doc::FrameTextRange(m, column, &start, &count);
+  if (count <= 0) return;
+  const PMRect box = doc::PasteboardBounds(m, frameItem);
+  const int32 columns = std::max(1, c->columns);
+  const double textWidth = box.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
+  const int32 perLine = doc::WholeCount(textWidth / columns / doc::kCapacityCharWidth + 1e-9);
+  const int32 lines = doc::WholeCount((box.Height() - c->insets.Top() - c->insets.Bottom()) / doc::kCapacityLineHeight + 1e-9);
+  if (perLine <= 0 || lines <= 0) return;
+  const double columnWidth = textWidth / columns;
+  cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kTextSize);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  int32 at = start;
+  const int32 end = start + count;
+  for (int32 col = 0; col < columns && at < end; ++col) {
+    for (int32 line = 0; line < lines && at < end; ++line) {
+      std::u16string cells;
+      for (int32 k = 0; k < perLine && at < end; ++k, ++at) {
+        const char16_t ch = s->text[static_cast<size_t>(at)];
+        cells.push_back(ch < 0x20 || ch == 0xFFFC ? u' ' : ch);
+      }
+      const double x = box.Left() + c->insets.Left() + col * (columnWidth + c->gutter);
+      const double y = box.Top() + c->insets.Top() + line * doc::kCapacityLineHeight + kBaselineOffset;
+      cairo_move_to(cr, x, y);
+      cairo_show_text(cr, PMString(cells).GetUTF8String().c_str());
+    }
+  }
+}
+
+void DrawItem(cairo_t* cr, const Model& m, UID item) {
+  const Node* n = m.Get(item);
+  if (!n) return;
+  if (n->kind == NodeKind::kGroup) {
+    for (UID child : n->children) DrawItem(cr, m, child);
+    return;
+  }
+  if (n->kind != NodeKind::kSpline) return;
+  const double opacity = std::clamp(n->opacity, 0.0, 100.0) / 100.0;
+  cairo_push_group(cr);
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
+  ItemPath(cr, m, *n, item);
+  cairo_restore(cr);
+  cairo_path_t* outline = cairo_copy_path(cr);
+  Rgb colour;
+  if (ColourOf(m, n->fill, n->fillColor, n->fillTint, &colour)) {
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    cairo_fill_preserve(cr);
+  }
+  // Content is clipped by the frame.
+  cairo_save(cr);
+  cairo_clip(cr);
+  for (UID child : n->children) {
+    const Node* content = m.Get(child);
+    if (!content) continue;
+    if (content->kind == NodeKind::kImage) DrawImage(cr, m, child);
+    if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
+  }
+  cairo_restore(cr);
+  if (n->strokeWeight > 0 && ColourOf(m, n->stroke, n->strokeColor, n->strokeTint, &colour)) {
+    cairo_new_path(cr);
+    cairo_append_path(cr, outline);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    cairo_set_line_width(cr, n->strokeWeight);
+    cairo_stroke(cr);
+  }
+  cairo_path_destroy(outline);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, opacity);
+}
+
+// The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
+std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
+  std::vector<UID> items;
+  const Node* s = m.Get(spread);
+  if (!s) return items;
+  for (auto layer = s->children.rbegin(); layer != s->children.rend(); ++layer) {
+    const Node* l = m.Get(*layer);
+    if (!l || l->kind != NodeKind::kSpreadLayer) continue;
+    const Node* documentLayer = m.Get(l->docLayer);
+    if (documentLayer && !documentLayer->visible) continue;
+    for (UID item : l->children)
+      if (doc::PageOfItem(m, item) == page) items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+  cairo_save(cr);
+  cairo_translate(cr, -origin.X(), -origin.Y());
+  for (UID item : items) DrawItem(cr, m, item);
+  cairo_restore(cr);
+}
+
+void DrawPage(cairo_t* cr, const Model& m, UID page) {
+  const Node* p = m.Get(page);
+  if (!p) return;
+  const PMRect bounds = doc::PagePasteboardBounds(m, page);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  // The master page at the page's place on its spread (the last master page when it has fewer).
+  const Node* spread = m.Get(doc::SpreadOf(m, page));
+  const Node* master = m.Get(p->master);
+  if (spread && master && !master->pages.empty()) {
+    const auto at = std::find(spread->pages.begin(), spread->pages.end(), page) - spread->pages.begin();
+    const UID masterPage = master->pages[std::min(static_cast<size_t>(at), master->pages.size() - 1)];
+    DrawItems(cr, m, ItemsOfPage(m, p->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
+  }
+  DrawItems(cr, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
+  cairo_restore(cr);
+}
+
+bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
+              const std::string& subject, std::string* error) {
+  if (pages.empty()) {
+    *error = "no page to export";
+    return false;
+  }
+  auto size = [](const PageRef& p) { return doc::PagePasteboardBounds(*p.model, p.page); };
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
+  cairo_t* cr = cairo_create(surface);
+  for (const PageRef& page : pages) {
+    const PMRect r = size(page);
+    cairo_pdf_surface_set_size(surface, r.Width(), r.Height());
+    DrawPage(cr, *page.model, page.page);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
+    std::remove(path.c_str());
+    return false;
+  }
+  JournalEntry entry;
+  entry.kind = JournalKind::kFileWritten;
+  entry.text = path;
+  GetJournal().Add(entry);
+  return true;
+}
+
+bool WriteJpeg(const std::string& path, cairo_surface_t* image, std::string* error) {
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || !data || width <= 0 || height <= 0) {
+    if (file) std::fclose(file);
+    *error = "cannot write " + path;
+    return false;
+  }
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(info.next_scanline) * static_cast<size_t>(stride));
+    for (int x = 0; x < width; ++x) {
+      row[static_cast<size_t>(x) * 3] = static_cast<JSAMPLE>((pixels[x] >> 16) & 0xFF);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<JSAMPLE>((pixels[x] >> 8) & 0xFF);
+      row[static_cast<size_t>(x) * 3 + 2] = static_cast<JSAMPLE>(pixels[x] & 0xFF);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  const bool ok = std::fclose(file) == 0;
+  if (!ok) *error = "cannot write " + path;
+  if (ok) {
+    JournalEntry entry;
+    entry.kind = JournalKind::kFileWritten;
+    entry.text = path;
+    GetJournal().Add(entry);
+  }
+  return ok;
+}
+
+}  // namespace host::exporting
