@@ -8,7 +8,6 @@
 #include "CPMUnknown.h"
 #include "CServiceProvider.h"
 #include "Command.h"
-#include "ErrorUtils.h"
 #include "HostIds.h"
 #include "IBook.h"
 #include "IDocument.h"
@@ -20,6 +19,7 @@
 #include "host/Exports.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
+#include "../document/DocCommands.h"
 #include "Renderer.h"
 
 namespace host {
@@ -53,14 +53,8 @@ ExportState& State() {
   return state;
 }
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const IPMUnknown* object, PMIID iid) {
-  IPMUnknown* data = object->QueryInterface(iid);
-  if (data) data->Release();  // the object keeps its data
-  return static_cast<I*>(data);
-}
+using doc::DataOf;
+using doc::Fail;
 
 PMString Plain(const std::string& text) { return PMString(text.c_str(), kFalse); }
 
