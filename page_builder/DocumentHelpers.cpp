@@ -7,11 +7,19 @@
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IDataBase.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "IPageItemData.h"
+#include "ISpread.h"
 #include "IObjectStyles.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "PMPoint.h"
 #include "UtilsBoss.h"
+#include "WideString.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/TransformHelpers.h"
 
 UIDRef CreateDefaultDocument() {
   constexpr PMReal kWidth = 612.0;
@@ -50,4 +58,53 @@ void ApplyStyleToFrameStory(const UIDRef& textFrame, PMString paragraphStyle) {
   if (!styles || styles->FindByName(paragraphStyle) == kInvalidUID) return;
   InterfacePtr<ICommand> apply(commands->ApplyParagraphStyleCmd(0, model->TotalLength(), paragraphStyle));
   if (apply) CmdUtils::ProcessCommand(apply);
+}
+
+UIDList CollectPageItemsMatching(const UIDRef& spread, int16 pageIndex, const PMString& name) {
+  UIDList matching(spread.GetDataBase());
+  InterfacePtr<ISpread> pages(spread, kSpreadIID);
+  InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  if (!pages || !names || !types) return matching;
+  UIDList items(spread.GetDataBase());
+  pages->GetItemsOnPage(pageIndex, &items, 0, 0, 1);
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const UIDRef item = items.GetRef(i);
+    if (types->IsTextFrame(item) &&
+        EqualWideStrings(WideString(names->GetPageItemName(item)), WideString(name), kFalse))
+      matching.Append(items.At(i));
+  }
+  return matching;
+}
+
+namespace {
+
+// The column settings of the text frame inside a text frame item.
+ITextColumnSizer* QueryColumnSizer(const UIDRef& frame) {
+  InterfacePtr<IGraphicFrameData> graphicFrame(frame, kGraphicFrameDataIID);
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!graphicFrame || !hierarchy || hierarchy->GetChildCount() < 1) return nullptr;
+  return static_cast<ITextColumnSizer*>(
+      InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextColumnSizerIID));
+}
+
+}  // namespace
+
+void CopyFrameColumnsAndTransform(const UIDRef& source, const UIDRef& target) {
+  InterfacePtr<ITextColumnSizer> from(QueryColumnSizer(source));
+  InterfacePtr<ITextColumnSizer> to(QueryColumnSizer(target));
+  if (!from || !to) return;
+  to->SetNumberOfColumns(from->GetNumberOfColumns());
+  to->SetGutter(from->GetGutter());
+  InterfacePtr<IGeometry> geometry(target, kGeometryIID);
+  InterfacePtr<ITransformData> transform(source, kTransformDataIID);
+  if (!geometry || !transform) return;
+  const PMPoint centre = geometry->GetBoundsInPasteboard().GetPoint(PMRect::kCenter);
+  // The transform data's angles are the matrix's; these helpers take them negated. A skew angle
+  // and that angle less 360 skew alike.
+  RotatePageItem(target, centre, -transform->GetItemRotationAngle());
+  PMReal skew = 360 - transform->GetItemSkewAngle();
+  if (skew >= 360) skew -= 360;
+  SkewPageItem(target, centre, skew);
+  ScalePageItem(target, centre, transform->GetItemScaleX(), transform->GetItemScaleY());
 }

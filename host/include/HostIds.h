@@ -97,6 +97,7 @@ constexpr PMIID kLinkObjectIID{35906};         // ILinkObject: the links of a gr
 constexpr PMIID kGeometryUtilsIID{11354};      // IGeometryUtils, on the utility boss (resize)
 constexpr PMIID kTransformUtilsIID{11353};     // ITransformUtils, on the utility boss
 constexpr PMIID kPageItemTypeUtilsIID{11320};  // IPageItemTypeUtils, on the utility boss
+constexpr PMIID kPageItemNameUtilsIID{11269};  // IPageItemNameUtils: page-item names, on the utility boss
 constexpr PMIID kFrameContentUtilsIID{11350};  // IFrameContentUtils (fitting), on the utility boss
 constexpr PMIID kTextUtilsIID{650};            // ITextUtils, on the utility boss
 constexpr PMIID kPageItemUtilsIID{40014};      // IPageItemUtils (making page items), utility boss
@@ -137,6 +138,7 @@ constexpr PMIID kPageSetupPrefsIID{1301};         // IPageSetupPrefs, on the doc
 constexpr PMIID kSectionListIID{19458};           // ISectionList, on the document
 constexpr PMIID kPageUtilsIID{2098};              // IPageUtils (page positions), on the utility boss
 constexpr PMIID kMarginsIID{11271};               // IMargins, on pages
+constexpr PMIID kTransformDataIID{11271};         // ITransformData, on page items (pages: IMargins)
 constexpr PMIID kMarginsCmdDataIID{1296};         // IMarginsCmdData of the page-margins command
 constexpr PMIID kNewGuideCmdDataIID{13058};       // INewGuideCmdData of the new-guide command
 constexpr PMIID kGuideListIID{40160};             // IGuideList, on the document

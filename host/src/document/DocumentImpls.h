@@ -130,6 +130,9 @@ enum DocImplId : uint32 {
   kImportResourceCmdImpl,
   kPlaceGraphicCmdImpl,
   kImportAndPlaceCmdImpl,
+  // Page-item names and transform data (PageItemData.cpp).
+  kPageItemNameUtilsImpl,
+  kTransformDataImpl,
   kFirstCommandImpl = 60300,
 };
 
@@ -169,6 +172,8 @@ void RegisterPageLayout(Registrar& r);
 bool IsTransitionType(ClassID type);  // kInvalidClass or a page transition type
 // Motion presets, animations and form fields (Interactive.cpp).
 void RegisterInteractive(Registrar& r);
+// Page-item names and the transform data of page items (PageItemData.cpp).
+void RegisterPageItemData(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

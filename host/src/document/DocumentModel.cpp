@@ -25,6 +25,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterTextResourceImpls(r);
   RegisterPageLayout(r);
   RegisterInteractive(r);
+  RegisterPageItemData(r);
   RegisterAnchoredObjectImpls(r);
   RegisterTableImpls(r);
   RegisterSwatchUtilityImpls(r);
