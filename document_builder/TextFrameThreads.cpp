@@ -28,7 +28,8 @@ UIDRef OwnerOfFrame(IDataBase* db, UID frame) {
 bool16 StorySpansSeveralFrames(const UIDRef& item) {
   InterfacePtr<ITextFrameColumn> frame(QueryTextFrame(item));
   InterfacePtr<IFrameList> frames(frame ? frame->GetFrameListRef() : UIDRef(), kFrameListIID);
-  return frames && frames->GetFrameCount() > 1 ? kTrue : kFalse;
+  if (!frames || frame->IsAloneInThread()) return kFalse;
+  return frames->GetFrameCount() > 1 ? kTrue : kFalse;
 }
 
 bool16 DeleteFrameStoryText(const UIDRef& item) {
@@ -46,6 +47,7 @@ UIDRef GetFirstFrameOfStory(const UIDRef& item) {
   InterfacePtr<ITextFrameColumn> frame(QueryTextFrame(item));
   InterfacePtr<IFrameList> frames(frame ? frame->GetFrameListRef() : UIDRef(), kFrameListIID);
   if (!frames || frames->GetFrameCount() < 1) return UIDRef();
+  if (frame->IsFirstInThread()) return item;
   return OwnerOfFrame(item.GetDataBase(), frames->GetNthFrameUID(0));
 }
 
