@@ -29,20 +29,6 @@ namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
-WideString Tag(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetTagString() : WideString();
-}
-
-// The children of the element, in order (none when it does not resolve).
-K2Vector<XMLReference> Children(const XMLReference& element) {
-  K2Vector<XMLReference> children;
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return children;
-  for (int32 i = 0; i < xml->GetChildCount(); ++i) children.push_back(xml->GetNthChild(i));
-  return children;
-}
-
 class Transaction {
  public:
   explicit Transaction(IDataBase* db) : fDB(db) {
@@ -66,8 +52,8 @@ UIDRef Workspace(const UIDRef& document) {
 }  // namespace
 
 void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
-  if (Tag(element) != WideString("Document")) {
-    for (const XMLReference& child : Children(element)) BuildDocument(document, child, swfFlag);
+  if (ElementTag(element) != WideString("Document")) {
+    for (const XMLReference& child : ElementChildren(element)) BuildDocument(document, child, swfFlag);
     ReadWatermark(element, document);
     return;
   }
@@ -99,7 +85,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     CmdUtils::ProcessCommand(pageSetup);
   }
   ReadPreferences(document, element);
-  const K2Vector<XMLReference> children = Children(element);
+  const K2Vector<XMLReference> children = ElementChildren(element);
   // Swatches before styles, which name them; layers made before the pages that go on them.
   for (const XMLReference& child : children) ReadColors(document, child);
   for (const XMLReference& child : children) ReadStyles(document, child);
@@ -108,9 +94,10 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     ReadLayers(layers, document, child);
   }
   EnsureDefaultLayers(document);
-  // A page-content builder of its own for every child, so that flows, z-order and groups never
-  // cross children.
+  // Each child's flows, then its pages with a page-content builder of its own, so that flows,
+  // z-order and groups never cross children.
   for (const XMLReference& child : children) {
+    ReadFlows(document, child);
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
     pages.BuildPages(document, child);
     if (log)
@@ -122,9 +109,9 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
 }
 
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
-  for (const XMLReference& child : Children(documentElement)) {
-    if (Tag(child) != WideString("Pages")) continue;
-    const K2Vector<XMLReference> pages = Children(child);
+  for (const XMLReference& child : ElementChildren(documentElement)) {
+    if (ElementTag(child) != WideString("Pages")) continue;
+    const K2Vector<XMLReference> pages = ElementChildren(child);
     if (!pages.empty()) ReadFirstPageNumber(pages[0], document);
     return;
   }
@@ -154,8 +141,8 @@ void PublishDocumentBuilder::ReadShuffle(const XMLReference& documentElement, co
 }
 
 void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLReference& element) {
-  if (Tag(element) != WideString("Preferences")) {
-    for (const XMLReference& child : Children(element)) ReadPreferences(document, child);
+  if (ElementTag(element) != WideString("Preferences")) {
+    for (const XMLReference& child : ElementChildren(element)) ReadPreferences(document, child);
     return;
   }
   const ElementAttribute superPosition = ReadElementAttribute(element, "SuperScriptPos");
@@ -173,15 +160,15 @@ void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLRe
 }
 
 void PublishDocumentBuilder::ReadVariables(const UIDRef& document, const XMLReference& element) {
-  if (Tag(element) != WideString("Variables")) {
-    for (const XMLReference& child : Children(element)) ReadVariables(document, child);
+  if (ElementTag(element) != WideString("Variables")) {
+    for (const XMLReference& child : ElementChildren(element)) ReadVariables(document, child);
     return;
   }
-  for (const XMLReference& variable : Children(element)) {
+  for (const XMLReference& variable : ElementChildren(element)) {
     XMLReference find;
     XMLReference replace;
-    for (const XMLReference& part : Children(variable)) {
-      const WideString tag = Tag(part);
+    for (const XMLReference& part : ElementChildren(variable)) {
+      const WideString tag = ElementTag(part);
       if (tag == WideString("Find")) find = part;
       if (tag == WideString("Replace")) replace = part;
     }

@@ -17,7 +17,7 @@ class PublishDocumentBuilder {
   // Lengths of the publish XML are millimetres when unitsMm is set; page-content builders made here
   // place high-resolution images when useHighRes is set and look for missing files in the folder.
   // What those builders refuse (a script or image path outside the allowed folders) becomes an
-  // error entry of the log, when there is one.
+  // error entry of the log, when there is one, and so does a flow that stops before its text fits.
   PublishDocumentBuilder(int16 unitsMm, int16 useHighRes, PMString publishFolder, PublishLog* log = nullptr)
       : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)), log(log) {}
 
@@ -68,6 +68,31 @@ class PublishDocumentBuilder {
   void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
                       const XMLReference& flowElement, const PMString& flowName, UID startPage,
                       const UIDRef& flowMaster);
+
+  // ---- Document-level flows (Flows.cpp) ----
+  // Every Flows element at or below the element: each Flow child is poured into the frame that
+  // its master (MasterPrefix, MasterBase) holds on layer "flow", overridden onto the document's
+  // first page (later Flows: a new last page), and continued on new pages of that master; then
+  // each Footnotes child is read.
+  void ReadFlows(const UIDRef& document, const XMLReference& element);
+  // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
+  // threaded after the frame. Stops when the master offers no such frame, when a new frame takes
+  // no text, or after maxFlowPages pages; the last two leave a line in the log.
+  void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
+  // Pages one continuation adds at most: text that never fits stops here rather than growing
+  // the document without end. maxFlowPages starts at kMaxFlowPages; tests lower it.
+  static constexpr int32 kMaxFlowPages = 1000;
+  int32 maxFlowPages = kMaxFlowPages;
+
+  // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
+  // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets
+  // its footnote written once into the page's "footnotes" frame, numbered from 1 on each page.
+  void ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes);
+  // Writes one footnote at the end of the frame's story: its marker (Prefix, the number by Type,
+  // Suffix) in the first paragraph's style unless Autonumber is "False", then its paragraphs, each
+  // followed by a carriage return; sets the variable to the number. Answers the next number.
+  int32 AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName, const XMLReference& footnote,
+                       int32 counter);
 
   const int16 unitsMm;
   const int16 useHighRes;

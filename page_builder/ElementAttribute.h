@@ -4,6 +4,7 @@
 
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
+#include "K2Vector.h"
 #include "WideString.h"
 
 struct ElementAttribute {
@@ -19,4 +20,19 @@ inline ElementAttribute ReadElementAttribute(const XMLReference& element, const 
   attribute.present = xml->HasAttribute(key) != kFalse;
   if (attribute.present) attribute.value = xml->GetAttributeValue(key);
   return attribute;
+}
+
+// The element's tag; empty when the element does not resolve.
+inline WideString ElementTag(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetTagString() : WideString();
+}
+
+// The children of the element, in order (none when it does not resolve).
+inline K2Vector<XMLReference> ElementChildren(const XMLReference& element) {
+  K2Vector<XMLReference> children;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return children;
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) children.push_back(xml->GetNthChild(i));
+  return children;
 }

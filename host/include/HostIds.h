@@ -147,6 +147,7 @@ constexpr PMIID kMotionPresetListIID{40161};      // IMotionPresetList, on the s
 constexpr PMIID kMotionPresetUtilsIID{132384};    // IMotionPresetUtils, on the utility boss
 constexpr PMIID kAnimationUtilsIID{132403};       // IAnimationUtils, on the utility boss
 constexpr PMIID kFormFieldUtilsIID{83255};        // IFormFieldUtils, on the utility boss
+constexpr PMIID kItemStrandIID{40190};            // IItemStrand: the owned items of a story
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData

@@ -25,9 +25,14 @@ class IMasterItemUtils : public IPMUnknown {
   // master item of the pages: each top-level item of the page's master spread that lies on the
   // master page matching the page (by position in the spread, the last master page for pages
   // beyond) is copied onto the page's spread, on the same layer, at the same place on the page,
-  // with its name, tags and attributes. The two options are accepted for the host's signature.
+  // with its name, tags and attributes. A page gets one override of a master item: an item that
+  // the page already holds a copy of (its centre on the page) is left out, as a master item that
+  // has been overridden is no longer shown on that page. The two options are accepted for the
+  // host's signature.
   // Null for an empty list.
   virtual ICommand* CreateOverrideMasterItemsCmd(const UIDList& pages, int32 option1, int32 option2) = 0;
+  // The master item that an override copied onto a page; kInvalidUID for any other item.
+  virtual UID GetOverriddenMasterItem(const UIDRef& pageItem) const = 0;
 };
 
 #pragma GCC visibility pop

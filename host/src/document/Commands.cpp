@@ -574,6 +574,7 @@ UID CopyItem(Model& m, UID item, UID parent) {
   *n = *src;
   n->parent = parent;
   n->children.clear();
+  n->masterItem = kInvalidUID;  // a copy is no override (the override command sets it)
   if (n->kind == NodeKind::kTextColumn) {
     int32 start = 0, count = 0;
     FrameTextRange(m, item, &start, &count);

@@ -204,6 +204,7 @@ struct Node {
   std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
   Animation animation;          // preset "": none
   std::vector<std::u16string> stateNames;  // multi-state object: one name per child (state)
+  UID masterItem;               // an item overridden onto a page: the master item it copies
 
   // Spreads.
   PMMatrix pasteboard;      // spread coordinates to pasteboard coordinates

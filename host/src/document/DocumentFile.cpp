@@ -180,6 +180,7 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   pugi::xml_node out = parent.append_child("Item");
   out.append_attribute("uid") = uid.Get();
   out.append_attribute("matrix") = Matrix(n->matrix).c_str();
+  if (n->masterItem != kInvalidUID) out.append_attribute("masterItem") = n->masterItem.Get();
   switch (n->kind) {
     case NodeKind::kGroup:
       out.append_attribute("kind") = "group";
@@ -781,6 +782,7 @@ struct Reader {
     if (!n) return kInvalidUID;
     n->parent = parent;
     n->matrix = Matrix(xml, "matrix");
+    n->masterItem = Ref(xml, "masterItem");
     const std::string shape = xml.attribute("shape").as_string("rectangle");
     n->shape = shape == "ellipse" ? ShapeKind::kEllipse
                : shape == "line" ? ShapeKind::kLine

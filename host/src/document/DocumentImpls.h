@@ -92,6 +92,8 @@ enum DocImplId : uint32 {
   kStrokeStyleUtilsImpl,
   kTextWrapUtilsImpl,
   kObjectStylesUtilsImpl,
+  // The owned-item strand of stories (ItemStrand.cpp): 60140 to 60149.
+  kItemStrandImpl = 60140,
   // Page setup, sections, page margins, guides, transitions, form fields and animation
   // (PageSetup.cpp, PageLayout.cpp, Interactive.cpp): 60160 to 60199.
   kPageSetupPrefsImpl = 60160,
@@ -174,6 +176,8 @@ bool IsTransitionType(ClassID type);  // kInvalidClass or a page transition type
 void RegisterInteractive(Registrar& r);
 // Page-item names and the transform data of page items (PageItemData.cpp).
 void RegisterPageItemData(Registrar& r);
+// The owned-item strand of stories (ItemStrand.cpp).
+void RegisterItemStrand(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

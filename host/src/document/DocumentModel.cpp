@@ -26,6 +26,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterPageLayout(r);
   RegisterInteractive(r);
   RegisterPageItemData(r);
+  RegisterItemStrand(r);
   RegisterAnchoredObjectImpls(r);
   RegisterTableImpls(r);
   RegisterSwatchUtilityImpls(r);

@@ -29,6 +29,20 @@ class OverrideMasterItemDataImpl : public CPMUnknown<IOverrideMasterItemData> {
   UIDList fItems;
 };
 
+// Whether the spread already holds, on the page, a copy of the master item: a copy made from it
+// whose centre lies within the page (pasteboard bounds).
+bool AlreadyOverridden(const doc::Model& m, UID spread, const PMRect& page, UID masterItem) {
+  for (UID layer : m.Get(spread)->children)
+    if (const doc::Node* l = m.Get(layer))
+      for (UID item : l->children)
+        if (const doc::Node* n = m.Get(item); n && n->masterItem == masterItem) {
+          const PMRect r = doc::PasteboardBounds(m, item);
+          const double x = (r.Left() + r.Right()) / 2, y = (r.Top() + r.Bottom()) / 2;
+          if (x >= page.Left() && x <= page.Right() && y >= page.Top() && y <= page.Bottom()) return true;
+        }
+  return false;
+}
+
 // The spread layer of the spread that belongs to the document layer; kInvalidUID when none.
 UID SpreadLayerFor(const doc::Model& m, UID spread, UID docLayer) {
   const doc::Node* s = m.Get(spread);
@@ -63,17 +77,21 @@ class OverrideMasterItemsCmd : public Command {
       const PMRect from = m->Get(masterPage)->bounds;  // in the master spread
       const PMRect to = p->bounds;                     // in the page's spread
       const UID pageSpread = p->parent;
+      const PMRect pageBounds = doc::PagePasteboardBounds(*m, page);
       for (UID masterLayer : std::vector<UID>(master->children)) {
         const doc::Node* layer = m->Get(masterLayer);
         if (!layer || layer->kind != doc::NodeKind::kSpreadLayer) continue;
         const UID target = SpreadLayerFor(*m, pageSpread, layer->docLayer);
         if (target == kInvalidUID) continue;
         for (UID item : std::vector<UID>(m->Get(masterLayer)->children)) {
-          if (!doc::IsPageItem(m->Get(item)) || doc::PageOfItem(*m, item) != masterPage) continue;
+          if (!doc::IsPageItem(m->Get(item)) || doc::PageOfItem(*m, item) != masterPage ||
+              AlreadyOverridden(*m, pageSpread, pageBounds, item))
+            continue;
           const UID copy = doc::CopyItem(*m, item, target);
           if (copy == kInvalidUID) continue;
           m->Get(target)->children.push_back(copy);
           doc::Node* n = m->Get(copy);
+          n->masterItem = item;
           n->matrix = n->matrix.Concat(PMMatrix(1, 0, 0, 1, to.Left() - from.Left(), to.Top() - from.Top()));
           copies.Append(copy);
         }
@@ -101,6 +119,11 @@ class MasterItemUtilsImpl : public CPMUnknown<IMasterItemUtils> {
     ICommand* command = CmdUtils::CreateCommand(kOverrideMasterItemsCmdBoss);
     if (command) command->SetItemList(pages);
     return command;
+  }
+  UID GetOverriddenMasterItem(const UIDRef& pageItem) const override {
+    const doc::Model* m = doc::ModelOf(pageItem);
+    const doc::Node* n = m ? m->Get(pageItem.GetUID()) : nullptr;
+    return n ? n->masterItem : kInvalidUID;
   }
 };
 

@@ -1,0 +1,167 @@
+// Footnotes of the document-level flows: a story marks each footnote with an instance of a text
+// variable whose name begins with "FN_"; the Footnotes element holds their texts. Each footnote
+// is written once, on the page whose "flow" frame shows its reference, into that page's
+// "footnotes" frame, and numbered in order on that page.
+#include "document_builder/FlowFootnotes.h"
+
+#include <set>
+#include <string>
+
+#include "HostIds.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "IItemStrand.h"
+#include "IObjectStyles.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "document_builder/DocumentOperations.h"
+#include "document_builder/PublishDocumentBuilder.h"
+#include "page_builder/ElementAttribute.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/StoryText.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/StringHelpers.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+bool Equal(const WideString& a, const char* b) { return EqualWideStrings(a, WideString(b), kFalse) != kFalse; }
+
+// The first text frame (ITextFrameColumn) at or below the object, depth first.
+UIDRef FirstTextColumn(const UIDRef& object) {
+  InterfacePtr<ITextFrameColumn> column(object, kTextFrameColumnIID);
+  if (column) return object;
+  InterfacePtr<IHierarchy> hierarchy(object, kHierarchyIID);
+  if (!hierarchy) return kInvalidUIDRef;
+  for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) {
+    const UIDRef found = FirstTextColumn(UIDRef(object.GetDataBase(), hierarchy->GetChildUID(i)));
+    if (found.GetUID() != kInvalidUID) return found;
+  }
+  return kInvalidUIDRef;
+}
+
+// The marker's number: the counter as one character (code 64 + counter: 1 is "A", 26 "Z", 27 the
+// character after "Z") for Alphabetical, in decimal for Numbers, none for any other type. A code
+// that is no character of its own in UTF-16 (a surrogate, or beyond U+FFFD) is written in decimal.
+PMString FootnoteNumber(const WideString& type, int32 counter) {
+  PMString number;
+  if (Equal(type, "Alphabetical")) {
+    const int64 code = 64 + static_cast<int64>(counter);
+    if (code > 0 && code <= 0xFFFD && (code < 0xD800 || code > 0xDFFF))
+      return PMString(std::u16string(1, static_cast<char16_t>(code)));
+    number.AppendNumber(counter);
+  } else if (Equal(type, "Numbers")) {
+    number.AppendNumber(counter);
+  }
+  return number;
+}
+
+}  // namespace
+
+XMLReference FindFootnoteElement(const XMLReference& footnotes, const WideString& name) {
+  InterfacePtr<IIDXMLElement> xml(footnotes.Instantiate());
+  if (!xml) return XMLReference();
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    InterfacePtr<IIDXMLElement> element(child.Instantiate());
+    if (element && Equal(element->GetTagString(), "footnote") &&
+        EqualWideStrings(ReadElementAttribute(child, "Name").value, name, kFalse))
+      return child;
+  }
+  return XMLReference();
+}
+
+UIDRef FindPageItemOnLayer(const UIDRef& document, UID page, const PMString& layerName) {
+  InterfacePtr<IHierarchy> pageHierarchy(document.GetDataBase(), page, kHierarchyIID);
+  if (!pageHierarchy) return kInvalidUIDRef;
+  InterfacePtr<ISpread> spread(document.GetDataBase(), pageHierarchy->GetSpreadUID(), kSpreadIID);
+  if (!spread) return kInvalidUIDRef;
+  UIDList items(document.GetDataBase());
+  spread->GetItemsOnPage(spread->GetPageIndex(page), &items, 0, 0, 1);
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (GetPageItemLayerName(items.GetRef(i)).IsEqual(layerName, kFalse)) return items.GetRef(i);
+  return kInvalidUIDRef;
+}
+
+UIDRef GetFrameStory(const UIDRef& pageItem) {
+  InterfacePtr<ITextFrameColumn> column(FirstTextColumn(pageItem), kTextFrameColumnIID);
+  if (!column || column->GetTextModelUID() == kInvalidUID) return kInvalidUIDRef;
+  return UIDRef(pageItem.GetDataBase(), column->GetTextModelUID());
+}
+
+void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes) {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages) return;
+  for (int32 p = 0; p < pages->GetPageCount(); ++p) {
+    const UID page = pages->GetNthPageUID(p);
+    const UIDRef flowFrame = FindPageItemOnLayer(document, page, Plain("flow"));
+    const UIDRef column = FirstTextColumn(flowFrame);
+    const UIDRef story = GetFrameStory(flowFrame);
+    InterfacePtr<ITextModel> text(story, kTextModelIID);
+    InterfacePtr<IItemStrand> strand(story, kItemStrandIID);
+    if (!text || !strand) continue;
+    OwnedItemDataList owned;
+    strand->CollectOwnedItems(0, text->TotalLength(), &owned);
+    // Names written on this page: each footnote once, however often the page shows it.
+    std::set<std::u16string> written;
+    int32 counter = 1;
+    for (const OwnedItemData& item : owned) {
+      // Only what this page's frame shows: a story over several pages gives each page its own.
+      if (item.fClassID != kTextVariableInstanceBoss || item.fFrame != column.GetUID()) continue;
+      InterfacePtr<ITextVariableInstance> instance(document.GetDataBase(), item.fUID, kTextVariableInstanceIID);
+      if (!instance) continue;
+      const PMString name = instance->GetVariableName();
+      if (name.GetUTF16().compare(0, 3, u"FN_") != 0 || !written.insert(name.GetUTF16()).second) continue;
+      UIDRef footnoteFrame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("footnotes"));
+      if (footnoteFrame.GetUID() == kInvalidUID) footnoteFrame = FindPageItemOnLayer(document, page, Plain("footnotes"));
+      counter = AppendFootnote(footnoteFrame, name, FindFootnoteElement(footnotes, WideString(name)), counter);
+    }
+  }
+}
+
+int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName,
+                                             const XMLReference& footnote, int32 counter) {
+  const UIDRef story = GetFrameStory(footnoteFrame);
+  const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<ITextModel> text(story, kTextModelIID);
+  InterfacePtr<IStyleGroupManager> paragraphStyles(workspace, kParaStyleGroupManagerIID);
+  InterfacePtr<IStyleGroupManager> characterStyles(workspace, kCharStyleGroupManagerIID);
+  InterfacePtr<ITextVariableTable> variables(workspace, kTextVariableTableIID);
+  if (!text || !paragraphStyles || !characterStyles || !variables) return counter;
+  if (variables->FindVariable(variableName) == kInvalidUID) return counter;
+  InterfacePtr<IIDXMLElement> element(footnote.Instantiate());
+  if (!element || element->GetChildCount() < 1) return counter;
+
+  PageContentBuilder builder(kFalse, kFalse, publishFolder);
+  const ElementAttribute autonumber = ReadElementAttribute(footnote, "Autonumber");
+  if (!(autonumber.present && Equal(autonumber.value, "False"))) {
+    const PMString number = FootnoteNumber(ReadElementAttribute(footnote, "Type").value, counter);
+    PMString marker(ReadElementAttribute(footnote, "Prefix").value);
+    marker.Append(number);
+    marker.Append(PMString(ReadElementAttribute(footnote, "Suffix").value));
+    const WideString characterStyleName = ReadElementAttribute(footnote, "Style").value;
+    UID characterStyle = characterStyleName.IsEmpty() ? kInvalidUID : characterStyles->FindByName(PMString(characterStyleName));
+    SetTextVariableText(UIDRef(story.GetDataBase(), story.GetDataBase()->GetRootUID()), variableName, number);
+
+    const ElementAttribute paragraphStyleName = ReadElementAttribute(element->GetNthChild(0), "Style");
+    if (!paragraphStyleName.present) return counter;
+    UID paragraphStyle = paragraphStyles->FindByName(PMString(paragraphStyleName.value));
+    if (paragraphStyle == kInvalidUID && !paragraphStyleName.value.IsEmpty()) {
+      EnsureParagraphStyle(workspace, paragraphStyleName.value);
+      paragraphStyle = paragraphStyles->FindByName(PMString(paragraphStyleName.value));
+    }
+    if (paragraphStyle == kInvalidUID) return counter;
+    builder.InsertStyledText(story, marker, paragraphStyle, characterStyle, text->TotalLength() - 1);
+    ++counter;
+  }
+  for (int32 i = 0; i < element->GetChildCount(); ++i) {
+    builder.ReadParagraph(story, element->GetNthChild(i), text->TotalLength() - 1);
+    int32 end = text->TotalLength() - 1;
+    PageContentBuilder::InsertText(story, Plain("\r"), end);
+  }
+  return counter;
+}
