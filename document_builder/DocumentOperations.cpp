@@ -15,31 +15,19 @@
 #include "UtilsBoss.h"
 #include "plugin/LayerHelpers.h"
 
-namespace {
+DatabaseTransaction::DatabaseTransaction(IDataBase* db) : fDB(db) {
+  if (fDB) fDB->BeginTransaction();
+}
 
-// The database's transaction around the import: the end call follows the begin call on every path.
-class Transaction {
- public:
-  explicit Transaction(IDataBase* db) : fDB(db) {
-    if (fDB) fDB->BeginTransaction();
-  }
-  ~Transaction() {
-    if (fDB) fDB->EndTransaction();
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-
- private:
-  IDataBase* fDB;
-};
-
-}  // namespace
+DatabaseTransaction::~DatabaseTransaction() {
+  if (fDB) fDB->EndTransaction();
+}
 
 void ImportXmlFileIntoDocument(const IDFile& file, const UIDRef& document) {
   if (!FileUtils::DoesFileExist(file)) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc) return;
-  Transaction transaction(document.GetDataBase());
+  DatabaseTransaction transaction(document.GetDataBase());
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kXMLImportCmdBoss));
   if (!command) return;
   InterfacePtr<IXMLImportData> import(static_cast<IXMLImportData*>(::CreateObject(kXMLImportDataBoss, kXMLImportDataIID)));

@@ -8,6 +8,21 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class IDataBase;
+
+// A transaction of a database for the life of the object: the end call follows the begin call on
+// every path. Nothing for a null database.
+class DatabaseTransaction {
+ public:
+  explicit DatabaseTransaction(IDataBase* db);
+  ~DatabaseTransaction();
+  DatabaseTransaction(const DatabaseTransaction&) = delete;
+  DatabaseTransaction& operator=(const DatabaseTransaction&) = delete;
+
+ private:
+  IDataBase* fDB;
+};
+
 // Imports the XML file into the document's structure as its root element (XML import command with
 // an import data object and the document's import preferences), inside a transaction of the
 // document's database, and deletes the file after the command ran. Nothing is imported, and the

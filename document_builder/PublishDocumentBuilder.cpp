@@ -29,21 +29,6 @@ namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
-class Transaction {
- public:
-  explicit Transaction(IDataBase* db) : fDB(db) {
-    if (fDB) fDB->BeginTransaction();
-  }
-  ~Transaction() {
-    if (fDB) fDB->EndTransaction();
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-
- private:
-  IDataBase* fDB;
-};
-
 UIDRef Workspace(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   return doc ? doc->GetDocWorkSpace() : UIDRef();
@@ -152,7 +137,7 @@ void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLRe
   if (!superPosition.present || !superSize.present || !subPosition.present || !subSize.present) return;
   InterfacePtr<ITextPreferences> prefs(Workspace(document), kTextPreferencesIID);
   if (!prefs) return;
-  Transaction transaction(document.GetDataBase());
+  DatabaseTransaction transaction(document.GetDataBase());
   prefs->SetSuperscriptPosition(WideStringToReal(superPosition.value));
   prefs->SetSuperscriptSize(WideStringToReal(superSize.value));
   prefs->SetSubscriptPosition(WideStringToReal(subPosition.value));
@@ -184,7 +169,7 @@ void PublishDocumentBuilder::SetTextVariableText(const UIDRef& document, const P
   if (variable == kInvalidUID) return;
   InterfacePtr<ITextVariableText> contents(document.GetDataBase(), variable, kTextVariableTextIID);
   if (!contents) return;
-  Transaction transaction(document.GetDataBase());
+  DatabaseTransaction transaction(document.GetDataBase());
   contents->SetText(text);
 }
 

@@ -465,7 +465,7 @@ constexpr PMIID kBookPaginateOptionsIID{65539};  // IBookPaginateOptions of the 
 constexpr PMIID kBookContentMgrIID{65540};       // IBookContentMgr, on a book
 constexpr PMIID kNewBookCmdDataIID{65543};       // INewBookCmdData
 constexpr PMIID kBookContentCmdDataIID{65544};   // IBookContentCmdData of the add-content commands
-constexpr PMIID kBookRepaginateRangeIID{65564};  // IIntData of the repaginate command
+constexpr PMIID kBookRepaginateRangeIID{65564};  // IIntData (IIntData.h) of the repaginate command
 constexpr PMIID kDocFileHandlerIID{351};         // IDocFileHandler, on the utility boss
 constexpr ClassID kBookBoss{64100};              // a book, in the session database
 constexpr ClassID kBookContentBoss{64101};       // a document entry made for a book

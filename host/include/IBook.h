@@ -3,6 +3,7 @@
 #pragma once
 
 #include "IDFile.h"
+#include "IIntData.h"
 #include "IPMUnknown.h"
 #include "K2Vector.h"
 #include "PMString.h"
@@ -67,14 +68,6 @@ class IBookPaginateOptions : public IPMUnknown {
   virtual bool16 GetInsertBlankPage() const = 0;
   virtual UIDRef GetBook() const = 0;
   virtual bool16 GetAutoRepaginate() const = 0;
-};
-
-// A 32-bit value handed to a command (the repaginate command's range, 65564).
-class IIntData : public IPMUnknown {
- public:
-  enum { kDefaultIID = 65564 };  // kBookRepaginateRangeIID
-  virtual void Set(int32 value) = 0;
-  virtual int32 GetInt() const = 0;
 };
 
 #pragma GCC visibility pop

@@ -1,5 +1,6 @@
 // The workspace preferences of a document that the publishing run sets: page shuffling, text
 // preferences and the watermark. Views over the document's model.
+#include "../document/DocCommands.h"
 #include "../document/DocImpl.h"
 #include "../document/DocModel.h"
 #include "Command.h"
@@ -77,14 +78,10 @@ class WatermarkCmd : public Command {
 
  protected:
   void Do() override {
-    IPMUnknown* data = QueryInterface(kWatermarkCmdDataIID);
+    IWatermarkCmdData* data = doc::DataOf<IWatermarkCmdData>(this, kWatermarkCmdDataIID);
     Model* m = doc::ModelOf(GetItemList()->GetDataBase());
-    if (!data || !m || GetItemList()->Length() != 1 || GetItemList()->At(0) != m->workspace) {
-      if (data) data->Release();
-      return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-    }
-    m->watermark = static_cast<IWatermarkCmdData*>(data)->Get();
-    data->Release();
+    if (!data || !m || GetItemList()->Length() != 1 || GetItemList()->At(0) != m->workspace) return doc::Fail();
+    m->watermark = data->Get();
     m->Touch();
   }
 };

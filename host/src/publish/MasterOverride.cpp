@@ -1,6 +1,7 @@
 // The master-item override: copies of a page's master items on the page (see IMasterItems.h).
 #include <algorithm>
 
+#include "../document/DocCommands.h"
 #include "../document/DocImpl.h"
 #include "../document/DocModel.h"
 #include "CmdUtils.h"
@@ -61,16 +62,15 @@ class OverrideMasterItemsCmd : public Command {
  protected:
   void Do() override {
     doc::Model* m = doc::ModelOf(GetItemList()->GetDataBase());
-    IPMUnknown* unknown = QueryInterface(kOverrideMasterItemDataIID);
-    InterfacePtr<IOverrideMasterItemData> data(static_cast<IOverrideMasterItemData*>(unknown));
-    if (!m || !data || GetItemList()->IsEmpty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    IOverrideMasterItemData* data = doc::DataOf<IOverrideMasterItemData>(this, kOverrideMasterItemDataIID);
+    if (!m || !data || GetItemList()->IsEmpty()) return doc::Fail();
     UIDList copies(m->DB());
     for (int32 i = 0; i < GetItemList()->Length(); ++i) {
       const UID page = GetItemList()->At(i);
       const doc::Node* p = m->Get(page);
       const doc::Node* spread = p && p->kind == doc::NodeKind::kPage ? m->Get(p->parent) : nullptr;
       const doc::Node* master = p ? m->Get(p->master) : nullptr;
-      if (!spread || spread->kind != doc::NodeKind::kSpread) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+      if (!spread || spread->kind != doc::NodeKind::kSpread) return doc::Fail();
       if (!master || master->pages.empty()) continue;
       const auto at = std::find(spread->pages.begin(), spread->pages.end(), page) - spread->pages.begin();
       const UID masterPage = master->pages[std::min<size_t>(static_cast<size_t>(at), master->pages.size() - 1)];

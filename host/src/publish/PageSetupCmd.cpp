@@ -1,5 +1,6 @@
 // The page-setup command (1298): sets the document's page setup preferences and bleed and gives
 // every page, ordinary and master, the new page size.
+#include "../document/DocCommands.h"
 #include "../document/DocImpl.h"
 #include "../document/DocModel.h"
 #include "Command.h"
@@ -12,6 +13,8 @@
 
 namespace host {
 namespace {
+
+using doc::Fail;
 
 constexpr ImplementationID kPageSetupCmdDataImpl{64030};
 constexpr ImplementationID kPageSetupCmdImpl{64031};
@@ -58,9 +61,8 @@ class PageSetupCmd : public Command {
 
  protected:
   void Do() override {
-    IPMUnknown* unknown = QueryInterface(kPageSetupCmdDataIID);
-    if (!unknown) return Fail();
-    InterfacePtr<IPageSetupCmdData> data(static_cast<IPageSetupCmdData*>(unknown));
+    IPageSetupCmdData* data = doc::DataOf<IPageSetupCmdData>(this, kPageSetupCmdDataIID);
+    if (!data) return Fail();
     InterfacePtr<IDocument> document(data->GetDocument(), kDocumentIID);
     doc::Model* m = doc::ModelOf(data->GetDocument());
     if (!document || !m) return Fail();
@@ -89,9 +91,6 @@ class PageSetupCmd : public Command {
     doc::LayoutSpreads(*m);
     m->Touch();
   }
-
- private:
-  static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 #include "../document/Application.h"
+#include "../document/DocCommands.h"
 #include "../document/DocumentImpls.h"
 
 namespace host {
@@ -43,8 +44,6 @@ constexpr ImplementationID kBookContentMgrImpl{64002};
 constexpr ImplementationID kNewBookCmdDataImpl{64003};
 constexpr ImplementationID kBookContentCmdDataImpl{64004};
 constexpr ImplementationID kBookPaginateOptionsImpl{64005};
-constexpr ImplementationID kIntDataImpl{64006};
-constexpr ImplementationID kBoolDataOfBookImpl{64007};
 constexpr ImplementationID kDocFileHandlerImpl{64008};
 constexpr ImplementationID kNewBookCmdImpl{64010};
 constexpr ImplementationID kSaveBookCmdImpl{64011};
@@ -77,14 +76,8 @@ Books& State() {
   return books;
 }
 
-void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
-
-template <class I>
-I* DataOf(const ICommand* command, PMIID iid) {
-  IPMUnknown* data = command->QueryInterface(iid);
-  if (data) data->Release();  // the command keeps its data
-  return static_cast<I*>(data);
-}
+using doc::DataOf;
+using doc::Fail;
 
 std::string Key(const IDFile& file) { return file.GetSysPath(); }
 
@@ -198,26 +191,6 @@ class BookPaginateOptionsImpl : public CPMUnknown<IBookPaginateOptions> {
   bool16 fBlank = kFalse;
   UIDRef fBook;
   bool16 fAuto = kTrue;
-};
-
-class IntDataImpl : public CPMUnknown<IIntData> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(int32 value) override { fValue = value; }
-  int32 GetInt() const override { return fValue; }
-
- private:
-  int32 fValue = 0;
-};
-
-class BoolDataImpl : public CPMUnknown<IBoolData> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(bool16 value) override { fValue = value; }
-  bool16 GetBool() const override { return fValue; }
-
- private:
-  bool16 fValue = kFalse;
 };
 
 // ---- Book commands ----
@@ -451,8 +424,6 @@ void RegisterPublishingImplementations(ObjectModel& model) {
   RegisterHostImpl<NewBookCmdDataImpl>(model, kNewBookCmdDataImpl);
   RegisterHostImpl<BookContentCmdDataImpl>(model, kBookContentCmdDataImpl);
   RegisterHostImpl<BookPaginateOptionsImpl>(model, kBookPaginateOptionsImpl);
-  RegisterHostImpl<IntDataImpl>(model, kIntDataImpl);
-  RegisterHostImpl<BoolDataImpl>(model, kBoolDataOfBookImpl);
   RegisterHostImpl<DocFileHandlerImpl>(model, kDocFileHandlerImpl);
   RegisterHostImpl<NewBookCmd>(model, kNewBookCmdImpl);
   RegisterHostImpl<SaveBookCmd>(model, kSaveBookCmdImpl);
@@ -480,7 +451,7 @@ void RegisterPublishingImplementations(ObjectModel& model) {
                      {{kCommandIID, kSetPaginationCmdImpl}, {kBookPaginateOptionsIID, kBookPaginateOptionsImpl}}});
   model.DefineClass({kRepaginateBookCmdBoss, kInvalidClass,
                      {{kCommandIID, kRepaginateCmdImpl}, {kBookPaginateOptionsIID, kBookPaginateOptionsImpl},
-                      {kBoolDataIID, kBoolDataOfBookImpl}, {kBookRepaginateRangeIID, kIntDataImpl}}});
+                      {kBoolDataIID, ImplementationID(doc::kBoolDataImpl)}, {kBookRepaginateRangeIID, ::kIntDataImpl}}});
   model.DefineClass({kDocumentBuiltCmdBoss, kInvalidClass, {{kCommandIID, kDocumentBuiltCmdImpl}}});
   model.AddInterfaces(kSessionBoss, {{kBookListIID, kBookListImpl}});
   model.AddInterfaces(kUtilsBoss, {{kDocFileHandlerIID, kDocFileHandlerImpl}});
