@@ -56,7 +56,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
                         height.value.empty() ? current.Height() : ParseMeasurement(unitsMm, height.value));
   if (!bleedText.value.empty()) {
     // Bleed is always millimetres.
-    const PMReal points = ConvertFromUserUnits(WideStringToReal(bleedText.value));
+    const PMReal points = MillimetresToPoints(WideStringToReal(bleedText.value));
     bleed = PMRect(points, points, points, points);
   }
   ReadPagesSetup(element, document);

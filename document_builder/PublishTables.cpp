@@ -158,8 +158,8 @@ void PublishDocumentBuilder::BuildTableRow(const UIDRef& story, const UIDRef& ta
   PMReal minimum = WideStringToReal(ValueOr(row, "RowMin", "2"));
   PMReal maximum = WideStringToReal(ValueOr(row, "RowMax", "200"));
   if (unitsMm) {
-    minimum = ConvertFromUserUnits(minimum);
-    maximum = ConvertFromUserUnits(maximum);
+    minimum = MillimetresToPoints(minimum);
+    maximum = MillimetresToPoints(maximum);
   }
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;

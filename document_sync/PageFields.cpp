@@ -23,7 +23,7 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 // A length in points as millimetres in the host's real number form.
 PMString Millimetres(PMReal points) {
   PMString text;
-  text.AppendNumber(::ToDouble(ConvertToUserUnits(points)), -1, kFalse, kFalse);
+  text.AppendNumber(::ToDouble(PointsToMillimetres(points)), -1, kFalse, kFalse);
   return text;
 }
 

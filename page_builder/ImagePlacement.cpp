@@ -172,10 +172,10 @@ void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element) {
   const K2Vector<PMString> amounts =
       SplitString(PMString(ReadElementAttribute(element, "CropAmount").value), PMString("|", kFalse));
   if (amounts.size() == 4)
-    crop = PMRect(ConvertFromUserUnits(WideStringToReal(WideString(amounts[0]))),
-                  ConvertFromUserUnits(WideStringToReal(WideString(amounts[1]))),
-                  ConvertFromUserUnits(WideStringToReal(WideString(amounts[2]))),
-                  ConvertFromUserUnits(WideStringToReal(WideString(amounts[3]))));
+    crop = PMRect(MillimetresToPoints(WideStringToReal(WideString(amounts[0]))),
+                  MillimetresToPoints(WideStringToReal(WideString(amounts[1]))),
+                  MillimetresToPoints(WideStringToReal(WideString(amounts[2]))),
+                  MillimetresToPoints(WideStringToReal(WideString(amounts[3]))));
 
   InterfacePtr<IFrameType> frameType(frame, kFrameTypeIID);
   if (frameType && frameType->GetFrameType() == IFrameType::kEmptyGraphicFrame) {

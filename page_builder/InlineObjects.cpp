@@ -78,7 +78,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
 
   auto length = [&](const char* name) {
     const PMReal value = WideStringToReal(Read(element, name, "0.0"));
-    return fLengthsInMillimetres ? ConvertFromUserUnits(value) : value;
+    return fLengthsInMillimetres ? MillimetresToPoints(value) : value;
   };
   const WideString type = Read(element, "Type", "");
   AnchoredObjectSettings settings;

@@ -235,19 +235,28 @@ void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengt
   ApplyCorners(item, corners, [lengthsInMillimetres](IGraphicAttributeUtils* utils, int32 corner,
                                                      const PMString& piece, GraphicAttribute* attribute) {
     PMReal radius = WideStringToReal(WideString(piece));
-    if (lengthsInMillimetres) radius = ConvertFromUserUnits(radius);
+    if (lengthsInMillimetres) radius = MillimetresToPoints(radius);
     return utils->CreateCornerRadiusAttribute(corner, radius, attribute) != kFalse;
   });
 }
 
 // ---- Stroke ends -------------------------------------------------------------------------------
 
+namespace {
+// Arrowheads from kArrowSimpleBoss on.
+const char* const kArrowheadNames[] = {"Simple", "SimpleWide", "Triangle",    "TriangleWide", "Barbed", "Curved",
+                                       "Circle", "CircleSolid", "Square",     "SquareSolid",  "Bar"};
+}  // namespace
+
 ClassID ArrowheadByName(const WideString& name) {
-  static const char* const kNames[] = {"Simple", "SimpleWide", "Triangle", "TriangleWide", "Barbed", "Curved",
-                                       "Circle", "CircleSolid", "Square", "SquareSolid", "Bar"};
   for (uint32 i = 0; i < 11; ++i)
-    if (EqualWideStrings(name, WideString(kNames[i]), kFalse)) return ClassID(kArrowSimpleBoss.Get() + i);
+    if (EqualWideStrings(name, WideString(kArrowheadNames[i]), kFalse)) return ClassID(kArrowSimpleBoss.Get() + i);
   return kInvalidClass;
+}
+
+PMString ArrowheadName(ClassID arrowhead) {
+  const uint32 index = arrowhead.Get() - kArrowSimpleBoss.Get();
+  return PMString(arrowhead.Get() >= kArrowSimpleBoss.Get() && index < 11 ? kArrowheadNames[index] : "None", kFalse);
 }
 
 void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
@@ -287,7 +296,7 @@ void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
   if (!offsets.value.IsEmpty()) {
     const K2Vector<PMString> fields = SplitString(PMString(offsets.value), PMString(";"));
     for (size_t i = 0; i < 4 && i < fields.size(); ++i)
-      values[i] = ConvertFromUserUnits(WideStringToReal(WideString(fields[i])));
+      values[i] = MillimetresToPoints(WideStringToReal(WideString(fields[i])));
   }
   wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
   const Attribute ignore = Read(element, "WIgnore");

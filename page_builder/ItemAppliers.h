@@ -44,6 +44,8 @@ void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengt
 void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element);
 // The arrowhead class of a name (any case); kInvalidClass for "None" and unknown names.
 ClassID ArrowheadByName(const WideString& name);
+// The name of an arrowhead class, the other way round; "None" for no arrowhead and other classes.
+PMString ArrowheadName(ClassID arrowhead);
 
 // Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
 // it is present.

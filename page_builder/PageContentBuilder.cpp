@@ -532,7 +532,7 @@ PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const 
   const PMReal width = ParseMeasurement(fLengthsInMillimetres, Value(element, "Width"));
   const PMReal height = ParseMeasurement(fLengthsInMillimetres, Value(element, "Height"));
   const PMReal left = x + width / 2.0, top = y + height / 2.0;
-  return PMRect(left, top, left + ConvertFromUserUnits(14.0), top + ConvertFromUserUnits(6.0));
+  return PMRect(left, top, left + MillimetresToPoints(14.0), top + MillimetresToPoints(6.0));
 }
 
 void PageContentBuilder::RegisterFlowFrame(const UIDRef& frame, const XMLReference& element) {

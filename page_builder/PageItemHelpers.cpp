@@ -59,22 +59,36 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
   }
 }
 
-ClassID CornerTypeByName(PMString cornerName) {
-  static const char* const kNames[] = {"Rounded", "Inverse Rounded", "Inset", "Bevel", "Fancy"};
-  for (uint32 i = 0; i < 5; ++i)
-    if (cornerName == PMString(kNames[i])) return ClassID(23061 + i);
-  return ClassID(0);
-}
-
-int32 BlendModeByName(const PMString& blendModeName) {
-  static const char* const kNames[] = {"Normal",      "Multiply",    "Screen",     "Overlay",
+namespace {
+// Corner shapes from class 23061 on, and blend modes by their number: read by the builders, written
+// back by the exporters.
+const char* const kCornerNames[] = {"Rounded", "Inverse Rounded", "Inset", "Bevel", "Fancy"};
+const char* const kBlendModeNames[] = {"Normal",      "Multiply",    "Screen",     "Overlay",
                                        "Soft Light",  "Hard Light",  "Color Dodge", "Color Burn",
                                        "Darken",      "Lighten",     "Difference", "Exclusion",
                                        "Hue",         "Saturation",  "Color",      "Luminosity",
                                        "Non Zero Overprint", "Num Blending Modes"};
+}  // namespace
+
+ClassID CornerTypeByName(PMString cornerName) {
+  for (uint32 i = 0; i < 5; ++i)
+    if (cornerName == PMString(kCornerNames[i])) return ClassID(23061 + i);
+  return ClassID(0);
+}
+
+PMString CornerTypeName(ClassID shape) {
+  const uint32 index = shape.Get() - 23061;
+  return PMString(shape.Get() >= 23061 && index < 5 ? kCornerNames[index] : "None", kFalse);
+}
+
+int32 BlendModeByName(const PMString& blendModeName) {
   for (int32 i = 0; i < 18; ++i)
-    if (blendModeName == PMString(kNames[i])) return i;
+    if (blendModeName == PMString(kBlendModeNames[i])) return i;
   return -1;
+}
+
+PMString BlendModeName(int32 blendMode) {
+  return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
 }
 
 PMString GetItemTag(const UIDRef& object, PMString key) {

@@ -19,10 +19,14 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName);
 // The corner-shape class of the name (exact case): "Rounded" 23061, "Inverse Rounded" 23062,
 // "Inset" 23063, "Bevel" 23064, "Fancy" 23065; 0 for any other name.
 ClassID CornerTypeByName(PMString cornerName);
+// The name of a corner-shape class, the other way round; "None" for any other class.
+PMString CornerTypeName(ClassID shape);
 
 // The host's blend-mode number of the name (exact case, "Normal" 0 to "Num Blending Modes" 17);
 // -1 for any other name.
 int32 BlendModeByName(const PMString& blendModeName);
+// The name of a blend-mode number 0 to 17; "" for any other number.
+PMString BlendModeName(int32 blendMode);
 
 // The key/value tag of a page item, page or document; "" when absent or without a tag store.
 PMString GetItemTag(const UIDRef& object, PMString key);

@@ -21,17 +21,17 @@ IUnitOfMeasure* QueryMillimetreUnit() {
 
 }  // namespace
 
-PMReal ConvertFromUserUnits(PMReal millimetres) {
+PMReal MillimetresToPoints(PMReal millimetres) {
   InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
   return unit ? unit->UnitsToPoints(millimetres) : PMReal(0.0);
 }
 
-PMReal ConvertToUserUnits(PMReal points) {
+PMReal PointsToMillimetres(PMReal points) {
   InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
   return unit ? unit->PointsToUnits(points) : PMReal(0.0);
 }
 
 PMReal ParseMeasurement(bool16 millimetres, WideString text) {
   const PMReal value = WideStringToReal(text);
-  return millimetres ? ConvertFromUserUnits(value) : value;
+  return millimetres ? MillimetresToPoints(value) : value;
 }

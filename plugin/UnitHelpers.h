@@ -7,9 +7,9 @@
 
 // Millimetres to points: the session's measurement system gives the millimetre unit, which
 // converts units to points. 0 when the session, the measurement system or the unit is missing.
-PMReal ConvertFromUserUnits(PMReal millimetres);
+PMReal MillimetresToPoints(PMReal millimetres);
 // Points to millimetres through the same unit; 0 under the same conditions.
-PMReal ConvertToUserUnits(PMReal points);
+PMReal PointsToMillimetres(PMReal points);
 // The number in the text (WideStringToReal); with the millimetres flag set it is taken as
 // millimetres and converted to points.
 PMReal ParseMeasurement(bool16 millimetres, WideString text);

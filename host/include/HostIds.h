@@ -148,6 +148,7 @@ constexpr PMIID kMotionPresetUtilsIID{132384};    // IMotionPresetUtils, on the 
 constexpr PMIID kAnimationUtilsIID{132403};       // IAnimationUtils, on the utility boss
 constexpr PMIID kFormFieldUtilsIID{83255};        // IFormFieldUtils, on the utility boss
 constexpr PMIID kItemStrandIID{40190};            // IItemStrand: the owned items of a story
+constexpr PMIID kAnimationTimingUtilsIID{0x1D03E};  // IAnimationTimingUtils, on the utility boss
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData

@@ -52,10 +52,10 @@ TEST_F(DocumentHelpersTest, MillimetresBothWays) {
   };
   const Row rows[] = {{10, 28.346456692913385}, {25.4, 72}, {0, 0}, {-5, -14.173228346456693}};
   for (const Row& row : rows) {
-    EXPECT_NEAR(ConvertFromUserUnits(row.millimetres), row.points, 1e-9) << row.millimetres;
-    EXPECT_NEAR(ConvertToUserUnits(row.points), row.millimetres, 1e-9) << row.points;
+    EXPECT_NEAR(MillimetresToPoints(row.millimetres), row.points, 1e-9) << row.millimetres;
+    EXPECT_NEAR(PointsToMillimetres(row.points), row.millimetres, 1e-9) << row.points;
   }
-  EXPECT_NEAR(ConvertToUserUnits(28.3465), 10.0, 1e-4);
+  EXPECT_NEAR(PointsToMillimetres(28.3465), 10.0, 1e-4);
   EXPECT_NEAR(ParseMeasurement(kTrue, "10"), 28.346456692913385, 1e-9);
   EXPECT_DOUBLE_EQ(ParseMeasurement(kFalse, "10"), 10.0);
   EXPECT_DOUBLE_EQ(ParseMeasurement(kTrue, "ten"), 0.0);
@@ -63,8 +63,8 @@ TEST_F(DocumentHelpersTest, MillimetresBothWays) {
 
 TEST_F(DocumentHelpersTest, MillimetresAreZeroWithoutTheMeasurementSystem) {
   host::RemoveInterfaceFromClass(kMillimetreUnitBoss, kUnitOfMeasureIID);
-  EXPECT_DOUBLE_EQ(ConvertFromUserUnits(10), 0.0);
-  EXPECT_DOUBLE_EQ(ConvertToUserUnits(10), 0.0);
+  EXPECT_DOUBLE_EQ(MillimetresToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(PointsToMillimetres(10), 0.0);
 }
 
 TEST_F(DocumentHelpersTest, ElementTextIsOneLineWithoutTheLeftOutCharacters) {

@@ -180,6 +180,11 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
       out << " path";
       for (const PathPoint& p : a.path) out << " " << Num(p.anchor.X()) << "," << Num(p.anchor.Y());
     }
+    if (!a.triggers.empty()) {
+      out << " triggers";
+      for (int32 t : a.triggers) out << " " << t;
+    }
+    out << (a.onPageLoad ? " on-page-load" : "") << (a.onPageClick ? " on-page-click" : "");
   }
   if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
   for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";

@@ -123,8 +123,12 @@ struct Animation {
   int32 ease = 0;
   int32 mode = 0;
   std::vector<PathPoint> path;
+  std::vector<int32> triggers;  // trigger codes in order (AnimationTiming.cpp)
+  bool onPageLoad = false;      // started by the page events of the item's spread
+  bool onPageClick = false;
 };
 constexpr double kMaxAnimationDuration = 100000.0;  // seconds
+constexpr int32 kMaxTriggerCode = 255;
 
 // The text-wrap record of a page item.
 struct TextWrap {

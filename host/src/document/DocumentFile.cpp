@@ -234,6 +234,13 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
     an.append_attribute("loop") = a.loop;
     an.append_attribute("ease") = a.ease;
     an.append_attribute("mode") = a.mode;
+    if (!a.triggers.empty()) {
+      std::string triggers;
+      for (int32 t : a.triggers) triggers += (triggers.empty() ? "" : " ") + std::to_string(t);
+      an.append_attribute("triggers") = triggers.c_str();
+    }
+    if (a.onPageLoad) an.append_attribute("onPageLoad") = true;
+    if (a.onPageClick) an.append_attribute("onPageClick") = true;
     for (const PathPoint& p : a.path) WritePoint(an, p);
   }
   for (const PathPoint& p : n->path) WritePoint(out, p);
@@ -700,6 +707,18 @@ struct Reader {
     return result;
   }
 
+  // An animation's trigger codes, each from 0 to kMaxTriggerCode; none when absent or refused.
+  std::vector<int32> Triggers(const pugi::xml_node& xml) {
+    const pugi::xml_attribute a = xml.attribute("triggers");
+    std::vector<int64_t> v;
+    if (a && !ParseNumbers<int64_t>(a.value(), 0, kMaxTriggerCode, &v)) {
+      Refuse(Where(xml) + ": " + Quote(a) + " is not a list of trigger codes from 0 to " +
+             std::to_string(kMaxTriggerCode));
+      return {};
+    }
+    return std::vector<int32>(v.begin(), v.end());
+  }
+
   // count finite real numbers (any number of them when count is 0), within lo .. hi when given;
   // the fallback's numbers when the attribute is absent or refused.
   std::vector<double> Reals(const pugi::xml_node& xml, const char* name, size_t count, const char* fallback,
@@ -822,6 +841,9 @@ struct Reader {
       a.loop = an.attribute("loop").as_bool();
       a.ease = static_cast<int32>(Int(an, "ease", 0, 3, 0));
       a.mode = static_cast<int32>(Int(an, "mode", 0, 2, 0));
+      a.triggers = Triggers(an);
+      a.onPageLoad = an.attribute("onPageLoad").as_bool();
+      a.onPageClick = an.attribute("onPageClick").as_bool();
       for (pugi::xml_node p : an.children("Point")) a.path.push_back(PathPointOf(p));
     }
     const std::string form = xml.attribute("form").as_string();

@@ -111,6 +111,7 @@ enum DocImplId : uint32 {
   kAnimationUtilsImpl,
   kFormFieldUtilsImpl,
   kFormFieldCmdImpl,
+  kAnimationTimingUtilsImpl,
   // Command data.
   kBoolDataImpl = 60200,
   kUIDDataImpl,
@@ -178,6 +179,8 @@ void RegisterInteractive(Registrar& r);
 void RegisterPageItemData(Registrar& r);
 // The owned-item strand of stories (ItemStrand.cpp).
 void RegisterItemStrand(Registrar& r);
+// The triggers and page events of animations (AnimationTiming.cpp).
+void RegisterAnimationTiming(Registrar& r);
 // The stroke styles and object styles of a new document.
 void AddDefaultStyles(Model& m);
 

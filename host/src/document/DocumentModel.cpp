@@ -32,6 +32,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterSwatchUtilityImpls(r);
   RegisterStyleAttributeImpls(r);
   RegisterFontAndLanguageImpls(r);
+  RegisterAnimationTiming(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

@@ -1,0 +1,121 @@
+#include "document_sync/AnimationAttributes.h"
+
+#include "HostIds.h"
+#include "IAnimationTiming.h"
+#include "IHierarchy.h"
+#include "IInteractive.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_sync/PageItemAttributes.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+
+namespace {
+
+PMString Text(const char* text = "") { return PMString(text, kFalse); }
+PMString Flag(bool16 set) { return Text(set ? "True" : "False"); }
+
+}  // namespace
+
+PMString AnimationTriggerEvents(const UIDRef& item) {
+  PMString events = Text();
+  InterfacePtr<IAnimationTimingUtils> timing(UtilsBoss::QueryUtils<IAnimationTimingUtils>());
+  K2Vector<int32> triggers;
+  if (!timing || !timing->GetTriggers(item, &triggers)) return events;
+  static const char* const kNames[] = {"OnSelfClick|", "OnSelfRollover|", "OnClick|",
+                                       "OnRelease|",   "OnRollover|",     "OnRolloff|"};
+  for (int32 code : triggers) {
+    const int32 index = code - IAnimationTimingUtils::kOnSelfClick;
+    events.Append(Text(index >= 0 && index < 6 ? kNames[index] : "None|"));
+  }
+  return events;
+}
+
+bool IsAnimatedOnPageEvent(const UIDRef& item, int32 pageEvent) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (!hierarchy) return false;
+  InterfacePtr<IAnimationTimingUtils> timing(UtilsBoss::QueryUtils<IAnimationTimingUtils>());
+  if (!timing) return false;
+  const UIDRef owner = timing->GetTimingOwner(item);
+  if (!owner.IsValid()) return false;
+  return timing->GetPageEventPosition(owner, pageEvent, item) != -1;
+}
+
+PMString FormatMotionPathPoint(const PMPathPoint& point, const PMRect& reference) {
+  PMString text = Text();
+  auto append = [&](const PMPoint& p) {
+    text.Append(";");
+    text.Append(RealText(PointsToMillimetres(p.X() - reference.Left())));
+    text.Append(";");
+    text.Append(RealText(PointsToMillimetres(p.Y() - reference.Top())));
+  };
+  switch (point.type) {
+    case PMPathPoint::kCS:
+    case PMPathPoint::kCK:
+      text.Append(point.type == PMPathPoint::kCS ? "kCS" : "kCK");
+      append(point.left);
+      append(point.anchor);
+      append(point.right);
+      break;
+    case PMPathPoint::kL:
+      text.Append("kL");
+      append(point.left);
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+// The stand-in keeps a motion path in pasteboard coordinates, so the points are only measured
+// from the owner page's left-top corner.
+PMString GetMotionPathText(const UIDRef& item, const K2Vector<PMPathPoint>& path) {
+  InterfacePtr<IPage> page(item.GetDataBase(), GetOwnerPage(item), kPageIID);
+  if (!page) return Text();
+  const PMRect reference = page->GetBoundsInPasteboard();
+  PMString text = Text();
+  for (const PMPathPoint& point : path) {
+    const PMString one = FormatMotionPathPoint(point, reference);
+    if (one.IsEmpty()) continue;
+    text.Append(one);
+    text.Append("|");
+  }
+  return StripTrailingSeparator(text, Text("|"));
+}
+
+AttrPairList CollectAnimationAttributes(const UIDRef& item) {
+  AttrPairList pairs;
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord animation;
+  if (!animations || !animations->GetAnimation(item, &animation)) return pairs;
+  // The presets are the application's: the host keeps none in documents.
+  InterfacePtr<IMotionPresetUtils> presetUtils(UtilsBoss::QueryUtils<IMotionPresetUtils>());
+  InterfacePtr<IMotionPresetList> presets(presetUtils ? presetUtils->QueryMotionPresetList(nullptr) : nullptr);
+  if (!presets) return pairs;
+  const int32 position = presets->FindByName(animation.preset);
+
+  PMString duration = Text();
+  duration.AppendNumber(double(animation.duration), 3);
+  static const char* const kSpeeds[] = {"None", "EaseIn", "EaseOut", "EaseInOut"};
+  static const char* const kModes[] = {"AnimateFrom", "AnimateTo", "kAnimateOffset"};
+  PMString events = AnimationTriggerEvents(item);
+  if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageLoad)) events.Append("OnPageLoad|");
+  if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageClick)) events.Append("OnPageClick|");
+
+  AppendPair(pairs, "Animation", position >= 0 ? presets->GetNthName(position) : Text());
+  AppendPair(pairs, "Duration", duration);
+  AppendPair(pairs, "HideA", Flag(animation.hideAfterAnimating));
+  AppendPair(pairs, "HideI", Flag(animation.hideUntilAnimated));
+  AppendPair(pairs, "NPlays", IntToWideString(animation.playCount));
+  AppendPair(pairs, "OpKeyFr", WideString());
+  AppendPair(pairs, "Loop", Flag(animation.loop));
+  AppendPair(pairs, "RotKeyFr", WideString());
+  AppendPair(pairs, "XKeyFr", WideString());
+  AppendPair(pairs, "YKeyFr", WideString());
+  AppendPair(pairs, "Speed", Text(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
+  AppendPair(pairs, "Animate", Text(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
+  AppendPair(pairs, "Events", StripTrailingSeparator(events, Text("|")));
+  AppendPair(pairs, "AniPath", GetMotionPathText(item, animation.motionPath));
+  return pairs;
+}

@@ -1,0 +1,149 @@
+#include "document_sync/PageItemAttributeXml.h"
+
+#include "HostIds.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "document_sync/AnimationAttributes.h"
+#include "document_sync/AttributeGroups.h"
+#include "document_sync/PageItemAttributeLists.h"
+#include "document_sync/PageItemAttributes.h"
+#include "document_sync/XmlExport.h"
+#include "plugin/UnitHelpers.h"
+
+namespace {
+
+PMString Text(const char* text = "") { return PMString(text, kFalse); }
+
+// <attrs>, the pairs of the kind's list, </attrs>; nothing inside for an unreachable item.
+PMString AttrsOf(const UIDRef& item, AttrPairList (*collect)(UID, const UIDRef&)) {
+  PMString xml = Text("<attrs>");
+  if (HasHierarchyAndGeometry(item)) xml.Append(MakeAttrsXml(collect(GetOwnerPage(item), item)));
+  xml.Append("</attrs>");
+  return xml;
+}
+
+// The start tag of an attr whose content follows (Data, Content).
+PMString OpenAttr(const char* name) {
+  PMString xml = Text("<attr name=\"");
+  xml.Append(name);
+  xml.Append("\" value=\"\">");
+  return xml;
+}
+
+}  // namespace
+
+PMString ExportAttrsForKind(const UIDRef& item, const PMString& kind, const PMString& imageItemId) {
+  auto is = [&kind](const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; };
+  if (is("P_TextFrame")) return ExportTextFrameAttrs(item);
+  if (is("P_ImageFrame") || is("P_EmptyImageFrame")) {
+    if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return Text();
+    return ExportImageFrameXml(item, imageItemId);
+  }
+  if (is("P_Rectangle")) return ExportRectangleAttrs(item);
+  if (is("P_Ellipse")) return ExportEllipseAttrs(item);
+  if (is("P_Path") || is("P_Line") || is("P_Polygon")) return ExportPathAttrs(item);
+  if (is("P_StickyNote")) return ExportStickyNoteAttrs(item);
+  return Text();
+}
+
+PMString ExportTextFrameAttrs(const UIDRef& item) { return AttrsOf(item, CollectTextFrameAttributes); }
+PMString ExportRectangleAttrs(const UIDRef& item) { return AttrsOf(item, CollectRectangleAttributes); }
+PMString ExportEllipseAttrs(const UIDRef& item) { return AttrsOf(item, CollectEllipseAttributes); }
+
+PMString ExportPathAttrs(const UIDRef& item) {
+  PMString xml = Text("<attrs>");
+  InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
+  if (HasHierarchyAndGeometry(item) && path) {
+    const UID ownerPage = GetOwnerPage(item);
+    xml.Append(MakeAttrsXml(CollectPathAttributes(ownerPage, item)));
+    xml.Append(ExportPathPoints(item, ownerPage));
+  }
+  xml.Append("</attrs>");
+  return xml;
+}
+
+PMString ExportPathPoints(const UIDRef& item, UID ownerPage) {
+  PMString xml = OpenAttr("Data");
+  InterfacePtr<IPage> page(item.GetDataBase(), ownerPage, kPageIID);
+  InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (page && path && geometry) {
+    const PMRect reference = page->GetBoundsInPasteboard();
+    // Without its own rotation, scale and skew the item's inner point p lies at p + t in its
+    // parent (t the translation of its matrix); the parent's coordinates go to the pasteboard by
+    // the inverse of the item's matrix followed by its inner-to-pasteboard matrix.
+    const PMMatrix item2parent = geometry->GetInnerToParentMatrix();
+    const PMMatrix parentToPasteboard =
+        TransformMatrices::Inverse(item2parent).Concat(geometry->GetInnerToPasteboardMatrix());
+    const PMMatrix untransformed =
+        PMMatrix(1, 0, 0, 1, item2parent.Tx(), item2parent.Ty()).Concat(parentToPasteboard);
+    for (int32 i = 0; i < path->GetNumPoints(); ++i) {
+      xml.Append("<LinePoint");
+      for (const AttrPair& pair : CollectPathPoints(item, i, reference, untransformed)) {
+        xml.Append(" ");
+        xml.Append(PMString(pair.name));
+        xml.Append("=\"");
+        xml.Append(PMString(pair.value));  // numbers and fixed names: nothing to escape
+        xml.Append("\"");
+      }
+      xml.Append("/>");
+    }
+  }
+  xml.Append("</attr>");
+  return xml;
+}
+
+PMString ExportStickyNoteAttrs(const UIDRef& item) {
+  PMString xml = Text("<attrs>");
+  if (HasHierarchyAndGeometry(item)) {
+    const UID ownerPage = GetOwnerPage(item);
+    const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
+    PMReal width = 0.0, height = 0.0;
+    GetItemSize(item, &width, &height);
+    AttrPairList pairs;
+    AppendPair(pairs, "Z-Index", IntToWideString(GetZIndex(item)));
+    AppendPair(pairs, "Background", GetFillColorText(item));
+    AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(item)));
+    AppendPair(pairs, "ScriptLabel", GetScriptLabel(item));
+    AppendPair(pairs, "LayerName", GetLayerName(item));
+    AppendPair(pairs, "X", RealToWideString(PointsToMillimetres(centre.X())));
+    AppendPair(pairs, "Y", RealToWideString(PointsToMillimetres(centre.Y())));
+    AppendPair(pairs, "Width", RealToWideString(PointsToMillimetres(width)));
+    AppendPair(pairs, "Height", RealToWideString(PointsToMillimetres(height)));
+    xml.Append(MakeAttrsXml(pairs));
+    xml.Append(ExportAnimationAttrs(item));
+    xml.Append(ExportHyperlinkAttrs(item));
+    // The note's story XML goes inside Content once the story export exists; until then the
+    // attribute is written empty.
+    xml.Append(OpenAttr("Content"));
+    xml.Append("</attr>");
+  }
+  xml.Append("</attrs>");
+  return xml;
+}
+
+PMString ExportAnimationAttrs(const UIDRef& item) { return MakeAttrsXml(CollectAnimationAttributes(item)); }
+PMString ExportHyperlinkAttrs(const UIDRef& item) { return MakeAttrsXml(CollectHyperlinkAttributes(item)); }
+
+PMString ExportImageFrameXml(const UIDRef& frame, const PMString& imageItemId) {
+  PMString xml = Text("<Image>");
+  if (HasHierarchyAndGeometry(frame)) {
+    xml.Append(AttrsOf(frame, CollectImageFrameAttributes));
+    xml.Append(ExportImageItemAttrs(frame, imageItemId));
+  }
+  xml.Append("</Image>");
+  return xml;
+}
+
+PMString ExportImageItemAttrs(const UIDRef& frame, const PMString& imageItemId) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy) return Text();
+  PMString xml = Text("<attrs itemId=\"");
+  xml.Append(EscapeXmlText(imageItemId));
+  xml.Append("\">");
+  xml.Append(MakeAttrsXml(hierarchy->GetChildCount() > 0 ? CollectImageAttributes(frame) : CollectEmptyImageAttributes()));
+  xml.Append("</attrs>");
+  return xml;
+}

@@ -1,0 +1,409 @@
+#include "document_sync/PageItemAttributes.h"
+
+#include <cmath>
+
+#include "HostIds.h"
+#include "IColor.h"
+#include "IDocument.h"
+#include "IGeometry.h"
+#include "IGraphicAttributeUtils.h"
+#include "IHierarchy.h"
+#include "ILink.h"
+#include "IObjectStyles.h"
+#include "IPageItem.h"
+#include "IPlaceCmdData.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "document_sync/XmlExport.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/ColorHelpers.h"
+#include "plugin/DocumentHelpers.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/UnitHelpers.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+PMString Text(const char* text = "") { return PMString(text, kFalse); }
+
+PMString ColorText(const UIDRef& item, bool fill) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return Text();
+  const PMString name = fill ? style->GetFillSwatch() : style->GetStrokeSwatch();
+  if (!name.IsEmpty()) return name;
+  const UID color = fill ? style->GetFillColor() : style->GetStrokeColor();
+  if (color == kInvalidUID) return Text();
+  return ColorToText(DocumentOf(item.GetDataBase()), UIDRef(item.GetDataBase(), color));
+}
+
+PMString TintText(const UIDRef& item, bool fill) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return Text();
+  const PMReal tint = fill ? style->GetFillTint() : style->GetStrokeTint();
+  if (std::fabs(double(tint) + 1.0) < 1e-8) return Text("-1");
+  return RealText(tint);
+}
+
+// Pasteboard bounds of a geometry; false without one.
+bool PasteboardBounds(const UIDRef& object, PMRect* bounds) {
+  InterfacePtr<IGeometry> geometry(object, kGeometryIID);
+  if (!geometry) return false;
+  *bounds = geometry->GetBoundsInPasteboard();
+  return true;
+}
+
+PMPoint Centre(const PMRect& r) { return PMPoint((r.Left() + r.Right()) / 2.0, (r.Top() + r.Bottom()) / 2.0); }
+
+// The text frame (column) below a text frame item; null without one.
+ITextFrameColumn* QueryTextColumn(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return nullptr;
+  InterfacePtr<ITextFrameColumn> column(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID);
+  return column.forget();
+}
+
+struct Fitting {
+  int32 reference = 0;
+  PMRect crop;
+  int32 code = 0;
+};
+bool GetFitting(const UIDRef& frame, Fitting* fitting) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy) return false;
+  InterfacePtr<IFrameContentUtils> utils(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  if (!utils) return false;
+  bool16 flag = kFalse;
+  return utils->GetFittingOptions(UIDList(frame), &fitting->reference, &fitting->crop, &fitting->code, &flag) != 0;
+}
+
+}  // namespace
+
+int32 GetZIndex(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (!hierarchy) return 0;
+  InterfacePtr<IHierarchy> parent(hierarchy->QueryParent());
+  if (!parent) return 0;
+  const int32 index = parent->GetChildIndex(item.GetUID());
+  return index < 0 ? 0 : index;
+}
+
+PMString GetFillColorText(const UIDRef& item) { return ColorText(item, true); }
+PMString GetStrokeColorText(const UIDRef& item) { return ColorText(item, false); }
+PMString GetFillTintText(const UIDRef& item) { return TintText(item, true); }
+PMString GetStrokeTintText(const UIDRef& item) { return TintText(item, false); }
+
+PMReal GetStrokeWeight(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? style->GetStrokeWeight() : PMReal(0.0);
+}
+
+PMString GetStrokeTypeName(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style || style->GetStrokeStyle() == kInvalidUID) return Text();
+  InterfacePtr<IStrokeStyleUtils> utils(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
+  if (!utils) return Text();
+  InterfacePtr<IStrokeStyleList> list(utils->QueryStrokeStyleList(item.GetDataBase()));
+  if (!list) return Text();
+  PMString name = list->GetStrokeStyleName(style->GetStrokeStyle());
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
+bool GetItemOpacity(const UIDRef& item, PMReal* opacity) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return false;
+  *opacity = style->GetOpacity();
+  return true;
+}
+
+PMString GetBlendModeName(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? BlendModeName(style->GetBlendMode()) : Text();
+}
+
+PMString GetCornerRadii(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return Text("0|0|0|0");
+  PMString radii = Text();
+  for (int32 corner = 1; corner <= 4; ++corner) {
+    if (corner > 1) radii.Append("|");
+    radii.Append(RealText(PointsToMillimetres(style->GetCornerRadius(corner))));
+  }
+  return radii;
+}
+
+PMString GetCornerTypes(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return Text();
+  PMString types = Text();
+  for (int32 corner = 1; corner <= 4; ++corner) {
+    if (corner > 1) types.Append("|");
+    const PMString name = CornerTypeName(style->GetCornerShape(corner));
+    types.Append(name.IsEmpty() ? Text("None") : name);
+  }
+  return types;
+}
+
+PMString GetScriptLabel(const UIDRef& item) {
+  InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+  if (!tags) return Text();
+  PMString label = tags->GetLabel();
+  label.SetTranslatable(kFalse);
+  return label;
+}
+
+WideString GetTagAsWideString(const UIDRef& item, const PMString& key) {
+  InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+  return tags ? WideString(tags->GetTag(key)) : WideString();
+}
+
+PMString GetLayerName(const UIDRef& item) { return GetPageItemLayerName(item); }
+
+PMString GetObjectStyleName(const UIDRef& item) {
+  InterfacePtr<IObjectStyleData> applied(item, kObjectStyleDataIID);
+  if (!applied || applied->GetAppliedStyle() == kInvalidUID) return Text();
+  InterfacePtr<IDocument> doc(DocumentOf(item.GetDataBase()), kDocumentIID);
+  if (!doc) return Text();
+  InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
+  if (!styles || applied->GetAppliedStyle() == styles->GetRootStyleUID()) return Text();
+  PMString name = styles->GetStyleName(applied->GetAppliedStyle());
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
+// The builders apply rotation R, then scale S, then a horizontal skew K, each about the item's
+// centre, so the linear part of the item's matrix is K S R: an upper triangular matrix times a
+// rotation. Its second row (b, d) is sy (sin, cos) of the rotation; the first row gives sx and
+// the shear. The rotation angle is the builders' (they rotate by the negated angle), the skew
+// angle the host's (its tangent is the shear).
+bool GetItemTransform(const UIDRef& item, ItemTransform* transform) {
+  *transform = ItemTransform();
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return false;
+  const PMMatrix m = geometry->GetInnerToParentMatrix();
+  const double a = m.A(), b = m.B(), c = m.C(), d = m.D();
+  const double sy = std::hypot(b, d);
+  if (sy < 1e-12) return true;  // a degenerate matrix: nothing to read back
+  const double phi = std::atan2(b, d);
+  const double sx = a * std::cos(phi) - c * std::sin(phi);
+  const double shear = (a * std::sin(phi) + c * std::cos(phi)) / sy;
+  // The decomposition carries rounding noise in the last bits of a double (a rotation of 30
+  // reads 29.999999999999996); values are kept to ten decimals, far below what a layout shows.
+  auto tidy = [](double value) {
+    const double rounded = std::round(value * 1e10) / 1e10;
+    return rounded == 0.0 ? 0.0 : rounded;
+  };
+  transform->rotation = tidy(-phi * 180.0 / kPi);
+  transform->scaleX = tidy(sx);
+  transform->scaleY = tidy(sy);
+  transform->skew = tidy(std::atan(shear) * 180.0 / kPi);
+  return true;
+}
+
+PMReal GetRotationAngle(const UIDRef& item) {
+  ItemTransform transform;
+  GetItemTransform(item, &transform);
+  return transform.rotation;
+}
+
+PMReal GetSkewAngle(const UIDRef& item) {
+  ItemTransform transform;
+  if (!GetItemTransform(item, &transform)) return 0.0;
+  double skew = 360.0 - double(transform.skew);
+  if (skew >= 360.0) skew -= 360.0;
+  return skew;
+}
+
+void GetItemScale(const UIDRef& item, PMReal* horizontal, PMReal* vertical) {
+  ItemTransform transform;
+  GetItemTransform(item, &transform);
+  *horizontal = transform.scaleX;
+  *vertical = transform.scaleY;
+}
+
+void GetItemSize(const UIDRef& item, PMReal* width, PMReal* height) {
+  *width = *height = 0.0;
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return;
+  const PMRect bounds = geometry->GetStrokeBoundingBox();
+  *width = bounds.Width();
+  *height = bounds.Height();
+}
+
+PMPoint GetCenterOffsetFromPage(const UIDRef& item, UID ownerPage) {
+  InterfacePtr<IPage> page(item.GetDataBase(), ownerPage, kPageIID);
+  PMRect bounds;
+  if (!page || !PasteboardBounds(item, &bounds)) return PMPoint(0, 0);
+  const PMRect pageBounds = page->GetBoundsInPasteboard();
+  const PMPoint centre = Centre(bounds);
+  return PMPoint(centre.X() - pageBounds.Left(), centre.Y() - pageBounds.Top());
+}
+
+PMPoint GetImageOffsetInFrame(const UIDRef& frame, const UIDRef& image) {
+  PMRect frameBounds, imageBounds;
+  if (!PasteboardBounds(frame, &frameBounds) || !PasteboardBounds(image, &imageBounds)) return PMPoint(0, 0);
+  const PMPoint imageCentre = Centre(imageBounds), frameCentre = Centre(frameBounds);
+  return PMPoint(imageCentre.X() - frameCentre.X(), imageCentre.Y() - frameCentre.Y());
+}
+
+PMString GetLinkedFilePath(const UIDRef& image) {
+  InterfacePtr<ILinkObject> links(image, kLinkObjectIID);
+  if (!links || links->GetLinkCount() < 1) return Text();
+  InterfacePtr<ILink> link(image.GetDataBase(), links->GetNthLinkUID(0), kLinkIID);
+  InterfacePtr<ILinkManager> manager(DocumentOf(image.GetDataBase()), kLinkManagerIID);
+  if (!link || !manager) return Text();
+  PMString uri = manager->GetResourceURI(link->GetResource());
+  const PMString scheme("file://");
+  if (uri.IndexOf(scheme) == 0) uri.Remove(0, scheme.CharCount());
+  uri.SetTranslatable(kFalse);
+  return uri;
+}
+
+PMString GetFrameKindName(const UIDRef& item) {
+  InterfacePtr<IFrameType> frame(item, kFrameTypeIID);
+  if (!frame) return Text();
+  switch (frame->GetFrameType()) {
+    case IFrameType::kGraphicFrameWithContent:
+      return Text("ImageFrame");
+    case IFrameType::kEmptyGraphicFrame:
+      return Text("EmptyImageFrame");
+    case IFrameType::kTextFrame:
+      return Text("TextFrame");
+    default:
+      break;
+  }
+  InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
+  InterfacePtr<IPageItemKind> shape(item, kPageItemKindIID);
+  if (!path || !shape) return Text();
+  switch (shape->GetKind()) {
+    case IPageItemKind::kRectangle:
+      return Text("Rectangle");
+    case IPageItemKind::kEllipse:
+      return Text("Ellipse");
+    case IPageItemKind::kLine:
+      return Text("Path");  // the straight-line test names a line "Path" here
+    case IPageItemKind::kPolygon:
+      return Text("Polygon");
+    default:
+      return Text();
+  }
+}
+
+UID GetOwnerPage(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  return hierarchy ? hierarchy->GetPageUID() : kInvalidUID;
+}
+
+bool HasHierarchyAndGeometry(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (!hierarchy) return false;
+  InterfacePtr<IGeometry> geometry(hierarchy, kGeometryIID);
+  return geometry != nullptr;
+}
+
+// ---- Image frames ---------------------------------------------------------------------------------
+
+PMString GetFittingName(const UIDRef& frame) {
+  Fitting fitting;
+  if (!GetFitting(frame, &fitting)) return Text();
+  static const char* const kNames[] = {"None", "Fit Content to Frame", "Fit Content Proportionally",
+                                       "Fill Frame Proportionally"};
+  return Text(fitting.code >= 0 && fitting.code <= 3 ? kNames[fitting.code] : "None");
+}
+
+PMString GetReferencePointName(const UIDRef& frame) {
+  Fitting fitting;
+  if (!GetFitting(frame, &fitting)) return Text();
+  static const char* const kNames[] = {"Top left",    "Top center", "Top right",     "Left center", "Center",
+                                       "Right center", "Bottom left", "Bottom center", "Bottom right"};
+  return Text(fitting.reference >= 0 && fitting.reference <= 8 ? kNames[fitting.reference] : "Center");
+}
+
+PMString GetCropAmounts(const UIDRef& frame) {
+  Fitting fitting;
+  if (!GetFitting(frame, &fitting)) return Text();
+  PMString text = Text();
+  for (const PMReal amount : {fitting.crop.Left(), fitting.crop.Top(), fitting.crop.Right(), fitting.crop.Bottom()}) {
+    text.Append(RealText(PointsToMillimetres(amount)));
+    text.Append("|");
+  }
+  return text;
+}
+
+// ---- Text frames ----------------------------------------------------------------------------------
+
+bool16 GetBalanceColumns(const UIDRef& frame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  return column ? column->GetBalanceColumns() : kFalse;
+}
+
+int32 GetColumnCount(const UIDRef& frame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  return column ? column->GetColumnCount() : 1;
+}
+
+PMReal GetColumnGutter(const UIDRef& frame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  return column ? column->GetGutter() : PMReal(12.0);
+}
+
+PMRect GetTextInsets(const UIDRef& frame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  return column ? column->GetInsets() : PMRect(0, 0, 0, 0);
+}
+
+PMString GetVerticalJustificationName(const UIDRef& frame) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  if (!column) return Text();
+  switch (column->GetVerticalJustification()) {
+    case 0:
+      return Text("Top");
+    case 1:
+      return Text("Middle");
+    case 2:
+      return Text("Bottom");
+    case 3:
+      return Text("Justify");
+    case 15:
+      return Text("Invalid");
+    case 16:
+      return Text("NumValues");
+    default:
+      return Text();
+  }
+}
+
+PMString GetParagraphStyleName(const UIDRef& frame, bool16 uniformOnly) {
+  InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
+  if (!column) return Text();
+  InterfacePtr<ITextModel> story(frame.GetDataBase(), column->GetTextModelUID(), kTextModelIID);
+  if (!story) return Text();
+  const K2Vector<TextRun> runs = story->GetParagraphStyleRuns();
+  // The run that holds a position; null outside every run.
+  auto runAt = [&runs](int32 position) -> const TextRun* {
+    for (const TextRun& run : runs)
+      if (position >= run.start && position < run.start + run.length) return &run;
+    return nullptr;
+  };
+  const TextRun* first = runAt(0);
+  if (!first || first->length == 1) return Text();
+  if (uniformOnly) {
+    // Every step moves on by at least one position, so a run of length 0 cannot stop the walk.
+    for (int32 position = column->TextStart(); position < story->TotalLength();) {
+      const TextRun* run = runAt(position);
+      const PMString style = run ? run->name : PMString();
+      if (style != first->name) return Text();
+      const int32 step = run ? run->start + run->length - position : 1;
+      position += step > 0 ? step : 1;
+    }
+  }
+  PMString name = first->name;
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
+PMString GetFirstParagraphStyleName(const UIDRef& frame) { return GetParagraphStyleName(frame, kFalse); }

@@ -1,0 +1,42 @@
+// The text forms shared by the XML exporters of document synchronisation: integer and real
+// numbers, escaping of texts taken from a document, attribute pairs and the "attr" element.
+//
+// Exporters build XML by appending fixed fragments to a string: no writer object, no declaration
+// and no white space between tags.
+#pragma once
+
+#include "K2Vector.h"
+#include "PMReal.h"
+#include "PMString.h"
+#include "WideString.h"
+
+// One name and value pair describing a page item; a list keeps the order of appending and may
+// hold a name twice.
+struct AttrPair {
+  WideString name;
+  WideString value;
+};
+using AttrPairList = K2Vector<AttrPair>;
+
+void AppendPair(AttrPairList& list, const char* name, const WideString& value);
+void AppendPair(AttrPairList& list, const char* name, const PMString& value);
+// Appends every pair of more at the end of list, in order.
+void AppendPairs(AttrPairList& list, const AttrPairList& more);
+
+// The integer as decimal digits ("-12", "0").
+WideString IntToWideString(int32 value);
+// The real in its shortest decimal text that the publish-XML readers (WideStringToReal) read back
+// to the same value as the host's 15-digit form; never an exponent.
+WideString RealToWideString(PMReal value);
+// The same text as a PMString, for values built by appending.
+PMString RealText(PMReal value);
+
+// The text with "<", ">", "&", "'" and '"' replaced by their entities, character by character (an
+// entity already in the text is escaped again); every other character, control characters and
+// characters beyond the basic plane included, is kept whole.
+PMString EscapeXmlText(const PMString& text);
+
+// One empty "attr" element: <attr name="..." value="..." /> with name and value escaped.
+PMString MakeAttrXml(const PMString& name, const PMString& value);
+// One attr element per pair, in list order.
+PMString MakeAttrsXml(const AttrPairList& pairs);
