@@ -1,5 +1,7 @@
 #include "document_sync/PageItemAttributeXml.h"
 
+#include "document_sync/ItemListXml.h"
+
 #include "HostIds.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
@@ -7,6 +9,7 @@
 #include "InterfacePtr.h"
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
+#include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeLists.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/XmlExport.h"
@@ -115,9 +118,11 @@ PMString ExportStickyNoteAttrs(const UIDRef& item) {
     xml.Append(MakeAttrsXml(pairs));
     xml.Append(ExportAnimationAttrs(item));
     xml.Append(ExportHyperlinkAttrs(item));
-    // The note's story XML goes inside Content once the story export exists; until then the
-    // attribute is written empty.
+    // The note's own story XML is the content of its Content attribute.
     xml.Append(OpenAttr("Content"));
+    PMString story;
+    GetFrameStoryXml(item, story);
+    xml.Append(story);
     xml.Append("</attr>");
   }
   xml.Append("</attrs>");

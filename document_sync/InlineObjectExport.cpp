@@ -1,0 +1,156 @@
+// Inline objects: an anchored frame or shape of a story written as one Inline element with its
+// anchoring settings, kind, size and appearance, and its image or its own story.
+#include "HostIds.h"
+#include "IAnchoredObjects.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "InterfacePtr.h"
+#include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/StoryExport.h"
+#include "document_sync/XmlExport.h"
+#include "plugin/UnitHelpers.h"
+
+namespace {
+
+const char* PositionName(int32 code) {
+  static const char* const names[] = {"Inline", "Custom", "AboveLine"};
+  return code >= 0 && code < 3 ? names[code] : "";
+}
+const char* HorizontalName(int32 code) {
+  static const char* const names[] = {"Right", "Center", "Left", "TextAlignment"};
+  return code >= 0 && code < 4 ? names[code] : "";
+}
+const char* VerticalName(int32 code) {
+  static const char* const names[] = {"Top", "Center", "Bottom"};
+  return code >= 0 && code < 3 ? names[code] : "";
+}
+const char* XRelativeName(int32 code) {
+  static const char* const names[] = {"ColumnEdge", "TextFrame", "PageMargin", "PageEdge", "AnchorMarker"};
+  return code >= 0 && code < 5 ? names[code] : "";
+}
+const char* YRelativeName(int32 code) {
+  switch (code) {
+    case 0: return "ColumnEdge";
+    case 1: return "TextFrame";
+    case 2: return "PageMargin";
+    case 3: return "PageEdge";
+    case 4: return "Baseline";
+    case 6: return "LineCapHeight";
+    case 8: return "LineTopLeading";
+    default: return "";
+  }
+}
+const char* YesNo(bool value) { return value ? "Yes" : "No"; }
+
+// name="value" after one blank; the value escaped.
+void Attribute(WideString& xml, const char* name, const WideString& value) { xml.Append(MakeXmlAttributeText(name, value)); }
+void Attribute(WideString& xml, const char* name, const PMString& value) { Attribute(xml, name, WideString(value)); }
+void Attribute(WideString& xml, const char* name, const char* value) { Attribute(xml, name, WideString(value)); }
+WideString Millimetres(PMReal points) { return RealToWideString(PointsToMillimetres(points)); }
+
+}  // namespace
+
+WideString ExportInlineImage(int16, const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return WideString();
+  const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
+  if (!HasHierarchyAndGeometry(image)) return WideString();
+  PMReal width = 0.0, height = 0.0, horizontal = 100.0, vertical = 100.0;
+  GetItemSize(image, &width, &height);
+  GetItemScale(image, &horizontal, &vertical);
+  const PMPoint offset = GetImageOffsetInFrame(frame, image);
+  const PMString path = GetLinkedFilePath(image);
+  WideString xml("<Image ");
+  Attribute(xml, "Width", Millimetres(width));
+  Attribute(xml, "Height", Millimetres(height));
+  Attribute(xml, "X", Millimetres(offset.X()));
+  Attribute(xml, "Y", Millimetres(offset.Y()));
+  Attribute(xml, "Name", GetScriptLabel(image));
+  Attribute(xml, "LowResSrc", path);
+  Attribute(xml, "HighResSrc", path);
+  Attribute(xml, "Rotation", RealToWideString(GetRotationAngle(image)));
+  Attribute(xml, "Skew", RealToWideString(GetSkewAngle(image)));
+  Attribute(xml, "HorizontalScale", RealToWideString(horizontal));
+  Attribute(xml, "VerticalScale", RealToWideString(vertical));
+  Attribute(xml, "ObjectStyle", GetObjectStyleName(image));
+  Attribute(xml, "QuorvaneMediaID", GetPageItemTag(frame, PMString("QuorvaneMediaID")));
+  xml.Append(WideString(" />"));
+  return xml;
+}
+
+WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& document) {
+  InterfacePtr<IAnchoredObjectSettings> anchoring(item, kAnchoredObjectSettingsIID);
+  if (!anchoring || !anchoring->IsAnchored() || !HasHierarchyAndGeometry(item)) return WideString();
+  const AnchoredObjectSettings settings = anchoring->Get();
+  InterfacePtr<IPositionLock> lock(item, kPositionLockIID);
+  const PMString kind = GetFrameKindName(item);
+
+  WideString xml("<Inline");
+  Attribute(xml, "Position", PositionName(settings.position));
+  Attribute(xml, "YOffset", Millimetres(settings.yOffset));
+  Attribute(xml, "XOffset", Millimetres(settings.xOffset));
+  Attribute(xml, "SpaceBefore", Millimetres(settings.spaceBefore));
+  Attribute(xml, "PreventManualPositioning", YesNo(lock && lock->IsManualPositioningPrevented()));
+  Attribute(xml, "RelativeToSpine", YesNo(settings.relativeToSpine != kFalse));
+  Attribute(xml, "Alignment", HorizontalName(settings.horizontalAlignment));
+  Attribute(xml, "AnchObjPtHor", HorizontalName(settings.horizontalAlignment));
+  Attribute(xml, "AnchObjPtVer", VerticalName(settings.objectPointVertical));
+  Attribute(xml, "AnchPosPtHor", HorizontalName(settings.anchorPointHorizontal));
+  Attribute(xml, "AnchPosPtVer", VerticalName(settings.anchorPointVertical));
+  Attribute(xml, "XRelativeTo", XRelativeName(settings.horizontalReference));
+  Attribute(xml, "YRelativeTo", YRelativeName(settings.verticalReference));
+  Attribute(xml, "BottomTopBoundries", YesNo(settings.keepWithinBoundaries != kFalse));
+
+  if (kind == PMString("ImageFrame") || kind == PMString("EmptyImageFrame")) {
+    Attribute(xml, "Type", "Graphic");
+    Attribute(xml, "Scaling", "");
+  } else if (kind == PMString("TextFrame")) {
+    Attribute(xml, "Type", "Text");
+    const PMRect insets = GetTextInsets(item);
+    Attribute(xml, "margin-left", Millimetres(insets.Left()));
+    Attribute(xml, "margin-top", Millimetres(insets.Top()));
+    Attribute(xml, "margin-right", Millimetres(insets.Right()));
+    Attribute(xml, "margin-bottom", Millimetres(insets.Bottom()));
+    Attribute(xml, "NrOfColumns", IntToWideString(GetColumnCount(item)));
+    Attribute(xml, "ColumnGutter", Millimetres(GetColumnGutter(item)));
+    Attribute(xml, "VerticalAlignment", GetVerticalJustificationName(item));
+  } else if (kind == PMString("Ellipse") || kind == PMString("Rectangle") || kind == PMString("Path")) {
+    Attribute(xml, "Type", kind);
+  } else {
+    Attribute(xml, "Type", "");
+  }
+
+  PMReal width = 0.0, height = 0.0, opacity = 100.0, horizontal = 100.0, vertical = 100.0;
+  GetItemSize(item, &width, &height);
+  GetItemOpacity(item, &opacity);
+  GetItemScale(item, &horizontal, &vertical);
+  Attribute(xml, "Width", Millimetres(width));
+  Attribute(xml, "Height", Millimetres(height));
+  Attribute(xml, "Opacity", RealToWideString(opacity));
+  Attribute(xml, "Transparency", GetBlendModeName(item));
+  Attribute(xml, "Name", GetScriptLabel(item));
+  Attribute(xml, "CornerRadius", GetCornerRadii(item));
+  Attribute(xml, "CornerType", GetCornerTypes(item));
+  Attribute(xml, "StrokeType", GetStrokeTypeName(item));
+  Attribute(xml, "Stroke", GetStrokeColorText(item));
+  Attribute(xml, "StrokeThickness", RealToWideString(GetStrokeWeight(item)));
+  Attribute(xml, "Rotation", RealToWideString(GetRotationAngle(item)));
+  Attribute(xml, "Background", GetFillColorText(item));
+  Attribute(xml, "Skew", RealToWideString(GetSkewAngle(item)));
+  Attribute(xml, "HorizontalScale", RealToWideString(horizontal));
+  Attribute(xml, "VerticalScale", RealToWideString(vertical));
+  Attribute(xml, "ObjectStyle", GetObjectStyleName(item));
+  xml.Append(WideString(" >"));
+
+  if (kind == PMString("ImageFrame")) {
+    xml.Append(ExportInlineImage(flag, item));
+  } else if (kind == PMString("TextFrame")) {
+    StoryExportContext context;
+    context.documentRef = document;
+    context.flag = flag;
+    ExportStory(context, item, xml);
+  }
+  xml.Append(WideString("</Inline>"));
+  return xml;
+}

@@ -1,0 +1,295 @@
+// Story export: paragraphs, character-style runs with hyperlinks, special characters, text
+// variables and tables. The text of one run is written by ExportTextRange (TextRangeExport.cpp).
+#include "document_sync/StoryExport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "HostIds.h"
+#include "IHierarchy.h"
+#include "IHyperlinks.h"
+#include "IObjectStyles.h"
+#include "ITables.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "document_sync/XmlExport.h"
+#include "page_builder/StoryText.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/UnitHelpers.h"
+
+namespace {
+
+// The characters the story XML writes as SpecialCharacter elements.
+constexpr UTF32TextChar kSpecialCharacters[] = {0x0003, 0x0007, 0x0008, 0x0009, 0x0018, 0x0019,
+                                                0x00A0, 0x00AD, 0x2001, 0x2002, 0x2003, 0x2007,
+                                                0x2008, 0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
+
+// An attribute value: escaped, without the characters XML does not allow.
+PMString AttributeValue(const PMString& text) { return EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(text)))); }
+
+// The name of a style of the kind's manager (kInvalidUID and unknown styles: "").
+PMString StyleName(const UIDRef& workspace, PMIID manager, UID style) {
+  if (style == kInvalidUID) return PMString();
+  InterfacePtr<IStyleGroupManager> styles(workspace, manager);
+  return styles ? styles->GetStyleName(style) : PMString();
+}
+
+// The document of the story: the context's, else the story database's document.
+UIDRef DocumentOf(const StoryExportContext& context, const UIDRef& story) {
+  if (context.documentRef.GetDataBase() == story.GetDataBase() && context.documentRef.GetUID() != kInvalidUID)
+    return context.documentRef;
+  return UIDRef(story.GetDataBase(), UID(1));
+}
+
+// An integer value of a table or row attribute list; fallback when absent.
+int32 IntAttribute(const std::map<uint32, PMString>& list, ClassID attribute, int32 fallback) {
+  const auto found = list.find(attribute.Get());
+  return found == list.end() ? fallback : WideStringToInt(WideString(found->second));
+}
+PMReal RealAttribute(const std::map<uint32, PMString>& list, ClassID attribute, PMReal fallback) {
+  const auto found = list.find(attribute.Get());
+  return found == list.end() ? fallback : WideStringToReal(WideString(found->second));
+}
+
+const char* RepeatName(int32 code) {
+  switch (code) {
+    case 0: return "EveryTextColumn";
+    case 2: return "OncePerPage";
+    default: return "OncePerFrame";
+  }
+}
+const char* StartRowName(int32 code) {
+  switch (code) {
+    case 2: return "NextColumn";
+    case 3: return "NextFrame";
+    case 4: return "NextPage";
+    case 5: return "NextOddPage";
+    case 6: return "NextEvenPage";
+    default: return "AnyWhere";
+  }
+}
+
+void AppendAttribute(PMString& xml, const char* name, const PMString& value) {
+  xml.Append(" ");
+  xml.Append(name);
+  xml.Append("=\"");
+  xml.Append(value);
+  xml.Append("\"");
+}
+PMString IntText(int32 value) { return PMString(IntToWideString(value)); }
+
+// A hyperlink text source of the story with its hyperlink's URL and name, and the character
+// style the source names.
+struct LinkedRange {
+  int32 start = 0, end = 0;
+  PMString url, name, style;
+};
+
+// The text sources of the story that a hyperlink joins to a URL destination, in the table's order.
+std::vector<LinkedRange> HyperlinksOfStory(const UIDRef& document, const UIDRef& story) {
+  std::vector<LinkedRange> ranges;
+  InterfacePtr<IHyperlinkTable> table(document, kHyperlinkTableIID);
+  if (!table) return ranges;
+  const UIDRef workspace = WorkspaceOfStory(story);
+  for (int32 s = 0; s < table->GetSourceCount(); ++s) {
+    const HyperlinkSourceInfo source = table->GetNthSource(s);
+    if (!source.isText || source.target != story.GetUID() || source.length <= 0) continue;
+    for (int32 h = 0; h < table->GetHyperlinkCount(); ++h) {
+      const HyperlinkInfo link = table->GetNthHyperlink(h);
+      if (link.source != source.uid) continue;
+      for (int32 d = 0; d < table->GetDestinationCount(); ++d) {
+        const HyperlinkDestinationInfo destination = table->GetNthDestination(d);
+        if (destination.uid != link.destination) continue;
+        ranges.push_back({source.start, source.start + source.length, destination.url, link.name,
+                          StyleName(workspace, kCharStyleGroupManagerIID, source.characterStyle)});
+      }
+    }
+  }
+  return ranges;
+}
+
+}  // namespace
+
+WideString MakeXmlAttributeText(const char* name, const WideString& value) {
+  WideString text(" ");
+  text.Append(WideString(name));
+  text.Append(WideString("=\""));
+  text.Append(WideString(AttributeValue(PMString(value))));
+  text.Append(WideString("\""));
+  return text;
+}
+
+void ExportStory(const StoryExportContext& context, const UIDRef& frameItem, WideString& out) {
+  InterfacePtr<IHierarchy> hierarchy(frameItem, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return;
+  InterfacePtr<ITextFrameColumn> column(UIDRef(frameItem.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID);
+  if (!column) return;
+  InterfacePtr<IFrameList> frames(column->GetFrameListRef(), kFrameListIID);
+  if (!frames) return;
+  // A thread of several frames is written once, from its first frame, as the whole story.
+  if (frames->GetFrameCount() > 1 && !column->IsFirstInThread()) return;
+  const UIDRef story(frameItem.GetDataBase(), column->GetTextModelUID());
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model || model->TotalLength() <= 1) return;
+  const int32 start = std::max<int32>(0, column->TextStart());
+  ExportParagraphs(context, story, out, start, model->TotalLength());
+}
+
+void ExportParagraphs(const StoryExportContext& context, const UIDRef& story, WideString& out, int32 start, int32 end) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return;
+  end = std::min(end, model->TotalLength());
+  if (start < 0 || start >= end) return;
+  const std::u16string text = model->GetText(0, model->TotalLength()).GetUTF16();
+  for (int32 p = start; p < end;) {
+    // The paragraph runs to its paragraph mark (or the story's end); always at least one unit.
+    const size_t mark = text.find(char16_t(kTextChar_CR), static_cast<size_t>(p));
+    const int32 length = std::max<int32>(1, (mark == std::u16string::npos ? static_cast<int32>(text.size()) - 1
+                                                                            : static_cast<int32>(mark)) - p + 1);
+    out.Append(WideString("<ParagraphStyle"));
+    out.Append(MakeXmlAttributeText("Style", WideString(model->GetParagraphStyleAt(p))));
+    out.Append(MakeXmlAttributeText("Tag", WideString("p")));
+    out.Append(WideString(">"));
+    ExportCharacterRuns(context, story, out, p, std::min(p + length - 1, end));
+    out.Append(WideString("</ParagraphStyle>"));
+    p += length;
+  }
+}
+
+void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story, WideString& out, int32 start,
+                         int32 end) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return;
+  const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<IStyleGroupManager> characterStyles(workspace, kCharStyleGroupManagerIID);
+  const PMString rootStyle = characterStyles ? characterStyles->GetStyleName(characterStyles->GetRootStyleUID()) : PMString();
+  const K2Vector<TextRun> runs = model->GetCharacterStyleRuns();
+  const std::vector<LinkedRange> links = HyperlinksOfStory(DocumentOf(context, story), story);
+  size_t run = 0;
+  for (int32 p = start; p < end;) {
+    while (run < runs.size() && runs[run].start + runs[run].length <= p) ++run;
+    // A position no run covers is written as a one-unit run of no style.
+    const bool covered = run < runs.size() && runs[run].start <= p;
+    int32 pieceEnd = covered ? std::min(end, runs[run].start + runs[run].length) : p + 1;
+    // A hyperlink's text is a piece of its own: the run is cut where a text source begins or ends.
+    const LinkedRange* link = nullptr;
+    for (const LinkedRange& range : links) {
+      if (range.start <= p && p < range.end) {
+        if (!link) link = &range;
+        pieceEnd = std::min(pieceEnd, range.end);
+      } else if (range.start > p) {
+        pieceEnd = std::min(pieceEnd, range.start);
+      }
+    }
+    const int32 length = std::max<int32>(1, pieceEnd - p);
+    const PMString style = covered ? runs[run].name : PMString();
+    const bool plain = style.IsEmpty() || style == rootStyle;
+    const WideString text = ExportTextRange(context, story, p, p + length);
+    if (!plain) {
+      out.Append(WideString("<CharacterStyle"));
+      out.Append(MakeXmlAttributeText("Style", WideString(style)));
+      out.Append(MakeXmlAttributeText("Tag", WideString("span")));
+      out.Append(WideString(">"));
+    }
+    if (link) {
+      out.Append(WideString("<HyperlinkTextSource"));
+      out.Append(MakeXmlAttributeText("Type", WideString("URL")));
+      out.Append(MakeXmlAttributeText("URL", WideString(link->url)));
+      out.Append(MakeXmlAttributeText("Name", WideString(link->name)));
+      out.Append(MakeXmlAttributeText("Style", WideString(link->style.IsEmpty() ? style : link->style)));
+      out.Append(WideString(">"));
+    }
+    out.Append(text);
+    if (link) out.Append(WideString("</HyperlinkTextSource>"));
+    if (!plain) out.Append(WideString("</CharacterStyle>"));
+    p += length;
+  }
+}
+
+bool ExportSpecialCharacter(const StoryExportContext&, WideString& out, UTF32TextChar character) {
+  if (std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
+    return false;
+  out.Append(WideString("]]><SpecialCharacter"));
+  out.Append(MakeXmlAttributeText("Type", IntToWideString(static_cast<int32>(character))));
+  out.Append(WideString(" /><![CDATA["));
+  return true;
+}
+
+bool ExportTextVariable(const StoryExportContext& context, WideString& out, const UIDRef& story, int32 position) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextVariableTable> variables(WorkspaceOfStory(story), kTextVariableTableIID);
+  if (!model || !variables) return false;
+  const UID anchored = model->GetAnchoredItem(position);
+  if (anchored == kInvalidUID) return false;
+  InterfacePtr<ITextVariableInstance> instance(UIDRef(story.GetDataBase(), anchored), kTextVariableInstanceIID);
+  if (!instance) return false;
+  const PMString name = instance->GetVariableName();
+  const UID variable = variables->FindVariable(name);
+  InterfacePtr<ITextVariableText> value(UIDRef(story.GetDataBase(), variable), kTextVariableTextIID);
+  if (variable == kInvalidUID || !value) return false;
+  (void)context;
+  if (!name.IsEmpty()) {
+    out.Append(WideString("]]><InsertVar"));
+    out.Append(MakeXmlAttributeText("Name", WideString(name)));
+    out.Append(MakeXmlAttributeText("Value", WideString(value->GetText())));
+    out.Append(WideString(" /><![CDATA["));
+  }
+  return true;
+}
+
+PMString ExportTable(const StoryExportContext& context, const UIDRef& story, const UIDRef& table) {
+  InterfacePtr<ITextModel> text(story, kTextModelIID);
+  InterfacePtr<ITableModel> model(table, kTableModelIID);
+  InterfacePtr<ITableGeometry> geometry(table, kTableGeometryIID);
+  if (!text || !model || !geometry) return PMString();
+  const UIDRef workspace = WorkspaceOfStory(story);
+  const int32 rows = model->GetRowCount(), columns = model->GetColumnCount();
+  const std::map<uint32, PMString> tableAttributes = model->GetTableAttributes();
+  PMString xml("<Table");
+  AppendAttribute(xml, "HeaderRows", IntText(model->GetHeaderRowCount()));
+  AppendAttribute(xml, "FooterRows", IntText(model->GetFooterRowCount()));
+  AppendAttribute(xml, "ColCount", IntText(columns));
+  AppendAttribute(xml, "RowCount", IntText(rows));
+  AppendAttribute(xml, "TableStyle", AttributeValue(StyleName(workspace, kTableStyleGroupManagerIID, model->GetTableStyle())));
+  AppendAttribute(xml, "RepeatHeader", RepeatName(IntAttribute(tableAttributes, kTableAttrHeaderRepeatBoss, 1)));
+  AppendAttribute(xml, "RepeatFooter", RepeatName(IntAttribute(tableAttributes, kTableAttrFooterRepeatBoss, 1)));
+  xml.Append(">");
+  for (int32 r = 0; r < rows; ++r) {
+    const std::map<uint32, PMString> row = model->GetRowAttributes(r);
+    xml.Append("<Row");
+    AppendAttribute(xml, "RowMin", PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMinHeightBoss, 10.0)))));
+    AppendAttribute(xml, "RowMax", PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMaxHeightBoss, 10.0)))));
+    AppendAttribute(xml, "RowHeight", IntAttribute(row, kTableAttrRowHeightRuleBoss, 1) == 0 ? "Exactly" : "AtLeast");
+    AppendAttribute(xml, "StartRow", StartRowName(IntAttribute(row, kTableAttrStartRowBoss, 0)));
+    AppendAttribute(xml, "KeepWithNext", IntAttribute(row, kTableAttrKeepWithNextBoss, 0) != 0 ? "True" : "False");
+    xml.Append(">");
+    for (int32 c = 0; c < columns; ++c) {
+      const GridID cell = model->GetGridID(GridAddress{r, c});
+      const bool anchor = cell == r * columns + c;
+      const GridSpan span = anchor ? model->GetCellSpan(cell) : GridSpan{1, 1};
+      xml.Append("<Cell");
+      AppendAttribute(xml, "CellStyle",
+                      AttributeValue(anchor ? StyleName(workspace, kCellStyleGroupManagerIID, model->GetCellStyle(cell)) : PMString()));
+      AppendAttribute(xml, "ColWidth", PMString(RealToWideString(PointsToMillimetres(geometry->GetColumnWidth(c)))));
+      AppendAttribute(xml, "HorStradle", IntText(std::max<int32>(0, span.columns - 1)));
+      AppendAttribute(xml, "VerStradle", IntText(std::max<int32>(0, span.rows - 1)));
+      xml.Append(">");
+      if (anchor) {
+        const UIDRef cellStory = model->GetCellTextRef(cell);
+        InterfacePtr<ITextModel> cellText(cellStory, kTextModelIID);
+        // A cell that holds only its end-of-story character has no paragraph to write.
+        if (cellText && cellText->TotalLength() > 1) {
+          WideString paragraphs;
+          ExportParagraphs(context, cellStory, paragraphs, 0, cellText->TotalLength());
+          xml.Append(PMString(paragraphs));
+        }
+      }
+      xml.Append("</Cell>");
+    }
+    xml.Append("</Row>");
+  }
+  xml.Append("</Table>");
+  return xml;
+}

@@ -1,0 +1,236 @@
+// The text of one character-style run as CDATA sections, interrupted by the elements the story
+// XML writes for tables, inline objects, text variables, special characters and local formatting.
+#include <algorithm>
+
+#include "HostIds.h"
+#include "IAnchoredObjects.h"
+#include "ITables.h"
+#include "ITextModel.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_sync/StoryExport.h"
+#include "document_sync/XmlExport.h"
+#include "page_builder/StoryText.h"
+#include "plugin/StringHelpers.h"
+
+namespace {
+
+constexpr UTF16TextChar kTableAnchor = 0x0016;
+
+// Characters XML 1.0 allows: tab, line feed, carriage return, U+0020 .. U+D7FF, U+E000 .. U+FFFD
+// and the planes above.
+bool AllowedInXml(UTF32TextChar c) {
+  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// The family name a font-family attribute names: its value is the family's UID as text (the
+// document's family list gives the name) or the name itself.
+PMString FamilyName(const UIDRef& story, const PMString& value) {
+  const int32 uid = WideStringToInt(WideString(value));
+  InterfacePtr<IFontFamilyList> families(WorkspaceOfStory(story), kFontFamilyListIID);
+  if (uid > 0 && families) {
+    const PMString name = families->GetFamilyName(UID(static_cast<uint32>(uid)));
+    if (!name.IsEmpty()) return name;
+  }
+  return uid > 0 ? PMString() : value;
+}
+
+PMString LowerAscii(PMString text) {
+  std::u16string units = text.GetUTF16();
+  for (char16_t& unit : units)
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+  return PMString(units.c_str());
+}
+
+// The text run being written: characters gathered since the last seam.
+class RangeWriter {
+ public:
+  explicit RangeWriter(WideString& out) : fOut(out) { fOut.Append(WideString("<![CDATA[")); }
+  void Text(UTF32TextChar character) { fPending.Append(character); }
+  // Ends the open CDATA section for an element; the element text must reopen it.
+  void Flush() {
+    fOut.Append(CDataText(fPending));
+    fPending = WideString();
+  }
+  void Element(const WideString& element) {
+    Flush();
+    fOut.Append(WideString("]]>"));
+    fOut.Append(element);
+    fOut.Append(WideString("<![CDATA["));
+  }
+  WideString& Out() { return fOut; }
+
+ private:
+  WideString& fOut;
+  WideString fPending;
+};
+
+}  // namespace
+
+WideString DropCharactersXmlDisallows(const WideString& text) {
+  std::u16string kept;
+  const std::u16string& units = text.GetUTF16();
+  kept.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      kept.push_back(unit);
+      kept.push_back(units[++i]);
+    } else if (AllowedInXml(unit)) {
+      kept.push_back(unit);
+    }
+  }
+  return WideString(kept);
+}
+
+WideString CDataText(const WideString& text) {
+  std::u16string result;
+  const std::u16string& units = text.GetUTF16();
+  result.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char16_t unit = units[i];
+    UTF32TextChar c = unit;
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+    if (pair) {
+      result.push_back(unit);
+      result.push_back(units[++i]);
+      continue;
+    }
+    if (!AllowedInXml(c)) continue;
+    // "]]>" would end the section: the section ends after "]]" and a new one begins with ">".
+    if (unit == u'>' && result.size() >= 2 && result[result.size() - 1] == u']' && result[result.size() - 2] == u']')
+      result.append(u"]]><![CDATA[");
+    result.push_back(unit);
+  }
+  return WideString(result);
+}
+
+WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint32, PMString>& overrides) {
+  // The story is not needed for the values, only for the family names: the caller resolves them.
+  WideString xml("<Format");
+  const auto find = [&](ClassID attribute, PMString* value) {
+    const auto found = overrides.find(attribute.Get());
+    if (found == overrides.end()) return false;
+    *value = found->second;
+    return true;
+  };
+  const auto real = [](const PMString& value) { return WideStringToReal(WideString(value)); };
+  PMString value;
+  if (find(kTextAttrFontFamilyBoss, &value) && !value.IsEmpty()) xml.Append(MakeXmlAttributeText("Font", WideString(value)));
+  if (find(kTextAttrPointSizeBoss, &value) && real(value) > 1e-8)
+    xml.Append(MakeXmlAttributeText("FontSize", RealToWideString(real(value))));
+  const PMString face = find(kTextAttrFontStyleBoss, &value) ? LowerAscii(value) : PMString();
+  xml.Append(MakeXmlAttributeText("Bold", WideString(face.IndexOf(PMString("bold")) >= 0 ? "True" : "False")));
+  xml.Append(MakeXmlAttributeText("Italic", WideString(face.IndexOf(PMString("italic")) >= 0 ? "True" : "False")));
+  const auto flag = [&](ClassID attribute, int32 on) {
+    PMString text;
+    return find(attribute, &text) && WideStringToInt(WideString(text)) == on;
+  };
+  xml.Append(MakeXmlAttributeText("Underline", WideString(flag(kTextAttrUnderlineBoss, 1) ? "True" : "False")));
+  xml.Append(MakeXmlAttributeText("SuperScript", WideString(flag(kTextAttrPositionBoss, 1) ? "True" : "False")));
+  xml.Append(MakeXmlAttributeText("SubScript", WideString(flag(kTextAttrPositionBoss, 2) ? "True" : "False")));
+  const struct {
+    const char* name;
+    ClassID attribute;
+  } measures[] = {{"Track", kTextAttrTrackingBoss},
+                  {"LSpacing", kTextAttrLetterSpacingBoss},
+                  {"Skew", kTextAttrSkewBoss},
+                  {"BLShift", kTextAttrBaselineShiftBoss},
+                  {"Leading", kTextAttrLeadingBoss}};
+  for (const auto& measure : measures)
+    if (find(measure.attribute, &value)) xml.Append(MakeXmlAttributeText(measure.name, RealToWideString(real(value))));
+  if (find(kTextAttrHorizontalScaleBoss, &value) && real(value) > 1e-8)
+    xml.Append(MakeXmlAttributeText("HScale", RealToWideString(real(value))));
+  if (find(kTextAttrVerticalScaleBoss, &value) && real(value) > 1e-8)
+    xml.Append(MakeXmlAttributeText("VScale", RealToWideString(real(value))));
+  if (flag(kTextAttrStrikethroughBoss, 1)) xml.Append(MakeXmlAttributeText("Strike", WideString("True")));
+  if (flag(kTextAttrCapitalizationBoss, 2)) xml.Append(MakeXmlAttributeText("ACaps", WideString("True")));
+  if (flag(kTextAttrCapitalizationBoss, 1)) xml.Append(MakeXmlAttributeText("SCaps", WideString("True")));
+  xml.Append(WideString(">"));
+  return xml;
+}
+
+WideString ExportTextRange(const StoryExportContext& context, const UIDRef& story, int32 start, int32 end) {
+  WideString out;
+  RangeWriter writer(out);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (model && start >= 0 && start < end) {
+    end = std::min(end, model->TotalLength());
+    const std::u16string text = model->GetText(start, end - start).GetUTF16();
+    InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+    // The local overrides of the open Format element; none open while empty.
+    std::map<uint32, PMString> format;
+    const auto closeFormat = [&]() {
+      if (format.empty()) return;
+      writer.Element(WideString("</Format>"));
+      format.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+      const int32 position = start + static_cast<int32>(i);
+      UTF32TextChar c = text[i];
+      size_t width = 1;
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        width = 2;
+      }
+      // Every step moves on by at least one unit.
+      i += width;
+      if (c == kTableAnchor) {
+        const UIDRef table = tables ? tables->GetTableAt(story, position) : UIDRef();
+        if (table.GetUID() == kInvalidUID) continue;
+        closeFormat();
+        writer.Element(WideString(ExportTable(context, story, table)));
+        continue;
+      }
+      if (c == kTextChar_ObjectReplacementCharacter) {
+        const UIDRef item(story.GetDataBase(), model->GetAnchoredItem(position));
+        InterfacePtr<IAnchoredObjectSettings> anchored(item, kAnchoredObjectSettingsIID);
+        if (anchored) {
+          const WideString inlineXml = ExportInlineObject(context.flag, item, context.documentRef);
+          closeFormat();
+          writer.Element(inlineXml);
+          continue;
+        }
+        // Text-variable instances stand on anchor characters too.
+        WideString variable;
+        if (ExportTextVariable(context, variable, story, position)) {
+          closeFormat();
+          writer.Flush();
+          out.Append(variable);
+        }
+        continue;
+      }
+      WideString special;
+      if (ExportSpecialCharacter(context, special, c)) {
+        closeFormat();
+        writer.Flush();
+        out.Append(special);
+        continue;
+      }
+      if (!AllowedInXml(c)) continue;
+      // One Format element per run of equal local overrides.
+      std::map<uint32, PMString> overrides = model->GetAttributesAt(position);
+      const auto family = overrides.find(kTextAttrFontFamilyBoss.Get());
+      if (family != overrides.end()) family->second = FamilyName(story, family->second);
+      if (overrides != format) {
+        closeFormat();
+        if (!overrides.empty()) {
+          writer.Element(ExportFormatOverrides(context, overrides));
+          format = overrides;
+        }
+      }
+      writer.Text(c);
+    }
+    writer.Flush();
+    out.Append(WideString("]]>"));
+    if (!format.empty()) out.Append(WideString("</Format>"));
+    return out;
+  }
+  writer.Flush();
+  out.Append(WideString("]]>"));
+  return out;
+}
