@@ -3,12 +3,14 @@
 #include "document_sync/StoryExport.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "HostIds.h"
 #include "IHierarchy.h"
 #include "IHyperlinks.h"
 #include "IObjectStyles.h"
+#include "IStyleAttributes.h"
 #include "ITables.h"
 #include "ITextModel.h"
 #include "ITextStyles.h"
@@ -110,6 +112,23 @@ std::vector<LinkedRange> HyperlinksOfStory(const UIDRef& document, const UIDRef&
   return ranges;
 }
 
+// "ul" for a paragraph style whose own list type is bulleted (1), "ol" for numbered (2), else "p".
+const char* ParagraphTag(const UIDRef& workspace, const PMString& styleName) {
+  InterfacePtr<IStyleGroupManager> styles(workspace, kParaStyleGroupManagerIID);
+  const UID style = styles ? styles->FindByName(styleName) : kInvalidUID;
+  InterfacePtr<IStyleAttributeList> own(UIDRef(workspace.GetDataBase(), style), kTextStyleAttributesIID);
+  if (style == kInvalidUID || !own) return "p";
+  const std::unique_ptr<AttributeBossList> attributes(own->CreateAttributeList());
+  for (int32 i = 0; attributes && i < attributes->CountBosses(); ++i) {
+    const IAttrReport* attribute = attributes->GetBossN(i);
+    if (!attribute || attribute->GetAttributeClass().Get() != 0x1A401) continue;
+    InterfacePtr<ITextAttrInt16> listType(static_cast<ITextAttrInt16*>(attribute->QueryInterface(kAttrListTypeValueIID)));
+    if (listType && listType->Get() == 1) return "ul";
+    if (listType && listType->Get() == 2) return "ol";
+  }
+  return "p";
+}
+
 }  // namespace
 
 WideString MakeXmlAttributeText(const char* name, const WideString& value) {
@@ -143,14 +162,16 @@ void ExportParagraphs(const StoryExportContext& context, const UIDRef& story, Wi
   end = std::min(end, model->TotalLength());
   if (start < 0 || start >= end) return;
   const std::u16string text = model->GetText(0, model->TotalLength()).GetUTF16();
+  const UIDRef workspace = WorkspaceOfStory(story);
   for (int32 p = start; p < end;) {
     // The paragraph runs to its paragraph mark (or the story's end); always at least one unit.
     const size_t mark = text.find(char16_t(kTextChar_CR), static_cast<size_t>(p));
     const int32 length = std::max<int32>(1, (mark == std::u16string::npos ? static_cast<int32>(text.size()) - 1
                                                                             : static_cast<int32>(mark)) - p + 1);
     out.Append(WideString("<ParagraphStyle"));
-    out.Append(MakeXmlAttributeText("Style", WideString(model->GetParagraphStyleAt(p))));
-    out.Append(MakeXmlAttributeText("Tag", WideString("p")));
+    const PMString style = model->GetParagraphStyleAt(p);
+    out.Append(MakeXmlAttributeText("Style", WideString(style)));
+    out.Append(MakeXmlAttributeText("Tag", WideString(ParagraphTag(workspace, style))));
     out.Append(WideString(">"));
     ExportCharacterRuns(context, story, out, p, std::min(p + length - 1, end));
     out.Append(WideString("</ParagraphStyle>"));

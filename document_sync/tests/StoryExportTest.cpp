@@ -18,6 +18,7 @@
 #include "ITextAttributes.h"
 #include "ITextModel.h"
 #include "UtilsBoss.h"
+#include "document_builder/StylesReader.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StoryExport.h"
@@ -233,6 +234,15 @@ TEST_F(StoryExportTest, InlineObjectsByKind) {
     pugi::xml_document parsed;
     Parse(xml, parsed);
   }
+}
+
+TEST_F(StoryExportTest, ListStylesTagTheirParagraphs) {
+  ReadStyles(fDoc.document, Import("<Styles><ParagraphStyles><Style Stylename='Dots'><Bullets BulletChar='8226'>Bulleted</Bullets>"
+                                   "</Style><Style Stylename='Steps'><Bullets>Numbered</Bullets></Style></ParagraphStyles></Styles>"));
+  const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Dots'>a</ParagraphStyle><ParagraphStyle Style='Steps'>b"
+                                           "</ParagraphStyle><ParagraphStyle Style='Plain'>c</ParagraphStyle>"));
+  EXPECT_EQ(xml, R"(<ParagraphStyle Style="Dots" Tag="ul"><![CDATA[a]]></ParagraphStyle><ParagraphStyle Style="Steps" Tag="ol">)"
+                 R"(<![CDATA[b]]></ParagraphStyle><ParagraphStyle Style="Plain" Tag="p"><![CDATA[c]]></ParagraphStyle>)");
 }
 
 TEST_F(StoryExportTest, FramesThatWriteNothing) {
