@@ -4,66 +4,18 @@
 
 #include "InterfacePtr.h"
 #include "document_builder/StyleAttributeBuilders.h"
+#include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
 #include "document_builder/XmlWalk.h"
 #include "page_builder/ElementAttribute.h"
 
+using namespace style_tables;
+
 namespace {
-
-// Elements whose text is one value. An empty text adds nothing, except for a boolean (false).
-const AttributeRow kCellElements[] = {
-    {"InsetLeft", StyleValue::kReal, 0xB62B},
-    {"InsetTop", StyleValue::kReal, 0xB62C},
-    {"InsetRight", StyleValue::kReal, 0xB62D},
-    {"InsetBottom", StyleValue::kReal, 0xB62E},
-    {"VJSpacingLimit", StyleValue::kReal, 0xB678},
-    {"FirstBaselineMin", StyleValue::kReal, 0xB6D2},
-    {"Clipping", StyleValue::kBool, 0xB6DE},
-    {"TextRotation", StyleValue::kReal, 0xB675},
-    {"FillColor", StyleValue::kColor, 0xB63D},
-    {"FillTint", StyleValue::kReal, 0xB63E},
-    {"FillOverprint", StyleValue::kBool, 0xB639},
-    {"DiagnolWeight", StyleValue::kReal, 0xB6D8},
-    {"DiagnolStrokeType", StyleValue::kStrokeType, 0xB6D9},
-    {"DiagnolColor", StyleValue::kColor, 0xB6DA},
-    {"DiagnolTint", StyleValue::kReal, 0xB6DB},
-    {"DiagnolOverprint", StyleValue::kBool, 0xB6DC},
-    {"DiagnolGapColor", StyleValue::kColor, 0x10424},
-    {"DiagnolGapTint", StyleValue::kReal, 0x10413},
-    {"DiagnolGapOverprint", StyleValue::kBool, 0x10435},
-    {"DiagnolsOnTop", StyleValue::kBool, 0xB6D7},
-};
-
-// Enumerations in any case, added as int32; an unlisted text adds nothing.
-const EnumText kVerticalJustifications[] = {{"Top", 0}, {"Center", 1}, {"Bottom", 2}, {"Justify", 3}};
-const EnumText kFirstBaselineOffsets[] = {{"Leading", 0}, {"Ascent", 1}, {"CapHeight", 2}, {"XHeight", 4}, {"Fixed", 5}};
-const struct {
-  const char* element;
-  const EnumText* texts;
-  size_t count;
-  uint32 attributeClass;
-} kCellEnumerations[] = {
-    {"VerticalJustification", kVerticalJustifications, std::size(kVerticalJustifications), 0xB677},
-    {"FirstBaselineOffset", kFirstBaselineOffsets, std::size(kFirstBaselineOffsets), 0xB676},
-};
-
-// The edge strokes: classes of the left, top, right and bottom edge.
-const FourSidesRow kEdgeStrokes[] = {
-    {"StrokeWeight", StyleValue::kReal, {0xB645, 0xB647, 0xB646, 0xB648}},
-    {"StrokeType", StyleValue::kStrokeType, {0xB64D, 0xB64F, 0xB64E, 0xB650}},
-    {"StrokeColor", StyleValue::kColor, {0xB649, 0xB64A, 0xB64B, 0xB64C}},
-    {"StrokeTint", StyleValue::kReal, {0xB6A8, 0xB6AA, 0xB6A9, 0xB6AB}},
-    {"StrokeOverprint", StyleValue::kBool, {0xB6BA, 0xB6BC, 0xB6BB, 0xB6BD}},
-    {"StrokeGapColor", StyleValue::kColor, {0x10420, 0x10422, 0x10421, 0x10423}},
-    {"StrokeGapTint", StyleValue::kReal, {0x1040F, 0x10411, 0x10410, 0x10412}},
-    {"StrokeGapOverprint", StyleValue::kBool, {0x10431, 0x10433, 0x10432, 0x10434}},
-};
-const char* const kEdgeAttributes[4] = {"Left", "Top", "Right", "Bottom"};
 
 // "DiagnolLine" in any case: the three diagonal-line booleans; any other text turns all off.
 const EnumText kDiagonalLines[] = {{"LeftTop", 1}, {"RightTop", 2}, {"Both", 3}};
 const int16 kDiagonalValues[4][3] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 1, 1}};
-const uint32 kDiagonalClasses[3] = {0xB6D3, 0xB6D5, 0xB6D6};
 
 // A stroke element: a non-empty text goes to all four edges; an empty one lets its attributes
 // Left, Top, Right and Bottom give the edges one by one (an empty or missing one sets nothing).

@@ -10,53 +10,17 @@
 #include "IStyleAttributes.h"
 #include "InterfacePtr.h"
 #include "document_builder/StyleAttributeBuilders.h"
+#include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
 #include "document_builder/XmlWalk.h"
 #include "page_builder/ElementAttribute.h"
 #include "plugin/StringHelpers.h"
 
+using namespace style_tables;
+
 namespace {
 
 // ---- Simple elements ----------------------------------------------------------------------------
-
-enum class TextHandling : uint8 { kValue, kFontFamily, kFontStyle, kCase, kPosition, kLanguage };
-
-struct TextElementRow {
-  const char* element;
-  TextHandling handling;
-  StyleValue kind;  // for kValue
-  uint32 attributeClass;
-};
-
-// An empty element text adds nothing, except for FontStyle, Case and Position.
-const TextElementRow kTextElements[] = {
-    {"FontFamily", TextHandling::kFontFamily, StyleValue::kString, 0x1B2B},
-    {"FontStyle", TextHandling::kFontStyle, StyleValue::kString, 0x1B02},
-    {"FontSize", TextHandling::kValue, StyleValue::kReal, 0x1B03},
-    {"FontColor", TextHandling::kValue, StyleValue::kColor, 0x1B01},
-    {"LetterSpacing", TextHandling::kValue, StyleValue::kReal, 0x1B30},
-    {"LineHeight", TextHandling::kValue, StyleValue::kReal, 0x1B1B},
-    {"LeftIndent", TextHandling::kValue, StyleValue::kReal, 0x1B16},
-    {"RightIndent", TextHandling::kValue, StyleValue::kReal, 0x1B17},
-    {"FirstLineIndent", TextHandling::kValue, StyleValue::kReal, 0x1B18},
-    {"LastLineIndent", TextHandling::kValue, StyleValue::kReal, 0x1B65},
-    {"HorizontalAlignment", TextHandling::kValue, StyleValue::kAlignment, 0x1B7E},
-    {"Case", TextHandling::kCase, StyleValue::kInt16, 0x1B11},
-    {"Position", TextHandling::kPosition, StyleValue::kInt16, 0x1B3C},
-    {"BulletAlignment", TextHandling::kValue, StyleValue::kAlignment, 0x1A421},
-    {"NumberAlignment", TextHandling::kValue, StyleValue::kAlignment, 0x1A422},
-    {"HorizontalScale", TextHandling::kValue, StyleValue::kReal, 0x1B06},
-    {"VerticalScale", TextHandling::kValue, StyleValue::kReal, 0x1B15},
-    {"BaselineShift", TextHandling::kValue, StyleValue::kReal, 0x1B10},
-    {"SkewAngle", TextHandling::kValue, StyleValue::kReal, 0x1B4B},
-    {"Language", TextHandling::kLanguage, StyleValue::kString, 0x1B1D},
-    {"BalanceLines", TextHandling::kValue, StyleValue::kBool, 0x1B73},
-};
-
-// Exact texts; any other text gives 0.
-const EnumText kCases[] = {{"Normal", 0}, {"SmallLowerCase", 1}, {"All", 2}, {"SmallEverything", 3}};
-const EnumText kPositions[] = {{"Normal", 0},   {"Superscript", 1}, {"Subscript", 2},  {"Superior", 3},
-                               {"Inferior", 4}, {"Numerator", 5},   {"Denominator", 6}};
 
 // The compound elements and their readers.
 struct CompoundRow {
@@ -129,75 +93,6 @@ void AddLanguage(const UIDRef& document, const WideString& name, ClassID attribu
 }
 
 // ---- Compound elements --------------------------------------------------------------------------
-
-const AttributeRow kCharacterColorRows[] = {
-    {"FillTint", StyleValue::kReal, 0x1B42},        {"FillOverprint", StyleValue::kBool, 0x1B44},
-    {"StrokeColor", StyleValue::kColor, 0x1B12},    {"StrokeTint", StyleValue::kReal, 0x1B41},
-    {"StrokeOverprint", StyleValue::kBool, 0x1B43}, {"StrokeWeight", StyleValue::kReal, 0x1B0A},
-};
-
-const AttributeRow kHyphenationRows[] = {
-    {"Capitalized", StyleValue::kBool, 0x1B22},  {"Ladder", StyleValue::kInt16, 0x1B14},
-    {"LastWord", StyleValue::kBool, 0x1B68},     {"Limit", StyleValue::kInt16, 0x1B83},
-    {"Zone", StyleValue::kReal, 0x1B25},         {"CrossColumn", StyleValue::kBool, 0x1B85},
-    {"AfterFirst", StyleValue::kInt16, 0x1B21},  {"BeforeLast", StyleValue::kInt16, 0x1B20},
-    {"ShortestWord", StyleValue::kInt16, 0x1B23}, {"Mode", StyleValue::kHyphenationMode, 0x1B1F},
-};
-
-const AttributeRow kJustificationRows[] = {
-    {"WordspaceMin", StyleValue::kReal, 0x1B2F},   {"WordspaceMax", StyleValue::kReal, 0x1B2E},
-    {"WordspaceDes", StyleValue::kReal, 0x1B2D},   {"GlyphscaleMin", StyleValue::kReal, 0x1B35},
-    {"GlyphscaleMax", StyleValue::kReal, 0x1B34},  {"GlyphscaleDes", StyleValue::kReal, 0x1B33},
-    {"LetterspaceMin", StyleValue::kReal, 0x1B32}, {"LetterspaceMax", StyleValue::kReal, 0x1B31},
-    {"LetterspaceDes", StyleValue::kReal, 0x1B30}, {"AutoLeading", StyleValue::kReal, 0x1B1A},
-    {"SingleWordJustification", StyleValue::kAlignment, 0x1B6B},
-};
-
-const AttributeRow kUnderlineRows[] = {
-    {"Weight", StyleValue::kReal, 0x1B94},           {"Type", StyleValue::kStrokeType, 0x1B95},
-    {"Offset", StyleValue::kReal, 0x1B91},           {"Color", StyleValue::kColor, 0x1B8D},
-    {"Tint", StyleValue::kReal, 0x1B93},             {"StrokeOverprint", StyleValue::kBool, 0x1B92},
-    {"GapColor", StyleValue::kColor, 0x1B8E},        {"GapTint", StyleValue::kReal, 0x1B90},
-    {"GapOverprint", StyleValue::kBool, 0x1B8F},
-};
-
-const AttributeRow kStrikethroughRows[] = {
-    {"Weight", StyleValue::kReal, 0x1B9E},           {"Type", StyleValue::kStrokeType, 0x1B9D},
-    {"Offset", StyleValue::kReal, 0x1B9A},           {"Color", StyleValue::kColor, 0x1B96},
-    {"Tint", StyleValue::kReal, 0x1B9C},             {"StrokeOverprint", StyleValue::kBool, 0x1B9B},
-    {"GapColor", StyleValue::kColor, 0x1B97},        {"GapTint", StyleValue::kReal, 0x1B99},
-    {"GapOverprint", StyleValue::kBool, 0x1B98},
-};
-
-const AttributeRow kKeepRows[] = {
-    {"FirstLines", StyleValue::kInt16, 0x1B3A}, {"LastLines", StyleValue::kInt16, 0x1B3B},
-    {"KeepAllLines", StyleValue::kBool, 0x1B40}, {"Together", StyleValue::kBool, 0x1B38},
-    {"WithNext", StyleValue::kInt16, 0x1B39},   {"StartParagraph", StyleValue::kParagraphStart, 0x1B37},
-};
-
-// Rules: the width class first, then the other attributes.
-const AttributeRow kRuleAboveRows[] = {
-    {"RuleOn", StyleValue::kBool, 0x1B5C},          {"StrokeWeight", StyleValue::kReal, 0x1B4D},
-    {"StrokeType", StyleValue::kStrokeType, 0x1B71}, {"StrokeColor", StyleValue::kColor, 0x1B4C},
-    {"StrokeTint", StyleValue::kReal, 0x1B4E},      {"StrokeOverprint", StyleValue::kBool, 0x1B5A},
-    {"GapColor", StyleValue::kColor, 0x1B77},       {"GapTint", StyleValue::kReal, 0x1B78},
-    {"GapOverprint", StyleValue::kBool, 0x1B79},    {"Offset", StyleValue::kReal, 0x1B4F},
-    {"LeftIndent", StyleValue::kReal, 0x1B50},      {"RightIndent", StyleValue::kReal, 0x1B51},
-    {"KeepInFrame", StyleValue::kBool, 0x1B86},
-};
-const AttributeRow kRuleBelowRows[] = {
-    {"RuleOn", StyleValue::kBool, 0x1B5D},          {"StrokeWeight", StyleValue::kReal, 0x1B54},
-    {"StrokeType", StyleValue::kStrokeType, 0x1B72}, {"StrokeColor", StyleValue::kColor, 0x1B53},
-    {"StrokeTint", StyleValue::kReal, 0x1B55},      {"StrokeOverprint", StyleValue::kBool, 0x1B5B},
-    {"GapColor", StyleValue::kColor, 0x1B7B},       {"GapTint", StyleValue::kReal, 0x1B7C},
-    {"GapOverprint", StyleValue::kBool, 0x1B7D},    {"Offset", StyleValue::kReal, 0x1B56},
-    {"LeftIndent", StyleValue::kReal, 0x1B57},      {"RightIndent", StyleValue::kReal, 0x1B58},
-};
-const EnumText kRuleWidths[] = {{"Column", 1}, {"Text", 2}};
-
-// Number formats of a numbered list by BulletChar, exactly; any other text the first.
-const EnumText kNumberFormats[] = {{"1", 0x1A477}, {"01", 0x1A497}, {"I", 0x1A478},
-                                   {"i", 0x1A479}, {"A", 0x1A47A},  {"a", 0x1A47B}};
 
 WideString AttributeOr(const XMLReference& element, const char* name, const char* missing) {
   const ElementAttribute a = ReadElementAttribute(element, name);
