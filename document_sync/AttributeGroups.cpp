@@ -58,27 +58,35 @@ AttrPairList CollectWrapContourAttribute(const UIDRef& image) {
   return pairs;
 }
 
+void ForEachHyperlink(const IHyperlinkTable& table,
+                      const std::function<bool(const HyperlinkSourceInfo&, const HyperlinkInfo&,
+                                               const HyperlinkDestinationInfo&)>& visit) {
+  for (int32 h = 0; h < table.GetHyperlinkCount(); ++h) {
+    const HyperlinkInfo link = table.GetNthHyperlink(h);
+    for (int32 s = 0; s < table.GetSourceCount(); ++s) {
+      const HyperlinkSourceInfo source = table.GetNthSource(s);
+      if (source.uid != link.source) continue;
+      for (int32 d = 0; d < table.GetDestinationCount(); ++d) {
+        const HyperlinkDestinationInfo destination = table.GetNthDestination(d);
+        if (destination.uid == link.destination && !visit(source, link, destination)) return;
+      }
+    }
+  }
+}
+
 AttrPairList CollectHyperlinkAttributes(const UIDRef& item) {
   AttrPairList pairs;
   InterfacePtr<IHyperlinkTable> table(DocumentOf(item.GetDataBase()), kHyperlinkTableIID);
   if (!table || !item.IsValid()) return pairs;
-  // The page-item source on the item, the hyperlink from it, and that hyperlink's destination.
-  for (int32 s = 0; s < table->GetSourceCount(); ++s) {
-    const HyperlinkSourceInfo source = table->GetNthSource(s);
-    if (source.isText || source.target != item.GetUID()) continue;
-    for (int32 h = 0; h < table->GetHyperlinkCount(); ++h) {
-      const HyperlinkInfo link = table->GetNthHyperlink(h);
-      if (link.source != source.uid) continue;
-      for (int32 d = 0; d < table->GetDestinationCount(); ++d) {
-        const HyperlinkDestinationInfo destination = table->GetNthDestination(d);
-        if (destination.uid != link.destination) continue;
-        AppendPair(pairs, "HLink", WideString("True"));
-        AppendPair(pairs, "HLLinkTo", destination.url);
-        AppendPair(pairs, "HLInfo", destination.name);
-        return pairs;
-      }
-    }
-  }
+  // The first hyperlink from a page-item source on the item, with its destination.
+  ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo&,
+                               const HyperlinkDestinationInfo& destination) {
+    if (source.isText || source.target != item.GetUID()) return true;
+    AppendPair(pairs, "HLink", WideString("True"));
+    AppendPair(pairs, "HLLinkTo", destination.url);
+    AppendPair(pairs, "HLInfo", destination.name);
+    return false;
+  });
   return pairs;
 }
 

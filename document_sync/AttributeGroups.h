@@ -3,6 +3,9 @@
 // An empty list leaves the group out.
 #pragma once
 
+#include <functional>
+
+#include "IHyperlinks.h"
 #include "PMPoint.h"
 #include "UIDRef.h"
 #include "document_sync/XmlExport.h"
@@ -14,6 +17,12 @@ AttrPairList CollectStrokeEndAttributes(const UIDRef& item);
 AttrPairList CollectTextWrapAttributes(const UIDRef& item);
 // WCont: the contour code "0" to "5", "" for any other; empty without a wrap record.
 AttrPairList CollectWrapContourAttribute(const UIDRef& image);
+// Calls visit with every hyperlink of the table whose source and destination are in the table,
+// each with its source and destination, in the order of the hyperlinks; visit answers false to
+// stop.
+void ForEachHyperlink(const IHyperlinkTable& table,
+                      const std::function<bool(const HyperlinkSourceInfo&, const HyperlinkInfo&,
+                                               const HyperlinkDestinationInfo&)>& visit);
 // HLink "True", HLLinkTo (the destination's URL), HLInfo (the destination's name), when the item
 // is the source of a hyperlink that has a URL destination; empty otherwise.
 AttrPairList CollectHyperlinkAttributes(const UIDRef& item);

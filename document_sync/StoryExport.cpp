@@ -16,6 +16,7 @@
 #include "ITextStyles.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
+#include "document_sync/AttributeGroups.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/StoryText.h"
 #include "plugin/StringHelpers.h"
@@ -95,20 +96,13 @@ std::vector<LinkedRange> HyperlinksOfStory(const UIDRef& document, const UIDRef&
   InterfacePtr<IHyperlinkTable> table(document, kHyperlinkTableIID);
   if (!table) return ranges;
   const UIDRef workspace = WorkspaceOfStory(story);
-  for (int32 s = 0; s < table->GetSourceCount(); ++s) {
-    const HyperlinkSourceInfo source = table->GetNthSource(s);
-    if (!source.isText || source.target != story.GetUID() || source.length <= 0) continue;
-    for (int32 h = 0; h < table->GetHyperlinkCount(); ++h) {
-      const HyperlinkInfo link = table->GetNthHyperlink(h);
-      if (link.source != source.uid) continue;
-      for (int32 d = 0; d < table->GetDestinationCount(); ++d) {
-        const HyperlinkDestinationInfo destination = table->GetNthDestination(d);
-        if (destination.uid != link.destination) continue;
-        ranges.push_back({source.start, source.start + source.length, destination.url, link.name,
-                          StyleName(workspace, kCharStyleGroupManagerIID, source.characterStyle)});
-      }
-    }
-  }
+  ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo& link,
+                               const HyperlinkDestinationInfo& destination) {
+    if (source.isText && source.target == story.GetUID() && source.length > 0)
+      ranges.push_back({source.start, source.start + source.length, destination.url, link.name,
+                        StyleName(workspace, kCharStyleGroupManagerIID, source.characterStyle)});
+    return true;
+  });
   return ranges;
 }
 
