@@ -177,11 +177,7 @@ TEST_F(StylesReaderTest, StylesAndTheirAttributesSurviveTheDocumentFile) {
   const UID family = fonts->GetFontFamilyUID(PMString("Nowhere Sans"), 0);
   EXPECT_TRUE(fonts->IsFamilyMissing(family));
 
-  const std::string path = FileRootPath() + "/styles.indd";
-  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
-  ASSERT_EQ(documents->SaveDocument(fDoc.document, IDFile(PMString(path))), kSuccess);
-  ASSERT_EQ(documents->CloseDocument(fDoc.document), kSuccess);
-  fDoc.document = documents->OpenDocument(IDFile(PMString(path)));
+  fDoc.document = host::SaveCloseAndReopen(fDoc.document, FileRootPath() + "/styles.indd");
   ASSERT_TRUE(fDoc.document.IsValid());
   EXPECT_EQ(Attributes(kCharacter, "Mark"), mark);
   EXPECT_EQ(Attributes(kParagraph, "Tabbed"), tabbed);

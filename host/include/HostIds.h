@@ -419,7 +419,6 @@ constexpr PMIID kTableStyleAttributesIID{0xB615};    // IStyleAttributeList of t
 constexpr PMIID kDocFontMgrIID{0x3E04};              // IDocFontMgr, on the document's workspace
 constexpr PMIID kLanguageListIID{0x2D0D};            // ILanguageList, on the session and the document's workspace
 constexpr PMIID kLanguageDataIID{0x2D0C};            // ILanguageData of the add-language command
-constexpr PMIID kTOCStyleGroupManagerIID{0xCA10};    // IStyleGroupManager of TOC styles, on the workspace
 // Value interfaces of attribute objects (IStyleAttributes.h). One number may also be an attribute
 // class: the spaces are separate. Table and cell styles' 32-bit and real values are
 // kTableAttrInt32IID (0xB602, ITableAttrInt) and kTableAttrRealIID (0xB614, ITableAttrReal).
@@ -449,9 +448,6 @@ constexpr ClassID kNewTableStyleCmdBoss{0xB60F};     // makes a table style (INe
 constexpr ClassID kEditTextStyleCmdBoss{0x25D};      // edits a paragraph or character style
 constexpr ClassID kEditCellStyleCmdBoss{0x10461};
 constexpr ClassID kEditTableStyleCmdBoss{0x20302};
-constexpr ClassID kCreateObjectStyleCmdBoss{40520};  // makes an object style (INewStyleCmdData)
-constexpr ClassID kCreateTOCStyleCmdBoss{40521};     // makes a TOC style (INewStyleCmdData)
-constexpr ClassID kTOCStyleBoss{40522};
 constexpr ClassID kLanguageBoss{40523};              // a language of the application or a document
 constexpr ClassID kAddLanguageCmdBoss{0x2D08};       // adds a language to a document's list
 
