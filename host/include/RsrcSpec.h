@@ -37,6 +37,6 @@ class IDataBase;
 // yet and answers the interface of its root widget, with a reference (null when there is no such
 // view). Give it to a panel with IPanelControlData::AddWidget. The database is not used: views
 // live with the session.
-IPMUnknown* CreateObject(IDataBase* db, const RsrcSpec& spec, PMIID interfaceID);
+IPMUnknown* CreateObject(IDataBase* db, const RsrcSpec& rsrc, PMIID interfaceID);
 
 #pragma GCC visibility pop

@@ -224,12 +224,12 @@ void CPanorama::Moved(bool16 redraw) {
 
 // ---- Views made from view resources ------------------------------------------------------------
 
-IPMUnknown* CreateObject(IDataBase*, const RsrcSpec& spec, PMIID interfaceID) {
+IPMUnknown* CreateObject(IDataBase*, const RsrcSpec& rsrc, PMIID interfaceID) {
   using namespace host::ui;
   UIState* state = State();
-  if (!state || spec.GetType() != kViewRsrcType) return nullptr;
+  if (!state || rsrc.GetType() != kViewRsrcType) return nullptr;
   const host::ViewResource* resource =
-      host::FindViewResource(spec.GetPluginID(), ViewID(static_cast<uint32>(spec.GetID())));
+      host::FindViewResource(rsrc.GetPluginID(), ViewID(static_cast<uint32>(rsrc.GetID())));
   if (!resource) return nullptr;
   std::unique_ptr<ViewInstance> view = BuildView(*resource, nullptr, nullptr);
   if (!view || !view->Root()) return nullptr;
