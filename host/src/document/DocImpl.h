@@ -31,6 +31,18 @@ class DocImpl : public CPMUnknown<I> {
   }
 };
 
+// An attribute value that holds one value of type T behind interface I (its Set and Get).
+template <class I, class T>
+class ValueImpl : public CPMUnknown<I> {
+ public:
+  using CPMUnknown<I>::CPMUnknown;
+  void Set(T value) override { fValue = value; }
+  T Get() const override { return fValue; }
+
+ protected:
+  T fValue{};
+};
+
 inline PMString ToPM(const std::u16string& text) { return PMString(text); }
 inline std::u16string FromPM(const PMString& text) { return text.GetUTF16(); }
 std::string Utf8(const std::u16string& text);

@@ -136,16 +136,6 @@ const std::map<uint32, uint32>& ValueInterfaceByClass() {
   return table;
 }
 
-template <class I, class T>
-class ValueImpl : public CPMUnknown<I> {
- public:
-  using CPMUnknown<I>::CPMUnknown;
-  void Set(T value) override { fValue = value; }
-  T Get() const override { return fValue; }
-
- protected:
-  T fValue{};
-};
 using Int32ValueImpl = ValueImpl<ITextAttrInt32, int32>;
 using UIDValueImpl = ValueImpl<ITextAttrUID, UID>;
 

@@ -256,25 +256,8 @@ class CellStyleUtilsImpl : public CPMUnknown<ICellStyleUtils> {
   }
 };
 
-class TableAttrIntImpl : public CPMUnknown<ITableAttrInt> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(int32 value) override { fValue = value; }
-  int32 Get() const override { return fValue; }
-
- private:
-  int32 fValue = 0;
-};
-
-class TableAttrRealImpl : public CPMUnknown<ITableAttrReal> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(PMReal value) override { fValue = value; }
-  PMReal Get() const override { return fValue; }
-
- private:
-  PMReal fValue = 0.0;
-};
+using TableAttrIntImpl = ValueImpl<ITableAttrInt, int32>;
+using TableAttrRealImpl = ValueImpl<ITableAttrReal, PMReal>;
 
 class TableAttrReportImpl : public CPMUnknown<IAttrReport> {
  public:

@@ -50,15 +50,8 @@ namespace host::doc {
 
 namespace {
 
-class Int16ValueImpl : public CPMUnknown<ITextAttrInt16> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(int16 value) override { fValue = value; }
-  int16 Get() const override { return fValue; }
-
- private:
-  int16 fValue = 0;
-};
+using Int16ValueImpl = ValueImpl<ITextAttrInt16, int16>;
+using RealValueImpl = ValueImpl<ITextAttrReal, PMReal>;
 
 class StringValueImpl : public CPMUnknown<ITextAttrString> {
  public:
@@ -68,16 +61,6 @@ class StringValueImpl : public CPMUnknown<ITextAttrString> {
 
  private:
   PMString fValue;
-};
-
-class RealValueImpl : public CPMUnknown<ITextAttrReal> {
- public:
-  using CPMUnknown::CPMUnknown;
-  void Set(PMReal value) override { fValue = value; }
-  PMReal Get() const override { return fValue; }
-
- private:
-  PMReal fValue = 0.0;
 };
 
 class AttrReportImpl : public CPMUnknown<IAttrReport> {
