@@ -10,6 +10,7 @@
 #include "IDocumentCommands.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
+#include "document_sync/PageItemTags.h"
 #include "plugin/FolionetID.h"
 #include "plugin/PageItemCollections.h"
 #include "panels/TreeQueries.h"
@@ -94,4 +95,15 @@ void DeleteLinkedPageItems(const PMString& itemId) {
 
 void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   ForEachChildId(itemId, panelWidgetId, treeWidgetId, [](const PMString& child) { DeleteLinkedPageItems(child); });
+}
+
+UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* document = GetFrontDocument();
+  if (!document) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
+    return UIDList();
+  }
+  ServerIdList ids;
+  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [&ids](const PMString& child) { ids.push_back(child); });
+  return FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kFalse), ids);
 }

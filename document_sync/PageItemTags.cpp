@@ -1,8 +1,16 @@
 #include "document_sync/PageItemTags.h"
 
+#include <string>
+
 #include "HostIds.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/TextFrameThreads.h"
+#include "page_builder/PageItemHelpers.h"
+#include "plugin/FolionetID.h"
 #include "plugin/FrameCalls.h"
 
 PMString GetPageItemTag(const UIDRef& pageItem, PMString key) {
@@ -21,4 +29,40 @@ void SetPageItemTag(const UIDRef& object, PMString key, PMString value) {
   InterfacePtr<ITagStore> tags(object, kTagStoreIID);
   if (!tags) return;
   tags->SetTag(key, value);
+}
+
+PMString GetPageItemServerId(const UIDRef& pageItem) { return GetPageItemTag(pageItem, PMString(kServerIdTagKey)); }
+
+void SetPageItemServerId(const UIDRef& pageItem, PMString serverId) {
+  if (!pageItem.IsValid()) return;
+  SetItemTag(pageItem, serverId, PMString(kServerIdTagKey));
+}
+
+PMString GetPageItemGroupId(const UIDRef& pageItem) {
+  PMString id;
+  id.SetTranslatable(kFalse);
+  if (!pageItem.IsValid()) return id;
+  InterfacePtr<IHierarchy> hierarchy(pageItem, kHierarchyIID);
+  if (!hierarchy) return id;
+  // The groups above the item, from its parent upward: the last one met is the outermost. The
+  // hierarchy is a few levels deep; the bound keeps a damaged one from looping.
+  IDataBase* db = pageItem.GetDataBase();
+  UID group = kInvalidUID;
+  InterfacePtr<IHierarchy> level(hierarchy->QueryParent());
+  for (int depth = 0; level && depth < 1000; ++depth) {
+    const UID uid = ::GetUID(level.get());
+    if (db->GetClass(uid) == kGroupItemBoss) group = uid;
+    level.reset(level->QueryParent());
+  }
+  if (group == kInvalidUID) {
+    InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+    if (types && types->IsGroup(pageItem)) group = pageItem.GetUID();
+  }
+  if (group != kInvalidUID) id.Append(PMString(std::to_string(group.Get()).c_str(), kFalse));
+  return id;
+}
+
+UIDRef FindContainingPageItem(const UIDRef& pageItem) {
+  if (!pageItem.IsValid()) return UIDRef();
+  return GetFirstFrameOfStory(pageItem);
 }

@@ -9,6 +9,7 @@
 #include "IDocumentCommands.h"
 #include "document_sync/CheckOut.h"
 #include "document_sync/LinkedPages.h"
+#include "document_sync/PageItemTags.h"
 #include "document_sync/tests/LinkedPagesFixture.h"
 #include "plugin/PageItemCollections.h"
 
@@ -94,6 +95,30 @@ TEST_F(LinkedPagesTest, DeletingLinkedPageItemsTakesTheTaggedItemsOfTheChildren)
   EXPECT_TRUE(Exists(fThird));
 }
 
+TEST_F(LinkedPagesTest, ChildLinkedPageItemsAreTheFrontDocumentsItemsTaggedWithAChildsId) {
+  SetPageItemTag(fEllipse, "QuorvaneID", "frame-cover-photo");
+  SetPageItemTag(fThird, "QuorvaneID", "frame-cover-title");  // two items linked to one child
+  SetPageItemTag(fRect, "QuorvaneID", "FRAME-COVER-PHOTO");    // ids compare exactly
+  Serve("frame-cover-photo|frame-cover-title|page-cover",
+        Item("frame-cover-photo", "P_ImageFrame") + "#" + Item("frame-cover-title", "P_TextFrame") + "#" +
+            Item("page-cover", "P_Page"));
+  Serve("empty", Item("empty", "Folder"));
+  Tree("frame-cover-photo|frame-cover-title|page-cover|empty");
+  const size_t from = JournalSize();
+  const UIDList found = FindChildLinkedPageItems(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  // Collection order (spread by spread, groups as their members), not child order; the page
+  // tagged "page-cover" is no page item.
+  std::vector<UID> uids;
+  for (int32 i = 0; i < found.Length(); ++i) uids.push_back(found[i]);
+  EXPECT_EQ(uids, (std::vector<UID>{fTitle.GetUID(), fEllipse.GetUID(), fThird.GetUID()}));
+  EXPECT_EQ(found.GetDataBase(), fDoc.GetDataBase());
+
+  // A node without children, and a node not in the tree, give nothing and show nothing.
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("empty"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("unknown"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_TRUE(Alerts(from).empty());
+}
+
 TEST_F(LinkedPagesTest, WithoutAFrontDocumentTheCommandsWarnAndTheClearingsSayNothing) {
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_EQ(docs->CloseDocument(fDoc), kSuccess);
@@ -105,8 +130,9 @@ TEST_F(LinkedPagesTest, WithoutAFrontDocumentTheCommandsWarnAndTheClearingsSayNo
   ClearPageItemsOfPage(PMString("page-2"));
   DeleteLinkedPageItems(PMString("snippet-offer"));
   DeletePageByUid(fPage[0].GetUID());
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
   const std::string warning = "warning " kFolionetStringPrefix "kOpenMasterFirstStringKey";
-  EXPECT_EQ(Alerts(from), (std::vector<std::string>{warning, warning, warning}));
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{warning, warning, warning, warning}));
   EXPECT_EQ(server->Requests("CheckOutPageItem").size(), 0u);
   EXPECT_EQ(server->Requests("CheckInPageItem").size(), 0u);
 }

@@ -1,4 +1,5 @@
-// Item kinds of page items, and direct reading and writing of their tags.
+// Item kinds of page items, direct reading and writing of their tags, and the queries built on
+// them: server id, group id and the frame item that starts a text thread.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +17,10 @@
 #include "UtilsBoss.h"
 #include "document_sync/PageItemKind.h"
 #include "document_sync/PageItemTags.h"
+#include "document_builder/TextFrameLinks.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "plugin/tests/TagObserver.h"
 
 namespace {
 
@@ -136,6 +139,113 @@ TEST_F(PageItemKindAndTagsTest, ObjectWithoutTagStoreReadsEmptyAndIsNotWritten) 
   EXPECT_EQ(GetPageItemTag(layer, "QuorvaneID"), PMString(""));
   SetPageItemTag(UIDRef(), "QuorvaneID", "x");
   EXPECT_EQ(GetPageItemTag(UIDRef(), "QuorvaneID"), PMString(""));
+}
+
+TEST_F(PageItemKindAndTagsTest, ServerIdIsTheQuorvaneIdTagWrittenInsideATransaction) {
+  const UIDRef frame = Items()->CreateGraphicFrame(fLayer, PMRect(0, 0, 50, 50));
+  EXPECT_EQ(GetPageItemServerId(frame), PMString(""));
+  {
+    TagWatch watch({frame});
+    SetPageItemServerId(frame, "item-7");
+    const std::vector<HeardTag> heard = watch.Regular(kSetTagChange.Get());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].transactionDepth, 1);  // the write ran inside the transaction
+    EXPECT_EQ(heard[0].tags, "QuorvaneID=item-7;");
+  }
+  EXPECT_EQ(fDoc.GetDataBase()->GetTransactionDepth(), 0);
+  EXPECT_EQ(GetPageItemServerId(frame), PMString("item-7"));
+  EXPECT_EQ(GetPageItemTag(frame, "QuorvaneID"), PMString("item-7"));
+  SetPageItemTag(frame, "QuorvaneID", "item-8");
+  EXPECT_EQ(GetPageItemServerId(frame), PMString("item-8"));
+
+  // Without a tag store nothing is written and no transaction is left open.
+  InterfacePtr<ITagStore> held(frame, kTagStoreIID);
+  host::RemoveInterface(frame, kTagStoreIID);
+  SetPageItemServerId(frame, "lost");
+  EXPECT_EQ(GetPageItemServerId(frame), PMString(""));
+  EXPECT_EQ(held->GetTag("QuorvaneID"), PMString("item-8"));
+  EXPECT_EQ(fDoc.GetDataBase()->GetTransactionDepth(), 0);
+  SetPageItemServerId(UIDRef(), "x");
+  EXPECT_EQ(GetPageItemServerId(UIDRef()), PMString(""));
+}
+
+TEST_F(PageItemKindAndTagsTest, GroupIdIsTheOutermostGroupOrTheGroupItself) {
+  InterfacePtr<IPageItemUtils> items = Items();
+  const UIDRef inner1 = items->CreateRectangle(fLayer, PMRect(0, 0, 10, 10));
+  const UIDRef inner2 = items->CreateEllipse(fLayer, PMRect(20, 0, 30, 10));
+  const UIDRef outer = items->CreateRectangle(fLayer, PMRect(40, 0, 50, 10));
+  const UIDRef loose = items->CreateRectangle(fLayer, PMRect(60, 0, 70, 10));
+  const UIDRef lone1 = items->CreateRectangle(fLayer, PMRect(80, 0, 90, 10));
+  const UIDRef lone2 = items->CreateRectangle(fLayer, PMRect(100, 0, 110, 10));
+  UIDList innerMembers(fDoc.GetDataBase());
+  innerMembers.Append(inner1.GetUID());
+  innerMembers.Append(inner2.GetUID());
+  const UIDRef innerGroup = items->Group(innerMembers);
+  ASSERT_TRUE(innerGroup.IsValid());
+  UIDList outerMembers(fDoc.GetDataBase());
+  outerMembers.Append(innerGroup.GetUID());
+  outerMembers.Append(outer.GetUID());
+  const UIDRef outerGroup = items->Group(outerMembers);
+  ASSERT_TRUE(outerGroup.IsValid());
+  UIDList loneMembers(fDoc.GetDataBase());
+  loneMembers.Append(lone1.GetUID());
+  loneMembers.Append(lone2.GetUID());
+  const UIDRef loneGroup = items->Group(loneMembers);
+  ASSERT_TRUE(loneGroup.IsValid());
+  const std::string outerId = std::to_string(outerGroup.GetUID().Get());
+
+  struct Row {
+    const char* what;
+    UIDRef item;
+    std::string groupId;
+  };
+  const Row rows[] = {
+      {"member of a group inside a group", inner1, outerId},
+      {"group inside a group", innerGroup, outerId},
+      {"member of the outer group", outer, outerId},
+      {"group in no other group", outerGroup, outerId},
+      {"member of a lone group", lone2, std::to_string(loneGroup.GetUID().Get())},
+      {"item outside any group", loose, ""},
+      {"page", fPage, ""},
+      {"null reference", UIDRef(), ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(GetPageItemGroupId(row.item).GetUTF8String(), row.groupId) << row.what;
+
+  // Without a hierarchy the item has no group id.
+  host::RemoveInterface(inner2, kHierarchyIID);
+  EXPECT_EQ(GetPageItemGroupId(inner2), PMString(""));
+}
+
+TEST_F(PageItemKindAndTagsTest, ContainingPageItemIsTheFrameItemOfTheThreadsFirstFrame) {
+  InterfacePtr<IPageItemUtils> items = Items();
+  const UIDRef first = items->CreateTextFrame(fLayer, PMRect(0, 0, 100, 50));
+  const UIDRef second = items->CreateTextFrame(fLayer, PMRect(0, 100, 100, 150));
+  const UIDRef third = items->CreateTextFrame(fLayer, PMRect(0, 200, 100, 250));
+  const UIDRef alone = items->CreateTextFrame(fLayer, PMRect(200, 0, 300, 50));
+  const UIDRef graphic = items->CreateGraphicFrame(fLayer, PMRect(200, 100, 300, 150));
+  const UIDRef rectangle = items->CreateRectangle(fLayer, PMRect(200, 200, 300, 250));
+  LinkTextFrames(first, second);
+  LinkTextFrames(second, third);
+
+  struct Row {
+    const char* what;
+    UIDRef item;
+    UIDRef containing;
+  };
+  const Row rows[] = {
+      {"first frame of the thread", first, first},
+      {"second frame", second, first},
+      {"third frame", third, first},
+      {"frame alone in its thread", alone, alone},
+      {"graphic frame without text", graphic, UIDRef()},
+      {"no frame", rectangle, UIDRef()},
+      {"null reference", UIDRef(), UIDRef()},
+  };
+  for (const Row& row : rows) {
+    const UIDRef found = FindContainingPageItem(row.item);
+    EXPECT_EQ(found.GetUID(), row.containing.GetUID()) << row.what;
+    EXPECT_EQ(found.IsValid(), row.containing.IsValid()) << row.what;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A test observer of the tag-store protocol: records what each notification said and the tags
-// the subject held at that moment.
+// the subject held at that moment, with the transaction depth of its database.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "CObserver.h"
 #include "HostIds.h"
+#include "IDataBase.h"
 #include "IPageItem.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
@@ -21,6 +22,7 @@ struct HeardTag {
   std::string tags;        // "key=value;" of the subject's tags, in key order
   std::vector<uint32> added;    // lazy only: the class ids of the data
   std::vector<uint32> changed;
+  int32 transactionDepth = 0;   // of the subject's database when it was heard
 };
 
 inline std::vector<HeardTag>& HeardTags() {
@@ -54,6 +56,7 @@ class TagObserver : public CObserver {
   static void Describe(ISubject* subject, HeardTag* h) {
     const UIDRef ref = ::GetUIDRef(subject);
     h->subject = ref.GetUID();
+    if (ref.GetDataBase()) h->transactionDepth = ref.GetDataBase()->GetTransactionDepth();
     InterfacePtr<ITagStore> tags(ref, kTagStoreIID);
     if (!tags) return;
     for (int32 i = 0; i < tags->GetTagCount(); ++i) {
