@@ -1,0 +1,22 @@
+// The attribute XML of a page item linked to a node of a panel tree: the node names the item's
+// kind (its item type) and, for image frames, the image item (its first child). The writers by
+// kind are those of PageItemAttributeXml.h.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+// The XML of the item by the kind (compared without case). For "P_ImageFrame" and
+// "P_EmptyImageFrame" the image item is the first child of the item id's node in the tree: the
+// Image element when the node has a first child whose id is neither empty nor "null", otherwise
+// "". The tree is asked for children only for those two kinds. "" for a kind without a writer.
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, WidgetID panelWidgetId,
+                           WidgetID treeWidgetId);
+
+// ExportAttrsByKind with the item type of the item id's node in the tree as the kind ("" when the
+// node is not loaded there).
+PMString ExportItemAttrs(const UIDRef& item, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// ExportItemAttrs on the main panel's project tree.
+PMString ExportSelectedItemAttrs(const UIDRef& item, const PMString& itemId);
