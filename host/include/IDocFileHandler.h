@@ -17,6 +17,9 @@ class IDocFileHandler : public IPMUnknown {
   virtual bool16 CanSaveAs(const UIDRef& document) const = 0;
   // Writes the document to the file, which becomes its file (the file it came from is not written).
   virtual ErrorCode SaveAs(const UIDRef& document, const IDFile& file, int32 uiFlags = 0) = 0;
+  // Writes the document to the file and leaves the document as it was: its file, its name and its
+  // modified flag stay (the written file is a copy). Fails for an empty file.
+  virtual ErrorCode SaveACopy(const UIDRef& document, const IDFile& file, int32 uiFlags = 0) = 0;
   virtual bool16 CanClose(const UIDRef& document) const = 0;
   virtual ErrorCode Close(const UIDRef& document, int32 uiFlags = 0) = 0;
 };

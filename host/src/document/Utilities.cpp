@@ -559,8 +559,11 @@ void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   if (file.IsEmpty()) return Fail();
   std::string error;
   if (!WriteDocumentFile(*doc, file.GetSysPath(), &error)) return Fail();
-  doc->file = file;
-  doc->db->ClearModified();
+  // A copy leaves the document as it was: its own file and its modified flag stay.
+  if (!a.flag) {
+    doc->file = file;
+    doc->db->ClearModified();
+  }
   JournalEntry entry;
   entry.kind = JournalKind::kFileWritten;
   entry.text = file.GetSysPath();

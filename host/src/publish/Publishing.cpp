@@ -390,6 +390,15 @@ class DocFileHandlerImpl : public CPMUnknown<IDocFileHandler> {
     if (file.IsEmpty()) return kFailure;
     return SaveTo(document, file);
   }
+  ErrorCode SaveACopy(const UIDRef& document, const IDFile& file, int32) override {
+    if (file.IsEmpty()) return kFailure;
+    doc::DocCmdArgs args;
+    args.what = "save a copy";
+    args.target = document;
+    args.file = file;
+    args.flag = true;
+    return doc::ProcessDocCommand(kSaveDocCmdBoss, args, UIDList(document));
+  }
   bool16 CanClose(const UIDRef& document) const override {
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     return doc && !Refused("can close") ? kTrue : kFalse;

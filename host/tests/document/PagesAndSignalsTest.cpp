@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "IDataBase.h"
 #include "IDocument.h"
+#include "IDocFileHandler.h"
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
 #include "ILayer.h"
@@ -420,6 +421,28 @@ TEST_F(PagesAndSignalsTest, DuplicateCopiesItemsThroughARelatedCopyCommand) {
   ASSERT_EQ(CmdUtils::ProcessCommand(alone), kSuccess);
   InterfacePtr<ICommandRelation> relation(alone, kCommandRelationIID);
   EXPECT_EQ(relation->GetRelatedCommand(), nullptr);
+}
+
+TEST_F(PagesAndSignalsTest, ASavedCopyLeavesTheDocumentItsFileNameAndModifiedFlag) {
+  const UIDRef doc = NewDoc(2);
+  InterfacePtr<IDocFileHandler> files(UtilsBoss::QueryUtils<IDocFileHandler>());
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  const PMString name = document->GetName();
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  ASSERT_TRUE(items->CreateRectangle(host::SpreadLayerOf(doc), PMRect(10, 10, 50, 50)).IsValid());
+  ASSERT_TRUE(document->IsModified());
+  const std::string path = FileRootPath() + "/copy.indd";
+  ASSERT_EQ(files->SaveACopy(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  EXPECT_TRUE(document->GetDocFile().IsEmpty());
+  EXPECT_EQ(document->GetName(), name);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(files->SaveACopy(doc, IDFile()), kFailure);
+
+  // The copy opens as the same document.
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef copy = docs->OpenDocumentCopy(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(copy.IsValid());
+  EXPECT_EQ(host::PictureBody(copy), host::PictureBody(doc));
 }
 
 }  // namespace

@@ -702,7 +702,10 @@ class Store:
         return self.handler_url(base, media.file) if media and media.file else ""
 
     def op_DownloadMaster(self, user, v, base):
+        # A master whose file was uploaded serves the upload; otherwise its data file.
         it = self.item(v["masterItemID"])
+        if it and it.upload is not None:
+            return self.file_url(base, "uploads/%s/%s" % (it.id, it.upload[0]))
         return self.file_url(base, it.file) if it and it.file else "FAILED"
 
     def op_DownloadCountryFlag(self, user, v, base):

@@ -149,6 +149,14 @@ class Items(unittest.TestCase):
         self.assertTrue(url.endswith("PrintCacheHandler.ashx?fileName=media/lamp.png"), url)
         self.assertEqual(server.http("GET", url.split(str(server.port))[1])[0], 200)
         self.assertEqual(self.call("DownloadMaster", masterItemID="nothing"), "FAILED")
+        self.assertEqual(self.call("DownloadMaster", masterItemID="master-a4"), "FAILED")
+        # A master whose file was uploaded is downloaded from its upload.
+        self.assertEqual(self.call("SaveMediaDocumentByteArray", mediaItemId="master-a4", fileName="A4 master.indd",
+                                   file=b"<HostDocument/>"), "SUCCESS")
+        url = self.call("DownloadMaster", masterItemID="master-a4")
+        self.assertTrue(url.endswith("/quillworks/files/uploads/master-a4/A4%20master.indd"), url)
+        status, _, data, _ = server.http("GET", url.split(str(server.port))[1])
+        self.assertEqual((status, data), (200, b"<HostDocument/>"))
         for path in ("/quillworks/files/../users.json", "/quillworks/files/%2e%2e/users.json",
                      "/quillworks/handlers/PrintCacheHandler.ashx?fileName=../users.json",
                      "/quillworks/handlers/PrintCacheHandler.ashx?fileName=/etc/passwd"):

@@ -1,0 +1,236 @@
+#include "document_sync/MasterDocuments.h"
+
+#include <set>
+
+#include "CAlert.h"
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDocFileHandler.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishText.h"
+#include "document_sync/DocumentSetupXml.h"
+#include "page_builder/DocumentHelpers.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/Downloads.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+PMString Key(const char* name) { return PMString(kFolionetStringPrefix) + PMString(name); }
+
+bool16 SameKind(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse); }
+
+// Every XML element below the structure's root goes, first child after first child. A child that
+// the host does not delete ends the loop rather than repeating it.
+void EmptyXmlStructure(const UIDRef& document) {
+  InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+  if (!xml) return;
+  InterfacePtr<IIDXMLElement> root(xml->GetRootElement(document.GetDataBase()).Instantiate());
+  if (!root) return;
+  for (int32 count = root->GetChildCount(); count > 0; count = root->GetChildCount()) {
+    xml->DeleteElement(root->GetNthChild(0));
+    if (root->GetChildCount() >= count) return;
+  }
+}
+
+// One delete-page command for every page of the document but the first.
+void DeleteAllButFirstPage(const UIDRef& document) {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages || pages->GetPageCount() <= 1) return;
+  UIDList others(document.GetDataBase());
+  for (int32 i = 1; i < pages->GetPageCount(); ++i) others.Append(pages->GetNthPageUID(i));
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  if (!command) return;
+  InterfacePtr<IBoolData> option(command, kBoolDataIID);
+  if (option) option->Set(kFalse);
+  command->SetItemList(others);
+  CmdUtils::ProcessCommand(command);
+}
+
+// The page items of every ordinary spread, on its pages and on its pasteboard, each once.
+UIDList SpreadPageItems(const UIDRef& document) {
+  UIDList all(document.GetDataBase());
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  if (!spreads) return all;
+  std::set<UID> seen;
+  for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
+    InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(s)), kSpreadIID);
+    if (!spread) continue;
+    for (int32 p = 0; p < spread->GetNumPages(); ++p) {
+      UIDList items(document.GetDataBase());
+      spread->GetItemsOnPage(p, &items, 1);
+      for (int32 i = 0; i < items.Length(); ++i)
+        if (seen.insert(items[i]).second) all.Append(items[i]);
+    }
+  }
+  return all;
+}
+
+void DeleteTemporaryFile(const IDFile& file) {
+  if (FileUtils::DoesFileExist(file)) FileUtils::DeleteFile(file);
+}
+
+// Brings the document to the front again (opening the copy put the copy there).
+void BringToFront(const UIDRef& document) {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (application && doc && application->GetFrontDocument() != doc) application->SetFrontDocument(doc);
+}
+
+// Makes the stripped copy of the document and uploads it; the answer of the upload, "" when
+// nothing was sent. Both temporary files are gone afterwards, and so is the copy, or the user is
+// told that it stays open.
+PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const PMString& name, const PMString& id,
+                            bool16 addNew) {
+  const IDFile folder = MasterCacheFolder();
+  if (folder.IsEmpty()) return PMString();
+  const IDFile whole = MasterTemporaryFile(folder, name, 1);
+  const IDFile stripped = MasterTemporaryFile(folder, name, 2);
+  InterfacePtr<IDocFileHandler> files(UtilsBoss::QueryUtils<IDocFileHandler>());
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  if (!files || !documents) return PMString();
+
+  if (files->SaveACopy(document, whole) != kSuccess) {
+    DeleteTemporaryFile(whole);
+    return PMString();
+  }
+  // An untitled copy holds no file of its own, so the first file can go at once.
+  const UIDRef copy = documents->OpenDocumentCopy(whole);
+  DeleteTemporaryFile(whole);
+  if (!copy.IsValid()) {
+    BringToFront(document);
+    return PMString();
+  }
+  StripDocumentForMaster(copy, 1);
+  PMString answer;
+  if (files->SaveACopy(copy, stripped) == kSuccess)
+    answer = client->AddOrSaveMediaDocumentByteArray(id, FileUtils::GetFileName(stripped.GetPath()),
+                                                     stripped.GetPath(), addNew);
+  DeleteTemporaryFile(stripped);
+  if (!files->CanClose(copy) || files->Close(copy) != kSuccess)
+    CAlert::WarningAlert(Key("kMasterCopyNotClosedStringKey"));
+  BringToFront(document);
+  return answer;
+}
+
+}  // namespace
+
+IDFile MasterCacheFolder() {
+  const PMString projectFolder = Option("ProjectFolder");
+  const PMString serverHost = Option("ServerHost");
+  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
+  IDFile folder(projectFolder);
+  FileUtils::AppendPath(&folder, serverHost);
+  FileUtils::AppendPath(&folder, PMString("Master Documents"));
+  if (!FileUtils::CreateFolderIfNeeded(folder, kTrue)) return IDFile();
+  return folder;
+}
+
+IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 number) {
+  PMString fileName = SafeFileName(name);
+  fileName.Append(PMString("indTMP"));
+  fileName.AppendNumber(number);
+  fileName.Append(PMString(".indd"));
+  IDFile file = folder;
+  FileUtils::AppendPath(&file, fileName);
+  return file;
+}
+
+void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const PMString kind = Option("SelectedMaster");
+  ServiceClient* client = GetPanelServiceClient();
+  if (SameKind(kind, "P_Document")) {
+    const PMString documentId = Option("SelectedItemID");
+    if (!client->CheckIfItemExist(documentId)) {
+      CAlert::WarningAlert(Key("kInvalidMasterSnippetReference"));
+      return;
+    }
+    const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
+    if (masterId.IsEmpty()) {
+      CAlert::ErrorAlert(Key("kNoMasterAssignedStringKey"));
+      return;
+    }
+    DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+  } else if (SameKind(kind, "P_MasterDocument") || SameKind(kind, "File")) {
+    const PMString masterId = Option("SelectedItemID");
+    if (client->CheckIfItemExist(masterId))
+      DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+    else
+      CAlert::WarningAlert(Key("kInvalidMasterSnippetReference"));
+  }
+}
+
+void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const PMString folderItem = panelWidgetId == kLibraryPanelWidgetID
+                                  ? GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)
+                                  : GetProjectTreeRootId();
+  const PMString displayName = GetNodeDisplayName(masterId, panelWidgetId, treeWidgetId);
+  const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
+  if (path.IsEmpty()) return;
+  if (path == PMString("FAILED")) {
+    CAlert::InformationAlert(Key("kNoMasterAssignedStringKey"));
+    return;
+  }
+  const IDFile file(path);
+  if (!FileUtils::DoesFileExist(file)) return;
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents ? documents->OpenDocumentCopy(file) : kInvalidUIDRef;
+  FileUtils::DeleteFile(file);
+  if (!opened.IsValid()) return;
+  RenameDocumentKeepingSuffix(opened, displayName);
+  EnsureDefaultLayers(opened);
+}
+
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew) {
+  ServiceClient* client = GetPanelServiceClient();
+  IDocument* front = GetFrontDocument();
+  if (!front) return PMString();
+  const UIDRef document = ::GetUIDRef(front);
+  if (addNew) EnsureDefaultLayers(document);
+  const PMString answer = UploadStrippedCopy(client, document, name, id, addNew);
+  if (answer.IsEmpty()) return PMString();
+  // A new media item is the one the answer names; a saved one is the item the file went to.
+  const PMString target = addNew ? answer : id;
+  SaveDocumentResources(document, target);
+  SaveDocumentSetup(document, target);
+  return answer;
+}
+
+void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return;
+  EmptyXmlStructure(document);
+  if (deletePages) DeleteAllButFirstPage(document);
+  const UIDList items = SpreadPageItems(document);
+  if (!items.IsEmpty()) DeletePageItems(items);
+}
+
+void SaveDocumentSetup(const UIDRef& document, const PMString& id) {
+  const PMString xml = ExportDocumentSetup(document);
+  if (xml.IsEmpty()) return;
+  GetPanelServiceClient()->SetAttributesByXml(id, xml);
+}
+
+void SaveDocumentResources(const UIDRef& document, const PMString& id) {
+  GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document));
+}

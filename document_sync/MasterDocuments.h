@@ -1,0 +1,54 @@
+// Master documents on the server: a server document names its master in its data field
+// "Reference" (the id of a media item holding a host document file). Opening a master downloads
+// it and opens it as a new, untitled document; uploading makes a stripped copy of the front
+// document (first page, resources, no page items, no XML structure) and sends it as the master's
+// file, then writes the document's resources and setup to the server item.
+//
+// Server calls use the client of the connection options, read at the start of each operation.
+#pragma once
+
+#include "IDTypes.h"
+#include "IDFile.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+// Runs for the node in the options "SelectedMaster" and "SelectedItemID": a "P_Document" node
+// opens its master (warning "kInvalidMasterSnippetReference" when the server no longer knows the
+// document, error "kNoMasterAssignedStringKey" when it names no master); a "P_MasterDocument" or
+// "File" node opens itself (the same warning when it is gone). Other kinds: nothing.
+void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Downloads the master into the cache folder of its folder item (the library browser's selected
+// node from the library browser, else the project tree's root) and opens it as an untitled copy,
+// named after the master's node with the suffix of its new name and given the layers "Default"
+// and "Notes". The downloaded file is deleted after the open. A server answer "FAILED" shows the
+// information alert "kNoMasterAssignedStringKey"; any other failure is silent.
+void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
+// new media item under the folder id). When the server takes it, the front document's resources
+// and setup are written to the item that holds the file (the new item's id, or the id), and the
+// server's answer is returned; "" when nothing was uploaded. The front document is not changed.
+// The temporary files lie in the master cache folder under the name made safe and are deleted
+// before the call returns; a copy that the host cannot close is reported with the warning
+// "kMasterCopyNotClosedStringKey".
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew);
+
+// Empties the document's XML structure, deletes every page but the first when deletePages is set
+// (and there is more than one), and deletes every page item of the document's spreads, on the
+// pages and on the pasteboard. Master spreads, swatches, styles and layers stay.
+void StripDocumentForMaster(const UIDRef& document, int16 deletePages);
+
+// Writes the document's setup attributes (page width, height and bleed) to the server item;
+// nothing is sent when the document has no page setup.
+void SaveDocumentSetup(const UIDRef& document, const PMString& id);
+// Writes the document's colours, layers, styles and text preferences to the server item.
+void SaveDocumentResources(const UIDRef& document, const PMString& id);
+
+// The folder of uploaded masters: option "ProjectFolder" / option "ServerHost" / "Master
+// Documents", made when missing. Empty when either option is empty, the server host is no plain
+// folder name, or the folder cannot be made.
+IDFile MasterCacheFolder();
+// The temporary file of an upload under the name: the name made safe as a file name, followed by
+// "indTMP" and the number and ".indd", in the folder.
+IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 number);
