@@ -36,8 +36,6 @@ PMString Option(const char* key) {
   return facade ? facade->GetValue(PMString(key)) : PMString();
 }
 
-PMString Key(const char* name) { return PMString(kFolionetStringPrefix) + PMString(name); }
-
 bool16 SameKind(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse); }
 
 // Every XML element below the structure's root goes, first child after first child. A child that
@@ -128,7 +126,7 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
                                                      stripped.GetPath(), addNew);
   DeleteTemporaryFile(stripped);
   if (!files->CanClose(copy) || files->Close(copy) != kSuccess)
-    CAlert::WarningAlert(Key("kMasterCopyNotClosedStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMasterCopyNotClosedStringKey"));
   BringToFront(document);
   return answer;
 }
@@ -162,12 +160,12 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
   if (SameKind(kind, "P_Document")) {
     const PMString documentId = Option("SelectedItemID");
     if (!client->CheckIfItemExist(documentId)) {
-      CAlert::WarningAlert(Key("kInvalidMasterSnippetReference"));
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
       return;
     }
     const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
     if (masterId.IsEmpty()) {
-      CAlert::ErrorAlert(Key("kNoMasterAssignedStringKey"));
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
       return;
     }
     DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
@@ -176,7 +174,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
     if (client->CheckIfItemExist(masterId))
       DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
     else
-      CAlert::WarningAlert(Key("kInvalidMasterSnippetReference"));
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
   }
 }
 
@@ -188,7 +186,7 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
   const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   if (path.IsEmpty()) return;
   if (path == PMString("FAILED")) {
-    CAlert::InformationAlert(Key("kNoMasterAssignedStringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
   }
   const IDFile file(path);
