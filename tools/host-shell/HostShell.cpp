@@ -16,6 +16,9 @@
 #include "host/Menus.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "IDocument.h"
+#include "host/Books.h"
+#include "host/Documents.h"
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
@@ -112,20 +115,43 @@ bool HostShell::Start(const std::string& pluginPath) {
     host::EndSession();
     return false;
   }
+  fResources = fLibrary->Resources();
+  Started(fLibrary->GetPlugIn());
+  return true;
+}
+
+bool HostShell::StartLinked(IPlugIn* plugIn, const std::string& resourceFile) {
+  std::error_code ignored;
+  std::filesystem::create_directories(fFileRoot, ignored);
+  host::SetFileRoot(PMString(fFileRoot));
+  host::StartSession();
+  host::GetJournal().Clear();
+  std::string error;
+  const IDFile resources{PMString(resourceFile)};
+  if (!plugIn || !host::RegisterPlugIn(plugIn, &error, &resources, &fResources)) {
+    fOut << "host-shell: the plug-in cannot be registered: " << error << "\n";
+    host::EndSession();
+    return false;
+  }
+  Started(plugIn);
+  return true;
+}
+
+void HostShell::Started(IPlugIn* plugIn) {
   fStarted = true;
-  const host::PlugInResources& resources = fLibrary->Resources();
   size_t registered = 0;
   for (const host::RegistrationRecord& record : host::CurrentObjectModel()->RegistrationLog())
-    if (record.plugin == resources.plugin && record.accepted) ++registered;
-  fOut << "plug-in " << Hex(resources.plugin.Get()) << " \"" << resources.name << "\" loaded: " << registered
+    if (record.plugin == fResources.plugin && record.accepted) ++registered;
+  fOut << "plug-in " << Hex(fResources.plugin.Get()) << " \"" << fResources.name << "\" loaded: " << registered
        << " implementations registered\n";
-  if (fLibrary->GetPlugIn()->LoadsAtStartup()) {
+  if (plugIn->LoadsAtStartup()) {
     host::RunStartupServices();
     fOut << "start-up services started\n";
   }
   PrintSeen();
-  return true;
 }
+
+void HostShell::AddVerb(const std::string& name, Verb verb) { fVerbs.emplace_back(name, std::move(verb)); }
 
 bool HostShell::RunScript(const std::string& scriptPath) {
   std::ifstream script(scriptPath);
@@ -170,6 +196,13 @@ bool HostShell::Run(const std::string& line) {
     }
   } else if (line == "logoff") {
     LogOff();
+  } else if (line == "show documents") {
+    ShowDocuments();
+  } else if (line.rfind("show book ", 0) == 0) {
+    if (!ShowBookFile(Trim(line.substr(10)))) {
+      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      return false;
+    }
   } else if (line.rfind("choose ", 0) == 0) {
     const ActionID action = host::FindMenuAction(line.substr(7));
     if (action == kInvalidActionID) {
@@ -193,8 +226,17 @@ bool HostShell::Run(const std::string& line) {
       return false;
     }
   } else {
-    fOut << "host-shell: unknown verb \"" << line << "\"\n";
-    return false;
+    auto verb = std::find_if(fVerbs.begin(), fVerbs.end(), [&](const std::pair<std::string, Verb>& known) {
+      return line == known.first || line.rfind(known.first + " ", 0) == 0;
+    });
+    if (verb == fVerbs.end()) {
+      fOut << "host-shell: unknown verb \"" << line << "\"\n";
+      return false;
+    }
+    if (!verb->second(Trim(line.substr(verb->first.size())))) {
+      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      return false;
+    }
   }
   PrintSeen();
   return true;
@@ -210,7 +252,7 @@ void HostShell::Stop() {
 
 void HostShell::ShowRegistrations() {
   if (!fStarted) return;
-  const host::PlugInResources& resources = fLibrary->Resources();
+  const host::PlugInResources& resources = fResources;
   std::vector<const host::RegistrationRecord*> records;
   for (const host::RegistrationRecord& record : host::CurrentObjectModel()->RegistrationLog())
     if (record.plugin == resources.plugin) records.push_back(&record);
@@ -590,4 +632,40 @@ bool HostShell::LogIn(const std::string& rest) {
 void HostShell::LogOff() {
   host::QueueAnswer("alert", "Yes");
   RunPlugInAction(kLogOffAction);
+}
+
+// Every open document, in the host's document-list order, as host::DescribeDocument pictures it
+// up to its XML structure (the last part, one line per element, starting with "<"), of which only
+// the number of elements is shown.
+void HostShell::ShowDocuments() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  const int32 count = documents ? documents->GetDocCount() : 0;
+  fOut << count << (count == 1 ? " document" : " documents") << " open\n";
+  for (int32 i = 0; i < count; ++i) {
+    std::istringstream picture(host::DescribeDocument(::GetUIDRef(documents->GetNthDoc(i))));
+    size_t elements = 0;
+    for (std::string line; std::getline(picture, line);) {
+      if (elements > 0 || line.rfind('<', 0) == 0) {
+        if (line.find_first_not_of(' ') != std::string::npos && line[line.find_first_not_of(' ')] == '<') ++elements;
+        continue;
+      }
+      fOut << Shown(line) << "\n";
+    }
+    fOut << "XML structure: " << elements << (elements == 1 ? " element" : " elements") << "\n";
+  }
+}
+
+bool HostShell::ShowBookFile(const std::string& path) {
+  if (path.empty()) return false;
+  host::BookFileContents book;
+  std::string error;
+  if (!host::ReadBookFile(path, &book, &error)) {
+    fOut << "no book: " << Shown(error) << "\n";
+    return true;
+  }
+  fOut << "book " << Shown(path) << ": page order " << book.pageOrder << (book.insertBlankPage ? ", blank pages" : "")
+       << (book.autoRepaginate ? ", repaginated automatically" : "") << ", " << book.documents.size() << " documents\n";
+  for (const std::string& document : book.documents) fOut << "  " << Shown(document) << "\n";
+  return true;
 }

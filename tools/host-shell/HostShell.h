@@ -2,12 +2,18 @@
 // user from a script of verbs, printing what a user would see.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/PlugInResources.h"
 
 class IControlView;
 class IPMUnknown;
+class IPlugIn;
 
 namespace host {
 class PlugInLibrary;
@@ -22,6 +28,15 @@ class HostShell {
   // Starts a session, loads the plug-in and runs its start-up services. False (with a message
   // printed) when the plug-in cannot be loaded.
   bool Start(const std::string& pluginPath);
+  // The same for a plug-in linked into the program (a demo that plays the host and calls the
+  // plug-in's functions itself): registered with the resource file given.
+  bool StartLinked(IPlugIn* plugIn, const std::string& resourceFile);
+  // A verb of the program that runs the shell: a line that is the name, or the name followed by
+  // a blank and arguments, runs the function with the arguments ("" for none). It prints what it
+  // shows on Out() and answers false for a malformed line, which stops the script.
+  using Verb = std::function<bool(const std::string& arguments)>;
+  void AddVerb(const std::string& name, Verb verb);
+  std::ostream& Out() { return fOut; }
   // Runs the verbs of the script, one per line ("#" starts a comment line). False at the first
   // verb the shell does not know, or when the script cannot be read.
   bool RunScript(const std::string& scriptPath);
@@ -58,12 +73,24 @@ class HostShell {
   void PrintTreeRows(IControlView* tree);
   // Prints what the user saw since the last call: alerts and dialogs of the journal.
   void PrintSeen();
+
+ public:
   // A path with the file root replaced by "<root>", so that output does not depend on it.
   std::string Shown(const std::string& path) const;
+  // "show documents": every open document as host::DescribeDocument pictures it.
+  void ShowDocuments();
+  // "show book <file>": a book file's pagination and its documents in book order.
+  bool ShowBookFile(const std::string& path);
+
+ private:
+  // What Start and StartLinked share once the plug-in is registered.
+  void Started(IPlugIn* plugIn);
 
   std::ostream& fOut;
   std::string fFileRoot;
   std::unique_ptr<host::PlugInLibrary> fLibrary;
+  host::PlugInResources fResources;
+  std::vector<std::pair<std::string, Verb>> fVerbs;
   size_t fJournalSeen = 0;
   bool fStarted = false;
   bool fShutDown = false;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include <cairo-pdf.h>
+#include <fontconfig/fontconfig.h>
 #include <jpeglib.h>
 
 #include "PMString.h"
@@ -131,6 +133,20 @@ void DrawImage(cairo_t* cr, const Model& m, UID image) {
 
 // The characters the capacity rule puts in the text frame, one per 6-point cell on 12-point lines,
 // column by column; a paragraph end or an anchor takes its cell and shows nothing.
+// cairo keeps the font faces it selected, and fontconfig its configuration, for the rest of the
+// process. Both are given back when the process ends (after everything drawn), so that a leak
+// check at exit reports only what the host itself lost.
+void ReleaseFontCachesAtExit() {
+  static const bool registered = [] {
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
 void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
   const Node* c = m.Get(column);
   const Node* s = c ? m.Get(c->story) : nullptr;
@@ -145,6 +161,7 @@ void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
   const int32 lines = doc::WholeCount((box.Height() - c->insets.Top() - c->insets.Bottom()) / doc::kCapacityLineHeight + 1e-9);
   if (perLine <= 0 || lines <= 0) return;
   const double columnWidth = textWidth / columns;
+  ReleaseFontCachesAtExit();
   cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, kTextSize);
   cairo_set_source_rgb(cr, 0, 0, 0);

@@ -1,0 +1,40 @@
+// The verbs that a host shell with the plug-in linked in adds for the publishing run (see
+// PublishShell.cpp): they call the plug-in's service client and RunPublishingInstance directly,
+// which the host itself reaches only through the plug-in's open command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/host-shell/HostShell.h"
+
+class PublishVerbs {
+ public:
+  explicit PublishVerbs(HostShell& shell) : fShell(shell) {}
+
+  // Adds "download publish <item id>", "publish [<file>]" and "show files <folder>" to the shell.
+  void AddTo(HostShell& shell);
+
+  // "download publish <item id>": the publish XML of a server item with the masters and pictures
+  // it names, through the plug-in's service client with the session's options.
+  bool Download(const std::string& arguments);
+  // "publish [<file>]": RunPublishingInstance with a publish log on the file, or on the file
+  // downloaded last; prints the results, the log's errors, the books and the open documents.
+  bool Publish(const std::string& arguments);
+  // "show files <folder>": the files below a folder with their sizes.
+  bool Files(const std::string& arguments);
+
+  // The last publish file downloaded ("" when the last download failed).
+  const std::string& Downloaded() const { return fDownloaded; }
+  // The result paths of the last run, in order, and the error entries of its publish log.
+  const std::vector<std::string>& Results() const { return fResults; }
+  const std::vector<std::string>& LogErrors() const { return fLogErrors; }
+
+ private:
+  void ShowFiles(const std::string& folder);
+
+  HostShell& fShell;
+  std::string fDownloaded;
+  std::vector<std::string> fResults;
+  std::vector<std::string> fLogErrors;
+};
