@@ -126,23 +126,31 @@ UIDList CollectDocumentPageItems(const UIDRef& document, bool16 allLayers) {
 }
 
 UIDList CollectPageItemsOnPage(UID page, const UIDRef& document, bool16 flatten) {
+  UIDList result(document.GetDataBase());
+  ReadPageItemsOnPage(page, document, flatten, &result);
+  return result;
+}
+
+bool16 ReadPageItemsOnPage(UID page, const UIDRef& document, bool16 flatten, UIDList* items) {
   IDataBase* db = document.GetDataBase();
-  UIDList result(db);
-  if (!db || page == kInvalidUID) return result;
+  *items = UIDList(db);
+  if (!db || page == kInvalidUID) return kFalse;
   InterfacePtr<IHierarchy> pageHierarchy(db, page, kHierarchyIID);
-  if (!pageHierarchy) return result;
+  if (!pageHierarchy) return kFalse;
   InterfacePtr<ISpread> spread(db, pageHierarchy->GetSpreadUID(), kSpreadIID);
-  if (!spread) return result;
+  if (!spread) return kFalse;
+  const int32 index = spread->GetPageIndex(page);
+  if (index < 0) return kFalse;
   UIDList found(db);
-  spread->GetItemsOnPage(spread->GetPageIndex(page), &found, 0, 0, 1);
+  spread->GetItemsOnPage(index, &found, 0, 0, 1);
   InterfacePtr<IPageItemTypeUtils> typeUtils(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
   for (int32 i = 0; i < found.Length(); ++i) {
     if (flatten)
-      AppendFlattened(result, found.GetRef(i), typeUtils);
+      AppendFlattened(*items, found.GetRef(i), typeUtils);
     else
-      result.Append(found[i]);
+      items->Append(found[i]);
   }
-  return result;
+  return kTrue;
 }
 
 UIDList CollectPageItemsOnPageFlattened(UID page, const UIDRef& document) {

@@ -28,6 +28,10 @@ UIDList CollectDocumentPageItems(const UIDRef& document, bool16 allLayers);
 // The items on one page (only the document's database is used); groups replaced by their leaves
 // when flatten is set.
 UIDList CollectPageItemsOnPage(UID page, const UIDRef& document, bool16 flatten);
+// The same into items (emptied first), telling a page that cannot be read (no database, an
+// invalid page, a page without hierarchy or spread) from a page without items: false only for the
+// first.
+bool16 ReadPageItemsOnPage(UID page, const UIDRef& document, bool16 flatten, UIDList* items);
 UIDList CollectPageItemsOnPageFlattened(UID page, const UIDRef& document);
 // The leaves of a group, through nested groups; empty for an item that is no group.
 UIDList FlattenGroup(const UIDRef& item);

@@ -34,6 +34,58 @@ _ITEM_TEXT_KEYS = ("name", "display_name", "kind", "tooltip", "alternate_key", "
                    "secondary_info")
 
 
+def parse_item_list(text):
+    """The (itemId, body) pairs of an item list "<Items><Item itemId=...>body</Item>...</Items>",
+    each body as the raw text between the Item's tags; None when the text is not well-formed,
+    holds a document type declaration, or is not such a list."""
+    import xml.parsers.expat
+    data = text.encode("utf-8")
+    parser = xml.parsers.expat.ParserCreate()
+    entries, state = [], {"depth": 0, "id": None, "start": None, "body_from": None, "bad": False}
+
+    def mark():  # the first event after an Item's start tag is where its body begins
+        if state["depth"] == 2 and state["body_from"] is None:
+            state["body_from"] = parser.CurrentByteIndex
+
+    def start(name, attrs):
+        mark()
+        state["depth"] += 1
+        if state["depth"] == 1 and name != "Items":
+            state["bad"] = True
+        if state["depth"] == 2:
+            if name != "Item" or "itemId" not in attrs:
+                state["bad"] = True
+            state["id"], state["body_from"] = attrs.get("itemId", ""), None
+
+    def end(name):
+        if state["depth"] == 2:
+            begin = state["body_from"]
+            body = b"" if begin is None else data[begin:parser.CurrentByteIndex]
+            entries.append((state["id"], body.decode("utf-8")))
+        else:
+            mark()
+        state["depth"] -= 1
+
+    class Refused(Exception):
+        pass
+
+    def doctype(*_):  # stop before any declaration is read
+        raise Refused()
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = end
+    parser.CharacterDataHandler = lambda _: mark()
+    parser.StartCdataSectionHandler = mark
+    parser.CommentHandler = lambda _: mark()
+    parser.ProcessingInstructionHandler = lambda *_: mark()
+    parser.StartDoctypeDeclHandler = doctype
+    try:
+        parser.Parse(data, True)
+    except (xml.parsers.expat.ExpatError, Refused):
+        return None
+    return None if state["bad"] else entries
+
+
 class DataError(Exception):
     pass
 
@@ -82,6 +134,7 @@ class Item:
         deny = entry.get("deny", [])
         self.deny = deny if isinstance(deny, dict) else {"*": deny}
         self.attributes_xml = ""
+        self.content_xml = ""
         self.upload = None
 
     def data_string(self):
@@ -99,7 +152,7 @@ class Item:
             "owner": self.owner, "checked_out_by": self.checked_out_by, "locked": self.locked,
             "content_item": self.content_item, "template": self.template,
             "fields": dict(self.fields), "file": self.file,
-            "attributes_xml": self.attributes_xml,
+            "attributes_xml": self.attributes_xml, "content_xml": self.content_xml,
             "upload_size": None if self.upload is None else len(self.upload[1]),
             "upload_name": None if self.upload is None else self.upload[0],
         }
@@ -627,11 +680,28 @@ class Store:
         it.attributes_xml = v["attributeXml"]
         return "SUCCESS"
 
+    def _store_items(self, user, items_xml, attribute):
+        """Keeps each Item's body on its item (when known and writable); the number kept and
+        the number of Item elements, or None for a list that is no Items envelope."""
+        entries = parse_item_list(items_xml)
+        if entries is None:
+            return None
+        kept = 0
+        for item_id, body in entries:
+            it = self.item(item_id)
+            if self._may_write(user, it):
+                continue
+            setattr(it, attribute, body)
+            kept += 1
+        return kept, len(entries)
+
     def op_SetItemsByXml(self, user, v, base):
-        return "SUCCESS" if v["itemsXml"] else ""
+        stored = self._store_items(user, v["itemsXml"], "attributes_xml")
+        return "SUCCESS" if stored is not None and stored[0] == stored[1] else ""
 
     def op_SetItemsContentByXml(self, user, v, base):
-        return v["itemsXml"].count("<Item ")
+        stored = self._store_items(user, v["itemsXml"], "content_xml")
+        return stored[0] if stored is not None else 0
 
     # Media, libraries, languages
 

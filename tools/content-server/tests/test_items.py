@@ -115,6 +115,30 @@ class Items(unittest.TestCase):
         self.assertEqual(self.call("GetItemNameByID", itemID=new), "")
         self.assertEqual(self.call("DeleteItem", itemID="page-3"), "")  # locked
 
+    def test_item_lists_keep_each_body_on_its_item(self):
+        # Attribute lists answer SUCCESS only when every item kept its body; content lists answer
+        # how many items kept theirs. Bodies are kept as sent, CDATA and entities included.
+        attrs = '<attrs><attr name="Label" value="a &amp; b" /></attrs>'
+        reply = self.call("SetItemsByXml", itemsXml='<Items><Item itemId="frame-cover-title">%s</Item>'
+                          '<Item itemId="snippet-offer"></Item></Items>' % attrs)
+        self.assertEqual(reply, "SUCCESS")
+        self.assertEqual(self.item("frame-cover-title")["attributes_xml"], attrs)
+        self.assertEqual(self.item("snippet-offer")["attributes_xml"], "")
+        story = '<ParagraphStyle><![CDATA[x < y]]></ParagraphStyle>'
+        for items_xml, kept in [
+                ('<Items><Item itemId="frame-cover-title">%s</Item></Items>' % story, 1),
+                ('<Items><Item itemId="frame-cover-title">%s</Item><Item itemId="page-3">x</Item>'
+                 '<Item itemId="nothing">y</Item></Items>' % story, 1),  # locked, unknown
+                ('<Items></Items>', 0), ('<Items><Item itemId="a">', 0), ('<Other/>', 0),
+                ('<!DOCTYPE Items><Items/>', 0), ('<Items><Item>x</Item></Items>', 0)]:
+            self.assertEqual(self.call("SetItemsContentByXml", itemsXml=items_xml), str(kept), items_xml)
+        self.assertEqual(self.item("frame-cover-title")["content_xml"], story)
+        self.assertEqual(self.item("page-3")["content_xml"], "")
+        for refused in ['<Items><Item itemId="page-3">%s</Item></Items>' % attrs, "<Items>", ""]:
+            self.assertEqual(self.call("SetItemsByXml", itemsXml=refused), "", refused)
+        self.assertEqual(self.item("page-3")["attributes_xml"], "")
+        self.assertEqual(self.call("SetItemsByXml", itemsXml="<Items></Items>"), "SUCCESS")
+
     def test_rights_follow_the_users_privileges(self):
         reader = server.log_in("reader", "reader-password")
         self.assertEqual(self.call("CheckRequestedPrivelege", itemID="page-2", requestedPrivalige="write"), "true")

@@ -1,0 +1,37 @@
+#include "document_sync/AttributeSave.h"
+
+#include "document_sync/PageItemAttributeXml.h"
+#include "panels/PanelServerAccess.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+bool16 SendAttributes(const PMString& itemId, const PMString& attributeXml) {
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml));
+}
+
+}  // namespace
+
+bool16 ServerStoredXml(const PMString& answer) {
+  return answer.IsEqual(PMString("SUCCESS"), kFalse);
+}
+
+bool16 SaveTextFrameAttrs(const UIDRef& item, const PMString& itemId) {
+  return SendAttributes(itemId, ExportTextFrameAttrs(item));
+}
+
+bool16 SaveRectangleAttrs(const UIDRef& item, const PMString& itemId) {
+  return SendAttributes(itemId, ExportRectangleAttrs(item));
+}
+
+bool16 SaveEllipseAttrs(const UIDRef& item, const PMString& itemId) {
+  return SendAttributes(itemId, ExportEllipseAttrs(item));
+}
+
+bool16 SavePathAttrs(const UIDRef& item, const PMString& itemId) {
+  return SendAttributes(itemId, ExportPathAttrs(item));
+}
+
+bool16 SaveImageFrameAttrs(const UIDRef& item, const PMString& itemId, const PMString& imageItemId) {
+  return SendAttributes(itemId, ExportImageFrameXml(item, imageItemId));
+}

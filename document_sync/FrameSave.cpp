@@ -1,0 +1,108 @@
+#include "document_sync/FrameSave.h"
+
+#include "CAlert.h"
+#include "document_sync/AttributeSave.h"
+#include "document_sync/TreeNodeAttributeXml.h"
+#include "document_sync/PageItemKind.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/SaveSupport.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Key(const char* key) { return PMString(key); }
+
+}  // namespace
+
+bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
+  return ServerStoredXml(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)));
+}
+
+bool16 SendTextList(const std::vector<ItemListEntry>& items) {
+  if (items.empty()) return kTrue;
+  const int32 stored = GetPanelServiceClient()->SetItemsContentByXml(MakeItemListXml(items));
+  return stored == static_cast<int32>(items.size()) ? kTrue : kFalse;
+}
+
+bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 saveAttributes, int16 saveText,
+                          const UIDList& items) {
+  if (items.IsEmpty()) {
+    CAlert::WarningAlert(Key(kFolionetStringPrefix "kNoFramesToSaveStringKey"));
+    return kFalse;
+  }
+  bool16 stored = kTrue;
+  if (saveAttributes == 1) {
+    std::vector<ItemListEntry> attributes;
+    for (int32 i = 0; i < items.Length(); ++i) {
+      const PMString id = GetPageItemServerId(items.GetRef(i));
+      if (!id.IsEmpty()) attributes.emplace_back(id, ExportItemAttrs(items.GetRef(i), id, panelWidgetId, treeWidgetId));
+    }
+    if (!SendAttributeList(attributes)) stored = kFalse;
+  }
+  if (saveText == 1) {
+    std::vector<ItemListEntry> texts;
+    for (int32 i = 0; i < items.Length(); ++i) {
+      const PMString id = GetPageItemServerId(items.GetRef(i));
+      if (id.IsEmpty() || GetPageItemKind(items.GetRef(i)) != PMString("P_TextFrame")) continue;
+      PMString story;
+      GetFrameStoryXml(items.GetRef(i), story);
+      texts.emplace_back(id, story);
+    }
+    if (!SendTextList(texts)) stored = kFalse;
+  }
+  return stored;
+}
+
+int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId) {
+  bool16 saveAttributes = kTrue, saveText = kFalse;
+  if (IsCopyEditingHost()) {
+    const int16 answer = CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents30StringKey"), Key("OK"),
+                                            Key("Cancel"), PMString(), 2, CAlert::eQuestionIcon);
+    if (answer != 1) return 0;
+    saveAttributes = kFalse;
+    saveText = kTrue;
+  } else if (!RunSaveOptionsDialog(Key(kFolionetStringPrefix "kMTSaveItemTitleStringKey"),
+                                   Key(kFolionetStringPrefix "kMTSaveFrameStringKey"),
+                                   Key(kFolionetStringPrefix "kMTSaveContentShortStringKey"), &saveAttributes,
+                                   &saveText, kFalse, kFalse)) {
+    return 0;
+  }
+  const UIDList items = FindChildLinkedPageItems(nodeId, panelWidgetId, treeWidgetId);
+  // An empty list was told by the save itself; a list the server did not store is told here.
+  if (SaveFramesToServer(panelWidgetId, treeWidgetId, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
+  else if (!items.IsEmpty())
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey"));
+  return 0;
+}
+
+void SwitchStaticDynamicText(const UIDRef& frame) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString id = GetPageItemServerId(frame);
+  if (id.IsEmpty()) return;
+  const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
+  const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
+  const PMString staticText = client->GetFrameChildId(id, PMString("p_text"));
+  const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
+  if (switched) {
+    DeleteServerItem(client, staticText);
+    SetPageItemTag(frame, PMString("StaticToDynamic"), PMString());
+  }
+  if (!staticText.IsEmpty() && !switched) return;
+  if (!fieldName.IsEmpty()) {
+    const PMString parentId = GetParentNodeId(id, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (ReadItemReference(client, parentId).IsEmpty() && !referenceTag.IsEmpty())
+      SetItemField(client, id, "Item Reference", referenceTag);
+    SetItemField(client, id, "Item Field", fieldName);
+    return;
+  }
+  PMString story;
+  GetFrameStoryXml(frame, story);
+  if (story.CharCount() > 1) client->CreateStaticTextItem(id, story, PMString("text"));
+}

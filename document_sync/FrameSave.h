@@ -1,0 +1,38 @@
+// Saving linked page items (frames) to their server items: the attribute and text item lists, the
+// frame save of a tree node's children with its dialog, and the static/dynamic switch of a text
+// frame.
+#pragma once
+
+#include <vector>
+
+#include "IDTypes.h"
+#include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
+#include "document_sync/ItemListXml.h"
+
+// Sends the attribute list (also when it holds no item); true when the server stored every item.
+bool16 SendAttributeList(const std::vector<ItemListEntry>& items);
+// Sends the text list when it holds an item; true when it held none or the server stored the text
+// of every item.
+bool16 SendTextList(const std::vector<ItemListEntry>& items);
+
+// Saves the page items that have a server id: with saveAttributes 1 their attribute XML (kind from
+// the panel tree) in one SetItemsByXml, with saveText 1 the story XML of the text frames among them
+// in one SetItemsContentByXml. An empty list shows the warning "kNoFramesToSaveStringKey", sends
+// nothing and answers false; otherwise false when the server did not store a list that was sent.
+bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 saveAttributes, int16 saveText,
+                          const UIDList& items);
+
+// Asks what to save and saves the page items linked to the children of the node. On the layout
+// host the save-options dialog (frames on, content off); on the copy-editing host an OK/Cancel
+// question, and text only. Then "kItemsSavedRemindMasterStringKey" when saved, or
+// "kMTButtonEvents16StringKey" when the server did not store what was sent. Always 0.
+int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId);
+
+// Records on the server whether a linked text frame shows static text or a field. A frame marked
+// "StaticToDynamic" loses its static-text item (and the mark); then, when it has no static-text
+// item, a frame with a field name gets "Item Reference" (when its parent has none) and "Item Field",
+// and a frame without one gets a static-text item holding its story XML (when longer than one
+// character). Calls with an empty item id are not made.
+void SwitchStaticDynamicText(const UIDRef& frame);

@@ -1,0 +1,259 @@
+#include "document_sync/NewServerItems.h"
+
+#include <vector>
+
+#include "CAlert.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_sync/AttributeSave.h"
+#include "document_sync/FrameSave.h"
+#include "document_sync/ItemListXml.h"
+#include "document_sync/PageItemKind.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/SaveSupport.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panels/PanelServerAccess.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Shapes: the server kind (template), the item name and the attribute save, by page-item kind.
+struct ShapeRow {
+  const char* kind;
+  const char* templateName;
+  const char* itemName;
+  bool16 (*saveAttributes)(const UIDRef&, const PMString&);
+};
+constexpr ShapeRow kShapes[] = {
+    {"P_Rectangle", "P_Rectangle", "Rectangle", SaveRectangleAttrs},
+    {"P_Ellipse", "P_Ellipse", "Ellipse", SaveEllipseAttrs},
+    {"P_Path", "P_Path", "Path", SavePathAttrs},
+    {"P_Line", "P_Line", "Line", SavePathAttrs},
+    {"P_Polygon", "P_Path", "Path", SavePathAttrs},
+};
+
+const ShapeRow* FindShape(const PMString& kind) {
+  for (const ShapeRow& row : kShapes)
+    if (IsKindOf(kind, row.kind)) return &row;
+  return nullptr;
+}
+
+bool IsImageFrameKind(const PMString& kind) {
+  return IsKindOf(kind, "P_ImageFrame") || IsKindOf(kind, "P_EmptyImageFrame");
+}
+
+bool IsGroup(const UIDRef& item) {
+  InterfacePtr<IPageItemTypeUtils> typeUtils(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  return typeUtils && typeUtils->IsGroup(item);
+}
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+void Add(NewItemsCount& sum, const NewItemsCount& part) {
+  sum.attempted += part.attempted;
+  sum.made += part.made;
+  sum.stored += part.stored;
+}
+
+// The page items of the list (groups by their leaves) for which a server item would be made.
+int32 CountCreatable(const UIDList& items) {
+  int32 count = 0;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const UIDRef item = items.GetRef(i);
+    if (!GetPageItemServerId(item).IsEmpty()) continue;
+    if (IsGroup(item)) {
+      count += CountCreatable(FlattenGroup(item));
+      continue;
+    }
+    const PMString kind = GetPageItemKind(item);
+    if (IsKindOf(kind, "P_TextFrame") || IsImageFrameKind(kind) || FindShape(kind)) ++count;
+  }
+  return count;
+}
+
+// The reference a new item with a field name takes: its parent's, else the page item's own.
+PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UIDRef& item) {
+  const PMString parentReference = ReadItemReference(client, parentId);
+  return parentReference.IsEmpty() ? ItemTag(item, "ItemReferenceID") : parentReference;
+}
+
+// A new item under the parent, tagged onto the page item, with its GroupID; "" when the server made
+// none.
+PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
+                  const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
+  const PMString id = client->AddItem(templateName, parentId, Fixed(itemName), PMString());
+  if (id.IsEmpty()) return id;
+  SetItemField(client, id, "GroupID", groupId);
+  SetPageItemServerId(item, id);
+  ++count.made;
+  return id;
+}
+
+bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& kind, const PMString& parentId,
+                        const PMString& groupId, int16 saveText, NewItemsCount& count) {
+  const PMString id = MakeItem(client, frame, kind, "TextFrame", parentId, groupId, count);
+  if (id.IsEmpty()) return kFalse;
+  const PMString rendering = ItemTag(frame, "RenderingID");
+  if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
+  bool16 stored = SaveTextFrameAttrs(frame, id);
+  PMString story;
+  GetFrameStoryXml(FindContainingPageItem(frame), story);
+  const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
+  if (!fieldName.IsEmpty()) {
+    SetItemField(client, id, "Item Field", fieldName);
+    SetItemField(client, id, "Item Reference", ReferenceFor(client, parentId, frame));
+    client->SetItemName(id, fieldName);
+    if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
+  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, Fixed("text"))) {
+    stored = kFalse;
+  }
+  return stored;
+}
+
+bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
+                         const PMString& groupId, NewItemsCount& count) {
+  const PMString frameId = MakeItem(client, frame, Fixed("P_ImageFrame"), "ImageFrame", parentId, groupId, count);
+  if (frameId.IsEmpty()) return kFalse;
+  // A frame item whose image child is refused stays made and tagged, without image child.
+  const PMString imageId = client->AddItem(Fixed("P_Image"), frameId, Fixed("Image"), PMString());
+  if (imageId.IsEmpty()) return kFalse;
+  const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (hierarchy && hierarchy->GetChildCount() > 0)
+    SetPageItemServerId(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), imageId);
+  const PMString media = ItemTag(frame, "QuorvaneMediaID");
+  if (!media.IsEmpty()) {
+    SetItemField(client, frameId, "MediaLibrary Reference", media);
+    SetItemField(client, imageId, "MediaLibrary Reference", media);
+  }
+  const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
+  if (!fieldName.IsEmpty()) {
+    const PMString reference = ReferenceFor(client, parentId, frame);
+    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Reference", reference);
+    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Field", fieldName);
+    for (const PMString& id : {frameId, imageId}) client->SetItemName(id, fieldName);
+  }
+  return stored;
+}
+
+void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& parentId, int16 saveText,
+                 NewItemsCount& count) {
+  const PMString kind = GetPageItemKind(item);
+  const PMString serverId = GetPageItemServerId(item);
+  const PMString groupId = GetPageItemGroupId(item);
+  if (!serverId.IsEmpty()) {
+    SetItemField(client, serverId, "GroupID", groupId);
+    return;
+  }
+  if (IsGroup(item)) {
+    // Members of a group never send their text.
+    Add(count, SaveNewItems(FlattenGroup(item), parentId, 0));
+    return;
+  }
+  bool16 stored = kFalse;
+  if (IsKindOf(kind, "P_TextFrame")) {
+    ++count.attempted;
+    stored = SaveNewTextFrame(client, item, kind, parentId, groupId, saveText, count);
+  } else if (IsImageFrameKind(kind)) {
+    ++count.attempted;
+    stored = SaveNewImageFrame(client, item, parentId, groupId, count);
+  } else if (const ShapeRow* shape = FindShape(kind)) {
+    ++count.attempted;
+    const PMString id = MakeItem(client, item, Fixed(shape->templateName), shape->itemName, parentId, groupId, count);
+    stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+  }
+  if (stored) ++count.stored;
+}
+
+}  // namespace
+
+NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
+  ServiceClient* client = GetPanelServiceClient();
+  NewItemsCount count;
+  for (int32 i = 0; i < items.Length(); ++i) SaveNewItem(client, items.GetRef(i), parentId, saveText, count);
+  return count;
+}
+
+int32 SavePageContentItems(const UIDList& items, const PMString& parentId, int16 saveText) {
+  return SaveNewItems(items, parentId, saveText).stored;
+}
+
+NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList& items, int16 saveText) {
+  NewItemsCount sum;
+  const UIDList untagged = FilterUntaggedPageItems(items);
+  if (untagged.IsEmpty()) return sum;
+  ServiceClient* client = GetPanelServiceClient();
+  std::vector<UIDList> batches;
+  UIDList rest(untagged.GetDataBase());
+  for (int32 i = 0; i < untagged.Length(); ++i) {
+    if (IsGroup(untagged.GetRef(i)))
+      batches.emplace_back(untagged.GetRef(i));
+    else
+      rest.Append(untagged[i]);
+  }
+  if (!rest.IsEmpty()) batches.push_back(rest);
+  for (const UIDList& batch : batches) {
+    const PMString snippetId = client->AddItem(Fixed("P_Snippet"), parentId, Fixed("New snippet"), PMString());
+    if (snippetId.IsEmpty()) {
+      sum.attempted += CountCreatable(batch);
+      continue;
+    }
+    const NewItemsCount made = SaveNewItems(batch, snippetId, saveText);
+    if (made.made == 0) DeleteServerItem(client, snippetId);
+    Add(sum, made);
+  }
+  return sum;
+}
+
+bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, int16 saveText) {
+  return CreateSnippetsForNewItems(parentId, items, saveText).stored > 0 ? kTrue : kFalse;
+}
+
+bool16 SaveSelectionAsNewSnippets(const PMString& parentId) {
+  return CreateSnippetsForItems(parentId, GetSelectedPageItems(), 0);
+}
+
+int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
+  const PMString nothingSaved(kFolionetStringPrefix "kMTButtonEvents28StringKey");
+  const UIDList selection = GetSelectedPageItems();
+  if (selection.IsEmpty()) {
+    CAlert::InformationAlert(nothingSaved);
+    return 0;
+  }
+  const int32 count = SavePageContentItems(selection, snippetId, 0);
+  if (count <= 0)
+    CAlert::InformationAlert(nothingSaved);
+  else
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
+  return count;
+}
+
+bool16 CreateMasterSnippetItem() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString parentId = facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
+  ServiceClient* client = GetPanelServiceClient();
+  if (!GetFrontDocument()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTSnippet1StringKey"));
+    return kFalse;
+  }
+  PMString name, displayName;
+  if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
+                       Fixed("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
+    return kFalse;
+  if (!client->IsItemNameValid(name)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+    return kFalse;
+  }
+  if (client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString()).IsEmpty()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
+    return kFalse;
+  }
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSnippet2StringKey"));
+  return kTrue;
+}

@@ -1,0 +1,51 @@
+// New server items for page items the user drew (their "QuorvaneID" is empty): one server item per
+// page item, of the kind that matches it, tagged back onto it, with its attributes, text and data
+// fields, under a server parent (a snippet); new snippets for the untagged items of a page or of
+// the layout selection; and an empty master snippet.
+//
+// Kinds and what is made: a text frame a "P_TextFrame" item named "TextFrame"; an image frame (also
+// an empty one) a "P_ImageFrame" item "ImageFrame" with a "P_Image" child "Image"; a rectangle,
+// ellipse, path or line an item of its kind named "Rectangle", "Ellipse", "Path" or "Line"; a
+// polygon a "P_Path" item named "Path". Groups are saved as their leaves; nothing is made for other
+// kinds (sticky notes, kindless items).
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+#include "UIDList.h"
+
+// What saving page items made: the page items for which a server item was attempted, the server
+// items made (created and tagged onto their page item), and those stored whole (made, and their
+// attributes, static text or text stored too).
+struct NewItemsCount {
+  int32 attempted = 0;
+  int32 made = 0;
+  int32 stored = 0;
+};
+
+// Makes server items under the parent for the untagged page items (a group by its leaves, whose
+// text is never sent); a tagged item only gets its "GroupID" updated. With saveText 1 a text frame
+// with a field name sends its story XML.
+NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText);
+// The number of page items stored whole by SaveNewItems.
+int32 SavePageContentItems(const UIDList& items, const PMString& parentId, int16 saveText);
+
+// New snippets "New snippet" under the parent for the untagged items: one per untagged group, in
+// list order, then one for the other untagged items. A snippet under which no server item was made
+// is deleted again (one whose items were made but not all stored stays: its items are tagged).
+NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList& items, int16 saveText);
+// True when at least one page item was stored whole.
+bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, int16 saveText);
+
+// CreateSnippetsForItems with the layout selection, text not sent.
+bool16 SaveSelectionAsNewSnippets(const PMString& parentId);
+// Saves the layout selection into the snippet (SavePageContentItems, text not sent) and tells the
+// user: "kMTButtonEvents28StringKey" for an empty selection or nothing stored, else
+// "kItemsSavedRemindMasterStringKey". The number of page items stored.
+int32 SaveSelectionIntoSnippet(const PMString& snippetId);
+
+// Makes a master snippet under the item of "SelectedItemID", named through the rename dialog
+// ("New master snippet"). Alerts: without a front document "kMTSnippet1StringKey" (error), a name
+// the server refuses "kNoValidNameStringKey" (warning), a refusal to create "kEBButtonEvents2StringKey"
+// (error), success "kMTSnippet2StringKey" (information). True when the server made it.
+bool16 CreateMasterSnippetItem();

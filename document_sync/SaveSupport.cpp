@@ -1,0 +1,23 @@
+#include "document_sync/SaveSupport.h"
+
+#include "document_sync/PageItemTags.h"
+#include "service_client/ServiceClient.h"
+
+bool IsKindOf(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; }
+
+PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(item, PMString(key)); }
+
+PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
+  if (itemId.IsEmpty()) return PMString();
+  return client->GetDataFieldValue(itemId, PMString("Item Reference"));
+}
+
+void SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
+  if (itemId.IsEmpty()) return;
+  client->SetDataFieldValue(itemId, PMString(field), value);
+}
+
+PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
+  if (itemId.IsEmpty()) return PMString();
+  return client->DeleteItem(itemId);
+}

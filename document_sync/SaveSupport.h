@@ -1,0 +1,20 @@
+// Small pieces the page, frame and new-item saves share: kind comparison, tag reads and the data
+// field calls, which are never made for an empty item id (the server would take it for no item,
+// or for whatever it keeps under the empty id).
+#pragma once
+
+#include "PMString.h"
+#include "UIDRef.h"
+
+class ServiceClient;
+
+// The kind equals the name, case ignored.
+bool IsKindOf(const PMString& kind, const char* name);
+// The page item's tag of the key; "" when not set.
+PMString ItemTag(const UIDRef& item, const char* key);
+// "Item Reference" of the item on the server; "" without a call for an empty id.
+PMString ReadItemReference(ServiceClient* client, const PMString& itemId);
+// SetDataFieldValue on the item; no call for an empty id. The answer is not looked at.
+void SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);
+// DeleteItem; "" without a call for an empty id.
+PMString DeleteServerItem(ServiceClient* client, const PMString& itemId);
