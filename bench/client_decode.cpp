@@ -6,7 +6,8 @@
 // 2. Encode: a request with a wide string of the same size written by the runtime to memory,
 //    against the same pugixml reference.
 // 3. Calls: N calls of one operation through the service client against the loopback content
-//    server, against N raw HTTP posts of the same envelope with libcurl.
+//    server, against N raw HTTP posts of the same envelope with libcurl; after an untimed warm-up
+//    of both, the best of alternating rounds of each.
 //
 // Usage: bench_client [--reply-mb X] [--runs N] [--calls N] [--decode-only]
 #include <curl/curl.h>
@@ -165,22 +166,22 @@ int main(int argc, char** argv) {
   std::printf("client encode %.2f MB request from host string: %.1f ms (%.1fx pugixml parse)\n",
               written / 1048576.0, encode * 1e3, encode / reference);
 
-  // 3. Calls against raw posts.
+  // 3. Calls against raw posts. A freshly started server answers its first requests more slowly,
+  // whichever side makes them: both sides warm it up untimed first, then they are timed in
+  // alternating rounds, best round of each (as the decode and encode figures are).
   curl_global_init(CURL_GLOBAL_DEFAULT);
   qvtest::ContentServer server;
   server.Open();
   ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(server.Url().c_str()), PMString("/tmp"),
                                            PMString("127.0.0.1"));
-  const double ours = Seconds(
-      [&] {
-        for (int i = 0; i < calls; ++i)
-          if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
-      },
-      1);
+  const auto callThroughClient = [&] {
+    for (int i = 0; i < calls; ++i)
+      if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
+  };
+  callThroughClient();
   const qvtest::Json records = server.Requests("GetParentID");
   const std::string envelope = records[records.size() - 1]["body"].AsString();
   const std::string endpoint = client->GetEndpoint();
-  LogOutServiceClient(PMString("demo"), PMString(server.Url().c_str()));
 
   CURL* curl = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -191,12 +192,18 @@ int main(int argc, char** argv) {
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
-  const double raw = Seconds(
-      [&] {
-        for (int i = 0; i < calls; ++i)
-          if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
-      },
-      1);
+  const auto postRaw = [&] {
+    for (int i = 0; i < calls; ++i)
+      if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
+  };
+  postRaw();
+  double ours = 1e300;
+  double raw = 1e300;
+  for (int round = 0; round < runs; ++round) {
+    ours = std::min(ours, Seconds(callThroughClient, 1));
+    raw = std::min(raw, Seconds(postRaw, 1));
+  }
+  LogOutServiceClient(PMString("demo"), PMString(server.Url().c_str()));
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   curl_global_cleanup();

@@ -97,6 +97,11 @@ void ServiceClient::SetCallLimits(const ServiceCallLimits& newLimits) {
 
 void ServiceClient::SetUpTransport() {
   SetCallLimits(limits);
+  // Every call opens a new connection. The kernel sizes its socket buffers (and grows them for a
+  // large reply); the runtime's fixed 64 KB would cost two system calls per connection and cap
+  // the receive window.
+  proxy->sndbuf = 0;
+  proxy->rcvbuf = 0;
   // HTTPS checks the server: its certificate must chain to the system's CA store (or to the CA
   // bundle that config.ini names) and be made out for the host of the endpoint.
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
