@@ -8,6 +8,7 @@
 
 #include "IHierarchy.h"
 #include "host/Faults.h"
+#include "host/Journal.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/PageItemKind.h"
 #include "document_sync/PageSave.h"
@@ -152,6 +153,70 @@ TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
   SetPageItemTag(photo, "QuorvaneMediaID", "media-lamp");
   EXPECT_TRUE(SavePage2());
   EXPECT_EQ(Field(photoId, "MediaLibrary Reference"), "media-lamp");
+}
+
+// Linked items send the fields of their kind: a text frame with a content-merge child its
+// reference and no switch, an image frame without image child its media and field pair alone and
+// no call for the missing child; a sticky note no page item carries is deleted, the page stays.
+TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Linked");
+  const std::string textId = NewServerItem("P_TextFrame", snippet, "TextFrame");
+  const std::string mergeId = NewServerItem("P_ContentMerge", textId, "Merge");
+  const std::string photoId = NewServerItem("P_ImageFrame", snippet, "ImageFrame");
+  const std::string noteId = NewServerItem("P_StickyNote", "page-2", "Note");
+  ReloadProjectTree(PMString("page-2"));
+  const int children = GetNodeChildCount(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));
+  const UIDRef photo = Items()->CreateGraphicFrame(host::SpreadLayerOf(fDoc, 1), PMRect(-250, 100, -150, 200));
+  SetPageItemTag(frame, "QuorvaneID", textId.c_str());
+  SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
+  SetPageItemTag(frame, "RenderingID", "render-price-tag");
+  SetText(frame, "Merged");
+  SetPageItemTag(photo, "QuorvaneID", photoId.c_str());
+  SetPageItemTag(photo, "QuorvaneMediaID", "media-chair");
+  SetPageItemTag(photo, "QuorvaneFieldname", "Picture");
+  SetPageItemTag(photo, "ItemReferenceID", "content-vase");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+
+  ASSERT_TRUE(SavePage2(1, 0));
+  EXPECT_FALSE(ServerHas(noteId));
+  EXPECT_TRUE(ServerHas("page-2"));
+  EXPECT_EQ(ServerChildren(textId), std::vector<std::string>{mergeId});  // no static text made
+  EXPECT_EQ(Field(textId, "Item Reference"), "content-lamp");
+  EXPECT_EQ(Field(textId, "Xml Renderer"), "render-price-tag");
+  EXPECT_EQ(Field(textId, "GroupID"), "");
+  EXPECT_EQ(Field(photoId, "MediaLibrary Reference") + " " + Field(photoId, "Item Field"), "media-chair Picture");
+  EXPECT_EQ(Field(photoId, "Item Reference"), "content-vase");
+  const qvtest::Json writes = server->Requests("SetDataFieldValue");
+  for (size_t i = 0; i < writes.size(); ++i) EXPECT_NE(writes[i]["values"]["itemID"].AsString(), "");
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
+  // An image frame whose node has no image child has no attribute body.
+  EXPECT_EQ(ServerItem(photoId)["attributes_xml"].AsString(), "");
+  EXPECT_FALSE(ServerItem(textId)["attributes_xml"].AsString().empty());
+  // The bar: an empty title, one task per child of the page and per linked item.
+  const auto& entries = host::GetJournal().Entries();
+  std::vector<std::string> bar;
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].what.rfind("progress", 0) == 0) bar.push_back(entries[i].what + " " + entries[i].details[0]);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.front(), "progress tasks " + std::to_string(children));
+  EXPECT_EQ(bar.size(), static_cast<size_t>(children + 2 + 2));  // open, children, two items, close
+
+  // Without attributes only the switch runs; with no linked item left no list is sent, the items
+  // go and so does their emptied snippet.
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  ASSERT_TRUE(SavePage2(0, 1));
+  EXPECT_EQ(Requests("SetItemsByXml"), 0);
+  EXPECT_EQ(Requests("GetFrameChildId"), 1);
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 1);
+  Items()->Delete(UIDList(frame));
+  Items()->Delete(UIDList(photo));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  ASSERT_TRUE(SavePage2(1, 1));
+  EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml"), 0);
+  for (const std::string& id : {textId, photoId, snippet}) EXPECT_FALSE(ServerHas(id)) << id;
 }
 
 }  // namespace
