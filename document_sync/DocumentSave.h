@@ -1,0 +1,19 @@
+// The save of the front document to the server item of the selected document node (option
+// "SelectedItemID"): after the user chose in the save-options dialog, the document uploaded as
+// its master's new file with its setup and resources, and every page of the document that is
+// linked to a server page below the node saved with its attributes.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+// The pages are the grandchildren of the document's node in the given tree (the document's
+// children, then theirs); one without a linked page in the front document is passed over. A
+// cancel during the page loop shows how many pages were saved, the one being saved when the user
+// pressed cancel included. Nothing without a front document; only the warning
+// "kNoMasterAssignedStringKey" when the document item names no master.
+void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// The information text after a cancelled page loop: the translated "kMTID2StringKey", the number
+// of pages saved, a blank and the translated "kMTID3StringKey"; not translated again.
+PMString CancelledSaveMessage(int32 pagesSaved);
