@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int32 kMaxTemporaryBaseLength = 100 - 12;  // 12: "indTMP2.indd"
+
 PMString Option(const char* key) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   return facade ? facade->GetValue(PMString(key)) : PMString();
@@ -145,7 +147,14 @@ IDFile MasterCacheFolder() {
 }
 
 IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 number) {
+  // The uploaded file's name is an item name on the server, at most 100 characters: the master's
+  // name keeps what leaves room for the suffix.
   PMString fileName = SafeFileName(name);
+  if (fileName.CharCount() > kMaxTemporaryBaseLength) {
+    const char16_t last = fileName.GetUTF16()[kMaxTemporaryBaseLength - 1];
+    const bool splitsPair = last >= 0xD800 && last <= 0xDBFF;  // never half a character
+    fileName = fileName.Substring(0, kMaxTemporaryBaseLength - (splitsPair ? 1 : 0));
+  }
   fileName.Append(PMString("indTMP"));
   fileName.AppendNumber(number);
   fileName.Append(PMString(".indd"));

@@ -187,11 +187,13 @@ TEST_F(MasterDocumentsTest, ACopyTheHostCannotCloseIsReportedAndItsFilesStillGo)
 }
 
 TEST_F(MasterDocumentsTest, NamesFromTheServerNeverLeadOutOfTheMasterFolder) {
-  const char* names[] = {"../../outside", "a/b\\c:d", "..", "", "x\ny"};
-  for (const char* name : names) {
+  // A name of 150 characters is cut so that the file's name stays a valid item name (at most 100).
+  const std::string names[] = {"../../outside", "a/b\\c:d", "..", "", "x\ny", std::string(150, 'm')};
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(UploadMasterDocument(PMString(name), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
+    ASSERT_EQ(UploadMasterDocument(PMString(name.c_str()), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
     const std::string sent = ServerItem("master-a4")["upload_name"].AsString();
+    EXPECT_LE(sent.size(), 100u);
     EXPECT_EQ(sent.find_first_of("/\\:\n"), std::string::npos) << sent;
     EXPECT_EQ(sent.find(".."), std::string::npos) << sent;
     EXPECT_EQ(sent.size() >= 12 ? sent.substr(sent.size() - 12) : sent, "indTMP2.indd");
