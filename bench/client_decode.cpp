@@ -7,7 +7,7 @@
 //    against the same pugixml reference.
 // 3. Calls: N calls of one operation through the service client against the loopback content
 //    server, against N raw HTTP posts of the same envelope with libcurl; after an untimed warm-up
-//    of both, the best of alternating rounds of each.
+//    of both, each call timed next to one post, the mean of several rounds.
 //
 // Usage: bench_client [--reply-mb X] [--runs N] [--calls N] [--decode-only]
 #include <curl/curl.h>
@@ -167,18 +167,18 @@ int main(int argc, char** argv) {
               written / 1048576.0, encode * 1e3, encode / reference);
 
   // 3. Calls against raw posts. A freshly started server answers its first requests more slowly,
-  // whichever side makes them: both sides warm it up untimed first, then they are timed in
-  // alternating rounds, best round of each (as the decode and encode figures are).
+  // whichever side makes them, and the load of the machine comes and goes: both sides warm the
+  // server up untimed first, then each call through the client is timed next to one raw post, so
+  // that both see the same conditions; the figures are the mean time of the calls per round.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   qvtest::ContentServer server;
   server.Open();
   ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(server.Url().c_str()), PMString("/tmp"),
                                            PMString("127.0.0.1"));
   const auto callThroughClient = [&] {
-    for (int i = 0; i < calls; ++i)
-      if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
+    if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
   };
-  callThroughClient();
+  for (int i = 0; i < calls; ++i) callThroughClient();
   const qvtest::Json records = server.Requests("GetParentID");
   const std::string envelope = records[records.size() - 1]["body"].AsString();
   const std::string endpoint = client->GetEndpoint();
@@ -193,16 +193,17 @@ int main(int argc, char** argv) {
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
   const auto postRaw = [&] {
-    for (int i = 0; i < calls; ++i)
-      if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
+    if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
   };
-  postRaw();
-  double ours = 1e300;
-  double raw = 1e300;
-  for (int round = 0; round < runs; ++round) {
-    ours = std::min(ours, Seconds(callThroughClient, 1));
-    raw = std::min(raw, Seconds(postRaw, 1));
+  for (int i = 0; i < calls; ++i) postRaw();
+  double ours = 0;
+  double raw = 0;
+  for (int i = 0; i < calls * runs; ++i) {
+    ours += Seconds(callThroughClient, 1);
+    raw += Seconds(postRaw, 1);
   }
+  ours /= runs;
+  raw /= runs;
   LogOutServiceClient(PMString("demo"), PMString(server.Url().c_str()));
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
