@@ -21,6 +21,7 @@ void HostTest::ResetHostState() {
   TakeFailures();
   ClearAnswers();
   GetJournal().Clear();
+  GetJournal().SetRecording(true);
   ResetPlatformState();
   SetFileRoot(PMString());
 }

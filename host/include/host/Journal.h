@@ -77,11 +77,17 @@ class Journal {
   }
   size_t Size() const { return fEntries.size(); }
   void Clear() { fEntries.clear(); }
+  // Whether entries are kept (the default). A program that measures the host's work over a long
+  // run, a benchmark, turns it off: the journal keeps every entry for the process, so it would
+  // grow with everything done, closed documents included, which no real host does.
+  void SetRecording(bool recording) { fRecording = recording; }
+  bool IsRecording() const { return fRecording; }
   // Every entry from index on, one line each.
   void Print(std::ostream& out, size_t from = 0) const;
 
  private:
   std::vector<JournalEntry> fEntries;
+  bool fRecording = true;
 };
 
 // The process's journal. The test fixture clears it before every test.

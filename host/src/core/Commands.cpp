@@ -80,8 +80,9 @@ ErrorCode ProcessCommand(ICommand* command) {
   const host::Boss* boss = host::BossOf(command);
   ClassID commandClass = boss ? boss->GetClass() : kInvalidClass;
   host::Journal& journal = host::GetJournal();
+  const bool recording = journal.IsRecording();
   size_t index = journal.Size();
-  {
+  if (recording) {
     host::JournalEntry entry;
     entry.kind = host::JournalKind::kCommand;
     entry.id = commandClass.Get();
@@ -108,10 +109,12 @@ ErrorCode ProcessCommand(ICommand* command) {
     command->SetCommandState(gGlobalError == kSuccess ? ICommand::kDone : ICommand::kFailed);
   }
   PMString* name = command->ProcessCreateName();
-  host::JournalEntry& entry = journal.At(index);
-  entry.what = what;
-  entry.text = name ? name->GetUTF8String() : std::string();
-  entry.result = gGlobalError;
+  if (recording && index < journal.Size()) {
+    host::JournalEntry& entry = journal.At(index);
+    entry.what = what;
+    entry.text = name ? name->GetUTF8String() : std::string();
+    entry.result = gGlobalError;
+  }
   delete name;
   ErrorCode result = gGlobalError;
   command->Release();

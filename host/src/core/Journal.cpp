@@ -51,6 +51,7 @@ std::string JournalEntry::Line() const {
 }
 
 void Journal::Add(JournalEntry entry) {
+  if (!fRecording) return;
   if (entry.itemNames.size() != entry.items.size()) {
     entry.itemNames.clear();
     for (const UIDRef& item : entry.items) entry.itemNames.push_back(DescribeUIDRef(item));

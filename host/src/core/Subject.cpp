@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "CPMUnknown.h"
 #include "HostIds.h"
@@ -44,9 +45,12 @@ struct PendingLazy {
   std::unique_ptr<LazyNotificationData> data;
 };
 
-std::set<SubjectImpl*>& AllSubjects() {
-  static std::set<SubjectImpl*> subjects;
-  return subjects;
+// For every observer boss, the subjects it is attached to, so that a boss that goes is taken out
+// of those subjects alone: going through every subject of the process for every object that goes
+// made destroying objects cost the number of subjects alive.
+std::unordered_map<const host::Boss*, std::unordered_set<SubjectImpl*>>& SubjectsObservedBy() {
+  static std::unordered_map<const host::Boss*, std::unordered_set<SubjectImpl*>> index;
+  return index;
 }
 
 std::deque<PendingLazy>& PendingQueue() {
@@ -56,9 +60,10 @@ std::deque<PendingLazy>& PendingQueue() {
 
 class SubjectImpl : public CPMUnknown<ISubject> {
  public:
-  explicit SubjectImpl(IPMUnknown* boss) : CPMUnknown(boss) { AllSubjects().insert(this); }
+  explicit SubjectImpl(IPMUnknown* boss) : CPMUnknown(boss) {}
   ~SubjectImpl() override {
-    AllSubjects().erase(this);
+    for (const Attachment& a : fAttachments)
+      if (a.boss) Unindex(a.boss);
     auto& queue = PendingQueue();
     queue.erase(std::remove_if(queue.begin(), queue.end(), [this](const PendingLazy& p) { return p.subject == this; }),
                 queue.end());
@@ -72,13 +77,18 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     }
     const host::Boss* boss = host::BossOf(observer);
     fAttachments.push_back(Attachment{boss, boss ? nullptr : observer, attachIID, protocol, BitsOf(type)});
+    if (boss) SubjectsObservedBy()[boss].insert(this);
   }
 
   void DetachObserver(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) override {
     Attachment* found = observer ? Find(observer, protocol, attachIID) : nullptr;
     if (!found) return;
     found->bits &= ~BitsOf(type);
-    if (found->bits == 0) fAttachments.erase(fAttachments.begin() + (found - fAttachments.data()));
+    if (found->bits != 0) return;
+    const host::Boss* boss = found->boss;
+    fAttachments.erase(fAttachments.begin() + (found - fAttachments.data()));
+    if (boss && std::none_of(fAttachments.begin(), fAttachments.end(), [boss](const Attachment& a) { return a.boss == boss; }))
+      Unindex(boss);
   }
 
   bool16 IsAttached(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) const override {
@@ -116,6 +126,7 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     }
   }
 
+  // Called for a boss that goes, after it was taken out of the index.
   void ForgetBoss(const host::Boss* boss) {
     fAttachments.erase(std::remove_if(fAttachments.begin(), fAttachments.end(),
                                       [boss](const Attachment& a) { return a.boss == boss; }),
@@ -123,6 +134,13 @@ class SubjectImpl : public CPMUnknown<ISubject> {
   }
 
  private:
+  void Unindex(const host::Boss* boss) {
+    auto& index = SubjectsObservedBy();
+    const auto entry = index.find(boss);
+    if (entry == index.end()) return;
+    entry->second.erase(this);
+    if (entry->second.empty()) index.erase(entry);
+  }
   Attachment* Find(IObserver* observer, PMIID protocol, PMIID attachIID) {
     const host::Boss* boss = host::BossOf(observer);
     for (Attachment& a : fAttachments) {
@@ -172,7 +190,12 @@ namespace host {
 
 namespace detail {
 void ForgetObserverBoss(const Boss* boss) {
-  for (SubjectImpl* subject : AllSubjects()) subject->ForgetBoss(boss);
+  auto& index = SubjectsObservedBy();
+  const auto entry = index.find(boss);
+  if (entry == index.end()) return;
+  const std::unordered_set<SubjectImpl*> subjects = std::move(entry->second);
+  index.erase(entry);
+  for (SubjectImpl* subject : subjects) subject->ForgetBoss(boss);
 }
 }  // namespace detail
 

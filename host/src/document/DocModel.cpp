@@ -263,11 +263,11 @@ void LayoutSpreads(Model& m) {
   place(m.masters, -1);
 }
 
-ItemPlaces RecordItemPlaces(const Model& m) {
+ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
   ItemPlaces places;
   for (const std::vector<UID>* list : {&m.spreads, &m.masters})
     for (UID spread : *list)
-      if (const Node* s = m.Get(spread)) {
+      if (const Node* s = m.Get(spread); s && (onlySpread == kInvalidUID || spread == onlySpread)) {
         for (UID page : s->pages)
           if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
         for (UID sl : s->children)
@@ -314,7 +314,7 @@ UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
 UID AddPageToSpread(Model& m, UID spread, int32 position) {
   Node* s = m.Get(spread);
   if (!s) return kInvalidUID;
-  const ItemPlaces places = RecordItemPlaces(m);
+  const ItemPlaces places = RecordItemPlaces(m, spread);
   const UID page = m.New(s->kind == NodeKind::kMasterSpread ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
   Node* p = m.Get(page);
   p->parent = spread;
@@ -349,8 +349,8 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
 void RemovePage(Model& m, UID page) {
   Node* p = m.Get(page);
   if (!p) return;
-  const ItemPlaces places = RecordItemPlaces(m);
   const UID spread = p->parent;
+  const ItemPlaces places = RecordItemPlaces(m, spread);
   Node* s = m.Get(spread);
   if (s) {
     // Items owned by the page go with it.

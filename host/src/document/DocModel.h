@@ -412,7 +412,9 @@ struct ItemPlaces {
   std::map<UID, PMPoint> pages;             // each page's left-top corner in its spread
   std::vector<std::pair<UID, UID>> owners;  // top-level item, the page that owns it
 };
-ItemPlaces RecordItemPlaces(const Model& m);
+// The places of the pages and items of every spread, or of one spread only: a change of one
+// spread's pages moves nothing of the others, whose pages keep their bounds in their own spread.
+ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread = kInvalidUID);
 void RelayoutKeepingItems(Model& m, const ItemPlaces& places);
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked);
 // Deletes a page item, its children and what belongs only to it (story of a lone text frame,

@@ -62,6 +62,17 @@ TEST_F(CommandTest, ProcessedCommandIsJournaledWithClassItemsDataNameAndResult) 
   EXPECT_EQ(commands[0].Line(), "command 0x7203 [doc#1 doc#2] \"Set Counter\" | counter 5 -> 0");
 }
 
+TEST_F(CommandTest, WithoutRecordingCommandsStillRunAndAnswerButNothingIsKept) {
+  host::GetJournal().SetRecording(false);
+  EXPECT_EQ(SetCounters(7, Both()), kSuccess);
+  EXPECT_EQ(CounterOf(first), 7);
+  EXPECT_EQ(SetCounters(5, UIDList(db.get())), kFailure);
+  EXPECT_EQ(host::GetJournal().Size(), 0u);
+  host::GetJournal().SetRecording(true);
+  EXPECT_EQ(SetCounters(8, Both()), kSuccess);
+  EXPECT_EQ(host::GetJournal().OfKind(host::JournalKind::kCommand).size(), 1u);
+}
+
 TEST_F(CommandTest, FailedDoSetsGlobalErrorSkipsNotifyAndIsJournaled) {
   EXPECT_EQ(SetCounters(5, UIDList(db.get())), kFailure);
   EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);

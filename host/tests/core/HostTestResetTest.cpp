@@ -82,6 +82,8 @@ TEST_F(HostTestResetTest, EveryProcessWideHookIsBackAtItsDefault) {
          host::GetJournal().Add(entry);
        },
        [] { return host::GetJournal().Size() == 0; }},
+      {"journal recording", [] { host::GetJournal().SetRecording(false); },
+       [] { return host::GetJournal().IsRecording(); }},
       {"GUID source",
        [] {
          host::SetGuidSource([](host::GUID& g) {

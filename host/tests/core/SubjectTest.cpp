@@ -107,6 +107,31 @@ TEST_F(SubjectTest, ObserverThatGoesAwayIsForgotten) {
   EXPECT_TRUE(TestObserver::Heard().empty());
 }
 
+TEST_F(SubjectTest, AnObserverDetachedAndAttachedAgainIsForgottenByEverySubjectItWatchesWhenItGoes) {
+  const UID second = db->NewUID(kObservedThingBoss);
+  const UID watcher = db->NewUID(kObservedThingBoss);
+  {
+    InterfacePtr<IObserver> observer(UIDRef(db.get(), watcher), kTestObserverIID);
+    for (UID watchedThing : {watched, second}) {
+      InterfacePtr<ISubject> subject(UIDRef(db.get(), watchedThing), kSubjectIID);
+      subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+    }
+    InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+    subject->DetachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+    subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  }
+  ASSERT_EQ(SetCounter(1), kSuccess);
+  EXPECT_EQ(TestObserver::Heard(), std::vector<std::string>{"update 0x7203 on 7001"});
+  TestObserver::Heard().clear();
+  db->DeleteUID(watcher);
+  ASSERT_EQ(SetCounter(2), kSuccess);  // reaches no deleted observer
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+  InterfacePtr<ICounter>(command, kCounterIID)->Set(3);
+  command->SetItemList(UIDList(UIDRef(db.get(), second)));
+  ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  EXPECT_TRUE(TestObserver::Heard().empty());
+}
+
 // Hears the active context's changes: what changed, as changedBy points to it.
 class ContextObserver : public CObserver {
  public:
