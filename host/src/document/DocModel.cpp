@@ -164,24 +164,63 @@ PMRect PagePasteboardBounds(const Model& m, UID page) {
   return s ? s->pasteboard.Transform(p->bounds) : p->bounds;
 }
 
-UID PageOfItem(const Model& m, UID item) {
-  const UID spread = SpreadOf(m, item);
-  const Node* s = m.Get(spread);
-  if (!s) return kInvalidUID;
-  const PMRect r = PasteboardBounds(m, item);
+namespace {
+
+// The pasteboard bounds of a spread's pages in page order, and whether they lie from left to right
+// without overlapping, as the layout puts them; then the page of a point is found by binary search
+// instead of a walk over every page, which made keeping the items of a spread of n pages in place
+// cost n times its items.
+struct SpreadPages {
+  std::vector<std::pair<UID, PMRect>> pages;
+  bool ordered = true;
+};
+
+SpreadPages PagesOfSpread(const Model& m, const Node& spread) {
+  SpreadPages result;
+  result.pages.reserve(spread.pages.size());
+  for (UID page : spread.pages) {
+    const PMRect bounds = PagePasteboardBounds(m, page);
+    if (!result.pages.empty() && !(bounds.Left() >= result.pages.back().second.Right())) result.ordered = false;
+    result.pages.emplace_back(page, bounds);
+  }
+  return result;
+}
+
+// The first page (in page order) whose bounds hold the centre of r, else the first of the pages r
+// overlaps most, else none.
+UID PageHolding(const SpreadPages& spread, const PMRect& r) {
+  const std::vector<std::pair<UID, PMRect>>& pages = spread.pages;
   const PMPoint centre((r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
-  for (UID page : s->pages)
-    if (Contains(PagePasteboardBounds(m, page), centre)) return page;
+  // In order, the pages before the first whose right edge reaches x end left of x.
+  auto firstReaching = [&](double x, bool inclusive) -> size_t {
+    if (!spread.ordered) return 0;
+    return static_cast<size_t>(std::partition_point(pages.begin(), pages.end(), [&](const std::pair<UID, PMRect>& p) {
+                                 return inclusive ? p.second.Right() < x : p.second.Right() <= x;
+                               }) -
+                               pages.begin());
+  };
+  for (size_t i = firstReaching(centre.X(), true); i < pages.size(); ++i) {
+    if (spread.ordered && pages[i].second.Left() > centre.X()) break;
+    if (Contains(pages[i].second, centre)) return pages[i].first;
+  }
   UID best = kInvalidUID;
   double bestArea = 0;
-  for (UID page : s->pages) {
-    const double area = Overlap(PagePasteboardBounds(m, page), r);
+  for (size_t i = firstReaching(r.Left(), false); i < pages.size(); ++i) {
+    if (spread.ordered && pages[i].second.Left() >= r.Right()) break;
+    const double area = Overlap(pages[i].second, r);
     if (area > bestArea) {
       bestArea = area;
-      best = page;
+      best = pages[i].first;
     }
   }
   return best;
+}
+
+}  // namespace
+
+UID PageOfItem(const Model& m, UID item) {
+  const Node* s = m.Get(SpreadOf(m, item));
+  return s ? PageHolding(PagesOfSpread(m, *s), PasteboardBounds(m, item)) : kInvalidUID;
 }
 
 std::vector<UID> AllPages(const Model& m) {
@@ -270,9 +309,10 @@ ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
       if (const Node* s = m.Get(spread); s && (onlySpread == kInvalidUID || spread == onlySpread)) {
         for (UID page : s->pages)
           if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
+        const SpreadPages pages = PagesOfSpread(m, *s);
         for (UID sl : s->children)
           if (const Node* layer = m.Get(sl))
-            for (UID item : layer->children) places.owners.emplace_back(item, PageOfItem(m, item));
+            for (UID item : layer->children) places.owners.emplace_back(item, PageHolding(pages, PasteboardBounds(m, item)));
       }
   return places;
 }

@@ -154,8 +154,26 @@ class MasterSpreadListImpl : public DocImpl<IMasterSpreadList> {
 class PageListImpl : public DocImpl<IPageList> {
  public:
   using DocImpl::DocImpl;
-  int32 GetPageCount() const override { return M() ? static_cast<int32>(AllPages(*M()).size()) : 0; }
-  UID GetNthPageUID(int32 index) const override { return M() ? At(AllPages(*M()), index) : kInvalidUID; }
+  // Counted and found spread by spread, without a list of every page: callers ask for the count
+  // and the n-th page once per page of a loop over the pages.
+  int32 GetPageCount() const override {
+    const Model* m = M();
+    size_t count = 0;
+    for (UID spread : m ? m->spreads : std::vector<UID>())
+      if (const Node* s = m->Get(spread)) count += s->pages.size();
+    return static_cast<int32>(count);
+  }
+  UID GetNthPageUID(int32 index) const override {
+    const Model* m = M();
+    if (!m || index < 0) return kInvalidUID;
+    size_t rest = static_cast<size_t>(index);
+    for (UID spread : m->spreads)
+      if (const Node* s = m->Get(spread)) {
+        if (rest < s->pages.size()) return s->pages[rest];
+        rest -= s->pages.size();
+      }
+    return kInvalidUID;
+  }
   int32 GetPageIndex(UID page) const override { return M() ? IndexIn(AllPages(*M()), page) : -1; }
   void GetPageString(UID page, PMString* text, bool16, bool16, bool16, bool16) const override {
     if (!text) return;
