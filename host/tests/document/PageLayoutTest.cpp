@@ -120,6 +120,48 @@ TEST_F(PageLayoutTest, ItemsStayOnTheirPagesWhenTheSpreadIsLaidOutAgain) {
   EXPECT_EQ(offsetOnPage(0), before);
 }
 
+TEST_F(PageLayoutTest, EachItemOfALongSpreadKeepsThePageThatHoldsItsCentreOrThatItOverlapsMost) {
+  // Four pages of 100 x 200 side by side: -200..-100, -100..0, 0..100, 100..200 across, -100..100 down.
+  const host::TestDocument made = host::NewTestDocument("L", 4, 4, 100, 200);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  struct Case {
+    const char* what;
+    PMRect bounds;
+    int32 page;  // -1: on no page, so it keeps its place on the spread
+  };
+  const std::vector<Case> cases = {
+      {"centre on the first page", PMRect(-190, -90, -180, -80), 0},
+      {"centre on the third page", PMRect(10, 0, 20, 10), 2},
+      {"centre on the edge of the second and third: the first of them", PMRect(-5, 0, 5, 10), 1},
+      {"centre below the pages, mostly over the third", PMRect(-10, 95, 30, 120), 2},
+      {"centre below the pages, mostly over the second", PMRect(-40, 95, 10, 120), 1},
+      {"beside every page", PMRect(300, 300, 310, 310), -1},
+  };
+  std::vector<UIDRef> made_items;
+  for (const Case& c : cases) made_items.push_back(items->CreateRectangle(made.layer, c.bounds));
+  const auto offset = [&](size_t i) {
+    const PMPoint item = InterfacePtr<IGeometry>(made_items[i], kGeometryIID)->GetBoundsInPasteboard().LeftTop();
+    if (cases[i].page < 0) return item;
+    InterfacePtr<IPage> page(made.document.GetDataBase(), Page(made.document, cases[i].page), kPageIID);
+    return item - page->GetBoundsInPasteboard().LeftTop();
+  };
+  std::vector<PMPoint> before;
+  for (size_t i = 0; i < cases.size(); ++i) before.push_back(offset(i));
+  // A fifth page moves every page 50 to the left; each item goes with its page.
+  InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+  InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(made.spread, 1, -1);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+  InterfacePtr<IPage> first(made.document.GetDataBase(), Page(made.document, 0), kPageIID);
+  ASSERT_EQ(first->GetBoundsInSpread().Left(), -250.0);
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(offset(i), before[i]) << cases[i].what;
+  // The second page twice as wide: the pages up to it move 50 to the left, the others 50 to the
+  // right, so an item given to the wrong neighbour would move away from its page.
+  InterfacePtr<IGeometry>(UIDRef(made.document.GetDataBase(), Page(made.document, 1)), kGeometryIID)
+      ->SetPathBoundingBox(PMRect(0, 0, 200, 200));
+  ASSERT_EQ(first->GetBoundsInSpread().Left(), -300.0);
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(offset(i), before[i]) << cases[i].what;
+}
+
 TEST_F(PageLayoutTest, MarginsCommandSetsEveryPageOfItsListOrNone) {
   const host::TestDocument made = host::NewTestDocument("M", 2, 1, 600, 800, PMRect(10, 20, 30, 40));
   const UIDRef second(made.document.GetDataBase(), Page(made.document, 1));
