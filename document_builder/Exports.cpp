@@ -1,6 +1,9 @@
-// The output steps of the publishing run: a document's PDF through the host's export providers,
-// the book's PDF and print job through the host's book commands, and the count of a document's
-// missing fonts. Settings come from the Book start tag only.
+// The output steps of the publishing run: a document's PDF through the host's export providers
+// and its SWF through the host's SWF export command, the book's PDF and print job through the
+// host's book commands, and the count of a document's missing fonts. Settings come from the Book
+// start tag only.
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "CmdUtils.h"
@@ -10,11 +13,15 @@
 #include "IDocument.h"
 #include "IExport.h"
 #include "IK2ServiceRegistry.h"
+#include "ISWFExport.h"
+#include "ISpread.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "StreamUtil.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingRun.h"
+#include "plugin/StringHelpers.h"
 
 namespace {
 
@@ -45,7 +52,110 @@ int32 SelectPdfStyle(const PMString& presetName) {
   return CmdUtils::ProcessCommand(command);
 }
 
+// The SWF settings of the Book start tag, read from its first character.
+class SwfSettings {
+ public:
+  explicit SwfSettings(const PMString& bookTag) : fTag(bookTag) {}
+
+  PMString Value(const char* name) const { return ReadPublishAttribute(fTag, name, 0); }
+  bool Contains(const char* name, const char* text) const { return Value(name).IndexOf(Plain(text)) >= 0; }
+  // Off only when the value holds "False" (case-sensitive); on when missing.
+  bool16 OnUnlessFalse(const char* name) const { return Contains(name, "False") ? kFalse : kTrue; }
+  // On only when the value holds "True" (case-sensitive).
+  bool16 OffUnlessTrue(const char* name) const { return Contains(name, "True") ? kTrue : kFalse; }
+  int32 Integer(const char* name, int32 otherwise) const {
+    const PMString value = Value(name);
+    return value.IsEmpty() ? otherwise : WideStringToInt(WideString(value));
+  }
+  PMReal Real(const char* name, PMReal otherwise) const {
+    const PMString value = Value(name);
+    return value.IsEmpty() ? otherwise : WideStringToReal(WideString(value));
+  }
+  struct Choice {
+    const char* text;
+    int32 value;
+  };
+  // The value of the first choice whose text the value holds, in the order given.
+  int32 FirstContained(const char* name, std::initializer_list<Choice> choices, int32 otherwise) const {
+    const PMString value = Value(name);
+    for (const Choice& choice : choices)
+      if (value.IndexOf(Plain(choice.text)) >= 0) return choice.value;
+    return otherwise;
+  }
+
+ private:
+  const PMString& fTag;
+};
+
+// The Book tag's settings set on the command's preferences, in the order the export takes them.
+void SetSwfPreferences(ISWFExportPreferences* prefs, const SwfSettings& tag) {
+  prefs->SetPageCurlOptions(tag.OnUnlessFalse("PageCurl"), tag.OnUnlessFalse("SpineGradient"),
+                            tag.OnUnlessFalse("ShowCornerTease"), tag.Real("EdgePercentage", 50.0));
+  prefs->SetCurveQuality(tag.Integer("CurveQuality", 80));
+  prefs->SetMediaHandling(tag.FirstContained("MediaHandling", {{"IncludeAll", 0}, {"AppearanceOnly", 1}}, 0));
+  prefs->SetFrameRate(tag.Integer("FrameRate", 24));
+  prefs->SetGenerateHTML(tag.OnUnlessFalse("GenerateHTML"));
+  prefs->SetTransparentBackground(tag.OffUnlessTrue("TranspBack"));
+  prefs->SetIncludePreloader(tag.OnUnlessFalse("IncludePreloader"));
+  prefs->SetJPEGQuality(tag.FirstContained(
+      "JpegQuality", {{"Minimum", 0}, {"Low", 1}, {"Medium", 2}, {"High", 3}, {"Maximum", 4}}, 2));
+  prefs->SetExportUIID(9710);
+  prefs->SetCompression(tag.FirstContained("Compression", {{"Automatic", 2}, {"Lossless", 1}, {"JPEG", 0}}, 2));
+  prefs->SetRemainingSetting(0);
+  prefs->SetResolution(tag.Integer("Resolution", 72));
+  prefs->SetSpreads(tag.OffUnlessTrue("Spreads"));
+  prefs->SetThreshold(tag.Integer("Threshold", 72));
+  prefs->SetResamplingType(
+      tag.FirstContained("ResamplingType", {{"None", 0}, {"Average", 1}, {"Subsample", 2}, {"Bicubic", 3}}, 1));
+  const int32 sizing = tag.FirstContained("Sizing", {{"Scale", 2}, {"Size", 1}, {"FitTo", 0}}, 2);
+  // No size answers 1.
+  const int32 fitTo = tag.FirstContained("FitToValue",
+                                         {{"1280 x 800", 0}, {"1024 x 768", 2}, {"984 x 588", 3}, {"800 x 600", 4},
+                                          {"760 x 420", 5}, {"640 x 480", 6}, {"600 x 300", 7}},
+                                         0);
+  prefs->SetSizingOptions(sizing, fitTo, tag.Integer("Width", 100), tag.Integer("Height", 100),
+                          PMReal(tag.Integer("ScaleValue", 100)));
+  prefs->SetTextExport(
+      tag.FirstContained("TextExport", {{"Vectorize", 2}, {"Live", 0}, {"Rasterize", 1}, {"Vellum", 3}}, 2));
+  prefs->SetTransparencyHandling(tag.FirstContained("Transparency", {{"Ignore", 0}, {"Flatten", 1}, {"Native", 2}}, 0));
+  prefs->SetUseNetwork(tag.OnUnlessFalse("UseNetwork"));
+  prefs->SetViewAfterExport(tag.OffUnlessTrue("ViewAfterExport"));
+}
+
 }  // namespace
+
+int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 /*missingFonts*/,
+                                         const PMString& swfPath) {
+  Trace(Plain("exporting document to swf"));
+  if (IsFalseOrEmpty(ReadPublishAttribute(bookTag, "ExportSWF", 0))) return 0;
+  Trace(Plain("SWF filename: ") + swfPath);
+  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWriteLazy(IDFile(swfPath), 1, 0x535746));
+  if (!stream) return 0;
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSWFExportCmdBoss));
+  if (!command) {
+    Trace(Plain("Unable to create ICommand"));
+    return 0;
+  }
+  Trace(Plain("ICommand created"));
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  UIDList items(document.GetDataBase());
+  for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) items.Append(pages->GetNthPageUID(i));
+  command->SetItemList(items);
+  Trace(Plain("Setting cmd data"));
+  InterfacePtr<IExportStreamData> data(command, kExportStreamDataIID);
+  InterfacePtr<ISWFExportPreferences> prefs(command, kSWFExportPrefsIID);
+  InterfacePtr<ISWFExportPreferences> current(QuerySessionWorkspace<ISWFExportPreferences>());
+  if (!data || !prefs) return 0;
+  data->Set(stream.get(), 0);
+  Trace(Plain("setting preferences"));
+  if (current) prefs->CopyPrefs(current);
+  SetSwfPreferences(prefs, SwfSettings(bookTag));
+  Trace(Plain("processing command"));
+  // A SWF the command could not write is no export: the caller lists only a written file.
+  const ErrorCode result = CmdUtils::ProcessCommand(command);
+  Trace(Plain("end of exporting document to swf"));
+  return result == kSuccess ? 1 : 0;
+}
 
 int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
                                          const PMString& pdfPath) {

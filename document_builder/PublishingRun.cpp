@@ -329,9 +329,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     Trace(Plain("end of converting variables"));
     if (listed.empty())
       Trace(Plain("number of documents empty"));
-    else if (snapshotMode)
+    else if (snapshotMode) {
       Trace(Plain("Creating snapshot"));
-    else
+      MakeSnapshots(listed.front(), snapshotFile, snapshotResolution, snapshotFirstPage);
+    } else
       Trace(Plain("no snapshot needed"));
     int32 missingFonts = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -347,6 +348,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (!snapshotMode && !bookOn) {
         const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
         if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) results.push_back(exports.pdf);
+        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf)) results.push_back(exports.swf);
       }
       if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
     }

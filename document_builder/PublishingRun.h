@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "K2Vector.h"
+#include "PMReal.h"
 #include "PMString.h"
+#include "UIDList.h"
 #include "UIDRef.h"
 
 class PublishLog;
@@ -67,10 +69,29 @@ class PublishingRun {
   // The number of the document's missing fonts; -1 for a null reference or a document without
   // its font usage.
   int32 ReportMissingFonts(const UIDRef& document);
+  // 1 when the host's SWF export wrote the document's pages to swfPath (ExportSWF "True"; the
+  // settings from the Book tag); 0 also when the export command failed.
+  int16 ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
+                            const PMString& swfPath);
+
+  // Snapshot mode (Snapshots.cpp): a JPEG of the document's first page (firstPage set), or of all
+  // its page items on visible layers over their joint bounds.
+  void MakeSnapshots(const UIDRef& document, const PMString& snapshotFile, const PMString& snapshotResolution,
+                     int16 firstPage);
+  // The page items of every spread, then of every master spread, layer by layer from the bottom
+  // layer up (the order they are painted); only visible layers unless allLayers is set.
+  UIDList CollectSnapshotItems(const UIDRef& document, int16 allLayers);
+  // The JPEG writers answer the written file's full path, "" when nothing was written (also for
+  // a resolution that is no number above 0, which is logged).
+  PMString ExportItemsSnapshotJpeg(const UIDRef& document, const UIDList& items, const PMString& file,
+                                   const PMString& resolution);
+  PMString ExportPageSnapshotJpeg(const UIDRef& document, UID pageUid, const PMString& file,
+                                  const PMString& resolution);
 
  private:
   void Trace(const PMString& message, const char* tag = "Publish");
   void Error(const char* message);
+  PMReal SnapshotResolution(const PMString& resolution, const char* function);
   // An export path no earlier document of the run uses: the path itself, or "-2", "-3" ... before
   // its extension.
   PMString UniqueExportPath(const PMString& path);

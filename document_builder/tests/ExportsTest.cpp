@@ -2,6 +2,8 @@
 // poppler's pdfinfo and pdftoppm, book print jobs and a document's missing fonts.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "HostIds.h"
 #include "HostTest.h"
 #include "IDocumentCommands.h"
+#include "IHierarchy.h"
 #include "IPageItem.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
@@ -22,8 +25,11 @@
 #include "document_builder/BookOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "plugin/LayerHelpers.h"
 #include "host/Exports.h"
 #include "host/Faults.h"
+#include "host/Images.h"
+#include "host/Journal.h"
 #include "host/Locale.h"
 #include "host/Session.h"
 
@@ -51,6 +57,109 @@ std::string InfoField(const std::string& info, const std::string& name) {
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+std::vector<unsigned char> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the header and tags of an uncompressed SWF file say.
+struct SwfFacts {
+  std::string signature;
+  int version = 0;
+  size_t length = 0;      // the header's file length
+  long frameWidth = 0;    // twips
+  long frameHeight = 0;
+  int frameRate = 0;      // whole frames a second (8.8 fixed)
+  int frameCount = 0;
+  int shownFrames = 0;    // ShowFrame tags
+  int jpegBitmaps = 0;    // DefineBitsJPEG2 tags whose data is a JPEG
+  bool ended = false;     // an End tag closes the file exactly at its length
+  bool useNetwork = false;
+};
+
+SwfFacts ReadSwf(const std::vector<unsigned char>& b) {
+  SwfFacts f;
+  if (b.size() < 21) return f;
+  f.signature.assign(b.begin(), b.begin() + 3);
+  f.version = b[3];
+  f.length = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<size_t>(b[7]) << 24);
+  size_t bit = 8 * 8;
+  auto bits = [&](int count) {
+    long value = 0;
+    for (int i = 0; i < count; ++i, ++bit) value = (value << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
+    return value;
+  };
+  const int n = static_cast<int>(bits(5));
+  const long xmin = bits(n), xmax = bits(n), ymin = bits(n), ymax = bits(n);
+  f.frameWidth = xmax - xmin;
+  f.frameHeight = ymax - ymin;
+  size_t at = (bit + 7) / 8;
+  if (at + 4 > b.size()) return f;
+  f.frameRate = b[at + 1];
+  f.frameCount = b[at + 2] | (b[at + 3] << 8);
+  at += 4;
+  bool first = true;
+  while (at + 2 <= b.size()) {
+    const int header = b[at] | (b[at + 1] << 8);
+    at += 2;
+    const int code = header >> 6;
+    size_t length = header & 0x3F;
+    if (length == 0x3F) {
+      if (at + 4 > b.size()) break;
+      length = b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<size_t>(b[at + 3]) << 24);
+      at += 4;
+    }
+    if (at + length > b.size()) break;
+    if (first && code == 69 && length >= 1) f.useNetwork = (b[at] & 1) != 0;
+    first = false;
+    if (code == 1) ++f.shownFrames;
+    if (code == 21 && length > 4 && b[at + 2] == 0xFF && b[at + 3] == 0xD8) ++f.jpegBitmaps;
+    at += length;
+    if (code == 0) {
+      f.ended = at == b.size() && at == f.length;
+      break;
+    }
+  }
+  return f;
+}
+
+// The size a JPEG file's frame header gives; (0, 0) when it is no JPEG.
+std::pair<int, int> JpegSize(const std::string& path) {
+  const std::vector<unsigned char> b = ReadAll(path);
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return {0, 0};
+  for (size_t at = 2; at + 9 < b.size() && b[at] == 0xFF;) {
+    const int marker = b[at + 1];
+    const size_t length = (b[at + 2] << 8) | b[at + 3];
+    if (marker >= 0xC0 && marker <= 0xC2) return {(b[at + 7] << 8) | b[at + 8], (b[at + 5] << 8) | b[at + 6]};
+    at += 2 + length;
+  }
+  return {0, 0};
+}
+
+// The pixel of a JPEG file decoded by the host's reader ({} when it does not decode).
+std::vector<int> JpegPixel(const std::string& path, int x, int y) {
+  const std::vector<unsigned char> b = ReadAll(path);
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  if (!host::images::Decode(host::images::Format::kJPEG, b.data(), b.size(), &rgb, &width, &height) || x >= width ||
+      y >= height)
+    return {};
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+// The data the journal wrote for the SWF export commands, one text per command.
+std::vector<std::string> SwfCommandSettings() {
+  std::vector<std::string> settings;
+  for (const host::JournalEntry& entry : host::GetJournal().OfClass(kSWFExportCmdBoss)) {
+    std::string text;
+    for (const std::string& detail : entry.details)
+      if (detail.rfind("swf ", 0) == 0) text = detail.substr(4);
+    settings.push_back(text);
+  }
+  return settings;
+}
 
 class ExportsTest : public host::HostTest {
  protected:
@@ -245,6 +354,260 @@ TEST_F(ExportsTest, PublishingRunExportsDocumentsOrTheBook) {
   EXPECT_FALSE(Exists(Path("c.pdf")));
   const std::string book = Shell("pdfinfo '" + Path("all.pdf") + "'");
   EXPECT_EQ(InfoField(book, "Title"), Path("c.indd") + "; " + Path("d.indd")) << book;
+}
+
+// The SWF export sets the twenty settings in the export's order, each from the Book tag or its
+// default: "contains" is case-sensitive ("false" leaves page curl on), the first name contained
+// in the list wins ("Very High" is High), Threshold keeps 72 beside Resolution 150.
+TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
+  const UIDRef document = MakeDocument("settings", 1);
+  struct Case {
+    const char* bookTag;
+    const char* settings;
+  } cases[] = {
+      {"<Book ExportSWF=\"True\">",
+       "pageCurl=1,1,1,50 curveQuality=80 mediaHandling=0 frameRate=24 generateHTML=1 transparentBackground=0 "
+       "includePreloader=1 jpegQuality=2 exportUIID=9710 compression=2 remainingSetting=0 resolution=72 spreads=0 "
+       "threshold=72 resamplingType=1 sizing=2,0,100,100,100 textExport=2 transparency=0 useNetwork=1 "
+       "viewAfterExport=0"},
+      {"<Book ExportSWF=\"true\" PageCurl=\"false\" SpineGradient=\"False\" ShowCornerTease=\"IsFalse\" "
+       "EdgePercentage=\"25\" CurveQuality=\"60\" MediaHandling=\"AppearanceOnly\" FrameRate=\"12\" "
+       "GenerateHTML=\"False\" TranspBack=\"True\" IncludePreloader=\"False\" JpegQuality=\"Very High\" "
+       "Compression=\"Lossless\" Resolution=\"150\" Spreads=\"True\" ResamplingType=\"Bicubic\" Sizing=\"FitTo\" "
+       "FitToValue=\"800 x 600\" Width=\"640\" Height=\"480\" ScaleValue=\"75\" TextExport=\"Rasterize\" "
+       "Transparency=\"Flatten\" UseNetwork=\"False\" ViewAfterExport=\"True\">",
+       "pageCurl=1,0,0,25 curveQuality=60 mediaHandling=1 frameRate=12 generateHTML=0 transparentBackground=1 "
+       "includePreloader=0 jpegQuality=3 exportUIID=9710 compression=1 remainingSetting=0 resolution=150 spreads=1 "
+       "threshold=72 resamplingType=3 sizing=0,4,640,480,75 textExport=1 transparency=1 useNetwork=0 "
+       "viewAfterExport=1"},
+      {"<Book ExportSWF=\"True\" MediaHandling=\"IncludeAll AppearanceOnly\" JpegQuality=\"Medium-Low\" "
+       "Compression=\"JPEG\" ResamplingType=\"Subsample\" Sizing=\"Size\" FitToValue=\"1280 x 801\" "
+       "TextExport=\"live\" Transparency=\"Native\" FrameRate=\"fast\">",
+       "pageCurl=1,1,1,50 curveQuality=80 mediaHandling=0 frameRate=0 generateHTML=1 transparentBackground=0 "
+       "includePreloader=1 jpegQuality=1 exportUIID=9710 compression=0 remainingSetting=0 resolution=72 spreads=0 "
+       "threshold=72 resamplingType=2 sizing=1,0,100,100,100 textExport=2 transparency=2 useNetwork=1 "
+       "viewAfterExport=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bookTag);
+    host::GetJournal().Clear();
+    EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(Path("settings.swf").c_str())), 1);
+    EXPECT_EQ(SwfCommandSettings(), std::vector<std::string>{c.settings});
+  }
+}
+
+// The SWF file: the first page's size as the frame size, one frame per page, each page a JPEG
+// bitmap, the frame rate and network flag of the settings, the length the header gives.
+TEST_F(ExportsTest, SwfFileHasTheFrameSizeAndOneFramePerPage) {
+  const UIDRef document = MakeDocument("movie", 3);
+  const std::string swf = Path("movie.swf");
+  std::ofstream(swf) << "an older file";
+  ASSERT_EQ(fRun.ExportDocumentToSwf(document, PMString("<Book ExportSWF=\"True\" FrameRate=\"12\" UseNetwork=\"False\">"),
+                                     2, PMString(swf.c_str())),
+            1);
+  const std::vector<unsigned char> bytes = ReadAll(swf);
+  const SwfFacts facts = ReadSwf(bytes);
+  EXPECT_EQ(facts.signature, "FWS");
+  EXPECT_EQ(facts.version, 10);
+  EXPECT_EQ(facts.length, bytes.size());
+  EXPECT_EQ(facts.frameWidth, 500 * 20);
+  EXPECT_EQ(facts.frameHeight, 700 * 20);
+  EXPECT_EQ(facts.frameRate, 12);
+  EXPECT_EQ(facts.frameCount, 3);
+  EXPECT_EQ(facts.shownFrames, 3);
+  EXPECT_EQ(facts.jpegBitmaps, 3);
+  EXPECT_TRUE(facts.ended);
+  EXPECT_FALSE(facts.useNetwork);
+  const std::string traces = fLog.WriteTracesXml().GetUTF8String();
+  for (const char* trace : {"exporting document to swf", "SWF filename: ", "ICommand created", "Setting cmd data",
+                            "setting preferences", "processing command", "end of exporting document to swf"})
+    EXPECT_NE(traces.find(trace), std::string::npos) << trace;
+  EXPECT_TRUE(fLog.Errors().empty());  // the missing fonts are not the SWF export's concern
+}
+
+// A SWF export that did not write its file answers 0: the command failed, the file's folder does
+// not exist, or the command cannot be made; without ExportSWF no command runs at all.
+TEST_F(ExportsTest, FailedSwfExportIsReportedAsAFailure) {
+  const UIDRef document = MakeDocument("failing", 1);
+  struct Case {
+    const char* name;
+    const char* bookTag;
+    std::string path;
+    void (*fault)();
+    size_t commands;
+  } cases[] = {
+      {"no ExportSWF", "<Book SWFFilename=\"x.swf\">", Path("a.swf"), [] {}, 0},
+      {"ExportSWF false", "<Book ExportSWF=\"FALSE\">", Path("b.swf"), [] {}, 0},
+      {"command fails", "<Book ExportSWF=\"True\">", Path("c.swf"), [] { host::FailCommand(kSWFExportCmdBoss); }, 1},
+      {"no folder", "<Book ExportSWF=\"True\">", Path("missing/d.swf"), [] {}, 1},
+      {"no command", "<Book ExportSWF=\"True\">", Path("e.swf"), [] { host::FailCommandCreation(kSWFExportCmdBoss); },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::GetJournal().Clear();
+    c.fault();
+    EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(c.path.c_str())), 0);
+    EXPECT_FALSE(Exists(c.path));
+    EXPECT_EQ(host::GetJournal().OfClass(kSWFExportCmdBoss).size(), c.commands);
+  }
+  EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("Unable to create ICommand"), std::string::npos);
+}
+
+// A page snapshot is the page at the resolution (raised to 72 below it); the file is replaced and
+// its folder made. A resolution of 0 or less, or no number, writes nothing and is logged.
+TEST_F(ExportsTest, PageSnapshotIsThePageAtTheResolution) {
+  const UIDRef document = MakeDocument("snap", 2);
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  struct Case {
+    const char* resolution;
+    int width, height;  // 0: refused
+    int scale;          // pixels per point
+  } cases[] = {{"72", 500, 700, 1}, {"144", 1000, 1400, 2}, {"36", 500, 700, 1},
+               {"0", 0, 0, 0},      {"-72", 0, 0, 0},       {"high", 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    const std::string file = Path(std::string("shots/") + c.resolution + "/page.jpg");
+    const PMString written = fRun.ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), PMString(file.c_str()),
+                                                         PMString(c.resolution));
+    if (c.width == 0) {
+      EXPECT_EQ(written, PMString());
+      EXPECT_FALSE(Exists(file));
+      ASSERT_FALSE(fLog.Errors().empty());
+      EXPECT_NE(fLog.Errors().back().GetUTF8String().find(std::string("Snapshot resolution \"") + c.resolution),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(written.GetUTF8String(), file);
+    EXPECT_EQ(JpegSize(file), std::make_pair(c.width, c.height));
+    EXPECT_EQ(JpegPixel(file, 150 * c.scale, 200 * c.scale), (std::vector<int>{0, 0, 0}));  // the black rectangle
+    EXPECT_EQ(JpegPixel(file, 20 * c.scale, 20 * c.scale), (std::vector<int>{255, 255, 255}));
+  }
+  // An existing file is replaced.
+  const std::string file = Path("shots/72/page.jpg");
+  std::ofstream(file, std::ios::trunc) << "not a picture";
+  EXPECT_EQ(fRun.ExportPageSnapshotJpeg(document, pages->GetNthPageUID(1), PMString(file.c_str()), PMString("72"))
+                .GetUTF8String(),
+            file);
+  EXPECT_EQ(JpegSize(file), std::make_pair(500, 700));
+  EXPECT_EQ(JpegPixel(file, 150, 200), (std::vector<int>{255, 255, 255}));  // the second page is empty
+}
+
+// The items of the spreads, then of the master spreads, each spread from its bottom layer up and
+// only visible layers (all with allLayers); the item snapshot covers their joint bounds and paints
+// them in that order, so a top-layer item covers a bottom-layer one.
+TEST_F(ExportsTest, ItemSnapshotCoversTheItemsOfVisibleLayersInPaintingOrder) {
+  const UIDRef document = MakeDocument("items", 1);  // black 100 x 200 at (100, 100) on layer 1
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  InterfacePtr<IPage> first(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)), IPage::kDefaultIID);
+  const PMRect b = first->GetBoundsInSpread();
+  auto at = [&b](double l, double t, double r, double bottomEdge) {
+    return PMRect(b.Left() + l, b.Top() + t, b.Left() + r, b.Top() + bottomEdge);
+  };
+  ASSERT_NE(FindOrCreateLayer(document, PMString("Top"), kTrue, kFalse), kInvalidUID);
+  ASSERT_NE(FindOrCreateLayer(document, PMString("Hidden"), kFalse, kFalse), kInvalidUID);
+  const UIDRef top = host::SpreadLayerOf(document, 0, 1);     // "Top" under the newer "Hidden"
+  const UIDRef hidden = host::SpreadLayerOf(document, 0, 0);
+  // Paper-filled, over the black one's lower right corner.
+  const UIDRef white = items->CreateRectangle(top, at(150, 250, 250, 400));
+  EXPECT_EQ(items->SetFill(UIDList(white), PMString("Paper")), kSuccess);
+  const UIDRef ghost = items->CreateRectangle(hidden, at(0, 0, 20, 20));
+  InterfacePtr<IMasterSpreadList> masters(document, kMasterSpreadListIID);
+  ASSERT_GT(masters->GetMasterSpreadCount(), 0);
+  InterfacePtr<IHierarchy> masterSpread(UIDRef(document.GetDataBase(), masters->GetNthMasterSpreadUID(0)), kHierarchyIID);
+  const UIDRef masterLayer(document.GetDataBase(), masterSpread->GetChildUID(masterSpread->GetChildCount() - 1));
+  const UIDRef onMaster = items->CreateRectangle(masterLayer, PMRect(0, 0, 10, 10));
+
+  const UIDList visible = fRun.CollectSnapshotItems(document, 0);
+  ASSERT_EQ(visible.Length(), 3);
+  const UIDRef black = visible.GetRef(0);
+  EXPECT_EQ(visible.At(1), white.GetUID());
+  EXPECT_EQ(visible.At(2), onMaster.GetUID());
+  const UIDList all = fRun.CollectSnapshotItems(document, 1);
+  ASSERT_EQ(all.Length(), 4);
+  EXPECT_EQ(all.At(0), black.GetUID());
+  EXPECT_EQ(all.At(2), ghost.GetUID());
+
+  // The spread items alone: 100 .. 250 x 100 .. 400 on the page, 150 x 300 points.
+  UIDList spreadItems(document.GetDataBase());
+  spreadItems.Append(black.GetUID());
+  spreadItems.Append(white.GetUID());
+  const std::string file = Path("items.jpg");
+  EXPECT_EQ(fRun.ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("144")).GetUTF8String(),
+            file);
+  EXPECT_EQ(JpegSize(file), std::make_pair(300, 600));
+  EXPECT_EQ(JpegPixel(file, 20, 20), (std::vector<int>{0, 0, 0}));  // black alone
+  EXPECT_EQ(JpegPixel(file, 150, 350), (std::vector<int>{255, 255, 255}));  // (175, 275): paper over black
+  EXPECT_EQ(JpegPixel(file, 60, 350), (std::vector<int>{0, 0, 0}));        // (130, 275): black beside it
+  EXPECT_EQ(fRun.ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("0")), PMString());
+}
+
+// MakeSnapshots writes the first page, or the items of every spread and master spread.
+TEST_F(ExportsTest, MakeSnapshotsWritesThePageOrTheItems) {
+  const UIDRef document = MakeDocument("make", 2);
+  const std::string pageFile = Path("make-page.jpg");
+  fRun.MakeSnapshots(document, PMString(pageFile.c_str()), PMString("72"), 1);
+  EXPECT_EQ(JpegSize(pageFile), std::make_pair(500, 700));
+  const std::string itemsFile = Path("make-items.jpg");
+  fRun.MakeSnapshots(document, PMString(itemsFile.c_str()), PMString("72"), 0);
+  EXPECT_EQ(JpegSize(itemsFile), std::make_pair(100, 200));  // the one rectangle
+  const UIDRef empty = host::NewTestDocument(PMString("empty")).document;
+  const std::string none = Path("none.jpg");
+  fRun.MakeSnapshots(empty, PMString(none.c_str()), PMString("72"), 0);  // no item: no file
+  EXPECT_FALSE(Exists(none));
+}
+
+// Without a book each listed document's SWF joins the result after its PDF; a SWF export that
+// fails leaves its path out of the result.
+TEST_F(ExportsTest, PublishingRunListsOnlyTheSwfFilesWritten) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "writing");
+    host::EndSession();
+    host::StartSession();
+    if (fail) host::FailCommand(kSWFExportCmdBoss);
+    const std::string publish = Path("swf.xml");
+    std::ofstream(publish, std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\"><Books>"
+           "<Book ExportSWF=\"True\" SWFFilename=\"movie.swf\"><Documents>"
+           "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
+           "</Documents></Book></Books></Project>";
+    for (const char* name : {"movie.swf", "movie-2.swf", "a.indd", "b.indd"}) std::remove(Path(name).c_str());
+    const std::string result =
+        fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0).GetUTF8String();
+    const std::string documents = Path("a.indd") + ";" + Path("b.indd") + ";";
+    EXPECT_EQ(result, fail ? documents : documents + Path("movie.swf") + ";" + Path("movie-2.swf") + ";");
+    EXPECT_EQ(Exists(Path("movie-2.swf")), !fail);
+    if (!fail) {
+      EXPECT_EQ(ReadSwf(ReadAll(Path("movie-2.swf"))).signature, "FWS");
+    }
+  }
+}
+
+// Snapshot mode: the first listed document's first page becomes the JPEG at the resolution; no
+// book, PDF or SWF is written.
+TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
+  const std::string publish = Path("snapshot.xml");
+  std::ofstream(publish) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\"><Books>"
+                            "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"doc.pdf\" "
+                            "ExportSWF=\"True\" SWFFilename=\"doc.swf\"><Documents>"
+                            "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
+                            "</Documents></Book></Books></Project>";
+  const std::string jpeg = Path("snapshots/cover.jpg");
+  const std::string result =
+      fRun.RunPublishingInstance(PMString(publish.c_str()), 1, PMString(jpeg.c_str()), PMString("144"), 1)
+          .GetUTF8String();
+  EXPECT_EQ(result, Path("a.indd") + ";" + Path("b.indd") + ";");
+  ASSERT_FALSE(fRun.Exports().empty());
+  InterfacePtr<IPageList> pages(fRun.Exports()[0].document, kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() > 0);
+  InterfacePtr<IPage> page(UIDRef(fRun.Exports()[0].document.GetDataBase(), pages->GetNthPageUID(0)), IPage::kDefaultIID);
+  const PMRect bounds = page->GetBoundsInSpread();
+  EXPECT_EQ(JpegSize(jpeg), std::make_pair(static_cast<int>(ToDouble(bounds.Width()) * 2 + 0.5),
+                                           static_cast<int>(ToDouble(bounds.Height()) * 2 + 0.5)));
+  for (const char* name : {"doc.pdf", "doc.swf", "doc-2.pdf", "doc-2.swf", "all.indb"})
+    EXPECT_FALSE(Exists(Path(name))) << name;
+  EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("Creating snapshot"), std::string::npos);
 }
 
 }  // namespace

@@ -611,5 +611,12 @@ constexpr ClassID kBookPrintPresetCmdBoss{65564};   // gives a book the print se
 constexpr ClassID kPDFExportProviderBoss{40600};    // the PDF export provider (cairo)
 constexpr ClassID kPDFExportStyleBoss{40601};       // a PDF export style's settings
 constexpr ClassID kPrintStyleBoss{40602};           // a print style's print data
+// SWF export and snapshots (host/src/export/SwfExport.cpp, Snapshots.cpp).
+constexpr PMIID kSWFExportPrefsIID{132356};     // ISWFExportPreferences: the workspace's and the command's
+constexpr PMIID kExportStreamDataIID{132358};   // IExportStreamData of the SWF export command
+// ILayoutUtils, on the utility boss. The stand-in's own number: the host's (11354) is
+// kGeometryUtilsIID here.
+constexpr PMIID kLayoutUtilsIID{40610};
+constexpr ClassID kSWFExportCmdBoss{132356};    // writes the pages of its item list into a SWF file
 
 #pragma GCC visibility pop

@@ -37,6 +37,11 @@ class IPMStream {
   virtual int32 ReadBytes(uint8* /*buffer*/, int32 /*count*/) { return 0; }
   // Moves a reading stream to the byte position (clamped to its length); false when it cannot.
   virtual bool16 SeekTo(int64 /*position*/) { return kFalse; }
+  // Raw bytes of a writing stream: answers how many were written (count unless writing failed).
+  // A stream that cannot do so answers 0.
+  virtual int32 WriteBytes(const uint8* /*buffer*/, int32 /*count*/) { return 0; }
+  // Hands what was written on to its destination; false when that failed (then or before).
+  virtual bool16 Flush() { return IsWriting(); }
 };
 
 namespace host {
@@ -60,6 +65,7 @@ class MemoryStream final : public IPMStream {
   bool16 HasFailed() const override { return fFailed ? kTrue : kFalse; }
   int32 ReadBytes(uint8* buffer, int32 count) override;
   bool16 SeekTo(int64 position) override;
+  int32 WriteBytes(const uint8* buffer, int32 count) override;
 
   // The bytes written (or being read), and how many of them have been read.
   const std::vector<uint8>& Bytes() const { return fBytes; }

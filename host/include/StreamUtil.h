@@ -14,6 +14,14 @@ IPMStream* CreateFileStreamRead(const IDFile& file, int32 mode = 1, uint32 creat
 // The same; the real host defers reading until the first read.
 IPMStream* CreateFileStreamReadLazy(const IDFile& file, int32 mode = 1, uint32 creator = 0x3F3F3F3F,
                                     uint32 type = 0x3F3F3F3F);
+// A stream that writes the file: it is created (or emptied) now; null when it cannot be. The
+// file is complete once the stream has been flushed or deleted.
+IPMStream* CreateFileStreamWrite(const IDFile& file, int32 mode = 1, uint32 type = 0x3F3F3F3F,
+                                 uint32 creator = 0x3F3F3F3F);
+// The same, but the file is created at the first write: a file that cannot be created makes
+// that write (and Flush) fail, not this call.
+IPMStream* CreateFileStreamWriteLazy(const IDFile& file, int32 mode = 1, uint32 type = 0x3F3F3F3F,
+                                     uint32 creator = 0x3F3F3F3F);
 }  // namespace StreamUtil
 
 #pragma GCC visibility pop

@@ -85,4 +85,10 @@ bool16 MemoryStream::SeekTo(int64 position) {
   return kTrue;
 }
 
+int32 MemoryStream::WriteBytes(const uint8* buffer, int32 count) {
+  if (fReading || !buffer || count <= 0) return 0;
+  fBytes.insert(fBytes.end(), buffer, buffer + count);
+  return count;
+}
+
 }  // namespace host

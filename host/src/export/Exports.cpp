@@ -337,8 +337,13 @@ void SetDocumentFonts(const UIDRef& document, const std::vector<DocumentFont>& f
   State().fonts[document.GetDataBase()] = fonts;
 }
 
+void RegisterSwfExportImplementations(ObjectModel& model);  // SwfExport.cpp
+void RegisterSnapshotImplementations(ObjectModel& model);  // Snapshots.cpp
+
 void RegisterExportImplementations(ObjectModel& model) {
   State() = ExportState();
+  RegisterSwfExportImplementations(model);
+  RegisterSnapshotImplementations(model);
   RegisterHostImpl<PDFStyleListImpl>(model, kPDFStyleListImpl);
   RegisterHostImpl<PDFExportPrefsImpl>(model, kPDFExportPrefsImpl);
   RegisterHostImpl<SetPDFExportPrefsCmd>(model, kSetPDFExportPrefsCmdImpl);

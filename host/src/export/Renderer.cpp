@@ -242,6 +242,13 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
 
 }  // namespace
 
+void NoteFileWritten(const std::string& path) {
+  JournalEntry entry;
+  entry.kind = JournalKind::kFileWritten;
+  entry.text = path;
+  GetJournal().Add(entry);
+}
+
 void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
   cairo_save(cr);
   cairo_translate(cr, -origin.X(), -origin.Y());
@@ -296,30 +303,54 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
     std::remove(path.c_str());
     return false;
   }
-  JournalEntry entry;
-  entry.kind = JournalKind::kFileWritten;
-  entry.text = path;
-  GetJournal().Add(entry);
+  NoteFileWritten(path);
   return true;
 }
 
-bool WriteJpeg(const std::string& path, cairo_surface_t* image, std::string* error) {
+bool FitImage(double width, double height, double resolution, double minimum, ImageSize* size) {
+  if (!(resolution > 0) || !(width > 0) || !(height > 0)) return false;
+  double scale = std::max(resolution, minimum) / 72.0;
+  auto fit = [&](double s) {
+    size->width = static_cast<int32>(std::max(1.0, std::round(std::min(width * s, 1e9))));
+    size->height = static_cast<int32>(std::max(1.0, std::round(std::min(height * s, 1e9))));
+    size->scale = s;
+    return size->width <= kMaxImageSide && size->height <= kMaxImageSide &&
+           int64_t{size->width} * size->height <= kMaxImagePixels;
+  };
+  if (fit(scale)) return true;
+  // Lowered to what the limits allow, never below the minimum resolution.
+  const double pixels = static_cast<double>(kMaxImagePixels) / (width * height);
+  scale = std::min({scale, (kMaxImageSide - 0.5) / width, (kMaxImageSide - 0.5) / height, std::sqrt(pixels) * 0.999});
+  return scale >= minimum / 72.0 && fit(scale);
+}
+
+cairo_surface_t* NewImage(const ImageSize& size) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return image;
+}
+
+std::vector<uint8> EncodeJpeg(cairo_surface_t* image) {
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file || !data || width <= 0 || height <= 0) {
-    if (file) std::fclose(file);
-    *error = "cannot write " + path;
-    return false;
-  }
+  if (!data || width <= 0 || height <= 0) return {};
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&info, &buffer, &length);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
@@ -340,15 +371,9 @@ bool WriteJpeg(const std::string& path, cairo_surface_t* image, std::string* err
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  const bool ok = std::fclose(file) == 0;
-  if (!ok) *error = "cannot write " + path;
-  if (ok) {
-    JournalEntry entry;
-    entry.kind = JournalKind::kFileWritten;
-    entry.text = path;
-    GetJournal().Add(entry);
-  }
-  return ok;
+  std::vector<uint8> bytes(buffer, buffer + length);
+  std::free(buffer);
+  return bytes;
 }
 
 }  // namespace host::exporting

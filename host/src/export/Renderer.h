@@ -8,6 +8,9 @@
 
 #include <cairo.h>
 
+#include "HostTypes.h"
+#include "host/Images.h"
+
 #include "../document/DocModel.h"
 
 namespace host::exporting {
@@ -21,6 +24,9 @@ void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
 // the pasteboard shifted so that origin lies at (0, 0).
 void DrawItems(cairo_t* cr, const doc::Model& m, const std::vector<UID>& items, const PMPoint& origin);
 
+// A "file written" entry of the journal.
+void NoteFileWritten(const std::string& path);
+
 // A page of some open document.
 struct PageRef {
   const doc::Model* model = nullptr;
@@ -32,8 +38,29 @@ struct PageRef {
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error);
 
-// Encodes an RGB24 cairo image surface as a baseline JPEG file (quality 90). False when the file
-// could not be written.
-bool WriteJpeg(const std::string& path, cairo_surface_t* image, std::string* error);
+// Raster images of the drawing (JPEG snapshots, SWF frames) are at most as large as the images
+// the host reads: a resolution that would make more is lowered, not below the minimum.
+using images::kMaxImagePixels;
+using images::kMaxImageSide;
+
+// An image of some area in points at a resolution: its size in pixels and the scale from points.
+struct ImageSize {
+  int32 width = 0;
+  int32 height = 0;
+  double scale = 0;  // pixels per point
+};
+
+// The size of an image of width x height points at the resolution (pixels per inch; the
+// minimum when the resolution is below it), each side rounded to whole pixels, at least one.
+// False for a resolution of 0 or less, an empty area, or an image over the limits even at the
+// minimum resolution.
+bool FitImage(double width, double height, double resolution, double minimum, ImageSize* size);
+
+// A white RGB24 image surface of that size whose user space is points (scaled); null when
+// cairo cannot make it. The caller destroys it.
+cairo_surface_t* NewImage(const ImageSize& size);
+
+// Encodes an RGB24 cairo image surface as a baseline JPEG (quality 90).
+std::vector<uint8> EncodeJpeg(cairo_surface_t* image);
 
 }  // namespace host::exporting

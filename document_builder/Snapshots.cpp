@@ -1,0 +1,117 @@
+// The JPEG snapshots of snapshot mode: the first page of a document, or all the page items of its
+// spreads and master spreads over their joint bounds, drawn by the host's snapshot classes.
+#include <memory>
+
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "ILayoutUtils.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "SnapshotUtils.h"
+#include "StreamUtil.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingRun.h"
+#include "plugin/StringHelpers.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+constexpr uint32 kJpegFileType = 0x4A504547;  // "JPEG"
+
+// The spread layers of the spread from the bottom layer up, so that the items come in the
+// order they are painted.
+void AppendSpreadItems(IDataBase* db, UID spread, int16 allLayers, UIDList* items) {
+  InterfacePtr<IHierarchy> layers(UIDRef(db, spread), kHierarchyIID);
+  if (!layers) return;
+  for (int32 n = layers->GetChildCount() - 1; n >= 0; --n) {
+    InterfacePtr<IHierarchy> layer(layers->QueryChild(n));
+    if (!layer) continue;
+    if (!allLayers) {
+      InterfacePtr<ISpreadLayer> spreadLayer(layer, kSpreadLayerIID);
+      InterfacePtr<IDocumentLayer> documentLayer(spreadLayer ? spreadLayer->QueryDocLayer() : nullptr);
+      if (!documentLayer || !documentLayer->IsVisible()) continue;
+    }
+    for (int32 i = 0; i < layer->GetChildCount(); ++i) items->Append(layer->GetChildUID(i));
+  }
+}
+
+// Writes the snapshot's image as a JPEG file (its folder made, a file there replaced); its full
+// path, "" when nothing was written.
+template <class Snapshot>
+PMString WriteSnapshot(const Snapshot& snapshot, const PMString& file) {
+  if (snapshot.GetStatus() != kSuccess || file.IsEmpty()) return PMString();
+  const IDFile target(file);
+  const PMString folder = FileUtils::GetPathOnly(file);
+  if (!folder.IsEmpty()) FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue);
+  if (FileUtils::DoesFileExist(target)) FileUtils::DeleteFile(target);
+  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(target, 1, kJpegFileType));
+  if (!stream) return PMString();
+  const ErrorCode written = snapshot.ExportImageToJPEG(stream.get(), 0, 0);
+  stream.reset();
+  if (written != kSuccess) {
+    FileUtils::DeleteFile(target);  // no half-written image stays behind
+    return PMString();
+  }
+  return target.GetPath();
+}
+
+}  // namespace
+
+void PublishingRun::MakeSnapshots(const UIDRef& document, const PMString& snapshotFile,
+                                  const PMString& snapshotResolution, int16 firstPage) {
+  if (firstPage != 0) {
+    InterfacePtr<IPageList> pages(document, kPageListIID);
+    if (pages && pages->GetPageCount() > 0)
+      ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), snapshotFile, snapshotResolution);
+    return;
+  }
+  const UIDList items = CollectSnapshotItems(document, 0);
+  if (items.Length() > 0) ExportItemsSnapshotJpeg(document, items, snapshotFile, snapshotResolution);
+}
+
+UIDList PublishingRun::CollectSnapshotItems(const UIDRef& document, int16 allLayers) {
+  UIDList items(document.GetDataBase());
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i)
+    AppendSpreadItems(document.GetDataBase(), spreads->GetNthSpreadUID(i), allLayers, &items);
+  InterfacePtr<IMasterSpreadList> masters(document, kMasterSpreadListIID);
+  for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
+    AppendSpreadItems(document.GetDataBase(), masters->GetNthMasterSpreadUID(i), allLayers, &items);
+  return items;
+}
+
+// The resolution the text gives, or 0 with an error in the log when it is none above 0.
+PMReal PublishingRun::SnapshotResolution(const PMString& resolution, const char* function) {
+  const PMReal value = WideStringToReal(WideString(resolution));
+  if (value > 0) return value;
+  if (fLog)
+    fLog->AddError(Plain(function), Plain("Snapshot resolution \"") + resolution +
+                                        Plain("\" is not a number above 0; no snapshot written."));
+  return 0;
+}
+
+PMString PublishingRun::ExportItemsSnapshotJpeg(const UIDRef& document, const UIDList& items, const PMString& file,
+                                                const PMString& resolution) {
+  const PMReal dpi = SnapshotResolution(resolution, "ExportItemsSnapshotJpeg");
+  InterfacePtr<ILayoutUtils> layout(UtilsBoss::QueryUtils<ILayoutUtils>());
+  if (dpi <= 0 || !layout || items.Length() == 0) return PMString();
+  const PMRect bounds = layout->GetItemsBounds(items, 3);
+  IDataBase* db = items.GetDataBase() ? items.GetDataBase() : document.GetDataBase();
+  SnapshotUtilsEx snapshot(bounds, PMMatrix(), db, 1.0, 1.0, dpi, 72.0, 0.0, 1, kFalse, kFalse);
+  for (int32 i = 0; i < items.Length(); ++i)
+    snapshot.Draw(items.GetRef(i), 512, kTrue, 7.0, kTrue, 3, nullptr, nullptr, kTrue);
+  return WriteSnapshot(snapshot, file);
+}
+
+PMString PublishingRun::ExportPageSnapshotJpeg(const UIDRef& document, UID pageUid, const PMString& file,
+                                               const PMString& resolution) {
+  const PMReal dpi = SnapshotResolution(resolution, "ExportPageSnapshotJpeg");
+  if (dpi <= 0) return PMString();
+  const SnapshotUtils snapshot(UIDRef(document.GetDataBase(), pageUid), 1.0, 1.0, dpi, 72.0, 0.0, 4096, kTrue, kFalse,
+                               kFalse, 3, 7.0, kTrue, kFalse);
+  return WriteSnapshot(snapshot, file);
+}
