@@ -164,6 +164,14 @@ std::vector<std::string> SwfCommandSettings() {
 class ExportsTest : public host::HostTest {
  protected:
   std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
+  // A publish file of that name holding the Book elements; its path.
+  std::string WritePublishFile(const std::string& name, const std::string& books) const {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::trunc) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<Project RequestSender=\"1\"><Books>"
+                                         << books << "</Books></Project>";
+    return path;
+  }
 
   // A saved document of that many 500 x 700 point pages; its first page holds a black rectangle
   // at 100..200 x 100..300 (page coordinates) and, given an image file, a graphic frame with it
@@ -338,14 +346,14 @@ TEST_F(ExportsTest, MissingFontsAreCountedAndTracedOnTheNamedHosts) {
 // A whole run: without a book each listed document gets its own PDF in the result; with a book
 // only the book PDF is written, holding every document's pages.
 TEST_F(ExportsTest, PublishingRunExportsDocumentsOrTheBook) {
-  const std::string publish = Path("publish.xml");
-  std::ofstream(publish) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\"><Books>"
-                            "<Book ExportPDF=\"True\" PDFFilename=\"doc.pdf\"><Documents>"
-                            "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
-                            "</Documents></Book>"
-                            "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"all.pdf\">"
-                            "<Documents><Document DocFilename=\"c.indd\"></Document><Document DocFilename=\"d.indd\">"
-                            "</Document></Documents></Book></Books></Project>";
+  const std::string publish = WritePublishFile(
+      "publish.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"doc.pdf\"><Documents>"
+      "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
+      "</Documents></Book>"
+      "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"all.pdf\">"
+      "<Documents><Document DocFilename=\"c.indd\"></Document><Document DocFilename=\"d.indd\">"
+      "</Document></Documents></Book>");
   const std::string result =
       fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0).GetUTF8String();
   EXPECT_EQ(result, Path("a.indd") + ";" + Path("b.indd") + ";" + Path("doc.pdf") + ";" + Path("doc-2.pdf") + ";" +
@@ -566,12 +574,11 @@ TEST_F(ExportsTest, PublishingRunListsOnlyTheSwfFilesWritten) {
     host::EndSession();
     host::StartSession();
     if (fail) host::FailCommand(kSWFExportCmdBoss);
-    const std::string publish = Path("swf.xml");
-    std::ofstream(publish, std::ios::trunc)
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\"><Books>"
-           "<Book ExportSWF=\"True\" SWFFilename=\"movie.swf\"><Documents>"
-           "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
-           "</Documents></Book></Books></Project>";
+    const std::string publish =
+        WritePublishFile("swf.xml",
+                         "<Book ExportSWF=\"True\" SWFFilename=\"movie.swf\"><Documents>"
+                         "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
+                         "</Documents></Book>");
     for (const char* name : {"movie.swf", "movie-2.swf", "a.indd", "b.indd"}) std::remove(Path(name).c_str());
     const std::string result =
         fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0).GetUTF8String();
@@ -587,12 +594,12 @@ TEST_F(ExportsTest, PublishingRunListsOnlyTheSwfFilesWritten) {
 // Snapshot mode: the first listed document's first page becomes the JPEG at the resolution; no
 // book, PDF or SWF is written.
 TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
-  const std::string publish = Path("snapshot.xml");
-  std::ofstream(publish) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\"><Books>"
-                            "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"doc.pdf\" "
-                            "ExportSWF=\"True\" SWFFilename=\"doc.swf\"><Documents>"
-                            "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
-                            "</Documents></Book></Books></Project>";
+  const std::string publish = WritePublishFile(
+      "snapshot.xml",
+      "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"doc.pdf\" "
+      "ExportSWF=\"True\" SWFFilename=\"doc.swf\"><Documents>"
+      "<Document DocFilename=\"a.indd\"></Document><Document DocFilename=\"b.indd\"></Document>"
+      "</Documents></Book>");
   const std::string jpeg = Path("snapshots/cover.jpg");
   const std::string result =
       fRun.RunPublishingInstance(PMString(publish.c_str()), 1, PMString(jpeg.c_str()), PMString("144"), 1)
