@@ -25,6 +25,8 @@ constexpr ImplementationID kSWFExportCmdImpl{66022};
 
 constexpr uint8 kSwfVersion = 10;
 constexpr int32 kTwipsPerPoint = 20;
+// Each page takes two of the file's 16-bit character ids (its bitmap and its shape).
+constexpr int32 kMaxSwfPages = 32767;
 
 // ---- Settings ----
 
@@ -275,6 +277,7 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
           std::llround(ToDouble(first.Height()) * kTwipsPerPoint));
   PutU16(&header, static_cast<uint32>(std::clamp(frameRate, 1, 255)) << 8);  // 8.8 fixed
   PutU16(&header, static_cast<uint32>(pages.size()));
+  if (header.size() + tags.size() > 0xFFFFFFFFu) return false;  // the header's length is 32 bits
   *swf = header;
   swf->insert(swf->end(), tags.begin(), tags.end());
   const uint32 length = static_cast<uint32>(swf->size());
@@ -295,7 +298,9 @@ class SWFExportCmd : public Command {
     const UIDList& items = *GetItemList();
     const doc::Model* m = doc::ModelOf(items.GetDataBase());
     IPMStream* stream = data ? data->GetStream() : nullptr;
-    if (!prefs || !m || !stream || !stream->IsWriting() || items.Length() == 0 || items.Length() > 0xFFFF) return doc::Fail();
+    if (!prefs || !m || !stream || !stream->IsWriting() || items.Length() == 0 ||
+        items.Length() > kMaxSwfPages)
+      return doc::Fail();
     std::vector<exporting::PageRef> pages;
     for (int32 i = 0; i < items.Length(); ++i) {
       const doc::Node* page = m->Get(items[i]);
