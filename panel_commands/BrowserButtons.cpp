@@ -63,9 +63,7 @@ bool KindMatches(const char* kinds, const PMString& kind) {
   if (std::strcmp(kinds, "*") == 0) return true;
   if (*kinds == '\0') return kind.IsEmpty();
   if (kind.IsEmpty()) return false;
-  for (const PMString& entry : SplitString(PMString(kinds), PMString("|")))
-    if (SameKind(entry, kind)) return true;
-  return false;
+  return KindIsOneOf(kinds, kind);
 }
 
 bool PlaceMatches(ParentRule rule, const NodePlace& place) {

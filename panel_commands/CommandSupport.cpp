@@ -7,9 +7,11 @@
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
 #include "ISession.h"
+#include "panel_commands/ModalDialogs.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTFacade.h"
 #include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 PanelTreeView::PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -29,6 +31,12 @@ PMString OptionValue(const char* key) {
 
 bool SameKind(const PMString& a, const PMString& b) { return a.Compare(kFalse, b) == 0; }
 
+bool KindIsOneOf(const char* kinds, const PMString& kind) {
+  for (const PMString& entry : SplitString(PMString(kinds), PMString("|")))
+    if (SameKind(entry, kind)) return true;
+  return false;
+}
+
 IDocument* FrontDocument() {
   ISession* session = GetExecutionContextSession();
   IActiveContext* context = session ? session->GetActiveContext() : nullptr;
@@ -44,5 +52,15 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
   if (client->CheckIfItemCanBeEdited(itemId)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
+  return false;
+}
+
+bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
+                    PMString* displayName) {
+  if (!RunNameDialog(title, defaultName, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
+                     PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
+    return false;
+  if (client->IsItemNameValid(*name)) return true;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
   return false;
 }

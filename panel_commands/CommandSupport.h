@@ -27,6 +27,8 @@ struct PanelTreeView {
 PMString OptionValue(const char* key);
 // Item and node kinds compare without regard to case.
 bool SameKind(const PMString& a, const PMString& b);
+// True when one of the "|"-joined kinds is the kind (SameKind).
+bool KindIsOneOf(const char* kinds, const PMString& kind);
 // The document of the session's active context; null without one. No reference is added.
 IDocument* FrontDocument();
 
@@ -36,3 +38,9 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
 // The item may be edited; a lock, or a failed call, shows the warning "kItemCantBeEdited" and
 // gives false.
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
+
+// The name dialog of a new item (the item-name and display-name labels, the default name, an
+// empty display name), then the server's name check: a refused name shows the warning
+// "kNoValidNameStringKey". False on cancel or a refused name; the out-arguments are written on OK.
+bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
+                    PMString* displayName);

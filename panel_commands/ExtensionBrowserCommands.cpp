@@ -6,7 +6,6 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panel_commands/ModalDialogs.h"
 #include "panel_commands/NotBuilt.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/TreeQueries.h"
@@ -44,13 +43,7 @@ void CreateInContentMergeFolder(bool folder) {
   PMString name;
   PMString displayName;
   const PMString title(folder ? kFolionetStringPrefix "kLBAddNewFolderStringKey" : kFolionetStringPrefix "kAddItemStringKey");
-  if (!RunNameDialog(title, PMString(folder ? "New folder" : "New item"), PMString(kFolionetStringPrefix "kMTItemNameStringKey"),
-                     PMString(), PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &name, &displayName))
-    return;
-  if (!client->IsItemNameValid(name)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return;
-  }
+  if (!AskNewItemName(client, title, PMString(folder ? "New folder" : "New item"), &name, &displayName)) return;
   // A folder's template name is the kind as the option holds it.
   const PMString newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
                                 : client->AddContentMergeItem(folderId, name, displayName);

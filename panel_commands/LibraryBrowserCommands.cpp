@@ -3,8 +3,7 @@
 #include "CAlert.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panel_commands/NotBuilt.h"
+#include "panel_commands/ItemCreation.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
@@ -34,35 +33,37 @@ void ShowPasteAlert(PasteAlert alert, const char* key) {
 
 }  // namespace
 
+bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultName, const PMString& templateName,
+                              void (*reload)(const PMString&)) {
+  ServiceClient* client = GetPanelServiceClient();
+  PMString name;
+  PMString displayName;
+  if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewFolderStringKey"), defaultName, &name,
+                      &displayName))
+    return false;
+  const PMString newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
+  if (newId.IsEmpty()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
+    return false;
+  }
+  reload(parentId);
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
+  return true;
+}
+
 void CreateLibraryFolder() {
   const PMString kind = OptionValue("SelectedMaster");
   const PMString folderId = OptionValue("SelectedItemID");
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create") || !CheckEditableOrAlert(client, folderId)) return;
   if (!IsSpecialFolder(kind)) return;
-  PMString name;
-  PMString displayName;
-  if (!RunNameDialog(PMString(kFolionetStringPrefix "kLBAddNewFolderStringKey"), PMString("New folder"),
-                     PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(), PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"),
-                     &name, &displayName))
-    return;
-  if (!client->IsItemNameValid(name)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return;
-  }
-  const PMString newId = client->AddLibraryFolder(folderId, name, displayName, kind);
-  if (newId.IsEmpty()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
-    return;
-  }
-  ReloadLibraryBrowser(folderId);
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
+  AddFolderAfterNameDialog(folderId, PMString("New folder"), kind, ReloadLibraryBrowser);
 }
 
-void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
+bool MoveSelectedItem(MoveType type) {
   const PMString itemId = OptionValue("SelectedItemID");
   ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return;
+  if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
   PMString reply;
   switch (type) {
     case MoveType::kUp: reply = client->MoveItemUp(itemId); break;
@@ -70,12 +71,16 @@ void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
     case MoveType::kFirst: reply = client->MoveItemFirst(itemId); break;
     case MoveType::kLast: reply = client->MoveItemLast(itemId); break;
   }
-  if (reply != PMString("SUCCESS")) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
-    return;
-  }
+  if (reply == PMString("SUCCESS")) return true;
+  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
+  return false;
+}
+
+void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
+  if (!MoveSelectedItem(type)) return;
   // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
   // root's) rebuilds the whole tree.
+  const PMString itemId = OptionValue("SelectedItemID");
   ReloadBrowser(browser, GetParentNodeId(itemId, browser.panel, browser.tree));
 }
 
@@ -145,12 +150,11 @@ bool PasteLibraryItem() {
   const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);
   const PasteReplyRow row = LibraryPasteReply(code);
   bool showAlert = true;
-  if (row.snapshot != PasteSnapshot::kNone) {
-    // The page snapshot belongs to the main panel's item commands, which this build does not
-    // have: it counts as not made, so its alert is not shown.
-    ReportNotBuilt("AddPageSnapshot");
-    showAlert = false;
-  }
+  // The snapshot goes below the target and becomes the source's preview; its alert follows only
+  // when the snapshot was made.
+  if (row.snapshot != PasteSnapshot::kNone)
+    showAlert = AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, targetId,
+                                row.snapshot == PasteSnapshot::kDocumentItems, sourceId);
   if (showAlert) ShowPasteAlert(row.alert, row.key);
   if (row.reload) {
     ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryPanelWidgetID, kLibraryTreeWidgetID));

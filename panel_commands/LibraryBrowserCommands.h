@@ -12,9 +12,19 @@ struct BrowserTree;
 // The Add-folder button: a folder named in the name dialog inside the selected special folder,
 // made with that folder's kind as its template name.
 void CreateLibraryFolder();
+// A folder below the parent, named in the name dialog (title "kLBAddNewFolderStringKey") and
+// checked by the server, made with the template name. Made: the tree reloads at the parent and the
+// information alert "kMTButtonEvents3StringKey" follows; refused: the warning
+// "kMTButtonEvents4StringKey". True when made.
+bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultName, const PMString& templateName,
+                              void (*reload)(const PMString&));
 
 // The server's move types.
 enum class MoveType : int32 { kUp = 1, kDown = 2, kFirst = 3, kLast = 4 };
+// The move of every tree's move buttons: the item "SelectedItemID" after its "write" right and
+// edit lock are checked. True when the server answered "SUCCESS" (exact text); any other reply
+// shows the error alert "kMoveSelectedItemFailedStringKey".
+bool MoveSelectedItem(MoveType type);
 // Moves the item "SelectedItemID" after the "write" right and the edit lock are checked; on
 // "SUCCESS" (exact text) the browser reloads at the item's parent, any other reply shows the
 // error alert "kMoveSelectedItemFailedStringKey".

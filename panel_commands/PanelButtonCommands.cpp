@@ -8,6 +8,8 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ExtensionBrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"
+#include "panel_commands/ItemCreation.h"
+#include "panel_commands/ItemEditing.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
@@ -80,6 +82,12 @@ bool RunWithFlag(const PMString&) {
   Command(kFlag);
   return true;
 }
+// A command of a panel's tree, given the panel's and the tree's widget ids.
+template <void (*Command)(WidgetID, WidgetID), uint32 kPanel, uint32 kTree>
+bool RunInTree(const PMString&) {
+  Command(WidgetID(kPanel), WidgetID(kTree));
+  return true;
+}
 template <bool16 (*Command)()>
 bool RunChecked(const PMString&) {
   return Command();
@@ -94,19 +102,19 @@ bool RunPaste(const PMString&) {
 // clang-format off
 const PanelButtonRow kPanelButtonCommands[] = {
   // Main panel, on the project tree.
-  {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", nullptr},
+  {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
   {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
   {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedContent", nullptr},
-  {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
-  {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
-  {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", nullptr},
+  {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
+  {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
   {WidgetID(0x149708), KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
-  {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
-  {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", nullptr},
-  {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", nullptr},
+  {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
+  {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
+  {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", nullptr},
-  {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", nullptr},
+  {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
   {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
   {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
   {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
@@ -124,9 +132,9 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
   {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
   {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
-  {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", nullptr},
+  {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
   {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
-  {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", nullptr},
+  {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
   {WidgetID(0x14979E), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
   {WidgetID(0x14979F), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
   {WidgetID(0x1497A0), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},

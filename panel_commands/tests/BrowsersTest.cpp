@@ -100,18 +100,6 @@ class BrowsersTest : public SessionFixture {
                    "\": " + value + "}}");
   }
   int Requests(const std::string& op) { return static_cast<int>(server->Requests(op).size()); }
-  // The alerts since the entry as "kind key" with the plug-in's prefix left out.
-  static std::vector<std::string> AlertKeys(size_t from) {
-    std::vector<std::string> alerts;
-    for (std::string alert : Alerts(from)) {
-      const size_t prefix = alert.find("0x149700");
-      if (prefix != std::string::npos) alert.erase(prefix, 8);
-      alerts.push_back(alert);
-    }
-    return alerts;
-  }
-  static std::vector<std::string> One(const std::string& alert) { return {alert}; }
-  static std::vector<std::string> None() { return {}; }
   std::string ItemName(const std::string& id) {
     return server->Control("GET", "items/" + id)["name"].AsString();
   }
@@ -516,7 +504,8 @@ TEST_F(BrowsersTest, LibraryPasteRepliesByCode) {
       {25, "information kLBButtonEvents28StringKey", true}, {28, "information kLBButtonEvents31StringKey", true},
       {31, "information kLBButtonEvents34StringKey", true}, {34, "information kLBButtonEvents37StringKey", true},
       {35, "warning kLBButtonEvents38StringKey", false},    {37, "warning kLBButtonEvents38StringKey", false},
-      {36, "", true},                                       {38, "", true},
+      // No document is open: the snapshot shows its own warning, and the paste's alert is not shown.
+      {36, "warning kOpenMasterFirstStringKey", true},      {38, "warning kOpenMasterFirstStringKey", true},
       {40, "information kLBButtonEvents41StringKey", true}, {13, "", true},
       {19, "", true},
   };
@@ -529,13 +518,11 @@ TEST_F(BrowsersTest, LibraryPasteRepliesByCode) {
     Reply("ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommandResult", std::to_string(c.code));
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     const size_t from = JournalSize();
-    ClearNotBuiltReports();
     const bool pasted = PasteLibraryItem();
     EXPECT_EQ(pasted, c.code != 0);
     EXPECT_EQ(AlertKeys(from), c.alert.empty() ? None() : One(c.alert));
     // The second reload is at the target, which the server still knows.
     EXPECT_EQ(Requests("CheckIfItemExist"), c.reloads ? 2 : 0);
-    EXPECT_EQ(NotBuiltReports().size(), c.code == 36 || c.code == 38 ? 1u : 0u);
   }
 }
 

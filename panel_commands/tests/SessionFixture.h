@@ -99,5 +99,18 @@ class SessionFixture : public ItemTreeFixture {
     return alerts;
   }
 
+  // The alerts since the entry as "kind key" with the plug-in's prefix left out.
+  static std::vector<std::string> AlertKeys(size_t from) {
+    std::vector<std::string> alerts;
+    for (std::string alert : Alerts(from)) {
+      const size_t prefix = alert.find("0x149700");
+      if (prefix != std::string::npos) alert.erase(prefix, 8);
+      alerts.push_back(alert);
+    }
+    return alerts;
+  }
+  static std::vector<std::string> One(const std::string& alert) { return {alert}; }
+  static std::vector<std::string> None() { return {}; }
+
   static size_t JournalSize() { return host::GetJournal().Size(); }
 };

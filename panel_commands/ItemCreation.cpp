@@ -1,0 +1,272 @@
+#include "panel_commands/ItemCreation.h"
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "IDFile.h"
+#include "IDocument.h"
+#include "UIDList.h"
+#include "document_sync/MasterDocuments.h"
+#include "document_sync/NewServerItems.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/LibraryBrowserCommands.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/Downloads.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+#define KEY(name) PMString(kFolionetStringPrefix name)
+
+// The answer 1 (OK) of an OK/Cancel question whose default is Cancel.
+bool Confirmed(const char* questionKey) {
+  return CAlert::ModalAlert(PMString(questionKey), PMString("OK"), PMString("Cancel"), PMString(), 2, 4) == 1;
+}
+
+void ReloadProjectTreeAt(const PMString& itemId) { ReloadProjectTree(itemId); }
+
+// A folder of the given template below a book or document.
+void AddFolderBelow(const PMString& parentId, const char* defaultName, const char* templateName) {
+  AddFolderAfterNameDialog(parentId, PMString(defaultName), PMString(templateName), ReloadProjectTreeAt);
+}
+
+// A document or page in a plain "Documents" or "Pages" folder, after the user confirmed.
+void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, const char* templateName,
+                          const char* name, const char* successKey) {
+  if (!Confirmed(questionKey)) return;
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
+  if (newId.IsEmpty()) {
+    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    return;
+  }
+  ReloadProjectTree(parentId);
+  CAlert::InformationAlert(PMString(successKey));
+}
+
+// An item made by the server from one of its branches of the type, chosen in the add-item dialog.
+struct BranchRow {
+  const char* branchType;
+  const char* titleKey;
+  const char* defaultName;
+  void (*reload)(const PMString& itemId);
+  const char* successKey;
+};
+
+void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString branches = client->FetchBranchesFromFolder(PMString(row.branchType));
+  if (branches.IsEmpty()) return;
+  PMString name;
+  PMString displayName;
+  PMString branch;
+  if (!RunAddItemDialog(PMString(row.titleKey), PMString(row.defaultName), PMString(), KEY("kMTBranchLabelKey"),
+                        branches, &name, &displayName, &branch))
+    return;
+  if (branch.IsEmpty() || !client->IsItemNameValid(name)) {
+    CAlert::WarningAlert(KEY("kMTButtonEvents32StringKey"));
+    return;
+  }
+  if (!client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId)) {
+    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    return;
+  }
+  row.reload(parentId);
+  CAlert::InformationAlert(PMString(row.successKey));
+}
+
+const BranchRow kProjectBranches{"Project branches", kFolionetStringPrefix "kMTAddNewProjectKey", "New Project",
+                                 ReloadLibraryBrowser, kFolionetStringPrefix "kMTButtonEvents33StringKey"};
+const BranchRow kPageBranches{"Page branches", kFolionetStringPrefix "kMTAddNewPageKey", "New Page",
+                              ReloadProjectTreeAt, kFolionetStringPrefix "kMTButtonEvents35StringKey"};
+const BranchRow kDocumentBranches{"Document branches", kFolionetStringPrefix "kMTAddNewDocumentKey", "New Document",
+                                  ReloadProjectTreeAt, kFolionetStringPrefix "kMTButtonEvents33StringKey"};
+
+// The front document uploaded as a new master document below the folder.
+void AddMasterDocument(const PMString& parentId) {
+  if (!FrontDocument()) {
+    CAlert::InformationAlert(KEY("kOpenMasterFirstStringKey"));
+    return;
+  }
+  ServiceClient* client = GetPanelServiceClient();
+  PMString name;
+  PMString displayName;
+  if (!AskNewItemName(client, KEY("kLBAddNewMasterDocumentStringKey"), PMString("New master"), &name, &displayName))
+    return;
+  const PMString newId = UploadMasterDocument(name, parentId, kTrue);
+  if (newId.IsEmpty()) {
+    CAlert::InformationAlert(KEY("kMTID4StringKey"));
+    return;
+  }
+  client->SetItemDisplayName(newId, displayName);
+  ReloadLibraryBrowser(parentId);
+  CAlert::InformationAlert(KEY("kMTID1StringKey"));
+}
+
+// A master snippet below a folder whose node allows snippets (rights bit 32).
+void AddMasterSnippet(const PMString& parentId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (!NodeHasRights(parentId, 32, panelWidgetId, treeWidgetId)) {
+    CAlert::ErrorAlert(KEY("kNoPermissionStringKey"));
+    return;
+  }
+  if (CreateMasterSnippetItem()) ReloadLibraryBrowser(parentId);
+}
+
+void AddSoftText(const PMString& parentId) {
+  if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
+  const PMString newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
+  if (newId.IsEmpty()) {
+    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    return;
+  }
+  ReloadLibraryBrowser(parentId);
+  CAlert::InformationAlert(KEY("kMTButtonEvents9StringKey"));
+}
+
+}  // namespace
+
+void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  AcquireWaitCursor wait;
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString nodeName = GetNodeName(itemId, panelWidgetId, treeWidgetId);
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, itemId, "create") || !CheckEditableOrAlert(client, itemId)) return;
+
+  if (SameKind(kind, PMString("P_Book"))) {
+    AddFolderBelow(itemId, "Documents", "Documents folder");
+  } else if (SameKind(kind, PMString("P_Document"))) {
+    AddFolderBelow(itemId, "Pages", "Pages folder");
+  } else if (SameKind(kind, PMString("Folder"))) {
+    // A plain folder by its name, compared with case; any other name makes nothing.
+    if (nodeName == PMString("Documents"))
+      AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddDocument", "Document Branch", "New Document",
+                           kFolionetStringPrefix "kMTButtonEvents6StringKey");
+    else if (nodeName == PMString("Pages"))
+      AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddPage", "P_Page", "New Page",
+                           kFolionetStringPrefix "kMTButtonEvents7StringKey");
+  } else if (SameKind(kind, PMString("Master documents folder"))) {
+    AddMasterDocument(itemId);
+  } else if (SameKind(kind, PMString("Master snippets folder"))) {
+    AddMasterSnippet(itemId, panelWidgetId, treeWidgetId);
+  } else if (SameKind(kind, PMString("Projects folder"))) {
+    AddItemFromBranch(itemId, kProjectBranches);
+  } else if (SameKind(kind, PMString("Soft texts folder"))) {
+    AddSoftText(itemId);
+  } else if (SameKind(kind, PMString("Pages folder"))) {
+    AddItemFromBranch(itemId, kPageBranches);
+  } else if (SameKind(kind, PMString("Documents folder"))) {
+    AddItemFromBranch(itemId, kDocumentBranches);
+  } else {
+    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+  }
+}
+
+void AddNoteToPage() {
+  AcquireWaitCursor wait;
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString pageId = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, pageId, "create")) return;
+  if (!SameKind(kind, PMString("P_Page"))) {
+    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+    return;
+  }
+  if (!FrontDocument()) {
+    CAlert::InformationAlert(KEY("kOpenMasterFirstStringKey"));
+    return;
+  }
+  if (FindPageItemByServerId(pageId) == kInvalidUID) {
+    CAlert::InformationAlert(KEY("kMTButtonEvents13StringKey"));
+    return;
+  }
+  PMString name;
+  PMString displayName;
+  if (!AskNewItemName(client, KEY("kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
+  if (client->AddStickyNote(pageId, name, displayName).IsEmpty()) {
+    CAlert::ErrorAlert(KEY("kEBButtonEvents2StringKey"));
+    return;
+  }
+  ReloadProjectTree(PMString());
+}
+
+bool IsValidSnapshotName(const PMString& name) {
+  if (!downloads::IsSafePathComponent(name)) return false;
+  const std::u16string& text = name.GetUTF16();
+  if (text.find(u"..") != std::u16string::npos) return false;
+  return text.find_first_of(u"<>\"|?*") == std::u16string::npos;
+}
+
+namespace {
+
+// ProjectFolder / ServerHost / "Snapshots", made when missing; empty when either option is empty,
+// the server host is no plain folder name or the folder cannot be made.
+IDFile SnapshotFolder() {
+  const PMString projectFolder = OptionValue("ProjectFolder");
+  const PMString serverHost = OptionValue("ServerHost");
+  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
+  IDFile folder(projectFolder);
+  FileUtils::AppendPath(&folder, serverHost);
+  FileUtils::AppendPath(&folder, PMString("Snapshots"));
+  if (!FileUtils::CreateFolderIfNeeded(folder, kTrue)) return IDFile();
+  return folder;
+}
+
+}  // namespace
+
+bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
+  AcquireWaitCursor wait;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, parentId, "create")) return false;
+  IDocument* document = FrontDocument();
+  if (!document) {
+    CAlert::WarningAlert(KEY("kOpenMasterFirstStringKey"));
+    return false;
+  }
+  PMString name;
+  PMString displayName;
+  if (!RunNameDialog(KEY("kLBAddSnapshotStringKey"), PMString("snapshot"), KEY("kMTItemNameStringKey"), PMString(),
+                     KEY("kMTItemDisplayNameStringKey"), &name, &displayName))
+    return false;
+  // The name becomes a file name in the snapshot folder: it is checked here before the server's
+  // own check, so that no name leads out of that folder.
+  if (!IsValidSnapshotName(name) || !client->IsItemNameValid(name)) {
+    CAlert::WarningAlert(KEY("kNoValidNameStringKey"));
+    return false;
+  }
+  const IDFile folder = SnapshotFolder();
+  if (folder.IsEmpty()) return false;
+  PMString fileName(name);
+  fileName.Append(".jpg");
+  IDFile target(folder);
+  FileUtils::AppendPath(&target, fileName);
+
+  const UIDRef documentRef = ::GetUIDRef(document);
+  PMString written;
+  if (wholeDocument) {
+    const UIDList items = CollectDocumentPageItems(documentRef, kFalse);
+    if (items.IsEmpty()) {
+      CAlert::InformationAlert(KEY("kMTButtonEvents26StringKey"));
+      return false;
+    }
+    ReportNotBuilt("ExportItemsSnapshotJpeg");
+  } else {
+    ReportNotBuilt("ExportPageSnapshotJpeg");
+  }
+  if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) return false;
+
+  const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
+  if (newId.IsEmpty()) {
+    CAlert::WarningAlert(KEY("kMTID4StringKey"));
+    return false;
+  }
+  client->SetItemDisplayName(newId, displayName);
+  return client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId) != -1;
+}

@@ -1,0 +1,263 @@
+#include "panel_commands/ItemProperties.h"
+
+#include "CAlert.h"
+#include "ITreeNodeIDData.h"
+#include "ITreeViewController.h"
+#include "ITreeViewHierarchyAdapter.h"
+#include "IWidgetParent.h"
+#include "InterfacePtr.h"
+#include "K2Vector.h"
+#include "WidgetBaseIds.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/PageItemCollections.h"
+#include "plugin/StringHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+#define KEY(name) PMString(kFolionetStringPrefix name)
+
+const PMString kSeparator("|");
+
+// The item's names as the server holds them and as the dialog gave them back.
+struct ItemNames {
+  PMString name;
+  PMString displayName;
+  PMString newName;
+  PMString newDisplayName;
+};
+
+// The field values of the reply, by position: every value, an empty last one included, so that a
+// reply holds as many values as separators plus one. False (no values) when the reply holds fewer
+// values than the count of names asked for; a failed call answers "".
+bool ReadFields(ServiceClient* client, const PMString& itemId, const char* names, size_t count,
+                K2Vector<PMString>* values) {
+  const PMString reply = client->GetDataFieldsValues(itemId, PMString(names), kSeparator);
+  if (reply.IsEmpty()) return false;
+  // SplitString drops one separator at the very end; the one appended here stands for it.
+  PMString closed(reply);
+  closed.Append(kSeparator);
+  *values = SplitString(closed, kSeparator);
+  return values->size() >= count;
+}
+
+// "null" reads as empty.
+PMString TextValue(const PMString& value) { return IsNullOrEmpty(value) ? PMString() : value; }
+
+bool16 IsTrueText(const PMString& value) { return value.Compare(kFalse, PMString("true")) == 0; }
+
+const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
+
+// A field write is stored when the server answers 0; a refusal (1 unknown item, 2 not writable,
+// 3 names and values differ in count) or a failed call (-1) is not.
+bool Stored(int32 answer) { return answer == 0; }
+
+// Writes the changed name and display name. False when a write was refused (a refused name shows
+// the error alert "kNoValidNameStringKey"); *changed is set by each write made.
+bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
+  if (names.newName != names.name) {
+    if (!client->SetItemName(itemId, names.newName)) {
+      CAlert::ErrorAlert(KEY("kNoValidNameStringKey"));
+      return false;
+    }
+    *changed = true;
+  }
+  if (names.newDisplayName != names.displayName) {
+    if (!client->SetItemDisplayName(itemId, names.newDisplayName)) return false;
+    *changed = true;
+  }
+  return true;
+}
+
+// A document or a pages folder: names, and a renumbering from the start number when asked.
+bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* names, const PMString& startNumber,
+                    bool document, bool16* reload) {
+  bool16 renumber = kFalse;
+  PMString newStart;
+  if (!RunRenumberPagesDialog(KEY("kMTRenumberPagesTitleStringKey"), names->name, names->displayName, startNumber,
+                              &renumber, &names->newName, &names->newDisplayName, &newStart))
+    return false;
+  bool changed = false;
+  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  if (!renumber) return changed;
+  const bool16 renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
+                                     : client->RenumberPagesInFolder(itemId, newStart);
+  *reload = renumbered;
+  return renumbered;
+}
+
+// A page field written alone when the user changed it, with the field's error alert when refused.
+struct PageField {
+  const char* name;
+  size_t position;       // in the reply
+  const char* errorKey;
+};
+constexpr PageField kPageFields[] = {
+    {"MasterPrefix", 0, kFolionetStringPrefix "kMTTreeviewEventHandler3StringKey"},
+    {"MasterBase", 1, kFolionetStringPrefix "kMTTreeviewEventHandler4StringKey"},
+    {"Spread ID", 4, kFolionetStringPrefix "kMTTreeviewEventHandler5StringKey"},
+    {"FlowMasterPrefix", 2, kFolionetStringPrefix "kMTTreeviewEventHandler3StringKey"},
+    {"FlowMasterBase", 3, kFolionetStringPrefix "kMTTreeviewEventHandler4StringKey"},
+};
+
+bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+  K2Vector<PMString> read;
+  if (!ReadFields(client, itemId, "MasterPrefix|MasterBase|FlowMasterPrefix|FlowMasterBase|Spread ID|Flow", 6, &read))
+    return false;
+  // The five texts in reply order, then the flow flag.
+  PMString texts[5];
+  PMString edited[5];
+  for (size_t i = 0; i < 5; ++i) texts[i] = TextValue(read[i]);
+  const bool16 flow = IsTrueText(read[5]);
+  bool16 newFlow = flow;
+  if (!RunPagePropertiesDialog(KEY("kMTChangePageDialog"), names->name, names->displayName, texts[0], texts[1],
+                               texts[2], texts[3], texts[4], flow, &names->newName, &names->newDisplayName, &edited[0],
+                               &edited[1], &edited[2], &edited[3], &edited[4], &newFlow))
+    return false;
+  bool changed = false;
+  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  for (const PageField& field : kPageFields) {
+    if (edited[field.position] == texts[field.position]) continue;
+    if (!Stored(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]))) {
+      CAlert::ErrorAlert(PMString(field.errorKey));
+      return false;
+    }
+    changed = true;
+  }
+  if (newFlow != flow) {
+    if (!Stored(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))))) return false;
+    changed = true;
+  }
+  return changed;
+}
+
+bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+  K2Vector<PMString> read;
+  if (!ReadFields(client, itemId, "FlowName|FlowOrder|FitFrame|Item Field|Item Reference", 5, &read)) return false;
+  const PMString flowName = TextValue(read[0]);
+  const PMString flowOrder = read[1];
+  const bool16 fit = read[2] == PMString("1") || IsTrueText(read[2]);
+  bool16 newFit = fit;
+  PMString newFlowName;
+  PMString newFlowOrder;
+  if (!RunTextFramePropertiesDialog(KEY("kMTChangeTextFrameDialog"), names->name, names->displayName, flowName,
+                                    flowOrder, &newFit, &names->newName, &names->newDisplayName, &newFlowName,
+                                    &newFlowOrder, kFalse))
+    return false;
+  bool changed = false;
+  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  if (newFlowName == flowName && newFlowOrder == flowOrder && newFit == fit) return changed;
+  PMString values(newFlowName);
+  values.Append(kSeparator);
+  values.Append(newFlowOrder);
+  values.Append(kSeparator);
+  values.Append(TrueFalse(newFit));
+  // The fields' answer stands for the whole edit.
+  changed = Stored(client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator));
+  // A frame taken out of its flow is shown in the layout.
+  if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
+  return changed;
+}
+
+bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+  const PMString scalingPairs = client->FetchImageScalingMethods();
+  K2Vector<PMString> read;
+  if (!ReadFields(client, itemId, "Image scaling|Path|Field|Child items|Single table", 5, &read)) return false;
+  const PMString scaling = TextValue(read[0]);
+  const PMString path = TextValue(read[1]);
+  const PMString field = TextValue(read[2]);
+  const bool16 childItems = read[3] == PMString("1");
+  const bool16 singleTable = read[4] == PMString("1");
+  PMString newScaling;
+  PMString newPath;
+  PMString newField;
+  bool16 newChildItems = childItems;
+  bool16 newSingleTable = singleTable;
+  if (!RunSnippetPropertiesDialog(KEY("kMTDialogTitleStringKey"), names->name, names->displayName, scaling, path,
+                                  field, scalingPairs, &names->newName, &names->newDisplayName, &newScaling, &newPath,
+                                  &newField, &newChildItems, &newSingleTable))
+    return false;
+  bool changed = false;
+  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  if (newScaling == scaling && newPath == path && newField == field && newChildItems == childItems &&
+      newSingleTable == singleTable)
+    return changed;
+  PMString values(newScaling);
+  for (const PMString& value : {newPath, newField, PMString(newChildItems ? "1" : "0"),
+                                PMString(newSingleTable ? "1" : "0")}) {
+    values.Append(kSeparator);
+    values.Append(value);
+  }
+  return Stored(client->SetDataFieldsValues(itemId, PMString("Image scaling|Path|Field|Child items|Single table"),
+                                            values, kSeparator));
+}
+
+// Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.
+bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, const PMString& kind) {
+  bool confirmed;
+  if (SameKind(kind, PMString("P_MasterSnippet"))) {
+    confirmed = RunRenameDialog(KEY("kRenameStringKey"), names->name, names->displayName, PMString(), PMString(),
+                                &names->newName, &names->newDisplayName);
+  } else {
+    const PMString title = SameKind(kind, PMString("P_ImageFrame")) ? KEY("kMTChangeImageFrameDialogStringKey")
+                                                                    : KEY("kRenameStringKey");
+    confirmed = RunNameDialog(title, names->name, KEY("kMTItemNameStringKey"), names->displayName,
+                              KEY("kMTItemDisplayNameStringKey"), &names->newName, &names->newDisplayName);
+  }
+  if (!confirmed) return false;
+  bool changed = false;
+  return WriteNames(client, itemId, *names, &changed) && changed;
+}
+
+}  // namespace
+
+bool EditItemProperties(IPMUnknown* row, bool16* reload) {
+  // The clicked row's node, and the tree view around it.
+  InterfacePtr<ITreeNodeIDData> nodeData(row, kTreeNodeIDDataIID);
+  InterfacePtr<IWidgetParent> parent(row, kWidgetParentIID);
+  if (!nodeData || !parent) return false;
+  InterfacePtr<ITreeViewHierarchyAdapter> adapter(
+      static_cast<ITreeViewHierarchyAdapter*>(parent->QueryParentFor(kTreeViewHierarchyAdapterIID)));
+  InterfacePtr<ITreeViewController> controller(adapter, kTreeViewControllerIID);
+  const NodeID node = nodeData->Get();
+  PMString itemId;
+  if (!controller || !ItemIdOfNode(node, &itemId)) return false;
+
+  controller->DeselectAll(kTrue, kTrue);
+  controller->Select(node, kTrue, kTrue);
+  // Selecting a work-box row has marked the work box; its items are not edited from there.
+  if (OptionValue("fromWorkBox").Compare(kFalse, PMString("true")) == 0) {
+    CAlert::ErrorAlert(KEY("kNoChangesFromWorkBoxKey"));
+    return false;
+  }
+  // A field of the content browser is no item to edit.
+  if (!GetNodeItemType(itemId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
+
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString kind = client->GetItemTemplateName(itemId);
+  if (kind.IsEmpty()) return false;
+  if (!CheckRightOrAlert(client, itemId, "rename") || !CheckRightOrAlert(client, itemId, "write")) return false;
+  if (KindIsOneOf("Content browser settings|Library browser settings|Extensions browser settings", kind)) {
+    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+    return false;
+  }
+  ItemNames names;
+  names.name = client->GetItemNameByID(itemId);
+  names.name.SetTranslatable(kFalse);
+  names.displayName = client->GetItemDisplayNameByID(itemId);
+  names.displayName.SetTranslatable(kFalse);
+
+  if (SameKind(kind, PMString("P_Document"))) return EditRenumbered(client, itemId, &names, PMString("1"), true, reload);
+  if (SameKind(kind, PMString("P_Page"))) return EditPage(client, itemId, &names);
+  if (SameKind(kind, PMString("P_TextFrame"))) return EditTextFrame(client, itemId, &names);
+  if (SameKind(kind, PMString("Pages folder")))
+    return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId), false, reload);
+  if (SameKind(kind, PMString("ContentMerge"))) return EditContentMerge(client, itemId, &names);
+  return EditNames(client, itemId, &names, kind);
+}
