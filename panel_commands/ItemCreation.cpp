@@ -23,8 +23,6 @@
 
 namespace {
 
-#define KEY(name) PMString(kFolionetStringPrefix name)
-
 // The answer 1 (OK) of an OK/Cancel question whose default is Cancel.
 bool Confirmed(const char* questionKey) {
   return CAlert::ModalAlert(PMString(questionKey), PMString("OK"), PMString("Cancel"), PMString(), 2, 4) == 1;
@@ -44,7 +42,7 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
   ServiceClient* client = GetPanelServiceClient();
   const PMString newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
   if (newId.IsEmpty()) {
-    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
   ReloadProjectTree(parentId);
@@ -67,15 +65,15 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
   PMString name;
   PMString displayName;
   PMString branch;
-  if (!RunAddItemDialog(PMString(row.titleKey), PMString(row.defaultName), PMString(), KEY("kMTBranchLabelKey"),
+  if (!RunAddItemDialog(PMString(row.titleKey), PMString(row.defaultName), PMString(), PMString(kFolionetStringPrefix "kMTBranchLabelKey"),
                         branches, &name, &displayName, &branch))
     return;
   if (branch.IsEmpty() || !client->IsItemNameValid(name)) {
-    CAlert::WarningAlert(KEY("kMTButtonEvents32StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
     return;
   }
   if (!client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId)) {
-    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
   row.reload(parentId);
@@ -92,28 +90,28 @@ const BranchRow kDocumentBranches{"Document branches", kFolionetStringPrefix "kM
 // The front document uploaded as a new master document below the folder.
 void AddMasterDocument(const PMString& parentId) {
   if (!FrontDocument()) {
-    CAlert::InformationAlert(KEY("kOpenMasterFirstStringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return;
   }
   ServiceClient* client = GetPanelServiceClient();
   PMString name;
   PMString displayName;
-  if (!AskNewItemName(client, KEY("kLBAddNewMasterDocumentStringKey"), PMString("New master"), &name, &displayName))
+  if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewMasterDocumentStringKey"), PMString("New master"), &name, &displayName))
     return;
   const PMString newId = UploadMasterDocument(name, parentId, kTrue);
   if (newId.IsEmpty()) {
-    CAlert::InformationAlert(KEY("kMTID4StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return;
   }
   client->SetItemDisplayName(newId, displayName);
   ReloadLibraryBrowser(parentId);
-  CAlert::InformationAlert(KEY("kMTID1StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
 }
 
 // A master snippet below a folder whose node allows snippets (rights bit 32).
 void AddMasterSnippet(const PMString& parentId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (!NodeHasRights(parentId, 32, panelWidgetId, treeWidgetId)) {
-    CAlert::ErrorAlert(KEY("kNoPermissionStringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return;
   }
   if (CreateMasterSnippetItem()) ReloadLibraryBrowser(parentId);
@@ -123,11 +121,11 @@ void AddSoftText(const PMString& parentId) {
   if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
   const PMString newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
   if (newId.IsEmpty()) {
-    CAlert::InformationAlert(KEY("kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
   ReloadLibraryBrowser(parentId);
-  CAlert::InformationAlert(KEY("kMTButtonEvents9StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents9StringKey"));
 }
 
 }  // namespace
@@ -165,7 +163,7 @@ void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   } else if (SameKind(kind, PMString("Documents folder"))) {
     AddItemFromBranch(itemId, kDocumentBranches);
   } else {
-    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
   }
 }
 
@@ -176,22 +174,22 @@ void AddNoteToPage() {
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, pageId, "create")) return;
   if (!SameKind(kind, PMString("P_Page"))) {
-    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
   if (!FrontDocument()) {
-    CAlert::InformationAlert(KEY("kOpenMasterFirstStringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return;
   }
   if (FindPageItemByServerId(pageId) == kInvalidUID) {
-    CAlert::InformationAlert(KEY("kMTButtonEvents13StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents13StringKey"));
     return;
   }
   PMString name;
   PMString displayName;
-  if (!AskNewItemName(client, KEY("kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
+  if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
   if (client->AddStickyNote(pageId, name, displayName).IsEmpty()) {
-    CAlert::ErrorAlert(KEY("kEBButtonEvents2StringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
   ReloadProjectTree(PMString());
@@ -227,18 +225,18 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
   if (!CheckRightOrAlert(client, parentId, "create")) return false;
   IDocument* document = FrontDocument();
   if (!document) {
-    CAlert::WarningAlert(KEY("kOpenMasterFirstStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return false;
   }
   PMString name;
   PMString displayName;
-  if (!RunNameDialog(KEY("kLBAddSnapshotStringKey"), PMString("snapshot"), KEY("kMTItemNameStringKey"), PMString(),
-                     KEY("kMTItemDisplayNameStringKey"), &name, &displayName))
+  if (!RunNameDialog(PMString(kFolionetStringPrefix "kLBAddSnapshotStringKey"), PMString("snapshot"), PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
+                     PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &name, &displayName))
     return false;
   // The name becomes a file name in the snapshot folder: it is checked here before the server's
   // own check, so that no name leads out of that folder.
   if (!IsValidSnapshotName(name) || !client->IsItemNameValid(name)) {
-    CAlert::WarningAlert(KEY("kNoValidNameStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
   const IDFile folder = SnapshotFolder();
@@ -253,7 +251,7 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
   if (wholeDocument) {
     const UIDList items = CollectDocumentPageItems(documentRef, kFalse);
     if (items.IsEmpty()) {
-      CAlert::InformationAlert(KEY("kMTButtonEvents26StringKey"));
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents26StringKey"));
       return false;
     }
     ReportNotBuilt("ExportItemsSnapshotJpeg");
@@ -264,7 +262,7 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
 
   const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
   if (newId.IsEmpty()) {
-    CAlert::WarningAlert(KEY("kMTID4StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return false;
   }
   client->SetItemDisplayName(newId, displayName);

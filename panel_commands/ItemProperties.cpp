@@ -21,8 +21,6 @@
 
 namespace {
 
-#define KEY(name) PMString(kFolionetStringPrefix name)
-
 const PMString kSeparator("|");
 
 // The item's names as the server holds them and as the dialog gave them back.
@@ -63,7 +61,7 @@ bool Stored(int32 answer) { return answer == 0; }
 bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
   if (names.newName != names.name) {
     if (!client->SetItemName(itemId, names.newName)) {
-      CAlert::ErrorAlert(KEY("kNoValidNameStringKey"));
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
       return false;
     }
     *changed = true;
@@ -80,7 +78,7 @@ bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* na
                     bool document, bool16* reload) {
   bool16 renumber = kFalse;
   PMString newStart;
-  if (!RunRenumberPagesDialog(KEY("kMTRenumberPagesTitleStringKey"), names->name, names->displayName, startNumber,
+  if (!RunRenumberPagesDialog(PMString(kFolionetStringPrefix "kMTRenumberPagesTitleStringKey"), names->name, names->displayName, startNumber,
                               &renumber, &names->newName, &names->newDisplayName, &newStart))
     return false;
   bool changed = false;
@@ -116,7 +114,7 @@ bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
   for (size_t i = 0; i < 5; ++i) texts[i] = TextValue(read[i]);
   const bool16 flow = IsTrueText(read[5]);
   bool16 newFlow = flow;
-  if (!RunPagePropertiesDialog(KEY("kMTChangePageDialog"), names->name, names->displayName, texts[0], texts[1],
+  if (!RunPagePropertiesDialog(PMString(kFolionetStringPrefix "kMTChangePageDialog"), names->name, names->displayName, texts[0], texts[1],
                                texts[2], texts[3], texts[4], flow, &names->newName, &names->newDisplayName, &edited[0],
                                &edited[1], &edited[2], &edited[3], &edited[4], &newFlow))
     return false;
@@ -146,7 +144,7 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
   bool16 newFit = fit;
   PMString newFlowName;
   PMString newFlowOrder;
-  if (!RunTextFramePropertiesDialog(KEY("kMTChangeTextFrameDialog"), names->name, names->displayName, flowName,
+  if (!RunTextFramePropertiesDialog(PMString(kFolionetStringPrefix "kMTChangeTextFrameDialog"), names->name, names->displayName, flowName,
                                     flowOrder, &newFit, &names->newName, &names->newDisplayName, &newFlowName,
                                     &newFlowOrder, kFalse))
     return false;
@@ -179,7 +177,7 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
   PMString newField;
   bool16 newChildItems = childItems;
   bool16 newSingleTable = singleTable;
-  if (!RunSnippetPropertiesDialog(KEY("kMTDialogTitleStringKey"), names->name, names->displayName, scaling, path,
+  if (!RunSnippetPropertiesDialog(PMString(kFolionetStringPrefix "kMTDialogTitleStringKey"), names->name, names->displayName, scaling, path,
                                   field, scalingPairs, &names->newName, &names->newDisplayName, &newScaling, &newPath,
                                   &newField, &newChildItems, &newSingleTable))
     return false;
@@ -202,13 +200,13 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
 bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, const PMString& kind) {
   bool confirmed;
   if (SameKind(kind, PMString("P_MasterSnippet"))) {
-    confirmed = RunRenameDialog(KEY("kRenameStringKey"), names->name, names->displayName, PMString(), PMString(),
+    confirmed = RunRenameDialog(PMString(kFolionetStringPrefix "kRenameStringKey"), names->name, names->displayName, PMString(), PMString(),
                                 &names->newName, &names->newDisplayName);
   } else {
-    const PMString title = SameKind(kind, PMString("P_ImageFrame")) ? KEY("kMTChangeImageFrameDialogStringKey")
-                                                                    : KEY("kRenameStringKey");
-    confirmed = RunNameDialog(title, names->name, KEY("kMTItemNameStringKey"), names->displayName,
-                              KEY("kMTItemDisplayNameStringKey"), &names->newName, &names->newDisplayName);
+    const PMString title = SameKind(kind, PMString("P_ImageFrame")) ? PMString(kFolionetStringPrefix "kMTChangeImageFrameDialogStringKey")
+                                                                    : PMString(kFolionetStringPrefix "kRenameStringKey");
+    confirmed = RunNameDialog(title, names->name, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), names->displayName,
+                              PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &names->newName, &names->newDisplayName);
   }
   if (!confirmed) return false;
   bool changed = false;
@@ -233,7 +231,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   controller->Select(node, kTrue, kTrue);
   // Selecting a work-box row has marked the work box; its items are not edited from there.
   if (OptionValue("fromWorkBox").Compare(kFalse, PMString("true")) == 0) {
-    CAlert::ErrorAlert(KEY("kNoChangesFromWorkBoxKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoChangesFromWorkBoxKey"));
     return false;
   }
   // A field of the content browser is no item to edit.
@@ -244,7 +242,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   if (kind.IsEmpty()) return false;
   if (!CheckRightOrAlert(client, itemId, "rename") || !CheckRightOrAlert(client, itemId, "write")) return false;
   if (KindIsOneOf("Content browser settings|Library browser settings|Extensions browser settings", kind)) {
-    CAlert::WarningAlert(KEY("kLevelDeniedStringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return false;
   }
   ItemNames names;
