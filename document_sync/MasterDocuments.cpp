@@ -135,16 +135,18 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
 
 }  // namespace
 
-IDFile MasterCacheFolder() {
+IDFile ServerCacheFolder(const PMString& name) {
   const PMString projectFolder = Option("ProjectFolder");
   const PMString serverHost = Option("ServerHost");
   if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
   IDFile folder(projectFolder);
   FileUtils::AppendPath(&folder, serverHost);
-  FileUtils::AppendPath(&folder, PMString("Master Documents"));
+  FileUtils::AppendPath(&folder, name);
   if (!FileUtils::CreateFolderIfNeeded(folder, kTrue)) return IDFile();
   return folder;
 }
+
+IDFile MasterCacheFolder() { return ServerCacheFolder(PMString("Master Documents")); }
 
 IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 number) {
   // The uploaded file's name is an item name on the server, at most 100 characters: the master's

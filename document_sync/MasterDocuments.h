@@ -49,6 +49,9 @@ void SaveDocumentResources(const UIDRef& document, const PMString& id);
 // Documents", made when missing. Empty when either option is empty, the server host is no plain
 // folder name, or the folder cannot be made.
 IDFile MasterCacheFolder();
+// The folder of that name below option "ProjectFolder" / option "ServerHost", made when missing,
+// with the same conditions.
+IDFile ServerCacheFolder(const PMString& name);
 // The temporary file of an upload under the name: the name made safe as a file name and cut to 88
 // code units (the file's name, at most 100, is the uploaded item's name), followed by "indTMP" and
 // the number and ".indd", in the folder.

@@ -202,23 +202,6 @@ bool IsValidSnapshotName(const PMString& name) {
   return text.find_first_of(u"<>\"|?*") == std::u16string::npos;
 }
 
-namespace {
-
-// ProjectFolder / ServerHost / "Snapshots", made when missing; empty when either option is empty,
-// the server host is no plain folder name or the folder cannot be made.
-IDFile SnapshotFolder() {
-  const PMString projectFolder = OptionValue("ProjectFolder");
-  const PMString serverHost = OptionValue("ServerHost");
-  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
-  IDFile folder(projectFolder);
-  FileUtils::AppendPath(&folder, serverHost);
-  FileUtils::AppendPath(&folder, PMString("Snapshots"));
-  if (!FileUtils::CreateFolderIfNeeded(folder, kTrue)) return IDFile();
-  return folder;
-}
-
-}  // namespace
-
 bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
   AcquireWaitCursor wait;
   ServiceClient* client = GetPanelServiceClient();
@@ -239,7 +222,7 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
-  const IDFile folder = SnapshotFolder();
+  const IDFile folder = ServerCacheFolder(PMString("Snapshots"));
   if (folder.IsEmpty()) return false;
   PMString fileName(name);
   fileName.Append(".jpg");
