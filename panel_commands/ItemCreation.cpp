@@ -6,13 +6,13 @@
 #include "IDFile.h"
 #include "IDocument.h"
 #include "UIDList.h"
+#include "document_builder/PublishingRun.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/NewServerItems.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ModalDialogs.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/TreeQueries.h"
@@ -237,9 +237,10 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents26StringKey"));
       return false;
     }
-    ReportNotBuilt("ExportItemsSnapshotJpeg");
+    written = PublishingRun().ExportItemsSnapshotJpeg(documentRef, items, target.GetPath(), PMString("90.0"));
   } else {
-    ReportNotBuilt("ExportPageSnapshotJpeg");
+    written = PublishingRun().ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(),
+                                                     PMString("90.0"));
   }
   if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) return false;
 

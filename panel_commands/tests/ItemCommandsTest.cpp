@@ -15,6 +15,7 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ItemCreation.h"
 #include "panel_commands/ItemEditing.h"
+#include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/ProjectTVDataNode.h"
@@ -77,6 +78,7 @@ class ItemCommandsTest : public LinkedPagesFixture {
     for (size_t i = 0; i < children.size(); ++i) ids.push_back(children[i].AsString());
     return ids;
   }
+  std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
   bool ServerHas(const std::string& id) {
     const qvtest::Json items = server->Control("GET", "items");
     for (size_t i = 0; i < items.size(); ++i)
@@ -379,6 +381,73 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), false,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("warning kOpenMasterFirstStringKey"));
+}
+
+// A snapshot of the document's page items or of the front layout's current page is written as
+// <name>.jpg in the snapshot folder, uploaded under that file name below the parent and made the
+// preview of the item; a paste answered 36 makes one and then shows its alert.
+TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
+  IDFile folder(PMString(FileRootPath().c_str()));
+  FileUtils::AppendPath(&folder, PMString("127.0.0.1"));
+  FileUtils::AppendPath(&folder, PMString("Snapshots"));
+  const struct {
+    const char* name;
+    bool wholeDocument;
+  } cases[] = {{"Cover", true}, {"Current page", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answers({std::string("set 0x149718 ") + c.name, "set 0x149921 Shown " + std::string(c.name), "ok"});
+    const size_t from = JournalSize();
+    EXPECT_TRUE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), c.wholeDocument,
+                                PMString("master-a4")));
+    EXPECT_TRUE(AlertKeys(from).empty());
+    IDFile file(folder);
+    FileUtils::AppendPath(&file, PMString(c.name) + PMString(".jpg"));
+    EXPECT_TRUE(FileUtils::DoesFileExist(file));
+    const qvtest::Json made = ServerItem(ServerChildren("snapshots").back());
+    EXPECT_EQ(made["name"].AsString(), std::string(c.name) + ".jpg");
+    EXPECT_EQ(made["display_name"].AsString(), std::string("Shown ") + c.name);
+    EXPECT_EQ(made["upload_name"].AsString(), std::string(c.name) + ".jpg");
+    EXPECT_GT(made["upload_size"].AsNumber(), 0);
+    EXPECT_EQ(Field("master-a4", "Preview Reference"), made["id"].AsString());
+  }
+
+  // The upload refused: the warning, and no preview written.
+  Refuse("AddMediaDocumentByteArray", "AddMediaDocumentByteArrayResult", "\"\"");
+  Answers({"ok"});
+  size_t from = JournalSize();
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("warning kMTID4StringKey"));
+  EXPECT_EQ(Requests("SetDataFieldValue"), 0);
+
+  // The preview write failing in transport makes the snapshot count as not made, though uploaded.
+  server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
+  Answers({"set 0x149718 Lost preview", "ok"});
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
+
+  // A paste answered 36 makes the snapshot below the target, then shows its alert.
+  SetOption("cpCommand", "copy");
+  SetOption("cpItemID", "master-a4");
+  SetOption("SelectedItemID", "snapshots");
+  server->Script(R"({"op": "ProcessCopyAndPasteCommand", "reply": {"ProcessCopyAndPasteCommandResult": 36}})");
+  Answers({"set 0x149718 Pasted", "ok"});
+  from = JournalSize();
+  EXPECT_TRUE(PasteLibraryItem());
+  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents39StringKey"));
+  EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Pasted.jpg");
+
+  // A document without page items has nothing to picture.
+  CloseFrontDocument();
+  host::NewTestDocument("Empty");
+  Answers({"set 0x149718 Empty", "ok"});
+  from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents26StringKey"));
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------------
