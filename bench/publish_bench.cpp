@@ -5,7 +5,8 @@
 // it in this process, and times a plain pugixml parse of the same file as the reference.
 // "--pages-per-document N" makes documents of N pages instead (one document of all pages shows
 // how a document's own size weighs on each page).
-// Usage: bench_publish FOLDER PAGES... ; prints per size
+// Usage: bench_publish FOLDER [--runs N] [--pages-per-document N] PAGES... ; prints per size (the
+// best of N runs, 3 by default)
 //   publish <n> pages: <run>s, <ms> a page, peak memory <MB> (<MB> above the start), parse <s> (<ratio>x the reference)
 // where the peak is the highest resident memory during that run, and the exit code is 0 when every
 // run made its documents and closed them again.
@@ -193,10 +194,15 @@ int main(int argc, char** argv) {
   }
   const std::string root = argv[1];
   int first = 2;
-  if (argc > 3 && std::string(argv[2]) == "--pages-per-document") {
-    gPagesPerDocument = std::atoi(argv[3]);
-    if (gPagesPerDocument <= 0) return 2;
-    first = 4;
+  int runs = 3;
+  while (first + 1 < argc && std::string(argv[first]).rfind("--", 0) == 0) {
+    const std::string option = argv[first];
+    const int value = std::atoi(argv[first + 1]);
+    if (value <= 0) return 2;
+    if (option == "--pages-per-document") gPagesPerDocument = value;
+    else if (option == "--runs") runs = value;
+    else return 2;
+    first += 2;
   }
   int status = 0;
   for (int i = first; i < argc; ++i) {
@@ -208,26 +214,38 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/publish.xml";
     std::ofstream(path, std::ios::binary) << PublishFile(pages);
 
-    // Each size runs in a session of its own, as the host runs one publication after another. The
-    // stand-in's journal is off: it keeps every command and notification of the process, which
-    // would make memory grow with the documents already closed where no real host keeps anything.
-    host::SetFileRoot(PMString(folder));
-    host::StartSession();
-    host::GetJournal().SetRecording(false);
-    const double before = ResidentMegabytes();
-    MemorySampler sampler;
-    const auto start = std::chrono::steady_clock::now();
-    PublishingRun run(nullptr);
-    const std::string result = run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0).GetUTF8String();
-    const double took = Seconds(std::chrono::steady_clock::now() - start);
-    const double peak = sampler.Stop();
-    const int documents = static_cast<int>(std::count(result.begin(), result.end(), ';'));
-    const int expected = (pages + gPagesPerDocument - 1) / gPagesPerDocument;
-    const int left = OpenDocumentCount();
-    host::EndSession();
-    if (documents != expected || left != 0) {
-      std::fprintf(stderr, "publish: %d pages made %d documents of %d, %d left open\n", pages, documents, expected, left);
-      status = 1;
+    // Each run is a session of its own, as the host runs one publication after another; the best
+    // time of the runs counts (the machine's other load only ever adds), and the highest memory.
+    // The stand-in's journal is off: it keeps every command and notification of the process,
+    // which would make memory grow with the documents already closed where no real host keeps
+    // anything.
+    double took = 1e9, peak = 0, before = 0;
+    for (int r = 0; r < runs; ++r) {
+      host::SetFileRoot(PMString(folder));
+      host::StartSession();
+      host::GetJournal().SetRecording(false);
+      const double resident = ResidentMegabytes();
+      MemorySampler sampler;
+      const auto start = std::chrono::steady_clock::now();
+      PublishingRun run(nullptr);
+      const std::string result =
+          run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0).GetUTF8String();
+      took = std::min(took, Seconds(std::chrono::steady_clock::now() - start));
+      const double high = sampler.Stop();
+      if (high > peak) {
+        peak = high;
+        before = resident;
+      }
+      const int documents = static_cast<int>(std::count(result.begin(), result.end(), ';'));
+      const int expected = (pages + gPagesPerDocument - 1) / gPagesPerDocument;
+      const int left = OpenDocumentCount();
+      host::EndSession();
+      host::GetJournal().SetRecording(true);
+      if (documents != expected || left != 0) {
+        std::fprintf(stderr, "publish: %d pages made %d documents of %d, %d left open\n", pages, documents, expected,
+                     left);
+        status = 1;
+      }
     }
     const double parse = ParseSeconds(path, 5);
     std::printf("publish %d pages: %.3fs, %.3fms a page, peak memory %.1f MB (%.1f MB above the start), parse %.5fs "

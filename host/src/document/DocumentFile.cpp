@@ -71,11 +71,12 @@ std::u16string Unescape(const char* utf8) {
   return out;
 }
 
+// 17 significant digits, as a stream of precision 17 writes them; formatted without a stream,
+// which cost a stream's set-up per number of every document saved.
 std::string Num(double v) {
-  std::ostringstream out;
-  out.precision(17);
-  out << v;
-  return out.str();
+  char text[40];
+  const int length = std::snprintf(text, sizeof text, "%.17g", v);
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
 std::string Rect(const PMRect& r) { return Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()); }
