@@ -3,13 +3,16 @@
 // The host shell with the plug-in linked into the program instead of loaded from its library, so
 // that the publishing run, which the host reaches only through the plug-in's open command, can be
 // played from a script: the shell's verbs (log in through the plug-in's dialog, panels, menus)
-// and three of its own:
+// and four of its own:
 //   download publish <item id>  the publish XML of a server item with the masters and pictures it
 //                               names, through the plug-in's service client (the session of the
 //                               log-in dialog)
 //   publish [<file>]            RunPublishingInstance on a local publish file (without one: the
 //                               file downloaded last), with a publish log; prints the result list,
 //                               the log's errors, every book and every document left open
+//   snapshot <jpeg> <resolution> page|items
+//                               the file downloaded last in snapshot mode: each Book's first listed
+//                               document's first page (or all its page items) as the JPEG file
 //   show files <folder>         the files of a folder below the file root, with their sizes
 #include <iostream>
 #include <string>

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "PMString.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "host/Images.h"
 #include "panel_commands/CommandSupport.h"
 #include "service_client/ServiceClient.h"
 
@@ -30,6 +34,7 @@ std::vector<std::string> SplitResults(const std::string& text) {
 void PublishVerbs::AddTo(HostShell& shell) {
   shell.AddVerb("download", [this](const std::string& arguments) { return Download(arguments); });
   shell.AddVerb("publish", [this](const std::string& arguments) { return Publish(arguments); });
+  shell.AddVerb("snapshot", [this](const std::string& arguments) { return Snapshot(arguments); });
   shell.AddVerb("show files", [this](const std::string& arguments) { return Files(arguments); });
 }
 
@@ -55,18 +60,48 @@ bool PublishVerbs::Download(const std::string& arguments) {
 
 bool PublishVerbs::Publish(const std::string& arguments) {
   const std::string file = arguments.empty() ? fDownloaded : arguments;
+  Run(file, 0, std::string(), std::string(), 0);
+  if (file.empty()) return true;
+  for (const std::string& path : fResults)
+    if (EndsWith(path, ".indb")) fShell.ShowBookFile(path);
+  fShell.ShowDocuments();
+  return true;
+}
+
+bool PublishVerbs::Snapshot(const std::string& arguments) {
+  std::istringstream words(arguments);
+  std::string jpeg, resolution, what, extra;
+  if (!(words >> jpeg >> resolution >> what) || (words >> extra) || (what != "page" && what != "items")) return false;
+  Run(fDownloaded, 1, jpeg, resolution, what == "page" ? 1 : 0);
+  std::ifstream in(jpeg, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  const auto* data = reinterpret_cast<const uint8*>(bytes.data());
+  if (!bytes.empty() && host::images::Decode(host::images::Format::kJPEG, data, bytes.size(), &rgb, &width, &height))
+    fShell.Out() << "snapshot " << fShell.Shown(jpeg) << ": " << width << " x " << height << " pixels\n";
+  else
+    fShell.Out() << "no snapshot in " << fShell.Shown(jpeg) << "\n";
+  return true;
+}
+
+void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::string& snapshotFile,
+                       const std::string& resolution, int16 firstPage) {
   fResults.clear();
   fLogErrors.clear();
   if (file.empty()) {
     fShell.Out() << "nothing to publish: no publish file was downloaded\n";
-    return true;
+    return;
   }
   PublishLog log;
   PublishingRun run(&log);
-  fResults = SplitResults(run.RunPublishingInstance(PMString(file), 0, PMString(), PMString(), 0).GetUTF8String());
+  fResults = SplitResults(run.RunPublishingInstance(PMString(file), snapshotMode, PMString(snapshotFile),
+                                                    PMString(resolution), firstPage)
+                              .GetUTF8String());
   for (const PMString& entry : log.Errors()) fLogErrors.push_back(entry.GetUTF8String());
   std::ostream& out = fShell.Out();
-  out << "publishing run of " << fShell.Shown(file) << ": " << fResults.size() << " results\n";
+  out << "publishing run of " << fShell.Shown(file) << (snapshotMode ? " in snapshot mode" : "") << ": "
+      << fResults.size() << " results\n";
   for (const std::string& path : fResults) {
     const char* kind = EndsWith(path, ".indb") ? "book"
                        : EndsWith(path, ".pdf") ? "PDF"
@@ -80,10 +115,6 @@ bool PublishVerbs::Publish(const std::string& arguments) {
   }
   out << "publish log: " << fLogErrors.size() << (fLogErrors.size() == 1 ? " error" : " errors") << "\n";
   for (const std::string& entry : fLogErrors) out << "  " << fShell.Shown(entry);
-  for (const std::string& path : fResults)
-    if (EndsWith(path, ".indb")) fShell.ShowBookFile(path);
-  fShell.ShowDocuments();
-  return true;
 }
 
 bool PublishVerbs::Files(const std::string& arguments) {

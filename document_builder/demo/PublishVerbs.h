@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "HostTypes.h"
 #include "tools/host-shell/HostShell.h"
 
 class PublishVerbs {
  public:
   explicit PublishVerbs(HostShell& shell) : fShell(shell) {}
 
-  // Adds "download publish <item id>", "publish [<file>]" and "show files <folder>" to the shell.
+  // Adds "download publish <item id>", "publish [<file>]", "snapshot <jpeg> <resolution> page|items"
+  // and "show files <folder>" to the shell.
   void AddTo(HostShell& shell);
 
   // "download publish <item id>": the publish XML of a server item with the masters and pictures
@@ -21,6 +23,10 @@ class PublishVerbs {
   // "publish [<file>]": RunPublishingInstance with a publish log on the file, or on the file
   // downloaded last; prints the results, the log's errors, the books and the open documents.
   bool Publish(const std::string& arguments);
+  // "snapshot <jpeg file> <resolution> page|items": the file downloaded last published in
+  // snapshot mode: the first listed document of each Book as a JPEG of its first page or of all
+  // its page items, nothing exported; prints the results and the snapshot's size in pixels.
+  bool Snapshot(const std::string& arguments);
   // "show files <folder>": the files below a folder with their sizes.
   bool Files(const std::string& arguments);
 
@@ -31,6 +37,9 @@ class PublishVerbs {
   const std::vector<std::string>& LogErrors() const { return fLogErrors; }
 
  private:
+  // Runs the file and prints its results and its log's errors.
+  void Run(const std::string& file, int16 snapshotMode, const std::string& snapshotFile,
+           const std::string& resolution, int16 firstPage);
   void ShowFiles(const std::string& folder);
 
   HostShell& fShell;

@@ -3,10 +3,12 @@
 // of the demo project with its masters and pictures through the service client, and runs the
 // publishing run on it (tools/host-shell/publish.txt). Then the files it wrote are checked: the
 // documents reopen as they were built, the book lists them in publish order, the PDFs hold their
-// documents' pages, no temporary file is left and the masters are as the server sent them.
+// documents' pages, no temporary file is left and the masters are as the server sent them. In
+// snapshot mode the same file gives a JPEG of a first page at its resolution and no export.
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include "document_builder/demo/PublishVerbs.h"
 #include "host/Books.h"
 #include "host/Documents.h"
+#include "host/Images.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -102,6 +105,14 @@ class PublishEndToEndTest : public ::testing::Test {
       if (server != std::string::npos) line.replace(server, 8, fServer.Url());
       lines.push_back(line);
     }
+    return lines;
+  }
+
+  // The scenario's lines before its first line that starts with the verb given.
+  std::vector<std::string> ScenarioBefore(const std::string& verb) const {
+    std::vector<std::string> lines = ScenarioUpToLogOff();
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(verb, 0) == 0; });
+    lines.erase(at, lines.end());
     return lines;
   }
 
@@ -190,6 +201,49 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
               ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/masters/" + master))
         << master;
   }
+
+  ASSERT_TRUE(shell.Run("logoff")) << out.str();
+  shell.Stop();
+}
+
+TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocumentAndNothingIsExported) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  PublishVerbs verbs(shell);
+  verbs.AddTo(shell);
+  for (const std::string& line : ScenarioBefore("publish")) ASSERT_TRUE(shell.Run(line)) << out.str();
+  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
+  const std::string f = fs::path(verbs.Downloaded()).parent_path().string() + "/";
+  const std::string jpeg = fRoot + "/shots/first-page.jpg";
+  fs::create_directories(fRoot + "/shots");
+  ASSERT_TRUE(shell.Run("snapshot " + jpeg + " 144 page")) << out.str();
+  EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+
+  // The documents are built and saved as before; no book is made and nothing is exported.
+  const std::vector<std::string> documents = {f + "contents.indd", f + "chairs.indd",     f + "lamps.indd",
+                                              f + "workshop.indd", f + "price-list.indd", f + "order-form.indd"};
+  EXPECT_EQ(verbs.Results(), documents) << out.str();
+  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "price-list-2.pdf"})
+    EXPECT_FALSE(fs::exists(f + output)) << output;
+
+  // Each Book wrote its first listed document's first page to the one file, the second Book last:
+  // the price list's first page at 144 pixels an inch, twice its size in points.
+  const UIDRef priceList = OpenDocumentOf(f + "price-list.indd");
+  ASSERT_TRUE(priceList.IsValid());
+  InterfacePtr<IPageList> pages(priceList, kPageListIID);
+  InterfacePtr<IPage> page(priceList.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
+  const PMRect bounds = page->GetBoundsInSpread();
+  const std::string bytes = ReadBytes(jpeg);
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  ASSERT_TRUE(host::images::Decode(host::images::Format::kJPEG, reinterpret_cast<const uint8*>(bytes.data()),
+                                   bytes.size(), &rgb, &width, &height))
+      << out.str();
+  EXPECT_EQ(width, static_cast<int32>(std::lround(bounds.Width() * 2)));
+  EXPECT_EQ(height, static_cast<int32>(std::lround(bounds.Height() * 2)));
+  for (const fs::directory_entry& entry : fs::directory_iterator(f))
+    EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
 
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();
