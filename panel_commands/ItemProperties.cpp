@@ -31,17 +31,11 @@ struct ItemNames {
   PMString newDisplayName;
 };
 
-// The field values of the reply, by position: every value, an empty last one included, so that a
-// reply holds as many values as separators plus one. False (no values) when the reply holds fewer
-// values than the count of names asked for; a failed call answers "".
+// The field values of the reply, by position, an empty last one included. False when the reply
+// holds fewer values than the count of names asked for; a failed call answers "".
 bool ReadFields(ServiceClient* client, const PMString& itemId, const char* names, size_t count,
                 K2Vector<PMString>* values) {
-  const PMString reply = client->GetDataFieldsValues(itemId, PMString(names), kSeparator);
-  if (reply.IsEmpty()) return false;
-  // SplitString drops one separator at the very end; the one appended here stands for it.
-  PMString closed(reply);
-  closed.Append(kSeparator);
-  *values = SplitString(closed, kSeparator);
+  *values = SplitReplyValues(client->GetDataFieldsValues(itemId, PMString(names), kSeparator), kSeparator);
   return values->size() >= count;
 }
 

@@ -114,6 +114,13 @@ K2Vector<PMString> SplitString(PMString text, PMString separator) {
   return pieces;
 }
 
+K2Vector<PMString> SplitReplyValues(PMString reply, PMString separator) {
+  if (reply.IsEmpty()) return K2Vector<PMString>();
+  // SplitString drops one separator at the very end; the one appended here stands for it.
+  reply.Append(separator);
+  return SplitString(reply, separator);
+}
+
 void StripPrefixOrSuffix(PMString& text, PMString& affix, bool16 fromStart) {
   text.ToLower();
   affix.ToLower();

@@ -37,6 +37,10 @@ void ReplaceAll(PMString& text, PMString searched, PMString replacement);
 // separator at the very end (not at position 0) is dropped first. Every piece is marked not
 // translatable. "a|b|" gives a, b; "a||b" gives a, "", b; "|a" gives "", a.
 K2Vector<PMString> SplitString(PMString text, PMString separator);
+// The values of a reply joined by the one-character separator, by position: one more than the
+// separators it holds, an empty last value kept ("a|" gives a, ""); none for an empty reply. Every
+// value is marked not translatable.
+K2Vector<PMString> SplitReplyValues(PMString reply, PMString separator);
 
 // Lower-cases both texts (also when nothing is removed), then removes the affix from the start
 // (fromStart set: when it stands at position 0) or from the end (fromStart clear: when its first

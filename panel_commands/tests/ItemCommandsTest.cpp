@@ -11,6 +11,7 @@
 #include "IDFile.h"
 #include "IDocumentCommands.h"
 #include "ITreeViewController.h"
+#include "document_sync/ItemListXml.h"
 #include "document_sync/tests/LinkedPagesFixture.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ItemCreation.h"
@@ -596,6 +597,29 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
     EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
   }
   EXPECT_EQ(ServerChildren("doc-brochure-pages"), order);
+}
+
+// ---- Item lists ---------------------------------------------------------------------------------------
+
+// Ids that would break the item list's markup (quotes, angle brackets, ampersands, an entity, the
+// end of a CDATA section) are escaped: the server reads a well-formed list and keeps the body of
+// the one item it knows, for the attribute list and for the text list alike.
+TEST_F(ItemCommandsTest, HostileIdsInAnItemListReachTheServerAsWellFormedXml) {
+  const std::vector<ItemListEntry> items = {
+      {PMString("x\" evil=\"1"), PMString("<attrs/>")},
+      {PMString("a<b&c'd>"), PMString("<attrs/>")},
+      {PMString("frame-cover-title"), PMString("<attrs><attr name=\"Label\" value=\"T\" /></attrs>")},
+      {PMString("&amp;]]></Item></Items>"), PMString("<attrs/>")},
+  };
+  const PMString xml = MakeItemListXml(items);
+  ServiceClient* client = GetPanelServiceClient();
+  // Not every item is known, so the attribute list is not "SUCCESS"; the known one kept its body.
+  EXPECT_EQ(Str(client->SetItemsByXml(xml)), "");
+  EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(),
+            "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
+  EXPECT_EQ(client->SetItemsContentByXml(xml), 1);
+  EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(),
+            "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
 }
 
 }  // namespace
