@@ -1,0 +1,275 @@
+#include "DocumentCompare.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "HostIds.h"
+#include "IGeometry.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageItemKind.h"
+
+namespace roundtrip {
+namespace {
+
+constexpr double kPointTolerance = 0.01;
+constexpr double kFactorTolerance = 1e-6;
+
+std::string Number(double value) {
+  std::ostringstream out;
+  out.precision(15);
+  out << value;
+  return out.str();
+}
+
+PMPoint PageOrigin(const UIDRef& item) {
+  InterfacePtr<IPage> page(UIDRef(item.GetDataBase(), GetOwnerPage(item)), kPageIID);
+  return page ? page->GetBoundsInPasteboard().LeftTop() : PMPoint(0, 0);
+}
+
+class Comparer {
+ public:
+  Comparer(const UIDRef& a, const UIDRef& b) : fA(a), fB(b) {}
+
+  void Text(const char* field, const std::string& a, const std::string& b) {
+    if (a != b) fDifferences.push_back({field, a, b});
+  }
+  void Text(const char* field, PMString (*read)(const UIDRef&)) {
+    Text(field, read(fA).GetUTF8String(), read(fB).GetUTF8String());
+  }
+  void Real(const char* field, double a, double b, double tolerance) {
+    if (!(std::fabs(a - b) <= tolerance)) fDifferences.push_back({field, Number(a), Number(b)});
+  }
+  void Geometry() {
+    InterfacePtr<IGeometry> ga(fA, kGeometryIID), gb(fB, kGeometryIID);
+    if (!ga || !gb) return Text("Geometry", ga ? "geometry" : "none", gb ? "geometry" : "none");
+    const PMPoint oa = PageOrigin(fA), ob = PageOrigin(fB);
+    const PMRect ra = ga->GetBoundsInPasteboard(), rb = gb->GetBoundsInPasteboard();
+    Real("Geometry", double(ra.Left() - oa.X()), double(rb.Left() - ob.X()), kPointTolerance);
+    Real("Geometry", double(ra.Top() - oa.Y()), double(rb.Top() - ob.Y()), kPointTolerance);
+    Real("Geometry", double(ra.Right() - oa.X()), double(rb.Right() - ob.X()), kPointTolerance);
+    Real("Geometry", double(ra.Bottom() - oa.Y()), double(rb.Bottom() - ob.Y()), kPointTolerance);
+    const PMMatrix ma = ga->GetInnerToPasteboardMatrix(), mb = gb->GetInnerToPasteboardMatrix();
+    Real("Matrix", double(ma.A()), double(mb.A()), kFactorTolerance);
+    Real("Matrix", double(ma.B()), double(mb.B()), kFactorTolerance);
+    Real("Matrix", double(ma.C()), double(mb.C()), kFactorTolerance);
+    Real("Matrix", double(ma.D()), double(mb.D()), kFactorTolerance);
+
+    InterfacePtr<IPathGeometry> pa(fA, kPathGeometryIID), pb(fB, kPathGeometryIID);
+    if (!pa || !pb) return;
+    if (pa->GetNumPoints() != pb->GetNumPoints() || pa->IsClosed() != pb->IsClosed())
+      return Text("Path", std::to_string(pa->GetNumPoints()) + (pa->IsClosed() ? " closed" : " open"),
+                  std::to_string(pb->GetNumPoints()) + (pb->IsClosed() ? " closed" : " open"));
+    for (int32 i = 0; i < pa->GetNumPoints(); ++i) {
+      const PMPathPoint a = pa->GetNthPoint(i), b = pb->GetNthPoint(i);
+      if (a.type != b.type) Text("Path", std::to_string(a.type), std::to_string(b.type));
+      for (auto member : {&PMPathPoint::left, &PMPathPoint::anchor, &PMPathPoint::right}) {
+        if (a.type == PMPathPoint::kL && member != &PMPathPoint::left) continue;
+        const PMPoint xa = ma.Transform(a.*member), xb = mb.Transform(b.*member);
+        Real("Path", double(xa.X() - oa.X()), double(xb.X() - ob.X()), kPointTolerance);
+        Real("Path", double(xa.Y() - oa.Y()), double(xb.Y() - ob.Y()), kPointTolerance);
+      }
+    }
+  }
+
+  std::vector<Difference> fDifferences;
+
+ private:
+  UIDRef fA, fB;
+};
+
+}  // namespace
+
+std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) {
+  Comparer c(first, second);
+  c.Text("Kind", GetPageItemKind(first).GetUTF8String(), GetPageItemKind(second).GetUTF8String());
+  c.Geometry();
+  c.Text("Background", GetFillColorText);
+  c.Text("Stroke", GetStrokeColorText);
+  c.Text("FillTint", GetFillTintText);
+  c.Text("StrokeTint", GetStrokeTintText);
+  c.Real("StrokeThickness", double(GetStrokeWeight(first)), double(GetStrokeWeight(second)), kPointTolerance);
+  c.Text("StrokeType", GetStrokeTypeName);
+  PMReal oa = -1, ob = -1;
+  GetItemOpacity(first, &oa);
+  GetItemOpacity(second, &ob);
+  c.Real("Opacity", double(oa), double(ob), 1e-9);
+  c.Text("Transparency", GetBlendModeName);
+  c.Text("CornerType", GetCornerTypes);
+  c.Text("CornerRadius", GetCornerRadii);
+  c.Text("ScriptLabel", GetScriptLabel);
+  c.Text("LayerName", GetLayerName);
+  c.Text("ObjectStyle", GetObjectStyleName);
+  c.Text("QuorvaneID", PMString(GetTagAsWideString(first, "QuorvaneID")).GetUTF8String(),
+         PMString(GetTagAsWideString(second, "QuorvaneID")).GetUTF8String());
+  if (GetPageItemKind(first) == PMString("P_TextFrame")) {
+    c.Text("NrOfColumns", std::to_string(GetColumnCount(first)), std::to_string(GetColumnCount(second)));
+    c.Real("ColumnGutter", double(GetColumnGutter(first)), double(GetColumnGutter(second)), kPointTolerance);
+    c.Text("BalCols", GetBalanceColumns(first) ? "true" : "false", GetBalanceColumns(second) ? "true" : "false");
+    c.Text("VerticalAlignment", GetVerticalJustificationName);
+    const PMRect ia = GetTextInsets(first), ib = GetTextInsets(second);
+    c.Real("margin", double(ia.Left()), double(ib.Left()), kPointTolerance);
+    c.Real("margin", double(ia.Top()), double(ib.Top()), kPointTolerance);
+    c.Real("margin", double(ia.Right()), double(ib.Right()), kPointTolerance);
+    c.Real("margin", double(ia.Bottom()), double(ib.Bottom()), kPointTolerance);
+  }
+  if (GetPageItemKind(first) == PMString("P_ImageFrame")) {
+    c.Text("Scaling", GetFittingName);
+    c.Text("ReferencePoint", GetReferencePointName);
+    c.Text("CropAmount", GetCropAmounts);
+  }
+  return c.fDifferences;
+}
+
+std::string Describe(const std::vector<Difference>& differences) {
+  std::string text;
+  for (const Difference& d : differences) text += d.field + ": \"" + d.first + "\" became \"" + d.second + "\"\n";
+  return text;
+}
+
+}  // namespace roundtrip
+
+#include <regex>
+
+#include "IColor.h"
+#include "IDocument.h"
+#include "IGraphicAttributeUtils.h"
+#include "ILayer.h"
+#include "IObjectStyles.h"
+#include "ITextStyles.h"
+#include "document_builder/tests/ReaderFixture.h"
+#include "document_sync/StyleExport.h"
+
+namespace roundtrip {
+namespace {
+
+UIDRef WorkspaceOf(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  return doc ? doc->GetDocWorkSpace() : kInvalidUIDRef;
+}
+
+// The name a UID of a style value points to, in the document's own terms.
+std::string NameOfUID(const UIDRef& document, UID uid) {
+  const UIDRef workspace = WorkspaceOf(document);
+  InterfacePtr<IStyleInfo> style(UIDRef(document.GetDataBase(), uid), kStyleInfoIID);
+  if (style) return "style \"" + style->GetName().GetUTF8String() + "\"";
+  InterfacePtr<ISwatchList> swatches(workspace, kSwatchListIID);
+  if (swatches && !swatches->GetSwatchName(uid).IsEmpty()) return "swatch \"" + swatches->GetSwatchName(uid).GetUTF8String() + "\"";
+  InterfacePtr<IStrokeStyleList> strokes(workspace, kStrokeStyleListIID);
+  if (strokes && !strokes->GetStrokeStyleName(uid).IsEmpty())
+    return "stroke style \"" + strokes->GetStrokeStyleName(uid).GetUTF8String() + "\"";
+  return uid == kInvalidUID ? "no uid" : "unknown uid";
+}
+
+}  // namespace
+
+std::map<std::string, std::string> SwatchTexts(const UIDRef& document) {
+  std::map<std::string, std::string> texts;
+  InterfacePtr<ISwatchList> swatches(WorkspaceOf(document), kSwatchListIID);
+  for (int32 i = 0; swatches && i < swatches->GetSwatchCount(); ++i) {
+    const UID uid = swatches->GetNthSwatchUID(i);
+    InterfacePtr<IColorData> color(UIDRef(document.GetDataBase(), uid), kColorDataIID);
+    std::string text = color ? (color->GetColorSpace() == IColorData::kRGB ? "RGB" : "CMYK") : "no colour";
+    if (color) {
+      char component[32];
+      for (PMReal c : color->GetColorData()) {
+        std::snprintf(component, sizeof component, " %.2f", double(c));
+        text += component;
+      }
+    }
+    texts[swatches->GetSwatchName(uid).GetUTF8String()] = text;
+  }
+  return texts;
+}
+
+std::vector<std::string> LayerTexts(const UIDRef& document) {
+  std::vector<std::string> texts;
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  for (int32 i = 0; layers && i < layers->GetCount(); ++i) {
+    InterfacePtr<IDocumentLayer> layer(UIDRef(document.GetDataBase(), layers->GetNthLayerUID(i)), kDocumentLayerIID);
+    if (!layer) continue;
+    texts.push_back(layer->GetName().GetUTF8String() + (layer->IsVisible() ? " v" : " -") + (layer->IsLocked() ? " l" : " -") +
+                    (layer->IsPrintable() ? " p" : " -"));
+  }
+  return texts;
+}
+
+std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document) {
+  static const struct {
+    const char* kind;
+    PMIID manager;
+    bool table;
+  } kKinds[] = {{"Paragraph", kParaStyleGroupManagerIID, false},
+                {"Character", kCharStyleGroupManagerIID, false},
+                {"Table", kTableStyleGroupManagerIID, true},
+                {"Cell", kCellStyleGroupManagerIID, true}};
+  static const std::regex uidValue(R"(uid ([0-9]+))");
+  std::map<std::string, std::map<uint32, std::string>> maps;
+  const UIDRef workspace = WorkspaceOf(document);
+  for (const auto& kind : kKinds) {
+    InterfacePtr<IStyleGroupManager> styles(workspace, kind.manager);
+    for (int32 i = 0; styles && i < styles->GetStyleCount(); ++i) {
+      const UID style = styles->GetNthStyleUID(i);
+      if (style == styles->GetRootStyleUID()) continue;
+      InterfacePtr<IStyleInfo> info(UIDRef(document.GetDataBase(), style), kStyleInfoIID);
+      if (!info) continue;
+      AttributeBossList merged;
+      if (kind.table) CollectTableStyleAttributes(document, style, merged);
+      else CollectTextStyleAttributes(document, style, merged);
+      std::map<uint32, std::string> values = AttributeValues(merged);
+      for (auto& [attributeClass, value] : values) {
+        std::smatch m;
+        std::string resolved;
+        std::string rest = value;
+        while (std::regex_search(rest, m, uidValue)) {
+          resolved += m.prefix().str() + NameOfUID(document, UID(static_cast<uint32>(std::stoul(m[1].str()))));
+          rest = m.suffix().str();
+        }
+        value = resolved + rest;
+      }
+      maps[std::string(kind.kind) + "/" + info->GetName().GetUTF8String()] = values;
+    }
+  }
+  return maps;
+}
+
+std::vector<Difference> CompareTexts(const std::string& prefix, const std::map<std::string, std::string>& first,
+                                     const std::map<std::string, std::string>& second) {
+  std::vector<Difference> differences;
+  for (const auto& [key, value] : first) {
+    const auto other = second.find(key);
+    if (other == second.end()) differences.push_back({prefix + key, value, "(missing)"});
+    else if (other->second != value) differences.push_back({prefix + key, value, other->second});
+  }
+  for (const auto& [key, value] : second)
+    if (!first.count(key)) differences.push_back({prefix + key, "(missing)", value});
+  return differences;
+}
+
+std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint32, std::string>>& first,
+                                      const std::map<std::string, std::map<uint32, std::string>>& second) {
+  const auto texts = [](const std::map<uint32, std::string>& values) {
+    std::map<std::string, std::string> keyed;
+    char key[16];
+    for (const auto& [attributeClass, value] : values) {
+      std::snprintf(key, sizeof key, "%X", attributeClass);
+      keyed[key] = value;
+    }
+    return keyed;
+  };
+  std::vector<Difference> differences;
+  for (const auto& [name, values] : first) {
+    const auto other = second.find(name);
+    if (other == second.end()) {
+      differences.push_back({"Style/" + name, "style", "(missing)"});
+      continue;
+    }
+    for (Difference& d : CompareTexts("Style/" + name + "/", texts(values), texts(other->second))) differences.push_back(d);
+  }
+  for (const auto& [name, values] : second)
+    if (!first.count(name)) differences.push_back({"Style/" + name, "(missing)", "style"});
+  return differences;
+}
+
+}  // namespace roundtrip

@@ -1,0 +1,51 @@
+// Two page items (of two documents) compared in host terms: what a user would see differ. Each
+// difference is named by the publish attribute that carries the value, so that a test can hold it
+// against the table of known losses.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "IDTypes.h"
+
+#include "UIDRef.h"
+
+namespace roundtrip {
+
+struct Difference {
+  std::string field;  // "Geometry", "Path", "FillTint", ...
+  std::string first;
+  std::string second;
+};
+
+// Geometry within 0.01 pt (bounds from the owner page's left-top corner, path points in pasteboard
+// coordinates from that corner), the matrix's linear part within 1e-6, and the item's attributes:
+// kind, colours, tints, stroke, opacity, blend mode, corners, label, layer, object style, the
+// server-id tag, and a text frame's options.
+std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
+
+// The differences as one line each, for failure messages.
+std::string Describe(const std::vector<Difference>& differences);
+
+}  // namespace roundtrip
+
+namespace roundtrip {
+
+// The document's resources as comparable texts, keyed by name: swatches ("RGB 255,128,0" from
+// the components at two decimals), layers bottom first ("name v l p"), and every style but the
+// roots ("Paragraph/Body") as its attribute map with its based-on chain merged, each UID in a value
+// replaced by the name of the swatch, style or stroke style it points to.
+std::map<std::string, std::string> SwatchTexts(const UIDRef& document);
+std::vector<std::string> LayerTexts(const UIDRef& document);
+std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document);
+
+// Differences of two maps of texts, one per key that is missing on a side or differs; the field
+// is the prefix followed by the key.
+std::vector<Difference> CompareTexts(const std::string& prefix, const std::map<std::string, std::string>& first,
+                                     const std::map<std::string, std::string>& second);
+// The style maps compared attribute by attribute: field "Style/<key>/<class in hex>".
+std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint32, std::string>>& first,
+                                      const std::map<std::string, std::map<uint32, std::string>>& second);
+
+}  // namespace roundtrip

@@ -1,0 +1,234 @@
+// Round trip of page items: built from publish XML, described by the attribute writers, passed
+// through the server's transform and built again into a second document, then compared in host
+// terms. What the trip loses is named in one table with its reason; each fixture says which of
+// those losses it shows, and nothing else may differ.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "CmdUtils.h"
+#include "DocumentCompare.h"
+#include "IGraphicAttributeUtils.h"
+#include "ServerTransform.h"
+#include "document_builder/LayerReader.h"
+#include "document_builder/StylesReader.h"
+#include "document_builder/SwatchReader.h"
+#include "document_sync/PageItemAttributeXml.h"
+#include "document_sync/StyleExport.h"
+#include "document_sync/SwatchLayerExport.h"
+#include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageItemKind.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/tests/BuilderFixture.h"
+
+namespace {
+
+// What the round trip loses, by the field the comparison names, with its reason.
+const std::map<std::string, std::string> kKnownLosses = {
+    {"FillTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
+    {"StrokeTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
+    {"Swatch/Cyan", "the swatches \"Cyan\", \"Magenta\" and \"Yellow\" are not exported: a document's own swatch of "
+                    "such a name is lost"},
+    {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
+                  "a rule width for each element it meets: a style without rules comes back with both widths set"},
+    {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
+                    "\"[Basic Graphics Frame]\""},
+};
+
+struct Fixture {
+  const char* name;
+  const char* element;            // publish XML, lengths in millimetres
+  std::set<std::string> losses;   // fields of kKnownLosses this fixture shows
+  void (*prepare)(const UIDRef& item) = nullptr;  // host changes before the export
+};
+
+// Tints a user gives through the host: fractions of a percent.
+void FractionalTints(const UIDRef& item) {
+  InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>());
+  for (ICommand* made : {utils->CreateFillTintCommand(UIDList(item), 33.5), utils->CreateStrokeTintCommand(UIDList(item), 12.25)}) {
+    InterfacePtr<ICommand> command(made);
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  }
+}
+
+class RoundTripTest : public BuilderFixture {
+ protected:
+  static UIDRef BuildItem(const UIDRef& document, UID page, const XMLReference& element, const std::string& folder) {
+    PageContentBuilder builder(kTrue, kFalse, PMString(folder.c_str()));
+    return builder.BuildPageItem(document, page, element);
+  }
+  static UID FirstPage(const UIDRef& document) {
+    InterfacePtr<IPageList> pages(document, kPageListIID);
+    return pages->GetNthPageUID(0);
+  }
+  // Builds the element in the fixture's document, exports it, builds the transformed export in
+  // a new document; the two items, and the element the server would hand back.
+  struct Trip {
+    UIDRef first, second;
+    std::string rebuilt;
+  };
+  Trip RoundTrip(const std::string& element, void (*prepare)(const UIDRef&) = nullptr) {
+    Trip trip;
+    trip.first = BuildItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"), fPublishFolder);
+    if (!trip.first.IsValid()) return trip;
+    if (prepare) prepare(trip.first);
+    const PMString kind = GetPageItemKind(trip.first);
+    const std::string written = ExportAttrsForKind(trip.first, kind, "").GetUTF8String();
+    trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
+    if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+    trip.second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + trip.rebuilt + "</Page>"),
+                            fPublishFolder);
+    return trip;
+  }
+  // The fixture's differences hold exactly its listed losses, all of them in the table.
+  void Expect(const Fixture& f) {
+    SCOPED_TRACE(f.name);
+    const Trip trip = RoundTrip(f.element, f.prepare);
+    ASSERT_TRUE(trip.first.IsValid());
+    ASSERT_TRUE(trip.second.IsValid()) << trip.rebuilt;
+    std::set<std::string> seen;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second)) seen.insert(d.field);
+    for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
+    EXPECT_EQ(seen, f.losses) << roundtrip::Describe(roundtrip::CompareItems(trip.first, trip.second)) << trip.rebuilt;
+    fLossesSeen.insert(seen.begin(), seen.end());
+  }
+
+  host::TestDocument fSecond;
+  std::set<std::string> fLossesSeen;
+};
+
+TEST_F(RoundTripTest, ServerTransformOfEachWrittenForm) {
+  EXPECT_EQ(roundtrip::ItemElementFromAttrs("P_Rectangle", R"(<attrs><attr name="X" value="1" /><attr name="ScriptLabel" value="a&lt;&quot;" /></attrs>)"),
+            R"(<Rectangle X="1" ScriptLabel="a&lt;&quot;"></Rectangle>)");
+  EXPECT_EQ(roundtrip::ItemElementFromAttrs(
+                "P_Path", R"(<attrs><attr name="Closed" value="True" /><attr name="Data" value=""><LinePoint PointType="kL" LeftDirPointX="1"/></attr></attrs>)"),
+            R"(<Path Closed="True"><LinePoint PointType="kL" LeftDirPointX="1"/></Path>)");
+  EXPECT_EQ(roundtrip::ItemElementFromAttrs("P_ImageFrame", R"(<Image><attrs><attr name="X" value="1" /></attrs>)"
+                                                            R"(<attrs itemId="i"><attr name="LowResSrc" value="p.png" /></attrs></Image>)"),
+            R"(<ImageFrame X="1"><Image LowResSrc="p.png"></Image></ImageFrame>)");
+  EXPECT_EQ(roundtrip::ItemElementFromAttrs("P_StickyNote", R"(<attrs><attr name="Content" value=""><P>a</P></attr></attrs>)"),
+            R"(<StickyNote><P>a</P></StickyNote>)");
+  EXPECT_THROW(roundtrip::ItemElementFromAttrs("P_Group", "<attrs/>"), std::runtime_error);
+  EXPECT_THROW(roundtrip::ItemElementFromAttrs("P_Rectangle", "<attrs>"), std::runtime_error);
+}
+
+TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
+  const Fixture fixtures[] = {
+      {"plain rectangle", R"(<Rectangle X="40" Y="30" Width="50" Height="20"/>)", {"ObjectStyle"}},
+      {"rectangle with every group",
+       R"(<Rectangle X="50.8" Y="25.4" Width="76.2" Height="25.4" Rotation="30" HorizontalScale="1.5" VerticalScale="0.5" )"
+       R"(Skew="10" Background="Black" FillTint="50" Stroke="Black" StrokeThickness="2" StrokeType="Dashed" Opacity="80" )"
+       R"(Transparency="Multiply" CornerType="Rounded" CornerRadius="2" ScriptLabel='a"b&lt;c&amp;amp;' )"
+       R"(WMode="1" WInvert="1" WOffset="1;2;3;4" WIgnore="0" WSide="2" LCap="1" JType="2" MLim="5" SAlign="1" )"
+       R"(LEnd="Triangle" LStart="Bar" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"rotated, skewed, hex colour", R"(<Rectangle X="40" Y="30" Width="50" Height="20" Rotation="-20" HorizontalScale="2" )"
+                                      R"(VerticalScale="1.25" Skew="-15" Background="#00FF00" Opacity="55.5" Transparency="Soft Light" )"
+                                      R"(CornerType="Bevel|Inset|Fancy|Rounded" CornerRadius="3|1|2|4"/>)",
+       {"ObjectStyle"}},
+      {"fractional tints", R"(<Rectangle X="10" Y="10" Width="10" Height="10" Background="Black" FillTint="33.5" Stroke="Black" StrokeTint="12.25"/>)",
+       {"FillTint", "StrokeTint", "ObjectStyle"}, FractionalTints},
+      {"ellipse", R"(<Ellipse X="20" Y="20" Width="10" Height="15" Background="Black" Rotation="45" ScriptLabel="e"/>)", {"ObjectStyle"}},
+      {"open path with curves",
+       R"(<Path Closed="False" Rotation="90"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="12.7"/>)"
+       R"(<LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="12.7"/>)"
+       R"(<LinePoint PointType="kCS" LeftDirPointX="63.5" LeftDirPointY="25.4" AnchorPointX="63.5" AnchorPointY="38.1" )"
+       R"(RightDirPointX="50.8" RightDirPointY="38.1"/></Path>)",
+       {"ObjectStyle"}},
+      {"closed path, corner point",
+       R"(<Path Closed="True" Stroke="Black" StrokeThickness="0.5"><LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="10"/>)"
+       R"(<LinePoint PointType="kCK" LeftDirPointX="30" LeftDirPointY="5" AnchorPointX="35" AnchorPointY="10" RightDirPointX="40" RightDirPointY="15"/>)"
+       R"(<LinePoint PointType="kL" LeftDirPointX="20" LeftDirPointY="30"/></Path>)",
+       {"ObjectStyle"}},
+      {"line", R"(<Line><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/><LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)", {"ObjectStyle"}},
+      // A polygon is written as its path, and read back as the hexagon that fills its bounds.
+      {"polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="15" Background="Black"/>)", {"ObjectStyle"}},
+      {"text frame with options",
+       R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
+       R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",
+       {"ObjectStyle"}},
+  };
+  for (const Fixture& f : fixtures) Expect(f);
+  // The table holds no loss that no fixture shows.
+  for (const auto& [field, reason] : kKnownLosses)
+    if (field.find('/') == std::string::npos && field != "RuleWidth") {
+      EXPECT_EQ(fLossesSeen.count(field), 1u) << field << ": " << reason;
+    }
+}
+
+// Colors, Layers and Styles: read from publish XML into the first document, exported, handed back
+// unchanged by the server and read into a second document; swatches, layers and the styles'
+// attribute maps compared.
+TEST_F(RoundTripTest, ColorsLayersAndStyles) {
+  const std::string resources =
+      "<Document><Colors>"
+      "<Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch>"
+      "<Swatch Name='Print &amp; Co'><Mode>CMYK</Mode><Cyan>10</Cyan><Magenta>20</Magenta><Yellow>30</Yellow><Key>40</Key></Swatch>"
+      "<Swatch Name='Cyan'><Mode>CMYK</Mode><Cyan>100</Cyan><Magenta>0</Magenta><Yellow>0</Yellow><Key>0</Key></Swatch>"
+      "</Colors>"
+      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle><Position>Superscript</Position>"
+      "<Underline Weight='1.5' Color='Black'>On</Underline></Style></CharacterStyles>"
+      "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize><LeftIndent>4</LeftIndent>"
+      "<FirstLineIndent>-12</FirstLineIndent><HorizontalAlignment>justify left</HorizontalAlignment><Case>All</Case>"
+      "<Tabs><Tab LeaderCount='2' Position='36' Alignment='2' AlignToChar='46'><Leader CharValue='46'/><Leader CharValue='32'/></Tab></Tabs>"
+      "<BaselineShift>2</BaselineShift><Language>German</Language><FontColor>Brand</FontColor>"
+      "<Hyphenation Capitalized='True' Ladder='3' Mode='Manual'/><Keep FirstLines='2' StartParagraph='On Next Page'/>"
+      "<Bullets BulletChar='A' Number='^#.' CharStyle='Em' StartAt='3'>Numbered</Bullets>"
+      "<Strikethrough Weight='1'>On</Strikethrough></Style>"
+      "<Style Stylename='Lead' BasedOn='Body'><FontSize>14</FontSize></Style></ParagraphStyles>"
+      "<TableStyles><Style Stylename='Grid'><BorderWeight>2</BorderWeight><BorderGapColor>Black</BorderGapColor>"
+      "<RowStrokes FirstCount='1' FirstColor='Black' SkipLast='1'/>"
+      "<Fills Pattern='Column' FirstCount='2' FirstTint='50'/></Style></TableStyles>"
+      "<CellStyles><Style Stylename='Head'><InsetTop>3</InsetTop><VerticalJustification>Bottom</VerticalJustification>"
+      "<FirstBaselineOffset>XHeight</FirstBaselineOffset><StrokeWeight Top='1.5'/><FillColor>Print &amp; Co</FillColor>"
+      "<DiagnolLine>RightTop</DiagnolLine><DiagnolWeight>0.5</DiagnolWeight></Style></CellStyles></Styles>"
+      "<Layers><Layer><Name>Art</Name><Z-Index>2</Z-Index><Visible>True</Visible><Locked>False</Locked><Printable>True</Printable></Layer>"
+      "<Layer><Name>Notes</Name><Z-Index>1</Z-Index><Visible>False</Visible><Locked>True</Locked><Printable>False</Printable></Layer>"
+      "</Layers></Document>";
+  const auto read = [this](const UIDRef& document, const std::string& xml) {
+    const XMLReference root = Import(xml);
+    InterfacePtr<IIDXMLElement> element(root.Instantiate());
+    ASSERT_TRUE(element) << xml;
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadColors(document, element->GetNthChild(i));
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadStyles(document, element->GetNthChild(i));
+    for (int32 i = 0; i < element->GetChildCount(); ++i) {
+      LayerOrderList layers;
+      ReadLayers(layers, document, element->GetNthChild(i));
+    }
+  };
+  read(fDoc.document, resources);
+  const std::string exported = "<Document>" + ExportColors(fDoc.document).GetUTF8String() +
+                               ExportStyles(fDoc.document).GetUTF8String() + ExportLayers(fDoc.document).GetUTF8String() +
+                               "</Document>";
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  read(fSecond.document, exported);
+
+  std::vector<roundtrip::Difference> differences = roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document),
+                                                                           roundtrip::SwatchTexts(fSecond.document));
+  for (const roundtrip::Difference& d :
+       roundtrip::CompareStyles(roundtrip::StyleMaps(fDoc.document), roundtrip::StyleMaps(fSecond.document)))
+    differences.push_back(d);
+  const std::vector<std::string> firstLayers = roundtrip::LayerTexts(fDoc.document), secondLayers = roundtrip::LayerTexts(fSecond.document);
+  for (const roundtrip::Difference& d : roundtrip::CompareTexts("Layers", {{"", ::testing::PrintToString(firstLayers)}},
+                                                                {{"", ::testing::PrintToString(secondLayers)}}))
+    differences.push_back(d);
+  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth".
+  const auto lossName = [](const std::string& field) {
+    const size_t slash = field.rfind('/');
+    const std::string attribute = slash == std::string::npos ? "" : field.substr(slash + 1);
+    return field.rfind("Style/", 0) == 0 && (attribute == "1B52" || attribute == "1B59") ? std::string("RuleWidth") : field;
+  };
+  std::set<std::string> seen;
+  for (const roundtrip::Difference& d : differences) seen.insert(lossName(d.field));
+  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth"};
+  for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
+  EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
+  // Nothing compared is empty: the readers made what the fixture holds.
+  EXPECT_EQ(roundtrip::StyleMaps(fDoc.document).size(), 5u);
+  EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
+  EXPECT_GE(firstLayers.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "ServerTransform.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace roundtrip {
+
+std::string EscapeXml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string PublishTagForKind(const std::string& kind) {
+  static const char* const kKinds[][2] = {
+      {"P_Rectangle", "Rectangle"}, {"P_Ellipse", "Ellipse"},     {"P_Path", "Path"},
+      {"P_Line", "Line"},           {"P_Polygon", "Polygon"},     {"P_TextFrame", "TextFrame"},
+      {"P_ImageFrame", "ImageFrame"}, {"P_EmptyImageFrame", "ImageFrame"}, {"P_StickyNote", "StickyNote"}};
+  for (const auto& k : kKinds)
+    if (kind == k[0]) return k[1];
+  return "";
+}
+
+namespace {
+
+std::string Serialise(const pugi::xml_node& node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+// The pairs of an <attrs> element as XML attributes, and the children of its Data and Content
+// attrs as child elements.
+void PairsAsElement(const pugi::xml_node& attrs, std::string& attributes, std::string& children) {
+  for (const pugi::xml_node& attr : attrs.children("attr")) {
+    const std::string name = attr.attribute("name").value();
+    if ((name == "Data" || name == "Content") && attr.first_child()) {
+      for (const pugi::xml_node& child : attr.children()) children += Serialise(child);
+      continue;
+    }
+    attributes += " " + name + "=\"" + EscapeXml(attr.attribute("value").value()) + "\"";
+  }
+}
+
+}  // namespace
+
+std::string ItemElementFromAttrs(const std::string& kind, const std::string& writtenXml) {
+  const std::string tag = PublishTagForKind(kind);
+  if (tag.empty()) throw std::runtime_error("no publish element for kind " + kind);
+  pugi::xml_document doc;
+  if (!doc.load_string(writtenXml.c_str(), pugi::parse_default))
+    throw std::runtime_error("the written attribute XML does not parse: " + writtenXml);
+  const pugi::xml_node root = doc.document_element();
+  std::string attributes, children;
+  if (std::string(root.name()) == "Image") {
+    pugi::xml_node frame = root.child("attrs");
+    pugi::xml_node image = frame.next_sibling("attrs");
+    PairsAsElement(frame, attributes, children);
+    std::string imageAttributes, imageChildren;
+    if (image) PairsAsElement(image, imageAttributes, imageChildren);
+    children = "<Image" + imageAttributes + ">" + imageChildren + "</Image>" + children;
+  } else if (std::string(root.name()) == "attrs") {
+    PairsAsElement(root, attributes, children);
+  } else {
+    throw std::runtime_error("unexpected root <" + std::string(root.name()) + "> in " + writtenXml);
+  }
+  return "<" + tag + attributes + ">" + children + "</" + tag + ">";
+}
+
+}  // namespace roundtrip
