@@ -33,6 +33,8 @@ const std::map<std::string, std::string> kKnownLosses = {
                     "such a name is lost"},
     {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
                   "a rule width for each element it meets: a style without rules comes back with both widths set"},
+    {"PathScale", "paths, lines and polygons are written with their points as they lie without the item's transform and "
+                  "without HorizontalScale and VerticalScale: a scaled one comes back unscaled"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };
@@ -89,7 +91,10 @@ class RoundTripTest : public BuilderFixture {
     ASSERT_TRUE(trip.first.IsValid());
     ASSERT_TRUE(trip.second.IsValid()) << trip.rebuilt;
     std::set<std::string> seen;
-    for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second)) seen.insert(d.field);
+    // A path's lost scale shows as its geometry, matrix and points.
+    const bool pathScale = f.losses.count("PathScale") != 0;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second))
+      seen.insert(pathScale && (d.field == "Geometry" || d.field == "Matrix" || d.field == "Path") ? "PathScale" : d.field);
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(roundtrip::CompareItems(trip.first, trip.second)) << trip.rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
@@ -145,6 +150,8 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"line", R"(<Line><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/><LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)", {"ObjectStyle"}},
       // A polygon is written as its path, and read back as the hexagon that fills its bounds.
       {"polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="15" Background="Black"/>)", {"ObjectStyle"}},
+      {"scaled polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" HorizontalScale="2" VerticalScale="1.5"/>)",
+       {"ObjectStyle", "PathScale"}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
        R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",

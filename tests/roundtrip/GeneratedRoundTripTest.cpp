@@ -1,0 +1,179 @@
+// Generated round trip: for each seed of a fixed range, a few page items with random attributes
+// within the builders' vocabulary are built, exported, transformed and built again into a second
+// document, and compared; what differs beyond the table of known losses fails with the seed and
+// the element, so a failure can be replayed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "DocumentCompare.h"
+#include "ServerTransform.h"
+#include "document_sync/PageItemAttributeXml.h"
+#include "document_sync/PageItemKind.h"
+#include "page_builder/PageContentBuilder.h"
+#include "page_builder/tests/BuilderFixture.h"
+
+namespace {
+
+constexpr uint32_t kFirstSeed = 1;
+constexpr uint32_t kLastSeed = 300;
+constexpr int kItemsPerDocument = 3;
+
+// A small deterministic generator (xorshift), the same on every platform and library.
+class Random {
+ public:
+  explicit Random(uint32_t seed) : fState(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xBF58476D1CE4E5B9ull)) { Next(); }
+  uint64_t Next() {
+    fState ^= fState << 13;
+    fState ^= fState >> 7;
+    fState ^= fState << 17;
+    return fState;
+  }
+  int Int(int low, int high) { return low + static_cast<int>(Next() % uint64_t(high - low + 1)); }
+  bool Chance(int percent) { return Int(1, 100) <= percent; }
+  template <size_t N>
+  const char* Pick(const char* const (&names)[N]) { return names[Next() % N]; }
+  // A number with up to the decimals, between low and high.
+  std::string Decimal(int low, int high, int decimals) {
+    int scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const int value = Int(low * scale, high * scale);
+    std::string text = std::to_string(value / scale);
+    if (value < 0 && value / scale == 0) text = "-0";
+    if (decimals > 0 && value % scale != 0) {
+      std::string fraction = std::to_string(std::abs(value % scale));
+      fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+      text += "." + fraction;
+    }
+    return text;
+  }
+
+ private:
+  uint64_t fState;
+};
+
+const char* const kColours[] = {"Black", "Paper", "Registration", "#00FF00", "#12AB9C", "#FFFFFF"};
+const char* const kCorners[] = {"Rounded", "Inverse Rounded", "Inset", "Bevel", "Fancy"};
+const char* const kBlendModes[] = {"Normal", "Multiply", "Screen", "Overlay", "Soft Light", "Hard Light", "Color Dodge",
+                                   "Color Burn", "Darken", "Lighten", "Difference", "Exclusion", "Hue", "Saturation",
+                                   "Color", "Luminosity"};
+const char* const kStrokeTypes[] = {"Solid", "Dashed", "Dotted", "Double"};
+const char* const kArrowheads[] = {"None", "Simple", "SimpleWide", "Triangle", "TriangleWide", "Barbed", "Curved",
+                                   "Circle", "CircleSolid", "Square", "SquareSolid", "Bar"};
+const char* const kLabels[] = {"", "plain", "a &lt;b&gt; &amp; &quot;c&quot;", "\xC3\xA9t\xC3\xA9", "tab\there"};
+const char* const kAlignments[] = {"Top", "Middle", "Bottom", "Justify"};
+
+std::string Attribute(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
+
+// The attributes every frame and shape shares; lengths in millimetres.
+// Scale factors only for the kinds whose writer writes them (paths, lines and polygons lose theirs:
+// see kKnownLosses).
+std::string CommonAttributes(Random& r, bool box, bool scaled = false) {
+  std::string a;
+  a += Attribute("X", r.Decimal(20, 180, 2)) + Attribute("Y", r.Decimal(20, 250, 2));
+  if (box) a += Attribute("Width", r.Decimal(2, 80, 2)) + Attribute("Height", r.Decimal(2, 80, 2));
+  if (r.Chance(50)) a += Attribute("Rotation", r.Decimal(-180, 180, 1));
+  if (scaled && r.Chance(40)) a += Attribute("HorizontalScale", r.Decimal(1, 3, 2)) + Attribute("VerticalScale", r.Decimal(1, 3, 2));
+  if (r.Chance(30)) a += Attribute("Skew", r.Decimal(-40, 40, 1));
+  if (r.Chance(60)) a += Attribute("Background", r.Pick(kColours)) + Attribute("FillTint", std::to_string(r.Int(0, 100)));
+  if (r.Chance(60)) {
+    a += Attribute("Stroke", r.Pick(kColours)) + Attribute("StrokeTint", std::to_string(r.Int(0, 100)));
+    a += Attribute("StrokeThickness", r.Decimal(0, 12, 2)) + Attribute("StrokeType", r.Pick(kStrokeTypes));
+  }
+  if (r.Chance(40)) a += Attribute("Opacity", r.Decimal(0, 100, 1)) + Attribute("Transparency", r.Pick(kBlendModes));
+  if (box && r.Chance(40)) {
+    std::string types, radii;
+    for (int i = 0; i < 4; ++i) {
+      types += std::string(i ? "|" : "") + r.Pick(kCorners);
+      radii += std::string(i ? "|" : "") + r.Decimal(0, 8, 1);
+    }
+    a += Attribute("CornerType", types) + Attribute("CornerRadius", radii);
+  }
+  a += Attribute("ScriptLabel", r.Pick(kLabels));
+  if (r.Chance(40)) {
+    a += Attribute("WMode", std::to_string(r.Int(0, 3))) + Attribute("WInvert", std::to_string(r.Int(0, 1)));
+    a += Attribute("WOffset", r.Decimal(0, 5, 1) + ";" + r.Decimal(0, 5, 1) + ";" + r.Decimal(0, 5, 1) + ";" + r.Decimal(0, 5, 1));
+    a += Attribute("WSide", std::to_string(r.Int(0, 3)));
+  }
+  if (r.Chance(40)) {
+    a += Attribute("LCap", std::to_string(r.Int(0, 2))) + Attribute("JType", std::to_string(r.Int(0, 2)));
+    a += Attribute("MLim", std::to_string(r.Int(1, 20))) + Attribute("LEnd", r.Pick(kArrowheads)) +
+         Attribute("LStart", r.Pick(kArrowheads));
+  }
+  // Every generated item names its object style: an empty one is a known loss of its own.
+  a += Attribute("ObjectStyle", "[Basic Graphics Frame]");
+  return a;
+}
+
+std::string Points(Random& r, int count) {
+  std::string points;
+  for (int i = 0; i < count; ++i) {
+    const std::string x = r.Decimal(10, 150, 2), y = r.Decimal(10, 200, 2);
+    if (r.Chance(30)) {
+      points += "<LinePoint PointType=\"" + std::string(r.Chance(50) ? "kCS" : "kCK") + "\"" +
+                Attribute("LeftDirPointX", r.Decimal(10, 150, 2)) + Attribute("LeftDirPointY", r.Decimal(10, 200, 2)) +
+                Attribute("AnchorPointX", x) + Attribute("AnchorPointY", y) +
+                Attribute("RightDirPointX", r.Decimal(10, 150, 2)) + Attribute("RightDirPointY", r.Decimal(10, 200, 2)) + "/>";
+    } else {
+      points += "<LinePoint PointType=\"kL\"" + Attribute("LeftDirPointX", x) + Attribute("LeftDirPointY", y) + "/>";
+    }
+  }
+  return points;
+}
+
+std::string RandomItem(Random& r) {
+  switch (r.Int(0, 5)) {
+    case 0: return "<Rectangle" + CommonAttributes(r, true, true) + "/>";
+    case 1: return "<Ellipse" + CommonAttributes(r, true, true) + "/>";
+    case 2: return "<Polygon" + CommonAttributes(r, true) + "/>";
+    case 3:
+      return "<Path" + CommonAttributes(r, false) + Attribute("Closed", r.Chance(50) ? "True" : "False") + ">" +
+             Points(r, r.Int(2, 6)) + "</Path>";
+    case 4: return "<Line" + CommonAttributes(r, false) + ">" + Points(r, 2) + "</Line>";
+    default: {
+      std::string a = "<TextFrame" + CommonAttributes(r, true, true) + Attribute("NrOfColumns", std::to_string(r.Int(1, 4))) +
+                      Attribute("ColumnGutter", r.Decimal(0, 10, 1)) + Attribute("BalCols", r.Chance(50) ? "True" : "False") +
+                      Attribute("VerticalAlignment", r.Pick(kAlignments));
+      for (const char* margin : {"margin-left", "margin-top", "margin-right", "margin-bottom"})
+        if (r.Chance(50)) a += Attribute(margin, r.Decimal(0, 5, 1));
+      if (r.Chance(50)) a += Attribute("QuorvaneID", "id-" + std::to_string(r.Int(1, 99999)));
+      return a + "/>";
+    }
+  }
+}
+
+class GeneratedRoundTripTest : public BuilderFixture {};
+
+TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
+  const host::TestDocument second = host::NewTestDocument("Rebuilt", 2, 1);
+  ASSERT_TRUE(second.document.IsValid());
+  InterfacePtr<IPageList> secondPages(second.document, kPageListIID);
+  std::set<std::string> kinds;
+  int compared = 0;
+  for (uint32_t seed = kFirstSeed; seed <= kLastSeed; ++seed) {
+    Random r(seed);
+    for (int i = 0; i < kItemsPerDocument; ++i) {
+      const std::string element = RandomItem(r);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + element);
+      PageContentBuilder firstBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+      const UIDRef first = firstBuilder.BuildPageItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"));
+      ASSERT_TRUE(first.IsValid());
+      const PMString kind = GetPageItemKind(first);
+      const std::string rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), ExportAttrsForKind(first, kind, "").GetUTF8String());
+      PageContentBuilder secondBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+      const UIDRef again = secondBuilder.BuildPageItem(second.document, secondPages->GetNthPageUID(0), ImportChild("<Page>" + rebuilt + "</Page>"));
+      ASSERT_TRUE(again.IsValid()) << rebuilt;
+      const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, again);
+      EXPECT_TRUE(differences.empty()) << roundtrip::Describe(differences) << rebuilt;
+      if (!differences.empty()) return;  // one replayable failure is enough
+      kinds.insert(kind.GetUTF8String());
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, int(kLastSeed - kFirstSeed + 1) * kItemsPerDocument);
+  EXPECT_EQ(kinds, (std::set<std::string>{"P_Rectangle", "P_Ellipse", "P_Polygon", "P_Path", "P_Line", "P_TextFrame"}));
+}
+
+}  // namespace
