@@ -1,6 +1,7 @@
 #include "DocumentCompare.h"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "HostIds.h"
@@ -269,6 +270,41 @@ std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint3
   }
   for (const auto& [name, values] : second)
     if (!first.count(name)) differences.push_back({"Style/" + name, "(missing)", "style"});
+  return differences;
+}
+
+}  // namespace roundtrip
+
+#include "ITextModel.h"
+#include "UtilsBoss.h"
+
+namespace roundtrip {
+
+std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
+  std::vector<Difference> differences;
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModel> a(utils->GetStory(firstFrame), kTextModelIID), b(utils->GetStory(secondFrame), kTextModelIID);
+  if (!a || !b) return {{"StoryText", a ? "story" : "no story", b ? "story" : "no story"}};
+  const std::string ta = a->GetText(0, a->TotalLength()).GetUTF8String(), tb = b->GetText(0, b->TotalLength()).GetUTF8String();
+  if (ta != tb) return {{"StoryText", ta, tb}};
+  std::set<std::string> reported;
+  const auto note = [&](const std::string& field, int32 at, const std::string& x, const std::string& y) {
+    if (x == y || !reported.insert(field).second) return;
+    differences.push_back({field, "at " + std::to_string(at) + ": " + x, y});
+  };
+  for (int32 at = 0; at < a->TotalLength(); ++at) {
+    note("ParagraphStyle", at, a->GetParagraphStyleAt(at).GetUTF8String(), b->GetParagraphStyleAt(at).GetUTF8String());
+    note("CharacterStyle", at, a->GetCharacterStyleAt(at).GetUTF8String(), b->GetCharacterStyleAt(at).GetUTF8String());
+    note("Inline", at, a->GetAnchoredItem(at) == kInvalidUID ? "none" : "item", b->GetAnchoredItem(at) == kInvalidUID ? "none" : "item");
+    std::map<uint32, PMString> fa = a->GetAttributesAt(at), fb = b->GetAttributesAt(at);
+    for (const auto& [attribute, value] : fa) fb.emplace(attribute, PMString("(none)"));
+    for (const auto& [attribute, value] : fb) fa.emplace(attribute, PMString("(none)"));
+    char field[32];
+    for (const auto& [attribute, value] : fa) {
+      std::snprintf(field, sizeof field, "Format/%X", attribute);
+      note(field, at, value.GetUTF8String(), fb[attribute].GetUTF8String());
+    }
+  }
   return differences;
 }
 

@@ -25,6 +25,12 @@ struct Difference {
 // server-id tag, and a text frame's options.
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
 
+// The stories of two text frames: the text ("StoryText"), and at each position the paragraph
+// style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class
+// ("Format/<class in hex>") and whether an item is anchored there ("Inline"); the first position
+// of each kind that differs is reported.
+std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
+
 // The differences as one line each, for failure messages.
 std::string Describe(const std::vector<Difference>& differences);
 

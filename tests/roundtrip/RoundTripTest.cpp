@@ -15,6 +15,7 @@
 #include "document_builder/LayerReader.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/SwatchReader.h"
+#include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
@@ -117,6 +118,52 @@ TEST_F(RoundTripTest, ServerTransformOfEachWrittenForm) {
             R"(<StickyNote><P>a</P></StickyNote>)");
   EXPECT_THROW(roundtrip::ItemElementFromAttrs("P_Group", "<attrs/>"), std::runtime_error);
   EXPECT_THROW(roundtrip::ItemElementFromAttrs("P_Rectangle", "<attrs>"), std::runtime_error);
+}
+
+// The comparison sees what a user would: geometry beyond 0.01 pt, another attribute, other text,
+// another style or local format of a single character.
+TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
+  const auto build = [this](const std::string& element) {
+    return BuildItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"), fPublishFolder);
+  };
+  ReadStyles(fDoc.document, Import("<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style>"
+                                   "</CharacterStyles></Styles>"));
+  // 0.005 mm is 0.014 pt, 0.003 mm 0.0085 pt.
+  const UIDRef base = build(R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black"/>)");
+  const struct {
+    const char* element;
+    std::set<std::string> fields;
+  } cases[] = {
+      {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black"/>)", {}},
+      {R"(<Rectangle X="40.003" Y="30" Width="50" Height="20" Background="Black"/>)", {}},
+      {R"(<Rectangle X="40.005" Y="30" Width="50" Height="20" Background="Black"/>)", {"Geometry", "Path"}},
+      {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black" Rotation="90"/>)", {"Geometry", "Matrix", "Path"}},
+      {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Paper" ScriptLabel="x"/>)", {"Background", "ScriptLabel"}},
+      {R"(<Ellipse X="40" Y="30" Width="50" Height="20" Background="Black"/>)", {"Kind"}},
+  };
+  for (const auto& c : cases) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(base, build(c.element))) fields.insert(d.field);
+    EXPECT_EQ(fields, c.fields) << c.element;
+  }
+  const auto frame = [&](const std::string& story) {
+    return build("<TextFrame X='10' Y='10' Width='150' Height='50'><ParagraphStyle>" + story + "</ParagraphStyle></TextFrame>");
+  };
+  const UIDRef text = frame("abc");
+  const struct {
+    const char* story;
+    std::set<std::string> fields;
+  } stories[] = {
+      {"abc", {}},
+      {"abd", {"StoryText"}},
+      {"a<CharacterStyle Style='Em'>b</CharacterStyle>c", {"CharacterStyle"}},
+      {"ab<Format Bold='True'>c</Format>", {"Format/9C91"}},  // the font style
+  };
+  for (const auto& c : stories) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareStories(text, frame(c.story))) fields.insert(d.field);
+    EXPECT_EQ(fields, c.fields) << c.story;
+  }
 }
 
 TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
@@ -236,6 +283,68 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   EXPECT_EQ(roundtrip::StyleMaps(fDoc.document).size(), 5u);
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
+}
+
+// Stories: text frames with styled paragraphs, character-style runs, local formatting, special
+// characters, variables, hyperlinks, inline objects and tables. The styles go the same way as the
+// story (read into the first document, exported, read into the second).
+TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
+  const std::string styles =
+      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
+      "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
+      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style></ParagraphStyles></Styles>";
+  ReadStyles(fDoc.document, Import(styles));
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  ReadStyles(fSecond.document, Import(ExportStyles(fDoc.document).GetUTF8String()));
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 40, 20);
+
+  const Fixture fixtures[] = {
+      {"styles and character runs",
+       "<ParagraphStyle Style='Head'>Title <CharacterStyle Style='Em'>emph</CharacterStyle> rest</ParagraphStyle>"
+       "<ParagraphStyle Style='Body'>Second paragraph</ParagraphStyle>",
+       {}},
+      {"local formatting",
+       "<ParagraphStyle Style='Body'>a<Format Bold='True'>bo</Format><Format Italic='True' FontSize='14'>it</Format>"
+       "<CharacterStyle Style='Em'>e<Format Underline='True'>m</Format></CharacterStyle>"
+       "<Format SuperScript='True' Track='20' Skew='5'>s</Format><Format Strike='True' ACaps='True' HScale='90'>c</Format>z"
+       "</ParagraphStyle>",
+       {}},
+      {"special characters and hostile text",
+       "<ParagraphStyle Style='Body'>x<SpecialCharacter Type='160'/>y<SpecialCharacter Type='8212'/>"
+       "<![CDATA[a ]]]]><![CDATA[> & < \" ']]></ParagraphStyle>",
+       {}},
+      {"variable", "<ParagraphStyle Style='Body'>Price: <InsertVar Name='Price' Value='12 &amp; 3'/> now</ParagraphStyle>", {}},
+      {"hyperlink", "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/?a=1&amp;b=2' Name='L' Style='Em'>here</HyperlinkTextSource>.</ParagraphStyle>", {}},
+      {"formatting inside a hyperlink",
+       "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/' Name='L2'>he<Format Bold='True'>re</Format></HyperlinkTextSource>.</ParagraphStyle>",
+       {}},
+      {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5'><Image LowResSrc='pic.png'/></Inline>b</ParagraphStyle>", {}},
+      {"table",
+       "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
+       "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
+       "<Cell><ParagraphStyle Style='Body'>b</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const UIDRef first = BuildItem(fDoc.document, Page(),
+                                   ImportChild(std::string("<Page><TextFrame X='10' Y='10' Width='150' Height='150' ObjectStyle='[Basic Graphics Frame]'>") +
+                                               f.element + "</TextFrame></Page>"),
+                                   fPublishFolder);
+    ASSERT_TRUE(first.IsValid());
+    PMString story;
+    GetFrameStoryXml(first, story);
+    const std::string rebuilt = roundtrip::ItemElementWithStory(
+        "P_TextFrame", ExportAttrsForKind(first, "P_TextFrame", "").GetUTF8String(), story.GetUTF8String());
+    const UIDRef second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"), fPublishFolder);
+    ASSERT_TRUE(second.IsValid()) << rebuilt;
+    std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, second);
+    for (const roundtrip::Difference& d : roundtrip::CompareStories(first, second)) differences.push_back(d);
+    std::set<std::string> seen;
+    for (const roundtrip::Difference& d : differences) seen.insert(d.field);
+    for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
+    EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ void PairsAsElement(const pugi::xml_node& attrs, std::string& attributes, std::s
 }  // namespace
 
 std::string ItemElementFromAttrs(const std::string& kind, const std::string& writtenXml) {
+  return ItemElementWithStory(kind, writtenXml, "");
+}
+
+std::string ItemElementWithStory(const std::string& kind, const std::string& writtenXml, const std::string& storyXml) {
   const std::string tag = PublishTagForKind(kind);
   if (tag.empty()) throw std::runtime_error("no publish element for kind " + kind);
   pugi::xml_document doc;
@@ -75,7 +79,7 @@ std::string ItemElementFromAttrs(const std::string& kind, const std::string& wri
   } else {
     throw std::runtime_error("unexpected root <" + std::string(root.name()) + "> in " + writtenXml);
   }
-  return "<" + tag + attributes + ">" + children + "</" + tag + ">";
+  return "<" + tag + attributes + ">" + children + storyXml + "</" + tag + ">";
 }
 
 }  // namespace roundtrip

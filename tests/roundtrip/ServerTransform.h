@@ -12,6 +12,8 @@
 //   P_Rectangle, P_Ellipse, P_Path, P_Line,          Rectangle, Ellipse, Path, Line, Polygon,
 //   P_Polygon, P_TextFrame, P_ImageFrame,            TextFrame, ImageFrame (an empty frame too),
 //   P_EmptyImageFrame, P_StickyNote                  StickyNote
+//   the frame's story XML (ParagraphStyle ...)       the text frame's children, after the
+//     sent in the item list's content                  LinePoint and paragraph children
 //   <Colors>, <Layers>, <Styles> (resources)         the same elements: the server stores and
 //                                                    hands them back unchanged
 //
@@ -30,6 +32,8 @@ std::string PublishTagForKind(const std::string& kind);
 // The publish element for the attribute XML written for an item of the kind. Throws
 // std::runtime_error when the written text is not what the writers produce (the test fails).
 std::string ItemElementFromAttrs(const std::string& kind, const std::string& writtenXml);
+// The same with the story XML written for the frame as the element's last children.
+std::string ItemElementWithStory(const std::string& kind, const std::string& writtenXml, const std::string& storyXml);
 
 // Escapes a text for an XML attribute value or character data.
 std::string EscapeXml(const std::string& text);
