@@ -78,13 +78,15 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
   return kTrue;
 }
 
-// The data fields of one linked page item saved with its attributes; false when a value could not
-// be sent.
-bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id) {
+}  // namespace
+
+bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
+                            bool16* contentMerge) {
+  if (contentMerge) *contentMerge = kFalse;
   const PMString kind = GetPageItemKind(item);
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
-  SetItemField(client, id, "GroupID", GetPageItemGroupId(item));
+  if (withGroupId) SetItemField(client, id, "GroupID", GetPageItemGroupId(item));
   if (IsKindOf(kind, "P_EmptyImageFrame") || IsKindOf(kind, "P_ImageFrame")) {
     const PMString childId = client->GetImageFrameChildID(id);
     const bool16 sent = SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName);
@@ -98,13 +100,31 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   if (IsKindOf(kind, "P_TextFrame")) {
     const PMString rendering = ItemTag(item, "RenderingID");
     if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
-    if (client->GetFrameChildId(id, PMString("p_contentmerge")).IsEmpty())
+    if (client->GetFrameChildId(id, PMString("p_contentmerge")).IsEmpty()) {
       SwitchStaticDynamicText(item);
-    else
+    } else {
       SetItemField(client, id, "Item Reference", referenceTag);
+      if (contentMerge) *contentMerge = kTrue;
+    }
   }
   return kTrue;
 }
+
+bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
+  std::vector<ItemListEntry> texts;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    progress.DoTask(Updating());
+    const UIDRef frame = FindContainingPageItem(items.GetRef(i));
+    const PMString id = GetPageItemServerId(frame);
+    if (id.IsEmpty() || GetPageItemKind(frame) != PMString("P_TextFrame")) continue;
+    PMString story;
+    GetFrameStoryXml(frame, story);
+    texts.emplace_back(id, story);
+  }
+  return SendTextList(texts);
+}
+
+namespace {
 
 bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress) {
   bool16 stored = kTrue;
@@ -115,25 +135,10 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
     attributes.emplace_back(id, ExportItemAttrs(item, id, kPanel, kTree));
-    if (!SaveLinkedItemFields(client, item, id)) stored = kFalse;
+    if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr)) stored = kFalse;
   }
   if (!SendAttributeList(attributes)) stored = kFalse;
   return stored;
-}
-
-// The stories of the threads the matched items belong to, each from the frame that starts it.
-bool16 SaveLinkedTexts(const UIDList& matched, TaskProgressBar& progress) {
-  std::vector<ItemListEntry> texts;
-  for (int32 i = 0; i < matched.Length(); ++i) {
-    progress.DoTask(Updating());
-    const UIDRef frame = FindContainingPageItem(matched.GetRef(i));
-    const PMString id = GetPageItemServerId(frame);
-    if (id.IsEmpty() || GetPageItemKind(frame) != PMString("P_TextFrame")) continue;
-    PMString story;
-    GetFrameStoryXml(frame, story);
-    texts.emplace_back(id, story);
-  }
-  return SendTextList(texts);
 }
 
 }  // namespace

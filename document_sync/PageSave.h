@@ -4,7 +4,11 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "UIDList.h"
 #include "UIDRef.h"
+
+class ServiceClient;
+class TaskProgressBar;
 
 // Writes the page's data fields; deletes on the server the snippet items and sticky notes under the
 // page (in the main panel's project tree) that no page item on the page carries any more, and a
@@ -18,3 +22,15 @@
 // the data fields, nothing is deleted, saved or made, as the page's items are not known.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
                         int16 saveText);
+
+// The data fields of one linked page item saved with its attributes: its "GroupID" when asked;
+// an image frame's media and field pair (on the frame and its image child) and its "Item
+// Reference" where the parent in the main project tree has none; a text frame's "Xml Renderer",
+// then either "Item Reference" when the server holds a content-merge child under it (contentMerge
+// set, when given) or its static/dynamic switch. False when the media and field pair could not be
+// sent (a value holds "|").
+bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
+                            bool16* contentMerge);
+// The stories of the text frames that start the threads of the items, one progress task per item,
+// in one SetItemsContentByXml; true when none was to send or the server stored every story.
+bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress);

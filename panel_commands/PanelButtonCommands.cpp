@@ -12,7 +12,9 @@
 #include "panel_commands/ItemEditing.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/NotBuilt.h"
+#include "panel_commands/OpenItems.h"
 #include "panel_commands/ProjectTreeCommands.h"
+#include "panel_commands/SaveItems.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
@@ -103,9 +105,9 @@ bool RunPaste(const PMString&) {
 const PanelButtonRow kPanelButtonCommands[] = {
   // Main panel, on the project tree.
   {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
-  {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
-  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedContent", nullptr},
+  {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
   {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
   {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
@@ -113,7 +115,7 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
   {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
   {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", nullptr},
+  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
   {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
   {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
   {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
@@ -130,8 +132,8 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
   // Library browser.
   {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
-  {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", nullptr},
-  {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", nullptr},
+  {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
+  {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
   {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
   {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
   {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},

@@ -113,8 +113,12 @@ void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, Wid
     InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
     if (panels && panels->GetPanelFromWidgetID(panelWidgetId)) panels->ShowPanelByWidgetID(panelWidgetId);
   }
+  RevealAndSelectTreeNode(itemId, panelWidgetId, treeWidgetId);
+}
+
+bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.Complete()) return;
+  if (!tree.Complete()) return false;
   // Each pass loads the parent chain and reloads the parent. A pass whose parent was already
   // loaded can add no node, so a parent that does not list the item ends the reveal.
   for (int32 pass = 0; pass < kMaxRevealDepth && !tree.model->GetNode(itemId); ++pass) {
@@ -122,11 +126,12 @@ void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, Wid
     if (!RevealViaParents(itemId, panelWidgetId, treeWidgetId, 0, &parentWasLoaded)) break;
     if (parentWasLoaded && !tree.model->GetNode(itemId)) break;
   }
-  if (!tree.model->GetNode(itemId)) return;
+  if (!tree.model->GetNode(itemId)) return false;
   const NodeID_rv node = MakeProjectTVNodeID(itemId);
   tree.controller->DeselectAll(kTrue, kTrue);
   tree.controller->Select(node, kTrue, kTrue);
   tree.controller->ScrollToNode(node);
+  return true;
 }
 
 void FindReferencedItem() {

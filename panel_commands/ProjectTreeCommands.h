@@ -23,6 +23,9 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
 bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Shows the panel, reveals the item's node, selects it and brings it into view.
 void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The same without showing the panel: reveals the node (at most kMaxRevealDepth passes), then
+// selects it alone and brings it into view. False when the tree or the node could not be had.
+bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The main panel's find-item button: reveals in the content browser's item tree the item that
 // the selected item's "Item Reference" field names.
 void FindReferencedItem();

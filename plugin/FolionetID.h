@@ -28,6 +28,7 @@ constexpr PMIID IID_IMTDRAWABLEPAGEITEMOBSERVER{kFolionetPrefix + 0x0A};
 constexpr PMIID IID_IMTOBJECTDATA{kFolionetPrefix + 0x0C};
 // The image viewer: on a thumbnail cell the host's own event handler, which the cell's handler
 // forwards to; on the scrolling thumbnail panel the height of the grid's content (IIntData).
+// A tree row keeps the host's own handler under the same id, for MTTreeviewEventHandler.
 constexpr PMIID IID_IIVDEFAULTEVENTHANDLER{kFolionetPrefix + 0x04};
 constexpr PMIID IID_IIVCONTENTHEIGHT{kFolionetPrefix + 0x06};
 
@@ -174,6 +175,8 @@ constexpr ClassID kEBTreeViewBoss{kFolionetPrefix + 0x78};
 constexpr ClassID kIVScrollPanelBoss{kFolionetPrefix + 0xE0};
 constexpr ClassID kIVCellBoss{kFolionetPrefix + 0xE1};
 constexpr ClassID kMTPreviewBoss{kFolionetPrefix + 0xE2};
+// A row of the item trees (views 1300, 1302, 1303, 1307) with MTTreeviewEventHandler.
+constexpr ClassID kMTTreeNodeWidgetBoss{kFolionetPrefix + 0xE3};
 
 // Every interface and class id the plug-in defines, for checking what its resource file names.
 constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
@@ -185,4 +188,5 @@ constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOpti
                                          kMTDocumentResponderBoss, kMTSettingsDialogBoss,   kMTWebHostDialogBoss,
                                          kMTConnectionsListBoxBoss, kRVTreeViewBoss,     kProjectTreeViewBoss,
                                          kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss,
-                                         kIVScrollPanelBoss,       kIVCellBoss,             kMTPreviewBoss};
+                                         kIVScrollPanelBoss,       kIVCellBoss,             kMTPreviewBoss,
+                                         kMTTreeNodeWidgetBoss};

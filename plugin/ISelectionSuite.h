@@ -14,3 +14,7 @@ class ISelectionSuite : public IPMUnknown {
   virtual UIDList GetSelectedItems() const = 0;
   virtual bool16 IsSelectionEmpty() const = 0;
 };
+
+// The plug-in's selection suite from the host's selection utilities, with a reference; null when
+// the utilities or the suite are missing.
+ISelectionSuite* QuerySelectionSuite();

@@ -9,16 +9,11 @@
 
 // The selection functions that read the layout selection through the plug-in's selection suite.
 
-namespace {
-
-// The plug-in's selection suite, with a reference; null without one.
 ISelectionSuite* QuerySelectionSuite() {
   InterfacePtr<ISelectionUtils> selectionUtils(UtilsBoss::QueryUtils<ISelectionUtils>());
   if (!selectionUtils) return nullptr;
   return static_cast<ISelectionSuite*>(selectionUtils->QuerySuite(IID_ISELECTIONSUITE));
 }
-
-}  // namespace
 
 UIDList GetSelectedPageItems() {
   InterfacePtr<ISelectionSuite> suite(QuerySelectionSuite());

@@ -13,6 +13,8 @@ class IEventHandler : public IPMUnknown {
   // to the handler of the enclosing widget.
   virtual bool16 LButtonDn(IEvent* /*event*/) { return kFalse; }
   virtual bool16 RButtonDn(IEvent* /*event*/) { return kFalse; }
+  virtual bool16 RButtonUp(IEvent* /*event*/) { return kFalse; }
+  virtual bool16 ButtonDblClk(IEvent* /*event*/) { return kFalse; }
   virtual bool16 MouseDrag(IEvent* /*event*/) { return kFalse; }
   virtual bool16 MouseWheel(IEvent* /*event*/) { return kFalse; }
 };

@@ -30,7 +30,8 @@ class ButtonsTest : public SessionFixture {
 };
 
 // Each press: the flags it leaves, the clipboard, and the command it reached (reported as not built
-// while its panel's commands are missing).
+// while its panel's commands are missing; the save of an item the server does not know refuses it
+// with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
     uint32 button;
@@ -38,6 +39,7 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
     const char* workBox;
     const char* cpCommand;
     const char* reported;  // "" for none
+    std::vector<std::string> alerts = {};
   };
   const Case cases[] = {
       {0x149754, "false", "false", "", ""},                    // tooltip only
@@ -46,7 +48,7 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
       {0x14979E, "true", "false", "cut", ""},                  // library cut
       {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag
       {0x1497A0, "true", "false", "copy", ""},                 // a paste that fails keeps the clipboard
-      {0x149703, "false", "false", "copy", "SaveSelectedItem"},  // main panel: both flags reset
+      {0x149703, "false", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
       {0x14981E, "false", "false", "copy", ""},                // extension move first (built)
       {0x149784, "false", "false", "copy", ""},                // check-out (built)
   };
@@ -54,12 +56,14 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ClearNotBuiltReports();
+    const size_t from = JournalSize();
     RunPanelButton(WidgetID(c.button));
     EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
     EXPECT_EQ(Get("fromWorkBox"), c.workBox);
     EXPECT_EQ(Get("cpCommand"), c.cpCommand);
     if (*c.reported) EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{c.reported});
     else EXPECT_TRUE(NotBuiltReports().empty());
+    EXPECT_EQ(Alerts(from), c.alerts);
   }
   EXPECT_EQ(Get("cpItemID"), "item-7");
   EXPECT_EQ(Get("SelectedItemID"), "item-7");  // no tree had a selection: the last one stays
@@ -97,10 +101,12 @@ TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) 
   SelectProjectRoot();
   IControlView* save = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149703));
   ASSERT_TRUE(save);
+  const size_t from = JournalSize();
   ASSERT_TRUE(host::ui::PressButton(save));
   EXPECT_EQ(Get("SelectedItemID"), "root-1");
   EXPECT_EQ(Get("SelectedMaster"), "P_Page");
-  EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{"SaveSelectedItem"});  // one press, one run
+  // One press, one run: the server knows no "root-1", so the save stops at the right.
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
 }
 
 TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {

@@ -158,10 +158,13 @@ bool ResizeWidget(IControlView* widget, const PMPoint& dimensions);
 // so on outwards. Answers false (and reports a failure) for a missing, hidden or disabled widget;
 // otherwise whether some handler handled the event.
 bool ClickWidget(IControlView* widget, bool rightButton = false, bool shiftKey = false);
+// A double click of the left button: the host offers the widget's handlers ButtonDblClk.
+bool DoubleClickWidget(IControlView* widget);
 bool DragMouse(IControlView* widget);
 bool TurnWheel(IControlView* widget, int32 wheelDeltaY, bool shiftKey = false);
 // The events the host's own event handler of the widget was given, in order ("LButtonDn",
-// "RButtonDn", "MouseDrag", "MouseWheel"). It handles a click and a drag, not a wheel turn.
+// "RButtonDn", "RButtonUp", "ButtonDblClk", "MouseDrag", "MouseWheel"). It handles clicks, double
+// clicks and drags, not a wheel turn.
 std::vector<std::string> DefaultHandlerCalls(const IPMUnknown* widget);
 // A scroll bar linked to a panorama: its value is the scroll distance (minus the offset's y),
 // its maximum how far the panorama's bounds reach below the view (0 when they fit).

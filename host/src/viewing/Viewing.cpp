@@ -32,13 +32,15 @@ class IntDataImpl : public CPMUnknown<IIntData> {
   int32 fValue = 0;
 };
 
-// The host's own handling of a widget's mouse events: it takes clicks and drags (a plug-in's
-// handler forwards to it), not wheel turns, and remembers what it was given.
+// The host's own handling of a widget's mouse events: it takes clicks, double clicks and drags (a
+// plug-in's handler forwards to it), not wheel turns, and remembers what it was given.
 class DefaultEventHandlerImpl : public CPMUnknown<IEventHandler> {
  public:
   using CPMUnknown::CPMUnknown;
   bool16 LButtonDn(IEvent*) override { return Record("LButtonDn", kTrue); }
   bool16 RButtonDn(IEvent*) override { return Record("RButtonDn", kTrue); }
+  bool16 RButtonUp(IEvent*) override { return Record("RButtonUp", kTrue); }
+  bool16 ButtonDblClk(IEvent*) override { return Record("ButtonDblClk", kTrue); }
   bool16 MouseDrag(IEvent*) override { return Record("MouseDrag", kTrue); }
   bool16 MouseWheel(IEvent*) override { return Record("MouseWheel", kFalse); }
 
@@ -133,6 +135,11 @@ bool ClickWidget(IControlView* view, bool rightButton, bool shiftKey) {
       view, rightButton ? "right-click" : "click",
       [rightButton](IEventHandler* h, IEvent* e) { return (rightButton ? h->RButtonDn(e) : h->LButtonDn(e)) != kFalse; },
       shiftKey, 0);
+}
+
+bool DoubleClickWidget(IControlView* view) {
+  return Dispatch(view, "double-click", [](IEventHandler* h, IEvent* e) { return h->ButtonDblClk(e) != kFalse; },
+                  false, 0);
 }
 
 bool DragMouse(IControlView* view) {

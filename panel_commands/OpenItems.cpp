@@ -1,0 +1,179 @@
+#include "panel_commands/OpenItems.h"
+
+#include <initializer_list>
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IDFile.h"
+#include "IDocument.h"
+#include "ISession.h"
+#include "InterfacePtr.h"
+#include "K2Vector.h"
+#include "document_builder/PublishingRun.h"
+#include "document_sync/LinkedPages.h"
+#include "document_sync/MasterDocuments.h"
+#include "document_sync/PageItemTags.h"
+#include "page_builder/DocumentHelpers.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// ---- Renders into the front document, not in this build yet ----------------------------------
+bool RenderPagesOfItemFromServer(const PMString&, WidgetID, WidgetID) {
+  ReportNotBuilt("RenderPagesOfItemFromServer");
+  return false;
+}
+bool RenderPageFromServer(const PMString&, WidgetID, WidgetID) {
+  ReportNotBuilt("RenderPageFromServer");
+  return false;
+}
+void RenderItemIntoDocument(const PMString&, WidgetID, WidgetID) { ReportNotBuilt("RenderItemIntoDocument"); }
+void ApplySoftText(const PMString&) { ReportNotBuilt("ApplySoftText"); }
+// -----------------------------------------------------------------------------------------------
+
+bool IsAnyKindOf(const PMString& kind, std::initializer_list<const char*> kinds) {
+  for (const char* name : kinds)
+    if (SameKind(kind, PMString(name))) return true;
+  return false;
+}
+
+// The open documents in the host's list order; no references added.
+K2Vector<IDocument*> OpenDocuments() {
+  K2Vector<IDocument*> open;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  if (!documents) return open;
+  for (int32 i = 0; i < documents->GetDocCount(); ++i)
+    if (IDocument* document = documents->GetNthDoc(i)) open.push_back(document);
+  return open;
+}
+
+PMString DocumentServerId(IDocument* document) { return GetPageItemTag(::GetUIDRef(document), PMString("QuorvaneID")); }
+
+// A document item names its master in the field "Reference"; without one nothing is built from
+// it (the warning "kNoMasterAssignedStringKey").
+bool HasMasterOrWarn(ServiceClient* client, const PMString& documentId) {
+  if (!client->GetDataFieldValue(documentId, PMString("Reference")).IsEmpty()) return true;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+  return false;
+}
+
+// An open document linked to one of the loaded document nodes of the main tree refuses the
+// opening; for a document item only the document of that item does.
+bool OpenDocumentBlocksOpening(const PMString& id) {
+  const K2Vector<PMString> documentIds = GetNodeIdsOfType(PMString("P_Document"), kMainPanelWidgetID,
+                                                          kProjectTreeWidgetID);
+  const bool openingDocument =
+      SameKind(GetNodeItemType(id, kMainPanelWidgetID, kProjectTreeWidgetID), PMString("P_Document"));
+  for (IDocument* document : OpenDocuments()) {
+    const PMString tag = DocumentServerId(document);
+    if (openingDocument && tag != id) continue;
+    for (const PMString& documentId : documentIds)
+      if (tag == documentId) return true;
+  }
+  return false;
+}
+
+void NotInFrontDocument() { CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey")); }
+
+void RefreshFrontReviewTree() {
+  if (IDocument* front = FrontDocument()) RefreshReviewTree(front);
+}
+
+}  // namespace
+
+void OpenServerDocument() {
+  const PMString id = OptionValue("SelectedItemID");
+  if (OpenDocumentBlocksOpening(id)) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kCloseAllDocsStringKey"));
+    return;
+  }
+  const bool16 highRes = OptionValue("UseHighRes").IsEqual(PMString("true"), kFalse);
+  const bool16 fromLibrary = OptionValue("fromLibraryBrowser").IsEqual(PMString("true"), kFalse);
+  const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
+  PublishingRun run;
+  run.RunPublishingInstance(path, 0, PMString(), PMString(), 0);
+  RefreshFrontReviewTree();
+  for (IDocument* document : OpenDocuments()) {
+    const PMString tag = DocumentServerId(document);
+    if (tag.IsEmpty()) continue;
+    const ProjectTVDataNode* node = FindTreeNode(tag, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (node) RenameDocumentKeepingSuffix(::GetUIDRef(document), node->GetDisplayName());
+  }
+}
+
+void ShowCheckOutStateOfPageItems() {
+  AcquireWaitCursor wait;
+  ServiceClient* client = GetPanelServiceClient();
+  IDocument* front = FrontDocument();
+  if (!front) return;
+  for (const PMString& id : ListDocumentServerIds(front)) {
+    if (client->CheckItemIsCheckedOut(id))
+      SetLinkedPageLockState(id, kFalse, PMReal(100.0));
+    else
+      SetLinkedPageLockState(id, kTrue, PMReal(40.0));
+  }
+}
+
+void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  AcquireWaitCursor wait;
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString id = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  bool showCheckOutState = false;
+  if (IsAnyKindOf(kind, {"P_Project", "P_Book", "Documents folder"})) {
+    OpenServerDocument();
+    showCheckOutState = true;
+  } else if (SameKind(kind, PMString("P_Document"))) {
+    if (!HasMasterOrWarn(client, id)) return;
+    OpenServerDocument();
+    showCheckOutState = true;
+  } else if (SameKind(kind, PMString("Pages folder"))) {
+    if (FrontDocument()) {
+      if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+    } else {
+      const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
+      if (!parent.IsEmpty() && !HasMasterOrWarn(client, parent)) return;
+      OpenServerDocument();
+    }
+  } else if (IsAnyKindOf(kind, {"P_MasterDocument", "File"})) {
+    OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
+  } else if (SameKind(kind, PMString("P_Page"))) {
+    if (FrontDocument()) {
+      if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+    } else {
+      const PMString document = FindAncestorIdOfType(id, PMString("P_Document"), panelWidgetId, treeWidgetId);
+      if (!document.IsEmpty() && !HasMasterOrWarn(client, document)) return;
+      OpenServerDocument();
+    }
+    showCheckOutState = true;
+  } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
+    // A master snippet is always placed from the library browser's tree.
+    if (FrontDocument()) RenderItemIntoDocument(id, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+    else NotInFrontDocument();
+  } else if (SameKind(kind, PMString("P_Text"))) {
+    if (FrontDocument()) ApplySoftText(id);
+    else NotInFrontDocument();
+  } else if (SameKind(kind, PMString("P_Snippet"))) {
+    if (FrontDocument()) RenderItemIntoDocument(id, panelWidgetId, treeWidgetId);
+    else NotInFrontDocument();
+  } else {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+  }
+  if (showCheckOutState && IsCopyEditingHost()) ShowCheckOutStateOfPageItems();
+  ReloadProjectTree(id);
+}

@@ -1,0 +1,28 @@
+// The Load buttons of the main panel and the library browser: the selected server item opened by
+// its kind. Projects, books, the documents folder and documents (and pages or the pages folder
+// without a front document) are built by the publishing run from the publish XML the server
+// composes; a page or the pages folder is rendered again into the front document; a master
+// document is downloaded and opened; snippets, master snippets and soft texts are placed into the
+// front document.
+#pragma once
+
+#include "IDTypes.h"
+
+// Opens the item of the options "SelectedItemID" and "SelectedMaster" (kind compared without
+// case) under the wait cursor, shows the check-out state of the page items on the copy-editing
+// host after a document, project, book or page, and reloads the project tree at the item. A
+// document (or the document above a page or pages folder) without a master ("Reference" field)
+// shows the warning "kNoMasterAssignedStringKey" and stops before the reload; a kind that cannot
+// be opened shows the warning "kLevelDeniedStringKey".
+void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Runs the publishing run on the publish XML of the item in "SelectedItemID", unless an open
+// document is already linked to a document node loaded in the main project tree (the error alert
+// "kCloseAllDocsStringKey"; for a document item only when it is that document). Afterwards the
+// review tree follows the front document and every open document linked to a loaded node is named
+// after the node's display name, keeping its name's suffix from the first "-".
+void OpenServerDocument();
+
+// Locks the front document's linked pages at 40 % opacity, or unlocks them at 100 % where the user
+// holds the page's item checked out (a failed query counts as not checked out).
+void ShowCheckOutStateOfPageItems();

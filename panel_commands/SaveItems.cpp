@@ -1,0 +1,223 @@
+#include "panel_commands/SaveItems.h"
+
+#include <vector>
+
+#include "AcquireWaitCursor.h"
+#include "CAlert.h"
+#include "HostIds.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IHierarchy.h"
+#include "InterfacePtr.h"
+#include "TaskProgressBar.h"
+#include "UIDList.h"
+#include "document_sync/DocumentSave.h"
+#include "document_sync/FrameSave.h"
+#include "document_sync/ItemListXml.h"
+#include "document_sync/MasterDocuments.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/PageSave.h"
+#include "document_sync/TreeNodeAttributeXml.h"
+#include "panel_commands/CommandSupport.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/NotBuilt.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/ISelectionSuite.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Writes the front-document frame's text into a soft-text item; not in this build yet.
+void UpdateFrameContent(const PMString&) { ReportNotBuilt("UpdateFrameContent"); }
+
+PMString Key(const char* name) { return PMString(name); }
+#define FOLIONET_KEY(name) Key(kFolionetStringPrefix name)
+
+void AlertSaveFailed() { CAlert::InformationAlert(FOLIONET_KEY("kMTButtonEvents16StringKey")); }
+void AlertOpenMasterFirst() { CAlert::WarningAlert(FOLIONET_KEY("kOpenMasterFirstStringKey")); }
+
+// The save-options dialog of the save commands; false when cancelled.
+bool AskWhatToSave(bool16* frames, bool16* content, bool16 framesDisabled, bool16 contentDisabled) {
+  return RunSaveOptionsDialog(FOLIONET_KEY("kMTSaveItemTitleStringKey"), FOLIONET_KEY("kMTSaveFrameStringKey"),
+                              FOLIONET_KEY("kMTSaveContentShortStringKey"), frames, content, framesDisabled,
+                              contentDisabled);
+}
+
+void RefreshFrontReviewTree() {
+  if (IDocument* front = FrontDocument()) RefreshReviewTree(front);
+}
+
+// The page of the front document linked to the page item saved by the user's choice.
+void SaveLinkedPage(ServiceClient* client, const PMString& id) {
+  IDocument* front = FrontDocument();
+  if (!front) {
+    AlertOpenMasterFirst();
+    return;
+  }
+  const UID page = FindPageItemByServerId(id);
+  if (page == kInvalidUID) {
+    CAlert::InformationAlert(FOLIONET_KEY("kMTButtonEvents15StringKey"));
+    return;
+  }
+  const UIDRef document = ::GetUIDRef(front);
+  if (IsCopyEditingHost()) {
+    // The copy-editing host saves the text of a page the user holds checked out, and only that.
+    if (!client->CheckItemIsCheckedOut(id)) {
+      CAlert::InformationAlert(FOLIONET_KEY("kItemWasNotCheckedOutBefore"));
+      return;
+    }
+    if (CAlert::ModalAlert(FOLIONET_KEY("kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
+                           CAlert::eQuestionIcon) != 1)
+      return;
+    if (SavePageToServer(id, page, document, 0, 1))
+      CAlert::InformationAlert(FOLIONET_KEY("kItemsSavedRemindMasterStringKey"));
+    else
+      AlertSaveFailed();
+    return;
+  }
+  bool16 frames = kTrue, content = kFalse;
+  if (!AskWhatToSave(&frames, &content, kFalse, kFalse)) return;
+  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
+    AlertSaveFailed();
+    return;
+  }
+  if (content) CAlert::InformationAlert(FOLIONET_KEY("kItemsSavedRemindMasterStringKey"));
+  RefreshFrontReviewTree();
+}
+
+// The attributes of the front document's page items linked to the children of the folder's
+// snippets.
+void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* front = FrontDocument();
+  if (!front) {
+    AlertOpenMasterFirst();
+    return;
+  }
+  const bool16 copyEditing = IsCopyEditingHost() ? kTrue : kFalse;
+  bool16 frames = copyEditing ? kFalse : kTrue, content = kFalse;
+  if (!AskWhatToSave(&frames, &content, copyEditing, kTrue)) return;
+  const int32 children = GetNodeChildCount(folderId, panelWidgetId, treeWidgetId);
+  TaskProgressBar progress(PMString(), children);
+  ServerIdList ids;
+  for (int32 i = 0; i < children; ++i) {
+    const PMString child = GetNthChildId(folderId, i, panelWidgetId, treeWidgetId);
+    if (!SameKind(GetNodeItemType(child, panelWidgetId, treeWidgetId), PMString("P_Snippet"))) continue;
+    const int32 members = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
+    for (int32 j = 0; j < members; ++j) {
+      const PMString member = GetNthChildId(child, j, panelWidgetId, treeWidgetId);
+      if (!member.IsEmpty()) ids.push_back(member);
+    }
+  }
+  const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
+  if (items.IsEmpty() || !frames) return;
+  for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(FOLIONET_KEY("kUpdatingStringKey"));
+  if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
+}
+
+// The item a selected page item is saved as: a linked image inside a frame stands for its frame,
+// whose server id is read again. False when the item (or that frame) has no server id: no call is
+// made with an empty id.
+bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
+  *item = selected;
+  *id = GetPageItemServerId(selected);
+  if (id->IsEmpty()) return false;
+  IDataBase* db = selected.GetDataBase();
+  if (db && db->GetClass(selected.GetUID()) == kImageItemBoss) {
+    InterfacePtr<IHierarchy> hierarchy(selected, kHierarchyIID);
+    const UID parent = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    if (parent == kInvalidUID) return false;
+    *item = UIDRef(db, parent);
+  }
+  *id = GetPageItemServerId(*item);
+  return !id->IsEmpty();
+}
+
+}  // namespace
+
+void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  AcquireWaitCursor wait;
+  const PMString kind = OptionValue("SelectedMaster");
+  const PMString id = OptionValue("SelectedItemID");
+  ServiceClient* client = GetPanelServiceClient();
+  if (!CheckRightOrAlert(client, id, "write") || !CheckEditableOrAlert(client, id)) return;
+  if (SameKind(kind, PMString("P_Document"))) {
+    SaveDocumentToServer(panelWidgetId, treeWidgetId);
+    RefreshFrontReviewTree();
+  } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
+    if (!UploadMasterDocument(client->GetItemNameByID(id), id, kFalse).IsEmpty())
+      CAlert::InformationAlert(FOLIONET_KEY("kMTID1StringKey"));
+    else
+      AlertSaveFailed();
+  } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
+    SaveFramesDialog(kLibraryPanelWidgetID, kLibraryTreeWidgetID, id);
+  } else if (SameKind(kind, PMString("P_Page"))) {
+    SaveLinkedPage(client, id);
+  } else if (SameKind(kind, PMString("P_Text"))) {
+    UpdateFrameContent(id);
+  } else if (SameKind(kind, PMString("P_Snippet"))) {
+    SaveFramesDialog(panelWidgetId, treeWidgetId, id);
+  } else if (SameKind(kind, PMString("Snippets folder"))) {
+    SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
+  } else {
+    CAlert::WarningAlert(FOLIONET_KEY("kLevelDeniedStringKey"));
+  }
+}
+
+void SaveSelectedContent() {
+  AcquireWaitCursor wait;
+  if (!FrontDocument()) {
+    AlertOpenMasterFirst();
+    return;
+  }
+  const UIDList selected = GetSelectedPageItems();
+  if (selected.IsEmpty() || FilterTaggedPageItems(selected).IsEmpty()) {
+    CAlert::WarningAlert(FOLIONET_KEY("kMTButtonEvents28StringKey"));
+    return;
+  }
+  ServiceClient* client = GetPanelServiceClient();
+  bool16 frames = kTrue, content = kFalse;
+  if (!AskWhatToSave(&frames, &content, kTrue, kFalse)) return;
+  // One task per item and pass.
+  TaskProgressBar progress(PMString(), selected.Length() * (content ? 2 : 1));
+  bool stored = true;
+  std::vector<ItemListEntry> attributes;
+  for (int32 i = 0; i < selected.Length(); ++i) {
+    progress.DoTask(FOLIONET_KEY("kUpdatingStringKey"));
+    UIDRef item;
+    PMString id;
+    if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;
+    attributes.emplace_back(id, ExportSelectedItemAttrs(item, id));
+    bool16 contentMerge = kFalse;
+    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge)) stored = false;
+    if (!contentMerge) ReloadProjectTree(id);
+  }
+  if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
+  if (content && !SaveLinkedTexts(selected, progress)) stored = false;
+  if (!stored) AlertSaveFailed();
+}
+
+void SelectFrameInTree() {
+  AcquireWaitCursor wait;
+  ServiceClient* client = GetPanelServiceClient();
+  if (!PanelTreeView(kMainPanelWidgetID, kProjectTreeWidgetID).Complete()) return;
+  InterfacePtr<ISelectionSuite> suite(QuerySelectionSuite());
+  if (!suite) {
+    CAlert::InformationAlert(FOLIONET_KEY("kNoSelectedFrameInDocStringKey"));
+    return;
+  }
+  if (suite->IsSelectionEmpty()) return;
+  const UIDList selected = suite->GetSelectedItems();
+  for (int32 i = 0; i < selected.Length(); ++i) {
+    const PMString id = GetPageItemServerId(selected.GetRef(i));
+    if (id.IsEmpty() || !client->CheckIfItemExist(id)) continue;
+    RevealAndSelectTreeNode(id, kMainPanelWidgetID, kProjectTreeWidgetID);
+    return;
+  }
+}

@@ -1,0 +1,47 @@
+// What a double click and a right click on a row of the plug-in's trees do. Every row is the
+// tree-node widget 0x14970A with MTTreeviewEventHandler; the row's node names the server item,
+// the enclosing tree view (the widget with the hierarchy adapter) names the tree, and the tree's
+// panel in the panel-tree table (or the review panel for the review tree) is the panel the tree
+// queries take.
+#pragma once
+
+#include "IDTypes.h"
+#include "PMString.h"
+
+class IPMUnknown;
+
+constexpr WidgetID kTreeNodeWidgetID{0x14970A};
+
+// The tree a row lies in: the tree view's widget id and its panel's.
+struct RowTree {
+  WidgetID panel = kInvalidWidgetID;
+  WidgetID tree = kInvalidWidgetID;
+};
+
+// The tree of the row widget; false when no enclosing widget has a hierarchy adapter, or when the
+// tree view is none of the plug-in's trees.
+bool FindRowTree(IPMUnknown* row, RowTree* out);
+// The item id of the row's node; false when the row has no node or its node is no item node.
+bool ReadRowItemId(IPMUnknown* row, PMString* itemId);
+
+// The double click: selects in the front document the page items linked to the row's item.
+// Nothing when the row's node is no item node or the row lies in no tree of the plug-in.
+void SelectNodePageItems(IPMUnknown* row);
+// The same for an item of a tree. In the review tree a frame selects its own page item and a
+// group node its children's; in a server tree the node's kind decides
+// (SelectNodePageItemsByKind). Nothing for a node that is not loaded.
+void SelectTreeNodePageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// By the kind, compared without case: a page is shown in the front view (the information alert
+// "kMTTreeviewEventHandler2StringKey" when the front document has no page of the id); a snippet
+// or master snippet selects its children's page items, a frame or shape its own, a text or image
+// its parent's; any other kind only clears the selection.
+void SelectNodePageItemsByKind(const PMString& kind, WidgetID panelWidgetId, WidgetID treeWidgetId,
+                               const PMString& itemId);
+
+// After the item-properties editor changed the row's item: the information alert
+// "kMTTreeviewEventHandler1StringKey", then, when the edit renumbered pages (reload), the row's
+// tree reloaded at the item, else the item's node re-read. Nothing more when the row's node is no
+// item node.
+void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload);
+// Reloads the tree at the item with the reload of the tree's panel; nothing for the review tree.
+void ReloadTreeAtItem(const RowTree& tree, const PMString& itemId);
