@@ -38,15 +38,14 @@ namespace {
 void UpdateFrameContent(const PMString&) { ReportNotBuilt("UpdateFrameContent"); }
 
 PMString Key(const char* name) { return PMString(name); }
-#define FOLIONET_KEY(name) Key(kFolionetStringPrefix name)
 
-void AlertSaveFailed() { CAlert::InformationAlert(FOLIONET_KEY("kMTButtonEvents16StringKey")); }
-void AlertOpenMasterFirst() { CAlert::WarningAlert(FOLIONET_KEY("kOpenMasterFirstStringKey")); }
+void AlertSaveFailed() { CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey")); }
+void AlertOpenMasterFirst() { CAlert::WarningAlert(Key(kFolionetStringPrefix "kOpenMasterFirstStringKey")); }
 
 // The save-options dialog of the save commands; false when cancelled.
 bool AskWhatToSave(bool16* frames, bool16* content, bool16 framesDisabled, bool16 contentDisabled) {
-  return RunSaveOptionsDialog(FOLIONET_KEY("kMTSaveItemTitleStringKey"), FOLIONET_KEY("kMTSaveFrameStringKey"),
-                              FOLIONET_KEY("kMTSaveContentShortStringKey"), frames, content, framesDisabled,
+  return RunSaveOptionsDialog(Key(kFolionetStringPrefix "kMTSaveItemTitleStringKey"), Key(kFolionetStringPrefix "kMTSaveFrameStringKey"),
+                              Key(kFolionetStringPrefix "kMTSaveContentShortStringKey"), frames, content, framesDisabled,
                               contentDisabled);
 }
 
@@ -63,21 +62,21 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   }
   const UID page = FindPageItemByServerId(id);
   if (page == kInvalidUID) {
-    CAlert::InformationAlert(FOLIONET_KEY("kMTButtonEvents15StringKey"));
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents15StringKey"));
     return;
   }
   const UIDRef document = ::GetUIDRef(front);
   if (IsCopyEditingHost()) {
     // The copy-editing host saves the text of a page the user holds checked out, and only that.
     if (!client->CheckItemIsCheckedOut(id)) {
-      CAlert::InformationAlert(FOLIONET_KEY("kItemWasNotCheckedOutBefore"));
+      CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
       return;
     }
-    if (CAlert::ModalAlert(FOLIONET_KEY("kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
+    if (CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
                            CAlert::eQuestionIcon) != 1)
       return;
     if (SavePageToServer(id, page, document, 0, 1))
-      CAlert::InformationAlert(FOLIONET_KEY("kItemsSavedRemindMasterStringKey"));
+      CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     else
       AlertSaveFailed();
     return;
@@ -88,7 +87,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
     AlertSaveFailed();
     return;
   }
-  if (content) CAlert::InformationAlert(FOLIONET_KEY("kItemsSavedRemindMasterStringKey"));
+  if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
   RefreshFrontReviewTree();
 }
 
@@ -117,7 +116,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
   if (items.IsEmpty() || !frames) return;
-  for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(FOLIONET_KEY("kUpdatingStringKey"));
+  for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
   if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
 }
 
@@ -152,7 +151,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     RefreshFrontReviewTree();
   } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
     if (!UploadMasterDocument(client->GetItemNameByID(id), id, kFalse).IsEmpty())
-      CAlert::InformationAlert(FOLIONET_KEY("kMTID1StringKey"));
+      CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
     else
       AlertSaveFailed();
   } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
@@ -166,7 +165,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   } else if (SameKind(kind, PMString("Snippets folder"))) {
     SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
   } else {
-    CAlert::WarningAlert(FOLIONET_KEY("kLevelDeniedStringKey"));
+    CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
   }
 }
 
@@ -178,7 +177,7 @@ void SaveSelectedContent() {
   }
   const UIDList selected = GetSelectedPageItems();
   if (selected.IsEmpty() || FilterTaggedPageItems(selected).IsEmpty()) {
-    CAlert::WarningAlert(FOLIONET_KEY("kMTButtonEvents28StringKey"));
+    CAlert::WarningAlert(Key(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
     return;
   }
   ServiceClient* client = GetPanelServiceClient();
@@ -189,7 +188,7 @@ void SaveSelectedContent() {
   bool stored = true;
   std::vector<ItemListEntry> attributes;
   for (int32 i = 0; i < selected.Length(); ++i) {
-    progress.DoTask(FOLIONET_KEY("kUpdatingStringKey"));
+    progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
     UIDRef item;
     PMString id;
     if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;
@@ -209,7 +208,7 @@ void SelectFrameInTree() {
   if (!PanelTreeView(kMainPanelWidgetID, kProjectTreeWidgetID).Complete()) return;
   InterfacePtr<ISelectionSuite> suite(QuerySelectionSuite());
   if (!suite) {
-    CAlert::InformationAlert(FOLIONET_KEY("kNoSelectedFrameInDocStringKey"));
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kNoSelectedFrameInDocStringKey"));
     return;
   }
   if (suite->IsSelectionEmpty()) return;

@@ -47,10 +47,10 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
       {0x149793, "true", "false", "", ""},                     // library refresh (built)
       {0x14979E, "true", "false", "cut", ""},                  // library cut
       {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", ""},                 // a paste that fails keeps the clipboard
+      {0x1497A0, "true", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
       {0x149703, "false", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
-      {0x14981E, "false", "false", "copy", ""},                // extension move first (built)
-      {0x149784, "false", "false", "copy", ""},                // check-out (built)
+      {0x14981E, "false", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
+      {0x149784, "false", "false", "copy", "", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
   };
   SetOption("SelectedItemID", "item-7");
   for (const Case& c : cases) {
