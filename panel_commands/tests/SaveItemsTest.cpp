@@ -123,6 +123,44 @@ TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
   }
 }
 
+// A master document is uploaded as the front document's copy and the success told; a snippets
+// folder saves the attributes of the page items linked to its snippets' children, with the frames
+// box the user may not switch off on the copy-editing host; a master snippet is saved from the
+// library browser's tree whichever tree it was chosen in.
+TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByTheirKind) {
+  const size_t from = JournalSize();
+  Save("P_MasterDocument", "master-a4");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+
+  // A page stands in for a snippets folder: its children are snippets.
+  const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
+  SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
+  ReloadProjectTree(PMString("page-2"));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  const size_t folder = JournalSize();
+  Save("Snippets folder", "page-2");
+  EXPECT_EQ(Alerts(folder), std::vector<std::string>{});
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
+  // On the copy-editing host the dialog offers nothing to save.
+  host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  Save("Snippets folder", "page-2");
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+
+  // The master snippet is looked up in the library browser's tree, where the main tree's node is
+  // not loaded: the frames dialog finds no linked frames there.
+  host::QueueAnswer("dialog", "ok");
+  const size_t snippet = JournalSize();
+  Save("P_MasterSnippet", "snippet-offer");
+  EXPECT_EQ(Alerts(snippet), std::vector<std::string>{"warning 0x149700kNoFramesToSaveStringKey"});
+}
+
 // The selected frames in two passes: their attribute XML and data fields, then their stories; the
 // project tree is reloaded at each saved item. An untagged item is left out.
 TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
