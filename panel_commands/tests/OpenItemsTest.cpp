@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IDocument.h"
+#include "IDocumentCommands.h"
 #include "ISession.h"
 #include "host/Locale.h"
 #include "document_sync/tests/SaveFixture.h"
@@ -151,6 +152,45 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
     EXPECT_EQ(server->Requests("BuildPublishXml").size(), 0u);
   }
   EXPECT_EQ(OpenDocuments().size(), 1u);
+}
+
+// Without a front document nothing can be placed, and a page or the pages folder is built as a
+// new document from its own publish XML, provided the document above it names a master.
+TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothingIsPlaced) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+  const std::string notPlaced = "information 0x149700kMTButtonEvents10StringKey";
+  struct Case {
+    const char* kind;
+    const char* id;
+    const char* master;  // doc-brochure's "Reference"
+    std::vector<std::string> alerts;
+    bool published, reloaded;
+  };
+  const Case cases[] = {
+      {"P_Snippet", "snippet-offer", "", {notPlaced}, false, true},
+      {"P_MasterSnippet", "master-snippets", "", {notPlaced}, false, true},
+      {"P_Text", "soft-text-greeting", "", {notPlaced}, false, true},
+      {"P_Page", "page-cover", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
+      {"P_Page", "page-cover", "master-a4", {}, true, true},
+      {"Pages folder", "doc-brochure-pages", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
+      {"Pages folder", "doc-brochure-pages", "master-a4", {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.master);
+    SetReference("doc-brochure", c.master);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    const size_t from = JournalSize();
+    Open(c.kind, c.id);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    const qvtest::Json publish = server->Requests("BuildPublishXml");
+    ASSERT_EQ(publish.size(), c.published ? 1u : 0u);
+    if (c.published) {
+      EXPECT_EQ(publish[0]["values"]["itemID"].AsString(), c.id);
+    }
+    EXPECT_EQ(ReloadedAt(c.id), c.reloaded);
+  }
+  EXPECT_TRUE(OpenDocuments().empty());  // the server composed no publish XML for them
 }
 
 }  // namespace
