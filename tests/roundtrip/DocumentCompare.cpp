@@ -6,6 +6,7 @@
 
 #include "HostIds.h"
 #include "IGeometry.h"
+#include "IHierarchy.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "document_sync/PageItemAttributes.h"
@@ -116,6 +117,21 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
     c.Real("margin", double(ia.Bottom()), double(ib.Bottom()), kPointTolerance);
   }
   if (GetPageItemKind(first) == PMString("P_ImageFrame")) {
+    c.Text("QuorvaneMediaID", PMString(GetTagAsWideString(first, "QuorvaneMediaID")).GetUTF8String(),
+           PMString(GetTagAsWideString(second, "QuorvaneMediaID")).GetUTF8String());
+    // The placed image: its own geometry, link and label.
+    InterfacePtr<IHierarchy> ha(first, kHierarchyIID), hb(second, kHierarchyIID);
+    const UIDRef ia = ha && ha->GetChildCount() > 0 ? UIDRef(first.GetDataBase(), ha->GetChildUID(0)) : kInvalidUIDRef;
+    const UIDRef ib = hb && hb->GetChildCount() > 0 ? UIDRef(second.GetDataBase(), hb->GetChildUID(0)) : kInvalidUIDRef;
+    if (ia.IsValid() != ib.IsValid()) {
+      c.Text("Image", ia.IsValid() ? "image" : "none", ib.IsValid() ? "image" : "none");
+    } else if (ia.IsValid()) {
+      Comparer image(ia, ib);
+      image.Geometry();
+      image.Text("LowResSrc", GetLinkedFilePath);
+      image.Text("ScriptLabel", GetScriptLabel);
+      for (Difference& d : image.fDifferences) c.fDifferences.push_back({"Image/" + d.field, d.first, d.second});
+    }
     c.Text("Scaling", GetFittingName);
     c.Text("ReferencePoint", GetReferencePointName);
     c.Text("CropAmount", GetCropAmounts);

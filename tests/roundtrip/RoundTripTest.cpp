@@ -36,9 +36,28 @@ const std::map<std::string, std::string> kKnownLosses = {
                   "a rule width for each element it meets: a style without rules comes back with both widths set"},
     {"PathScale", "paths, lines and polygons are written with their points as they lie without the item's transform and "
                   "without HorizontalScale and VerticalScale: a scaled one comes back unscaled"},
+    {"QuorvaneMediaID", "the media item of an image frame is written as \"MediaLibraryReferenceID\" while the builders read "
+                        "\"QuorvaneMediaID\": the frame comes back without its media tag; and the image of a media "
+                        "item is written without its source (the server holds it), so the frame comes back empty"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };
+
+// The fields a loss shows as beside its own: a path's lost scale is its geometry, matrix and
+// points; a media item's frame comes back without its image, so as an empty frame.
+const std::map<std::string, std::set<std::string>> kLossFields = {
+    {"PathScale", {"Geometry", "Matrix", "Path"}},
+    {"QuorvaneMediaID", {"Kind", "Image"}},
+};
+
+// The loss of the fixture that the field shows, or the field itself.
+std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
+  for (const std::string& loss : losses) {
+    const auto fields = kLossFields.find(loss);
+    if (fields != kLossFields.end() && fields->second.count(field)) return loss;
+  }
+  return field;
+}
 
 struct Fixture {
   const char* name;
@@ -78,7 +97,7 @@ class RoundTripTest : public BuilderFixture {
     if (!trip.first.IsValid()) return trip;
     if (prepare) prepare(trip.first);
     const PMString kind = GetPageItemKind(trip.first);
-    const std::string written = ExportAttrsForKind(trip.first, kind, "").GetUTF8String();
+    const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
     trip.second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + trip.rebuilt + "</Page>"),
@@ -92,10 +111,7 @@ class RoundTripTest : public BuilderFixture {
     ASSERT_TRUE(trip.first.IsValid());
     ASSERT_TRUE(trip.second.IsValid()) << trip.rebuilt;
     std::set<std::string> seen;
-    // A path's lost scale shows as its geometry, matrix and points.
-    const bool pathScale = f.losses.count("PathScale") != 0;
-    for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second))
-      seen.insert(pathScale && (d.field == "Geometry" || d.field == "Matrix" || d.field == "Path") ? "PathScale" : d.field);
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second)) seen.insert(LossOf(d.field, f.losses));
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(roundtrip::CompareItems(trip.first, trip.second)) << trip.rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
@@ -167,6 +183,7 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
 }
 
 TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
   const Fixture fixtures[] = {
       {"plain rectangle", R"(<Rectangle X="40" Y="30" Width="50" Height="20"/>)", {"ObjectStyle"}},
       {"rectangle with every group",
@@ -199,6 +216,15 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="15" Background="Black"/>)", {"ObjectStyle"}},
       {"scaled polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" HorizontalScale="2" VerticalScale="1.5"/>)",
        {"ObjectStyle", "PathScale"}},
+      {"image frame with its image",
+       R"(<ImageFrame X="50.8" Y="25.4" Width="50.8" Height="25.4" Scaling="None" ReferencePoint="Bottom Right" )"
+       R"(CropAmount="1|2|3|4|" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png" X="2.54" Y="0" Width="20" Height="10" ScriptLabel="i&amp;1"/></ImageFrame>)",
+       {}},
+      {"image frame of a media item",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" QuorvaneMediaID="m&amp;1" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png"/></ImageFrame>)",
+       {"QuorvaneMediaID"}},
+      {"empty image frame", R"(<ImageFrame X="20" Y="20" Width="30" Height="20" Background="Black" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)", {}},
+      {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><P>note &amp; text</P></StickyNote>)", {"ObjectStyle"}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
        R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",
