@@ -7,10 +7,16 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DocumentCompare.h"
+#include "KnownLosses.h"
 #include "ServerTransform.h"
+#include "document_builder/StylesReader.h"
+#include "document_builder/SwatchReader.h"
 #include "document_sync/PageItemAttributeXml.h"
+#include "document_sync/StyleExport.h"
+#include "document_sync/SwatchLayerExport.h"
 #include "document_sync/PageItemKind.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
@@ -144,7 +150,99 @@ std::string RandomItem(Random& r) {
   }
 }
 
-class GeneratedRoundTripTest : public BuilderFixture {};
+const char* const kAlignmentNames[] = {"left", "center", "right", "justify full", "justify left", "justify center"};
+const char* const kCaseNames[] = {"Normal", "SmallLowerCase", "All", "SmallEverything"};
+const char* const kPositionNames[] = {"Normal", "Superscript", "Subscript", "Superior", "Inferior", "Numerator", "Denominator"};
+const char* const kFontStyles[] = {"Regular", "Bold", "Italic", "Bold Italic"};
+
+// The swatches and styles of one seed, named after it: a Colors and a Styles element.
+std::string RandomResources(Random& r, uint32_t seed) {
+  const std::string prefix = "S" + std::to_string(seed) + "-";
+  std::string colors = "<Colors>";
+  std::vector<std::string> swatches = {"Black", "Paper"};
+  for (int i = 0, n = r.Int(0, 3); i < n; ++i) {
+    const std::string name = prefix + "c" + std::to_string(i);
+    swatches.push_back(name);
+    colors += "<Swatch Name='" + name + "'>";
+    if (r.Chance(50)) {
+      colors += "<Mode>RGB</Mode><Red>" + std::to_string(r.Int(0, 255)) + "</Red><Green>" + std::to_string(r.Int(0, 255)) +
+                "</Green><Blue>" + std::to_string(r.Int(0, 255)) + "</Blue>";
+    } else {
+      colors += "<Mode>CMYK</Mode><Cyan>" + std::to_string(r.Int(0, 100)) + "</Cyan><Magenta>" + std::to_string(r.Int(0, 100)) +
+                "</Magenta><Yellow>" + std::to_string(r.Int(0, 100)) + "</Yellow><Key>" + std::to_string(r.Int(0, 100)) + "</Key>";
+    }
+    colors += "</Swatch>";
+  }
+  colors += "</Colors>";
+  // Text-style elements with values within the readers' vocabulary: lengths and sizes with two
+  // decimals, names from the readers' tables, colours among the seed's swatches.
+  const auto textStyle = [&](const std::string& name, const std::string& basedOn) {
+    std::string style = "<Style Stylename='" + name + "'" + (basedOn.empty() ? "" : " BasedOn='" + basedOn + "'") + ">";
+    const auto element = [&](const char* tag, const std::string& value) {
+      if (r.Chance(50)) style += std::string("<") + tag + ">" + value + "</" + tag + ">";
+    };
+    element("FontSize", r.Decimal(6, 72, 2));
+    element("FontStyle", r.Pick(kFontStyles));
+    element("FontColor", swatches[r.Next() % swatches.size()]);
+    element("LetterSpacing", r.Decimal(-50, 200, 0));
+    element("LineHeight", r.Decimal(6, 80, 2));
+    element("LeftIndent", r.Decimal(0, 40, 2));
+    element("RightIndent", r.Decimal(0, 40, 2));
+    element("FirstLineIndent", r.Decimal(-20, 20, 2));
+    element("HorizontalAlignment", r.Pick(kAlignmentNames));
+    element("Case", r.Pick(kCaseNames));
+    element("Position", r.Pick(kPositionNames));
+    element("HorizontalScale", r.Decimal(50, 200, 1));
+    element("BaselineShift", r.Decimal(-10, 10, 2));
+    element("SkewAngle", r.Decimal(-30, 30, 1));
+    return style + "</Style>";
+  };
+  std::string paragraphs = "<ParagraphStyles>", characters = "<CharacterStyles>";
+  for (int i = 0, n = r.Int(1, 3); i < n; ++i)
+    paragraphs += textStyle(prefix + "p" + std::to_string(i), i > 0 && r.Chance(50) ? prefix + "p0" : "");
+  for (int i = 0, n = r.Int(0, 2); i < n; ++i) characters += textStyle(prefix + "c" + std::to_string(i), "");
+  return colors + "<Styles>" + paragraphs + "</ParagraphStyles>" + characters + "</CharacterStyles></Styles>";
+}
+
+class GeneratedRoundTripTest : public BuilderFixture {
+ protected:
+  // Reads the Colors and Styles children of the element into the document.
+  void ReadResources(const UIDRef& document, const std::string& xml) {
+    InterfacePtr<IIDXMLElement> root(Import(xml).Instantiate());
+    ASSERT_TRUE(root) << xml;
+    for (int32 i = 0; i < root->GetChildCount(); ++i) ReadColors(document, root->GetNthChild(i));
+    for (int32 i = 0; i < root->GetChildCount(); ++i) ReadStyles(document, root->GetNthChild(i));
+  }
+};
+
+// Swatches and styles of a fixed seed range, all in one document, exported once and read into a
+// second; the only differences are the rule widths the reader adds and lengths not above 0.
+TEST_F(GeneratedRoundTripTest, RandomSwatchesAndStylesOfAFixedSeedRangeComeBackTheSame) {
+  std::string resources = "<Document>";
+  for (uint32_t seed = kFirstSeed; seed <= kLastSeed; ++seed) {
+    Random r(seed);
+    resources += RandomResources(r, seed);
+  }
+  ReadResources(fDoc.document, resources + "</Document>");
+  const std::string exported =
+      "<Document>" + ExportColors(fDoc.document).GetUTF8String() + ExportStyles(fDoc.document).GetUTF8String() + "</Document>";
+  const host::TestDocument second = host::NewTestDocument("Rebuilt", 2, 1);
+  ReadResources(second.document, exported);
+
+  const auto firstStyles = roundtrip::StyleMaps(fDoc.document);
+  EXPECT_GE(firstStyles.size(), size_t(kLastSeed - kFirstSeed + 1));
+  std::vector<roundtrip::Difference> differences =
+      roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document), roundtrip::SwatchTexts(second.document));
+  for (const roundtrip::Difference& d : roundtrip::CompareStyles(firstStyles, roundtrip::StyleMaps(second.document))) {
+    const std::string attribute = d.field.substr(d.field.rfind('/') + 1);
+    if (d.first == "(missing)" && (attribute == "1B52" || attribute == "1B59")) continue;  // kKnownLosses "RuleWidth"
+    const bool notAbove0 = d.first.rfind("1B06:0", 0) == 0 || d.first.rfind("1B06:-", 0) == 0;
+    if (d.second == "(missing)" && notAbove0 && (attribute == "1B30" || attribute == "1B1B" || attribute == "1B16" || attribute == "1B17"))
+      continue;  // kKnownLosses "StyleLengthsNotAbove0"
+    differences.push_back(d);
+  }
+  EXPECT_TRUE(differences.empty()) << roundtrip::Describe(differences);
+}
 
 TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
   const host::TestDocument second = host::NewTestDocument("Rebuilt", 2, 1);

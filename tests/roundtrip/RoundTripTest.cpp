@@ -10,6 +10,7 @@
 
 #include "CmdUtils.h"
 #include "DocumentCompare.h"
+#include "KnownLosses.h"
 #include "IGraphicAttributeUtils.h"
 #include "ServerTransform.h"
 #include "document_builder/LayerReader.h"
@@ -26,22 +27,6 @@
 
 namespace {
 
-// What the round trip loses, by the field the comparison names, with its reason.
-const std::map<std::string, std::string> kKnownLosses = {
-    {"FillTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
-    {"StrokeTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
-    {"Swatch/Cyan", "the swatches \"Cyan\", \"Magenta\" and \"Yellow\" are not exported: a document's own swatch of "
-                    "such a name is lost"},
-    {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
-                  "a rule width for each element it meets: a style without rules comes back with both widths set"},
-    {"PathScale", "paths, lines and polygons are written with their points as they lie without the item's transform and "
-                  "without HorizontalScale and VerticalScale: a scaled one comes back unscaled"},
-    {"QuorvaneMediaID", "the media item of an image frame is written as \"MediaLibraryReferenceID\" while the builders read "
-                        "\"QuorvaneMediaID\": the frame comes back without its media tag; and the image of a media "
-                        "item is written without its source (the server holds it), so the frame comes back empty"},
-    {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
-                    "\"[Basic Graphics Frame]\""},
-};
 
 // The fields a loss shows as beside its own: a path's lost scale is its geometry, matrix and
 // points; a media item's frame comes back without its image, so as an empty frame.
@@ -233,7 +218,7 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
   for (const Fixture& f : fixtures) Expect(f);
   // The table holds no loss that no fixture shows.
   for (const auto& [field, reason] : kKnownLosses)
-    if (field.find('/') == std::string::npos && field != "RuleWidth") {
+    if (field.find('/') == std::string::npos && field != "RuleWidth" && field != "StyleLengthsNotAbove0") {
       EXPECT_EQ(fLossesSeen.count(field), 1u) << field << ": " << reason;
     }
 }

@@ -1,0 +1,30 @@
+// The one table of what the round trip (build, export, server transform, build again) loses, by
+// the field the comparison names (DocumentCompare.h), each with its reason. The tests expect these
+// and nothing else.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace {
+
+// What the round trip loses, by the field the comparison names, with its reason.
+inline const std::map<std::string, std::string> kKnownLosses = {
+    {"FillTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
+    {"StrokeTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
+    {"Swatch/Cyan", "the swatches \"Cyan\", \"Magenta\" and \"Yellow\" are not exported: a document's own swatch of "
+                    "such a name is lost"},
+    {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
+                  "a rule width for each element it meets: a style without rules comes back with both widths set"},
+    {"PathScale", "paths, lines and polygons are written with their points as they lie without the item's transform and "
+                  "without HorizontalScale and VerticalScale: a scaled one comes back unscaled"},
+    {"QuorvaneMediaID", "the media item of an image frame is written as \"MediaLibraryReferenceID\" while the builders read "
+                        "\"QuorvaneMediaID\": the frame comes back without its media tag; and the image of a media "
+                        "item is written without its source (the server holds it), so the frame comes back empty"},
+    {"StyleLengthsNotAbove0", "a text style's LetterSpacing, LineHeight, LeftIndent and RightIndent are written only when "
+                              "above 0: a style that sets one to 0 or below comes back without it"},
+    {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
+                    "\"[Basic Graphics Frame]\""},
+};
+
+}  // namespace
