@@ -13,9 +13,14 @@
 #include "KnownLosses.h"
 #include "IGraphicAttributeUtils.h"
 #include "ServerTransform.h"
+#include "IDocument.h"
+#include "IDocumentPreferences.h"
+#include "IPageSetupPrefs.h"
 #include "document_builder/LayerReader.h"
+#include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/SwatchReader.h"
+#include "document_sync/DocumentSetupXml.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
@@ -294,6 +299,46 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   EXPECT_EQ(roundtrip::StyleMaps(fDoc.document).size(), 5u);
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
+}
+
+// A whole document's setup, text preferences, colours, layers and styles through the document
+// builder, the setup and resource writers and the server's transform.
+TEST_F(RoundTripTest, DocumentSetupPreferencesAndResources) {
+  const std::string document =
+      "<Document PageWidth='210' PageHeight='297' Bleed='5'><Setup><Preferences SuperScriptPos='40' SuperScriptSize='60' "
+      "SubScriptPos='20' SubScriptSize='55'/></Setup>"
+      "<Colors><Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch></Colors>"
+      "<Styles><ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize><FontColor>Brand</FontColor></Style>"
+      "</ParagraphStyles></Styles>"
+      "<Layers><Layer><Name>Art</Name><Z-Index>1</Z-Index><Visible>True</Visible><Locked>True</Locked><Printable>True</Printable></Layer>"
+      "</Layers></Document>";
+  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str())).BuildDocument(fDoc.document, Import(document), 0);
+  const std::string rebuilt = roundtrip::DocumentElementFrom(ExportDocumentSetup(fDoc.document).GetUTF8String(),
+                                                             ExportDocumentResources(fDoc.document).GetUTF8String());
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str())).BuildDocument(fSecond.document, Import(rebuilt), 0);
+
+  const auto setupText = [](const UIDRef& doc) {
+    InterfacePtr<IDocument> d(doc, kDocumentIID);
+    InterfacePtr<IPageSetupPrefs> setup(d->GetDocWorkSpace(), kPageSetupPrefsIID);
+    InterfacePtr<ITextPreferences> text(d->GetDocWorkSpace(), kTextPreferencesIID);
+    char out[200];
+    std::snprintf(out, sizeof out, "%.2f x %.2f bleed %.2f; super %.2f/%.2f sub %.2f/%.2f", double(setup->GetPageSizePref().Width()),
+                  double(setup->GetPageSizePref().Height()), double(setup->GetBleedBox().Left()), double(text->GetSuperscriptPosition()),
+                  double(text->GetSuperscriptSize()), double(text->GetSubscriptPosition()), double(text->GetSubscriptSize()));
+    return std::string(out);
+  };
+  EXPECT_EQ(setupText(fDoc.document), "595.28 x 841.89 bleed 14.17; super 40.00/60.00 sub 20.00/55.00");
+  EXPECT_EQ(setupText(fSecond.document), setupText(fDoc.document)) << rebuilt;
+  EXPECT_EQ(roundtrip::SwatchTexts(fSecond.document), roundtrip::SwatchTexts(fDoc.document)) << rebuilt;
+  EXPECT_EQ(roundtrip::LayerTexts(fSecond.document), roundtrip::LayerTexts(fDoc.document)) << rebuilt;
+  std::vector<roundtrip::Difference> styles =
+      roundtrip::CompareStyles(roundtrip::StyleMaps(fDoc.document), roundtrip::StyleMaps(fSecond.document));
+  std::set<std::string> seen;
+  for (const roundtrip::Difference& d : styles)
+    seen.insert(d.field.size() > 5 && (d.field.substr(d.field.size() - 5) == "/1B52" || d.field.substr(d.field.size() - 5) == "/1B59")
+                    ? "RuleWidth" : d.field);
+  EXPECT_EQ(seen, (std::set<std::string>{"RuleWidth"})) << roundtrip::Describe(styles);
 }
 
 // Stories: text frames with styled paragraphs, character-style runs, local formatting, special

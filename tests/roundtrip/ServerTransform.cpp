@@ -82,4 +82,15 @@ std::string ItemElementWithStory(const std::string& kind, const std::string& wri
   return "<" + tag + attributes + ">" + children + storyXml + "</" + tag + ">";
 }
 
+std::string DocumentElementFrom(const std::string& setupXml, const std::string& resourcesXml) {
+  pugi::xml_document setup, resources;
+  if (!setup.load_string(setupXml.c_str()) || !resources.load_string(resourcesXml.c_str()))
+    throw std::runtime_error("the written document attrs do not parse: " + setupXml + resourcesXml);
+  std::string attributes, children, ignored;
+  PairsAsElement(setup.document_element(), attributes, ignored);
+  for (const pugi::xml_node& attr : resources.document_element().children("attr"))
+    for (const pugi::xml_node& child : attr.children()) children += Serialise(child);
+  return "<Document" + attributes + ">" + children + "</Document>";
+}
+
 }  // namespace roundtrip

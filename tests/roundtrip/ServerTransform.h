@@ -14,6 +14,11 @@
 //   P_EmptyImageFrame, P_StickyNote                  StickyNote
 //   the frame's story XML (ParagraphStyle ...)       the text frame's children, after the
 //     sent in the item list's content                  LinePoint and paragraph children
+//   document setup <attrs> (PageWidth, PageHeight,  <Document PageWidth=".." ...>
+//     Bleed)
+//   document resources <attrs>: attrs Colors,       the elements as the Document's children
+//     Layers, Styles, Preferences holding the
+//     exported element
 //   <Colors>, <Layers>, <Styles> (resources)         the same elements: the server stores and
 //                                                    hands them back unchanged
 //
@@ -34,6 +39,9 @@ std::string PublishTagForKind(const std::string& kind);
 std::string ItemElementFromAttrs(const std::string& kind, const std::string& writtenXml);
 // The same with the story XML written for the frame as the element's last children.
 std::string ItemElementWithStory(const std::string& kind, const std::string& writtenXml, const std::string& storyXml);
+
+// The Document element for a document's setup attrs and resource attrs.
+std::string DocumentElementFrom(const std::string& setupXml, const std::string& resourcesXml);
 
 // Escapes a text for an XML attribute value or character data.
 std::string EscapeXml(const std::string& text);
