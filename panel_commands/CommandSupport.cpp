@@ -14,16 +14,6 @@
 #include "plugin/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
-PanelTreeView::PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidgetId) : nullptr;
-  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
-  IControlView* view = widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
-  model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
-  manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
-  controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
-}
-
 PMString OptionValue(const char* key) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   return facade ? facade->GetValue(PMString(key)) : PMString();

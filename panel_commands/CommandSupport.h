@@ -4,24 +4,11 @@
 #pragma once
 
 #include "IDTypes.h"
-#include "ITreeViewController.h"
-#include "ITreeViewMgr.h"
-#include "InterfacePtr.h"
 #include "PMString.h"
-#include "panels/IProjectTVDataModel.h"
+#include "panels/TreeQueries.h"  // PanelTreeView
 
 class IDocument;
 class ServiceClient;
-
-// The tree view of a panel with its data model, manager and controller; each null when the panel,
-// the tree widget or the interface is missing.
-struct PanelTreeView {
-  PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
-  bool Complete() const { return model && manager && controller; }
-  InterfacePtr<IProjectTVDataModel> model;
-  InterfacePtr<ITreeViewMgr> manager;
-  InterfacePtr<ITreeViewController> controller;
-};
 
 // The option's value; "" when unset or without the facade.
 PMString OptionValue(const char* key);

@@ -26,6 +26,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/PanelTrees.h"
+#include "panels/ReviewTree.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
 #include "plugin/MTFacade.h"
@@ -182,7 +183,7 @@ bool LogOffFromServer() {
   ReportNotBuilt("UpdateTemplateSectionButton");
   UpdateWorkBoxButtons(PMString());
   UpdateImageViewerButtons(PMString());
-  ReportNotBuilt("EnableReviewButton");
+  EnableReviewButton(PMString());
   return true;
 }
 

@@ -6,10 +6,10 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
+#include "panels/ReviewTree.h"
 #include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTFacade.h"
@@ -28,7 +28,7 @@ void RefreshAllPanels() {
   UpdateImageViewerButtons(PMString());
   ReloadExtensionBrowser(PMString());
   UpdateWorkBoxButtons(PMString());
-  ReportNotBuilt("UpdateReviewButtons");
+  UpdateReviewButtons();
   ReloadContentBrowser(PMString());
 }
 

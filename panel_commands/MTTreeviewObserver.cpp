@@ -18,6 +18,7 @@
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"
+#include "panels/ReviewTree.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTFacade.h"
@@ -30,7 +31,7 @@ DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
 
 namespace {
 
-constexpr WidgetID kReviewTree{0x14992A};
+constexpr WidgetID kReviewTree = kRVTreeViewWidgetID;
 constexpr WidgetID kInsertFieldButton{0x149810};
 
 void SetOption(IMTFacade* facade, const char* key, const char* value) {
@@ -66,7 +67,7 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
   } else if (tree == kExtensionTreeWidgetID) {
     UpdateExtensionButtons(itemType);
   } else if (tree == kReviewTree) {
-    ReportNotBuilt("EnableReviewButton");
+    EnableReviewButton(itemType);
   }
 }
 
@@ -103,7 +104,7 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
     const auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(itemId));
     if (!node) return;
     SetOption(facade, "SelectedItemID", itemId);
-    ReportNotBuilt("EnableReviewButton");
+    EnableReviewButton(node->GetPageItemType());
     return;
   }
 

@@ -111,12 +111,20 @@ PMString FindCachedImageFile(const PMString& base) {
   return PMString();
 }
 
-PMString FindCachedThumbnail(const PMString& mediaId) {
+namespace {
+
+PMString FindCachedFileOf(const PMString& mediaId, const char* suffix) {
   if (!downloads::IsSafePathComponent(mediaId)) return PMString();
   const PMString folder = ImageCacheFolder();
   if (folder.IsEmpty()) return PMString();
-  return FindCachedImageFile(Joined(folder, mediaId + PMString("_th")));
+  return FindCachedImageFile(Joined(folder, mediaId + PMString(suffix, kFalse)));
 }
+
+}  // namespace
+
+PMString FindCachedThumbnail(const PMString& mediaId) { return FindCachedFileOf(mediaId, "_th"); }
+
+PMString FindCachedMediaFile(const PMString& mediaId) { return FindCachedFileOf(mediaId, ""); }
 
 bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMString& caption) {
   IControlView* container = FindViewerWidget(kIVGridWidgetID);

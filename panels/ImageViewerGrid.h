@@ -61,3 +61,6 @@ PMString FindCachedImageFile(const PMString& base);
 // making the cache folder when it is missing; "" when there is none, or when the media id or the
 // server host is no plain folder or file name (they come from the server and the log-in).
 PMString FindCachedThumbnail(const PMString& mediaId);
+// The cached full media file of the media item ("<ProjectFolder>/<ServerHost>/ImageViewer/<id>.*"),
+// on the same terms; "" when there is none.
+PMString FindCachedMediaFile(const PMString& mediaId);

@@ -19,6 +19,13 @@ int32 PageItemRecord::IconIdOfKind(const PMString& kind) {
   return 300;
 }
 
+PMString PageItemRecord::TemporaryId(const UIDRef& pageItem) {
+  PMString id("tempID", kFalse);
+  id.AppendNumber(static_cast<int32>(pageItem.GetUID().Get()));
+  id.SetTranslatable(kFalse);
+  return id;
+}
+
 PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) {
   fPageItemType = GetPageItemKind(pageItem);
   fPageItemType.SetTranslatable(kFalse);
@@ -32,11 +39,7 @@ PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) 
     return value;
   };
   fItemID = tag(kServerIdTagKey);
-  if (fItemID.IsEmpty()) {
-    fItemID = PMString("tempID");
-    fItemID.AppendNumber(static_cast<int32>(pageItem.GetUID().Get()));
-    fItemID.SetTranslatable(kFalse);
-  }
+  if (fItemID.IsEmpty()) fItemID = TemporaryId(pageItem);
   fFieldName = tag(kFieldNameTagKey);
   fRenderingID = tag("RenderingID");
   fItemReferenceID = tag("ItemReferenceID");

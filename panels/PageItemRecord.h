@@ -21,6 +21,9 @@ class PageItemRecord : public ItemDataRecord {
   UIDRef GetPageItemRef() const { return fPageItemRef; }
   int32 GetIconId() const { return fIconId; }
 
+  // The review tree's id of a page item without a server id: "tempID" and its UID in decimal.
+  static PMString TemporaryId(const UIDRef& pageItem);
+
   // The row icon of an item kind (compared without case): 300 for anything unknown.
   static int32 IconIdOfKind(const PMString& kind);
 

@@ -104,7 +104,7 @@ bool16 ProjectTVWidgetMgr::ApplyNodeDataToWidget(const NodeID& node, IPanelContr
 
   PMString text;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade && !facade->GetValue(Plain("Username")).IsEmpty()) {
+  if (!RowTextNeedsSession() || (facade && !facade->GetValue(Plain("Username")).IsEmpty())) {
     InterfacePtr<IProjectTVDataModel> model(this);
     if (model) {
       text = GetNodeText(model->GetNode(itemId));

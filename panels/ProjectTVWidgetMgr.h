@@ -44,6 +44,9 @@ class ProjectTVWidgetMgr : public CTreeViewWidgetMgr {
   virtual void ApplyNodeIcon(IControlView* iconWidget, const PMString& itemId) const;
 
  protected:
+  // True when the rows show their text only while a user is logged in (the server's trees);
+  // otherwise they read the translated "kRefreshStringKey".
+  virtual bool RowTextNeedsSession() const { return true; }
   // The tree whose icon list this manager uses: false (icon left unchanged) for a tree view
   // that is none of the four trees this class serves.
   virtual bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const;

@@ -20,12 +20,9 @@ PMString Plain(const PMString& text) {
   return plain;
 }
 
+// The id list with the id and its "|" appended.
 PMString Joined(const PMString& ids, const PMString& id) {
-  PMString text(ids);
-  text.Append(id);
-  text.Append(PMString("|"));
-  text.SetTranslatable(kFalse);
-  return text;
+  return ConcatStrings(ConcatStrings(ids, id), PMString("|", kFalse));
 }
 
 }  // namespace
@@ -101,9 +98,10 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
     }
 
     frame->fParentID = id;
+    if (Find(frame->fItemID)) frame->fItemID = DuplicateFrameId(frame->fItemID, frame->fPageItemRef);
     group->fChildIDs = Joined(group->fChildIDs, frame->fItemID);
     std::unique_ptr<ProjectTVDataNode> owned = std::move(made);
-    Enter(frame->fItemID, owned);  // a second frame of the same id is not kept
+    Enter(frame->fItemID, owned);  // an id taken even so (the same item listed twice) keeps the first
   }
   if (!Root()) return;
   Root()->fChildIDs = rootChildIDs;
@@ -119,6 +117,16 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
       parents.push_back(child);
     }
   }
+}
+
+RVDataNode* RVDataModel::FindReviewNode(const PMString& itemId) const {
+  return dynamic_cast<RVDataNode*>(Find(itemId));
+}
+
+PMString RVDataModel::DuplicateFrameId(const PMString& itemId, const UIDRef& pageItem) {
+  PMString number;
+  number.AppendNumber(static_cast<int32>(pageItem.GetUID().Get()));
+  return ConcatStrings(ConcatStrings(itemId, PMString("#", kFalse)), number);
 }
 
 void RVDataNode::CopyFrom(const ProjectTVDataNode& other) {

@@ -1,5 +1,21 @@
 #include "panels/RVTreeviewWidgetMgr.h"
 
+#include "IControlView.h"
+#include "panels/RVDataModel.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
 #include "plugin/ImplementationGlue.h"
+
+void RVTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kReviewTreeRowRsrcID, kFolionetPluginID); }
+
+PMString RVTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
+  return node ? node->GetDisplayName() : PMString();
+}
+
+void RVTreeviewWidgetMgr::ApplyNodeIcon(IControlView* iconWidget, const PMString& itemId) const {
+  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kRVPanelWidgetID, kRVTreeViewWidgetID));
+  if (iconWidget && node) iconWidget->SetRsrcID(node->GetIconId());
+}
 
 DEFINE_IMPLEMENTATION_GLUE(RVTreeviewWidgetMgr)

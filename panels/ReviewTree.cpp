@@ -4,12 +4,36 @@
 #include "IDocument.h"
 #include "InterfacePtr.h"
 #include "panels/IProjectTVDataModel.h"
+#include "panels/RVDataModel.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FrameCalls.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/WidgetHelpers.h"
 
 void RefreshReviewTree(IDocument* document) {
   AcquireWaitCursor waitCursor;
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
-  if (!model) return;
-  model->Rebuild(document);
+  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  if (!tree.Complete()) return;
+  tree.model->Rebuild(document);
+  // The view forgets its rows and selection and shows the tree from the model's new root.
+  tree.manager->ChangeRoot(kTrue);
+  UpdateReviewButtons();
+}
+
+void UpdateReviewButtons() {
+  const PMString id = GetSelectedNodeId(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  if (id.IsEmpty()) {
+    EnablePanelWidget(kRVUpdateButtonWidgetID, kFalse, kRVPanelWidgetID);
+    return;
+  }
+  if (const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(id, kRVPanelWidgetID, kRVTreeViewWidgetID)))
+    EnableReviewButton(node->GetPageItemType());
+}
+
+void EnableReviewButton(PMString pageItemType) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const bool16 loggedIn = facade && !facade->GetValue(PMString("Username", kFalse)).IsEmpty();
+  EnablePanelWidget(kRVUpdateButtonWidgetID, loggedIn && !pageItemType.IsEmpty() ? kTrue : kFalse,
+                    kRVPanelWidgetID);
 }

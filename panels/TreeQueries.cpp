@@ -27,19 +27,6 @@ IControlView* FindTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   return widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
 }
 
-// A tree's model, manager and controller; each null when the tree or the interface is missing.
-struct Tree {
-  Tree(WidgetID panelWidgetId, WidgetID treeWidgetId)
-      : view(FindTreeView(panelWidgetId, treeWidgetId)),
-        model(view, IID_IPROJECTTVDATAMODEL),
-        manager(view, kTreeViewMgrIID),
-        controller(view, kTreeViewControllerIID) {}
-  IControlView* view;
-  InterfacePtr<IProjectTVDataModel> model;
-  InterfacePtr<ITreeViewMgr> manager;
-  InterfacePtr<ITreeViewController> controller;
-};
-
 PMString Translated(const char* key) {
   PMString text(key);
   text.Translate();
@@ -47,6 +34,13 @@ PMString Translated(const char* key) {
 }
 
 }  // namespace
+
+PanelTreeView::PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IControlView* view = FindTreeView(panelWidgetId, treeWidgetId);
+  model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
+  manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
+  controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
+}
 
 IProjectTVDataModel* QueryTreeDataModel(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   IControlView* tree = FindTreeView(panelWidgetId, treeWidgetId);
@@ -136,13 +130,13 @@ PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panel
 }
 
 bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  Tree tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.controller) return kFalse;
   return tree.model->IsEmpty();
 }
 
 PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  Tree tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.controller) return PMString();
   NodeIDList selected;
   tree.controller->GetSelectedItems(selected);
@@ -152,14 +146,14 @@ PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 }
 
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  Tree tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return;
   tree.model->Clear();
   tree.manager->ChangeRoot(kTrue);
 }
 
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  Tree tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager || !tree.controller) return;
   const PMString parentId = tree.model->GetParentId(itemId);
   tree.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
@@ -170,7 +164,7 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
 }
 
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  Tree tree(panelWidgetId, treeWidgetId);
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return;
   tree.model->RefreshNode(itemId);
   tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);

@@ -6,12 +6,25 @@
 #pragma once
 
 #include "IDTypes.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "PMString.h"
+#include "panels/IProjectTVDataModel.h"
 #include "panels/PanelTrees.h"
 
-class IProjectTVDataModel;
 class ProjectTVDataNode;
+
+// The tree view of a panel with its data model, manager and controller; each null when the panel,
+// the tree widget or the interface is missing.
+struct PanelTreeView {
+  PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
+  bool Complete() const { return model && manager && controller; }
+  InterfacePtr<IProjectTVDataModel> model;
+  InterfacePtr<ITreeViewMgr> manager;
+  InterfacePtr<ITreeViewController> controller;
+};
 
 // The data model of the tree view in the panel, with a reference; null when the panel, the tree
 // view or its model is missing.

@@ -14,6 +14,12 @@ bool16 EqualWideStrings(WideString a, WideString b, bool16 caseSensitive) {
   return a == b ? kTrue : kFalse;
 }
 
+PMString ConcatStrings(PMString first, PMString second) {
+  first.Append(second);
+  first.SetTranslatable(kFalse);
+  return first;
+}
+
 bool16 IsNullOrEmpty(PMString text) {
   if (text.CharCount() <= 0 || text.IsEmpty()) return kTrue;
   // Equality looks at the text only, so the literal's translation flags do not matter here.

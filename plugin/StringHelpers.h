@@ -16,6 +16,9 @@ bool16 EqualWideStrings(WideString a, WideString b, bool16 caseSensitive);
 // True for the empty text and for "null" (case counts: "Null" is not null).
 bool16 IsNullOrEmpty(PMString text);
 
+// A new text: the first followed by the second, marked not translatable (ids are joined with it).
+PMString ConcatStrings(PMString first, PMString second);
+
 // The text without its last character when that is the one-character separator and the text has
 // at least two characters; otherwise the text unchanged.
 PMString StripTrailingSeparator(PMString text, PMString separator);

@@ -20,6 +20,7 @@ constexpr PMIID kCommandIID{272};             // ICommand, on every command obje
 constexpr PMIID kCommandSequenceIID{280};     // ICommandSequence
 constexpr PMIID kSubjectIID{281};             // ISubject
 constexpr PMIID kObserverIID{282};            // IObserver: the default attach id of observers
+constexpr PMIID kActiveSelectionObserverIID{1556};  // IObserver of a widget that follows the active selection
 constexpr PMIID kServiceProviderIID{285};     // IK2ServiceProvider
 constexpr PMIID kResponderIID{291};           // IResponder
 constexpr PMIID kSignalMgrIID{292};           // ISignalMgr

@@ -30,6 +30,9 @@ class ISelectionManager : public IPMUnknown {
  public:
   enum { kDefaultIID = 654 };  // kSelectionManagerIID
   virtual void DeselectAll() = 0;
+  // True when the abstract selection has the suite and the current selection a concrete suite of
+  // it (a document in front).
+  virtual bool16 IsSuiteAvailable(PMIID suiteIID) const = 0;
 };
 
 // The host's layout selection suite; on the abstract selection.

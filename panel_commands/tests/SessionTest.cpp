@@ -93,8 +93,11 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)), "content");
   EXPECT_EQ(Str(GetTreeRootId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "extensions");
   EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
-  EXPECT_NE(std::find(NotBuiltReports().begin(), NotBuiltReports().end(), "UpdateReviewButtons"),
-            NotBuiltReports().end());
+  // The review panel's update button follows its tree: nothing is selected there, so it is off.
+  IControlView* update = host::ui::FindWidget(host::ui::GetPanel(WidgetID(0x149929)), WidgetID(0x14992B));
+  ASSERT_TRUE(update);
+  EXPECT_FALSE(update->IsEnabled());
+  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {

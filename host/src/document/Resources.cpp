@@ -402,6 +402,17 @@ class SelectionManagerImpl : public CPMUnknown<ISelectionManager> {
     app->textStory = kInvalidUIDRef;
     NotifySelection();
   }
+  bool16 IsSuiteAvailable(PMIID suiteIID) const override {
+    Application* app = App();
+    if (!app || !app->front) return kFalse;
+    for (bool concrete : {false, true}) {
+      Boss* boss = SelectionBoss(concrete);
+      IPMUnknown* suite = boss ? boss->QueryInterface(suiteIID) : nullptr;
+      if (!suite) return kFalse;
+      suite->Release();
+    }
+    return kTrue;
+  }
 };
 
 class LayoutSelectionSuiteImpl : public CPMUnknown<ILayoutSelectionSuite> {

@@ -484,9 +484,12 @@ void ForEachObserver(ViewInstance* view, bool attach) {
     if (!attach && w->tree)
       for (auto& row : w->tree->rows)
         if (row.view && row.view->shown) HideView(row.view.get());
-    if (IObserver* observer = static_cast<IObserver*>(Peek(w, kObserverIID))) {
-      if (attach) observer->AutoAttach();
-      else observer->AutoDetach();
+    // The widget's observer, then the one that follows the active selection.
+    for (PMIID iid : {kObserverIID, kActiveSelectionObserverIID}) {
+      if (IObserver* observer = static_cast<IObserver*>(Peek(w, iid))) {
+        if (attach) observer->AutoAttach();
+        else observer->AutoDetach();
+      }
     }
     if (attach && w->tree)
       for (auto& row : w->tree->rows)
