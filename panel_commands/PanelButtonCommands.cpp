@@ -18,6 +18,7 @@
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"
+#include "panels/ReviewCommands.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTFacade.h"
@@ -121,8 +122,8 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
   {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
-  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", nullptr},
-  {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", nullptr},
+  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
+  {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
   // Image viewer: nothing recorded; the refresh passes its tree's selection.
   {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
   {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},

@@ -2,13 +2,18 @@
 // follows the front document and the layout selection, the review panel's buttons, and its two
 // commands (frame update against the loopback content server, frame selection).
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "CmdUtils.h"
 #include "IDocument.h"
+#include "FileUtils.h"
 #include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "ILink.h"
+#include "ITextModel.h"
 #include "IObserver.h"
 #include "IPageItem.h"
 #include "IPanelControlData.h"
@@ -18,7 +23,9 @@
 #include "host/Faults.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/tests/SessionFixture.h"
+#include "page_builder/PageContentBuilder.h"
 #include "panels/PageItemRecord.h"
+#include "panels/ReviewCommands.h"
 #include "panels/RVDataModel.h"
 #include "panels/RVSelectionObserver.h"
 #include "panels/ReviewTree.h"
@@ -351,6 +358,262 @@ TEST_F(ReviewTreeTest, TheUpdateButtonFollowsTheSelectedNodeAndTheSession) {
   UpdateReviewButtons();
   EXPECT_FALSE(update->IsEnabled());
   EXPECT_TRUE(NotBuiltReports().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The frame update and the frame selection against the loopback content server. The document
+// links frames to the demo content item "content-chair" (fields Title, Body, Price, Picture).
+class ReviewCommandsTest : public ReviewTreeTest {
+ protected:
+  void SetUp() override {
+    ReviewTreeTest::SetUp();
+    ShowPanel(kRVPanelWidgetID);
+    fDoc = MakeDocument("Update", {{"title", "text", "frame-cover-title", "Title", "content-chair", "Lounge chair"},
+                                   {"photo", "image", "frame-photo", "Picture", "content-chair", ""},
+                                   {"price", "rect", "frame-price", "Price", "content-chair", ""},
+                                   {"gone", "text", "frame-gone", "Colour", "content-chair", ""},
+                                   {"vase", "text", "", "Title", "content-vase", "Vase"}});
+    InsertText(fItems["title"], "Old title", "Body");
+    RefreshReviewTree(Front());
+    Rows();
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  }
+
+  static UIDRef StoryOf(const UIDRef& frame) {
+    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+    return text->GetStory(frame);
+  }
+  static void InsertText(const UIDRef& frame, const char* text, const char* style) {
+    ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
+  }
+  static std::string StoryText(const UIDRef& frame) {
+    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
+    return text ? Str(PMString(text->GetText(0, text->TotalLength()))) : "(none)";
+  }
+  static std::string StyleAt(const UIDRef& frame, int32 position) {
+    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
+    return text ? Str(text->GetParagraphStyleAt(position)) : "(none)";
+  }
+  // The file of the image in the graphic frame; "" when it holds none.
+  static std::string ImageFileOf(const UIDRef& frame) {
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    if (!hierarchy || hierarchy->GetChildCount() == 0) return "";
+    InterfacePtr<IImageItem> image(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kImageItemIID);
+    return image ? Str(FileUtils::SysFileToPMString(image->GetFile())) : "";
+  }
+  static int32 IconOf(const std::string& id) {
+    auto* node = dynamic_cast<const RVDataNode*>(ReviewModel()->GetNode(PMString(id.c_str())));
+    return node ? node->GetIconId() : -1;
+  }
+  bool DocumentObserved() const {
+    InterfacePtr<ISubject> subject(fDoc, kSubjectIID);
+    InterfacePtr<IObserver> observer(fDoc, IID_IMTDOCUMENTOBSERVER);
+    return subject && observer &&
+           subject->IsAttached(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol,
+                               IID_IMTDOCUMENTOBSERVER);
+  }
+  // The rendition of the title served for RenderItem of the frame, as a file of the server.
+  void ServeTitleRendition(const std::string& xml) {
+    server->Script(R"({"path": "/quillworks/files/review/title.xml", "times": -1, "http_status": 200, "raw": )" +
+                   qvtest::Json::Quote(xml) + "}");
+    server->Script(R"({"op": "RenderItem", "times": -1, "reply": {"RenderItemResult": ")" + server->Url() +
+                   R"(quillworks/files/review/title.xml"}})");
+  }
+  std::vector<std::string> SelectedNames() {
+    std::vector<std::string> names;
+    InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+    InterfacePtr<IConcreteSuites> suites(static_cast<IConcreteSuites*>(utils->QuerySuite(kConcreteSuitesIID)));
+    for (IPMUnknown* suite : suites->QueryConcreteSuites(kSelectedItemsIID)) {
+      const UIDList items = static_cast<ISelectedItems*>(suite)->GetItems();
+      for (int32 i = 0; i < items.Length(); ++i)
+        for (const auto& [name, ref] : fItems)
+          if (ref == items.GetRef(i)) names.push_back(name);
+      suite->Release();
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static const char* kTitleXml;
+  UIDRef fDoc;
+};
+
+const char* ReviewCommandsTest::kTitleXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<TextFrame Z-Index="0" X="0" Y="0" Width="80" Height="60"><ParagraphStyle Style="Title">Lounge chair</ParagraphStyle></TextFrame>)";
+
+// A group update: the text frame is rendered on the server (filling its story from the rendition is
+// not built yet: it keeps its text and shows the failed icon), the image frame gets the field's
+// picture, the rectangle is only selected, the frame whose field the item lacks gets the
+// failed icon and one warning; the frames whose fields exist are selected.
+TEST_F(ReviewCommandsTest, AGroupUpdateRendersPlacesAndMarksEachFrame) {
+  ServeTitleRendition(kTitleXml);
+  const size_t from = JournalSize();
+  UpdateSelectedFramesFromServer(PMString("content-chair"));
+  EXPECT_EQ(server->Requests("RenderItem").size(), 1u);
+  EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{"ApplyRenditionKeepingStyle"});
+  EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+  EXPECT_EQ(StyleAt(fItems["title"], 0), "Body");
+  EXPECT_NE(ImageFileOf(fItems["photo"]).find("chair"), std::string::npos) << ImageFileOf(fItems["photo"]);
+  EXPECT_EQ(IconOf("frame-cover-title"), 343);
+  EXPECT_EQ(IconOf("frame-photo"), 312);
+  EXPECT_EQ(IconOf("frame-price"), 312);
+  EXPECT_EQ(IconOf("frame-gone"), 343);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3"});
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "price", "title"}));
+  // The rows show their new icons.
+  const std::vector<std::string> rows = Rows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "1|frame-gone|Colour|343"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "1|frame-photo|Picture|312"), rows.end());
+  // Tags are as they were, and the document's observer is attached again.
+  EXPECT_EQ(Tag(fItems["photo"], "QuorvaneID"), "frame-photo");
+  EXPECT_EQ(Tag(fItems["photo"], "QuorvaneMediaID"), "");
+  EXPECT_TRUE(DocumentObserved());
+
+  // An image in the cache is relinked without a download.
+  const std::string cached = FileRootPath() + "/127.0.0.1/ImageViewer/media-chair.png";
+  host::WriteImageFile(cached, host::TestImage::kPng, 8, 6);
+  server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  UpdateSelectedFramesFromServer(PMString("frame-photo"));
+  EXPECT_EQ(ImageFileOf(fItems["photo"]), cached);
+  EXPECT_EQ(Calls("DownloadMediaItemByFieldName"), 0);
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"photo"});
+}
+
+// A single frame whose field is gone, an untagged frame (rendered with an empty item id), and a
+// content item deleted on the server.
+TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
+  ServeTitleRendition(kTitleXml);
+  size_t from = JournalSize();
+  UpdateSelectedFramesFromServer(PMString("frame-gone"));
+  EXPECT_EQ(IconOf("frame-gone"), 343);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey2"});
+  EXPECT_TRUE(SelectedNames().empty());
+
+  const std::string vase = TempId("vase");
+  UpdateSelectedFramesFromServer(PMString(vase.c_str()));
+  const qvtest::Json renders = server->Requests("RenderItem");
+  ASSERT_EQ(renders.size(), 1u);
+  EXPECT_EQ(renders[0]["values"]["itemId"].AsString(), "");
+  EXPECT_EQ(renders[0]["values"]["contentItemId"].AsString(), "content-vase");
+  EXPECT_EQ(IconOf(vase), 343);
+
+  server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "content-chair"}, "reply": {"CheckIfItemExistResult": false}})");
+  from = JournalSize();
+  UpdateSelectedFramesFromServer(PMString("content-chair"));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"});
+  EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+  EXPECT_EQ(IconOf("frame-price"), 310);  // its kind's icon: not marked
+  EXPECT_TRUE(DocumentObserved());
+}
+
+// The server fails the render and the image: the frames keep their content and tags and show the
+// failed icon; the observer is attached again.
+TEST_F(ReviewCommandsTest, AFailingServerKeepsTheFramesContent) {
+  const std::string picture = FileRootPath() + "/old.png";
+  host::WriteImageFile(picture, host::TestImage::kPng, 4, 3);
+  ASSERT_TRUE(Items()->PlaceImage(fItems["photo"], IDFile(PMString(picture.c_str()))).IsValid());
+  server->Script(R"({"op": "RenderItem", "times": -1, "fault": {"code": "Receiver", "reason": "render failed"}})");
+  server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+  UpdateSelectedFramesFromServer(PMString("content-chair"));
+  EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+  EXPECT_EQ(ImageFileOf(fItems["photo"]), picture);
+  EXPECT_EQ(IconOf("frame-cover-title"), 343);
+  EXPECT_EQ(IconOf("frame-photo"), 342);
+  EXPECT_EQ(IconOf("frame-price"), 312);
+  EXPECT_EQ(Tag(fItems["photo"], "QuorvaneID"), "frame-photo");
+  EXPECT_EQ(Tag(fItems["title"], "QuorvaneID"), "frame-cover-title");
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "price", "title"}));
+  EXPECT_TRUE(DocumentObserved());
+}
+
+// Every way out of the command attaches the document's observer again; the ones before the server
+// is asked send nothing.
+TEST_F(ReviewCommandsTest, EveryExitPathAttachesTheDocumentObserverAgain) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    const char* id;
+    bool asksServer;
+  } cases[] = {
+      {"empty id", [] {}, "", false},
+      {"no review node", [] {}, "no-such-node", false},
+      {"item gone", [this] { server->Script(R"({"op": "CheckIfItemExist", "reply": {"CheckIfItemExistResult": false}})"); },
+       "content-chair", true},
+      {"updated", [] {}, "frame-price", true},
+      {"logged out", [this] { StartLoggedOut(); }, "frame-price", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+    UpdateSelectedFramesFromServer(PMString(c.id));
+    EXPECT_TRUE(DocumentObserved());
+    EXPECT_EQ(server->Control("GET", "stats")["soap_requests"].AsNumber() > 0, c.asksServer);
+  }
+}
+
+// The select-frame button selects the row of the layout's selected frame, its own row for a
+// second frame of one server id, and no row for a frame the tree does not list.
+TEST_F(ReviewCommandsTest, TheSelectFrameButtonShowsTheSelectedFrameInTheTree) {
+  IControlView* tree = ReviewTreeView();
+  const auto selectedRow = [tree] {
+    InterfacePtr<ITreeViewController> controller(tree, kTreeViewControllerIID);
+    NodeIDList selected;
+    controller->GetSelectedItems(selected);
+    PMString id;
+    return selected.size() == 1 && ItemIdOfNode(selected.front(), &id) ? Str(id) : std::string("(none)");
+  };
+  SelectInLayout({"price"});
+  RunPanelButton(kSelectFrame);
+  EXPECT_EQ(selectedRow(), "frame-price");
+  PMString scrolled;
+  EXPECT_TRUE(ItemIdOfNode(host::ui::ScrolledToNode(tree), &scrolled));
+  EXPECT_EQ(Str(scrolled), "frame-price");
+  EXPECT_EQ(Get("SelectedItemID"), "frame-price");
+
+  SelectInLayout({"vase"});
+  RunPanelButton(kSelectFrame);
+  EXPECT_EQ(selectedRow(), TempId("vase"));
+
+  // A second frame of the same server id selects its own row.
+  const UIDRef twin = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc), PMRect(-290, 0, -210, 60));
+  fItems["twin"] = twin;
+  SetTag(twin, "QuorvaneID", "frame-price");
+  SetTag(twin, "QuorvaneFieldname", "Price");
+  SetTag(twin, "ItemReferenceID", "content-chair");
+  RefreshReviewTree(Front());
+  SelectInLayout({"twin"});
+  RunPanelButton(kSelectFrame);
+  EXPECT_EQ(selectedRow(), Str(RVDataModel::DuplicateFrameId(PMString("frame-price"), twin)));
+  SelectInLayout({"price"});
+  RunPanelButton(kSelectFrame);
+  EXPECT_EQ(selectedRow(), "frame-price");
+
+  // A frame the tree does not list leaves it without a selection; so does an empty selection.
+  const UIDRef loose = Items()->CreateRectangle(host::SpreadLayerOf(fDoc), PMRect(-190, 0, -110, 60));
+  fItems["loose"] = loose;
+  SelectInLayout({"loose"});
+  RunPanelButton(kSelectFrame);
+  EXPECT_EQ(selectedRow(), "(none)");
+  // Without the selection utilities the user is told to select a frame.
+  host::MakeUtilityMissing(kSelectionUtilsIID);
+  const size_t from = JournalSize();
+  ShowSelectedFrameInReviewTree();
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information " kFolionetStringPrefix "kNoSelectedFrameInDocStringKey"});
+}
+
+// The update button runs the command for the tree's selected node.
+TEST_F(ReviewCommandsTest, TheUpdateButtonUpdatesTheSelectedNode) {
+  ServeTitleRendition(kTitleXml);
+  IControlView* tree = ReviewTreeView();
+  InterfacePtr<ITreeViewController> controller(tree, kTreeViewControllerIID);
+  controller->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kTrue);
+  RunPanelButton(kUpdate);
+  EXPECT_EQ(server->Requests("RenderItem").size(), 1u);
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"title"});
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "panels/ReviewCommands.h"
+
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IDocument.h"
+#include "IObserver.h"
+#include "IPageItem.h"
+#include "ISelection.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "document_sync/PageItemTags.h"
+#include "page_builder/ImagePlacement.h"
+#include "panel_commands/NotBuilt.h"
+#include "panels/ImageViewerGrid.h"
+#include "panels/PageItemRecord.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/RVDataModel.h"
+#include "panels/ReviewTree.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/ISelectionSuite.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Detaches the document's observer for as long as it lives, so that the renders and placements
+// of the update do not rebuild the review tree under the command; attached again on every path.
+class ObserverDetached {
+ public:
+  explicit ObserverDetached(IObserver* observer) : fObserver(observer) { fObserver->AutoDetach(); }
+  ~ObserverDetached() { fObserver->AutoAttach(); }
+  ObserverDetached(const ObserverDetached&) = delete;
+  ObserverDetached& operator=(const ObserverDetached&) = delete;
+
+ private:
+  IObserver* fObserver;
+};
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
+}
+
+bool SameKind(const PMString& a, const char* b) { return a.Compare(kFalse, PMString(b, kFalse)) == 0; }
+
+bool FileExists(const PMString& path) { return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)); }
+
+// What the update needs of a frame's node, copied out: a render may rebuild the tree.
+struct FrameToUpdate {
+  PMString item;
+  PMString field;
+  PMString renderingId;
+  PMString kind;
+  UIDRef pageItem;
+};
+
+// Renders the text frame again from the server, keeping its paragraph style.
+bool UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  const bool useHighRes = Option("UseHighRes").Compare(kFalse, PMString("true", kFalse)) == 0;
+  // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
+  const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
+                                           frame.item, frame.field, useHighRes ? kTrue : kFalse);
+  if (!FileExists(path)) return false;
+  // Filling the story from the rendition belongs to the synchronisation layer's renders, which
+  // this build does not have yet: the frame keeps its text and its row shows the failed icon.
+  (void)document;
+  ReportNotBuilt("ApplyRenditionKeepingStyle");
+  return false;
+}
+
+// Gives the image frame the field's image: the cached media file, else a download. A frame that
+// holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
+bool UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
+  const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
+  PMString local = FindCachedMediaFile(media);
+  if (local.IsEmpty()) local = client->DownloadMediaItemByFieldName(frame.item, frame.field, media, PMString("ImageViewer", kFalse));
+  if (!FileExists(local)) return false;
+  InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
+  if (data && data->HasContent()) return RelinkFrameGraphic(frame.pageItem, IDFile(local)) != kFalse;
+  return PlaceImageInFrame(frame.pageItem, IDFile(local)) != kFalse;
+}
+
+bool UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  if (SameKind(frame.kind, "P_TextFrame")) return UpdateTextFrame(client, document, frame);
+  if (SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame"))
+    return UpdateImageFrame(client, frame);
+  return true;  // other kinds show no content of the field: they are only selected
+}
+
+}  // namespace
+
+void SetReviewNodeStatus(RVDataNode* node, ITreeViewMgr* manager, bool16 updated) {
+  if (!node) return;
+  const bool text = SameKind(node->GetPageItemType(), "P_TextFrame");
+  node->fIconId = updated ? (text ? 313 : 312) : (text ? 343 : 342);
+  if (manager) manager->NodeChanged(MakeProjectTVNodeID(node->GetItemID()), kFalse, kFalse);
+}
+
+void UpdateSelectedFramesFromServer(const PMString& nodeId) {
+  IDocument* document = GetFrontDocument();
+  if (!document) return;
+  InterfacePtr<IObserver> observer(document, IID_IMTDOCUMENTOBSERVER);
+  if (!observer) return;
+  const ObserverDetached detached(observer);
+  if (nodeId.IsEmpty()) return;
+
+  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  if (!tree.Complete()) return;
+  auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
+  if (!model || !model->FindReviewNode(nodeId)) return;
+  if (Option("Username").IsEmpty()) return;
+  ServiceClient* client = GetPanelServiceClient();
+
+  K2Vector<PMString> ids;
+  const bool group = model->GetParentId(nodeId) == model->GetRootId();
+  if (group) {
+    if (!client->CheckIfItemExist(nodeId)) {
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"));
+      return;
+    }
+    tree.manager->ExpandNode(MakeProjectTVNodeID(nodeId));
+    for (int32 i = 0; i < model->GetChildCount(nodeId); ++i) ids.push_back(model->GetNthChildId(nodeId, i));
+  } else {
+    ids.push_back(nodeId);
+  }
+
+  K2Vector<PMString> missing;
+  IDataBase* db = ::GetDataBase(document);
+  UIDList frames(db);
+  for (const PMString& id : ids) {
+    const RVDataNode* node = model->FindReviewNode(id);
+    if (!node) break;
+    const FrameToUpdate frame{node->GetItemReferenceID(), node->GetFieldName(), node->GetRenderingID(),
+                              node->GetPageItemType(), node->GetPageItemRef()};
+    if (!client->CheckIfItemExist(frame.item) || !client->HasField(frame.item, frame.field)) {
+      missing.push_back(id);
+      continue;
+    }
+    if (frame.pageItem.GetDataBase() == db) frames.Append(frame.pageItem.GetUID());
+    const bool updated = UpdateFrame(client, document, frame);
+    SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, updated ? kTrue : kFalse);
+  }
+
+  if (!missing.empty()) {
+    for (const PMString& id : missing) SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, kFalse);
+    const char* key = !group                ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey2"
+                      : missing.size() > 1 ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"
+                                           : kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3";
+    CAlert::WarningAlert(PMString(key));
+  }
+  SelectPageItems(frames, kTrue);
+}
+
+void ShowSelectedFrameInReviewTree() {
+  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  if (!tree.Complete()) return;
+  tree.controller->DeselectAll(kTrue, kTrue);
+  InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+  InterfacePtr<ISelectionSuite> suite(utils ? static_cast<ISelectionSuite*>(utils->QuerySuite(IID_ISELECTIONSUITE))
+                                            : nullptr);
+  if (!suite) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoSelectedFrameInDocStringKey"));
+    return;
+  }
+  if (suite->IsSelectionEmpty()) return;
+  const UIDList selected = suite->GetSelectedItems();
+  if (selected.IsEmpty()) return;
+  const UIDRef item = selected.GetRef(0);
+  PMString id = GetPageItemServerId(item);
+  if (id.IsEmpty()) id = PageItemRecord::TemporaryId(item);
+  // A second frame of the same server id has a node of its own.
+  const auto* node = dynamic_cast<const RVDataNode*>(tree.model->GetNode(id));
+  if (node && node->GetPageItemRef() != item) {
+    id = RVDataModel::DuplicateFrameId(id, item);
+    node = dynamic_cast<const RVDataNode*>(tree.model->GetNode(id));
+  }
+  if (!node) return;
+  const NodeID_rv nodeId = MakeProjectTVNodeID(id);
+  tree.controller->Select(nodeId, kTrue, kTrue);
+  tree.controller->ScrollToNode(nodeId);
+}
