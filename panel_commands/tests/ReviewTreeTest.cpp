@@ -500,12 +500,22 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
   EXPECT_EQ(renders[0]["values"]["contentItemId"].AsString(), "content-vase");
   EXPECT_EQ(IconOf(vase), 343);
 
+  // Two frames of the group whose fields are gone: both failed, one warning for several.
+  server->Script(R"({"op": "HasField", "match": {"fieldName": "Price"}, "reply": {"HasFieldResult": false}})");
+  from = JournalSize();
+  UpdateSelectedFramesFromServer(PMString("content-chair"));
+  EXPECT_EQ(IconOf("frame-price"), 342);
+  EXPECT_EQ(IconOf("frame-gone"), 343);
+  EXPECT_EQ(IconOf("frame-photo"), 312);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"});
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "title"}));
+
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "content-chair"}, "reply": {"CheckIfItemExistResult": false}})");
   from = JournalSize();
   UpdateSelectedFramesFromServer(PMString("content-chair"));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"});
   EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
-  EXPECT_EQ(IconOf("frame-price"), 310);  // its kind's icon: not marked
+  EXPECT_EQ(IconOf("frame-price"), 342);  // as the update before left it
   EXPECT_TRUE(DocumentObserved());
 }
 
