@@ -14,6 +14,8 @@
 #include "plugin/FolionetID.h"
 #include "plugin/PageItemCollections.h"
 #include "panels/TreeQueries.h"
+#include "ISpread.h"
+#include "document_sync/PageItemTags.h"
 
 namespace {
 
@@ -25,6 +27,25 @@ void ForEachChildId(const PMString& itemId, WidgetID panel, WidgetID tree,
     const PMString child = GetNthChildId(itemId, i, panel, tree);
     if (!child.IsEmpty()) visit(child);
   }
+}
+
+// Calls visit with the id of every "P_Page" node below the item's node, depth first in tree order;
+// the walk does not go below a page.
+void ForEachPageNodeUnder(const PMString& itemId, WidgetID panel, WidgetID tree,
+                          const std::function<void(const PMString&)>& visit) {
+  ForEachChildId(itemId, panel, tree, [&](const PMString& child) {
+    if (GetNodeItemType(child, panel, tree).IsEqual(PMString("P_Page"), kFalse))
+      visit(child);
+    else
+      ForEachPageNodeUnder(child, panel, tree, visit);
+  });
+}
+
+// Deletes every page item on the page (groups by their members); nothing for kInvalidUID.
+void ClearItemsOnPage(const UIDRef& document, UID page) {
+  if (page == kInvalidUID) return;
+  const UIDList items = CollectPageItemsOnPageFlattened(page, document);
+  if (!items.IsEmpty()) DeletePageItems(items);
 }
 
 // Processes the host's delete-page command on the page, its flag cleared.
@@ -57,19 +78,37 @@ int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opac
 void ClearPageItemsOfPage(const PMString& itemId) {
   IDocument* document = GetFrontDocument();
   if (!document) return;
-  const UID page = FindPageItemByServerId(itemId);
-  if (page == kInvalidUID) return;
-  const UIDList items = CollectPageItemsOnPageFlattened(page, ::GetUIDRef(document));
-  if (!items.IsEmpty()) DeletePageItems(items);
+  ClearItemsOnPage(::GetUIDRef(document), FindPageItemByServerId(itemId));
+}
+
+void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId) {
+  ClearItemsOnPage(document, FindLinkedPage(document, itemId));
 }
 
 void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [&](const PMString& child) {
-    if (GetNodeItemType(child, panelWidgetId, treeWidgetId).IsEqual(PMString("P_Page"), kFalse))
-      ClearPageItemsOfPage(child);
-    else
-      ClearPagesUnderItem(child, panelWidgetId, treeWidgetId);
-  });
+  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId, [](const PMString& page) { ClearPageItemsOfPage(page); });
+}
+
+void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                         WidgetID treeWidgetId) {
+  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId,
+                       [&](const PMString& page) { ClearPageItemsOfPage(document, page); });
+}
+
+UID FindLinkedPage(const UIDRef& document, const PMString& itemId) {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!pages || itemId.IsEmpty()) return kInvalidUID;
+  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+    const UID page = pages->GetNthPageUID(i);
+    if (GetPageItemTag(UIDRef(document.GetDataBase(), page), PMString("QuorvaneID")) == itemId) return page;
+  }
+  return kInvalidUID;
+}
+
+UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId) {
+  ServerIdList ids;
+  ids.push_back(itemId);
+  return FilterPageItemsByServerIds(CollectDocumentPageItems(document, kTrue), ids);
 }
 
 void DeletePageByUid(UID page) {
@@ -87,10 +126,11 @@ void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, Widg
 
 void DeleteLinkedPageItems(const PMString& itemId) {
   IDocument* document = GetFrontDocument();
-  if (!document) return;
-  ServerIdList ids;
-  ids.push_back(itemId);
-  DeletePageItems(FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kTrue), ids));
+  if (document) DeleteLinkedPageItems(::GetUIDRef(document), itemId);
+}
+
+void DeleteLinkedPageItems(const UIDRef& document, const PMString& itemId) {
+  DeletePageItems(FindLinkedPageItems(document, itemId));
 }
 
 void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

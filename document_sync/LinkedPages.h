@@ -10,6 +10,8 @@
 #include "IDTypes.h"
 #include "PMReal.h"
 #include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
 
 // Sets both lock flags and the opacity (percent) of every page item on the item's linked page,
 // groups replaced by their members, and the locks of each text frame's story. The answer is that of
@@ -32,3 +34,13 @@ void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, Widg
 void DeleteLinkedPageItems(const PMString& itemId);
 // DeleteLinkedPageItems for every child of the item's node.
 void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// The same on a given document, whether or not it is in front; the view is not scrolled.
+// The first page of the document, in page order, linked to the id; kInvalidUID when none.
+UID FindLinkedPage(const UIDRef& document, const PMString& itemId);
+// The page items of the document (all layers, groups by their members) linked to the id.
+UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId);
+void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId);
+void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                         WidgetID treeWidgetId);
+void DeleteLinkedPageItems(const UIDRef& document, const PMString& itemId);

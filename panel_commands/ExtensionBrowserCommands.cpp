@@ -3,10 +3,10 @@
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
 #include "UIDList.h"
+#include "document_sync/ContentUpdate.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panel_commands/NotBuilt.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/TreeQueries.h"
 #include "plugin/FolionetID.h"
@@ -106,9 +106,7 @@ void LoadExtensionItem() {
   if (kind == PMString("Task")) {
     RunTaskOnSelectedItem();
   } else if (kind == PMString("ContentMerge")) {
-    // Placing a content-merge item's text belongs to the document synchronisation, which this
-    // build does not have yet.
-    if (FrontDocument()) ReportNotBuilt("ApplySoftText");
+    ApplySoftText(OptionValue("SelectedItemID"));
   }
 }
 
@@ -143,9 +141,7 @@ void SaveExtensionItem() {
     CAlert::WarningAlert(nothingToSave);
     return;
   }
-  // Writing the frame's text back belongs to the document synchronisation, which this build
-  // does not have yet.
-  ReportNotBuilt("UpdateFrameContent");
+  UpdateFrameContent(linkedId);
 }
 
 bool PasteExtensionItem() {

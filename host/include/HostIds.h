@@ -150,6 +150,7 @@ constexpr PMIID kAnimationUtilsIID{132403};       // IAnimationUtils, on the uti
 constexpr PMIID kFormFieldUtilsIID{83255};        // IFormFieldUtils, on the utility boss
 constexpr PMIID kItemStrandIID{40190};            // IItemStrand: the owned items of a story
 constexpr PMIID kAnimationTimingUtilsIID{0x1D03E};  // IAnimationTimingUtils, on the utility boss
+constexpr PMIID kGroupItemUtilsIID{0x2C45};       // IGroupItemUtils (adding to a group), utility boss
 // Command data.
 constexpr PMIID kGraphicAttrListDataIID{28208};    // IGraphicAttrListData of the apply-attributes command
 constexpr PMIID kConvertShapeCmdDataIID{40042};    // IConvertShapeCmdData
@@ -203,6 +204,7 @@ constexpr ClassID kOpenDocCmdBoss{40041};
 constexpr ClassID kSaveDocCmdBoss{40042};
 constexpr ClassID kCloseDocCmdBoss{40043};
 constexpr ClassID kGroupCmdBoss{40045};
+constexpr ClassID kAddToGroupCmdBoss{40177};    // an item into an existing group
 constexpr ClassID kTransformCmdBoss{40047};     // move, rotate, scale, skew about a point
 constexpr ClassID kResizeCmdBoss{40048};
 constexpr ClassID kSetItemAttrCmdBoss{40049};   // fill, stroke, weight, opacity, label, locks

@@ -27,6 +27,7 @@
 #include "panel_commands/tests/SessionFixture.h"
 #include "panels/ProjectTVDataNode.h"
 #include "plugin/FrameCalls.h"
+#include "plugin/PageItemCollections.h"
 
 namespace {
 
@@ -686,6 +687,26 @@ TEST_F(BrowsersTest, LoadRunsATaskAndShowsItsReplyAsItIs) {
   EXPECT_TRUE(AlertKeys(from).empty());
 }
 
+// Load on a content-merge item places its text pattern in a new frame linked to it.
+TEST_F(BrowsersTest, LoadPlacesAContentMergeItemsTextInALinkedFrame) {
+  Load(kExtensionBrowser, {"merge-folder"});
+  Select(kExtensionBrowser, "merge-greeting");
+  const TextDocument doc = MakeTextDocument();
+  server->Script(R"({"op": "FetchTextItemPattern", "match": {"itemID": "merge-greeting"}, "reply": )"
+                 R"({"FetchTextItemPatternResult": ")" +
+                 server->Url() + R"(quillworks/files/renditions/soft-text-greeting.xml"}})");
+  RunPanelButton(WidgetID(kEBLoad));
+  UIDList linked(doc.document.GetDataBase());
+  const UIDList items = CollectDocumentPageItems(doc.document, kTrue);
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (GetPageItemTag(items.GetRef(i), PMString("QuorvaneID")) == PMString("merge-greeting")) linked.Append(items[i]);
+  ASSERT_EQ(linked.Length(), 1);
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModel> story(text->GetStory(UIDRef(doc.document.GetDataBase(), linked[0])), kTextModelIID);
+  ASSERT_TRUE(story);
+  EXPECT_EQ(PMString(story->GetText(0, story->TotalLength())).GetUTF8String(), "Welcome to our spring collection.\r");
+}
+
 // Save writes back only the text of a selected frame linked to a content-merge item: no selection,
 // no linked frame, an unlinked first frame and a linked item of another template each warn.
 TEST_F(BrowsersTest, SavingAnExtensionItemNeedsAFrameLinkedToAContentMergeItem) {
@@ -722,12 +743,16 @@ TEST_F(BrowsersTest, SavingAnExtensionItemNeedsAFrameLinkedToAContentMergeItem) 
     SetPageItemTag(second, PMString("QuorvaneID"), PMString(c.secondTag));
     select(c.selected);
     const size_t from = JournalSize();
-    ClearNotBuiltReports();
+    const int writes = Requests("SetDataFieldValue");
+    // The write-back reports the server's answer in a modal alert.
+    if (!c.warns) host::QueueAnswer("alert", "OK");
     RunPanelButton(WidgetID(kEBSave));
-    EXPECT_EQ(AlertKeys(from), c.warns ? One(warning) : None());
-    // The write-back itself belongs to the document synchronisation.
-    EXPECT_EQ(NotBuiltReports(), c.warns ? std::vector<std::string>{} : std::vector<std::string>{"UpdateFrameContent"});
+    EXPECT_EQ(AlertKeys(from), c.warns ? One(warning) : One("modal kUpdateContent0"));
+    EXPECT_EQ(Requests("SetDataFieldValue") - writes, c.warns ? 0 : 1);
   }
+  // The frame's story went into the item's "Content" field.
+  const std::string content = server->Control("GET", "items/merge-greeting")["fields"]["Content"].AsString();
+  EXPECT_NE(content.find("<ParagraphStyle"), std::string::npos) << content;
 }
 
 // Paste in the extension browser: a cut moves the item and both places reload; reply 7 shows

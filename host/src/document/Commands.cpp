@@ -139,13 +139,17 @@ class LayoutCmdDataImpl : public CPMUnknown<ILayoutCmdData> {
 void DoDelete(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
   if (!m || items.IsEmpty()) return Fail();
+  std::vector<UID> parents;
   for (int32 i = 0; i < items.Length(); ++i) {
     // A text frame goes with its frame item, never alone.
     const Node* n = m->Get(items[i]);
     if (!IsPageItem(n) || n->kind == NodeKind::kTextColumn) continue;
+    parents.push_back(n->parent);
     DeleteItem(*m, items[i]);
     a.deleted.push_back(items[i]);
   }
+  // A group needs two members: one left with fewer dissolves.
+  DissolveUndersizedGroups(*m, parents, a);
 }
 
 void DoGroup(ICommand*, DocCmdArgs& a, const UIDList& items) {

@@ -100,6 +100,12 @@ class DocCommand : public Command {
   }
 };
 
+// After a delete: every group among the parents (and, as they empty, their parents) left with
+// fewer than two members dissolves: one member takes the group's place in its parent, keeping
+// its place on the pasteboard; an empty group is deleted. Each dissolved group is added to
+// args.deleted, each member given back to args.changed (GroupItems.cpp).
+void DissolveUndersizedGroups(Model& m, std::vector<UID> parents, DocCmdArgs& a);
+
 // Makes a command of the class (null when it cannot be made), with its IDocCmdData args set.
 ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
 // Processes it and answers the error code; *result gets the args after processing.

@@ -159,6 +159,8 @@ void RegisterLayoutImpls(Registrar& r);
 void RegisterDocumentImpls(Registrar& r);
 void RegisterTextImpls(Registrar& r);
 void RegisterUtilityImpls(Registrar& r);
+// The group utility and its add-to-group command (GroupItems.cpp).
+void RegisterGroupItems(Registrar& r);
 void RegisterCommandImpls(Registrar& r);
 void RegisterXMLImpls(Registrar& r);
 void RegisterResourceImpls(Registrar& r);

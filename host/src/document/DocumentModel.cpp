@@ -14,6 +14,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterDocumentImpls(r);
   RegisterTextImpls(r);
   RegisterUtilityImpls(r);
+  RegisterGroupItems(r);
   RegisterCommandImpls(r);
   RegisterXMLImpls(r);
   RegisterResourceImpls(r);

@@ -1,0 +1,163 @@
+#include "document_sync/ContentUpdate.h"
+
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IDocument.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "document_sync/ItemListXml.h"
+#include "document_sync/LinkedPages.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "page_builder/PageItemHelpers.h"
+#include "panel_commands/ModalDialogs.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/LayerHelpers.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "plugin/UnitHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+bool OptionIsTrue(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade && facade->GetValue(PMString(key)).IsEqual(PMString("true"), kFalse);
+}
+
+// The number of copies the server makes of an amount typed into the dialog: an amount above
+// 1e-8 and not above 20 is truncated toward zero and is at least one copy; anything else (the
+// dialog's -1 on cancel included) is no duplicate, 0.
+int32 CopiesOfAmount(PMReal amount) {
+  const double value = ::ToDouble(amount);
+  if (!(value > 1e-8) || value > 20.00000001) return 0;
+  const int32 copies = static_cast<int32>(static_cast<float>(value));
+  return copies < 1 ? 1 : copies;
+}
+
+void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
+  ServiceClient* client = GetPanelServiceClient();
+  if (!client) return;
+  bool16 includeChildren = kTrue;
+  if (GetNodeChildCount(itemId, panel, tree) > 0) {
+    const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kDuplicateSubItemsStringKey"),
+                                            PMString("Yes"), PMString("No"), PMString("Cancel"), 3,
+                                            CAlert::eQuestionIcon);
+    if (answer != 1 && answer != 2) return;
+    includeChildren = answer == 1 ? kTrue : kFalse;
+  }
+  const int32 copies = CopiesOfAmount(RunAmountDialog(PMString(kFolionetStringPrefix "kMTDuplicateDialogTitleStringKey"),
+                                                      PMReal(1.0), PMString(kFolionetStringPrefix "kAmountStringKey")));
+  if (copies == 0) return;
+  client->DuplicateItem(itemId, includeChildren, copies);
+  ReloadProjectTree(GetParentNodeId(itemId, panel, tree));
+}
+
+// The bounds of a frame inset 10 mm from every edge of the page, in the coordinates of the
+// page's spread (where new items take their bounds); false without the page's geometry.
+bool InsetPageBounds(const UIDRef& page, PMRect* bounds) {
+  InterfacePtr<IGeometry> geometry(page, kGeometryIID);
+  InterfacePtr<IHierarchy> hierarchy(page, kHierarchyIID);
+  if (!geometry || !hierarchy) return false;
+  InterfacePtr<ISpread> spread(UIDRef(page.GetDataBase(), hierarchy->GetSpreadUID()), kSpreadIID);
+  if (!spread) return false;
+  const PMRect onPasteboard = geometry->GetBoundsInPasteboard();
+  const PMReal inset = MillimetresToPoints(10.0);
+  const PMMatrix toSpread = TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix());
+  const PMPoint leftTop = toSpread.Transform(PMPoint(onPasteboard.Left() + inset, onPasteboard.Top() + inset));
+  const PMPoint rightBottom = toSpread.Transform(PMPoint(onPasteboard.Right() - inset, onPasteboard.Bottom() - inset));
+  *bounds = PMRect(leftTop.X(), leftTop.Y(), rightBottom.X(), rightBottom.Y());
+  return true;
+}
+
+// The text pattern's local file; "" when the server gave none.
+PMString FetchPattern(const PMString& itemId) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString path = client ? client->FetchTextItemPattern(itemId) : PMString();
+  return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) ? path : PMString();
+}
+
+void ShowModal(const char* key) {
+  CAlert::ModalAlert(PMString(key), PMString("OK"), PMString(), PMString(), 1, CAlert::eInformationIcon);
+}
+
+}  // namespace
+
+void DuplicateSelectedItem(const PMString& itemId) {
+  if (OptionIsTrue("fromWorkBox"))
+    Duplicate(itemId, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  else if (OptionIsTrue("fromLibraryBrowser"))
+    Duplicate(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  else
+    Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+}
+
+void DuplicateProjectTreeItem(const PMString& itemId) { Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID); }
+
+int32 ApplySoftText(const PMString& itemId) {
+  IDocument* front = GetFrontDocument();
+  if (!front) return 1;
+  const UIDRef document = ::GetUIDRef(front);
+  const UID page = GetFrontLayoutPageUID();
+  PMRect bounds;
+  if (page == kInvalidUID || !InsetPageBounds(UIDRef(document.GetDataBase(), page), &bounds)) return 1;
+  // The pattern first: a server that gives none leaves the linked frames as they are.
+  const PMString pattern = FetchPattern(itemId);
+  if (pattern.IsEmpty()) {
+    AlertRenditionNotAvailable();
+    return 1;
+  }
+  DeleteLinkedPageItems(document, itemId);
+  const UIDRef layer = GetSpreadLayerByName(document, page, PMString("Default"));
+  const UIDRef frame = CreateTextFrameInBounds(layer, bounds, 1, kFalse, 12.0);
+  if (!frame.IsValid()) return 1;
+  SetPageItemServerId(frame, itemId);
+  FillFrameFromRenditionFile(document, frame, pattern);
+  return 1;
+}
+
+void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document) {
+  const PMString pattern = FetchPattern(itemId);
+  if (!pattern.IsEmpty()) FillFrameFromRenditionFile(document, frame, pattern);
+}
+
+void UpdateFrameContent(const PMString& itemId) {
+  if (!SelectPageItemByServerId(itemId).IsValid()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
+    return;
+  }
+  static const char* const kAnswerKeys[] = {
+      kFolionetStringPrefix "kUpdateContent0", kFolionetStringPrefix "kUpdateContent1",
+      kFolionetStringPrefix "kUpdateContent2", kFolionetStringPrefix "kUpdateContent3",
+      kFolionetStringPrefix "kUpdateContent5", kFolionetStringPrefix "kUpdateContent5"};
+  const int32 result = SaveSelectedFrameContent(itemId);
+  if (result < 0)
+    ShowModal(kFolionetStringPrefix "kUpdateContent4");
+  else if (result < 6)
+    ShowModal(kAnswerKeys[result]);
+}
+
+int32 SaveSelectedFrameContent(const PMString& itemId) {
+  const UIDList selection = GetSelectedPageItems();
+  if (selection.Length() >= 2) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kHandleOnlyOneStringKey"));
+    return -1;
+  }
+  if (selection.IsEmpty()) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSoftText1StringKey"));
+    return -1;
+  }
+  PMString story;
+  GetFrameStoryXml(selection.GetRef(0), story);
+  ServiceClient* client = GetPanelServiceClient();
+  return client ? client->SetDataFieldValue(itemId, PMString("Content"), story) : -1;
+}

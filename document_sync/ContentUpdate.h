@@ -1,0 +1,35 @@
+// Duplicate, soft text and content update: three commands of the panels.
+#pragma once
+
+#include "PMString.h"
+#include "UIDRef.h"
+
+// Has the server copy the item: the question whether the children go along (only when the node
+// has children; Cancel ends the command), the number of copies (amount dialog; only an amount
+// above 1e-8 and not above 20 is taken: truncated, and at least one copy), then the project tree
+// reloaded at the item's parent. The tree is the work box's when the option "fromWorkBox" is
+// "true", else the library browser's when "fromLibraryBrowser" is, else the project tree.
+void DuplicateSelectedItem(const PMString& itemId);
+// The same, always on the main panel's project tree.
+void DuplicateProjectTreeItem(const PMString& itemId);
+
+// Places the soft-text item on the front view's page of the front document: a text frame inset
+// 10 mm from every page edge on layer "Default", tagged with the id and filled from the item's
+// text pattern. The pattern is fetched first: when the server gives none, the warning
+// "kRenditionNotAvailableStringKey" and nothing changes. Otherwise the page items already linked
+// to the id are deleted before the new frame is made. Always 1; nothing without a front document.
+int32 ApplySoftText(const PMString& itemId);
+
+// Fills the frame of the document from the item's text pattern (FetchTextItemPattern); nothing
+// when the server gives no pattern file or the frame is not the document's.
+void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document);
+
+// Writes the story of the one front-document page item linked to the id into the item's
+// "Content" field and shows the server's answer ("kUpdateContent0" ... "kUpdateContent5"; below
+// 0 "kUpdateContent4"; 6 and above nothing). Not exactly one linked item: the warning
+// "kUpdateContent7" and nothing is written.
+void UpdateFrameContent(const PMString& itemId);
+// Writes the story XML of the one selected page item into the item's "Content" field: the
+// server's answer, or -1 after a failed call. Two or more selected: the error
+// "kHandleOnlyOneStringKey"; none: the information "kMTSoftText1StringKey"; both -1.
+int32 SaveSelectedFrameContent(const PMString& itemId);

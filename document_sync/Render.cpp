@@ -1,0 +1,400 @@
+#include "document_sync/Render.h"
+
+#include <functional>
+#include <map>
+
+#include "CAlert.h"
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IGroupItemUtils.h"
+#include "IHierarchy.h"
+#include "IObjectModel.h"
+#include "IPageItem.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "WLocaleSetting.h"
+#include "document_builder/DocumentOperations.h"
+#include "document_sync/LinkedPages.h"
+#include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageItemKind.h"
+#include "document_sync/PageItemTags.h"
+#include "page_builder/DocumentHelpers.h"
+#include "page_builder/PageContentBuilder.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/TreeQueries.h"
+#include "plugin/DocumentHelpers.h"
+#include "plugin/FlowThreading.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
+#include "plugin/PageItemCollections.h"
+#include "plugin/StringHelpers.h"
+#include "plugin/XmlHelpers.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+bool16 UseHighResolution() { return Option("UseHighRes").IsEqual(PMString("true"), kFalse) ? kTrue : kFalse; }
+
+// A builder for one render: lengths in millimetres, the option's image resolution, the folder
+// of the downloaded file as publish folder.
+struct RenditionBuilder : PageContentBuilder {
+  explicit RenditionBuilder(const PMString& path)
+      : PageContentBuilder(kTrue, UseHighResolution(), FileUtils::GetPathOnly(path)) {}
+};
+
+// An element made as the first child of the document's root XML element for the life of the
+// object, and deleted with it.
+class TemporaryElement {
+ public:
+  TemporaryElement(const UIDRef& document, const char* tag) {
+    fUtils.reset(UtilsBoss::QueryUtils<IXMLUtils>());
+    if (!fUtils || !document.GetDataBase()) return;
+    const XMLReference root = fUtils->GetRootElement(document.GetDataBase());
+    if (root.IsValid()) fElement = fUtils->CreateElement(root, WideString(tag), 0);
+  }
+  ~TemporaryElement() {
+    if (fElement.IsValid() && fUtils) fUtils->DeleteElement(fElement);
+  }
+  TemporaryElement(const TemporaryElement&) = delete;
+  TemporaryElement& operator=(const TemporaryElement&) = delete;
+
+  const XMLReference& Ref() const { return fElement; }
+  // The index-th child; the invalid reference when there is none.
+  XMLReference Child(int32 index) const {
+    InterfacePtr<IIDXMLElement> xml(fElement.Instantiate());
+    return xml && index < xml->GetChildCount() ? xml->GetNthChild(index) : kInvalidXMLReference;
+  }
+
+ private:
+  InterfacePtr<IXMLUtils> fUtils;
+  XMLReference fElement;
+};
+
+bool HoldsElements(const XMLReference& element);
+
+// The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
+// warning when the call failed or no file is there.
+PMString FetchRendition(const PMString& itemId) {
+  const bool16 highRes = UseHighResolution();
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString path = client ? client->BuildPublishXml(itemId, highRes, kTrue) : PMString();
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+    AlertRenditionNotAvailable();
+    return PMString();
+  }
+  return path;
+}
+
+// Imports the file under the temporary element; the imported root element, or the invalid
+// reference when nothing came in.
+XMLReference ImportUnder(const UIDRef& document, const TemporaryElement& element, const PMString& path) {
+  if (element.Ref().IsValid()) ImportRenditionXml(document, IDFile(path), element.Ref());
+  return element.Child(0);
+}
+
+// The Pages of the rendition built into the document once clearOld removed what they replace;
+// the warning and false, with nothing removed, when the imported root holds no element.
+bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PMString& path,
+                      const std::function<void()>& clearOld) {
+  if (!document.IsValid()) return false;
+  TemporaryElement element(document, temporaryTag);
+  const XMLReference root = ImportUnder(document, element, path);
+  if (!HoldsElements(root)) {
+    AlertRenditionNotAvailable();
+    return false;
+  }
+  clearOld();
+  RenditionBuilder builder(path);
+  // The builder builds the Page and Flow children of a Pages element: those of the imported one.
+  builder.BuildPages(document, root);
+  return true;
+}
+
+// The imported root element names page items the builder builds: it carries a Z-Index of 0 or
+// more, or it is a Grid one of whose children (at any depth) does.
+bool NamesPageItems(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return false;
+  if (xml->GetTagString() == WideString("Grid")) {
+    for (int32 i = 0; i < xml->GetChildCount(); ++i)
+      if (NamesPageItems(xml->GetNthChild(i))) return true;
+    return false;
+  }
+  const WideString index = xml->GetAttributeValue(WideString("Z-Index"));
+  return xml->HasAttribute(WideString("Z-Index")) && !index.IsEmpty() && WideStringToInt(index) >= 0;
+}
+
+// The imported root element has content of its own: at least one child element.
+bool HoldsElements(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && xml->GetChildCount() > 0;
+}
+
+UIDRef FrontDocumentRef() {
+  IDocument* document = GetFrontDocument();
+  return document ? ::GetUIDRef(document) : UIDRef();
+}
+
+// The one page item of the document linked to the id; invalid when none or several carry it.
+UIDRef SoleLinkedPageItem(const UIDRef& document, const PMString& itemId) {
+  const UIDList items = FindLinkedPageItems(document, itemId);
+  return items.Length() == 1 ? items.GetRef(0) : kInvalidUIDRef;
+}
+
+// The group whose UID the GroupID text names, when it is still a group of the document.
+UIDRef ExistingGroup(const UIDRef& document, const PMString& groupId) {
+  if (groupId.IsEmpty()) return kInvalidUIDRef;
+  int32 error = 0;
+  const int32 number = groupId.GetAsNumber(&error);
+  if (error != 0 || number <= 0) return kInvalidUIDRef;
+  const UIDRef group(document.GetDataBase(), UID(static_cast<uint32>(number)));
+  InterfacePtr<IHierarchy> hierarchy(group, kHierarchyIID);
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  return hierarchy && types && types->IsGroup(group) ? group : kInvalidUIDRef;
+}
+
+// Puts the item into the group as its last member when the host's group utility allows it.
+void AddToGroup(const UIDRef& item, const UIDRef& group) {
+  InterfacePtr<IGroupItemUtils> groups(UtilsBoss::QueryUtils<IGroupItemUtils>());
+  if (groups && item.IsValid() && groups->CanAddToGroup(item, group) == 0) groups->AddToGroup(item, group, -1);
+}
+
+// The page a refreshed item goes on: the old item's page, else the front view's page when the
+// document is in front, else the document's first page.
+UID TargetPage(const UIDRef& document, const UIDRef& oldItem) {
+  InterfacePtr<IHierarchy> hierarchy(oldItem, kHierarchyIID);
+  if (hierarchy && hierarchy->GetPageUID() != kInvalidUID) return hierarchy->GetPageUID();
+  if (FrontDocumentRef() == document) return GetFrontLayoutPageUID();
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  return pages && pages->GetPageCount() > 0 ? pages->GetNthPageUID(0) : kInvalidUID;
+}
+
+bool IsCopyEditingHost() {
+  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
+  return high == 0x02 || high == 0xFF;
+}
+
+PMString Attribute(const XMLReference& element, const char* name) {
+  return PMString(GetXmlAttributeValue(element, WideString(name), WideString()));
+}
+
+bool HasTag(const XMLReference& element, const char* tag) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && xml->GetTagString() == WideString(tag);
+}
+
+// The imported TextFrame element when the frame is a text frame of the document and the
+// rendition renders one; else the invalid reference.
+XMLReference TextFrameRendition(const UIDRef& frame, const TemporaryElement& element) {
+  const XMLReference first = element.Child(0);
+  if (!GetPageItemKind(frame).IsEqual(PMString("P_TextFrame"), kFalse) || !HasTag(first, "TextFrame"))
+    return kInvalidXMLReference;
+  return first;
+}
+
+}  // namespace
+
+void AlertRenditionNotAvailable() {
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
+}
+
+bool ImportRenditionXml(const UIDRef& document, const IDFile& file, const XMLReference& parent) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return false;
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kXMLImportCmdBoss));
+  InterfacePtr<IXMLImportData> import(static_cast<IXMLImportData*>(::CreateObject(kXMLImportDataBoss, kXMLImportDataIID)));
+  if (!command || !import) return false;
+  import->Set(document.GetDataBase(), file, parent, 0);
+  InterfacePtr<IXMLImportOptions> options(import, kXMLImportOptionsIID);
+  InterfacePtr<IXMLImportOptions> preferences(doc->GetDocWorkSpace(), kXMLImportOptionsIID);
+  InterfacePtr<IPointerData> pointer(command, kPointerDataIID);
+  if (!options || !preferences || !pointer) return false;
+  options->CopyFrom(preferences);
+  pointer->Set(import);
+  return CmdUtils::ProcessCommand(command) == kSuccess;
+}
+
+bool IsTextFrameRendition(const UIDRef& frame, const IDFile& file) {
+  const UIDRef document = DocumentOf(frame.GetDataBase());
+  if (!document.IsValid()) return false;
+  TemporaryElement element(document, "tmp");
+  ImportUnder(document, element, file.GetPath());
+  return TextFrameRendition(frame, element).IsValid();
+}
+
+bool ApplyRenditionToTextFrame(const UIDRef& document, const UIDRef& frame, bool keepStyle, const IDFile& file) {
+  if (!document.IsValid() || frame.GetDataBase() != document.GetDataBase()) return false;
+  TemporaryElement element(document, "tmp");
+  ImportUnder(document, element, file.GetPath());
+  const XMLReference rendition = TextFrameRendition(frame, element);
+  if (!rendition.IsValid()) return false;
+  RenditionBuilder builder(file.GetPath());
+  // The style is read before the text changes: one style over the whole frame, or none.
+  const PMString style = GetParagraphStyleName(frame, kTrue);
+  if (!ClearFrameStory(frame)) return false;
+  builder.FillStory(frame, rendition);
+  if (keepStyle && !style.IsEmpty()) ApplyStyleToFrameStory(frame, style);
+  return true;
+}
+
+bool ApplyRenditionKeepingStyle(const UIDRef& document, const UIDRef& frame, const IDFile& file) {
+  return ApplyRenditionToTextFrame(document, frame, true, file);
+}
+
+bool FillFrameFromRenditionFile(const UIDRef& document, const UIDRef& frame, const PMString& path) {
+  if (!document.IsValid() || frame.GetDataBase() != document.GetDataBase()) return false;
+  TemporaryElement element(document, "tmp");
+  const XMLReference first = ImportUnder(document, element, path);
+  if (!first.IsValid()) return false;
+  RenditionBuilder builder(path);
+  builder.FillStory(frame, first);
+  return true;
+}
+
+void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const UIDRef document = FrontDocumentRef();
+  if (!document.IsValid()) return;
+  static const char* const kRefreshedKinds[] = {"P_ImageFrame", "P_TextFrame", "P_Ellipse",  "P_Rectangle", "P_Path",
+                                                "P_Line",       "P_Script",    "P_Polygon", "P_StickyNote"};
+  const PMString kind = GetNodeItemType(itemId, panelWidgetId, treeWidgetId);
+  for (const char* refreshed : kRefreshedKinds) {
+    if (!kind.IsEqual(PMString(refreshed), kFalse)) continue;
+    RefreshPageItemFromServer(document, itemId);
+    return;
+  }
+}
+
+void RefreshPageItemFromServer(const UIDRef& document, const PMString& itemId) {
+  if (!document.IsValid()) return;
+  const PMString path = FetchRendition(itemId);
+  if (!path.IsEmpty()) RefreshPageItemFromFile(document, itemId, path);
+}
+
+bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, const PMString& path) {
+  if (!document.IsValid()) return false;
+  const UIDRef oldItem = SoleLinkedPageItem(document, itemId);
+  const PMString oldGroupId = oldItem.IsValid() ? GetPageItemGroupId(oldItem) : PMString();
+  const UID page = TargetPage(document, oldItem);
+
+  TemporaryElement element(document, "tmp");
+  const XMLReference root = ImportUnder(document, element, path);
+  // The new item is built first: the old one goes only when there is one to take its place.
+  RenditionBuilder builder(path);
+  const UIDRef made = root.IsValid() ? builder.BuildPageItem(document, page, root) : kInvalidUIDRef;
+  if (!made.IsValid()) {
+    AlertRenditionNotAvailable();
+    return false;
+  }
+  if (oldItem.IsValid()) DeletePageItems(UIDList(oldItem));
+  // Deleting a member can dissolve its group: only a group that still exists takes the new item.
+  const UIDRef group = ExistingGroup(document, oldGroupId);
+  if (group.IsValid()) {
+    // The selection is the front document's: only its own is cleared.
+    if (FrontDocumentRef() == document) DeselectAll();
+    AddToGroup(made, group);
+  }
+  return true;
+}
+
+bool RenderPageFromServer(const PMString& pageItemId, WidgetID /*panelWidgetId*/, WidgetID /*treeWidgetId*/) {
+  const UIDRef document = FrontDocumentRef();
+  if (!document.IsValid()) return false;
+  const PMString path = FetchRendition(pageItemId);
+  return !path.IsEmpty() && RenderPageFromFile(document, pageItemId, path);
+}
+
+bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path) {
+  return BuildPagesOfFile(document, "Pages", path, [&] { ClearPageItemsOfPage(document, pageItemId); });
+}
+
+bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const UIDRef document = FrontDocumentRef();
+  if (!document.IsValid()) return false;
+  const PMString path = FetchRendition(itemId);
+  return !path.IsEmpty() && RenderPagesOfItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
+}
+
+bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                               WidgetID treeWidgetId, const PMString& path) {
+  return BuildPagesOfFile(document, "tmp", path,
+                          [&] { ClearPagesUnderItem(document, itemId, panelWidgetId, treeWidgetId); });
+}
+
+void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const UIDRef document = FrontDocumentRef();
+  if (!document.IsValid()) return;
+  const PMString path = FetchRendition(itemId);
+  if (!path.IsEmpty()) RenderItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
+}
+
+bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId,
+                        const PMString& path) {
+  if (!document.IsValid()) return false;
+  TemporaryElement element(document, "tmp");
+  if (!NamesPageItems(ImportUnder(document, element, path))) {
+    AlertRenditionNotAvailable();
+    return false;
+  }
+  // The page items linked to the children, and on a layout host the group each lay in by the
+  // child's id (the first record of an id is kept). They go once the new items are built.
+  std::map<PMString, PMString> oldGroups;
+  UIDList oldItems(document.GetDataBase());
+  const bool copyEditing = IsCopyEditingHost();
+  const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
+  for (int32 i = 0; i < count; ++i) {
+    const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);
+    if (child.IsEmpty()) continue;
+    const UIDList linked = FindLinkedPageItems(document, child);
+    if (!copyEditing) {
+      if (linked.Length() != 1) continue;
+      const PMString groupId = GetPageItemGroupId(linked.GetRef(0));
+      if (!groupId.IsEmpty()) oldGroups.emplace(child, groupId);
+    }
+    for (int32 j = 0; j < linked.Length(); ++j)
+      if (!oldItems.Contains(linked[j])) oldItems.Append(linked[j]);
+  }
+  bool regroup = oldGroups.empty();
+
+  RenditionBuilder builder(path);
+  builder.BuildPageItems(document, TargetPage(document, kInvalidUIDRef), element.Ref());
+  DeletePageItems(oldItems);
+
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  for (int32 i = 0;; ++i) {
+    const XMLReference child = element.Child(i);
+    InterfacePtr<IIDXMLElement> xml(child.Instantiate());
+    if (!xml) break;
+    if (HasTag(child, "Grid")) {
+      for (int32 j = 0; j < xml->GetChildCount(); ++j) {
+        const XMLReference member = xml->GetNthChild(j);
+        InterfacePtr<IIDXMLElement> resolved(member.Instantiate());
+        if (!resolved) break;
+        const PMString id = Attribute(member, "QuorvaneID");
+        const auto old = oldGroups.find(id);
+        if (!Attribute(member, "GroupID").IsEmpty() && old != oldGroups.end()) {
+          const UIDRef group = ExistingGroup(document, old->second);
+          if (group.IsValid())
+            AddToGroup(SoleLinkedPageItem(document, id), group);
+          else
+            regroup = true;
+        }
+        if (HasTag(member, "TextFrame") && !Attribute(member, "FlowName").IsEmpty()) LinkFlowTextFrames(id, doc.get());
+      }
+    } else if (HasTag(child, "TextFrame") && !Attribute(child, "FlowName").IsEmpty()) {
+      LinkFlowTextFrames(Attribute(child, "QuorvaneID"), doc.get());
+    }
+  }
+  if (regroup) builder.MakeGroups();
+  return true;
+}

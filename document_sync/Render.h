@@ -1,0 +1,87 @@
+// Renders from the server: the server's publish XML of an item (BuildPublishXml, downloaded into
+// the cache) is imported into a document's XML structure under a temporary element, built into
+// host content by a page-content builder (lengths in millimetres, high-resolution images when the
+// option "UseHighRes" is "true" in any case, the downloaded file's folder as publish folder), and
+// the temporary element is deleted again.
+//
+// What a render replaces (a page's items, the items linked to an item's children, one page item)
+// is removed only after the rendition was fetched and imported and holds content: a failed fetch
+// or an empty rendition leaves the document as it was and shows the warning
+// "kRenditionNotAvailableStringKey". Every step works on one document: the one given, or the
+// front document taken once at the start.
+#pragma once
+
+#include "IDFile.h"
+#include "IDTypes.h"
+#include "IXMLElement.h"
+#include "PMString.h"
+#include "UIDRef.h"
+
+// Imports the file into the document's XML structure as the last child of the parent element;
+// true when the host's XML import command succeeded. False for a reference without a document.
+bool ImportRenditionXml(const UIDRef& document, const IDFile& file, const XMLReference& parent);
+
+// True when the frame is a text frame ("P_TextFrame") and the file's root element is "TextFrame"
+// (exact). The file is imported into the frame's own document under a temporary element that is
+// deleted before the answer.
+bool IsTextFrameRendition(const UIDRef& frame, const IDFile& file);
+
+// Replaces the text of the frame's story with the paragraphs of the rendered TextFrame: nothing
+// changes and the answer is false unless the frame lies in the document and the test above holds.
+// With keepStyle, the paragraph style that ruled the whole frame before (none when several did) is
+// applied to the whole story again. True when the text was replaced.
+bool ApplyRenditionToTextFrame(const UIDRef& document, const UIDRef& frame, bool keepStyle, const IDFile& file);
+bool ApplyRenditionKeepingStyle(const UIDRef& document, const UIDRef& frame, const IDFile& file);
+
+// RefreshPageItemFromServer on the front document when the node's kind (ignoring case) is
+// "P_ImageFrame", "P_TextFrame", "P_Ellipse", "P_Rectangle", "P_Path", "P_Line", "P_Script",
+// "P_Polygon" or "P_StickyNote"; nothing otherwise or without a front document.
+void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Replaces the page item of the document linked to the id by a new rendering of the item: the
+// root element of the rendition is built as one page item on the page of the old item (without
+// one: the front view's page when the document is in front, else the document's first page).
+// The old item is deleted only when exactly one page item carries the id; when it lay in a group
+// that still exists after the delete, the new item joins that group as its last member.
+void RefreshPageItemFromServer(const UIDRef& document, const PMString& itemId);
+
+// Rebuilds the front document's page linked to the server page: its page items are deleted and
+// the Pages of the rendition built. False without a front document or when the render failed.
+bool RenderPageFromServer(const PMString& pageItemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Rebuilds every page below the item's node in the front document: the items of each linked
+// "P_Page" below it are deleted and the rendition's root element built as pages. False without a
+// front document or when the render failed.
+bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Renders the item's page items onto the front view's page of the front document, replacing the
+// page items linked to the children of the item's node. On a layout host a child's items are
+// deleted only when exactly one carries its id, and a new item of a "Grid" goes back into the
+// group its old item lay in when that group still exists; when one no longer does, the new items
+// are grouped by their GroupID attributes. On a copy-editing host (locale feature set 0x02xx or
+// 0xFFxx) every item linked to a child is deleted and the new items grouped by their GroupIDs.
+// Text frames with a flow name are threaded into their flows.
+void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// ---- The steps after the fetch -----------------------------------------------------------------
+// Each render above fetches the rendition (the warning and nothing changed when the server gives
+// none) and goes on with the file here, on the document given. False, with the warning and
+// nothing removed, when the rendition holds nothing to build (the page renders: no element in
+// the imported root; the item render: no element with a Z-Index of 0 or more, in a Grid or not;
+// the refresh: no page item built from the root).
+bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, const PMString& path);
+bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path);
+bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                               WidgetID treeWidgetId, const PMString& path);
+// The item render's items go onto the front view's page when the document is in front, else onto
+// its first page.
+bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId,
+                        const PMString& path);
+
+// ---- Shared with the soft-text fill ------------------------------------------------------------
+// Fills the frame's story from the first child that the file's root element holds, imported
+// under a temporary element of the document. False, and nothing changes, when the frame is not in
+// the document or the rendition holds no element.
+bool FillFrameFromRenditionFile(const UIDRef& document, const UIDRef& frame, const PMString& path);
+// Shows the warning that a render could not replace content because the server gave none.
+void AlertRenditionNotAvailable();
