@@ -2,10 +2,10 @@
 
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
+#include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/TreeQueries.h"
@@ -130,9 +130,9 @@ void DuplicateProjectItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   // The copy is made below the parent: the right is asked there.
   if (!CheckRightOrAlert(client, parentId, "create")) return;
   if (SameKind(kind, PMString("P_Page")) || SameKind(kind, PMString("Pages folder"))) {
-    ReportNotBuilt("DuplicateSelectedItem");
+    DuplicateSelectedItem(itemId);
   } else if (SameKind(kind, PMString("P_Snippet"))) {
-    ReportNotBuilt("DuplicateProjectTreeItem");
+    DuplicateProjectTreeItem(itemId);
   } else {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
   }

@@ -557,6 +557,45 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
   EXPECT_FALSE(InTree("master-a4", kLibraryPanelWidgetID, kLibraryTreeWidgetID));
 }
 
+// ---- Duplicating ------------------------------------------------------------------------------------
+
+// A page is duplicated after the "create" right on its parent, with its sub-items when the user says
+// so and as many copies as asked; a snippet likewise; any other kind is refused. The project tree
+// shows the copies afterwards.
+TEST_F(ItemCommandsTest, DuplicatesAreMadeBelowTheParentWithTheRightAskedThere) {
+  Select("page-2");
+  Answers({}, {"Yes"});  // the sub-items question comes first
+  Answers({"set 0x149732 2", "ok"});
+  RunPanelButton(WidgetID(kMainDuplicate));
+  const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
+  ASSERT_EQ(pages.size(), 5u);
+  for (size_t i : {size_t(2), size_t(3)}) {
+    EXPECT_EQ(ServerItem(pages[i])["kind"].AsString(), "P_Page");
+    EXPECT_EQ(ServerChildren(pages[i]).size(), 1u);  // the snippet came along
+    EXPECT_TRUE(InTree(pages[i].c_str()));
+  }
+  const qvtest::Json asked = server->Requests("CheckRequestedPrivelege");
+  EXPECT_EQ(asked[asked.size() - 1]["values"]["itemID"].AsString(), "doc-brochure-pages");
+
+  Select("snippet-offer");
+  Answers({"ok"});
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(ServerChildren("page-2").size(), 2u);
+
+  // Refused on the parent: nothing asked, nothing made; a kind that is not duplicated is refused.
+  server->Script(R"({"op": "CheckRequestedPrivelege", "match": {"itemID": "doc-brochure-pages"}, "reply": {"CheckRequestedPrivelegeResult": false}})");
+  Select("page-cover");
+  size_t from = JournalSize();
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
+  Select("frame-cover-title");
+  from = JournalSize();
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(AlertKeys(from), One("warning kLevelDeniedStringKey"));
+  EXPECT_EQ(ServerChildren("doc-brochure-pages").size(), 5u);
+  EXPECT_EQ(Requests("DuplicateItem"), 2);
+}
+
 // ---- Moving -----------------------------------------------------------------------------------------
 
 // The four move buttons reorder the item on the server and rebuild the project tree in the new
