@@ -12,13 +12,14 @@
 #include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "document_builder/PublishingRun.h"
+#include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/PageItemTags.h"
+#include "document_sync/Render.h"
 #include "page_builder/DocumentHelpers.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
@@ -30,19 +31,6 @@
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-// ---- Renders into the front document, not in this build yet ----------------------------------
-bool RenderPagesOfItemFromServer(const PMString&, WidgetID, WidgetID) {
-  ReportNotBuilt("RenderPagesOfItemFromServer");
-  return false;
-}
-bool RenderPageFromServer(const PMString&, WidgetID, WidgetID) {
-  ReportNotBuilt("RenderPageFromServer");
-  return false;
-}
-void RenderItemIntoDocument(const PMString&, WidgetID, WidgetID) { ReportNotBuilt("RenderItemIntoDocument"); }
-void ApplySoftText(const PMString&) { ReportNotBuilt("ApplySoftText"); }
-// -----------------------------------------------------------------------------------------------
 
 bool IsAnyKindOf(const PMString& kind, std::initializer_list<const char*> kinds) {
   for (const char* name : kinds)

@@ -11,6 +11,7 @@
 #include "InterfacePtr.h"
 #include "TaskProgressBar.h"
 #include "UIDList.h"
+#include "document_sync/ContentUpdate.h"
 #include "document_sync/DocumentSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
@@ -21,7 +22,6 @@
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ModalDialogs.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
@@ -33,9 +33,6 @@
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-// Writes the front-document frame's text into a soft-text item; not in this build yet.
-void UpdateFrameContent(const PMString&) { ReportNotBuilt("UpdateFrameContent"); }
 
 PMString Key(const char* name) { return PMString(name); }
 

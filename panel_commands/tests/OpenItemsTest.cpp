@@ -135,10 +135,13 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
     const char* id;
     std::vector<std::string> alerts;
     bool reloaded;
+    size_t renders = 0;  // BuildPublishXml calls
   };
   const Case cases[] = {
       {"P_Document", "doc-brochure", {"warning 0x149700kNoMasterAssignedStringKey"}, false},
-      {"p_page", "page-2", {}, true},  // front document: rendered in place
+      // With a front document a page is rendered in place; the server has no rendition of page-2.
+      {"p_page", "page-cover", {}, true, 1},
+      {"p_page", "page-2", {"warning 0x149700kRenditionNotAvailableStringKey"}, true, 1},
       {"Folder", "library", {"warning 0x149700kLevelDeniedStringKey"}, true},
       {"", "library", {"warning 0x149700kLevelDeniedStringKey"}, true},
   };
@@ -149,7 +152,7 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
     Open(c.kind, c.id);
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(ReloadedAt(c.id), c.reloaded);
-    EXPECT_EQ(server->Requests("BuildPublishXml").size(), 0u);
+    EXPECT_EQ(server->Requests("BuildPublishXml").size(), c.renders);
   }
   EXPECT_EQ(OpenDocuments().size(), 1u);
 }
