@@ -11,8 +11,8 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "document_sync/PageItemTags.h"
+#include "document_sync/Render.h"
 #include "page_builder/ImagePlacement.h"
-#include "panel_commands/NotBuilt.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/PageItemRecord.h"
 #include "panels/PanelServerAccess.h"
@@ -66,11 +66,7 @@ bool UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUp
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse);
   if (!FileExists(path)) return false;
-  // Filling the story from the rendition belongs to the synchronisation layer's renders, which
-  // this build does not have yet: the frame keeps its text and its row shows the failed icon.
-  (void)document;
-  ReportNotBuilt("ApplyRenditionKeepingStyle");
-  return false;
+  return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path));
 }
 
 // Gives the image frame the field's image: the cached media file, else a download. A frame that

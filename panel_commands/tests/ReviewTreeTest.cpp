@@ -444,20 +444,18 @@ const char* ReviewCommandsTest::kTitleXml =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<TextFrame Z-Index="0" X="0" Y="0" Width="80" Height="60"><ParagraphStyle Style="Title">Lounge chair</ParagraphStyle></TextFrame>)";
 
-// A group update: the text frame is rendered on the server (filling its story from the rendition is
-// not built yet: it keeps its text and shows the failed icon), the image frame gets the field's
-// picture, the rectangle is only selected, the frame whose field the item lacks gets the
+// A group update: the text frame is rendered again keeping its style, the image frame gets the
+// field's picture, the rectangle is only selected, the frame whose field the item lacks gets the
 // failed icon and one warning; the frames whose fields exist are selected.
 TEST_F(ReviewCommandsTest, AGroupUpdateRendersPlacesAndMarksEachFrame) {
   ServeTitleRendition(kTitleXml);
   const size_t from = JournalSize();
   UpdateSelectedFramesFromServer(PMString("content-chair"));
   EXPECT_EQ(server->Requests("RenderItem").size(), 1u);
-  EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{"ApplyRenditionKeepingStyle"});
-  EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+  EXPECT_EQ(StoryText(fItems["title"]), "Lounge chair\r");
   EXPECT_EQ(StyleAt(fItems["title"], 0), "Body");
   EXPECT_NE(ImageFileOf(fItems["photo"]).find("chair"), std::string::npos) << ImageFileOf(fItems["photo"]);
-  EXPECT_EQ(IconOf("frame-cover-title"), 343);
+  EXPECT_EQ(IconOf("frame-cover-title"), 313);
   EXPECT_EQ(IconOf("frame-photo"), 312);
   EXPECT_EQ(IconOf("frame-price"), 312);
   EXPECT_EQ(IconOf("frame-gone"), 343);
@@ -498,7 +496,8 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
   ASSERT_EQ(renders.size(), 1u);
   EXPECT_EQ(renders[0]["values"]["itemId"].AsString(), "");
   EXPECT_EQ(renders[0]["values"]["contentItemId"].AsString(), "content-vase");
-  EXPECT_EQ(IconOf(vase), 343);
+  EXPECT_EQ(StoryText(fItems["vase"]), "Lounge chair\r");
+  EXPECT_EQ(IconOf(vase), 313);
 
   // Two frames of the group whose fields are gone: both failed, one warning for several.
   server->Script(R"({"op": "HasField", "match": {"fieldName": "Price"}, "reply": {"HasFieldResult": false}})");
@@ -511,10 +510,14 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "title"}));
 
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "content-chair"}, "reply": {"CheckIfItemExistResult": false}})");
+  InsertText(fItems["title"], "Changed here", "Body");
+  const std::string textBefore = StoryText(fItems["title"]);
+  const size_t rendersBefore = server->Requests("RenderItem").size();
   from = JournalSize();
   UpdateSelectedFramesFromServer(PMString("content-chair"));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"});
-  EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+  EXPECT_EQ(StoryText(fItems["title"]), textBefore);
+  EXPECT_EQ(server->Requests("RenderItem").size(), rendersBefore);
   EXPECT_EQ(IconOf("frame-price"), 342);  // as the update before left it
   EXPECT_TRUE(DocumentObserved());
 }
@@ -622,8 +625,9 @@ TEST_F(ReviewCommandsTest, TheUpdateButtonUpdatesTheSelectedNode) {
   InterfacePtr<ITreeViewController> controller(tree, kTreeViewControllerIID);
   controller->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kTrue);
   RunPanelButton(kUpdate);
-  EXPECT_EQ(server->Requests("RenderItem").size(), 1u);
+  EXPECT_EQ(StoryText(fItems["title"]), "Lounge chair\r");
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"title"});
+  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 }  // namespace
