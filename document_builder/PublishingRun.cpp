@@ -18,6 +18,7 @@
 #include "WLocaleSetting.h"
 #include "document_builder/BookOperations.h"
 #include "document_builder/DocumentOperations.h"
+#include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
@@ -324,8 +325,16 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     }
     Trace(Plain("end of publishing all documents"));
     Trace(Plain("Updating toc and indexes"));
+    for (const UIDRef& toc : tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
     if (bookOn) ApplyBookOptions(book, bookTag);
+    const bool convertVars = IsTrue(ReadPublishAttribute(text, "ConvertVars", bookStart));
     Trace(Plain("start of converting variables"));
+    for (const UIDRef& document : listed) {
+      FillPageNumberVariables(folder, document, listed);
+      if (!convertVars) continue;
+      ConvertIndexVariables(folder, document);
+      ProcessFlowFrames(folder, document);
+    }
     Trace(Plain("end of converting variables"));
     if (listed.empty())
       Trace(Plain("number of documents empty"));

@@ -211,6 +211,7 @@ constexpr ClassID kSetItemAttrCmdBoss{40049};   // fill, stroke, weight, opacity
 constexpr ClassID kCreatePageItemCmdBoss{40050};
 constexpr ClassID kInsertTextCmdBoss{40051};
 constexpr ClassID kDeleteTextCmdBoss{40052};
+constexpr ClassID kReplaceTextCmdBoss{40059};     // ITextModelCmds::ReplaceCmd
 constexpr ClassID kApplyTextStyleCmdBoss{40053};  // paragraph or character style over a range
 constexpr ClassID kApplyTextAttrCmdBoss{40054};   // local attribute over a range
 constexpr ClassID kFitFrameCmdBoss{40055};        // fitting operations
@@ -380,6 +381,15 @@ constexpr ClassID kCustomTextVariableType{0xCAA3};   // the custom-text variable
 constexpr ClassID kTextVariableInstanceBoss{51812};
 constexpr ClassID kAddTextVariableCmdBoss{40512};    // ITextVariableUtils::AddVariable
 constexpr ClassID kInsertVariableInstanceCmdBoss{40513};  // ITextVariableUtils::InsertInstance
+// Tables of contents (ITOC.h).
+constexpr PMIID kTOCStyleInfoIID{71170};             // ITOCStyleInfo, on a TOC style
+constexpr PMIID kTOCStyleListIID{71171};             // ITOCStyleList, on the workspace
+constexpr PMIID kTOCStyleCmdDataIID{71175};          // ITOCStyleCmdData of the update-TOC command
+constexpr PMIID kTOCDataIID{71183};                  // ITOCData, on a story (its table of contents)
+// IStoryTOCEntries, on the document: the stand-in's number (35905 is the link manager there).
+constexpr PMIID kStoryTOCEntriesIID{71186};
+constexpr ClassID kTOCStyleBoss{71172};              // a TOC style of a document
+constexpr ClassID kUpdateTOCCmdBoss{71190};          // IBoolData, ITOCStyleCmdData, IUIDData the story
 // Anchored objects and breaks (IAnchoredObjects.h).
 constexpr PMIID kRangeDataIID{40514};                // IRangeData, on commands over a story range
 constexpr PMIID kAnchoredObjectDataIID{40515};       // IAnchoredObjectData of the create-anchored-object command

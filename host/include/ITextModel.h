@@ -67,6 +67,10 @@ class ITextModelCmds : public IPMUnknown {
   virtual ICommand* InsertCmd(int32 position, const WideString& text) = 0;
   // The end-of-story character is never deleted: a range reaching it is cut before it.
   virtual ICommand* DeleteCmd(int32 start, int32 length) = 0;
+  // Replaces the range by the text (an empty text deletes it) in one command; the range is cut
+  // before the end-of-story character as DeleteCmd cuts it. The new text takes the attributes of
+  // the character before the range.
+  virtual ICommand* ReplaceCmd(int32 start, int32 length, const WideString& text) = 0;
   virtual ICommand* ApplyParagraphStyleCmd(int32 start, int32 length, const PMString& style) = 0;
   virtual ICommand* ApplyCharacterStyleCmd(int32 start, int32 length, const PMString& style) = 0;
   // Sets one local attribute (class id and value text) over the range; an empty value removes it.

@@ -693,6 +693,7 @@ ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const 
 // Implemented beside the text and document utilities.
 void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoDeleteText(ICommand*, DocCmdArgs& a, const UIDList&);
+void DoReplaceText(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&);
 void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList&);
@@ -744,6 +745,7 @@ void RegisterCommandImpls(Registrar& r) {
   own(kSetItemAttrCmdBoss, static_cast<DocCommand<&DoSetAttr>*>(nullptr));
   own(kInsertTextCmdBoss, static_cast<DocCommand<&DoInsertText>*>(nullptr));
   own(kDeleteTextCmdBoss, static_cast<DocCommand<&DoDeleteText>*>(nullptr));
+  own(kReplaceTextCmdBoss, static_cast<DocCommand<&DoReplaceText>*>(nullptr));
   own(kApplyTextStyleCmdBoss, static_cast<DocCommand<&DoApplyTextStyle>*>(nullptr));
   own(kApplyTextAttrCmdBoss, static_cast<DocCommand<&DoApplyTextAttr>*>(nullptr));
   own(kFitFrameCmdBoss, static_cast<DocCommand<&DoFitFrame>*>(nullptr));

@@ -266,6 +266,7 @@ std::string DescribeDocument(const UIDRef& document) {
     for (UID f : s->frames) out << " " << f.Get();
     const int32 overset = StoryOverflowCount(m, uid);
     if (overset > 0) out << " overset " << overset;
+    if (s->tocStyle != kInvalidUID) out << " toc " << s->tocStyle.Get();
     out << "\n";
     Tables(m, *s, 1, out);
     // Page items anchored in the story, each after the position of its anchor character.
@@ -293,6 +294,13 @@ std::string DescribeDocument(const UIDRef& document) {
       if (n->cls == kTextVariableBoss) out << " type " << n->resourceType.Get() << " \"" << Visible(n->contents) << "\"";
       out << "\n";
     }
+  for (UID uid : m.tocStyles) {
+    const Node* t = m.Get(uid);
+    out << "toc style " << uid.Get() << " \"" << Utf8(t->name) << "\" entries";
+    for (const std::u16string& style : t->tocEntryStyles) out << " \"" << Utf8(style) << "\"";
+    if (t->tocBookDocuments) out << " book-documents";
+    out << "\n";
+  }
   for (UID uid : m.hyperlinkSources) {
     const Node* s = m.Get(uid);
     out << "hyperlink source " << uid.Get() << " \"" << Utf8(s->name) << "\" ";

@@ -43,6 +43,7 @@ enum class NodeKind : uint8 {
                           // variable, told apart by class (TextResources.cpp)
   kVariableInstance,      // a text variable's instance, anchored on one character of a story
   kTable,                 // a table, anchored on one character of a story (Tables.cpp)
+  kTOCStyle,              // a TOC style (TablesOfContents.cpp)
 };
 
 // The shape of a spline item's path.
@@ -295,6 +296,12 @@ struct Node {
   StyleAttributes styleAttributes;  // paragraph, character, table and cell styles
   bool missing = false;             // a font family the application has not installed
   int16 swatchSetting = 0;          // a swatch's rendering setting, carried over by an edit
+  // TOC styles: the paragraph styles whose paragraphs the table of contents lists, in order, and
+  // whether it lists those of the other documents of the document's book too. Stories: the TOC
+  // style of the table of contents the story holds (kInvalidUID: none).
+  std::vector<std::u16string> tocEntryStyles;
+  bool tocBookDocuments = false;
+  UID tocStyle;
   // Tables; and the anchoring of an anchored page item.
   std::shared_ptr<TableData> table;
   bool anchored = false;          // made as an anchored object, with these settings
@@ -340,7 +347,7 @@ class Model {
   std::vector<UID> cellStyles;
   std::vector<UID> fontFamilies;
   std::vector<UID> textVariables;
-  std::vector<UID> tocStyles;     // the first is the root style
+  std::vector<UID> tocStyles;     // in list order; a new document has none
   std::vector<UID> languages;     // the document's language list
   UID xmlRoot;               // root element of the XML structure
   UID xmlStory;              // its backing story

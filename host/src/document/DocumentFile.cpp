@@ -368,6 +368,7 @@ void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
   if (s->xmlStory) out.append_attribute("xml") = true;
   if (s->storyLock1) out.append_attribute("lock") = true;
   if (s->storyLock2) out.append_attribute("lock2") = true;
+  if (s->tocStyle != kInvalidUID) out.append_attribute("toc") = s->tocStyle.Get();
   // The end-of-story character is not written.
   out.append_attribute("text") = Escape(s->text.substr(0, s->text.size() - 1)).c_str();
   auto runs = [&](const char* name, auto get) {
@@ -589,6 +590,15 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
   }
   WriteTextResources(m, root);
+  for (UID uid : m.tocStyles) {
+    const Node* t = m.Get(uid);
+    pugi::xml_node out = root.append_child("TOCStyle");
+    out.append_attribute("uid") = uid.Get();
+    out.append_attribute("name") = Escape(t->name).c_str();
+    if (t->tocBookDocuments) out.append_attribute("bookDocuments") = true;
+    for (const std::u16string& style : t->tocEntryStyles)
+      out.append_child("Entry").append_attribute("style") = Escape(style).c_str();
+  }
   WriteHyperlinks(m, root);
   if (m.xmlRoot != kInvalidUID) {
     pugi::xml_node out = root.append_child("XMLStructure");
@@ -1060,6 +1070,7 @@ struct Reader {
     s->xmlStory = st.attribute("xml").as_bool();
     s->storyLock1 = st.attribute("lock").as_bool();
     s->storyLock2 = st.attribute("lock2").as_bool();
+    s->tocStyle = Ref(st, "toc");
     s->text = Unescape(st.attribute("text").as_string());
     // Positions in a story are int32 everywhere, its end-of-story character included.
     const int64_t length = static_cast<int64_t>(s->text.size());
@@ -1352,6 +1363,20 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
         r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
     (m.*(list->list)).push_back(uid);
   }
+  // TOC styles: names are unique, as finding by name needs.
+  for (pugi::xml_node t : root.children("TOCStyle")) {
+    const UID uid = r.Id(t);
+    Node* n = r.Make(uid, kTOCStyleBoss, NodeKind::kTOCStyle);
+    if (!n) break;
+    n->parent = m.workspace;
+    n->name = Unescape(t.attribute("name").as_string());
+    n->tocBookDocuments = t.attribute("bookDocuments").as_bool();
+    for (pugi::xml_node e : t.children("Entry")) n->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
+    for (UID other : m.tocStyles)
+      if (r.made.count(other) && r.made[other].second->name == n->name)
+        r.Refuse(Reader::Where(t) + ": a second TOCStyle named \"" + PMString(n->name).GetUTF8String() + "\"");
+    m.tocStyles.push_back(uid);
+  }
   for (pugi::xml_node h : root.children()) {
     const std::string name = h.name();
     const bool source = name == "HyperlinkSource", destination = name == "HyperlinkDestination";
@@ -1434,6 +1459,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       for (const TableCell& cell : n.table->cells) styled = styled && listed(m.cellStyles, cell.style);
       if (!styled) r.Refuse("table " + uid + " names a table or cell style the document does not have");
     }
+    if (n.kind == NodeKind::kStory && n.tocStyle != kInvalidUID && !is(n.tocStyle, NodeKind::kTOCStyle))
+      r.Refuse("story " + uid + " names TOC style " + std::to_string(n.tocStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kVariableInstance &&
         !(m.Get(n.linkTarget) && m.Get(n.linkTarget)->cls == kTextVariableBoss))
       r.Refuse("variable instance " + uid + " names no text variable");

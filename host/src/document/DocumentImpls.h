@@ -156,6 +156,8 @@ class Registrar {
 IPageItemKind::Kind KindOf(const Node& n);
 
 void RegisterLayoutImpls(Registrar& r);
+// TOC styles, the tables of contents of stories and the update-TOC command (TablesOfContents.cpp).
+void RegisterTablesOfContents(Registrar& r);
 void RegisterDocumentImpls(Registrar& r);
 void RegisterTextImpls(Registrar& r);
 void RegisterUtilityImpls(Registrar& r);

@@ -34,6 +34,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterStyleAttributeImpls(r);
   RegisterFontAndLanguageImpls(r);
   RegisterAnimationTiming(r);
+  RegisterTablesOfContents(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};

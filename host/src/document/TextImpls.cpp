@@ -89,6 +89,9 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
   ICommand* DeleteCmd(int32 start, int32 length) override {
     return Make(kDeleteTextCmdBoss, "delete", start, length, u"");
   }
+  ICommand* ReplaceCmd(int32 start, int32 length, const WideString& text) override {
+    return Make(kReplaceTextCmdBoss, "replace", start, length, text.GetUTF16());
+  }
   ICommand* ApplyParagraphStyleCmd(int32 start, int32 length, const PMString& style) override {
     return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, FromPM(style));
   }
@@ -314,6 +317,20 @@ void DoDeleteText(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   StoryDelete(*m, a.target.GetUID(), a.integer, a.integer2);
+  a.changed.push_back(a.target.GetUID());
+  a.changedProtocol = kTextModelIID;
+}
+
+// Deletes the range (never the end-of-story character) and inserts the text where it began; an
+// insertion-locked story refuses it, as it refuses an insertion.
+void DoReplaceText(ICommand*, DocCmdArgs& a, const UIDList&) {
+  Model* m = nullptr;
+  Node* s = StoryFor(a, &m);
+  if (!s || a.integer < 0 || a.integer2 < 0 || a.integer >= static_cast<int32>(s->text.size()))
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  if (!a.text.empty() && s->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  StoryDelete(*m, a.target.GetUID(), a.integer, a.integer2);
+  if (!a.text.empty()) StoryInsert(*m, a.target.GetUID(), a.integer, a.text);
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;
 }
