@@ -102,12 +102,16 @@ HostShell::HostShell(std::ostream& out, std::string fileRoot) : fOut(out), fFile
 
 HostShell::~HostShell() { Stop(); }
 
-bool HostShell::Start(const std::string& pluginPath) {
+void HostShell::BeginSession() {
   std::error_code ignored;
   std::filesystem::create_directories(fFileRoot, ignored);
   host::SetFileRoot(PMString(fFileRoot));
   host::StartSession();
   host::GetJournal().Clear();
+}
+
+bool HostShell::Start(const std::string& pluginPath) {
+  BeginSession();
   std::string error;
   fLibrary = host::PlugInLibrary::Load(pluginPath, &error);
   if (!fLibrary) {
@@ -121,11 +125,7 @@ bool HostShell::Start(const std::string& pluginPath) {
 }
 
 bool HostShell::StartLinked(IPlugIn* plugIn, const std::string& resourceFile) {
-  std::error_code ignored;
-  std::filesystem::create_directories(fFileRoot, ignored);
-  host::SetFileRoot(PMString(fFileRoot));
-  host::StartSession();
-  host::GetJournal().Clear();
+  BeginSession();
   std::string error;
   const IDFile resources{PMString(resourceFile)};
   if (!plugIn || !host::RegisterPlugIn(plugIn, &error, &resources, &fResources)) {

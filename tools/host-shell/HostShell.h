@@ -83,6 +83,9 @@ class HostShell {
   bool ShowBookFile(const std::string& path);
 
  private:
+  // The host session under the shell's file root, with an empty journal: what Start and
+  // StartLinked do before the plug-in is registered.
+  void BeginSession();
   // What Start and StartLinked share once the plug-in is registered.
   void Started(IPlugIn* plugIn);
 
