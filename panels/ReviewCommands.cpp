@@ -13,6 +13,7 @@
 #include "document_sync/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/ImagePlacement.h"
+#include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/PageItemRecord.h"
 #include "panels/PanelServerAccess.h"
@@ -73,9 +74,8 @@ bool UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUp
 // holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
 bool UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
   const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
-  PMString local = FindCachedMediaFile(media);
-  if (local.IsEmpty()) local = client->DownloadMediaItemByFieldName(frame.item, frame.field, media, PMString("ImageViewer", kFalse));
-  if (!FileExists(local)) return false;
+  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, media);
+  if (local.IsEmpty()) return false;
   InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
   if (data && data->HasContent()) return RelinkFrameGraphic(frame.pageItem, IDFile(local)) != kFalse;
   return PlaceImageInFrame(frame.pageItem, IDFile(local)) != kFalse;

@@ -1,0 +1,76 @@
+#include "panels/FieldImageDrop.h"
+
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "document_sync/PageItemTags.h"
+#include "page_builder/ImagePlacement.h"
+#include "panels/ImageViewerGrid.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+bool FileExists(const PMString& path) {
+  return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) && !FileUtils::IsDirectory(IDFile(path));
+}
+
+// The frame's first child (its content), or the null reference.
+UIDRef FirstChild(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() == 0) return UIDRef();
+  const UID child = hierarchy->GetChildUID(0);
+  return child == kInvalidUID ? UIDRef() : UIDRef(frame.GetDataBase(), child);
+}
+
+bool HoldsContent(const UIDRef& frame) {
+  InterfacePtr<IGraphicFrameData> data(frame, kGraphicFrameDataIID);
+  return data && data->HasContent();
+}
+
+ErrorCode ProcessOnFrame(ICommand* command, const UIDRef& frame) {
+  if (!command) return kFailure;
+  command->SetItemList(UIDList(frame));
+  return CmdUtils::ProcessCommand(command);
+}
+
+}  // namespace
+
+PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemId, const PMString& fieldName,
+                             const PMString& mediaId) {
+  // FindCachedMediaFile looks up only a media id that is a plain file name, the empty one not.
+  const PMString cached = FindCachedMediaFile(mediaId);
+  if (!cached.IsEmpty()) return cached;
+  if (!client) return PMString();
+  const PMString path =
+      client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse));
+  return FileExists(path) ? path : PMString();
+}
+
+FrameImageResult PutImageIntoFrame(const FrameImage& image) {
+  if (!FileExists(image.file)) return FrameImageResult::kNoFile;
+  const IDFile file(image.file);
+  const bool linked = !image.frameServerId.IsEmpty();
+  PMString childServerId;
+  if (HoldsContent(image.frame)) {
+    childServerId = GetPageItemServerId(FirstChild(image.frame));
+    if (!RelinkFrameGraphic(image.frame, file)) return FrameImageResult::kNotPut;
+  } else {
+    if (!PlaceImageInFrame(image.frame, file)) return FrameImageResult::kNotPut;
+    // The placed picture stands for the first child of the frame's server item.
+    if (linked) childServerId = GetNthChildId(image.frameServerId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+  if (ProcessOnFrame(image.tagCommand, image.frame) != kSuccess) return FrameImageResult::kTagFailed;
+  if (linked) {
+    const UIDRef content = FirstChild(image.frame);
+    if (content.IsValid()) SetPageItemServerId(content, childServerId);
+  }
+  return FrameImageResult::kTagged;
+}
