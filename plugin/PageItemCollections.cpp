@@ -28,15 +28,6 @@ namespace {
 const PMString kServerIdKey(kServerIdTagKey);
 const PMString kFlowNameKey("FlowName");
 
-// The layout control data of the front view, with a reference; null without one.
-ILayoutControlData* QueryFrontLayoutControlData() {
-  ISession* session = GetExecutionContextSession();
-  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
-  IControlView* view = context ? context->GetContextView() : nullptr;
-  if (!view) return nullptr;
-  return static_cast<ILayoutControlData*>(view->QueryInterface(kLayoutControlDataIID));
-}
-
 bool IsGroup(const UIDRef& item, IPageItemTypeUtils* typeUtils) {
   return typeUtils && typeUtils->IsGroup(item);
 }
@@ -233,6 +224,14 @@ ServerIdList ListDocumentServerIds(IDocument* document) {
 }
 
 // ---- Pages and the layout view -----------------------------------------------------------------
+
+ILayoutControlData* QueryFrontLayoutControlData() {
+  ISession* session = GetExecutionContextSession();
+  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+  IControlView* view = context ? context->GetContextView() : nullptr;
+  if (!view) return nullptr;
+  return static_cast<ILayoutControlData*>(view->QueryInterface(kLayoutControlDataIID));
+}
 
 IDocument* GetFrontDocument() {
   ISession* session = GetExecutionContextSession();

@@ -19,6 +19,7 @@
 #include "panels/PageItemRecord.h"
 
 class IDocument;
+class ILayoutControlData;
 
 // Lists of server ids are searched linearly, first match, with exact comparison.
 using ServerIdList = K2Vector<PMString>;
@@ -60,6 +61,8 @@ UID FindPageItemByServerId(const PMString& serverId);
 void ShowPageInFrontView(const UIDRef& document, UID page);
 // The current page of the front layout view; kInvalidUID without one.
 UID GetFrontLayoutPageUID();
+// The layout control data of the front layout view, with a reference; null without one.
+ILayoutControlData* QueryFrontLayoutControlData();
 
 // ---- Selection ---------------------------------------------------------------------------------
 // The layout selection as the plug-in's selection suite reports it.

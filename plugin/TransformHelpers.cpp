@@ -1,5 +1,6 @@
 #include "plugin/TransformHelpers.h"
 
+#include "HostIds.h"
 #include "IGeometry.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
@@ -41,4 +42,20 @@ void SkewPageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angl
   PMMatrix skew;
   skew.SkewHorizontal(-angle);
   Transform(item, kPasteboardSpace, referencePoint, skew);
+}
+
+bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop) {
+  if (items.IsEmpty()) return kFalse;
+  PMReal left = 0, top = 0;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    InterfacePtr<IGeometry> geometry(items.GetRef(i), kGeometryIID);
+    if (!geometry) return kFalse;
+    const PMRect bounds = geometry->GetBoundsInPasteboard();
+    if (i == 0 || bounds.Left() < left) left = bounds.Left();
+    if (i == 0 || bounds.Top() < top) top = bounds.Top();
+  }
+  InterfacePtr<ITransformUtils> utils(UtilsBoss::QueryUtils<ITransformUtils>());
+  if (!utils) return kFalse;
+  utils->MoveItems(items, PMPoint(leftTop.X() - left, leftTop.Y() - top));
+  return kTrue;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PMPoint.h"
+#include "UIDList.h"
 #include "UIDRef.h"
 
 // The item scaled so that its bounds take the width and height, the point staying where it is.
@@ -15,3 +16,9 @@ void RotatePageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal an
 void ScalePageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal horizontal, PMReal vertical);
 // A horizontal skew by the negated angle about the point.
 void SkewPageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angle);
+
+// Moves the items together, by one transform command of the host, so that the left-top corner of
+// their joint pasteboard bounds lands on the point (pasteboard coordinates). False, with nothing
+// moved, when there are no items, an item has no geometry or the transformation utility is
+// missing; the command's own result is not asked.
+bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop);

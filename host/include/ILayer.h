@@ -56,6 +56,9 @@ class ILayerUtils : public IPMUnknown {
   virtual IDocumentLayer* QueryDocumentLayer(const UIDRef& pageItem) const = 0;
   // The spread layer of the item; kInvalidUIDRef when none.
   virtual UIDRef GetSpreadLayer(const UIDRef& pageItem) const = 0;
+  // The document's active layer (where new page items go), with a reference; null when the
+  // object is no document or the document has no active layer.
+  virtual IDocumentLayer* QueryActiveLayer(const UIDRef& document) const = 0;
 };
 
 #pragma GCC visibility pop

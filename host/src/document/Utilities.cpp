@@ -223,6 +223,12 @@ class LayerUtilsImpl : public CPMUnknown<ILayerUtils> {
     const UID sl = SpreadLayerOf(*m, pageItem.GetUID());
     return sl == kInvalidUID ? kInvalidUIDRef : UIDRef(pageItem.GetDataBase(), sl);
   }
+  IDocumentLayer* QueryActiveLayer(const UIDRef& document) const override {
+    InterfacePtr<ILayerList> layers(document, kLayerListIID);
+    const UID active = layers ? layers->GetActiveLayerUID() : kInvalidUID;
+    if (active == kInvalidUID) return nullptr;
+    return static_cast<IDocumentLayer*>(document.GetDataBase()->Instantiate(active, kDocumentLayerIID));
+  }
 };
 
 UID ColumnOfItem(const Model& m, UID uid) {

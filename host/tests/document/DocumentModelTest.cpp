@@ -163,6 +163,11 @@ TEST_F(DocumentModelTest, PageItemsHaveHierarchyKindsAndPages) {
   InterfacePtr<IDocumentLayer> docLayer(layerUtils->QueryDocumentLayer(rect));
   ASSERT_TRUE(docLayer);
   EXPECT_EQ(docLayer->GetName(), PMString("Layer 1"));
+  // The active layer is the document's, asked of the document only.
+  InterfacePtr<IDocumentLayer> active(layerUtils->QueryActiveLayer(doc));
+  ASSERT_TRUE(active);
+  EXPECT_EQ(::GetUIDRef(active), ::GetUIDRef(docLayer));
+  EXPECT_FALSE(InterfacePtr<IDocumentLayer>(layerUtils->QueryActiveLayer(rect)));
 }
 
 TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
