@@ -19,6 +19,7 @@
 #include "plugin/DocumentHelpers.h"
 #include "plugin/IMTFacade.h"
 #include "plugin/MTFacade.h"
+#include "plugin/StringHelpers.h"
 
 namespace {
 
@@ -65,6 +66,24 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 bool Usable(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
+// The image's Rotation and then its Skew, each about the image's centre along its frame's axes,
+// so that they are the angles of the image in its frame whatever the frame's own rotation (the
+// attribute writer reads them back from the image's matrix in its frame).
+void RotateAndSkewImageInFrame(const UIDRef& image, const XMLReference& imageElement) {
+  const ElementAttribute rotation = ReadElementAttribute(imageElement, "Rotation");
+  if (rotation.present) {
+    PMMatrix turn;
+    turn.Rotate(-WideStringToReal(rotation.value));
+    TransformImageInFrameAxes(image, turn);
+  }
+  const ElementAttribute skew = ReadElementAttribute(imageElement, "Skew");
+  if (skew.present && !skew.value.IsEmpty()) {
+    PMMatrix slant;
+    slant.SkewHorizontal(-WideStringToReal(skew.value));
+    TransformImageInFrameAxes(image, slant);
+  }
 }
 
 }  // namespace
@@ -143,8 +162,7 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
 void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                                     const XMLReference& scalingElement, const XMLReference& imageElement,
                                     const PMRect& imageBounds) {
-  ApplyRotation(image, imageElement, kPasteboardSpace, PMMatrix());
-  ApplySkew(image, imageElement);
+  RotateAndSkewImageInFrame(image, imageElement);
   ApplyObjectStyle(document, image, imageElement);
   const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
   if (mode == ImageMode::kFittingByName) {

@@ -1,5 +1,7 @@
 #include "page_builder/ImagePlacement.h"
 
+#include <cmath>
+
 #include "CmdUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
@@ -188,9 +190,62 @@ void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element) {
   fitting->SetFittingOptions(frames, referencePoint, crop, fittingCode, flag, kTrue);
 }
 
+namespace {
+
+// The linear part of a matrix.
+PMMatrix Linear(const PMMatrix& m) { return PMMatrix(m.A(), m.B(), m.C(), m.D(), 0, 0); }
+
+// The inverse of a linear matrix; false when it has none.
+bool Inverse(const PMMatrix& m, PMMatrix& inverse) {
+  const double det = double(m.A()) * double(m.D()) - double(m.B()) * double(m.C());
+  if (std::fabs(det) < 1e-12) return false;
+  inverse = PMMatrix(double(m.D()) / det, -double(m.B()) / det, -double(m.C()) / det, double(m.A()) / det, 0, 0);
+  return true;
+}
+
+// The matrix that takes the image's parent (its frame) to the pasteboard, linear part only.
+bool ParentToPasteboard(const UIDRef& image, PMMatrix& parent) {
+  InterfacePtr<IGeometry> geometry(image, kGeometryIID);
+  PMMatrix innerInverse;
+  if (!geometry || !Inverse(Linear(geometry->GetInnerToParentMatrix()), innerInverse)) return false;
+  parent = innerInverse.Concat(Linear(geometry->GetInnerToPasteboardMatrix()));
+  return true;
+}
+
+}  // namespace
+
+bool TransformImageInFrameAxes(const UIDRef& image, const PMMatrix& linear) {
+  PMMatrix parent, parentInverse;
+  PMPoint centre;
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  if (!transform || !ParentToPasteboard(image, parent) || !Inverse(parent, parentInverse) || !ItemCentre(image, centre))
+    return false;
+  // Back into the frame's axes, the transform there, out to the pasteboard again.
+  const PMMatrix inPasteboard = parentInverse.Concat(Linear(linear)).Concat(parent);
+  return transform->TransformItems(UIDList(image), kPasteboardSpace, centre, inPasteboard) == kSuccess;
+}
+
 void CenterAndResizeImage(const UIDRef& image, PMReal width, PMReal height) {
   CenterImage(image);
-  ResizeItemAboutCenter(image, width, height);
+  // The image's matrix in its frame taken apart as a horizontal skew after a scale after a
+  // rotation (the way the attribute writer reads it back); the scale factors become the ones
+  // that give the inner size the width and height, rotation and skew in the frame staying.
+  InterfacePtr<IGeometry> geometry(image, kGeometryIID);
+  if (!geometry) return;
+  const PMMatrix m = geometry->GetInnerToParentMatrix();
+  const PMRect inner = geometry->GetStrokeBoundingBox();
+  const double a = double(m.A()), b = double(m.B()), c = double(m.C()), d = double(m.D());
+  const double phi = std::atan2(b, d);
+  const double scaleY = std::hypot(b, d);
+  const double scaleX = a * std::cos(phi) - c * std::sin(phi);
+  const double innerWidth = double(inner.Width()), innerHeight = double(inner.Height());
+  if (std::fabs(scaleX) < 1e-12 || scaleY < 1e-12 || innerWidth < 1e-12 || innerHeight < 1e-12)
+    return ResizeItemAboutCenter(image, width, height);
+  const double shear = (a * std::sin(phi) + c * std::cos(phi)) / scaleY;
+  // New scale factors under the skew: the skew undone, the scale changed, the skew again.
+  const PMMatrix skew(1, 0, shear, 1, 0, 0), unskew(1, 0, -shear, 1, 0, 0);
+  const PMMatrix rescale(double(width) / (innerWidth * scaleX), 0, 0, double(height) / (innerHeight * scaleY), 0, 0);
+  if (!TransformImageInFrameAxes(image, unskew.Concat(rescale).Concat(skew))) ResizeItemAboutCenter(image, width, height);
 }
 
 void CenterContentOnPoint(const UIDRef& image, const PMPoint& point) {

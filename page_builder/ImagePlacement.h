@@ -51,8 +51,15 @@ bool16 IsPageItemLocked(const UIDRef& item);
 // written back also when nothing changed.
 void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element);
 
-// Centres the image in its frame (when the host's fitting applies to it), then resizes it to the
-// width and height about its centre.
+// Centres the image in its frame (when the host's fitting applies to it), then sizes it about its
+// centre along its frame's axes: its inner size times its scale factors in the frame (its matrix
+// there taken apart as skew after scale after rotation) becomes width x height, and its rotation
+// and skew in the frame stay. In an unrotated frame that is its pasteboard size; in a rotated one
+// a resize of its pasteboard bounds would shear it.
 void CenterAndResizeImage(const UIDRef& image, PMReal width, PMReal height);
+// Applies the linear transform to the image as its frame's axes see it, about the image's centre
+// (the frame's matrix undone, the transform, the frame's matrix again); false when the image or
+// its frame has no invertible matrix or the host refuses.
+bool TransformImageInFrameAxes(const UIDRef& image, const PMMatrix& linear);
 // Centres the image in its frame the same way, then moves it by the point.
 void CenterContentOnPoint(const UIDRef& image, const PMPoint& point);

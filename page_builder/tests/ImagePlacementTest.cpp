@@ -2,6 +2,7 @@
 // the lock query, the fitting options read from an element, and the image modes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -262,6 +263,42 @@ TEST_F(ImagePlacementTest, CentreThenResizeOrMove) {
   EXPECT_NEAR(Centre(i).X(), Centre(f).X() + 10, 1e-9);
   EXPECT_NEAR(Centre(i).Y(), Centre(f).Y() - 5, 1e-9);
   EXPECT_NEAR(i.Width(), 80, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// In a rotated frame the image is sized along the frame's axes: it turns with the frame, keeps
+// its own rotation and skew there and is not sheared, and its own size is the one asked (a resize
+// of its pasteboard bounds sheared it and gave its bounding box that size instead).
+TEST_F(ImagePlacementTest, AnImageInARotatedFrameIsSizedAlongTheFramesAxes) {
+  const UIDRef frame = PlaceImageInNewFrame(File(Png("r.png", 40, 20)), fDoc.layer, PMRect(100, 100, 300, 200));
+  const UIDRef placed = ImageOf(frame);
+  ASSERT_TRUE(placed.IsValid());
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  PMMatrix turn;
+  turn.Rotate(-30);
+  ASSERT_EQ(transform->TransformItems(UIDList(frame), kPasteboardSpace, Centre(Bounds(frame)), turn), kSuccess);
+  PMMatrix own;
+  own.Rotate(-10);
+  own.SkewHorizontal(5);
+  ASSERT_TRUE(TransformImageInFrameAxes(placed, own));
+  CenterAndResizeImage(placed, 80, 60);
+  InterfacePtr<IGeometry> geometry(placed, kGeometryIID);
+  const PMMatrix m = geometry->GetInnerToParentMatrix();
+  const PMRect inner = geometry->GetStrokeBoundingBox();
+  // Taken apart as skew after scale after rotation: rotation 10, shear tan 5, scale to 80 x 60.
+  const double phi = std::atan2(double(m.B()), double(m.D()));
+  const double scaleY = std::hypot(double(m.B()), double(m.D()));
+  const double scaleX = double(m.A()) * std::cos(phi) - double(m.C()) * std::sin(phi);
+  const double shear = (double(m.A()) * std::sin(phi) + double(m.C()) * std::cos(phi)) / scaleY;
+  EXPECT_NEAR(-phi * 180 / M_PI, 10, 1e-9);
+  EXPECT_NEAR(shear, std::tan(5 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(double(inner.Width()) * scaleX, 80, 1e-9);
+  EXPECT_NEAR(double(inner.Height()) * scaleY, 60, 1e-9);
+  EXPECT_NEAR(Centre(Bounds(placed)).X(), Centre(Bounds(frame)).X(), 1e-9);
+  EXPECT_NEAR(Centre(Bounds(placed)).Y(), Centre(Bounds(frame)).Y(), 1e-9);
 }
 
 }  // namespace

@@ -210,6 +210,14 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50.8" Y="25.4" Width="50.8" Height="25.4" Scaling="None" ReferencePoint="Bottom Right" )"
        R"(CropAmount="1|2|3|4|" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png" X="2.54" Y="0" Width="20" Height="10" ScriptLabel="i&amp;1"/></ImageFrame>)",
        {}},
+      {"image sized inside a rotated frame",
+       R"(<ImageFrame X="60" Y="40" Width="50" Height="30" Rotation="30" Scaling="None" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png" X="2" Y="1" Width="20" Height="10"/></ImageFrame>)",
+       {}},
+      {"rotated, skewed image inside a rotated, skewed frame",
+       R"(<ImageFrame X="60" Y="40" Width="50" Height="30" Rotation="-40" Skew="12" Scaling="None" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png" X="-3" Y="2" Width="18" Height="12" Rotation="25" Skew="-8"/></ImageFrame>)",
+       {}},
       {"image frame of a media item",
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" QuorvaneMediaID="m&amp;1" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png"/></ImageFrame>)",
        {"QuorvaneMediaID"}},
