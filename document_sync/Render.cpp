@@ -242,7 +242,8 @@ bool ApplyRenditionToTextFrame(const UIDRef& document, const UIDRef& frame, bool
   RenditionBuilder builder(file.GetPath());
   // The style is read before the text changes: one style over the whole frame, or none.
   const PMString style = GetParagraphStyleName(frame, kTrue);
-  if (!ClearFrameStory(frame)) return false;
+  // A locked story takes no new text: clearing it first would leave the frame empty.
+  if (IsFrameStoryInsertLocked(frame) || !ClearFrameStory(frame)) return false;
   builder.FillStory(frame, rendition);
   if (keepStyle && !style.IsEmpty()) ApplyStyleToFrameStory(frame, style);
   return true;

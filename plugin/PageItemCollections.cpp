@@ -315,6 +315,13 @@ bool16 ClearFrameStory(const UIDRef& frame) {
   return CmdUtils::ProcessCommand(erase) == kSuccess ? kTrue : kFalse;
 }
 
+bool16 IsFrameStoryInsertLocked(const UIDRef& frame) {
+  UIDRef story;
+  if (!StoryOfFrameItem(frame, story)) return kFalse;
+  InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
+  return locks && locks->GetInsertLock() ? kTrue : kFalse;
+}
+
 bool16 RelinkFrameGraphic(const UIDRef& frame, const IDFile& file) {
   IDataBase* db = frame.GetDataBase();
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);

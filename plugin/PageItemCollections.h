@@ -86,6 +86,9 @@ void RevealPageItemByServerId(const PMString& serverId);
 // its thread), all but the final character. True when nothing was to delete or the delete command
 // succeeded.
 bool16 ClearFrameStory(const UIDRef& frame);
+// True when the story of a text frame item refuses new text (its insert lock is set, as on a page
+// the user does not hold checked out); false for an unlocked story or an item without one.
+bool16 IsFrameStoryInsertLocked(const UIDRef& frame);
 // Points every link of the frame's graphic at the file: a link to that file that is in order is
 // updated in place, any other is relinked. True when at least one link was updated or relinked
 // and none of them failed.

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Set-up, build, and run the host shell with the plug-in, playing the demo scripts against the
-# loopback content server: the session demo, the publishing run (the plug-in's main job) and the
-# plug-in's state after start-up. The publishing run needs the plug-in's functions themselves, so
-# the shell runs as publish-shell, the host shell with the plug-in linked in.
+# Set-up, build, and run the host shell with the plug-in against the loopback content server.
+#
+#   bash scripts/run.sh [scenario|publish] [shell options]
+#
+# scenario (the default) plays the main scenario (tools/host-shell/scenario.txt): a user logs in,
+# browses, opens a document, edits, saves and checks in a page, updates frames from the server,
+# exports a PDF, makes a snapshot, deletes a page, logs off and shuts down. publish plays the
+# session demo, the publishing run (the plug-in's main job) and the plug-in's state after start-up.
+# Both run in publish-shell, the host shell with the plug-in linked in, whose own verbs the
+# publishing run needs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+demo=scenario
+case "${1:-}" in
+  scenario|publish) demo="$1"; shift ;;
+esac
 bash scripts/setup.sh
 build="${BUILD_DIR:-$here/build/release}"
 # The build's progress goes to standard error, so that a first build on a fresh clone shows what
@@ -24,14 +34,29 @@ python3 tools/content-server/content_server.py --data tools/content-server/demo-
 exec 3>"$work/server-stdin"
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "run: the content server did not start" >&2; exit 1; }
-# The session demo (log in and off through the plug-in's dialog) against that server, the
-# publishing run of the project "Spring catalogue", then the plug-in's start-up state.
 server="http://127.0.0.1:$(cat "$work/port")/"
-sed "s|@SERVER@|$server|" tools/host-shell/session.txt >"$work/script.txt"
-sed "s|@SERVER@|$server|" tools/host-shell/publish.txt >>"$work/script.txt"
-cat tools/host-shell/demo.txt >>"$work/script.txt"
+if [ "$demo" = scenario ]; then
+  # The server's replies that the demo data does not give by itself (tools/host-shell/scenario-server.json),
+  # through its control endpoint.
+  sed "s|@SERVER@|$server|g" tools/host-shell/scenario-server.json | python3 -c '
+import sys, urllib.request
+request = urllib.request.Request(sys.argv[1] + "_control/script", data=sys.stdin.buffer.read(), method="POST")
+urllib.request.urlopen(request).read()' "$server"
+  sed "s|@SERVER@|$server|" tools/host-shell/scenario.txt >"$work/script.txt"
+else
+  # The session demo (log in and off through the plug-in's dialog), the publishing run of the
+  # project "Spring catalogue", then the plug-in's start-up state.
+  sed "s|@SERVER@|$server|" tools/host-shell/session.txt >"$work/script.txt"
+  sed "s|@SERVER@|$server|" tools/host-shell/publish.txt >>"$work/script.txt"
+  cat tools/host-shell/demo.txt >>"$work/script.txt"
+fi
 status=0
 "$build/document_builder/publish-shell" --root "$root" --script "$work/script.txt" "$@" || status=$?
-echo "run: <root> above is $root: the documents, the book and the PDFs of the publishing run lie in its" \
-  "folder CachedData/InDesignProjects/<server>/demo/0/prj-spring/ beside the publish file" >&2
+if [ "$demo" = scenario ]; then
+  echo "run: <root> above is $root. Written there:" >&2
+  find "$root" \( -name '*.pdf' -o -name '*.jpg' -o -name '*.indd' \) -type f | sort | sed 's/^/run:   /' >&2
+else
+  echo "run: <root> above is $root: the documents, the book and the PDFs of the publishing run lie in its" \
+    "folder CachedData/InDesignProjects/<server>/demo/0/prj-spring/ beside the publish file" >&2
+fi
 exit "$status"

@@ -332,6 +332,22 @@ TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
   EXPECT_EQ(XmlRootChildren(), xmlBefore);
 }
 
+// A frame whose story is locked against insertion (its page is checked in) takes no rendition:
+// its text stays as it was instead of being cleared for text that cannot go in.
+TEST_F(RenderTest, ALockedFrameKeepsItsTextAndTakesNoRendition) {
+  InsertText(fTitle, "Old title", "Body");
+  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
+  ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
+  ASSERT_TRUE(SetPageItemLocks(fTitle, 1, 0, PMReal(100.0)));
+  ASSERT_TRUE(IsFrameStoryInsertLocked(fTitle));
+  EXPECT_FALSE(ApplyRenditionKeepingStyle(fDoc, fTitle, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Old title\r");
+  ASSERT_TRUE(SetPageItemLocks(fTitle, 0, 0, PMReal(100.0)));
+  EXPECT_FALSE(IsFrameStoryInsertLocked(fTitle));
+  EXPECT_TRUE(ApplyRenditionKeepingStyle(fDoc, fTitle, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Spring chairs\rfrom the new collection\r");
+}
+
 // A rendition that names a script as its picture and as its item script: the server has the
 // file, but the download never writes it into the cache, so the item script (looked for by its
 // name in the rendition's folder) finds nothing to run.

@@ -39,6 +39,7 @@
 #include "IPanelControlData.h"
 #include "ITextControlData.h"
 #include "ITreeViewMgr.h"
+#include "tools/host-shell/LayoutVerbs.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ std::string Translated(const std::string& text) {
 }
 
 // The dialog entries whose texts the journal keeps as given (keys): the title of an opened
-// dialog or of the folder chooser, and the preset fields of an opened dialog ('<widget> "<text>"'),
-// with their translations.
+// dialog, of the folder chooser or of a progress bar, a progress bar's task, and the preset fields
+// of an opened dialog ('<widget> "<text>"'), with their translations.
 host::JournalEntry TranslatedDialogEntry(host::JournalEntry entry) {
-  if (entry.what != "open" && entry.what != "folder chooser") return entry;
+  if (entry.what != "open" && entry.what != "folder chooser" && entry.what.rfind("progress", 0) != 0) return entry;
   entry.text = Translated(entry.text);
   if (entry.what != "open") return entry;
   for (std::string& detail : entry.details) {
@@ -98,7 +99,9 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-HostShell::HostShell(std::ostream& out, std::string fileRoot) : fOut(out), fFileRoot(std::move(fileRoot)) {}
+HostShell::HostShell(std::ostream& out, std::string fileRoot) : fOut(out), fFileRoot(std::move(fileRoot)) {
+  AddLayoutVerbs(*this);
+}
 
 HostShell::~HostShell() { Stop(); }
 
@@ -352,12 +355,14 @@ void HostShell::ShutDown() {
   fOut << "shut-down services stopped\n";
 }
 
-// "answer dialog <action>", "answer alert <button>", "answer folder <path or cancel>": queued
-// for the next question of that kind.
+// "answer dialog <action>", "answer alert <button>", "answer folder <path or cancel>", "answer
+// progress never|<tasks>": queued for the next question of that kind.
 bool HostShell::Answer(const std::string& rest) {
   const size_t blank = rest.find(' ');
   const std::string question = rest.substr(0, blank);
-  if (blank == std::string::npos || (question != "dialog" && question != "alert" && question != "folder")) return false;
+  if (blank == std::string::npos ||
+      (question != "dialog" && question != "alert" && question != "folder" && question != "progress"))
+    return false;
   host::QueueAnswer(question, rest.substr(blank + 1));
   return true;
 }

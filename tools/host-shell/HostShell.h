@@ -37,6 +37,8 @@ class HostShell {
   using Verb = std::function<bool(const std::string& arguments)>;
   void AddVerb(const std::string& name, Verb verb);
   std::ostream& Out() { return fOut; }
+  // The folder that holds the host's application-local files.
+  const std::string& FileRoot() const { return fFileRoot; }
   // Runs the verbs of the script, one per line ("#" starts a comment line). False at the first
   // verb the shell does not know, or when the script cannot be read.
   bool RunScript(const std::string& scriptPath);

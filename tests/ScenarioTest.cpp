@@ -1,0 +1,303 @@
+// The plug-in end to end: the host shell with the plug-in plays the scenario scripts of
+// tools/host-shell against the loopback content server with its demo data, as a user would, and
+// afterwards the server's items, the open document and the files written are checked.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ContentServer.h"
+#include "IDocument.h"
+#include "IPageItem.h"
+#include "IPlugIn.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "host/Images.h"
+#include "tools/host-shell/HostShell.h"
+#include "tools/host-shell/LayoutVerbs.h"
+
+extern "C" IPlugIn* GetPlugIn();
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What a command prints on its standard output; "" when it fails.
+std::string CommandOutput(const std::string& command) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::string();
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : std::string();
+}
+
+int PdfPageCount(const fs::path& pdf) {
+  const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+IDocument* FrontDocument() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  return application ? application->GetFrontDocument() : nullptr;
+}
+
+int32 OpenDocumentCount() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  return documents ? documents->GetDocCount() : -1;
+}
+
+std::string Tag(const UIDRef& item, const char* key) {
+  InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+  return tags ? tags->GetTag(PMString(key)).GetUTF8String() : std::string("(no tags)");
+}
+
+// The server ids the document's pages are linked to, in page order.
+std::vector<std::string> LinkedPages(IDocument* document) {
+  std::vector<std::string> ids;
+  const UIDRef documentRef = ::GetUIDRef(document);
+  InterfacePtr<IPageList> pages(documentRef, kPageListIID);
+  for (int32 i = 0; pages && i < pages->GetPageCount(); ++i)
+    ids.push_back(Tag(UIDRef(documentRef.GetDataBase(), pages->GetNthPageUID(i)), "QuorvaneID"));
+  return ids;
+}
+
+std::string StoryText(const UIDRef& frame) {
+  InterfacePtr<ITextModel> story(StoryOfTextFrame(frame), kTextModelIID);
+  return story ? story->GetText(0, story->TotalLength()).GetUTF8String() : std::string("(no story)");
+}
+
+bool StoryInsertLocked(const UIDRef& frame) {
+  InterfacePtr<IItemLockData> locks(StoryOfTextFrame(frame), kItemLockDataIID);
+  return locks && locks->GetInsertLock();
+}
+
+std::string FillOf(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? style->GetFillSwatch().GetUTF8String() : std::string("(no style)");
+}
+
+double OpacityOf(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? ::ToDouble(style->GetOpacity()) : -1.0;
+}
+
+std::vector<std::string> Strings(const qvtest::Json& array) {
+  std::vector<std::string> strings;
+  for (const qvtest::Json& entry : array.AsArray()) strings.push_back(entry.AsString());
+  return strings;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fServer.Reset();
+    std::string pattern = (fs::temp_directory_path() / "scenario-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fRoot = pattern;
+    // The replies the demo data does not give by itself (see the file).
+    fServer.Script(WithServer(ReadText(Source("scenario-server.json"))));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(fRoot, ignored);
+  }
+
+  static fs::path Source(const std::string& file) { return fs::path(QV_SOURCE_DIR) / "tools" / "host-shell" / file; }
+  std::string WithServer(std::string text) const {
+    for (size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at))
+      text.replace(at, 8, fServer.Url());
+    return text;
+  }
+  // Plays the script's verb lines with the server's address in place, stopping at the first that
+  // fails; answers whether all ran.
+  bool Play(HostShell& shell, const std::string& script) {
+    std::istringstream lines(WithServer(ReadText(Source(script))));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (!shell.Run(line)) return false;
+    }
+    return true;
+  }
+  qvtest::Json Item(const std::string& id) { return fServer.Control("GET", "items/" + id); }
+  bool ServerKnows(const std::string& id) {
+    std::string body;
+    return qvtest::HttpExchange(fServer.port(), "GET", "/_control/items/" + id, "", body) == 200;
+  }
+  // The server's cache folder of the session: ProjectFolder / ServerHost.
+  fs::path ServerCache() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(fRoot) / "CachedData" / "InDesignProjects"))
+      if (entry.is_directory()) return entry.path();
+    return fs::path();
+  }
+
+  qvtest::ContentServer& fServer = qvtest::SharedContentServer();
+  std::string fRoot;
+};
+
+// Log in, browse, open "Spring brochure" through the publishing run, check the cover page out,
+// retype its title and refill its backdrop, save the page with its content, check it in, update
+// the frames of the content item "Lounge chair" from the server, export the PDF, make a snapshot of
+// the page, delete "Page 2", log off and shut down.
+TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFiles) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  ASSERT_TRUE(Play(shell, "scenario.txt")) << out.str();
+  const std::string seen = out.str();
+  // Every question was answered as the script expected, and no answer was left over.
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("> shut down\nshut-down services stopped\n"), std::string::npos) << seen;
+
+  // The server: the cover page is checked in again, and its save made a snippet holding a
+  // rectangle with the new fill and a text frame with the typed story, linked to the field.
+  const qvtest::Json cover = Item("page-cover");
+  EXPECT_EQ(cover["checked_out_by"].AsString(), "");
+  const std::vector<std::string> coverChildren = Strings(cover["children"]);
+  ASSERT_EQ(coverChildren.size(), 3u);
+  EXPECT_EQ(coverChildren[0], "frame-cover-title");
+  const qvtest::Json snippet = Item(coverChildren[2]);
+  EXPECT_EQ(snippet["kind"].AsString(), "P_Snippet");
+  const std::vector<std::string> members = Strings(snippet["children"]);
+  ASSERT_EQ(members.size(), 2u);
+  const qvtest::Json rectangle = Item(members[0]);
+  const qvtest::Json title = Item(members[1]);
+  EXPECT_EQ(rectangle["kind"].AsString(), "P_Rectangle");
+  EXPECT_NE(rectangle["attributes_xml"].AsString().find("<attr name=\"Background\" value=\"Sky\" />"), std::string::npos)
+      << rectangle["attributes_xml"].AsString();
+  EXPECT_EQ(title["kind"].AsString(), "P_TextFrame");
+  EXPECT_EQ(title["name"].AsString(), "Title");
+  EXPECT_NE(title["content_xml"].AsString().find("<![CDATA[Spring chairs on sale]]>"), std::string::npos)
+      << title["content_xml"].AsString();
+  EXPECT_EQ(title["fields"]["Item Field"].AsString(), "Title");
+  EXPECT_EQ(title["fields"]["Item Reference"].AsString(), "content-chair");
+  const qvtest::Json checkOuts = fServer.Requests("CheckOutPageItem");
+  const qvtest::Json checkIns = fServer.Requests("CheckInPageItem");
+  ASSERT_EQ(checkOuts.size(), 1u);
+  ASSERT_EQ(checkIns.size(), 1u);
+  EXPECT_LT(checkOuts[0]["seq"].AsNumber(), fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber());
+  EXPECT_GT(checkIns[0]["seq"].AsNumber(), fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber());
+
+  // The snapshot is a new media item of the snapshots folder, the uploaded JPEG of the cover page
+  // the shell left in the server's cache, and the preview of the copied master.
+  const std::vector<std::string> snapshots = Strings(Item("snapshots")["children"]);
+  ASSERT_EQ(snapshots.size(), 2u);
+  const qvtest::Json uploaded = Item(snapshots[1]);
+  EXPECT_EQ(uploaded["upload_name"].AsString(), "cover-on-sale.jpg");
+  EXPECT_EQ(Item("master-a4")["fields"]["Preview Reference"].AsString(), snapshots[1]);
+  const fs::path jpeg = ServerCache() / "Snapshots" / "cover-on-sale.jpg";
+  ASSERT_TRUE(fs::is_regular_file(jpeg)) << jpeg;
+  EXPECT_EQ(static_cast<double>(fs::file_size(jpeg)), uploaded["upload_size"].AsNumber());
+  const std::string jpegBytes = ReadText(jpeg);
+  const auto* data = reinterpret_cast<const uint8*>(jpegBytes.data());
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  ASSERT_TRUE(host::images::Decode(host::images::SniffFormat(data, jpegBytes.size()), data, jpegBytes.size(), &rgb,
+                                   &width, &height));
+  EXPECT_EQ(width * 792, height * 612);  // a US Letter page: the document's page size
+
+  // "Page 2" is gone from the server with its snippet, after the server confirmed.
+  EXPECT_FALSE(ServerKnows("page-2"));
+  EXPECT_FALSE(ServerKnows("snippet-offer"));
+  EXPECT_EQ(Strings(Item("doc-brochure-pages")["children"]), (std::vector<std::string>{"page-cover", "page-3"}));
+
+  // The document: built once, its second page deleted with the server's page, the cover's items
+  // tagged with the server items its save made and locked again by the check-in; the locked title
+  // kept the typed story when the update came, the price frame took the server's.
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Tag(::GetUIDRef(document), "QuorvaneID"), "doc-brochure");
+  EXPECT_EQ(LinkedPages(document), (std::vector<std::string>{"page-cover", "page-3"}));
+  EXPECT_FALSE(FindNamedPageItem(document, "Offer").IsValid());
+  const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+  const UIDRef titleFrame = FindNamedPageItem(document, "Title");
+  const UIDRef priceFrame = FindNamedPageItem(document, "Price");
+  ASSERT_TRUE(backdrop.IsValid() && titleFrame.IsValid() && priceFrame.IsValid());
+  EXPECT_EQ(FillOf(backdrop), "Sky");
+  EXPECT_EQ(Tag(backdrop, "QuorvaneID"), members[0]);
+  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), members[1]);
+  EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
+  EXPECT_TRUE(StoryInsertLocked(titleFrame));
+  EXPECT_EQ(OpacityOf(titleFrame), 40.0);
+  EXPECT_EQ(StoryText(priceFrame), "Lounge chair: 499.00\r");
+  EXPECT_FALSE(StoryInsertLocked(priceFrame));
+  // The review tree shows the same: the title's row failed, the price's was updated.
+  EXPECT_NE(seen.find("  |       Title  [icon 343]\n  |       Price  [icon 313]\n"), std::string::npos) << seen;
+
+  // The PDF was exported before the delete: three pages, with the texts as the document held them.
+  const fs::path pdf = fs::path(fRoot) / "Exports" / "Spring brochure.pdf";
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+  const std::string pdfText = CommandOutput("pdftotext '" + pdf.string() + "' -");
+  EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("Lounge chair: 499.00"), std::string::npos) << pdfText;
+  EXPECT_EQ(pdfText.find("Price on request"), std::string::npos) << pdfText;
+
+  // Logged off: the server holds no session any more, and the shell printed each step once.
+  EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
+  EXPECT_EQ(Count(seen, "alert (information): \"The item is checked out to you.\""), 1u) << seen;
+  EXPECT_EQ(Count(seen, "alert (information): \"The item is checked in.\""), 1u) << seen;
+  EXPECT_EQ(Count(seen, "alert (information): \"The snapshot was made.\""), 1u) << seen;
+  shell.Stop();
+}
+
+// The same steps by the demo's read-only user: the server refuses the check-out, the plug-in
+// refuses the save and the delete for want of the right before it sends anything, and neither the
+// server's items nor the document's pages change; the typed title stays only in the document.
+TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocumentsPages) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  ASSERT_TRUE(Play(shell, "scenario-refused.txt")) << out.str();
+  const std::string seen = out.str();
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (information): \"The item could not be checked out."), 1u) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"You do not have the right to do this with the selected item.\""), 2u) << seen;
+
+  const qvtest::Json cover = Item("page-cover");
+  EXPECT_EQ(cover["checked_out_by"].AsString(), "");
+  EXPECT_EQ(Strings(cover["children"]), (std::vector<std::string>{"frame-cover-title", "frame-cover-photo"}));
+  EXPECT_EQ(Strings(Item("doc-brochure-pages")["children"]),
+            (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  EXPECT_EQ(fServer.Requests("CheckOutPageItem").size(), 1u);
+  for (const char* op : {"DeleteItem", "AddItem", "SetAttributesByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+    EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(LinkedPages(document), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  EXPECT_TRUE(FindNamedPageItem(document, "Offer").IsValid());
+  const UIDRef titleFrame = FindNamedPageItem(document, "Title");
+  EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
+  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "");
+  EXPECT_FALSE(StoryInsertLocked(titleFrame));
+  EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
+  shell.Stop();
+}
+
+}  // namespace

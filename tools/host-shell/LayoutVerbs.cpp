@@ -1,0 +1,161 @@
+#include "tools/host-shell/LayoutVerbs.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "CmdUtils.h"
+#include "HostIds.h"
+#include "IColor.h"
+#include "ICommand.h"
+#include "IDocument.h"
+#include "IExport.h"
+#include "IGraphicAttributeUtils.h"
+#include "IHierarchy.h"
+#include "IK2ServiceRegistry.h"
+#include "IPageItem.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "tools/host-shell/HostShell.h"
+
+namespace {
+
+IDocument* FrontDocument() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  return application ? application->GetFrontDocument() : nullptr;
+}
+
+// "<item> <rest>": the first word and the text after the blank that ends it.
+bool SplitItem(const std::string& arguments, std::string* item, std::string* rest) {
+  const size_t blank = arguments.find(' ');
+  if (blank == std::string::npos || blank == 0) return false;
+  *item = arguments.substr(0, blank);
+  *rest = arguments.substr(arguments.find_first_not_of(' ', blank));
+  return !rest->empty();
+}
+
+// The item named in the front document, or a line saying why there is none.
+UIDRef NamedItemOrSay(HostShell& shell, const std::string& name) {
+  IDocument* document = FrontDocument();
+  if (!document) {
+    shell.Out() << "no document is open\n";
+    return UIDRef();
+  }
+  const UIDRef item = FindNamedPageItem(document, name);
+  if (!item.IsValid()) shell.Out() << "no page item is named \"" << name << "\"\n";
+  return item;
+}
+
+bool Type(HostShell& shell, const std::string& arguments) {
+  std::string name, text;
+  if (!SplitItem(arguments, &name, &text)) return false;
+  const UIDRef item = NamedItemOrSay(shell, name);
+  if (!item.IsValid()) return true;
+  const UIDRef story = StoryOfTextFrame(item);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!model || !commands) {
+    shell.Out() << "\"" << name << "\" is no text frame\n";
+    return true;
+  }
+  // Everything before the end-of-story character is replaced, as selecting all and typing does.
+  InterfacePtr<ICommand> replace(commands->ReplaceCmd(0, model->TotalLength() - 1, WideString(text)));
+  if (CmdUtils::ProcessCommand(replace) != kSuccess) {
+    shell.Out() << "the story of \"" << name << "\" was not changed\n";
+    return true;
+  }
+  shell.Out() << "the story of \"" << name << "\" now reads \"" << model->GetText(0, model->TotalLength() - 1).GetUTF8String()
+              << "\"\n";
+  return true;
+}
+
+bool Fill(HostShell& shell, const std::string& arguments) {
+  std::string name, swatchName;
+  if (!SplitItem(arguments, &name, &swatchName)) return false;
+  const UIDRef item = NamedItemOrSay(shell, name);
+  if (!item.IsValid()) return true;
+  InterfacePtr<ISwatchList> swatches(FrontDocument()->GetDocWorkSpace(), kSwatchListIID);
+  const UID swatch = swatches ? swatches->FindSwatch(PMString(swatchName.c_str())) : kInvalidUID;
+  if (swatch == kInvalidUID) {
+    shell.Out() << "the document has no swatch \"" << swatchName << "\"\n";
+    return true;
+  }
+  InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>(kGraphicAttributeUtilsIID));
+  UIDList items(item.GetDataBase());
+  items.Append(item.GetUID());
+  InterfacePtr<ICommand> fill(utils ? utils->CreateFillSwatchCommand(items, swatch) : nullptr);
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!fill || CmdUtils::ProcessCommand(fill) != kSuccess || !style) {
+    shell.Out() << "the fill of \"" << name << "\" was not changed\n";
+    return true;
+  }
+  shell.Out() << "\"" << name << "\" is now filled with \"" << style->GetFillSwatch().GetUTF8String() << "\"\n";
+  return true;
+}
+
+bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string& fileRoot) {
+  const std::string prefix = "pdf ";
+  if (arguments.rfind(prefix, 0) != 0 || arguments.size() == prefix.size()) return false;
+  const std::filesystem::path relative(arguments.substr(prefix.size()));
+  if (relative.is_absolute()) return false;
+  IDocument* document = FrontDocument();
+  if (!document) {
+    shell.Out() << "no document is open\n";
+    return true;
+  }
+  const std::filesystem::path file = std::filesystem::path(fileRoot) / relative;
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  // The export dialog's choice of format: the first provider that can write a PDF of it.
+  InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
+  const PMString format("Adobe PDF");
+  const int32 count = registry ? registry->GetServiceProviderCount(kExportProviderService) : 0;
+  for (int32 n = 0; n < count; ++n) {
+    InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kExportProviderService, n));
+    InterfacePtr<IExportProvider> exporter(provider, kExportProviderIID);
+    if (!exporter || !exporter->CanExportThisFormat(document, format)) continue;
+    if (exporter->ExportToFile(IDFile(PMString(file.string().c_str())), document, format, 1) != kSuccess) break;
+    shell.Out() << "\"" << document->GetName().GetUTF8String() << "\" exported as PDF to "
+                << shell.Shown(file.string()) << " (" << std::filesystem::file_size(file, ignored) << " bytes)\n";
+    return true;
+  }
+  shell.Out() << "\"" << document->GetName().GetUTF8String() << "\" was not exported\n";
+  return true;
+}
+
+}  // namespace
+
+UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
+  if (!document) return UIDRef();
+  const UIDRef documentRef = ::GetUIDRef(document);
+  InterfacePtr<ISpreadList> spreads(documentRef, kSpreadListIID);
+  for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+    InterfacePtr<IHierarchy> spread(UIDRef(documentRef.GetDataBase(), spreads->GetNthSpreadUID(i)), kHierarchyIID);
+    UIDList items(documentRef.GetDataBase());
+    if (spread) spread->GetDescendents(&items, kTagStoreIID);
+    for (int32 n = 0; n < items.Length(); ++n) {
+      InterfacePtr<ITagStore> tags(items.GetRef(n), kTagStoreIID);
+      if (tags && tags->GetTag(PMString("Name")).GetUTF8String() == name) return items.GetRef(n);
+    }
+  }
+  return UIDRef();
+}
+
+UIDRef StoryOfTextFrame(const UIDRef& frameItem) {
+  InterfacePtr<IHierarchy> hierarchy(frameItem, kHierarchyIID);
+  InterfacePtr<ITextFrameColumn> frame(
+      hierarchy && hierarchy->GetChildCount() > 0 ? UIDRef(frameItem.GetDataBase(), hierarchy->GetChildUID(0)) : UIDRef(),
+      kTextFrameColumnIID);
+  return frame ? UIDRef(frameItem.GetDataBase(), frame->GetTextModelUID()) : UIDRef();
+}
+
+void AddLayoutVerbs(HostShell& shell) {
+  shell.AddVerb("type", [&shell](const std::string& arguments) { return Type(shell, arguments); });
+  shell.AddVerb("fill", [&shell](const std::string& arguments) { return Fill(shell, arguments); });
+  shell.AddVerb("export", [&shell](const std::string& arguments) {
+    return ExportPdf(shell, arguments, shell.FileRoot());
+  });
+}

@@ -1,0 +1,25 @@
+// The host shell's verbs for what a user does on the layout of the front document: type a text
+// frame's story, give a page item a fill swatch, and export the document as a PDF file.
+#pragma once
+
+#include <string>
+
+#include "UIDRef.h"
+
+class HostShell;
+class IDocument;
+
+// Adds to the shell:
+//   type <item> <text>        replaces the whole story of the text frame named <item> (its "Name"
+//                             tag, as the layers list shows it) with the text
+//   fill <item> <swatch>      gives the page item named <item> the document's swatch as its fill
+//   export pdf <file>         exports the front document through the session's PDF export
+//                             provider to the file (a path below the shell's file root)
+// Each prints what changed, or why nothing did.
+void AddLayoutVerbs(HostShell& shell);
+
+// The first page item of the document's spreads whose "Name" tag reads name; the null reference
+// when none does.
+UIDRef FindNamedPageItem(IDocument* document, const std::string& name);
+// The story of a text frame item; the null reference for any other item.
+UIDRef StoryOfTextFrame(const UIDRef& frameItem);
