@@ -33,6 +33,15 @@ IDocument* FrontDocument() {
   return context ? context->GetContextDocument() : nullptr;
 }
 
+void ShowAlertOfKind(AlertKind kind, const char* key) {
+  if (kind == AlertKind::kNone || !key) return;
+  const PMString text(key);
+  if (kind == AlertKind::kWarning)
+    CAlert::WarningAlert(text);
+  else
+    CAlert::InformationAlert(text);
+}
+
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
   CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));

@@ -19,6 +19,11 @@ bool KindIsOneOf(const char* kinds, const PMString& kind);
 // The document of the session's active context; null without one. No reference is added.
 IDocument* FrontDocument();
 
+// The kind of a simple alert that a command's table names for an answer of the server.
+enum class AlertKind { kNone, kInformation, kWarning };
+// Shows the alert of that kind with the key; nothing for kNone or a null key.
+void ShowAlertOfKind(AlertKind kind, const char* key);
+
 // The user's privilege word on the item; a refusal, or a failed call, shows the error alert
 // "kNoPermissionStringKey" and gives false.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);

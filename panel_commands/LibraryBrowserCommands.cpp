@@ -22,15 +22,6 @@ bool IsSpecialFolder(const PMString& kind) {
   return false;
 }
 
-void ShowPasteAlert(PasteAlert alert, const char* key) {
-  if (alert == PasteAlert::kNone || !key) return;
-  const PMString text(key);
-  if (alert == PasteAlert::kWarning)
-    CAlert::WarningAlert(text);
-  else
-    CAlert::InformationAlert(text);
-}
-
 }  // namespace
 
 bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultName, const PMString& templateName,
@@ -155,7 +146,7 @@ bool PasteLibraryItem() {
   if (row.snapshot != PasteSnapshot::kNone)
     showAlert = AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, targetId,
                                 row.snapshot == PasteSnapshot::kDocumentItems, sourceId);
-  if (showAlert) ShowPasteAlert(row.alert, row.key);
+  if (showAlert) ShowAlertOfKind(row.alert, row.key);
   if (row.reload) {
     ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryPanelWidgetID, kLibraryTreeWidgetID));
     ReloadLibraryBrowser(targetId);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "PMString.h"
+#include "panel_commands/CommandSupport.h"  // AlertKind
 
 struct BrowserTree;
 
@@ -33,7 +34,7 @@ void MoveLibraryItemUpDown(bool up);
 void MoveLibraryItemFirstLast(bool first);
 
 // What a paste reply code makes the library browser do.
-enum class PasteAlert { kNone, kInformation, kWarning };
+using PasteAlert = AlertKind;
 enum class PasteSnapshot { kNone, kDocumentItems, kCurrentPage };
 struct PasteReplyRow {
   int32 code;

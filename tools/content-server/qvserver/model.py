@@ -5,6 +5,8 @@ Data folder:
   users.json  {"users": [{"username", "password", "default_language", "privileges"}]}
   items.json  {"languages": [...], "settings": {...}, "items": [item, ...]}  (items nest by
               "children", in display order)
+  drops.json  {"drops": [{"source", "target", "result"}]}  (optional: ProcessDragAndDropCommand's
+              answer for a source dropped onto a target)
   files/      static files, served under /quillworks/files/
 """
 
@@ -189,6 +191,12 @@ class Store:
             for entry in tree.get("items", []):
                 self.roots.append(self._load_item(entry, None))
             self.sessions = {}
+            self.drops = {}
+            for d in self._read_json("drops.json", {"drops": []}).get("drops", []):
+                source, target, result = d.get("source"), d.get("target"), d.get("result")
+                if not isinstance(source, str) or not isinstance(target, str) or type(result) is not int:
+                    raise DataError("drops.json: a drop needs a source, a target and an integer result")
+                self.drops[(source, target)] = result
 
     def _read_json(self, name, default):
         path = os.path.join(self.data_dir, name)
@@ -638,6 +646,11 @@ class Store:
         return True
 
     def op_ProcessDragAndDropCommand(self, user, v, base):
+        # A drop the data folder names answers its code and changes nothing; what a code means is
+        # the plug-in's table.
+        chosen = self.drops.get((v["sourceId"], v["targetId"]))
+        if chosen is not None:
+            return chosen
         ok = self._move_under(user, self.item(v["sourceId"]), self.item(v["targetId"]))
         return 3 if ok else 0
 

@@ -156,6 +156,18 @@ class Items(unittest.TestCase):
         for item_id in ("pattern-price", "no-such-item"):
             self.assertEqual(self.call("ExecuteTask", itemID=item_id, **panels), "", item_id)
 
+    def test_drops_named_by_the_data_folder_answer_their_code_and_move_nothing(self):
+        drop = lambda source, target: self.call("ProcessDragAndDropCommand", sourceId=source, targetId=target)
+        self.assertEqual(drop("content-chair", "page-2"), "27")
+        self.assertEqual(self.item("content-chair")["parent"], "content")
+        self.assertEqual(drop("doc-brochure", "prj-spring-docs"), "9")
+        self.assertEqual(self.item("doc-brochure")["parent"], "prj-spring-docs")
+        # The pair the other way round is no named drop: the model moves the item and answers 3.
+        self.assertEqual(drop("page-2", "content-chair"), "3")
+        self.assertEqual(self.item("page-2")["parent"], "content-chair")
+        # Into its own subtree nothing moves.
+        self.assertEqual(drop("prj-spring", "page-cover"), "0")
+
     def test_reset_brings_the_data_folder_back(self):
         self.call("DeleteItem", itemID="page-2")
         self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "")

@@ -122,14 +122,18 @@ class Lifetime(unittest.TestCase):
             self.fail("the server still listens after its parent ended")
 
     def test_a_broken_data_folder_is_refused_at_start(self):
-        with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(folder, "items.json"), "w") as f:
-                f.write('{"items": [{"id": "a;b", "name": "x"}]}')
-            proc = subprocess.run([sys.executable, SCRIPT, "--data", folder], stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=20)
-            self.assertEqual(proc.returncode, 2)
-            self.assertIn(b"a;b", proc.stderr)
-
+        cases = [
+            ("items.json", '{"items": [{"id": "a;b", "name": "x"}]}', b"a;b"),
+            ("drops.json", '{"drops": [{"source": "a", "target": "b", "result": "3"}]}', b"drops.json"),
+        ]
+        for name, content, reason in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(content)
+                proc = subprocess.run([sys.executable, SCRIPT, "--data", folder], stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=20)
+                self.assertEqual(proc.returncode, 2)
+                self.assertIn(reason, proc.stderr)
 
 if __name__ == "__main__":
     unittest.main()
