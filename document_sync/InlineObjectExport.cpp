@@ -129,7 +129,9 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
   Attribute(xml, "Height", Millimetres(height));
   Attribute(xml, "Opacity", RealToWideString(opacity));
   Attribute(xml, "Transparency", GetBlendModeName(item));
-  Attribute(xml, "Name", GetScriptLabel(item));
+  // The builder reads an inline's Name into the item's "Name" tag: written from there, it comes
+  // back where it was.
+  Attribute(xml, "Name", GetPageItemTag(item, PMString("Name")));
   Attribute(xml, "CornerRadius", GetCornerRadii(item));
   Attribute(xml, "CornerType", GetCornerTypes(item));
   Attribute(xml, "StrokeType", GetStrokeTypeName(item));

@@ -135,7 +135,9 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     ReadImageElement(frame, element);
   } else if (type == WideString("Text")) {
     const int32 columns = std::max<int32>(1, WideStringToInt(Read(element, "NrOfColumns", "1")));
-    PMReal gutter = WideStringToReal(Read(element, "ColumnGutter", "0.5"));
+    // The gutter is a length like the others: millimetres under the builder's flag, as the
+    // attribute writer writes it (0.5 points when the element has none).
+    const PMReal gutter = ReadElementAttribute(element, "ColumnGutter").present ? length("ColumnGutter") : PMReal(0.5);
     ApplyFrameInsets(frame, element, fLengthsInMillimetres);
     ApplyVerticalAlignment(frame, element);
     appliers.FillStory(frame, element);

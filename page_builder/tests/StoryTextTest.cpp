@@ -439,7 +439,7 @@ TEST_F(StoryTextTest, InlineContentByType) {
   InterfacePtr<ITextFrameColumn> columns(QueryFrameColumnItem(Anchored(at + 1)));
   ASSERT_TRUE(columns);
   EXPECT_EQ(columns->GetColumnCount(), 3);
-  EXPECT_EQ(columns->GetGutter(), 4.0) << "the gutter is never converted";
+  EXPECT_NEAR(double(columns->GetGutter()), 4 * 72 / 25.4, 1e-9) << "the gutter is millimetres, like the inline's other lengths";
   EXPECT_EQ(Commands(kFitFrameCmdBoss), 1u) << "FitFrame is not consulted for three columns";
   // An ellipse, and a graphic without an Image child: the frame stays empty.
   Read("<ParagraphStyle><Inline Type='Ellipse' Width='10' Height='10'/><Inline Type='Graphic' Width='10' Height='10'/>"

@@ -7,6 +7,7 @@
 #include "HostIds.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
+#include "IPageItem.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "document_sync/PageItemAttributes.h"
@@ -81,6 +82,18 @@ class Comparer {
   UIDRef fA, fB;
 };
 
+// The item's tags with a value, by key.
+std::map<std::string, std::string> TagsOf(const UIDRef& item) {
+  std::map<std::string, std::string> tags;
+  InterfacePtr<ITagStore> store(item, kTagStoreIID);
+  for (int32 i = 0; store && i < store->GetTagCount(); ++i) {
+    const PMString key = store->GetNthTagKey(i);
+    const std::string value = store->GetTag(key).GetUTF8String();
+    if (!value.empty()) tags[key.GetUTF8String()] = value;
+  }
+  return tags;
+}
+
 }  // namespace
 
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) {
@@ -105,6 +118,16 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("ObjectStyle", GetObjectStyleName);
   c.Text("QuorvaneID", PMString(GetTagAsWideString(first, "QuorvaneID")).GetUTF8String(),
          PMString(GetTagAsWideString(second, "QuorvaneID")).GetUTF8String());
+  // Every other tag by its key (an empty value reads like a missing key).
+  const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
+  std::set<std::string> keys;
+  for (const auto& tags : {ta, tb})
+    for (const auto& [key, value] : tags)
+      if (key != "QuorvaneID" && key != "QuorvaneMediaID") keys.insert(key);
+  for (const std::string& key : keys) {
+    const auto va = ta.find(key), vb = tb.find(key);
+    c.Text(("Tag/" + key).c_str(), va == ta.end() ? "" : va->second, vb == tb.end() ? "" : vb->second);
+  }
   if (GetPageItemKind(first) == PMString("P_TextFrame")) {
     c.Text("NrOfColumns", std::to_string(GetColumnCount(first)), std::to_string(GetColumnCount(second)));
     c.Real("ColumnGutter", double(GetColumnGutter(first)), double(GetColumnGutter(second)), kPointTolerance);
@@ -291,10 +314,29 @@ std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint3
 
 }  // namespace roundtrip
 
+#include "IAnchoredObjects.h"
 #include "ITextModel.h"
 #include "UtilsBoss.h"
 
 namespace roundtrip {
+namespace {
+
+// An anchored item's settings and manual-positioning lock as one text, offsets to 0.01 pt.
+std::string AnchoringText(const UIDRef& item) {
+  InterfacePtr<IAnchoredObjectSettings> anchoring(item, kAnchoredObjectSettingsIID);
+  if (!anchoring) return "not anchored";
+  const AnchoredObjectSettings s = anchoring->Get();
+  InterfacePtr<IPositionLock> lock(item, kPositionLockIID);
+  char text[256];
+  std::snprintf(text, sizeof text, "anchor %d/%d ref %d/%d align %d/%d keep %d position %d spine %d offsets %.2f %.2f %.2f lock %d",
+                s.anchorPointHorizontal, s.anchorPointVertical, s.horizontalReference, s.verticalReference,
+                s.horizontalAlignment, s.objectPointVertical, int(s.keepWithinBoundaries), s.position,
+                int(s.relativeToSpine), double(s.xOffset), double(s.yOffset), double(s.spaceBefore),
+                lock && lock->IsManualPositioningPrevented() ? 1 : 0);
+  return text;
+}
+
+}  // namespace
 
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
   std::vector<Difference> differences;
@@ -311,7 +353,13 @@ std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& s
   for (int32 at = 0; at < a->TotalLength(); ++at) {
     note("ParagraphStyle", at, a->GetParagraphStyleAt(at).GetUTF8String(), b->GetParagraphStyleAt(at).GetUTF8String());
     note("CharacterStyle", at, a->GetCharacterStyleAt(at).GetUTF8String(), b->GetCharacterStyleAt(at).GetUTF8String());
-    note("Inline", at, a->GetAnchoredItem(at) == kInvalidUID ? "none" : "item", b->GetAnchoredItem(at) == kInvalidUID ? "none" : "item");
+    const UID anchoredA = a->GetAnchoredItem(at), anchoredB = b->GetAnchoredItem(at);
+    note("Inline", at, anchoredA == kInvalidUID ? "none" : "item", anchoredB == kInvalidUID ? "none" : "item");
+    if (anchoredA != kInvalidUID && anchoredB != kInvalidUID) {
+      const UIDRef itemA(firstFrame.GetDataBase(), anchoredA), itemB(secondFrame.GetDataBase(), anchoredB);
+      for (const Difference& d : CompareItems(itemA, itemB)) note("Inline/" + d.field, at, d.first, d.second);
+      note("Inline/Anchoring", at, AnchoringText(itemA), AnchoringText(itemB));
+    }
     std::map<uint32, PMString> fa = a->GetAttributesAt(at), fb = b->GetAttributesAt(at);
     for (const auto& [attribute, value] : fa) fb.emplace(attribute, PMString("(none)"));
     for (const auto& [attribute, value] : fb) fa.emplace(attribute, PMString("(none)"));

@@ -23,6 +23,8 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                         "item is written without its source (the server holds it), so the frame comes back empty"},
     {"StyleLengthsNotAbove0", "a text style's LetterSpacing, LineHeight, LeftIndent and RightIndent are written only when "
                               "above 0: a style that sets one to 0 or below comes back without it"},
+    {"Tags", "the builders keep an item's Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
+             "ItemReferenceDisplayName as tags, and no attribute writer writes them: the item comes back without them"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };

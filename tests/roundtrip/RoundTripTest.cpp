@@ -34,17 +34,25 @@ namespace {
 
 
 // The fields a loss shows as beside its own: a path's lost scale is its geometry, matrix and
-// points; a media item's frame comes back without its image, so as an empty frame.
+// points; a media item's frame comes back without its image, so as an empty frame; the tags no
+// writer writes by their keys, on an item or an anchored one ("*" ends a prefix).
 const std::map<std::string, std::set<std::string>> kLossFields = {
     {"PathScale", {"Geometry", "Matrix", "Path"}},
     {"QuorvaneMediaID", {"Kind", "Image"}},
+    {"Tags", {"Tag/*", "Inline/Tag/*"}},
 };
 
 // The loss of the fixture that the field shows, or the field itself.
 std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
+  const auto covers = [&field](const std::string& pattern) {
+    return pattern.back() == '*' ? field.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
+                                 : field == pattern;
+  };
   for (const std::string& loss : losses) {
     const auto fields = kLossFields.find(loss);
-    if (fields != kLossFields.end() && fields->second.count(field)) return loss;
+    if (fields == kLossFields.end()) continue;
+    for (const std::string& pattern : fields->second)
+      if (covers(pattern)) return loss;
   }
   return field;
 }
@@ -170,6 +178,23 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
     for (const roundtrip::Difference& d : roundtrip::CompareStories(text, frame(c.story))) fields.insert(d.field);
     EXPECT_EQ(fields, c.fields) << c.story;
   }
+  // Anchored items as page items with their anchoring, and tags by key.
+  const std::string box = "a<Inline Type='Rectangle' Width='10' Height='5' ";
+  const UIDRef anchored = frame(box + "Name='n'/>c");
+  const struct {
+    std::string story;
+    std::set<std::string> fields;
+  } inlines[] = {
+      {box + "Name='n'/>c", {}},
+      {box + "Name='m'/>c", {"Inline/Tag/Name"}},
+      {box + "Name='n' Position='Custom' XOffset='2'/>c", {"Inline/Anchoring"}},
+      {"a<Inline Type='Ellipse' Width='10' Height='5' Name='n'/>c", {"Inline/Kind"}},
+  };
+  for (const auto& c : inlines) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareStories(anchored, frame(c.story))) fields.insert(d.field);
+    EXPECT_EQ(fields, c.fields) << c.story;
+  }
 }
 
 TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
@@ -222,6 +247,12 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" QuorvaneMediaID="m&amp;1" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png"/></ImageFrame>)",
        {"QuorvaneMediaID"}},
       {"empty image frame", R"(<ImageFrame X="20" Y="20" Width="30" Height="20" Background="Black" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)", {}},
+      {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"Tags"}},
+      {"empty image frame with its server tags",
+       R"(<ImageFrame X="20" Y="20" Width="30" Height="20" QuorvaneFieldname="Photo" ItemReferenceID="ref-1" RenderingID="r-2" )"
+       R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
+       {"Tags"}},
       {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><P>note &amp; text</P></StickyNote>)", {"ObjectStyle"}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
@@ -382,7 +413,19 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
       {"formatting inside a hyperlink",
        "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/' Name='L2'>he<Format Bold='True'>re</Format></HyperlinkTextSource>.</ParagraphStyle>",
        {}},
-      {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5'><Image LowResSrc='pic.png'/></Inline>b</ParagraphStyle>", {}},
+      {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b</ParagraphStyle>", {}},
+      {"inline text frame with its options",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4' margin-left='1' "
+       "margin-top='2' margin-right='3' margin-bottom='4' VerticalAlignment='Middle' Position='AboveLine' SpaceBefore='2' "
+       "Alignment='Center' ObjectStyle='[Basic Graphics Frame]' BottomTopBoundries='Yes'><ParagraphStyle Style='Head'>inside</ParagraphStyle></Inline>b</ParagraphStyle>",
+       {}},
+      {"inline shapes with their appearance",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Rectangle' Width='10' Height='5' Name='box &amp; 1' Background='Black' "
+       "Stroke='Black' StrokeThickness='1.5' StrokeType='Dashed' Opacity='50' Transparency='Multiply' CornerType='Rounded' "
+       "CornerRadius='1' Rotation='10' ObjectStyle='[Basic Graphics Frame]'/>b<Inline Type='Ellipse' Width='6' Height='6' "
+       "Position='Custom' XOffset='3' YOffset='-2' XRelativeTo='TextFrame' YRelativeTo='LineCapHeight' PreventManualPositioning='Yes' ObjectStyle='[Basic Graphics Frame]'/>"
+       "</ParagraphStyle>",
+       {}},
       {"table",
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
@@ -405,7 +448,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, second);
     for (const roundtrip::Difference& d : roundtrip::CompareStories(first, second)) differences.push_back(d);
     std::set<std::string> seen;
-    for (const roundtrip::Difference& d : differences) seen.insert(d.field);
+    for (const roundtrip::Difference& d : differences) seen.insert(LossOf(d.field, f.losses));
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
   }
