@@ -4,7 +4,6 @@
 // show a field refuse it, and a failed download changes nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,6 @@ class ImageViewerDropTest : public RenderingMediaDropFixture {
  protected:
   void SetUp() override {
     RenderingMediaDropFixture::SetUp();
-    NewDocument("Media");
-    fOld = FileRootPath() + "/old.png";
-    host::WriteImageFile(fOld, host::TestImage::kPng, 4, 3);
-    // The main project tree starts at the demo's photo frame, whose first child is its image.
-    ASSERT_TRUE(Model());
-    Model()->SetRoot(PMString("frame-cover-photo"), kFalse, kFalse, kProjectTreeKind);
     ForgetRequests();
   }
 
@@ -32,17 +25,17 @@ class ImageViewerDropTest : public RenderingMediaDropFixture {
   }
   // A graphic frame, filled with the old picture when asked; its content gets the server id.
   UIDRef Frame(const char* name, bool filled, const char* serverId = "", const char* contentId = "") {
-    const double x = -250 + 110 * static_cast<double>(fItems.size() % 4);
-    const double y = -350 + 110 * static_cast<double>(fItems.size() / 4);
+    const double x = -250 + 110 * static_cast<double>(fFrames.size() % 4);
+    const double y = -350 + 110 * static_cast<double>(fFrames.size() / 4);
     const UIDRef frame = AddFrame(name, "image", PMRect(x, y, x + 100, y + 100));
     if (filled) {
-      EXPECT_TRUE(Items()->PlaceImage(frame, IDFile(PMString(fOld.c_str()))).IsValid());
+      fOld = PlaceOldPicture(frame);
       if (*contentId) SetTag(FirstChild(frame), "QuorvaneID", contentId);
     }
     if (*serverId) SetTag(frame, "QuorvaneID", serverId);
     return frame;
   }
-  std::string CachedMedia(const char* file) const { return FileRootPath() + "/127.0.0.1/ImageViewer/" + file; }
+  std::string CachedMedia(const char* file) const { return CacheFolder() + "/" + file; }
 
   std::string fOld;
 };
@@ -58,7 +51,7 @@ TEST_F(ImageViewerDropTest, TheMediaGoesIntoTheGraphicFrameUnderThePoint) {
     const char* contentId;
     const char* contentIdAfter;
   } cases[] = {
-      {"empty", false, "", "", ""},
+      {"empty", false, "", "", "<unset>"},
       {"empty, linked", false, "frame-cover-photo", "", "frame-cover-photo-image"},
       {"filled", true, "", "old-image", "old-image"},
       {"filled, linked", true, "frame-cover-photo", "old-image", "old-image"},
@@ -72,14 +65,14 @@ TEST_F(ImageViewerDropTest, TheMediaGoesIntoTheGraphicFrameUnderThePoint) {
     EXPECT_EQ(ChildCount(frame), 1);
     EXPECT_EQ(Tag(FirstChild(frame), "QuorvaneID"), c.contentIdAfter);
     EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), "media-chair");
-    EXPECT_EQ(Tag(frame, "QuorvaneID"), c.serverId);
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), *c.serverId ? c.serverId : "<unset>");
     // A place into an empty frame first has the plug-in's replace responder clear the frame's
     // field tags; then the drop's own command writes the media id.
     std::vector<std::string> commands;
-    if (!c.filled) commands.push_back(std::string(c.what) + ": ItemReferenceID= QuorvaneFieldname= QuorvaneMediaID=");
-    commands.push_back(std::string(c.what) + ": QuorvaneMediaID=");
+    if (!c.filled) commands.push_back(std::string(c.what) + ": ItemReferenceID QuorvaneFieldname QuorvaneMediaID");
+    commands.push_back(std::string(c.what) + ": QuorvaneMediaID");
     EXPECT_EQ(TagCommands(from), commands);
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(AlertKeys(from), None());
   }
   // The first drop downloaded the media into the image cache; the others took it from there.
   EXPECT_EQ(Calls("DownloadMediaItem"), 1);
@@ -93,7 +86,6 @@ TEST_F(ImageViewerDropTest, ACachedMediaFileIsPlacedWithoutADownload) {
     const std::string cached = CachedMedia(file);
     // The stand-in reads no GIF data; it knows the image by its content, not its name.
     const bool gif = std::string(file).find(".gif") != std::string::npos;
-    std::filesystem::create_directories(CachedMedia(""));
     host::WriteImageFile(cached, gif ? host::TestImage::kPng : host::TestImage::kJpeg, 6, 4);
     const UIDRef frame = Frame(file, false);
     const std::string media = std::string(file).substr(0, std::string(file).find('.'));
@@ -130,10 +122,10 @@ TEST_F(ImageViewerDropTest, FramesThatShowAFieldRefuseTheMedia) {
     if (c.refused) {
       EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler1StringKey"));
       EXPECT_EQ(ImageFileOf(frame), c.filled ? fOld : "");
-      EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), "");
+      EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), c.filled ? "" : "<unset>");
       EXPECT_TRUE(TagCommands(from).empty());
     } else {
-      EXPECT_EQ(Alerts(from), None());
+      EXPECT_EQ(AlertKeys(from), None());
       EXPECT_EQ(ImageFileOf(frame), CachedMedia("media-chair.png"));
       EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), "media-chair");
     }
@@ -165,9 +157,9 @@ TEST_F(ImageViewerDropTest, AFailedDownloadChangesNothing) {
     EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "old-image");
     EXPECT_EQ(ChildCount(empty), 0);
     EXPECT_EQ(Tag(filled, "QuorvaneMediaID"), "");
-    EXPECT_FALSE(HasTag(empty, "QuorvaneMediaID"));
+    EXPECT_EQ(Tag(empty, "QuorvaneMediaID"), "<unset>");
     EXPECT_TRUE(TagCommands(from).empty());
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(AlertKeys(from), None());
   }
 }
 
@@ -185,9 +177,9 @@ TEST_F(ImageViewerDropTest, AFrameWhoseImageCouldNotBeChangedGetsNoTag) {
   EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "old-image");
   EXPECT_EQ(ChildCount(empty), 0);
   EXPECT_EQ(Tag(filled, "QuorvaneMediaID"), "");
-  EXPECT_FALSE(HasTag(empty, "QuorvaneMediaID"));
+  EXPECT_EQ(Tag(empty, "QuorvaneMediaID"), "<unset>");
   EXPECT_TRUE(TagCommands(from).empty());
-  EXPECT_EQ(Alerts(from), None());
+  EXPECT_EQ(AlertKeys(from), None());
 }
 
 // The media id comes from the drag and names a file of the image cache: an id that is no plain
@@ -203,7 +195,7 @@ TEST_F(ImageViewerDropTest, AMediaIdThatIsNoPlainFileNameFetchesNothing) {
     EXPECT_EQ(ChildCount(frame), 0);
     EXPECT_EQ(LayerItems().Length(), before);
     EXPECT_TRUE(TagCommands(from).empty());
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(AlertKeys(from), None());
   }
 }
 

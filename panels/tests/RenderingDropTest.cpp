@@ -20,7 +20,6 @@ class RenderingDropTest : public RenderingMediaDropFixture {
  protected:
   void SetUp() override {
     RenderingMediaDropFixture::SetUp();
-    NewDocument("Renderings");
     AddFrame("text", "text", PMRect(-250, -350, -50, -250));
     InsertText(Item("text"), "Old text", "Body");
     ForgetRequests();
@@ -37,7 +36,7 @@ class RenderingDropTest : public RenderingMediaDropFixture {
   // Nothing was rendered, tagged or shown, the frame's text is as it was.
   void ExpectUnchanged(const UIDRef& frame, size_t from) {
     EXPECT_EQ(StoryText(frame), "Old text\r");
-    EXPECT_FALSE(HasTag(frame, "RenderingID"));
+    EXPECT_EQ(Tag(frame, "RenderingID"), "<unset>");
     EXPECT_TRUE(TagCommands(from).empty());
   }
 };
@@ -88,11 +87,11 @@ TEST_F(RenderingDropTest, ATextFrameIsRenderedKeepingItsStyleAndTaggedThroughThe
     EXPECT_EQ(StyleAt(frame, 0), "Body");
     EXPECT_EQ(StyleAt(frame, 12), "Body");
     EXPECT_EQ(Tag(frame, "RenderingID"), kRendering);
-    EXPECT_EQ(TagCommands(from), std::vector<std::string>{std::string(c.what) + ": RenderingID="});
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(TagCommands(from), std::vector<std::string>{std::string(c.what) + ": RenderingID"});
+    EXPECT_EQ(AlertKeys(from), None());
     // The link tags stay as they were.
-    EXPECT_EQ(Tag(frame, "QuorvaneID"), c.serverId);
-    EXPECT_EQ(Tag(frame, "QuorvaneFieldname"), c.field);
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), *c.serverId ? c.serverId : "<unset>");
+    EXPECT_EQ(Tag(frame, "QuorvaneFieldname"), *c.field ? c.field : "<unset>");
   }
 }
 
@@ -101,9 +100,7 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
   AddFrame("image", "image", PMRect(0, 0, 100, 100));
   AddFrame("rect", "rect", PMRect(150, 0, 250, 100));
   AddFrame("filled", "image", PMRect(0, 150, 100, 250));
-  const std::string picture = FileRootPath() + "/old.png";
-  host::WriteImageFile(picture, host::TestImage::kPng, 4, 3);
-  ASSERT_TRUE(Items()->PlaceImage(Item("filled"), IDFile(PMString(picture.c_str()))).IsValid());
+  const std::string picture = PlaceOldPicture(Item("filled"));
 
   for (const char* target : {"", "image", "rect", "filled"}) {
     SCOPED_TRACE(target);
@@ -113,7 +110,7 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
     EXPECT_TRUE(Operations().empty());
     EXPECT_TRUE(TagCommands(from).empty());
     if (*target) {
-      EXPECT_FALSE(HasTag(Item(target), "RenderingID"));
+      EXPECT_EQ(Tag(Item(target), "RenderingID"), "<unset>");
     }
   }
   EXPECT_EQ(ImageFileOf(Item("filled")), picture);
@@ -132,15 +129,15 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
   EXPECT_EQ(AlertKeys(from), One("warning kMTRenderingAssignmentDisallowed1"));
   EXPECT_TRUE(Operations().empty());
   ExpectUnchanged(Item("text"), from);
-  EXPECT_FALSE(HasTag(second, "RenderingID"));
+  EXPECT_EQ(Tag(second, "RenderingID"), "<unset>");
 
   from = JournalSize();
   Drop(Item("text"));
   EXPECT_EQ(Operations(), std::vector<std::string>{"RenderTextFrame"});
   EXPECT_EQ(StoryText(Item("text")), kRenderedText);
   EXPECT_EQ(Tag(Item("text"), "RenderingID"), kRendering);
-  EXPECT_EQ(TagCommands(from), std::vector<std::string>{"text: RenderingID="});
-  EXPECT_EQ(Alerts(from), None());
+  EXPECT_EQ(TagCommands(from), std::vector<std::string>{"text: RenderingID"});
+  EXPECT_EQ(AlertKeys(from), None());
 }
 
 // The server gives no rendition (an empty answer, a fault, a file it cannot serve): nothing is
@@ -159,7 +156,7 @@ TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingQuietly) {
     server->Script(c.script);
     const size_t from = JournalSize();
     Drop(Item("text"));
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(AlertKeys(from), None());
     ExpectUnchanged(Item("text"), from);
   }
 }
@@ -184,7 +181,7 @@ TEST_F(RenderingDropTest, ARenderingIdThatCannotNameACacheFolderSendsNothing) {
     const size_t from = JournalSize();
     Drop(Item("text"), id);
     EXPECT_TRUE(Operations().empty());
-    EXPECT_EQ(Alerts(from), None());
+    EXPECT_EQ(AlertKeys(from), None());
     ExpectUnchanged(Item("text"), from);
   }
 }

@@ -1,70 +1,40 @@
-// Fixture of the extension-browser and image-viewer drop tests: the panel-command session (the
-// plug-in registered, the loopback content server with its demo data, the demo user logged in)
-// and a front document whose frames are named by the test, with helpers to read their text,
-// image, tags and the set-tag commands processed on them.
+// Fixture of the extension-browser and image-viewer drop tests: the drop fixture's session and
+// front document, with frames named by the test, their stories read back, and the alerts, the
+// set-tag commands and the server calls a drop made.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "FileUtils.h"
-#include "IHierarchy.h"
-#include "ILink.h"
-#include "IPageItem.h"
 #include "ITextModel.h"
 #include "UIDList.h"
-#include "UtilsBoss.h"
 #include "host/Journal.h"
+#include "plugin/IMTOptions.h"
 #include "page_builder/PageContentBuilder.h"
-#include "panel_commands/tests/SessionFixture.h"
-#include "TestSupport.h"
+#include "panels/tests/DropFixture.h"
 
-class RenderingMediaDropFixture : public SessionFixture {
+class RenderingMediaDropFixture : public DropFixture {
  protected:
+  void SetUp() override {
+    DropFixture::SetUp();
+    // A set-tag command shows the keys it writes in the journal.
+    host::SetDataDescriber(IID_IMTOPTIONS, [](IPMUnknown* data) {
+      auto* options = static_cast<IMTOptions*>(data);
+      std::string keys;
+      for (int32 i = 0; i < options->Count(); ++i) keys += " " + options->KeyAt(i).GetUTF8String();
+      return keys;
+    });
+  }
   void TearDown() override {
-    fItems.clear();
-    SessionFixture::TearDown();
+    host::SetDataDescriber(IID_IMTOPTIONS, nullptr);
+    DropFixture::TearDown();
   }
 
-  static InterfacePtr<IPageItemUtils> Items() {
-    return InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>());
-  }
-
-  // A new front document of one 600 x 800 pt page (the spread's origin at the page's centre).
-  void NewDocument(const char* name) {
-    fDoc = host::NewTestDocument(PMString(name));
-    ASSERT_TRUE(fDoc.document.IsValid());
-  }
-  // A frame of the kind ("text", "image", "rect") over the bounds on the document's layer.
+  // A frame of the kind ("text", "image", "rect") over the bounds, known by the name.
   UIDRef AddFrame(const char* name, const char* kind, const PMRect& bounds) {
-    const std::string k = kind;
-    const UIDRef item = k == "text"    ? Items()->CreateTextFrame(fDoc.layer, bounds)
-                        : k == "image" ? Items()->CreateGraphicFrame(fDoc.layer, bounds)
-                                       : Items()->CreateRectangle(fDoc.layer, bounds);
-    EXPECT_TRUE(item.IsValid()) << name;
-    fItems[name] = item;
-    return item;
+    return fFrames[name] = Frame(kind, bounds);
   }
-  UIDRef& Item(const char* name) { return fItems[name]; }
-
-  static void SetTag(const UIDRef& item, const char* key, const std::string& value) {
-    InterfacePtr<ITagStore> tags(item, kTagStoreIID);
-    ASSERT_TRUE(tags);
-    tags->SetTag(PMString(key), PMString(value.c_str()));
-  }
-  static std::string Tag(const UIDRef& item, const char* key) {
-    InterfacePtr<ITagStore> tags(item, kTagStoreIID);
-    return tags ? Str(tags->GetTag(PMString(key))) : std::string("<no store>");
-  }
-  // Whether the key was ever set on the item (an empty value counts).
-  static bool HasTag(const UIDRef& item, const char* key) {
-    InterfacePtr<ITagStore> tags(item, kTagStoreIID);
-    if (!tags) return false;
-    for (int32 i = 0; i < tags->GetTagCount(); ++i)
-      if (Str(tags->GetNthTagKey(i)) == key) return true;
-    return false;
-  }
+  UIDRef& Item(const char* name) { return fFrames[name]; }
 
   static UIDRef StoryOf(const UIDRef& frame) {
     InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
@@ -85,17 +55,6 @@ class RenderingMediaDropFixture : public SessionFixture {
     InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
     ASSERT_EQ(text->LinkFrames(from, to), kSuccess);
   }
-
-  static UIDRef FirstChild(const UIDRef& frame) {
-    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
-    if (!hierarchy || hierarchy->GetChildCount() == 0) return UIDRef();
-    return UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0));
-  }
-  // The file of the image in the graphic frame; "" when it holds none.
-  static std::string ImageFileOf(const UIDRef& frame) {
-    InterfacePtr<IImageItem> image(FirstChild(frame), kImageItemIID);
-    return image ? Str(FileUtils::SysFileToPMString(image->GetFile())) : "";
-  }
   static int32 ChildCount(const UIDRef& item) {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     return hierarchy ? hierarchy->GetChildCount() : -1;
@@ -108,25 +67,43 @@ class RenderingMediaDropFixture : public SessionFixture {
     return items;
   }
 
+  static size_t JournalSize() { return host::GetJournal().Size(); }
+  // The alerts since the journal entry as "kind key", the plug-in's key prefix left out.
+  static std::vector<std::string> AlertKeys(size_t from) {
+    std::vector<std::string> alerts;
+    for (const host::JournalEntry& entry : host::GetJournal().Entries()) {
+      if (from > 0) {
+        --from;
+        continue;
+      }
+      if (entry.kind != host::JournalKind::kAlert) continue;
+      std::string key = entry.text;
+      if (key.compare(0, 8, kFolionetStringPrefix) == 0) key.erase(0, 8);
+      alerts.push_back(entry.what + " " + key);
+    }
+    return alerts;
+  }
+  static std::vector<std::string> One(const std::string& alert) { return {alert}; }
+  static std::vector<std::string> None() { return {}; }
+
   // The set-tag commands processed since the journal entry, each as the name the test gave its
-  // first item and the keys it wrote ("title: RenderingID=").
+  // first item and the keys it wrote ("text: RenderingID").
   std::vector<std::string> TagCommands(size_t from) const {
     std::vector<std::string> commands;
     const auto& entries = host::GetJournal().Entries();
     for (size_t i = from; i < entries.size(); ++i) {
       if (entries[i].kind != host::JournalKind::kCommand || entries[i].id != kMTSetScriptTagCmdBoss.Get()) continue;
       std::string name = "?";
-      for (const auto& [itemName, ref] : fItems)
+      for (const auto& [itemName, ref] : fFrames)
         if (!entries[i].items.empty() && ref == entries[i].items[0]) name = itemName;
       std::string keys;
-      for (const std::string& detail : entries[i].details)
-        if (detail.compare(0, 8, "options ") == 0) keys += detail.substr(8);
-      commands.push_back(name + ": " + keys);
+      for (const std::string& detail : entries[i].details) keys += detail;
+      commands.push_back(name + ":" + keys);
     }
     return commands;
   }
 
-  // The SOAP operations the server was asked since the test's log in, in order.
+  // The SOAP operations the server was asked since the requests were last forgotten, in order.
   std::vector<std::string> Operations() {
     std::vector<std::string> ops;
     const qvtest::Json requests = server->Requests();
@@ -135,7 +112,4 @@ class RenderingMediaDropFixture : public SessionFixture {
     return ops;
   }
   void ForgetRequests() { server->Control("POST", "reset", R"({"what": ["requests", "stats"]})"); }
-
-  host::TestDocument fDoc;
-  std::map<std::string, UIDRef> fItems;
 };
