@@ -2,6 +2,7 @@
 
 #include "CAlert.h"
 #include "CmdUtils.h"
+#include "FileUtils.h"
 #include "ICommand.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
@@ -9,6 +10,7 @@
 #include "document_sync/PageItemTags.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTOptions.h"
@@ -43,7 +45,8 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   if (path.IsEmpty()) path = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse));
 
   if (!IsUsableFrame(pageItem)) {
-    (void)point;
+    // Without a file no empty frame is made.
+    if (FileUtils::DoesFileExist(IDFile(path))) PlaceMediaFileInFrame(IDFile(path), mediaId, point);
     return;
   }
   InterfacePtr<IGraphicFrameData> frame(pageItem, kGraphicFrameDataIID);

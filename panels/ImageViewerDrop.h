@@ -1,6 +1,7 @@
 // The image-viewer drop's own work: a media item dragged from the image viewer is taken from the
-// image cache (or downloaded into it) and put into the graphic frame under the drop point. The
-// frame records the media item in its "QuorvaneMediaID" tag.
+// image cache (or downloaded into it) and put into the graphic frame under the drop point, or
+// placed as a new frame at the drop point. The frame records the media item in its
+// "QuorvaneMediaID" tag.
 #pragma once
 
 #include "PMPoint.h"
@@ -10,8 +11,9 @@
 // The drop onto the page item under the point (the null reference when there is none):
 // - the media file is the cached one (ProjectFolder / ServerHost / "ImageViewer" / the id with an
 //   image extension), else the server's download into that folder;
-// - a page item that is no graphic frame, or is a text frame, is left alone (no frame is made
-//   for the file yet);
+// - a page item that is no graphic frame, or is a text frame, is left alone: the file is placed as
+//   a new frame with its left-top corner at the point, tagged directly with the media id
+//   (PlaceMediaFileInFrame);
 // - a graphic frame that shows a field (an empty frame or one without a server id: its
 //   "QuorvaneFieldname" tag; a filled frame with a server id: that item's "Item Field" value on
 //   the server) refuses the media with the information alert "kMTDropHandler1StringKey";

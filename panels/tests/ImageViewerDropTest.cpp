@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "IGeometry.h"
 #include "host/Faults.h"
 #include "panels/ImageViewerDrop.h"
 #include "panels/tests/RenderingMediaDropFixture.h"
@@ -79,6 +80,47 @@ TEST_F(ImageViewerDropTest, TheMediaGoesIntoTheGraphicFrameUnderThePoint) {
   EXPECT_EQ(server->Requests("DownloadMediaItem")[0]["values"]["mediaID"].AsString(), "media-chair");
 }
 
+// Nothing under the point, or a page item that is no graphic frame: that item is left alone and
+// the media is placed as a new frame with its left-top corner at the drop point, tagged with the
+// media id directly (no set-tag command).
+TEST_F(ImageViewerDropTest, WithoutAGraphicFrameUnderThePointTheMediaBecomesANewFrameThere) {
+  const UIDRef text = AddFrame("text", "text", PMRect(-250, -350, -50, -250));
+  InsertText(text, "Old text", "Body");
+  const UIDRef rect = AddFrame("rect", "rect", PMRect(0, 0, 100, 100));
+  const struct {
+    const char* what;
+    UIDRef target;
+    PMPoint point;
+  } cases[] = {
+      {"nothing", UIDRef(), PMPoint(-200, 100)},
+      {"text frame", text, PMPoint(-240, -340)},
+      {"rectangle", rect, PMPoint(50, 50)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UIDList before = LayerItems();
+    const size_t from = JournalSize();
+    DropMediaItemOnPageItem(c.target, c.point, PMString("media-chair"));
+    const UIDList after = LayerItems();
+    ASSERT_EQ(after.Length(), before.Length() + 1);
+    const UIDRef made = after.GetRef(after.Length() - 1);
+    EXPECT_EQ(before.Location(made.GetUID()), -1);
+    InterfacePtr<IGeometry> geometry(made, kGeometryIID);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->GetBoundsInPasteboard().LeftTop(), c.point);
+    EXPECT_EQ(ImageFileOf(made), CachedMedia("media-chair.png"));
+    EXPECT_EQ(Tag(made, "QuorvaneMediaID"), "media-chair");
+    // The only set-tag command is the replace responder's, clearing the new frame's field tags
+    // when the image is placed; the media id is written after it, directly.
+    EXPECT_EQ(TagCommands(from), One("?: ItemReferenceID QuorvaneFieldname QuorvaneMediaID"));
+    EXPECT_EQ(AlertKeys(from), None());
+  }
+  EXPECT_EQ(StoryText(text), "Old text\r");
+  EXPECT_EQ(ChildCount(rect), 0);
+  EXPECT_EQ(Tag(text, "QuorvaneMediaID"), "<unset>");
+  EXPECT_EQ(Tag(rect, "QuorvaneMediaID"), "<unset>");
+}
+
 // A media file already in the cache, under any of the image extensions, is not downloaded again.
 TEST_F(ImageViewerDropTest, ACachedMediaFileIsPlacedWithoutADownload) {
   for (const char* file : {"media-lamp.jpeg", "media-vase.gif"}) {
@@ -132,8 +174,8 @@ TEST_F(ImageViewerDropTest, FramesThatShowAFieldRefuseTheMedia) {
   }
 }
 
-// A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, and
-// nothing is shown.
+// A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, no
+// empty frame is made where no frame is, and nothing is shown.
 TEST_F(ImageViewerDropTest, AFailedDownloadChangesNothing) {
   const struct {
     const char* what;
@@ -151,8 +193,11 @@ TEST_F(ImageViewerDropTest, AFailedDownloadChangesNothing) {
     const UIDRef filled = Frame((name + " filled").c_str(), true, "frame-cover-photo", "old-image");
     const UIDRef empty = Frame((name + " empty").c_str(), false);
     const size_t from = JournalSize();
+    const int32 items = LayerItems().Length();
     Drop(filled);
     Drop(empty);
+    Drop(UIDRef());
+    EXPECT_EQ(LayerItems().Length(), items);  // no empty frame at the point
     EXPECT_EQ(ImageFileOf(filled), fOld);
     EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "old-image");
     EXPECT_EQ(ChildCount(empty), 0);
