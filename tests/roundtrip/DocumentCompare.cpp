@@ -10,7 +10,9 @@
 #include "IPageItem.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
+#include "plugin/DocumentHelpers.h"
 #include "document_sync/PageItemKind.h"
 
 namespace roundtrip {
@@ -82,6 +84,18 @@ class Comparer {
   UIDRef fA, fB;
 };
 
+// The URL of each hyperlink whose source is the item itself, in the table's order.
+std::string ItemHyperlinks(const UIDRef& item) {
+  std::string urls;
+  InterfacePtr<IHyperlinkTable> table(DocumentOf(item.GetDataBase()), kHyperlinkTableIID);
+  if (!table) return "no table";
+  ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo&, const HyperlinkDestinationInfo& destination) {
+    if (!source.isText && source.target == item.GetUID()) urls += "<" + destination.url.GetUTF8String() + ">";
+    return true;
+  });
+  return urls;
+}
+
 // The item's tags with a value, by key.
 std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   std::map<std::string, std::string> tags;
@@ -118,6 +132,7 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("ObjectStyle", GetObjectStyleName);
   c.Text("QuorvaneID", PMString(GetTagAsWideString(first, "QuorvaneID")).GetUTF8String(),
          PMString(GetTagAsWideString(second, "QuorvaneID")).GetUTF8String());
+  c.Text("HLLinkTo", ItemHyperlinks(first), ItemHyperlinks(second));
   // Every other tag by its key (an empty value reads like a missing key).
   const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
   std::set<std::string> keys;
@@ -336,6 +351,23 @@ std::string AnchoringText(const UIDRef& item) {
   return text;
 }
 
+// The story's text hyperlinks: range, URL, hyperlink name and the source's character style.
+std::string StoryHyperlinks(const UIDRef& story) {
+  std::string links;
+  InterfacePtr<IHyperlinkTable> table(DocumentOf(story.GetDataBase()), kHyperlinkTableIID);
+  if (!table) return "no table";
+  ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo& link, const HyperlinkDestinationInfo& destination) {
+    if (!source.isText || source.target != story.GetUID()) return true;
+    // The root character style is no style, as no style is.
+    InterfacePtr<IStyleInfo> style(UIDRef(story.GetDataBase(), source.characterStyle), kStyleInfoIID);
+    const std::string styleName = style && style->GetName() != PMString("[None]") ? style->GetName().GetUTF8String() : "";
+    links += "[" + std::to_string(source.start) + "+" + std::to_string(source.length) + " <" + destination.url.GetUTF8String() +
+             "> \"" + link.name.GetUTF8String() + "\" " + styleName + "]";
+    return true;
+  });
+  return links;
+}
+
 }  // namespace
 
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
@@ -345,6 +377,8 @@ std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& s
   if (!a || !b) return {{"StoryText", a ? "story" : "no story", b ? "story" : "no story"}};
   const std::string ta = a->GetText(0, a->TotalLength()).GetUTF8String(), tb = b->GetText(0, b->TotalLength()).GetUTF8String();
   if (ta != tb) return {{"StoryText", ta, tb}};
+  const std::string la = StoryHyperlinks(utils->GetStory(firstFrame)), lb = StoryHyperlinks(utils->GetStory(secondFrame));
+  if (la != lb) differences.push_back({"Hyperlinks", la, lb});
   std::set<std::string> reported;
   const auto note = [&](const std::string& field, int32 at, const std::string& x, const std::string& y) {
     if (x == y || !reported.insert(field).second) return;

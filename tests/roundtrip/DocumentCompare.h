@@ -22,14 +22,15 @@ struct Difference {
 // Geometry within 0.01 pt (bounds from the owner page's left-top corner, path points in pasteboard
 // coordinates from that corner), the matrix's linear part within 1e-6, and the item's attributes:
 // kind, colours, tints, stroke, opacity, blend mode, corners, label, layer, object style, the
-// server-id tag, every other tag ("Tag/<key>"), and a text frame's options.
+// server-id tag, every other tag ("Tag/<key>"), the URLs of the item's own hyperlinks
+// ("HLLinkTo"), and a text frame's options.
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
 
 // The stories of two text frames: the text ("StoryText"), and at each position the paragraph
 // style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class
 // ("Format/<class in hex>"), whether an item is anchored there ("Inline") and the anchored items
 // compared as page items ("Inline/<field>"); the first position of each kind that differs is
-// reported.
+// reported. Beside them the story's text hyperlinks ("Hyperlinks": range, URL, name, style).
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
 
 // The differences as one line each, for failure messages.

@@ -233,15 +233,19 @@ TEST_F(GeneratedRoundTripTest, RandomSwatchesAndStylesOfAFixedSeedRangeComeBackT
   EXPECT_GE(firstStyles.size(), size_t(kLastSeed - kFirstSeed + 1));
   std::vector<roundtrip::Difference> differences =
       roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document), roundtrip::SwatchTexts(second.document));
+  int lengthsNotAbove0 = 0;
   for (const roundtrip::Difference& d : roundtrip::CompareStyles(firstStyles, roundtrip::StyleMaps(second.document))) {
     const std::string attribute = d.field.substr(d.field.rfind('/') + 1);
     if (d.first == "(missing)" && (attribute == "1B52" || attribute == "1B59")) continue;  // kKnownLosses "RuleWidth"
     const bool notAbove0 = d.first.rfind("1B06:0", 0) == 0 || d.first.rfind("1B06:-", 0) == 0;
-    if (d.second == "(missing)" && notAbove0 && (attribute == "1B30" || attribute == "1B1B" || attribute == "1B16" || attribute == "1B17"))
+    if (d.second == "(missing)" && notAbove0 && (attribute == "1B30" || attribute == "1B1B" || attribute == "1B16" || attribute == "1B17")) {
+      ++lengthsNotAbove0;
       continue;  // kKnownLosses "StyleLengthsNotAbove0"
+    }
     differences.push_back(d);
   }
   EXPECT_TRUE(differences.empty()) << roundtrip::Describe(differences);
+  EXPECT_GT(lengthsNotAbove0, 0) << "the seeds show the loss \"StyleLengthsNotAbove0\" of the table";
 }
 
 TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {

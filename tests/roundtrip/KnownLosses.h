@@ -25,6 +25,9 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                               "above 0: a style that sets one to 0 or below comes back without it"},
     {"Tags", "the builders keep an item's Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
              "ItemReferenceDisplayName as tags, and no attribute writer writes them: the item comes back without them"},
+    {"HyperlinkNested", "the story reader takes only a HyperlinkTextSource's own text, while the story writer writes special "
+                        "characters, variables and anchored items inside it as elements: those come back without the "
+                        "hyperlink and its range shrinks to the plain text"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };

@@ -12,6 +12,8 @@
 #include "DocumentCompare.h"
 #include "KnownLosses.h"
 #include "IGraphicAttributeUtils.h"
+#include "IHyperlinks.h"
+#include "ITextModel.h"
 #include "ServerTransform.h"
 #include "IDocument.h"
 #include "IDocumentPreferences.h"
@@ -40,7 +42,13 @@ const std::map<std::string, std::set<std::string>> kLossFields = {
     {"PathScale", {"Geometry", "Matrix", "Path"}},
     {"QuorvaneMediaID", {"Kind", "Image"}},
     {"Tags", {"Tag/*", "Inline/Tag/*"}},
+    {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
 };
+
+// The losses of the table that the page items do not show, each shown (and required) by
+// another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
+// StoriesWithStylesAndLocalFormatting.
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested"};
 
 // The loss of the fixture that the field shows, or the field itself.
 std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
@@ -71,6 +79,17 @@ void FractionalTints(const UIDRef& item) {
     InterfacePtr<ICommand> command(made);
     ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
   }
+}
+
+// A hyperlink a user makes over "a", an em dash and "c" of "see a—c." (the dash a special
+// character of the story, written as an element inside the hyperlink's text source).
+void LinkAcrossASpecialCharacter(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  const UIDRef story = text->GetStory(frame);
+  const UIDRef source = links->CreateTextSource(story, 4, 3, PMString("L4"), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/x"), PMString("L4"), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
 }
 
 class RoundTripTest : public BuilderFixture {
@@ -178,6 +197,13 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
     for (const roundtrip::Difference& d : roundtrip::CompareStories(text, frame(c.story))) fields.insert(d.field);
     EXPECT_EQ(fields, c.fields) << c.story;
   }
+  // An item's own hyperlink.
+  std::set<std::string> linkFields;
+  for (const roundtrip::Difference& d :
+       roundtrip::CompareItems(build("<TextFrame X='10' Y='10' Width='50' Height='20' HLink='True' HLLinkTo='http://a/'/>"),
+                               build("<TextFrame X='10' Y='10' Width='50' Height='20'/>")))
+    linkFields.insert(d.field);
+  EXPECT_EQ(linkFields, (std::set<std::string>{"HLLinkTo"}));
   // Anchored items as page items with their anchoring, and tags by key.
   const std::string box = "a<Inline Type='Rectangle' Width='10' Height='5' ";
   const UIDRef anchored = frame(box + "Name='n'/>c");
@@ -247,6 +273,14 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" QuorvaneMediaID="m&amp;1" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png"/></ImageFrame>)",
        {"QuorvaneMediaID"}},
       {"empty image frame", R"(<ImageFrame X="20" Y="20" Width="30" Height="20" Background="Black" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)", {}},
+      {"text frame with its hyperlink",
+       R"(<TextFrame X="30" Y="30" Width="40" Height="20" HLink="True" HLLinkTo="http://h/?a=1&amp;b=&quot;2&quot;" )"
+       R"(ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"image frame with its hyperlink",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" HLink="true" HLLinkTo="mailto:a@b" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png" Width="10" Height="5"/></ImageFrame>)",
+       {}},
       {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
        {"Tags"}},
       {"empty image frame with its server tags",
@@ -260,9 +294,10 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        {"ObjectStyle"}},
   };
   for (const Fixture& f : fixtures) Expect(f);
-  // The table holds no loss that no fixture shows.
+  // The table holds no loss that no fixture shows: the page items show every one that the other
+  // tests do not.
   for (const auto& [field, reason] : kKnownLosses)
-    if (field.find('/') == std::string::npos && field != "RuleWidth" && field != "StyleLengthsNotAbove0") {
+    if (field.find('/') == std::string::npos && !kLossesOfOtherTests.count(field)) {
       EXPECT_EQ(fLossesSeen.count(field), 1u) << field << ": " << reason;
     }
 }
@@ -413,6 +448,8 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
       {"formatting inside a hyperlink",
        "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/' Name='L2'>he<Format Bold='True'>re</Format></HyperlinkTextSource>.</ParagraphStyle>",
        {}},
+      {"content nested inside a hyperlink", "<ParagraphStyle Style='Body'>see a<SpecialCharacter Type='8212'/>c.</ParagraphStyle>",
+       {"HyperlinkNested"}, LinkAcrossASpecialCharacter},
       {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b</ParagraphStyle>", {}},
       {"inline text frame with its options",
        "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4' margin-left='1' "
@@ -439,6 +476,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
                                                f.element + "</TextFrame></Page>"),
                                    fPublishFolder);
     ASSERT_TRUE(first.IsValid());
+    if (f.prepare) f.prepare(first);
     PMString story;
     GetFrameStoryXml(first, story);
     const std::string rebuilt = roundtrip::ItemElementWithStory(
@@ -451,7 +489,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     for (const roundtrip::Difference& d : differences) seen.insert(LossOf(d.field, f.losses));
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
+    fLossesSeen.insert(seen.begin(), seen.end());
   }
+  EXPECT_EQ(fLossesSeen.count("HyperlinkNested"), 1u) << "a loss of the table that no fixture shows";
 }
 
 }  // namespace
