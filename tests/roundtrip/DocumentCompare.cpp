@@ -330,6 +330,7 @@ std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint3
 }  // namespace roundtrip
 
 #include "IAnchoredObjects.h"
+#include "ITables.h"
 #include "ITextModel.h"
 #include "UtilsBoss.h"
 
@@ -370,15 +371,83 @@ std::string StoryHyperlinks(const UIDRef& story) {
 
 }  // namespace
 
-std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
+std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& second);
+
+namespace {
+
+std::string StyleNameOf(IDataBase* db, UID style) {
+  InterfacePtr<IStyleInfo> info(UIDRef(db, style), kStyleInfoIID);
+  return info ? info->GetName().GetUTF8String() : "(none)";
+}
+
+std::string AttributesText(const std::map<uint32, PMString>& attributes) {
+  std::string text;
+  char entry[32];
+  for (const auto& [attribute, value] : attributes) {
+    std::snprintf(entry, sizeof entry, " %X=", attribute);
+    text += entry + value.GetUTF8String();
+  }
+  return text;
+}
+
+// Two tables: grid, style and table attributes ("Table/Grid", "Table/Attributes"), each row's
+// attributes ("Table/Row"), each cell's style, span and column width ("Table/Cell") and the cells'
+// stories ("Table/<story field>"); the first difference of each field.
+std::vector<Difference> CompareTables(const UIDRef& first, const UIDRef& second) {
+  InterfacePtr<ITableModel> a(first, kTableModelIID), b(second, kTableModelIID);
+  InterfacePtr<ITableGeometry> ga(first, kTableGeometryIID), gb(second, kTableGeometryIID);
+  if (!a || !b || !ga || !gb) return {{"Table/Grid", a ? "table" : "none", b ? "table" : "none"}};
+  const auto grid = [](ITableModel* t, IDataBase* db) {
+    return std::to_string(t->GetRowCount()) + "x" + std::to_string(t->GetColumnCount()) + " header " +
+           std::to_string(t->GetHeaderRowCount()) + " footer " + std::to_string(t->GetFooterRowCount()) + " style " +
+           StyleNameOf(db, t->GetTableStyle());
+  };
   std::vector<Difference> differences;
+  std::set<std::string> reported;
+  const auto note = [&](const std::string& field, const std::string& where, const std::string& x, const std::string& y) {
+    if (x != y && reported.insert(field).second) differences.push_back({field, where + x, y});
+  };
+  note("Table/Grid", "", grid(a, first.GetDataBase()), grid(b, second.GetDataBase()));
+  if (!differences.empty()) return differences;
+  note("Table/Attributes", "", AttributesText(a->GetTableAttributes()), AttributesText(b->GetTableAttributes()));
+  for (int32 row = 0; row < a->GetRowCount(); ++row) {
+    const std::string where = "row " + std::to_string(row) + ": ";
+    note("Table/Row", where, AttributesText(a->GetRowAttributes(row)), AttributesText(b->GetRowAttributes(row)));
+    for (int32 column = 0; column < a->GetColumnCount(); ++column) {
+      const GridID ca = a->GetGridID({row, column}), cb = b->GetGridID({row, column});
+      const auto cell = [column](ITableModel* t, ITableGeometry* g, IDataBase* db, GridID id) {
+        char width[32];
+        std::snprintf(width, sizeof width, " width %.2f", double(g->GetColumnWidth(column)));
+        const GridSpan span = t->GetCellSpan(id);
+        return "cell " + std::to_string(id) + " style " + StyleNameOf(db, t->GetCellStyle(id)) + " span " +
+               std::to_string(span.rows) + "x" + std::to_string(span.columns) + width;
+      };
+      const std::string cellWhere = where + "column " + std::to_string(column) + ": ";
+      note("Table/Cell", cellWhere, cell(a, ga, first.GetDataBase(), ca), cell(b, gb, second.GetDataBase(), cb));
+      if (ca == kInvalidGridID || cb == kInvalidGridID) continue;
+      for (const Difference& d : CompareStoryModels(a->GetCellTextRef(ca), b->GetCellTextRef(cb)))
+        note("Table/" + d.field, cellWhere, d.first, d.second);
+    }
+  }
+  return differences;
+}
+
+}  // namespace
+
+std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
   InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
-  InterfacePtr<ITextModel> a(utils->GetStory(firstFrame), kTextModelIID), b(utils->GetStory(secondFrame), kTextModelIID);
+  return CompareStoryModels(utils->GetStory(firstFrame), utils->GetStory(secondFrame));
+}
+
+std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& second) {
+  std::vector<Difference> differences;
+  InterfacePtr<ITextModel> a(first, kTextModelIID), b(second, kTextModelIID);
   if (!a || !b) return {{"StoryText", a ? "story" : "no story", b ? "story" : "no story"}};
   const std::string ta = a->GetText(0, a->TotalLength()).GetUTF8String(), tb = b->GetText(0, b->TotalLength()).GetUTF8String();
   if (ta != tb) return {{"StoryText", ta, tb}};
-  const std::string la = StoryHyperlinks(utils->GetStory(firstFrame)), lb = StoryHyperlinks(utils->GetStory(secondFrame));
+  const std::string la = StoryHyperlinks(first), lb = StoryHyperlinks(second);
   if (la != lb) differences.push_back({"Hyperlinks", la, lb});
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
   std::set<std::string> reported;
   const auto note = [&](const std::string& field, int32 at, const std::string& x, const std::string& y) {
     if (x == y || !reported.insert(field).second) return;
@@ -390,10 +459,15 @@ std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& s
     const UID anchoredA = a->GetAnchoredItem(at), anchoredB = b->GetAnchoredItem(at);
     note("Inline", at, anchoredA == kInvalidUID ? "none" : "item", anchoredB == kInvalidUID ? "none" : "item");
     if (anchoredA != kInvalidUID && anchoredB != kInvalidUID) {
-      const UIDRef itemA(firstFrame.GetDataBase(), anchoredA), itemB(secondFrame.GetDataBase(), anchoredB);
+      const UIDRef itemA(first.GetDataBase(), anchoredA), itemB(second.GetDataBase(), anchoredB);
       for (const Difference& d : CompareItems(itemA, itemB)) note("Inline/" + d.field, at, d.first, d.second);
       note("Inline/Anchoring", at, AnchoringText(itemA), AnchoringText(itemB));
     }
+    const UIDRef tableA = tables ? tables->GetTableAt(first, at) : kInvalidUIDRef;
+    const UIDRef tableB = tables ? tables->GetTableAt(second, at) : kInvalidUIDRef;
+    note("Table", at, tableA.IsValid() ? "table" : "none", tableB.IsValid() ? "table" : "none");
+    if (tableA.IsValid() && tableB.IsValid())
+      for (const Difference& d : CompareTables(tableA, tableB)) note(d.field, at, d.first, d.second);
     std::map<uint32, PMString> fa = a->GetAttributesAt(at), fb = b->GetAttributesAt(at);
     for (const auto& [attribute, value] : fa) fb.emplace(attribute, PMString("(none)"));
     for (const auto& [attribute, value] : fb) fa.emplace(attribute, PMString("(none)"));

@@ -30,7 +30,9 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
 // style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class
 // ("Format/<class in hex>"), whether an item is anchored there ("Inline") and the anchored items
 // compared as page items ("Inline/<field>"); the first position of each kind that differs is
-// reported. Beside them the story's text hyperlinks ("Hyperlinks": range, URL, name, style).
+// reported. Beside them the story's text hyperlinks ("Hyperlinks": range, URL, name, style), and
+// a table on a position ("Table") compared by its grid, style, table and row attributes, cells
+// and the cells' own stories ("Table/...").
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
 
 // The differences as one line each, for failure messages.

@@ -197,6 +197,27 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
     for (const roundtrip::Difference& d : roundtrip::CompareStories(text, frame(c.story))) fields.insert(d.field);
     EXPECT_EQ(fields, c.fields) << c.story;
   }
+  // Tables by their rows, cells and the cells' stories.
+  ReadStyles(fDoc.document, Import("<Styles><CellStyles><Style Stylename='Head'><InsetTop>3</InsetTop></Style></CellStyles></Styles>"));
+  const auto table = [](const std::string& row, const std::string& cell, const std::string& text) {
+    return "t<Table ColCount='2' RowCount='1'><Row" + row + "><Cell" + cell + "><ParagraphStyle>" + text +
+           "</ParagraphStyle></Cell><Cell/></Row></Table>";
+  };
+  const UIDRef tabled = frame(table("", "", "x"));
+  const struct {
+    std::string story;
+    std::set<std::string> fields;
+  } tables[] = {
+      {table("", "", "x"), {}},
+      {table(" StartRow='NextPage'", "", "x"), {"Table/Row"}},
+      {table("", " CellStyle='Head'", "x"), {"Table/Cell"}},
+      {table("", "", "y"), {"Table/StoryText"}},
+  };
+  for (const auto& c : tables) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareStories(tabled, frame(c.story))) fields.insert(d.field);
+    EXPECT_EQ(fields, c.fields) << c.story;
+  }
   // An item's own hyperlink.
   std::set<std::string> linkFields;
   for (const roundtrip::Difference& d :
@@ -422,7 +443,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   const std::string styles =
       "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
-      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style></ParagraphStyles></Styles>";
+      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style></ParagraphStyles>"
+      "<TableStyles><Style Stylename='Grid'><SpaceBefore>2</SpaceBefore><SpaceAfter>3</SpaceAfter></Style></TableStyles>"
+      "<CellStyles><Style Stylename='Head'><InsetTop>3</InsetTop></Style></CellStyles></Styles>";
   ReadStyles(fDoc.document, Import(styles));
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
   ReadStyles(fSecond.document, Import(ExportStyles(fDoc.document).GetUTF8String()));
@@ -467,6 +490,18 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Body'>b</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+      {"table with row and cell properties",
+       "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' FooterRows='1' ColCount='3' RowCount='4' TableStyle='Grid' "
+       "RepeatHeader='EveryTextColumn' RepeatFooter='OncePerPage'>"
+       "<Row RowMin='5' RowMax='40.5' RowHeight='Exactly' StartRow='NextPage' KeepWithNext='True'>"
+       "<Cell CellStyle='Head' ColWidth='30' HorStradle='1'><ParagraphStyle Style='Head'>wide</ParagraphStyle></Cell>"
+       "<Cell/><Cell CellStyle='Head' ColWidth='20.5'><ParagraphStyle Style='Body'>h</ParagraphStyle></Cell></Row>"
+       "<Row RowMin='3' StartRow='Anywhere'><Cell VerStradle='1'><ParagraphStyle Style='Body'>tall</ParagraphStyle></Cell>"
+       "<Cell><ParagraphStyle Style='Body'>a<Format Bold='True'>b</Format></ParagraphStyle></Cell><Cell/></Row>"
+       "<Row StartRow='NextOddPage'><Cell/><Cell><ParagraphStyle Style='Body'>c</ParagraphStyle><ParagraphStyle Style='Head'>d</ParagraphStyle></Cell>"
+       "<Cell/></Row>"
+       "<Row><Cell><ParagraphStyle Style='Body'>foot</ParagraphStyle></Cell><Cell/><Cell/></Row></Table>end</ParagraphStyle>",
        {}},
   };
   for (const Fixture& f : fixtures) {
