@@ -10,6 +10,10 @@
 #include "IPageItem.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "IAnimationTiming.h"
+#include "IInteractive.h"
+#include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "plugin/DocumentHelpers.h"
@@ -96,6 +100,37 @@ std::string ItemHyperlinks(const UIDRef& item) {
   return urls;
 }
 
+// The item's animation: preset, timing, visibility, repetition, easing, direction and the motion
+// path's points from the owner page's left-top corner (0.01 pt); "none" without one.
+std::string AnimationText(const UIDRef& item) {
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord a;
+  if (!animations || !animations->GetAnimation(item, &a)) return "none";
+  char text[160];
+  std::snprintf(text, sizeof text, "\"%s\" %.3f s hide %d/%d plays %d loop %d ease %d mode %d path", a.preset.GetUTF8String().c_str(),
+                double(a.duration), int(a.hideAfterAnimating), int(a.hideUntilAnimated), a.playCount, int(a.loop), a.ease, a.mode);
+  std::string out = text;
+  const PMPoint origin = PageOrigin(item);
+  for (const PMPathPoint& p : a.motionPath) {
+    std::snprintf(text, sizeof text, " %d", int(p.type));
+    out += text;
+    for (const PMPoint& q : {p.left, p.anchor, p.right}) {
+      std::snprintf(text, sizeof text, " %.2f,%.2f", double(q.X() - origin.X()), double(q.Y() - origin.Y()));
+      out += text;
+      if (p.type == PMPathPoint::kL) break;
+    }
+  }
+  return out;
+}
+
+// The events that start the item's animation: its triggers and the page events it plays on.
+std::string AnimationEventsText(const UIDRef& item) {
+  std::string events = AnimationTriggerEvents(item).GetUTF8String();
+  if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageLoad)) events += "OnPageLoad|";
+  if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageClick)) events += "OnPageClick|";
+  return events;
+}
+
 // The item's tags with a value, by key.
 std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   std::map<std::string, std::string> tags;
@@ -133,6 +168,8 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("QuorvaneID", PMString(GetTagAsWideString(first, "QuorvaneID")).GetUTF8String(),
          PMString(GetTagAsWideString(second, "QuorvaneID")).GetUTF8String());
   c.Text("HLLinkTo", ItemHyperlinks(first), ItemHyperlinks(second));
+  c.Text("Animation", AnimationText(first), AnimationText(second));
+  c.Text("Events", AnimationEventsText(first), AnimationEventsText(second));
   // Every other tag by its key (an empty value reads like a missing key).
   const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
   std::set<std::string> keys;

@@ -28,6 +28,10 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"HyperlinkNested", "the story reader takes only a HyperlinkTextSource's own text, while the story writer writes special "
                         "characters, variables and anchored items inside it as elements: those come back without the "
                         "hyperlink and its range shrinks to the plain text"},
+    {"AnimationPreset0", "the builders refuse the motion preset at list position 0, which the writer writes like any "
+                         "other: an item animated with the list's first preset comes back without its animation"},
+    {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "
+                        "builder reads them: the animation comes back started by none"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };

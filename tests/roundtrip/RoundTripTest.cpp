@@ -12,7 +12,9 @@
 #include "DocumentCompare.h"
 #include "KnownLosses.h"
 #include "IGraphicAttributeUtils.h"
+#include "IAnimationTiming.h"
 #include "IHyperlinks.h"
+#include "IInteractive.h"
 #include "ITextModel.h"
 #include "ServerTransform.h"
 #include "IDocument.h"
@@ -43,6 +45,8 @@ const std::map<std::string, std::set<std::string>> kLossFields = {
     {"QuorvaneMediaID", {"Kind", "Image"}},
     {"Tags", {"Tag/*", "Inline/Tag/*"}},
     {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
+    {"AnimationPreset0", {"Animation"}},
+    {"AnimationEvents", {"Events"}},
 };
 
 // The losses of the table that the page items do not show, each shown (and required) by
@@ -90,6 +94,23 @@ void LinkAcrossASpecialCharacter(const UIDRef& frame) {
   const UIDRef source = links->CreateTextSource(story, 4, 3, PMString("L4"), kInvalidUID, kTrue);
   const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/x"), PMString("L4"), kTrue, 0);
   ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
+// The first motion preset of the list, which a user can apply through the host.
+void AnimateWithTheFirstPreset(const UIDRef& item) {
+  InterfacePtr<IMotionPresetUtils> presetUtils(UtilsBoss::QueryUtils<IMotionPresetUtils>());
+  InterfacePtr<IMotionPresetList> presets(presetUtils->QueryMotionPresetList(nullptr));
+  InterfacePtr<IAnimationUtils> animation(UtilsBoss::QueryUtils<IAnimationUtils>());
+  ASSERT_EQ(animation->ApplyMotionPreset(item, presets->GetDataBase(), presets->GetNthPresetUID(0)), kSuccess);
+}
+
+// A click on the item and the page's load start its animation.
+void StartOnClickAndPageLoad(const UIDRef& item) {
+  InterfacePtr<IAnimationTimingUtils> timing(UtilsBoss::QueryUtils<IAnimationTimingUtils>());
+  K2Vector<int32> triggers;
+  triggers.push_back(IAnimationTimingUtils::kOnSelfClick);
+  ASSERT_EQ(timing->SetTriggers(item, triggers), kSuccess);
+  ASSERT_EQ(timing->SetOnPageEvent(item, IAnimationTimingUtils::kPageLoad, kTrue), kSuccess);
 }
 
 class RoundTripTest : public BuilderFixture {
@@ -302,6 +323,17 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" HLink="true" HLLinkTo="mailto:a@b" ObjectStyle="[Basic Graphics Frame]">)"
        R"(<Image LowResSrc="pic.png" Width="10" Height="5"/></ImageFrame>)",
        {}},
+      {"animated text frame",
+       R"(<TextFrame X="30" Y="30" Width="40" Height="20" Animation="Fly-in from Left" Duration="2.5" HideA="True" HideI="True" )"
+       R"(NPlays="3" Loop="True" Speed="EaseIn" Animate="AnimateTo" AniPath="kL;10;20|kCS;10.5;20;15;25.25;20;30" )"
+       R"(ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"animation preset at list position 0", R"(<TextFrame X="30" Y="30" Width="40" Height="20" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"AnimationPreset0"}, AnimateWithTheFirstPreset},
+      {"animation events",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" Animation="Fade In" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png" Width="10" Height="5"/></ImageFrame>)",
+       {"AnimationEvents"}, StartOnClickAndPageLoad},
       {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
        {"Tags"}},
       {"empty image frame with its server tags",
