@@ -8,6 +8,7 @@
 #include "HostTest.h"
 #include "IPlugIn.h"
 #include "host/PlugInLoader.h"
+#include "host/PlugInResources.h"
 
 extern "C" IPlugIn* GetPlugIn();
 
@@ -17,6 +18,9 @@ class FolionetTest : public host::HostTest {
     host::HostTest::SetUp();
     IDFile resources(PMString(std::string(QV_SOURCE_DIR) + "/resources/folionet.resources.xml"));
     std::string error;
-    ASSERT_TRUE(host::RegisterPlugIn(GetPlugIn(), &error, &resources)) << error;
+    ASSERT_TRUE(host::RegisterPlugIn(GetPlugIn(), &error, &resources, &fResources)) << error;
   }
+
+  // What the host read from the plug-in's resource file.
+  host::PlugInResources fResources;
 };

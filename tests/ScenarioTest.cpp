@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "host/Images.h"
+#include "tests/ScenarioPlayer.h"
 #include "tools/host-shell/HostShell.h"
 #include "tools/host-shell/LayoutVerbs.h"
 
@@ -119,29 +121,23 @@ class ScenarioTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "scenario-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fRoot = pattern;
-    // The replies the demo data does not give by itself (see the file).
-    fServer.Script(WithServer(ReadText(Source("scenario-server.json"))));
+    scenario::ScriptReplies(fServer);
   }
   void TearDown() override {
+    if (fShell) fShell->Stop();
+    fShell.reset();
     std::error_code ignored;
     fs::remove_all(fRoot, ignored);
   }
 
-  static fs::path Source(const std::string& file) { return fs::path(QV_SOURCE_DIR) / "tools" / "host-shell" / file; }
-  std::string WithServer(std::string text) const {
-    for (size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at))
-      text.replace(at, 8, fServer.Url());
-    return text;
-  }
-  // Plays the script's verb lines with the server's address in place, stopping at the first that
-  // fails; answers whether all ran.
-  bool Play(HostShell& shell, const std::string& script) {
-    std::istringstream lines(WithServer(ReadText(Source(script))));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      if (!shell.Run(line)) return false;
-    }
-    return true;
+  // Starts the shell with the plug-in and plays the script; the session stays for the checks.
+  // Answers what the user saw, with a line "host-shell: stopped" when the script did not run
+  // through.
+  std::string Played(const std::string& script) {
+    fShell = std::make_unique<HostShell>(fOut, fRoot);
+    if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES) || !scenario::Play(*fShell, script, fServer.Url()))
+      fOut << "host-shell: stopped\n";
+    return fOut.str();
   }
   qvtest::Json Item(const std::string& id) { return fServer.Control("GET", "items/" + id); }
   bool ServerKnows(const std::string& id) {
@@ -157,6 +153,8 @@ class ScenarioTest : public ::testing::Test {
 
   qvtest::ContentServer& fServer = qvtest::SharedContentServer();
   std::string fRoot;
+  std::ostringstream fOut;
+  std::unique_ptr<HostShell> fShell;
 };
 
 // Log in, browse, open "Spring brochure" through the publishing run, check the cover page out,
@@ -164,12 +162,9 @@ class ScenarioTest : public ::testing::Test {
 // the frames of the content item "Lounge chair" from the server, export the PDF, make a snapshot of
 // the page, delete "Page 2", log off and shut down.
 TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFiles) {
-  std::ostringstream out;
-  HostShell shell(out, fRoot);
-  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
-  ASSERT_TRUE(Play(shell, "scenario.txt")) << out.str();
-  const std::string seen = out.str();
-  // Every question was answered as the script expected, and no answer was left over.
+  const std::string seen = Played("scenario.txt");
+  // The script ran through, every question was answered as it expected, no answer was left over.
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_NE(seen.find("> shut down\nshut-down services stopped\n"), std::string::npos) << seen;
 
@@ -262,18 +257,14 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked out to you.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked in.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The snapshot was made.\""), 1u) << seen;
-  shell.Stop();
 }
 
 // The same steps by the demo's read-only user: the server refuses the check-out, the plug-in
 // refuses the save and the delete for want of the right before it sends anything, and neither the
 // server's items nor the document's pages change; the typed title stays only in the document.
 TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocumentsPages) {
-  std::ostringstream out;
-  HostShell shell(out, fRoot);
-  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
-  ASSERT_TRUE(Play(shell, "scenario-refused.txt")) << out.str();
-  const std::string seen = out.str();
+  const std::string seen = Played("scenario-refused.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The item could not be checked out."), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (error): \"You do not have the right to do this with the selected item.\""), 2u) << seen;
@@ -297,7 +288,6 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
   EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "");
   EXPECT_FALSE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
-  shell.Stop();
 }
 
 }  // namespace

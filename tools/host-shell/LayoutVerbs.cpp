@@ -28,31 +28,27 @@ IDocument* FrontDocument() {
   return application ? application->GetFrontDocument() : nullptr;
 }
 
-// "<item> <rest>": the first word and the text after the blank that ends it.
-bool SplitItem(const std::string& arguments, std::string* item, std::string* rest) {
+// The page item a verb's arguments "<item> <rest>" name in the front document, and the rest; false
+// for arguments without both. The item is the null reference, with a line saying why, when no
+// document is open or none of its page items has the name.
+bool NamedItemAndRest(HostShell& shell, const std::string& arguments, std::string* name, std::string* rest,
+                      UIDRef* item) {
   const size_t blank = arguments.find(' ');
   if (blank == std::string::npos || blank == 0) return false;
-  *item = arguments.substr(0, blank);
+  *name = arguments.substr(0, blank);
   *rest = arguments.substr(arguments.find_first_not_of(' ', blank));
-  return !rest->empty();
-}
-
-// The item named in the front document, or a line saying why there is none.
-UIDRef NamedItemOrSay(HostShell& shell, const std::string& name) {
+  if (rest->empty()) return false;
   IDocument* document = FrontDocument();
-  if (!document) {
-    shell.Out() << "no document is open\n";
-    return UIDRef();
-  }
-  const UIDRef item = FindNamedPageItem(document, name);
-  if (!item.IsValid()) shell.Out() << "no page item is named \"" << name << "\"\n";
-  return item;
+  *item = FindNamedPageItem(document, *name);
+  if (!document) shell.Out() << "no document is open\n";
+  else if (!item->IsValid()) shell.Out() << "no page item is named \"" << *name << "\"\n";
+  return true;
 }
 
 bool Type(HostShell& shell, const std::string& arguments) {
   std::string name, text;
-  if (!SplitItem(arguments, &name, &text)) return false;
-  const UIDRef item = NamedItemOrSay(shell, name);
+  UIDRef item;
+  if (!NamedItemAndRest(shell, arguments, &name, &text, &item)) return false;
   if (!item.IsValid()) return true;
   const UIDRef story = StoryOfTextFrame(item);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
@@ -74,8 +70,8 @@ bool Type(HostShell& shell, const std::string& arguments) {
 
 bool Fill(HostShell& shell, const std::string& arguments) {
   std::string name, swatchName;
-  if (!SplitItem(arguments, &name, &swatchName)) return false;
-  const UIDRef item = NamedItemOrSay(shell, name);
+  UIDRef item;
+  if (!NamedItemAndRest(shell, arguments, &name, &swatchName, &item)) return false;
   if (!item.IsValid()) return true;
   InterfacePtr<ISwatchList> swatches(FrontDocument()->GetDocWorkSpace(), kSwatchListIID);
   const UID swatch = swatches ? swatches->FindSwatch(PMString(swatchName.c_str())) : kInvalidUID;

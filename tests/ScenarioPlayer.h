@@ -1,0 +1,45 @@
+// Playing the host shell's scenario scripts (tools/host-shell) in a test: the server's replies the
+// demo data lacks scripted first, then the script's verbs with the server's address in place.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ContentServer.h"
+#include "tools/host-shell/HostShell.h"
+
+namespace scenario {
+
+inline std::string SourceFile(const std::string& file) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/tools/host-shell/" + file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline std::string WithServer(std::string text, const std::string& url) {
+  for (size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at))
+    text.replace(at, 8, url);
+  return text;
+}
+
+// Queues the scenario's scripted replies (scenario-server.json) on the server.
+inline void ScriptReplies(qvtest::ContentServer& server) {
+  server.Script(WithServer(SourceFile("scenario-server.json"), server.Url()));
+}
+
+// Runs the script's verb lines up to (without) the first line that reads stopAt, stopping at the
+// first verb that fails; answers whether all ran.
+inline bool Play(HostShell& shell, const std::string& script, const std::string& url,
+                 const std::string& stopAt = std::string()) {
+  std::istringstream lines(WithServer(SourceFile(script), url));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (!stopAt.empty() && line == stopAt) break;
+    if (!shell.Run(line)) return false;
+  }
+  return true;
+}
+
+}  // namespace scenario
