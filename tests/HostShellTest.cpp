@@ -197,6 +197,37 @@ TEST_F(HostShellTest, ChooseRunsAMenuItemByItsTextOrIdThroughTheHost) {
   EXPECT_EQ(out.find("> show menu"), std::string::npos) << out;
 }
 
+// The layout verbs need a front document and well-formed arguments: without a document each says
+// so and changes nothing; a verb without its text or swatch, or a PDF path outside the file root,
+// stops the script.
+TEST_F(HostShellTest, LayoutVerbsNeedADocumentAndTheirArguments) {
+  const struct {
+    const char* verb;
+    const char* shown;  // what follows the echoed verb; "" for a malformed verb
+  } cases[] = {
+      {"type Title Spring chairs", "no document is open\n"},
+      {"fill Backdrop Sky", "no document is open\n"},
+      {"export pdf Exports/brochure.pdf", "no document is open\n"},
+      {"answer progress never", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    ShellRun run = Shell(fPlugin, Script(std::string(c.verb) + "\n"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(fRoot + "/Exports"));
+  for (const char* malformed : {"type Title", "fill Backdrop", "export pdf /tmp/brochure.pdf", "export svg a.svg",
+                                "answer progress"}) {
+    SCOPED_TRACE(malformed);
+    ShellRun run = Shell(fPlugin, Script(std::string(malformed) + "\nshow menu\n"));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("host-shell: malformed verb \"") + malformed + "\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("> show menu"), std::string::npos) << run.output;
+  }
+}
+
 TEST_F(HostShellTest, AMissingPlugInIsReported) {
   ShellRun run = Shell(fRoot + "/none.so", Script("show menu\n"));
   EXPECT_EQ(run.exitCode, 1);

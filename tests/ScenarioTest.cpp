@@ -288,6 +288,23 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
   EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "");
   EXPECT_FALSE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
+
+  // The layout verbs say what they cannot do on the open document, and change nothing.
+  const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+  const struct {
+    const char* verb;
+    const char* shown;
+  } refused[] = {
+      {"type Backdrop New text", "\"Backdrop\" is no text frame\n"},
+      {"fill Backdrop Teal", "the document has no swatch \"Teal\"\n"},
+      {"type Nobody New text", "no page item is named \"Nobody\"\n"},
+  };
+  for (const auto& c : refused) {
+    ASSERT_TRUE(fShell->Run(c.verb));
+    EXPECT_NE(fOut.str().find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << c.verb;
+  }
+  EXPECT_EQ(FillOf(backdrop), "Oak");
+  EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
 }
 
 }  // namespace
