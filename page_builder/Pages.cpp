@@ -162,9 +162,11 @@ UID PageContentBuilder::StartPage(const UIDRef& document, const XMLReference& el
 void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& element) {
   const UID page = StartPage(document, element);
   if (page == kInvalidUID) return;
+  // The page takes its size first: guides are measured from the edges it ends up with (a page
+  // resized after them would leave them where its old edges were).
+  ReadPageSize(element, document, page);
   if (!HostFeatureSetIsFFOr04()) ReadGuides(element, document, page);
   ReadPageTransition(document, page, element);
-  ReadPageSize(element, document, page);
   ReadPageMargins(element, document, page);
   BuildPageItems(document, page, element);
 }

@@ -15,6 +15,8 @@
 #include "IAnimationTiming.h"
 #include "IHyperlinks.h"
 #include "IInteractive.h"
+#include "IPageLayout.h"
+#include "ISpread.h"
 #include "ITextModel.h"
 #include "ServerTransform.h"
 #include "IDocument.h"
@@ -26,6 +28,7 @@
 #include "document_builder/SwatchReader.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "document_sync/ItemListXml.h"
+#include "document_sync/PageFields.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
@@ -466,6 +469,77 @@ TEST_F(RoundTripTest, DocumentSetupPreferencesAndResources) {
     seen.insert(d.field.size() > 5 && (d.field.substr(d.field.size() - 5) == "/1B52" || d.field.substr(d.field.size() - 5) == "/1B59")
                     ? "RuleWidth" : d.field);
   EXPECT_EQ(seen, (std::set<std::string>{"RuleWidth"})) << roundtrip::Describe(styles);
+}
+
+// A page in host terms: size, margins, its guides (spread coordinates), master and its spread's
+// transition, lengths to 0.01 pt.
+std::string PageState(const UIDRef& document, UID page) {
+  const UIDRef ref(document.GetDataBase(), page);
+  InterfacePtr<IGeometry> geometry(ref, kGeometryIID);
+  InterfacePtr<IMargins> margins(ref, kMarginsIID);
+  InterfacePtr<IPage> pageData(ref, kPageIID);
+  InterfacePtr<IHierarchy> hierarchy(ref, kHierarchyIID);
+  if (!geometry || !margins || !pageData || !hierarchy) return "no page";
+  PMReal left = 0, top = 0, right = 0, bottom = 0;
+  margins->GetMargins(&left, &top, &right, &bottom);
+  InterfacePtr<IMasterSpread> master(UIDRef(document.GetDataBase(), pageData->GetMasterSpreadUID()), kMasterSpreadIID);
+  ClassID type = kInvalidClass;
+  int32 direction = 0, speed = 0;
+  InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());
+  transitions->GetPageTransition(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()), &type, &direction, &speed);
+  char text[200];
+  std::snprintf(text, sizeof text, "%.2f x %.2f margins %.2f %.2f %.2f %.2f master %s transition %u %d %d guides",
+                double(geometry->GetPathBoundingBox().Width()), double(geometry->GetPathBoundingBox().Height()), double(left),
+                double(top), double(right), double(bottom),
+                master ? (master->GetPrefix().GetUTF8String() + "-" + master->GetBaseName().GetUTF8String()).c_str() : "none",
+                type.Get(), direction, speed);
+  std::string state = text;
+  InterfacePtr<IGuideList> guides(document, kGuideListIID);
+  for (int32 i = 0; guides && i < guides->GetGuideCount(); ++i) {
+    const GuideInfo guide = guides->GetNthGuide(i);
+    if (guide.page != page) continue;
+    std::snprintf(text, sizeof text, " %c%.2f", guide.horizontal ? 'h' : 'v', double(guide.position));
+    state += text;
+  }
+  return state;
+}
+
+// A page's data fields, as the page save sends them and the server hands them back as the Page
+// element's attributes, build the same page: pages alone, and left, middle and right pages of
+// spreads.
+TEST_F(RoundTripTest, PageDataFields) {
+  const std::string attributes =
+      "HorizontalGuides='20|40.5' VerticalGuides='15|33.3' MasterPrefix='A' MasterBase='Master' Margin='10|12|15|20' "
+      "Width='200' Height='250' Transition='Wipe' Direction='Up' Speed='Fast'";
+  // A page alone is resized from the document's 600 x 800 pt; the pages of a spread are made at
+  // the size the elements give (a page resized after another of its spread lays the spread out
+  // again and moves that page away from the guides already placed for it).
+  const PMReal width = 200 * 72 / 25.4, height = 250 * 72 / 25.4;
+  for (int32 perSpread = 1; perSpread <= 3; ++perSpread) {
+    SCOPED_TRACE("pages to a spread: " + std::to_string(perSpread));
+    const PMReal w = perSpread == 1 ? PMReal(600) : width, h = perSpread == 1 ? PMReal(800) : height;
+    const host::TestDocument first = host::NewTestDocument("Fields", perSpread, perSpread, w, h);
+    std::string pages = "<Pages>";
+    for (int32 i = 1; i <= perSpread; ++i) pages += "<Page Number='" + std::to_string(i) + "' " + attributes + "/>";
+    PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(first.document, Import(pages + "</Pages>"));
+    std::string rebuilt = "<Pages>";
+    InterfacePtr<IPageList> firstPages(first.document, kPageListIID);
+    for (int32 i = 0; i < perSpread; ++i) {
+      const std::string page = roundtrip::PageElementFromFields(
+          PageDataFieldNames().GetUTF8String(), PageDataFieldValues(first.document, firstPages->GetNthPageUID(i)).GetUTF8String());
+      // The server's page item stands for its page: the number tells the builder which.
+      rebuilt += "<Page Number='" + std::to_string(i + 1) + "'" + page.substr(5);
+    }
+    const host::TestDocument second = host::NewTestDocument("Rebuilt", perSpread, perSpread, w, h);
+    PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(second.document, Import(rebuilt + "</Pages>"));
+    InterfacePtr<IPageList> secondPages(second.document, kPageListIID);
+    ASSERT_EQ(secondPages->GetPageCount(), perSpread) << rebuilt;
+    for (int32 i = 0; i < perSpread; ++i) {
+      const std::string state = PageState(first.document, firstPages->GetNthPageUID(i));
+      EXPECT_NE(state.find("master A-Master transition"), std::string::npos) << state;
+      EXPECT_EQ(PageState(second.document, secondPages->GetNthPageUID(i)), state) << "page " << i << ": " << rebuilt;
+    }
+  }
 }
 
 // Stories: text frames with styled paragraphs, character-style runs, local formatting, special

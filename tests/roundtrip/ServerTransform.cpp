@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace roundtrip {
 
@@ -91,6 +92,22 @@ std::string DocumentElementFrom(const std::string& setupXml, const std::string& 
   for (const pugi::xml_node& attr : resources.document_element().children("attr"))
     for (const pugi::xml_node& child : attr.children()) children += Serialise(child);
   return "<Document" + attributes + ">" + children + "</Document>";
+}
+
+std::string PageElementFromFields(const std::string& names, const std::string& values) {
+  const auto split = [](const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+      if (c == ';') parts.emplace_back();
+      else parts.back() += c;
+    }
+    return parts;
+  };
+  const std::vector<std::string> n = split(names), v = split(values);
+  if (n.size() != v.size()) throw std::runtime_error("page fields do not pair up: " + names + " / " + values);
+  std::string element = "<Page";
+  for (size_t i = 0; i < n.size(); ++i) element += " " + n[i] + "=\"" + EscapeXml(v[i]) + "\"";
+  return element + "/>";
 }
 
 }  // namespace roundtrip

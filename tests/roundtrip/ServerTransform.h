@@ -21,6 +21,8 @@
 //     exported element
 //   <Colors>, <Layers>, <Styles> (resources)         the same elements: the server stores and
 //                                                    hands them back unchanged
+//   a page's data fields: names and values, each     <Page Name="value" ...> (one XML attribute
+//     joined by ";" (HorizontalGuides ... Speed)       per field, the field's name as the name)
 //
 // The server keeps nothing else of an item: a pair the writer sends that no builder reads is
 // carried as an attribute all the same (the builders ignore it), so the helper drops nothing.
@@ -42,6 +44,10 @@ std::string ItemElementWithStory(const std::string& kind, const std::string& wri
 
 // The Document element for a document's setup attrs and resource attrs.
 std::string DocumentElementFrom(const std::string& setupXml, const std::string& resourcesXml);
+
+// The Page element for a page's data fields as the writer sends them (names and values each
+// joined by ";"). Throws std::runtime_error when the two do not pair up.
+std::string PageElementFromFields(const std::string& names, const std::string& values);
 
 // Escapes a text for an XML attribute value or character data.
 std::string EscapeXml(const std::string& text);
