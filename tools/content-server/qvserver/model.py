@@ -18,6 +18,7 @@ import secrets
 import threading
 import uuid
 from urllib.parse import quote
+from xml.sax.saxutils import escape
 
 from .catalogue import BY_NAME
 
@@ -511,9 +512,22 @@ class Store:
             it.fields[n] = val
         return 0
 
+    def field_key(self, content, field):
+        """The name of the content item's field that field names: the field's own name, or the id
+        of a template field (the content browser's field tree gives those); None for no field."""
+        if content is None:
+            return None
+        if field in content.fields:
+            return field
+        node = self.item(field)
+        if node is not None and node.field_name and node.field_name in content.fields:
+            return node.field_name
+        return None
+
     def op_GetMediaItemIDByFieldName(self, user, v, base):
         it = self.item(v["contentItemID"])
-        media = it.fields.get(v["fieldName"], "") if it else ""
+        key = self.field_key(it, v["fieldName"])
+        media = it.fields[key] if key else ""
         return media if media in self.items else ""
 
     def op_FetchStartNumberFirstPage(self, user, v, base):
@@ -781,7 +795,8 @@ class Store:
 
     def op_DownloadMediaItemByFieldName(self, user, v, base):
         it = self.item(v["contentItemID"])
-        media = self.item(it.fields.get(v["fieldName"], "")) if it else None
+        key = self.field_key(it, v["fieldName"])
+        media = self.item(it.fields[key]) if key else None
         return self.handler_url(base, media.file) if media and media.file else ""
 
     def op_DownloadMaster(self, user, v, base):
@@ -805,7 +820,24 @@ class Store:
         return self._xml(v["itemID"], "publish", base)
 
     def op_RenderItem(self, user, v, base):
-        return self._xml(v["itemId"] or v["renderId"], "render", base)
+        # An item with a rendition of its own answers it; otherwise a field of the content item
+        # is rendered as one text frame (served under files/fields/<content id>/<field>.xml).
+        url = self._xml(v["itemId"] or v["renderId"], "render", base)
+        if url:
+            return url
+        content = self.item(v["contentItemId"])
+        key = self.field_key(content, v["contentFieldName"])
+        return self.file_url(base, "fields/%s/%s.xml" % (content.id, key)) if key else ""
+
+    def field_rendition(self, content_id, name):
+        """The text frame that RenderItem renders for a field of a content item, or None."""
+        with self.lock:
+            it = self.item(content_id)
+            if it is None or not name.endswith(".xml") or name[:-4] not in it.fields:
+                return None
+            text = escape(it.fields[name[:-4]], {'"': "&quot;"})
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n<TextFrame Z-Index="0" X="0" Y="0" Width="112" '
+                'Height="112"><ParagraphStyle Style="Body">%s</ParagraphStyle></TextFrame>\n' % text).encode("utf-8")
 
     def op_RenderTextFrame(self, user, v, base):
         return self._xml(v["renderId"], "render", base)

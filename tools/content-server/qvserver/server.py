@@ -645,6 +645,8 @@ class ContentServer:
         parts = rel.split("/")
         if len(parts) == 3 and parts[0] == "uploads":
             data = self.store.upload(parts[1], parts[2])
+        elif len(parts) == 3 and parts[0] == "fields":
+            data = self.store.field_rendition(parts[1], parts[2])
         else:
             path = self._file_path(rel)
             if path is not None:

@@ -175,6 +175,36 @@ class Items(unittest.TestCase):
         self.cookie = server.log_in()
         self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "Page 2")
 
+    def test_a_field_is_named_by_its_name_or_its_template_field_and_rendered(self):
+        for field in ("Picture", "template-product-picture"):
+            with self.subTest(field=field):
+                self.assertEqual(self.call("GetMediaItemIDByFieldName", contentItemID="content-chair",
+                                           fieldName=field), "media-chair")
+                url = self.call("DownloadMediaItemByFieldName", contentItemID="content-chair", fieldName=field)
+                self.assertTrue(url.endswith("fileName=media/chair.png"), url)
+        for field in ("Nope", "template-product", "content-lamp"):
+            with self.subTest(field=field):
+                self.assertEqual(self.call("GetMediaItemIDByFieldName", contentItemID="content-chair",
+                                           fieldName=field), "")
+                self.assertEqual(self.call("DownloadMediaItemByFieldName", contentItemID="content-chair",
+                                           fieldName=field), "")
+        # An item with a rendition of its own answers it; any other renders the content item's field.
+        own = self.call("RenderItem", itemId="", renderId="", frameType="", contentItemId="content-chair",
+                        contentFieldName="template-product-title")
+        self.assertTrue(own.endswith("/quillworks/files/fields/content-chair/Title.xml"), own)
+        status, _, data, _ = server.http("GET", own.split(str(server.port))[1])
+        self.assertEqual(status, 200)
+        self.assertIn(b'<ParagraphStyle Style="Body">Lounge chair</ParagraphStyle>', data)
+        self.assertEqual(self.call("SetDataFieldValue", itemID="content-chair", fieldname="Title",
+                                   value="Chair & <co>"), "0")
+        data = server.http("GET", own.split(str(server.port))[1])[2]
+        self.assertIn(b">Chair &amp; &lt;co&gt;</ParagraphStyle>", data)
+        self.assertEqual(self.call("RenderItem", itemId="nothing", renderId="", frameType="",
+                                   contentItemId="content-chair", contentFieldName="Nope"), "")
+        for path in ("fields/content-chair/Nope.xml", "fields/content-chair/Title", "fields/nothing/Title.xml"):
+            with self.subTest(path=path):
+                self.assertEqual(server.http("GET", "/quillworks/files/" + path)[0], 404)
+
     def test_download_replies_name_files_the_server_serves(self):
         url = self.call("DownloadMediaItem", mediaID="media-chair")
         self.assertEqual(url, "http://127.0.0.1:%d/quillworks/files/media/chair.png" % server.port)
