@@ -8,6 +8,7 @@
 #include "ITextControlData.h"
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"

@@ -8,19 +8,19 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
+#include "UtilsBoss.h"
 #include "document_sync/PageItemTags.h"
 #include "page_builder/ImagePlacement.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTFacade.h"
+#include "plugin/MTFacade.h"
 #include "plugin/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-bool FileExists(const PMString& path) {
-  return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) && !FileUtils::IsDirectory(IDFile(path));
-}
 
 // The frame's first child (its content), or the null reference.
 UIDRef FirstChild(const UIDRef& frame) {
@@ -30,18 +30,40 @@ UIDRef FirstChild(const UIDRef& frame) {
   return child == kInvalidUID ? UIDRef() : UIDRef(frame.GetDataBase(), child);
 }
 
-bool HoldsContent(const UIDRef& frame) {
-  InterfacePtr<IGraphicFrameData> data(frame, kGraphicFrameDataIID);
-  return data && data->HasContent();
+}  // namespace
+
+InterfacePtr<ICommand> NewTagCommand(InterfacePtr<IMTOptions>* pairs) {
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
+  if (command) pairs->reset(static_cast<IMTOptions*>(command->QueryInterface(IID_IMTOPTIONS)));
+  if (!*pairs) return InterfacePtr<ICommand>();
+  return command;
 }
 
-ErrorCode ProcessOnFrame(ICommand* command, const UIDRef& frame) {
+ErrorCode ProcessCommandOn(ICommand* command, const UIDRef& item) {
   if (!command) return kFailure;
-  command->SetItemList(UIDList(frame));
+  command->SetItemList(UIDList(item));
   return CmdUtils::ProcessCommand(command);
 }
 
-}  // namespace
+bool IsExistingFile(const PMString& path) {
+  return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) && !FileUtils::IsDirectory(IDFile(path));
+}
+
+bool UseHighResOption() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString value = facade ? facade->GetValue(PMString("UseHighRes", kFalse)) : PMString();
+  return value.Compare(kFalse, PMString("true", kFalse)) == 0;
+}
+
+bool IsTextFrameItem(const UIDRef& item) {
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  return item.IsValid() && types && types->IsTextFrame(item);
+}
+
+bool FrameHoldsContent(const UIDRef& frame) {
+  InterfacePtr<IGraphicFrameData> data(frame, kGraphicFrameDataIID);
+  return data && data->HasContent();
+}
 
 PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemId, const PMString& fieldName,
                              const PMString& mediaId) {
@@ -51,15 +73,15 @@ PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemI
   if (!client) return PMString();
   const PMString path =
       client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse));
-  return FileExists(path) ? path : PMString();
+  return IsExistingFile(path) ? path : PMString();
 }
 
 FrameImageResult PutImageIntoFrame(const FrameImage& image) {
-  if (!FileExists(image.file)) return FrameImageResult::kNoFile;
+  if (!IsExistingFile(image.file)) return FrameImageResult::kNoFile;
   const IDFile file(image.file);
   const bool linked = !image.frameServerId.IsEmpty();
   PMString childServerId;
-  if (HoldsContent(image.frame)) {
+  if (FrameHoldsContent(image.frame)) {
     childServerId = GetPageItemServerId(FirstChild(image.frame));
     if (!RelinkFrameGraphic(image.frame, file)) return FrameImageResult::kNotPut;
   } else {
@@ -67,7 +89,7 @@ FrameImageResult PutImageIntoFrame(const FrameImage& image) {
     // The placed picture stands for the first child of the frame's server item.
     if (linked) childServerId = GetNthChildId(image.frameServerId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
   }
-  if (ProcessOnFrame(image.tagCommand, image.frame) != kSuccess) return FrameImageResult::kTagFailed;
+  if (ProcessCommandOn(image.tagCommand, image.frame) != kSuccess) return FrameImageResult::kTagFailed;
   if (linked) {
     const UIDRef content = FirstChild(image.frame);
     if (content.IsValid()) SetPageItemServerId(content, childServerId);

@@ -4,10 +4,12 @@
 // are written through the tag command the drop has prepared.
 #pragma once
 
+#include "ICommand.h"
+#include "InterfacePtr.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "plugin/IMTOptions.h"
 
-class ICommand;
 class ServiceClient;
 
 // The media file of the content item's field: the cached file of the media item in the image
@@ -45,3 +47,17 @@ enum class FrameImageResult {
 // Without a file nothing is deleted and nothing is tagged, so a failed download never costs the
 // frame its picture. The tag command's item list becomes the frame alone.
 FrameImageResult PutImageIntoFrame(const FrameImage& image);
+
+// ---- What the drops share besides --------------------------------------------------------------
+// A new MTSetScriptTagCmd and its option store (the pairs it writes); both null when the host
+// cannot make them.
+InterfacePtr<ICommand> NewTagCommand(InterfacePtr<IMTOptions>* pairs);
+// Processes the command with the item alone as its item list; its error code.
+ErrorCode ProcessCommandOn(ICommand* command, const UIDRef& item);
+// True when the path names an existing file (not a folder).
+bool IsExistingFile(const PMString& path);
+// The option "UseHighRes" equals "true" without regard to case.
+bool UseHighResOption();
+// The frame tests of the host: a text frame (frame utility), a frame that holds content.
+bool IsTextFrameItem(const UIDRef& item);
+bool FrameHoldsContent(const UIDRef& frame);

@@ -23,3 +23,7 @@
 UIDRef PlaceMediaFileInFrame(IDFile file, PMString mediaId, PMPoint dropPoint);
 // PlaceMediaFileInFrame with an empty media id (the tag is written, empty).
 UIDRef PlaceFileInFrame(IDFile file, PMPoint dropPoint);
+
+// panel_commands/MainPanelButtons.cpp: true on the copy-editing host (the locale's feature set
+// has the high byte 0x02 or 0xFF).
+bool IsCopyEditingHost();

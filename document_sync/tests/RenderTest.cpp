@@ -27,8 +27,12 @@
 #include "panels/PanelServerAccess.h"
 #include "service_client/ServiceClient.h"
 #include "plugin/PageItemCollections.h"
+#include "tests/StoryReading.h"
 
 namespace {
+
+using qvtest::StoryText;
+using qvtest::StyleAt;
 
 class RenderTest : public LinkedPagesFixture {
  protected:
@@ -65,14 +69,6 @@ class RenderTest : public LinkedPagesFixture {
     const UIDList items = Linked(id);
     EXPECT_EQ(items.Length(), 1) << id;
     return items.Length() == 1 ? items.GetRef(0) : UIDRef();
-  }
-  static std::string StoryText(const UIDRef& frame) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(PMString(text->GetText(0, text->TotalLength()))) : "(none)";
-  }
-  static std::string StyleAt(const UIDRef& frame, int32 position) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(text->GetParagraphStyleAt(position)) : "(none)";
   }
   // The tags of the elements below the document's XML root, in order.
   std::vector<std::string> XmlRootChildren() const {

@@ -32,6 +32,7 @@
 #include "panels/RVTreeviewWidgetMgr.h"
 #include "plugin/IMTOptions.h"
 #include "TestSupport.h"
+#include "tests/StoryReading.h"
 
 namespace {
 
@@ -364,6 +365,9 @@ TEST_F(ReviewTreeTest, TheUpdateButtonFollowsTheSelectedNodeAndTheSession) {
 
 namespace {
 
+using qvtest::StoryText;
+using qvtest::StyleAt;
+
 // The frame update and the frame selection against the loopback content server. The document
 // links frames to the demo content item "content-chair" (fields Title, Body, Price, Picture).
 class ReviewCommandsTest : public ReviewTreeTest {
@@ -382,20 +386,8 @@ class ReviewCommandsTest : public ReviewTreeTest {
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
   }
 
-  static UIDRef StoryOf(const UIDRef& frame) {
-    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
-    return text->GetStory(frame);
-  }
   static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
-  }
-  static std::string StoryText(const UIDRef& frame) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(PMString(text->GetText(0, text->TotalLength()))) : "(none)";
-  }
-  static std::string StyleAt(const UIDRef& frame, int32 position) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(text->GetParagraphStyleAt(position)) : "(none)";
+    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   // The file of the image in the graphic frame; "" when it holds none.
   static std::string ImageFileOf(const UIDRef& frame) {

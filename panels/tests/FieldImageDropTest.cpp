@@ -33,6 +33,11 @@ TEST_F(FieldImageDropTest, TheFieldsPictureComesFromTheCacheOrTheDownload) {
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "http_status": 500})");
   EXPECT_EQ(Str(FetchFieldImageFile(Client(), PMString("content-chair"), PMString("Picture"), PMString("media-x"))), "");
 
+  // A media id that is no plain file name never names a file, in the cache or for the download.
+  host::WriteImageFile(FileRootPath() + "/127.0.0.1/evil.png", host::TestImage::kPng, 2, 2);
+  EXPECT_EQ(Str(FetchFieldImageFile(Client(), PMString("content-chair"), PMString("Picture"), PMString("../evil"))), "");
+  EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString((FileRootPath() + "/127.0.0.1/chair.png").c_str()))));
+
   // A QR field: a file named by the empty id in the cache folder is not taken; the download names
   // its file in the URL.
   host::WriteImageFile(CacheFolder() + "/.png", host::TestImage::kPng, 2, 2);
