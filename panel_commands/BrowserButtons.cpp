@@ -5,6 +5,7 @@
 
 #include "K2Vector.h"
 #include "panel_commands/CommandSupport.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"
 #include "plugin/StringHelpers.h"

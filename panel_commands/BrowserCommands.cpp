@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "panel_commands/CommandSupport.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/ProjectTVDataNode.h"
 #include "panels/TreeQueries.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr WidgetID kContentRefreshButton{0x1497FB};
+constexpr WidgetID kInsertFieldButton{0x149810};
 
 // The field tree follows the item tree's selection: the first selected item node's fields, or
 // an empty field tree when nothing is selected.
@@ -90,6 +92,11 @@ void LoadContentItemFields(const PMString& itemId) {
 
 void UpdateContentBrowserButtons(const PMString& nodeKind) {
   EnablePanelWidget(kContentRefreshButton, nodeKind.IsEmpty() ? kFalse : kTrue, kContentBrowserPanelWidgetID);
+}
+
+void UpdateTemplateSectionButton(const PMString& nodeKind) {
+  const bool16 field = !nodeKind.IsEmpty() && !nodeKind.IsEqual(PMString("template section"), kFalse);
+  EnablePanelWidget(kInsertFieldButton, field, kContentBrowserPanelWidgetID);
 }
 
 void InsertFieldAtCursor() {

@@ -39,6 +39,9 @@ void ReloadExtensionBrowser(const PMString& itemId);
 void LoadContentItemFields(const PMString& itemId);
 // The Refresh button is enabled exactly when a node kind is given.
 void UpdateContentBrowserButtons(const PMString& nodeKind);
+// The Insert-variable button is enabled for a selected field: disabled for an empty kind and for
+// a "Template Section" (any case), enabled for any other kind.
+void UpdateTemplateSectionButton(const PMString& nodeKind);
 // The Insert-variable button: the selected field becomes a text variable named by the field,
 // with the contents "FN:" and the field's name, inserted at the text cursor.
 void InsertFieldAtCursor();

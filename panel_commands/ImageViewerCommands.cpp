@@ -9,6 +9,7 @@
 #include "panel_commands/ModalDialogs.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"

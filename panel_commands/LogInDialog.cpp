@@ -21,7 +21,6 @@
 #include "panel_commands/MTDialogController.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
@@ -180,7 +179,7 @@ bool LogOffFromServer() {
   UpdateMainPanelButtons(PMString());
   UpdateLibraryButtons(PMString());
   UpdateContentBrowserButtons(PMString());
-  ReportNotBuilt("UpdateTemplateSectionButton");
+  UpdateTemplateSectionButton(PMString());
   UpdateWorkBoxButtons(PMString());
   UpdateImageViewerButtons(PMString());
   EnableReviewButton(PMString());

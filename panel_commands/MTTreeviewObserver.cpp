@@ -10,7 +10,6 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
@@ -24,7 +23,6 @@
 #include "plugin/IMTFacade.h"
 #include "plugin/ImplementationGlue.h"
 #include "plugin/MTFacade.h"
-#include "plugin/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
@@ -32,7 +30,6 @@ DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
 namespace {
 
 constexpr WidgetID kReviewTree = kRVTreeViewWidgetID;
-constexpr WidgetID kInsertFieldButton{0x149810};
 
 void SetOption(IMTFacade* facade, const char* key, const char* value) {
   if (facade) facade->SetValue(PMString(key), PMString(value));
@@ -55,15 +52,12 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
   } else if (tree == kContentItemsTreeWidgetID) {
     if (empty) {
       ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
-      EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
+      UpdateTemplateSectionButton(PMString());
     }
     UpdateContentBrowserButtons(itemType);
     if (!empty) LoadContentItemFields(itemId);
   } else if (tree == kContentFieldsTreeWidgetID) {
-    if (empty)
-      EnablePanelWidget(kInsertFieldButton, kFalse, kContentBrowserPanelWidgetID);
-    else
-      ReportNotBuilt("UpdateTemplateSectionButton");
+    UpdateTemplateSectionButton(empty ? PMString() : itemType);
   } else if (tree == kExtensionTreeWidgetID) {
     UpdateExtensionButtons(itemType);
   } else if (tree == kReviewTree) {

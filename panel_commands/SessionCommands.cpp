@@ -14,6 +14,7 @@
 #include "UtilsBoss.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/ModalDialogs.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
 #include "plugin/FolionetID.h"

@@ -19,6 +19,7 @@
 #include "panel_commands/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panels/IProjectTVDataModel.h"
+#include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "panels/PanelTrees.h"
 #include "panels/ProjectTVDataNode.h"

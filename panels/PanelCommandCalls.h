@@ -8,6 +8,7 @@
 #pragma once
 
 #include "IDFile.h"
+#include "IDTypes.h"
 #include "PMPoint.h"
 #include "PMString.h"
 #include "UIDRef.h"
@@ -27,3 +28,20 @@ UIDRef PlaceFileInFrame(IDFile file, PMPoint dropPoint);
 // panel_commands/MainPanelButtons.cpp: true on the copy-editing host (the locale's feature set
 // has the high byte 0x02 or 0xFF).
 bool IsCopyEditingHost();
+
+// The button updaters of the panels, each for the selected node's kind ("" for no selection), and
+// the main panel's language flag and name, which the panels' view runs when a panel is shown.
+// panel_commands/MainPanelButtons.cpp
+void UpdateMainPanelButtons(const PMString& kind);
+// panel_commands/BrowserButtons.cpp
+void UpdateLibraryButtons(const PMString& nodeKind);
+void UpdateExtensionButtons(const PMString& nodeKind);
+// panel_commands/BrowserCommands.cpp
+void UpdateContentBrowserButtons(const PMString& nodeKind);
+void UpdateTemplateSectionButton(const PMString& nodeKind);
+// panel_commands/WorkBoxCommands.cpp
+void UpdateWorkBoxButtons(const PMString& itemType);
+// panel_commands/ImageViewerCommands.cpp
+void UpdateImageViewerButtons(PMString itemType);
+// panel_commands/SessionCommands.cpp
+void ShowLanguageFlagAndName(int32 languageIndex);

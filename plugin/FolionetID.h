@@ -177,6 +177,8 @@ constexpr ClassID kIVCellBoss{kFolionetPrefix + 0xE1};
 constexpr ClassID kMTPreviewBoss{kFolionetPrefix + 0xE2};
 // A row of the item trees (views 1300, 1302, 1303, 1307) with MTTreeviewEventHandler.
 constexpr ClassID kMTTreeNodeWidgetBoss{kFolionetPrefix + 0xE3};
+// The panels of the main panel and the item trees, with MTPanelControlView.
+constexpr ClassID kMTPanelBoss{kFolionetPrefix + 0xE8};
 
 // Every interface and class id the plug-in defines, for checking what its resource file names.
 constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
@@ -189,4 +191,4 @@ constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOpti
                                          kMTConnectionsListBoxBoss, kRVTreeViewBoss,     kProjectTreeViewBoss,
                                          kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss,
                                          kIVScrollPanelBoss,       kIVCellBoss,             kMTPreviewBoss,
-                                         kMTTreeNodeWidgetBoss};
+                                         kMTTreeNodeWidgetBoss,    kMTPanelBoss};

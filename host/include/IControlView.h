@@ -36,6 +36,9 @@ class IControlView : public IPMUnknown {
   virtual void SetFrame(const PMRect& /*frame*/, bool16 /*invalidate*/ = kTrue) {}
   virtual void MoveTo(const PMPoint& /*leftTop*/, bool16 /*invalidate*/ = kTrue) {}
   virtual void Resize(const PMPoint& /*dimensions*/, bool16 /*invalidate*/ = kTrue) {}
+  // The size the view takes when the user asks for the given one (width, height); the host asks
+  // before it resizes a panel for the user. By default every size is taken.
+  virtual PMPoint ConstrainDimensions(const PMPoint& dimensions) const { return dimensions; }
   // How the frame follows its parent's resizing; the stand-in keeps the number.
   virtual void SetFrameBinding(int32 /*binding*/) {}
   virtual int32 GetFrameBinding() const { return 0; }

@@ -235,6 +235,13 @@ TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
             (std::vector<std::string>{"template-product-title", "template-product-body", "template-product-price",
                                       "template-product-picture"}));
   EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x1497FB));
+  // A selected field enables Insert-variable; its template section and no selection do not.
+  Select(fields, "template-product-title");
+  EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
+  Select(fields, "template-product");
+  EXPECT_FALSE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
+  Select(fields, "template-product-price");
+  EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
 
   Reply("GetItemTemplateID", "GetItemTemplateIDResult", "\"\"");
   Select(kContentBrowser, "content-lamp");

@@ -151,7 +151,8 @@ int32 WidgetFrameBinding(const IPMUnknown* widget);
 void SetWidgetFrameBinding(const IPMUnknown* widget, int32 binding);
 
 // ---- Geometry, mouse and wheel (host/src/viewing) ----------------------------------------------
-// Resizes the widget as the user does (the view's Resize with the new width and height).
+// Resizes the widget as the user does: the view's Resize with the size its ConstrainDimensions
+// gives for the new width and height.
 bool ResizeWidget(IControlView* widget, const PMPoint& dimensions);
 // A click, right click, drag or wheel turn on the widget. The event goes to the widget's event
 // handler (IEventHandler); when it has none or does not handle it, to the enclosing widget's, and

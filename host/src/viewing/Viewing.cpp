@@ -126,7 +126,8 @@ bool ResizeWidget(IControlView* view, const PMPoint& dimensions) {
     return false;
   }
   if (!UsableByUser(w, "resize")) return false;
-  view->Resize(dimensions, kTrue);
+  // A panel's view holds it at the size it can take.
+  view->Resize(view->ConstrainDimensions(dimensions), kTrue);
   return true;
 }
 
