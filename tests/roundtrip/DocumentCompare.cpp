@@ -131,6 +131,19 @@ std::string AnimationEventsText(const UIDRef& item) {
   return events;
 }
 
+// The item's place among the states of the multi-state object above it ("state 1 of 2"), "none"
+// when its parent is no multi-state object.
+std::string StateText(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());
+  if (!hierarchy || !forms) return "none";
+  const UIDRef parent(item.GetDataBase(), hierarchy->GetParentUID());
+  const int32 count = forms->GetStateCount(parent);
+  for (int32 i = 0; i < count; ++i)
+    if (forms->GetNthState(parent, i) == item) return "state " + std::to_string(i + 1) + " of " + std::to_string(count);
+  return "none";
+}
+
 // The item's tags with a value, by key.
 std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   std::map<std::string, std::string> tags;
@@ -170,6 +183,7 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("HLLinkTo", ItemHyperlinks(first), ItemHyperlinks(second));
   c.Text("Animation", AnimationText(first), AnimationText(second));
   c.Text("Events", AnimationEventsText(first), AnimationEventsText(second));
+  c.Text("States", StateText(first), StateText(second));
   // Every other tag by its key (an empty value reads like a missing key).
   const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
   std::set<std::string> keys;

@@ -32,6 +32,8 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                          "other: an item animated with the list's first preset comes back without its animation"},
     {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "
                         "builder reads them: the animation comes back started by none"},
+    {"States", "no writer writes the states of a multi-state object: the item that was its first state comes back "
+               "alone, and the other states are not written at all"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
                     "\"[Basic Graphics Frame]\""},
 };

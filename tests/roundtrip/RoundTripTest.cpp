@@ -34,6 +34,7 @@
 #include "document_sync/SwatchLayerExport.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageItemKind.h"
+#include "document_sync/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 
@@ -50,6 +51,7 @@ const std::map<std::string, std::set<std::string>> kLossFields = {
     {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
     {"AnimationPreset0", {"Animation"}},
     {"AnimationEvents", {"Events"}},
+    {"States", {"States"}},
 };
 
 // The losses of the table that the page items do not show, each shown (and required) by
@@ -337,6 +339,9 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" Animation="Fade In" ObjectStyle="[Basic Graphics Frame]">)"
        R"(<Image LowResSrc="pic.png" Width="10" Height="5"/></ImageFrame>)",
        {"AnimationEvents"}, StartOnClickAndPageLoad},
+      {"multi-state object", R"(<Rectangle X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><States>)"
+                             R"(<Ellipse X="40" Y="40" Width="10" Height="10"/></States></Rectangle>)",
+       {"States"}},
       {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
        {"Tags"}},
       {"empty image frame with its server tags",
@@ -469,6 +474,77 @@ TEST_F(RoundTripTest, DocumentSetupPreferencesAndResources) {
     seen.insert(d.field.size() > 5 && (d.field.substr(d.field.size() - 5) == "/1B52" || d.field.substr(d.field.size() - 5) == "/1B59")
                     ? "RuleWidth" : d.field);
   EXPECT_EQ(seen, (std::set<std::string>{"RuleWidth"})) << roundtrip::Describe(styles);
+}
+
+// The leaves of the document's first spread (groups as their members, a multi-state object as
+// its states), by script label.
+void CollectLeaves(const UIDRef& parent, std::map<std::string, UIDRef>& leaves) {
+  InterfacePtr<IHierarchy> hierarchy(parent, kHierarchyIID);
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());
+  for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+    const UIDRef child(parent.GetDataBase(), hierarchy->GetChildUID(i));
+    if (types->IsGroup(child) || forms->GetStateCount(child) > 0) CollectLeaves(child, leaves);
+    else leaves[GetScriptLabel(child).GetUTF8String()] = child;
+  }
+}
+std::map<std::string, UIDRef> LeavesOfFirstSpread(const UIDRef& document) {
+  std::map<std::string, UIDRef> leaves;
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  const UIDRef spread(document.GetDataBase(), spreads->GetNthSpreadUID(0));
+  InterfacePtr<IHierarchy> layers(spread, kHierarchyIID);
+  for (int32 i = 0; layers && i < layers->GetChildCount(); ++i)
+    CollectLeaves(UIDRef(document.GetDataBase(), layers->GetChildUID(i)), leaves);
+  return leaves;
+}
+
+// Groups travel as their leaves, each with its group's id as its "GroupID" data field; the
+// builder groups the leaves of one id again. The leaves come back the same and in the same
+// groups.
+TEST_F(RoundTripTest, GroupsComeBackFromTheirLeavesGroupIds) {
+  const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
+  const std::string page =
+      "<Pages><Page Number='1'>"
+      "<Rectangle X='20' Y='20' Width='10' Height='10' Z-Index='1' ScriptLabel='a' GroupID='g1' Background='Black'" + style + "/>"
+      "<Ellipse X='40' Y='20' Width='10' Height='12' Z-Index='2' ScriptLabel='b' GroupID='g1' Rotation='20'" + style + "/>"
+      "<TextFrame X='20' Y='60' Width='30' Height='10' Z-Index='3' ScriptLabel='c' GroupID='g2' NrOfColumns='2'" + style + "/>"
+      "<Rectangle X='60' Y='60' Width='10' Height='10' Skew='10' Z-Index='4' ScriptLabel='d' GroupID='g2'" + style + "/>"
+      "<Path Closed='True' Z-Index='5' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='70'/>"
+      "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='75'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='85'/></Path>"
+      "<Ellipse X='90' Y='90' Width='10' Height='10' Z-Index='6' ScriptLabel='e'" + style + "/>"
+      "</Page></Pages>";
+  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fDoc.document, Import(page));
+  const std::map<std::string, UIDRef> first = LeavesOfFirstSpread(fDoc.document);
+  ASSERT_EQ(first.size(), 6u);
+  std::string rebuilt = "<Pages><Page Number='1'>";
+  for (const auto& [label, leaf] : first) {
+    const PMString kind = GetPageItemKind(leaf);
+    rebuilt += roundtrip::WithDataFields(
+        roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), ExportAttrsForKind(leaf, kind, "").GetUTF8String()),
+        {{"GroupID", GetPageItemGroupId(leaf).GetUTF8String()}});
+  }
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
+  ASSERT_EQ(second.size(), first.size()) << rebuilt;
+  // Each leaf's group as the labels of its members.
+  const auto groups = [](const std::map<std::string, UIDRef>& leaves) {
+    std::map<std::string, std::string> members, byLeaf;
+    for (const auto& [label, leaf] : leaves) members[GetPageItemGroupId(leaf).GetUTF8String()] += label;
+    for (const auto& [label, leaf] : leaves) {
+      const std::string id = GetPageItemGroupId(leaf).GetUTF8String();
+      byLeaf[label] = id.empty() ? "no group" : members[id];
+    }
+    return byLeaf;
+  };
+  EXPECT_EQ(groups(first), (std::map<std::string, std::string>{
+                               {"a", "ab"}, {"b", "ab"}, {"c", "cdf"}, {"d", "cdf"}, {"e", "no group"}, {"f", "cdf"}}));
+  EXPECT_EQ(groups(second), groups(first)) << rebuilt;
+  for (const auto& [label, leaf] : first) {
+    ASSERT_EQ(second.count(label), 1u) << label;
+    const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(leaf, second.at(label));
+    EXPECT_TRUE(differences.empty()) << label << ": " << roundtrip::Describe(differences) << rebuilt;
+  }
 }
 
 // A page in host terms: size, margins, its guides (spread coordinates), master and its spread's

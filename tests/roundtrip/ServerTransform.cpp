@@ -94,6 +94,15 @@ std::string DocumentElementFrom(const std::string& setupXml, const std::string& 
   return "<Document" + attributes + ">" + children + "</Document>";
 }
 
+std::string WithDataFields(const std::string& element, const std::vector<std::pair<std::string, std::string>>& fields) {
+  const size_t nameEnd = element.find_first_of(" />", 1);
+  if (element.empty() || element[0] != '<' || nameEnd == std::string::npos)
+    throw std::runtime_error("not an element: " + element);
+  std::string attributes;
+  for (const auto& [name, value] : fields) attributes += " " + name + "=\"" + EscapeXml(value) + "\"";
+  return element.substr(0, nameEnd) + attributes + element.substr(nameEnd);
+}
+
 std::string PageElementFromFields(const std::string& names, const std::string& values) {
   const auto split = [](const std::string& text) {
     std::vector<std::string> parts(1);

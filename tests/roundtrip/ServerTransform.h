@@ -21,6 +21,8 @@
 //     exported element
 //   <Colors>, <Layers>, <Styles> (resources)         the same elements: the server stores and
 //                                                    hands them back unchanged
+//   an item's data fields (SetItemField: GroupID)    attributes of the item's element, beside
+//                                                    those of its attrs
 //   a page's data fields: names and values, each     <Page Name="value" ...> (one XML attribute
 //     joined by ";" (HorizontalGuides ... Speed)       per field, the field's name as the name)
 //
@@ -29,6 +31,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace roundtrip {
 
@@ -44,6 +48,9 @@ std::string ItemElementWithStory(const std::string& kind, const std::string& wri
 
 // The Document element for a document's setup attrs and resource attrs.
 std::string DocumentElementFrom(const std::string& setupXml, const std::string& resourcesXml);
+
+// The item element with the item's data fields as further attributes (after its tag name).
+std::string WithDataFields(const std::string& element, const std::vector<std::pair<std::string, std::string>>& fields);
 
 // The Page element for a page's data fields as the writer sends them (names and values each
 // joined by ";"). Throws std::runtime_error when the two do not pair up.
