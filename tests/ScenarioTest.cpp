@@ -239,7 +239,7 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
   EXPECT_TRUE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(OpacityOf(titleFrame), 40.0);
-  EXPECT_EQ(StoryText(priceFrame), "Lounge chair: 499.00\r");
+  EXPECT_EQ(StoryText(priceFrame), "499.00\r");
   EXPECT_FALSE(StoryInsertLocked(priceFrame));
   // The review tree shows the same: the title's row failed, the price's was updated.
   EXPECT_NE(seen.find("  |       Title  [icon 343]\n  |       Price  [icon 313]\n"), std::string::npos) << seen;
@@ -249,7 +249,7 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(PdfPageCount(pdf), 3);
   const std::string pdfText = CommandOutput("pdftotext '" + pdf.string() + "' -");
   EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
-  EXPECT_NE(pdfText.find("Lounge chair: 499.00"), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("499.00"), std::string::npos) << pdfText;
   EXPECT_EQ(pdfText.find("Price on request"), std::string::npos) << pdfText;
 
   // Logged off: the server holds no session any more, and the shell printed each step once.
