@@ -4,6 +4,7 @@
 // show a field refuse it, and a failed download changes nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,20 +176,33 @@ TEST_F(ImageViewerDropTest, FramesThatShowAFieldRefuseTheMedia) {
 }
 
 // A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, no
-// empty frame is made where no frame is, and nothing is shown.
-TEST_F(ImageViewerDropTest, AFailedDownloadChangesNothing) {
+// empty frame is made where no frame is, and nothing is shown. The same when the picture could
+// not be put in (the relink, the place into the frame and the place as a new frame fail): no
+// frame is tagged with a media item it does not show.
+TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
   const struct {
     const char* what;
-    std::string script;
+    std::function<void()> prepare;
   } cases[] = {
-      {"no answer", R"({"op": "DownloadMediaItem", "times": -1, "reply": {"DownloadMediaItemResult": ""}})"},
-      {"fault", R"({"op": "DownloadMediaItem", "times": -1, "fault": {"code": "Receiver", "reason": "gone"}})"},
-      {"file missing", R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"},
+      {"no answer",
+       [this] { server->Script(R"({"op": "DownloadMediaItem", "times": -1, "reply": {"DownloadMediaItemResult": ""}})"); }},
+      {"fault",
+       [this] {
+         server->Script(R"({"op": "DownloadMediaItem", "times": -1, "fault": {"code": "Receiver", "reason": "gone"}})");
+       }},
+      {"file missing",
+       [this] { server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"); }},
+      {"placement fails",
+       [] {
+         host::MakeUtilityMissing(kLinkRelinkUtilsIID);
+         host::FailCommand(kPlaceGraphicCmdBoss);
+         host::FailCommand(kImportAndPlaceCmdBoss);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server->Control("POST", "reset", R"({"what": ["scripts"]})");
-    server->Script(c.script);
+    c.prepare();
     const std::string name = c.what;
     const UIDRef filled = Frame((name + " filled").c_str(), true, "frame-cover-photo", "old-image");
     const UIDRef empty = Frame((name + " empty").c_str(), false);
@@ -206,25 +220,6 @@ TEST_F(ImageViewerDropTest, AFailedDownloadChangesNothing) {
     EXPECT_TRUE(TagCommands(from).empty());
     EXPECT_EQ(AlertKeys(from), None());
   }
-}
-
-// The image could not be put into the frame (the place or the relink failed): the frame is not
-// tagged with a media item it does not show.
-TEST_F(ImageViewerDropTest, AFrameWhoseImageCouldNotBeChangedGetsNoTag) {
-  const UIDRef filled = Frame("filled", true, "frame-cover-photo", "old-image");
-  const UIDRef empty = Frame("empty", false);
-  host::MakeUtilityMissing(kLinkRelinkUtilsIID);
-  host::FailCommand(kPlaceGraphicCmdBoss);
-  const size_t from = JournalSize();
-  Drop(filled);
-  Drop(empty);
-  EXPECT_EQ(ImageFileOf(filled), fOld);
-  EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "old-image");
-  EXPECT_EQ(ChildCount(empty), 0);
-  EXPECT_EQ(Tag(filled, "QuorvaneMediaID"), "");
-  EXPECT_EQ(Tag(empty, "QuorvaneMediaID"), "<unset>");
-  EXPECT_TRUE(TagCommands(from).empty());
-  EXPECT_EQ(AlertKeys(from), None());
 }
 
 // The media id comes from the drag and names a file of the image cache: an id that is no plain
