@@ -1,19 +1,14 @@
 #include "panels/ImageViewerDrop.h"
 
 #include "CAlert.h"
-#include "CmdUtils.h"
-#include "FileUtils.h"
-#include "ICommand.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
-#include "UtilsBoss.h"
 #include "document_sync/PageItemTags.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/PanelCommandCalls.h"
 #include "panels/PanelServerAccess.h"
 #include "plugin/FolionetID.h"
-#include "plugin/IMTOptions.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
@@ -24,8 +19,7 @@ bool IsUsableFrame(const UIDRef& item) {
   if (!item.IsValid()) return false;
   InterfacePtr<IGraphicFrameData> frame(item, kGraphicFrameDataIID);
   if (!frame || !frame->IsGraphicFrame()) return false;
-  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
-  return types && !types->IsTextFrame(item);
+  return !IsTextFrameItem(item);
 }
 
 // Whether the frame shows a data field, so that a media item may not replace what it shows.
@@ -46,19 +40,17 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
 
   if (!IsUsableFrame(pageItem)) {
     // Without a file no empty frame is made.
-    if (FileUtils::DoesFileExist(IDFile(path))) PlaceMediaFileInFrame(IDFile(path), mediaId, point);
+    if (IsExistingFile(path)) PlaceMediaFileInFrame(IDFile(path), mediaId, point);
     return;
   }
-  InterfacePtr<IGraphicFrameData> frame(pageItem, kGraphicFrameDataIID);
-  const bool hasContent = frame->HasContent();
   const PMString serverId = GetPageItemServerId(pageItem);
-  if (ShowsField(client, pageItem, hasContent, serverId)) {
+  if (ShowsField(client, pageItem, FrameHoldsContent(pageItem), serverId)) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
     return;
   }
-  InterfacePtr<ICommand> tagCommand(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
-  InterfacePtr<IMTOptions> tags(tagCommand, IID_IMTOPTIONS);
-  if (!tags) return;
+  InterfacePtr<IMTOptions> tags;
+  InterfacePtr<ICommand> tagCommand = NewTagCommand(&tags);
+  if (!tagCommand) return;
   tags->SetValue(PMString("QuorvaneMediaID", kFalse), mediaId);
   PutImageIntoFrame(FrameImage{pageItem, serverId, path, tagCommand});
 }

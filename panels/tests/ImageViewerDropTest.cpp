@@ -116,7 +116,7 @@ TEST_F(ImageViewerDropTest, WithoutAGraphicFrameUnderThePointTheMediaBecomesANew
     EXPECT_EQ(TagCommands(from), One("?: ItemReferenceID QuorvaneFieldname QuorvaneMediaID"));
     EXPECT_EQ(AlertKeys(from), None());
   }
-  EXPECT_EQ(StoryText(text), "Old text\r");
+  EXPECT_EQ(qvtest::StoryText(text), "Old text\r");
   EXPECT_EQ(ChildCount(rect), 0);
   EXPECT_EQ(Tag(text, "QuorvaneMediaID"), "<unset>");
   EXPECT_EQ(Tag(rect, "QuorvaneMediaID"), "<unset>");

@@ -35,7 +35,7 @@ class RenderingDropTest : public RenderingMediaDropFixture {
   }
   // Nothing was rendered, tagged or shown, the frame's text is as it was.
   void ExpectUnchanged(const UIDRef& frame, size_t from) {
-    EXPECT_EQ(StoryText(frame), "Old text\r");
+    EXPECT_EQ(qvtest::StoryText(frame), "Old text\r");
     EXPECT_EQ(Tag(frame, "RenderingID"), "<unset>");
     EXPECT_TRUE(TagCommands(from).empty());
   }
@@ -83,9 +83,9 @@ TEST_F(RenderingDropTest, ATextFrameIsRenderedKeepingItsStyleAndTaggedThroughThe
       EXPECT_NE(request["textFrameContent"].AsString().find("Old text"), std::string::npos)
           << request["textFrameContent"].AsString();
     }
-    EXPECT_EQ(StoryText(frame), kRenderedText);
-    EXPECT_EQ(StyleAt(frame, 0), "Body");
-    EXPECT_EQ(StyleAt(frame, 12), "Body");
+    EXPECT_EQ(qvtest::StoryText(frame), kRenderedText);
+    EXPECT_EQ(qvtest::StyleAt(frame, 0), "Body");
+    EXPECT_EQ(qvtest::StyleAt(frame, 12), "Body");
     EXPECT_EQ(Tag(frame, "RenderingID"), kRendering);
     EXPECT_EQ(TagCommands(from), std::vector<std::string>{std::string(c.what) + ": RenderingID"});
     EXPECT_EQ(AlertKeys(from), None());
@@ -114,7 +114,7 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
     }
   }
   EXPECT_EQ(ImageFileOf(Item("filled")), picture);
-  EXPECT_EQ(StoryText(Item("text")), "Old text\r");
+  EXPECT_EQ(qvtest::StoryText(Item("text")), "Old text\r");
 }
 
 // A rendering is given only to a frame that is alone or first in its thread: the first frame of a
@@ -122,7 +122,7 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
 TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
   const UIDRef second = AddFrame("second", "text", PMRect(0, 0, 200, 100));
   Thread(Item("text"), second);
-  ASSERT_EQ(StoryOf(second), StoryOf(Item("text")));
+  ASSERT_EQ(qvtest::StoryOf(second), qvtest::StoryOf(Item("text")));
 
   size_t from = JournalSize();
   Drop(second);
@@ -134,7 +134,7 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
   from = JournalSize();
   Drop(Item("text"));
   EXPECT_EQ(Operations(), std::vector<std::string>{"RenderTextFrame"});
-  EXPECT_EQ(StoryText(Item("text")), kRenderedText);
+  EXPECT_EQ(qvtest::StoryText(Item("text")), kRenderedText);
   EXPECT_EQ(Tag(Item("text"), "RenderingID"), kRendering);
   EXPECT_EQ(TagCommands(from), std::vector<std::string>{"text: RenderingID"});
   EXPECT_EQ(AlertKeys(from), None());

@@ -12,6 +12,7 @@
 #include "plugin/IMTOptions.h"
 #include "page_builder/PageContentBuilder.h"
 #include "panels/tests/DropFixture.h"
+#include "tests/StoryReading.h"
 
 class RenderingMediaDropFixture : public DropFixture {
  protected:
@@ -36,20 +37,8 @@ class RenderingMediaDropFixture : public DropFixture {
   }
   UIDRef& Item(const char* name) { return fFrames[name]; }
 
-  static UIDRef StoryOf(const UIDRef& frame) {
-    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
-    return text->GetStory(frame);
-  }
   static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
-  }
-  static std::string StoryText(const UIDRef& frame) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(PMString(text->GetText(0, text->TotalLength()))) : "(none)";
-  }
-  static std::string StyleAt(const UIDRef& frame, int32 position) {
-    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
-    return text ? Str(text->GetParagraphStyleAt(position)) : "(none)";
+    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   static void Thread(const UIDRef& from, const UIDRef& to) {
     InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
