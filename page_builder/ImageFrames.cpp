@@ -202,9 +202,11 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   const UIDRef frame = PlaceImageInNewFrame(IDFile(file), layer, frameBounds);
   if (!frame.IsValid()) return kInvalidUIDRef;
   ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
+  // Rotation, scale, then skew, as every other frame and shape takes them (and as the attribute
+  // writer takes the matrix apart).
   ApplyRotation(frame, element, kInnerSpace, PMMatrix());
-  ApplySkew(frame, element);
   ApplyScale(frame, element);
+  ApplySkew(frame, element);
 
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy) return frame;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "DocumentCompare.h"
+#include "IPageItem.h"
+#include "UtilsBoss.h"
 #include "KnownLosses.h"
 #include "ServerTransform.h"
 #include "document_builder/StylesReader.h"
@@ -129,8 +131,32 @@ std::string Points(Random& r, int count) {
   return points;
 }
 
+const char* const kEasingNames[] = {"None", "EaseIn", "EaseOut", "EaseInOut"};
+const char* const kAnimateNames[] = {"AnimateFrom", "AnimateTo"};
+const char* const kPresetNames[] = {"Fade In", "Fade Out", "Fly-in from Left", "Grow", "Shrink"};
+
+// A hyperlink and an animation (with its motion path) of a frame, each by chance.
+std::string LinkAndAnimation(Random& r) {
+  std::string a;
+  if (r.Chance(30)) a += Attribute("HLink", "True") + Attribute("HLLinkTo", "http://h/" + std::to_string(r.Int(1, 999)) + "?a=1&amp;b=2");
+  if (r.Chance(30)) {
+    a += Attribute("Animation", r.Pick(kPresetNames)) + Attribute("Duration", r.Decimal(0, 10, 2)) +
+         Attribute("HideA", r.Chance(50) ? "True" : "False") + Attribute("HideI", r.Chance(50) ? "True" : "False") +
+         Attribute("NPlays", std::to_string(r.Int(1, 5))) + Attribute("Loop", r.Chance(50) ? "True" : "False") +
+         Attribute("Speed", r.Pick(kEasingNames)) + Attribute("Animate", r.Pick(kAnimateNames));
+    std::string path;
+    for (int i = 0, n = r.Int(0, 3); i < n; ++i)
+      path += std::string(i ? "|" : "") + (r.Chance(50) ? "kL;" + r.Decimal(0, 100, 2) + ";" + r.Decimal(0, 100, 2)
+                                                        : "kCS;" + r.Decimal(0, 100, 2) + ";" + r.Decimal(0, 100, 2) + ";" +
+                                                              r.Decimal(0, 100, 2) + ";" + r.Decimal(0, 100, 2) + ";" +
+                                                              r.Decimal(0, 100, 2) + ";" + r.Decimal(0, 100, 2));
+    a += Attribute("AniPath", path);
+  }
+  return a;
+}
+
 std::string RandomItem(Random& r) {
-  switch (r.Int(0, 5)) {
+  switch (r.Int(0, 6)) {
     case 0: return "<Rectangle" + CommonAttributes(r, true, true) + "/>";
     case 1: return "<Ellipse" + CommonAttributes(r, true, true) + "/>";
     case 2: return "<Polygon" + CommonAttributes(r, true) + "/>";
@@ -138,6 +164,15 @@ std::string RandomItem(Random& r) {
       return "<Path" + CommonAttributes(r, false) + Attribute("Closed", r.Chance(50) ? "True" : "False") + ">" +
              Points(r, r.Int(2, 6)) + "</Path>";
     case 4: return "<Line" + CommonAttributes(r, false) + ">" + Points(r, 2) + "</Line>";
+    case 5: {
+      // An image sized, turned and slanted inside a frame that may be turned, slanted and scaled.
+      std::string image = "<Image LowResSrc=\"pic.png\"" + Attribute("X", r.Decimal(-10, 10, 2)) + Attribute("Y", r.Decimal(-10, 10, 2)) +
+                          Attribute("Width", r.Decimal(2, 60, 2)) + Attribute("Height", r.Decimal(2, 60, 2));
+      if (r.Chance(50)) image += Attribute("Rotation", r.Decimal(-180, 180, 1));
+      if (r.Chance(40)) image += Attribute("Skew", r.Decimal(-40, 40, 1));
+      return "<ImageFrame" + CommonAttributes(r, true, true) + Attribute("Scaling", "None") + LinkAndAnimation(r) + ">" + image +
+             "/></ImageFrame>";
+    }
     default: {
       std::string a = "<TextFrame" + CommonAttributes(r, true, true) + Attribute("NrOfColumns", std::to_string(r.Int(1, 4))) +
                       Attribute("ColumnGutter", r.Decimal(0, 10, 1)) + Attribute("BalCols", r.Chance(50) ? "True" : "False") +
@@ -145,7 +180,7 @@ std::string RandomItem(Random& r) {
       for (const char* margin : {"margin-left", "margin-top", "margin-right", "margin-bottom"})
         if (r.Chance(50)) a += Attribute(margin, r.Decimal(0, 5, 1));
       if (r.Chance(50)) a += Attribute("QuorvaneID", "id-" + std::to_string(r.Int(1, 99999)));
-      return a + "/>";
+      return a + LinkAndAnimation(r) + "/>";
     }
   }
 }
@@ -249,6 +284,7 @@ TEST_F(GeneratedRoundTripTest, RandomSwatchesAndStylesOfAFixedSeedRangeComeBackT
 }
 
 TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 60, 40);
   const host::TestDocument second = host::NewTestDocument("Rebuilt", 2, 1);
   ASSERT_TRUE(second.document.IsValid());
   InterfacePtr<IPageList> secondPages(second.document, kPageListIID);
@@ -263,7 +299,10 @@ TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
       const UIDRef first = firstBuilder.BuildPageItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"));
       ASSERT_TRUE(first.IsValid());
       const PMString kind = GetPageItemKind(first);
-      const std::string rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), ExportAttrsForKind(first, kind, "").GetUTF8String());
+      // An image frame is written with the item id of its image.
+      const std::string written = ExportAttrsForKind(first, kind, "image-1").GetUTF8String();
+      ASSERT_FALSE(written.empty()) << "nothing written for " << kind.GetUTF8String();
+      const std::string rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
       PageContentBuilder secondBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
       const UIDRef again = secondBuilder.BuildPageItem(second.document, secondPages->GetNthPageUID(0), ImportChild("<Page>" + rebuilt + "</Page>"));
       ASSERT_TRUE(again.IsValid()) << rebuilt;
@@ -272,10 +311,15 @@ TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
       if (!differences.empty()) return;  // one replayable failure is enough
       kinds.insert(kind.GetUTF8String());
       ++compared;
+      // Compared items go: the documents stay small (placing a file again refreshes every earlier
+      // placement of it, which would make the run grow with the square of the image frames).
+      InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+      ASSERT_EQ(items->Delete(UIDList(first)), kSuccess);
+      ASSERT_EQ(items->Delete(UIDList(again)), kSuccess);
     }
   }
   EXPECT_EQ(compared, int(kLastSeed - kFirstSeed + 1) * kItemsPerDocument);
-  EXPECT_EQ(kinds, (std::set<std::string>{"P_Rectangle", "P_Ellipse", "P_Polygon", "P_Path", "P_Line", "P_TextFrame"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"P_Rectangle", "P_Ellipse", "P_Polygon", "P_Path", "P_Line", "P_TextFrame", "P_ImageFrame"}));
 }
 
 }  // namespace
