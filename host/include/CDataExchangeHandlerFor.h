@@ -1,4 +1,5 @@
-// Base of a data-exchange handler of a drag flavor; the derived class gives the behaviour.
+// Base of a data-exchange handler of a drag flavor; the derived class gives the behaviour. The
+// defaults make no scrap item, have nothing to clear, an empty scrap and no flavor.
 #pragma once
 
 #include "CPMUnknown.h"
@@ -9,6 +10,10 @@
 class CDataExchangeHandlerFor : public CPMUnknown<IDataExchangeHandler> {
  public:
   explicit CDataExchangeHandlerFor(IPMUnknown* boss) : CPMUnknown<IDataExchangeHandler>(boss) {}
+  void PrepareScrapItem() override {}
+  void Clear() override {}
+  bool16 IsEmpty() const override { return kTrue; }
+  PMFlavor GetFlavor() const override { return kNoExternalFlavor; }
 };
 
 #pragma GCC visibility pop

@@ -632,4 +632,21 @@ constexpr PMIID kExportStreamDataIID{132358};   // IExportStreamData of the SWF 
 constexpr PMIID kLayoutUtilsIID{40610};
 constexpr ClassID kSWFExportCmdBoss{132356};    // writes the pages of its item list into a SWF file
 
+// ==== Points of the layout view (host/src/document/LayoutPoints.cpp): hit testing, the spread
+// under a point, drag points, the current spread ============================================
+constexpr PMIID kLayoutHitTestIID{118801};      // ILayoutHitTest, on the layout view
+constexpr PMIID kSpreadUtilsIID{11323};         // ISpreadUtils, on the utility boss
+// ILayoutViewUtils, on the utility boss. The stand-in's own number: the host's layout utility
+// (118846) is kAnimationTimingUtilsIID here.
+constexpr PMIID kLayoutViewUtilsIID{40612};
+// Makes a spread the layout view's current spread: ILayoutCmdData (4101) the document and the
+// layout control data, the item list the spread.
+constexpr ClassID kSetSpreadCmdBoss{1291};
+
+// ==== Drag and drop (host/src/dragdrop): the controller, scraps, the cursor ==================
+constexpr PMIID kDragDropControllerIID{40111};  // IDragDropController, on the session
+constexpr PMIID kPageItemScrapDataIID{3843};    // IPageItemScrapData, on a data-exchange handler's boss
+constexpr PMIID kPageItemLayerDataIID{3845};    // IPageItemLayerData, on a data-exchange handler's boss
+constexpr PMIID kCursorMgrIID{29953};           // ICursorMgr, on the session
+
 #pragma GCC visibility pop

@@ -66,12 +66,14 @@ class IApplyMasterCmdData : public IPMUnknown {
   virtual UIDRef GetMasterSpread() const = 0;
 };
 
-// The show-page command's layout data: the document and the view.
+// The layout data of the show-page and set-spread commands: the document and the view's layout
+// control data (kept without a reference).
 class ILayoutCmdData : public IPMUnknown {
  public:
   enum { kDefaultIID = 4101 };  // kLayoutCmdDataIID
   virtual void Set(const UIDRef& document, IPMUnknown* layoutControlData) = 0;
   virtual UIDRef GetDocument() const = 0;
+  virtual IPMUnknown* GetLayoutControlData() const = 0;  // null when none was set
 };
 
 // The command a command was made for (the copy command of a duplicate names the duplicate).

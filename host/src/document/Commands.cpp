@@ -125,11 +125,16 @@ class ApplyMasterCmdDataImpl : public CPMUnknown<IApplyMasterCmdData> {
 class LayoutCmdDataImpl : public CPMUnknown<ILayoutCmdData> {
  public:
   using CPMUnknown::CPMUnknown;
-  void Set(const UIDRef& document, IPMUnknown*) override { fDoc = document; }
+  void Set(const UIDRef& document, IPMUnknown* layoutControlData) override {
+    fDoc = document;
+    fLayout = layoutControlData;
+  }
   UIDRef GetDocument() const override { return fDoc; }
+  IPMUnknown* GetLayoutControlData() const override { return fLayout; }
 
  private:
   UIDRef fDoc;
+  IPMUnknown* fLayout = nullptr;
 };
 
 // ---- Commands ---------------------------------------------------------------------------------

@@ -15,10 +15,6 @@ std::map<const IDataBase*, Model*>& Registry() {
   return registry;
 }
 
-PMRect Union(const PMRect& a, const PMRect& b) {
-  return PMRect(std::min<double>(a.Left(), b.Left()), std::min<double>(a.Top(), b.Top()),
-                std::max<double>(a.Right(), b.Right()), std::max<double>(a.Bottom(), b.Bottom()));
-}
 
 double Overlap(const PMRect& a, const PMRect& b) {
   const double w = std::min<double>(a.Right(), b.Right()) - std::max<double>(a.Left(), b.Left());
@@ -26,9 +22,6 @@ double Overlap(const PMRect& a, const PMRect& b) {
   return (w > 0 && h > 0) ? w * h : 0.0;
 }
 
-bool Contains(const PMRect& r, const PMPoint& p) {
-  return p.X() >= r.Left() && p.X() <= r.Right() && p.Y() >= r.Top() && p.Y() <= r.Bottom();
-}
 
 void Erase(std::vector<UID>& list, UID uid) { list.erase(std::remove(list.begin(), list.end(), uid), list.end()); }
 }  // namespace
@@ -88,6 +81,15 @@ void Model::Delete(UID uid) {
 }
 
 void Model::Touch() { fDB->SetModified(); }
+
+PMRect Union(const PMRect& a, const PMRect& b) {
+  return PMRect(std::min<double>(a.Left(), b.Left()), std::min<double>(a.Top(), b.Top()),
+                std::max<double>(a.Right(), b.Right()), std::max<double>(a.Bottom(), b.Bottom()));
+}
+
+bool Contains(const PMRect& r, const PMPoint& p) {
+  return p.X() >= r.Left() && p.X() <= r.Right() && p.Y() >= r.Top() && p.Y() <= r.Bottom();
+}
 
 bool IsPageItem(const Node* n) {
   return n && (n->kind == NodeKind::kGroup || n->kind == NodeKind::kSpline || n->kind == NodeKind::kTextColumn ||
@@ -274,7 +276,7 @@ std::u16string PageText(const Model& m, UID page) {
 }
 
 void LayoutSpreads(Model& m) {
-  const double gap = 36.0;
+  const double gap = kSpreadGap;
   auto place = [&](const std::vector<UID>& list, double sign) {
     double y = 0;
     for (size_t s = 0; s < list.size(); ++s) {

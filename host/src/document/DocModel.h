@@ -400,6 +400,10 @@ UID SpreadOf(const Model& m, UID uid);
 UID SpreadLayerOf(const Model& m, UID uid);
 UID PageOfItem(const Model& m, UID item);  // the page that owns the item (the placement rule)
 PMRect PagePasteboardBounds(const Model& m, UID page);
+PMRect Union(const PMRect& a, const PMRect& b);  // the bounding box of both
+bool Contains(const PMRect& r, const PMPoint& p);  // edges included
+// The gap that the layout leaves between spreads on the pasteboard, in points.
+constexpr double kSpreadGap = 36.0;
 std::vector<UID> AllPages(const Model& m);  // ordinary spreads' pages in order
 std::u16string PageText(const Model& m, UID page);
 // The sections whose first page is a page of the document, in page order (equal pages: the

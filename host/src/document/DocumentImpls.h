@@ -159,6 +159,9 @@ void RegisterLayoutImpls(Registrar& r);
 // TOC styles, the tables of contents of stories and the update-TOC command (TablesOfContents.cpp).
 void RegisterTablesOfContents(Registrar& r);
 void RegisterDocumentImpls(Registrar& r);
+// The layout view's hit test, the spread and view-point utilities and the set-spread command
+// (LayoutPoints.cpp).
+void RegisterLayoutPoints(Registrar& r);
 void RegisterTextImpls(Registrar& r);
 void RegisterUtilityImpls(Registrar& r);
 // The group utility and its add-to-group command (GroupItems.cpp).

@@ -35,6 +35,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
   RegisterFontAndLanguageImpls(r);
   RegisterAnimationTiming(r);
   RegisterTablesOfContents(r);
+  RegisterLayoutPoints(r);
 
   auto b = [](PMIID iid, uint32 impl) { return InterfaceBinding{iid, ImplementationID(impl)}; };
   const InterfaceBinding subject{kSubjectIID, kSubjectImpl};
