@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "IControlView.h"
 #include "IDocumentCommands.h"
+#include "IDragDropTarget.h"
+#include "IPanelControlData.h"
+#include "ITreeViewMgr.h"
 #include "ITreeViewController.h"
 #include "document_sync/tests/LinkedPagesFixture.h"
 #include "host/Locale.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/ProjectTreeDrop.h"
+#include "panel_commands/TreeNodeMouse.h"
+#include "panels/DragFlavors.h"
 #include "panels/ProjectTVDataNode.h"
 
 namespace {
@@ -239,6 +245,8 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
        {"information kMTDropHandler1StringKey"}, false},
       {"copy-editing host: a project onto a folder", host::kCopyEditingHostFeatureSet, libraryProject,
        "prj-spring-docs", {}, "", {"information kMTDropHandler4StringKey"}, true},
+      {"copy-editing host: anything onto a snippet", host::kCopyEditingHostFeatureSet, "master-a4", "snippet-offer",
+       {}, "", {"information kMTDropHandler4StringKey"}, true},
       {"copy-editing host: a master snippet onto a page", host::kCopyEditingHostFeatureSet, masterSnippet, "page-2",
        {}, "", {"information kMTDropHandler1StringKey"}, false},
       {"copy-editing host: a master document onto a page", host::kCopyEditingHostFeatureSet, "master-a4", "page-2",
@@ -524,6 +532,116 @@ TEST_F(FlowDropTest, TheFlowRefreshStopsEarlyAndKeepsTheDraggedId) {
   EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
   EXPECT_TRUE(RenderedIds().empty());
   EXPECT_EQ(Get("dragItemId"), "frame-cover-title");
+}
+
+}  // namespace
+
+namespace {
+
+// The drag's data as the drop target sees it: one drag item per flavor, in the order given.
+class OfferedFlavors : public DataObjectIterator {
+ public:
+  explicit OfferedFlavors(std::vector<PMFlavor> flavors) : fFlavors(std::move(flavors)) {}
+  DragDrop::TargetResponse FindFlavor(PMFlavor flavor) const override {
+    for (size_t i = 0; i < fFlavors.size(); ++i)
+      if (fFlavors[i] == flavor) return DragDrop::TargetResponse(static_cast<int16>(i + 1), 0, 0);
+    return DragDrop::kWontAcceptTargetResponse;
+  }
+
+ private:
+  std::vector<PMFlavor> fFlavors;
+};
+
+// The drop target on the rows of the item trees, as the host finds it on a row widget.
+class DropTargetTest : public ProjectTreeDropTest {
+ protected:
+  void SetUp() override {
+    ProjectTreeDropTest::SetUp();
+    IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kProjectTreeWidgetID);
+    InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+    ASSERT_TRUE(manager);
+    manager->ExpandNode(MakeProjectTVNodeID(PMString("page-cover")));
+  }
+  // The row of the item in the tree (the tree lays its rows out when asked); null without one.
+  static IControlView* Row(const std::string& id, WidgetID panel = kMainPanelWidgetID,
+                           WidgetID treeId = kProjectTreeWidgetID) {
+    IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(panel), treeId);
+    host::ui::FindWidget(tree, WidgetID(0x14970D));  // an inspection: the rows are laid out
+    InterfacePtr<IPanelControlData> rows(tree, kPanelControlDataIID);
+    for (int32 i = 0; rows && i < rows->Length(); ++i) {
+      IControlView* row = rows->GetWidget(i);
+      PMString itemId;
+      if (ReadRowItemId(row, &itemId) && itemId == PMString(id.c_str())) return row;
+    }
+    return nullptr;
+  }
+  static InterfacePtr<IDragDropTarget> TargetOf(IControlView* row) {
+    return InterfacePtr<IDragDropTarget>(row, PMIID(IDragDropTarget::kDefaultIID));
+  }
+};
+
+// The flavors in their order (the page-item flavor, then content-browser items, then master
+// snippets), the kind rules on the dragged node, and rows of other trees than the project tree.
+TEST_F(DropTargetTest, ARowTakesItsFlavorsInOrderByTheKindRulesAndOnlyInTheProjectTree) {
+  const struct {
+    const char* what;
+    std::vector<PMFlavor> flavors;
+    std::string dragged;
+    std::string target;
+    WidgetID panel, tree;
+    DragDrop::TargetResponse expected;
+  } cases[] = {
+      {"content item onto a page", {kCBTreeNodeFlavor}, "content-chair", "page-2", kMainPanelWidgetID,
+       kProjectTreeWidgetID, {1, 1, 1}},
+      {"content item onto a frame", {kCBTreeNodeFlavor}, "content-chair", "frame-cover-title", kMainPanelWidgetID,
+       kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
+      {"content items come before master snippets", {kMTProjectFlavor, kCBTreeNodeFlavor}, "content-chair", "page-2",
+       kMainPanelWidgetID, kProjectTreeWidgetID, {2, 1, 1}},
+      {"master snippet onto a page", {kMTProjectFlavor}, masterSnippet, "page-2", kMainPanelWidgetID,
+       kProjectTreeWidgetID, {1, 1, 1}},
+      {"a tree node as a page-item drag", {kCBFieldFlavor, kPageItemFlavor}, "master-a4", "prj-spring-docs",
+       kMainPanelWidgetID, kProjectTreeWidgetID, {2, 1, 1}},
+      {"an xml rendering as a page-item drag", {kPageItemFlavor}, "render-price-tag", "page-2", kMainPanelWidgetID,
+       kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
+      {"nothing dragged by a tree", {kPageItemFlavor}, "", "frame-cover-title", kMainPanelWidgetID,
+       kProjectTreeWidgetID, {1, 1, 1}},
+      {"a field, a rendering or a thumbnail", {kCBFieldFlavor, kEBTreeNodeFlavor, kIVCustomFlavor}, "", "page-2",
+       kMainPanelWidgetID, kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
+      {"a row of the library browser", {kPageItemFlavor}, "", "masters", kLibraryPanelWidgetID, kLibraryTreeWidgetID,
+       DragDrop::kWontAcceptTargetResponse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IControlView* row = Row(c.target, c.panel, c.tree);
+    ASSERT_NE(row, nullptr);
+    InterfacePtr<IDragDropTarget> target = TargetOf(row);
+    ASSERT_TRUE(target);
+    SetOption("dragItemId", c.dragged);
+    OfferedFlavors data(c.flavors);
+    EXPECT_EQ(target->CouldAcceptTypes(&data, nullptr, nullptr), c.expected);
+  }
+  InterfacePtr<IDragDropTarget> target = TargetOf(Row("page-2"));
+  EXPECT_EQ(target->CouldAcceptTypes(nullptr, nullptr, nullptr), DragDrop::kWontAcceptTargetResponse);
+}
+
+// A drop on a project-tree row without page items is the node drop of "dragItemId" onto the row's
+// item, under the wait cursor.
+TEST_F(DropTargetTest, ADropOnARowHandsTheDraggedNodeToTheServer) {
+  InterfacePtr<IDragDropTarget> target = TargetOf(Row("page-cover"));
+  ASSERT_TRUE(target);
+  SetOption("dragItemId", "snippet-offer");
+  const int32 waits = host::ui::WaitCursorAcquisitions();
+  const size_t from = JournalSize();
+  EXPECT_EQ(target->ProcessDragDropCommand(nullptr, DragDrop::kDropCommand), kSuccess);
+  EXPECT_GT(host::ui::WaitCursorAcquisitions(), waits);
+  EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler4StringKey"));
+  EXPECT_EQ(ServerItem("snippet-offer")["parent"].AsString(), "page-cover");
+  EXPECT_EQ(Get("dragItemId"), "");
+
+  // Nothing dragged: refused without a server call.
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  EXPECT_EQ(target->ProcessDragDropCommand(nullptr, DragDrop::kDropCommand), kFailure);
+  EXPECT_EQ(Requests("ProcessDragAndDropCommand"), 0);
 }
 
 }  // namespace
