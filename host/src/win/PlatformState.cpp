@@ -2,6 +2,7 @@
 
 #include "IStyleAttributes.h"
 #include "host/Locale.h"
+#include "host/ModifierKeys.h"
 #include "host/StringTable.h"
 #include "host/WinApi.h"
 
@@ -11,6 +12,7 @@ void ResetPlatformState() {
   ClearTranslations();
   SetGuidSource({});
   SetLocaleFeatureSet(kLayoutHostFeatureSet);
+  SetModifierKeys(0);
   ClearOpenedDocuments();
   TabStop::tl_DefaultAlignChar = u'.';  // of the calling thread
 }
