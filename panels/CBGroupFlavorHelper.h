@@ -1,5 +1,7 @@
-// CBGroupFlavorHelper: drop-target flavor helper for content-browser item drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// CBGroupFlavorHelper: the layout's flavor helper for drags of content-browser items. It takes
+// such a drag only over a group, and never on the copy-editing host; hovering over a spread makes
+// that spread current. The drop runs in the drop frame (failures before the work set the global
+// error code, "dragItemId" is emptied) and fills the group (DropContentBrowserItem).
 #pragma once
 
 #include "CDragDropTargetFlavorHelper.h"
@@ -8,4 +10,10 @@ class CBGroupFlavorHelper : public CDragDropTargetFlavorHelper {
  public:
   explicit CBGroupFlavorHelper(IPMUnknown* boss) : CDragDropTargetFlavorHelper(boss) {}
   ~CBGroupFlavorHelper() override = default;
+
+  DragDrop::TargetResponse CouldAcceptTypes(IDragDropTarget* target, DataObjectIterator* iterator,
+                                            const IDragDropSource* source,
+                                            IDragDropController* controller) const override;
+  ErrorCode ProcessDragDropCommand(IDragDropTarget* target, IDragDropController* controller,
+                                   DragDrop::CommandType type) override;
 };

@@ -5,18 +5,29 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
 #include "ICommand.h"
 #include "IHierarchy.h"
 #include "ILink.h"
+#include "IDocument.h"
+#include "IGeometry.h"
 #include "IPageItem.h"
+#include "ITextModel.h"
+#include "page_builder/ImagePlacement.h"
+#include "page_builder/PageContentBuilder.h"
+#include "panels/DropFrame.h"
 #include "TestSupport.h"
+#include "host/Journal.h"
+#include "host/ModifierKeys.h"
 #include "UtilsBoss.h"
 #include "panels/tests/ItemTreeFixture.h"
+#include "tests/StoryReading.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTOptions.h"
+#include "plugin/PageItemCollections.h"
 
 class DropFixture : public ItemTreeFixture {
  protected:
@@ -89,6 +100,69 @@ class DropFixture : public ItemTreeFixture {
     if (options)
       for (const auto& [key, value] : pairs) options->SetValue(PMString(key.c_str()), PMString(value.c_str()));
     return command;
+  }
+
+  // The front layout view's control data (no reference kept).
+  static ILayoutControlData* Layout() {
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<ILayoutControlData> layout(app ? app->GetFrontLayoutView() : nullptr, kLayoutControlDataIID);
+    return layout.get();
+  }
+  static PMRect PasteboardBounds(const UIDRef& item) {
+    InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+    return geometry ? geometry->GetBoundsInPasteboard() : PMRect();
+  }
+  // The centre of the item on the pasteboard: a drop point over it.
+  static PMPoint Over(const UIDRef& item) {
+    const PMRect b = PasteboardBounds(item);
+    return PMPoint((b.Left() + b.Right()) / 2, (b.Top() + b.Bottom()) / 2);
+  }
+  // What the drag of a content-browser field or item carries, dropped at the point.
+  static DropSite Site(const PMPoint& point, const char* itemId, const char* selectedItemId = "",
+                       const char* dataItemId = "", const char* displayName = "") {
+    DropSite site;
+    site.layout = Layout();
+    site.point = point;
+    site.itemId = PMString(itemId);
+    site.selectedProjectItemId = PMString(selectedItemId);
+    site.dataItemId = PMString(dataItemId);
+    site.displayName = PMString(displayName);
+    return site;
+  }
+
+  static void InsertText(const UIDRef& frame, const char* text, const char* style) {
+    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
+  }
+  // The page items of the test document's first spread layer, in order.
+  UIDList PageItems() const {
+    UIDList items(fDoc.document.GetDataBase());
+    InterfacePtr<IHierarchy> layer(fDoc.layer, kHierarchyIID);
+    for (int32 i = 0; layer && i < layer->GetChildCount(); ++i) items.Append(layer->GetChildUID(i));
+    return items;
+  }
+
+  // Sets both lock flags of the frame, as a frame checked in or locked by the user has them.
+  static void LockFrame(const UIDRef& frame) {
+    SetPageItemLocks(frame, 1, 0, 0.0);
+    ASSERT_TRUE(IsPageItemLocked(frame));
+  }
+
+  // Holds the modifier key for the drops that follow (released with false).
+  static void HoldModifier(bool held) { host::SetModifierKeys(held ? 1 : 0); }
+
+  static size_t JournalSize() { return host::GetJournal().Size(); }
+  // The alerts since the journal entry as "kind key", the plug-in's key prefix left out.
+  static std::vector<std::string> AlertKeys(size_t from) {
+    std::vector<std::string> alerts;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i) {
+      if (entries[i].kind != host::JournalKind::kAlert) continue;
+      std::string alert = entries[i].what + " " + entries[i].text;
+      const size_t prefix = alert.find(kFolionetStringPrefix);
+      if (prefix != std::string::npos) alert.erase(prefix, 8);
+      alerts.push_back(alert);
+    }
+    return alerts;
   }
 
   host::TestDocument fDoc;

@@ -1,0 +1,190 @@
+#include "panels/CBFieldDrop.h"
+
+#include "CAlert.h"
+#include "HostIds.h"
+#include "ICommand.h"
+#include "ICursorMgr.h"
+#include "IDocument.h"
+#include "IGeometry.h"
+#include "ILayer.h"
+#include "IPageItem.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "document_builder/TextFrameThreads.h"
+#include "document_sync/PageItemKind.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "page_builder/ImagePlacement.h"
+#include "page_builder/PageItemHelpers.h"
+#include "panels/FieldImageDrop.h"
+#include "panels/HitTestHelper.h"
+#include "panels/PanelCommandCalls.h"
+#include "panels/PanelServerAccess.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/FolionetID.h"
+#include "plugin/IMTOptions.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Width and height of the text frame a text field dropped beside any text frame gets.
+constexpr double kNewTextFrameSide = 112.0;
+
+const char* const kDropRefusedKey = kFolionetStringPrefix "kMTDropHandler1StringKey";
+
+// The page item under the point (pasteboard coordinates), climbed to its frame; the null
+// reference for none.
+UIDRef PageItemAtPoint(const PMPoint& point) {
+  InterfacePtr<ILayoutHitTest> hitTest(HitTestHelper::QueryFrontViewHitTest());
+  InterfacePtr<IGraphicFrameData> frame(HitTestHelper().FindPageItemAtPoint(hitTest, point));
+  return frame ? ::GetUIDRef(frame) : UIDRef();
+}
+
+// A frame of the layout (graphic or text, not a plain shape) that is no text frame.
+bool IsGraphicFrameForImage(const UIDRef& item) {
+  InterfacePtr<IGraphicFrameData> frame(item, kGraphicFrameDataIID);
+  return frame && frame->IsGraphicFrame() && !IsTextFrameItem(item);
+}
+
+void AddFieldPairs(IMTOptions* pairs, const DropSite& site) {
+  pairs->SetValue(PMString("QuorvaneFieldname", kFalse), site.dataItemId);
+  pairs->SetValue(PMString("ItemReferenceID", kFalse), site.selectedProjectItemId);
+  pairs->SetValue(PMString("ItemReferenceDisplayName", kFalse), site.displayName);
+}
+
+// A new text frame of 112 x 112 points whose left-top corner is the drop point, on the layout's
+// active layer of the layout's spread (the spread under the point).
+UIDRef NewTextFrameAt(const DropSite& site) {
+  IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
+  if (!document) return UIDRef();
+  const UIDRef spreadRef = site.layout->GetSpreadRef();
+  InterfacePtr<ISpread> spread(spreadRef, kSpreadIID);
+  InterfacePtr<ILayerList> layers(::GetUIDRef(document), kLayerListIID);
+  if (!spread || !layers) return UIDRef();
+  const UID layer = spread->QueryLayer(layers->GetActiveLayerUID());
+  if (layer == kInvalidUID) return UIDRef();
+  // New items take their bounds in the spread's coordinates; the drop point is a pasteboard point.
+  const PMPoint corner = TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()).Transform(site.point);
+  const PMRect bounds(corner.X(), corner.Y(), corner.X() + kNewTextFrameSide, corner.Y() + kNewTextFrameSide);
+  return CreateTextFrameInBounds(UIDRef(spreadRef.GetDataBase(), layer), bounds, 1, kFalse, 12.0);
+}
+
+void DropTextField(const DropSite& site, bool modifier) {
+  const UIDRef under = PageItemAtPoint(site.point);
+  UIDRef target;
+  bool isNew = false;
+  if (IsTextFrameItem(under)) {
+    if (IsPageItemLocked(under)) {
+      CAlert::WarningAlert(PMString(kDropRefusedKey));
+      return;
+    }
+    target = under;
+  } else {
+    target = NewTextFrameAt(site);
+    if (!target.IsValid()) return;
+    isNew = true;
+  }
+  if (StorySpansSeveralFrames(target)) {
+    const UIDRef first = GetFirstFrameOfStory(target);
+    if (first.IsValid()) target = first;
+  }
+
+  const PMString serverId = GetPageItemServerId(target);
+  const PMString renderingId = GetPageItemTag(target, PMString("RenderingID", kFalse));
+  PMString fieldTag = GetPageItemTag(target, PMString("QuorvaneFieldname", kFalse));
+  const PMString kind = GetPageItemKind(target);
+
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString path = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId, site.dataItemId,
+                                           UseHighResOption() ? kTrue : kFalse);
+  if (!IsExistingFile(path)) return;
+  IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
+  if (!document || !ApplyRenditionToTextFrame(::GetUIDRef(document), target, !isNew, IDFile(path))) return;
+
+  InterfacePtr<IMTOptions> pairs;
+  InterfacePtr<ICommand> command = NewTagCommand(&pairs);
+  if (!command) return;
+  // A frame whose server item holds static text becomes a field only when the user asks for it.
+  if (!serverId.IsEmpty()) {
+    const PMString child = GetNthChildId(serverId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (!child.IsEmpty() &&
+        GetNodeItemType(child, kMainPanelWidgetID, kProjectTreeWidgetID).Compare(kFalse, PMString("P_Text", kFalse)) ==
+            0) {
+      if (modifier) {
+        fieldTag = site.dataItemId;
+        pairs->SetValue(PMString("StaticToDynamic", kFalse), PMString("true", kFalse));
+      } else {
+        fieldTag = PMString();
+      }
+    }
+  }
+  if (!fieldTag.IsEmpty() || isNew || modifier) AddFieldPairs(pairs.get(), site);
+  ProcessCommandOn(command, target);
+}
+
+void DropImageField(const DropSite& site, bool qrField, bool modifier) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString mediaId =
+      qrField ? PMString() : client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId);
+  const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId);
+
+  const UIDRef under = PageItemAtPoint(site.point);
+  if (!IsGraphicFrameForImage(under)) {
+    // Without a picture no frame is made: an empty frame at the point would show nothing.
+    if (file.IsEmpty()) return;
+    const UIDRef placed = PlaceFileInFrame(IDFile(file), site.point);
+    if (!placed.IsValid()) return;
+    InterfacePtr<IMTOptions> pairs;
+    InterfacePtr<ICommand> command = NewTagCommand(&pairs);
+    if (!command) return;
+    AddFieldPairs(pairs.get(), site);
+    ProcessCommandOn(command, placed);
+    return;
+  }
+
+  const PMString serverId = GetPageItemServerId(under);
+  InterfacePtr<IMTOptions> pairs;
+  InterfacePtr<ICommand> command = NewTagCommand(&pairs);
+  if (!command) return;
+  const bool withContent = FrameHoldsContent(under);
+  InterfacePtr<ITagStore> tagStore(under, kTagStoreIID);
+  // A frame with content and no server id that keeps no tags gets an empty tag command.
+  if (!(withContent && serverId.IsEmpty() && !tagStore)) {
+    const PMString fieldValue = !serverId.IsEmpty()
+                                    ? client->GetDataFieldValue(serverId, PMString("Item Field", kFalse))
+                                    : GetPageItemTag(under, PMString("QuorvaneFieldname", kFalse));
+    const PMString mediaKey("QuorvaneMediaID", kFalse);
+    if (!fieldValue.IsEmpty()) {
+      AddFieldPairs(pairs.get(), site);
+      if (!(withContent && serverId.IsEmpty())) pairs->SetValue(mediaKey, PMString());
+    } else if (modifier && !site.dataItemId.IsEmpty() && !site.selectedProjectItemId.IsEmpty()) {
+      AddFieldPairs(pairs.get(), site);
+      pairs->SetValue(mediaKey, PMString());
+    } else if (!qrField) {
+      pairs->SetValue(mediaKey, mediaId);
+    } else {
+      CAlert::InformationAlert(PMString(kDropRefusedKey));
+      return;
+    }
+  }
+  PutImageIntoFrame({under, serverId, file, command.get()});
+}
+
+// The modifier key held at the drop (the host's modifier state 1).
+bool DropModifierHeld() { return GetKBSCModifierKeys() == 1; }
+
+}  // namespace
+
+ErrorCode DropContentBrowserField(const DropSite& site) {
+  PMString type = GetNodeItemType(site.itemId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  type.ToLower();
+  const bool modifier = DropModifierHeld();
+  if (type.IndexOf(PMString("text", kFalse)) >= 0) {
+    DropTextField(site, modifier);
+  } else if (type.IndexOf(PMString("image", kFalse)) >= 0) {
+    DropImageField(site, type == PMString("qr code image", kFalse), modifier);
+  }
+  return kSuccess;
+}
