@@ -44,7 +44,7 @@ void SkewPageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angl
   Transform(item, kPasteboardSpace, referencePoint, skew);
 }
 
-bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop) {
+bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop, ErrorCode* moveResult) {
   if (items.IsEmpty()) return kFalse;
   PMReal left = 0, top = 0;
   for (int32 i = 0; i < items.Length(); ++i) {
@@ -56,6 +56,7 @@ bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop) {
   }
   InterfacePtr<ITransformUtils> utils(UtilsBoss::QueryUtils<ITransformUtils>());
   if (!utils) return kFalse;
-  utils->MoveItems(items, PMPoint(leftTop.X() - left, leftTop.Y() - top));
+  const ErrorCode result = utils->MoveItems(items, PMPoint(leftTop.X() - left, leftTop.Y() - top));
+  if (moveResult) *moveResult = result;
   return kTrue;
 }

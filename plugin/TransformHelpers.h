@@ -4,6 +4,7 @@
 // happens.
 #pragma once
 
+#include "HostTypes.h"
 #include "PMPoint.h"
 #include "UIDList.h"
 #include "UIDRef.h"
@@ -20,5 +21,5 @@ void SkewPageItem(const UIDRef& item, const PMPoint& referencePoint, PMReal angl
 // Moves the items together, by one transform command of the host, so that the left-top corner of
 // their joint pasteboard bounds lands on the point (pasteboard coordinates). False, with nothing
 // moved, when there are no items, an item has no geometry or the transformation utility is
-// missing; the command's own result is not asked.
-bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop);
+// missing; otherwise true, and the command's error code goes to moveResult when it is given.
+bool16 MovePageItemsTo(const UIDList& items, const PMPoint& leftTop, ErrorCode* moveResult = nullptr);

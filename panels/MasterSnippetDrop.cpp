@@ -1,0 +1,32 @@
+#include "panels/MasterSnippetDrop.h"
+
+#include "CAlert.h"
+#include "UIDList.h"
+#include "document_sync/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "panels/PanelTrees.h"
+#include "plugin/FolionetID.h"
+#include "plugin/FrameCalls.h"
+#include "plugin/PageItemCollections.h"
+#include "plugin/TransformHelpers.h"
+#include "service_client/Downloads.h"
+
+ErrorCode DropMasterSnippetAtPoint(const UIDRef& pageItem, const PMPoint& point, const PMString& itemId) {
+  if (pageItem.IsValid()) {
+    // A master snippet goes onto an empty place only: it would cover the item.
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    return kSuccess;
+  }
+  // The id names the rendition's cache folder.
+  if (!downloads::IsSafePathComponent(downloads::NormalizeCacheId(itemId))) return kSuccess;
+
+  RenderItemIntoDocument(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  DeselectAll();
+  const UIDList placed = FindChildLinkedPageItems(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  for (int32 i = 0; i < placed.Length(); ++i) SetPageItemTag(placed.GetRef(i), PMString(kServerIdTagKey), PMString());
+  if (placed.IsEmpty()) return kSuccess;  // nothing was rendered: nothing to move
+
+  ErrorCode moved = kSuccess;
+  if (!MovePageItemsTo(placed, point, &moved)) return kFailure;
+  return moved;
+}
