@@ -2,11 +2,14 @@
 
 #include "CAlert.h"
 #include "IPageItem.h"
+#include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "document_sync/PageItemTags.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/PanelCommandCalls.h"
+#include "panels/DropFrame.h"
+#include "panels/HitTestHelper.h"
 #include "panels/PanelServerAccess.h"
 #include "plugin/FolionetID.h"
 #include "service_client/Downloads.h"
@@ -27,6 +30,13 @@ bool ShowsField(ServiceClient* client, const UIDRef& frame, bool hasContent, con
   if (hasContent && !serverId.IsEmpty())
     return !client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).IsEmpty();
   return !GetPageItemTag(frame, PMString(kFieldNameTagKey, kFalse)).IsEmpty();
+}
+
+// The page item under the point in the front layout view; the null reference when none.
+UIDRef PageItemUnder(const PMPoint& point) {
+  InterfacePtr<ILayoutHitTest> hitTest(HitTestHelper::QueryFrontViewHitTest());
+  InterfacePtr<IGraphicFrameData> frame(HitTestHelper().FindPageItemAtPoint(hitTest, point));
+  return frame ? ::GetUIDRef(frame) : UIDRef();
 }
 
 }  // namespace
@@ -53,4 +63,8 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   if (!tagCommand) return;
   tags->SetValue(PMString("QuorvaneMediaID", kFalse), mediaId);
   PutImageIntoFrame(FrameImage{pageItem, serverId, path, tagCommand});
+}
+
+void DropMediaItemAtPoint(const DropSite& site) {
+  DropMediaItemOnPageItem(PageItemUnder(site.point), site.point, site.itemId);
 }

@@ -8,6 +8,12 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+struct DropSite;
+
+// The drop's own work in the drop frame: the page item under the site's point in the front layout
+// view is the target, the drag data's item id the media item.
+void DropMediaItemAtPoint(const DropSite& site);
+
 // The drop onto the page item under the point (the null reference when there is none):
 // - the media file is the cached one (ProjectFolder / ServerHost / "ImageViewer" / the id with an
 //   image extension), else the server's download into that folder;

@@ -2,6 +2,7 @@
 
 #include "CAlert.h"
 #include "ICommand.h"
+#include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "document_builder/TextFrameThreads.h"
 #include "document_sync/ItemListXml.h"
@@ -9,6 +10,8 @@
 #include "document_sync/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "panels/FieldImageDrop.h"
+#include "panels/DropFrame.h"
+#include "panels/HitTestHelper.h"
 #include "panels/PanelServerAccess.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTOptions.h"
@@ -24,6 +27,13 @@ void TagRendering(const UIDRef& frame, const PMString& renderingId) {
   if (!command) return;
   tags->SetValue(PMString("RenderingID", kFalse), renderingId);
   ProcessCommandOn(command, frame);
+}
+
+// The page item under the point in the front layout view; the null reference when none.
+UIDRef PageItemUnder(const PMPoint& point) {
+  InterfacePtr<ILayoutHitTest> hitTest(HitTestHelper::QueryFrontViewHitTest());
+  InterfacePtr<IGraphicFrameData> frame(HitTestHelper().FindPageItemAtPoint(hitTest, point));
+  return frame ? ::GetUIDRef(frame) : UIDRef();
 }
 
 }  // namespace
@@ -62,4 +72,9 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
     return;
   }
   TagRendering(pageItem, renderingId);
+}
+
+void DropRenderingAtPoint(const DropSite& site) {
+  IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
+  DropRenderingOnPageItem(document ? ::GetUIDRef(document) : UIDRef(), PageItemUnder(site.point), site.itemId);
 }

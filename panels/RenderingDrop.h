@@ -8,6 +8,12 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+struct DropSite;
+
+// The drop's own work in the drop frame: the page item under the site's point in the front layout
+// view is the target, the drag data's item id the rendering.
+void DropRenderingAtPoint(const DropSite& site);
+
 // The drop onto the page item (the null reference when there is none) of the document:
 // - refused with the warning "kMTDropHandler1StringKey" unless the item is a text frame;
 // - refused with the warning "kMTRenderingAssignmentDisallowed1" when the frame has a frame

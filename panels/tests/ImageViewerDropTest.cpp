@@ -99,10 +99,10 @@ TEST_F(ImageViewerDropTest, WithoutAGraphicFrameUnderThePointTheMediaBecomesANew
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const UIDList before = LayerItems();
+    const UIDList before = PageItems();
     const size_t from = JournalSize();
     DropMediaItemOnPageItem(c.target, c.point, PMString("media-chair"));
-    const UIDList after = LayerItems();
+    const UIDList after = PageItems();
     ASSERT_EQ(after.Length(), before.Length() + 1);
     const UIDRef made = after.GetRef(after.Length() - 1);
     EXPECT_EQ(before.Location(made.GetUID()), -1);
@@ -207,11 +207,11 @@ TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
     const UIDRef filled = Frame((name + " filled").c_str(), true, "frame-cover-photo", "old-image");
     const UIDRef empty = Frame((name + " empty").c_str(), false);
     const size_t from = JournalSize();
-    const int32 items = LayerItems().Length();
+    const int32 items = PageItems().Length();
     Drop(filled);
     Drop(empty);
     Drop(UIDRef());
-    EXPECT_EQ(LayerItems().Length(), items);  // no empty frame at the point
+    EXPECT_EQ(PageItems().Length(), items);  // no empty frame at the point
     EXPECT_EQ(ImageFileOf(filled), fOld);
     EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "old-image");
     EXPECT_EQ(ChildCount(empty), 0);
@@ -229,14 +229,38 @@ TEST_F(ImageViewerDropTest, AMediaIdThatIsNoPlainFileNameFetchesNothing) {
   for (const char* id : {"", ".", "..", "../media-chair", "a/b", "a\\b", "c:d"}) {
     SCOPED_TRACE(id);
     const size_t from = JournalSize();
-    const int32 before = LayerItems().Length();
+    const int32 before = PageItems().Length();
     Drop(frame, id);
     EXPECT_TRUE(Operations().empty());
     EXPECT_EQ(ChildCount(frame), 0);
-    EXPECT_EQ(LayerItems().Length(), before);
+    EXPECT_EQ(PageItems().Length(), before);
     EXPECT_TRUE(TagCommands(from).empty());
     EXPECT_EQ(AlertKeys(from), None());
   }
+}
+
+// In the drop frame the target is the page item under the drop point of the front layout view:
+// an empty graphic frame there gets the media, the picture inside a filled frame counts as that
+// frame, and an empty place of the page gets a new frame at the point.
+TEST_F(ImageViewerDropTest, TheDropAtAPointTakesThePageItemUnderIt) {
+  const UIDRef empty = Frame("empty", false);
+  const UIDRef filled = Frame("filled", true);
+  DropMediaItemAtPoint(Site(Over(empty), "media-chair"));
+  DropMediaItemAtPoint(Site(Over(filled), "media-lamp"));
+  EXPECT_EQ(ImageFileOf(empty), CachedMedia("media-chair.png"));
+  EXPECT_EQ(Tag(empty, "QuorvaneMediaID"), "media-chair");
+  EXPECT_EQ(ImageFileOf(filled), CachedMedia("media-lamp.png"));
+  EXPECT_EQ(Tag(filled, "QuorvaneMediaID"), "media-lamp");
+
+  const int32 before = PageItems().Length();
+  DropMediaItemAtPoint(Site(PMPoint(100, 600), "media-chair"));
+  const UIDList after = PageItems();
+  ASSERT_EQ(after.Length(), before + 1);
+  const UIDRef made = after.GetRef(after.Length() - 1);
+  InterfacePtr<IGeometry> geometry(made, kGeometryIID);
+  ASSERT_TRUE(geometry);
+  EXPECT_EQ(geometry->GetBoundsInPasteboard().LeftTop(), PMPoint(100, 600));
+  EXPECT_EQ(Tag(made, "QuorvaneMediaID"), "media-chair");
 }
 
 }  // namespace

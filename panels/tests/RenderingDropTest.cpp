@@ -212,4 +212,36 @@ TEST_F(RenderingDropTest, TheHighResolutionOptionChoosesTheRenditionsPictures) {
   }
 }
 
+// In the drop frame the target is the page item under the drop point of the front layout view:
+// a text frame there takes the rendering, the picture inside a graphic frame counts as that frame
+// and is refused, and so is an empty place of the page.
+TEST_F(RenderingDropTest, TheDropAtAPointTakesThePageItemUnderIt) {
+  const UIDRef filled = AddFrame("filled", "image", PMRect(0, 0, 100, 100));
+  PlaceOldPicture(filled);
+  const struct {
+    const char* what;
+    PMPoint point;
+    bool rendered;
+  } cases[] = {
+      {"picture in a frame", Over(filled), false},
+      {"empty page", PMPoint(0, 700), false},
+      {"text frame", Over(Item("text")), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetRequests();
+    const size_t from = JournalSize();
+    DropRenderingAtPoint(Site(c.point, kRendering));
+    if (c.rendered) {
+      EXPECT_EQ(Operations(), std::vector<std::string>{"RenderTextFrame"});
+      EXPECT_EQ(qvtest::StoryText(Item("text")), kRenderedText);
+      EXPECT_EQ(TagCommands(from), std::vector<std::string>{"text: RenderingID"});
+    } else {
+      EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+      EXPECT_TRUE(Operations().empty());
+      ExpectUnchanged(Item("text"), from);
+    }
+  }
+}
+
 }  // namespace

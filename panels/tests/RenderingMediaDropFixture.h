@@ -1,16 +1,15 @@
 // Fixture of the extension-browser and image-viewer drop tests: the drop fixture's session and
-// front document, with frames named by the test, their stories read back, and the alerts, the
-// set-tag commands and the server calls a drop made.
+// front document, with frames named by the test, threads, and the set-tag commands and server
+// calls a drop made.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "IHierarchy.h"
 #include "ITextModel.h"
-#include "UIDList.h"
 #include "host/Journal.h"
 #include "plugin/IMTOptions.h"
-#include "page_builder/PageContentBuilder.h"
 #include "panels/tests/DropFixture.h"
 #include "tests/StoryReading.h"
 
@@ -37,9 +36,6 @@ class RenderingMediaDropFixture : public DropFixture {
   }
   UIDRef& Item(const char* name) { return fFrames[name]; }
 
-  static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
-  }
   static void Thread(const UIDRef& from, const UIDRef& to) {
     InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
     ASSERT_EQ(text->LinkFrames(from, to), kSuccess);
@@ -48,33 +44,6 @@ class RenderingMediaDropFixture : public DropFixture {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     return hierarchy ? hierarchy->GetChildCount() : -1;
   }
-  // The page items on the document's layer, in order.
-  UIDList LayerItems() const {
-    UIDList items(fDoc.layer.GetDataBase());
-    InterfacePtr<IHierarchy> layer(fDoc.layer, kHierarchyIID);
-    for (int32 i = 0; layer && i < layer->GetChildCount(); ++i) items.Append(layer->GetChildUID(i));
-    return items;
-  }
-
-  static size_t JournalSize() { return host::GetJournal().Size(); }
-  // The alerts since the journal entry as "kind key", the plug-in's key prefix left out.
-  static std::vector<std::string> AlertKeys(size_t from) {
-    std::vector<std::string> alerts;
-    for (const host::JournalEntry& entry : host::GetJournal().Entries()) {
-      if (from > 0) {
-        --from;
-        continue;
-      }
-      if (entry.kind != host::JournalKind::kAlert) continue;
-      std::string key = entry.text;
-      if (key.compare(0, 8, kFolionetStringPrefix) == 0) key.erase(0, 8);
-      alerts.push_back(entry.what + " " + key);
-    }
-    return alerts;
-  }
-  static std::vector<std::string> One(const std::string& alert) { return {alert}; }
-  static std::vector<std::string> None() { return {}; }
-
   // The set-tag commands processed since the journal entry, each as the name the test gave its
   // first item and the keys it wrote ("text: RenderingID").
   std::vector<std::string> TagCommands(size_t from) const {
@@ -101,4 +70,7 @@ class RenderingMediaDropFixture : public DropFixture {
     return ops;
   }
   void ForgetRequests() { server->Control("POST", "reset", R"({"what": ["requests", "stats"]})"); }
+
+  static std::vector<std::string> One(const std::string& alert) { return {alert}; }
+  static std::vector<std::string> None() { return {}; }
 };
