@@ -3,7 +3,14 @@
 // again with the dropped item and record it as their item reference.
 #include <string>
 
+#include "IControlView.h"
+#include "IDragDropController.h"
+#include "IDragDropTarget.h"
+#include "ILayoutHitTest.h"
+#include "ISpread.h"
 #include "document_builder/TextFrameLinks.h"
+#include "panels/CBGroupFlavorHelper.h"
+#include "panels/DragFlavors.h"
 #include "host/Locale.h"
 #include "panels/CBItemDrop.h"
 #include "panels/tests/DropFixture.h"
@@ -173,6 +180,116 @@ TEST_F(CBItemDropTest, ADropOutsideAGroupDoesNothing) {
     EXPECT_EQ(Tag(alone, "ItemReferenceID"), "<unset>");
   }
   EXPECT_EQ(server->Requests("RenderItem").size(), 0u);
+}
+
+// The layout view's drop target as a flavor helper sees it: its interfaces are the front layout
+// view's.
+class FrontViewTarget : public IDragDropTarget {
+ public:
+  IPMUnknown* QueryInterface(PMIID id) const override {
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    IPMUnknown* view = app ? app->GetFrontLayoutView() : nullptr;
+    return view ? view->QueryInterface(id) : nullptr;
+  }
+  void AddRef() const override {}
+  void Release() const override {}
+  DragDrop::TargetResponse CouldAcceptTypes(DataObjectIterator*, const IDragDropSource*,
+                                            const IDragDropController*) const override {
+    return DragDrop::kWontAcceptTargetResponse;
+  }
+  void DoDragEnter() override {}
+  ErrorCode ProcessDragDropCommand(IDragDropController*, DragDrop::CommandType) override { return kFailure; }
+};
+
+// A drag held at a point of the view; it carries nothing a hover looks at.
+class DragAtPoint : public IDragDropController {
+ public:
+  IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+  void AddRef() const override {}
+  void Release() const override {}
+  PMPoint GetDragPoint() const override { return fPoint; }
+  IDataExchangeHandler* QueryHandler(PMFlavor) override { return nullptr; }
+  void SetSourceHandler(IDataExchangeHandler*) override {}
+  IPMDataObject* AddDragItem(int32) override { return nullptr; }
+  ErrorCode InternalizeDrag(PMFlavor, PMFlavor) override { return kFailure; }
+  IDataExchangeHandler* QueryTargetHandler() const override { return nullptr; }
+  PMPoint fPoint;
+};
+
+// The drag's data: one drag item promising the flavor, at the given place.
+class Offering : public DataObjectIterator {
+ public:
+  explicit Offering(PMFlavor flavor) : fFlavor(flavor) {}
+  DragDrop::TargetResponse FindFlavor(PMFlavor flavor) const override {
+    return flavor == fFlavor ? DragDrop::TargetResponse(2, 0, 0) : DragDrop::kWontAcceptTargetResponse;
+  }
+  PMFlavor fFlavor;
+};
+
+// An item drag is taken only over a group, only when it offers the item flavor and never on the
+// copy-editing host; hovering over another spread makes that spread current, also where the
+// drag is refused.
+TEST_F(CBItemDropTest, AnItemDragIsTakenOverAGroupAndItsSpreadBecomesCurrent) {
+  const host::TestDocument doc = host::NewTestDocument(PMString("Hover"), 2, 1);
+  InterfacePtr<IPageList> pages(doc.document, kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() == 2);
+  const UIDRef second(doc.document.GetDataBase(), pages->GetNthPageUID(1));
+  const UIDRef layer = host::SpreadLayerOf(doc.document, 1);
+  const PMRect page = PasteboardBounds(second);
+  // Frames on the second spread, in its own coordinates: the page's left-top, 100 points on.
+  InterfacePtr<IHierarchy> pageHierarchy(second, kHierarchyIID);
+  InterfacePtr<ISpread> spread(UIDRef(doc.document.GetDataBase(), pageHierarchy->GetSpreadUID()), kSpreadIID);
+  const PMPoint origin =
+      TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()).Transform(page.LeftTop());
+  auto at = [&](double dx) {
+    return PMRect(origin.X() + dx, origin.Y() + 100, origin.X() + dx + 80, origin.Y() + 160);
+  };
+  UIDList members(doc.document.GetDataBase());
+  members.Append(Items()->CreateTextFrame(layer, at(100)).GetUID());
+  members.Append(Items()->CreateGraphicFrame(layer, at(200)).GetUID());
+  ASSERT_TRUE(Items()->Group(members).IsValid());
+  ASSERT_TRUE(Items()->CreateTextFrame(layer, at(300)).IsValid());
+  const UIDRef secondSpread(doc.document.GetDataBase(), pageHierarchy->GetSpreadUID());
+
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IControlView> view(app->GetFrontLayoutView(), kControlViewIID);
+  InterfacePtr<ILayoutViewUtils> points(UtilsBoss::QueryUtils<ILayoutViewUtils>());
+  ASSERT_TRUE(view && points);
+  const PMPoint overGroup(page.Left() + 140, page.Top() + 130);
+  const PMPoint overAlone(page.Left() + 340, page.Top() + 130);
+  const struct {
+    const char* what;
+    PMPoint point;
+    PMFlavor offered;
+    bool copyEditing;
+    DragDrop::TargetResponse answer;
+    bool spreadMadeCurrent;
+  } cases[] = {
+      {"over the group", overGroup, kCBTreeNodeFlavor, false, DragDrop::TargetResponse(2, 1, 0), true},
+      {"over a frame alone", overAlone, kCBTreeNodeFlavor, false, DragDrop::kWontAcceptTargetResponse, true},
+      {"another flavor", overGroup, kCBFieldFlavor, false, DragDrop::kWontAcceptTargetResponse, true},
+      {"copy-editing host", overGroup, kCBTreeNodeFlavor, true, DragDrop::kWontAcceptTargetResponse, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layout()->SetPage(pages->GetNthPageUID(0));
+    ASSERT_NE(Layout()->GetSpreadRef(), secondSpread);
+    host::SetLocaleFeatureSet(c.copyEditing ? host::kCopyEditingHostFeatureSet : host::kLayoutHostFeatureSet);
+    FrontViewTarget target;
+    DragAtPoint drag;
+    drag.fPoint = points->PasteboardToView(view, c.point);
+    Offering data(c.offered);
+    CBGroupFlavorHelper helper(nullptr);
+    EXPECT_EQ(helper.CouldAcceptTypes(&target, &data, nullptr, &drag), c.answer);
+    EXPECT_EQ(Layout()->GetSpreadRef() == secondSpread, c.spreadMadeCurrent);
+  }
+  host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+  // Without the drag's data nothing is taken.
+  FrontViewTarget target;
+  DragAtPoint drag;
+  drag.fPoint = points->PasteboardToView(view, overGroup);
+  EXPECT_EQ(CBGroupFlavorHelper(nullptr).CouldAcceptTypes(&target, nullptr, nullptr, &drag),
+            DragDrop::kWontAcceptTargetResponse);
 }
 
 }  // namespace
