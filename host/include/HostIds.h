@@ -648,5 +648,18 @@ constexpr PMIID kDragDropControllerIID{40111};  // IDragDropController, on the s
 constexpr PMIID kPageItemScrapDataIID{3843};    // IPageItemScrapData, on a data-exchange handler's boss
 constexpr PMIID kPageItemLayerDataIID{3845};    // IPageItemLayerData, on a data-exchange handler's boss
 constexpr PMIID kCursorMgrIID{29953};           // ICursorMgr, on the session
+// The interfaces of sources, targets, handlers and flavor helpers are in WidgetBaseIds.h.
+// The host's scrap implementations, for a data-exchange handler class of a plug-in to bind under
+// kPageItemScrapDataIID and kPageItemLayerDataIID.
+constexpr ImplementationID kPageItemScrapDataImpl{67000};
+constexpr ImplementationID kPageItemLayerDataImpl{67001};
+// Makes one new page item of a class in a scrap database: INewPageItemCmdData (11276); the item
+// list afterwards holds the new item.
+constexpr ClassID kNewPageItemCmdBoss{11265};
+constexpr PMIID kNewPageItemCmdDataIID{11276};
+// The root page item of a drag's scrap (what the new-page-item command makes there).
+constexpr ClassID kScrapRootItemBoss{3851};
+// The host's data-exchange handler of kPageItemFlavor: the page items of a drag from the layout.
+constexpr ClassID kPageItemDataExchangeHandlerBoss{40700};
 
 #pragma GCC visibility pop

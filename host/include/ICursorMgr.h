@@ -1,5 +1,5 @@
 // The session's cursor (kCursorMgrIID, on the session): which cursor the user sees. The
-// stand-in keeps the last one set, and host::ui tells tests every cursor set during a drag.
+// stand-in keeps the last one set, and host/DragDrop.h tells tests every cursor set during a drag.
 #pragma once
 
 #include "IPMUnknown.h"

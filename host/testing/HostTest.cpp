@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PMString.h"
+#include "host/DragDrop.h"
 #include "host/Failures.h"
 #include "host/FileRoot.h"
 #include "host/Journal.h"
@@ -40,6 +41,9 @@ void HostTest::TearDown() {
   // Shown panels' observers hold what they attached (a scroll bar's link to its panorama); they
   // let go when the panels close, as when the application quits.
   ui::HideAllPanels();
+  // A drag a test played only in part ends, as the application ends a drag when the mouse goes
+  // up: the controller lets go of its handlers.
+  ResetDrag();
   if (fCheckReferences) {
     EXPECT_EQ(HeldReferences(), fReferencesBefore) << "references still held at the end of the test:\n"
                                    << DescribeHeldReferences();

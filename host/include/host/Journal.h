@@ -1,6 +1,6 @@
 // The journal: one ordered log of what the host did for the plug-in. Commands processed,
-// notifications, signals, alerts, dialogs shown, menu changes and files written each add one
-// entry. Tests read the entries; the host shell prints them, one line each.
+// notifications, signals, alerts, dialogs shown, menu changes, files written and drags played
+// each add one entry. Tests read the entries; the host shell prints them, one line each.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,7 @@ enum class JournalKind {
   kDialog,         // a dialog shown
   kMenu,           // a menu changed
   kFileWritten,    // a file the host wrote
+  kDrag,           // a drag played (host/DragDrop.h)
 };
 
 const char* JournalKindName(JournalKind kind);

@@ -82,6 +82,9 @@ class ObjectModel {
   ImplementationID ImplementationFor(ClassID classID, PMIID interfaceID) const;  // kInvalidImpl: none
   // The defined classes (with or without parent) that have the interface, in class id order.
   std::vector<ClassID> ClassesWith(PMIID interfaceID) const;
+  // The same classes in the order they were defined (the host's, then each plug-in's in the
+  // order of its resource file).
+  std::vector<ClassID> ClassesWithInDefinitionOrder(PMIID interfaceID) const;
 
   // ---- Objects ----
   // A new object of the class in no database, as its interface with one reference; null when the
@@ -108,6 +111,7 @@ class ObjectModel {
   std::map<ImplementationID, RegistrationRecord> fImplementations;
   std::vector<RegistrationRecord> fLog;
   std::map<ClassID, ClassDefinition> fClasses;
+  std::vector<ClassID> fDefinitionOrder;
   std::map<ClassID, std::vector<InterfaceBinding>> fAddIns;  // for classes not (yet) defined
   std::set<std::pair<ClassID, PMIID>> fRemoved;
   std::map<ClassID, ErrorCode> fFailingCommands;

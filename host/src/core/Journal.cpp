@@ -18,6 +18,7 @@ const char* JournalKindName(JournalKind kind) {
     case JournalKind::kDialog: return "dialog";
     case JournalKind::kMenu: return "menu";
     case JournalKind::kFileWritten: return "file";
+    case JournalKind::kDrag: return "drag";
   }
   return "?";
 }
@@ -45,7 +46,8 @@ std::string JournalEntry::Line() const {
   }
   if (!text.empty()) line += " \"" + text + "\"";
   for (const std::string& detail : details) line += " | " + detail;
-  if (kind == JournalKind::kCommand || kind == JournalKind::kAlert || (kind == JournalKind::kSequence && what == "end"))
+  if (kind == JournalKind::kCommand || kind == JournalKind::kAlert || kind == JournalKind::kDrag ||
+      (kind == JournalKind::kSequence && what == "end"))
     line += " -> " + std::to_string(result);
   return line;
 }

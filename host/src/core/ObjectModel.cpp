@@ -74,6 +74,7 @@ bool ObjectModel::DefineClass(const ClassDefinition& definition) {
     fAddIns.erase(addIns);
   }
   fClasses.emplace(definition.id, std::move(stored));
+  fDefinitionOrder.push_back(definition.id);
   return true;
 }
 
@@ -115,9 +116,15 @@ ImplementationID ObjectModel::ImplementationFor(ClassID classID, PMIID interface
 }
 
 std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
+  std::vector<ClassID> result = ClassesWithInDefinitionOrder(interfaceID);
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+std::vector<ClassID> ObjectModel::ClassesWithInDefinitionOrder(PMIID interfaceID) const {
   std::vector<ClassID> result;
-  for (const auto& entry : fClasses)
-    if (ImplementationFor(entry.first, interfaceID) != kInvalidImpl) result.push_back(entry.first);
+  for (ClassID classID : fDefinitionOrder)
+    if (ImplementationFor(classID, interfaceID) != kInvalidImpl) result.push_back(classID);
   return result;
 }
 

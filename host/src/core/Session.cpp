@@ -22,6 +22,7 @@ void RegisterPublishingImplementations(ObjectModel& model);     // host/src/publ
 void RegisterExportImplementations(ObjectModel& model);         // host/src/export
 void RegisterUserInterfaceImplementations(ObjectModel& model);  // host/src/ui
 void RegisterScriptImplementations(ObjectModel& model);         // host/src/scripting
+void RegisterDragDropImplementations(ObjectModel& model);       // host/src/dragdrop
 void EndUserInterface();  // host/src/ui: dialogs, panels, views
 namespace ui {
 void RegisterViewingImplementations(ObjectModel& model);   // host/src/viewing
@@ -123,6 +124,7 @@ void StartSession() {
   ui::RegisterDrawingImplementations(model);
   images::RegisterImageImplementations(model);
   RegisterScriptImplementations(model);
+  RegisterDragDropImplementations(model);
   model.DefineClass({kSessionBoss, kInvalidClass,
                      {{kSessionIID, kSessionImpl}, {kObjectModelIID, kObjectModelImpl},
                       {kActiveContextIID, kActiveContextImpl}, {kSubjectIID, kSubjectImpl}}});
