@@ -181,6 +181,33 @@ TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
   EXPECT_NE(run.output.find("host-shell: malformed verb \"show tree 0x149700 0x149709\""), std::string::npos);
 }
 
+// "drag" drags a shown tree row onto the front layout: without a document or the row it says so;
+// a verb without its point, or with a point that is no number, stops the script.
+TEST_F(HostShellTest, TheDragVerbNeedsARowAPointAndADocument) {
+  const struct {
+    const char* verb;
+    const char* shown;
+  } cases[] = {
+      {"drag 0x149700 0x149709 Refresh at 100 200.5", "no document is open\n"},
+      {"drag 0x149700 0x149709 Not there at 1 2", "no row reads \"Not there\"\n"},
+      {"drag 0x123 0x149709 Refresh at 1 2", "no tree 0x149709 in panel 0x123\n"},
+  };
+  std::string script;
+  for (const auto& c : cases) script += std::string(c.verb) + "\n";
+  ShellRun run = Shell(fPlugin, Script(script));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const auto& c : cases)
+    EXPECT_NE(run.output.find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << run.output;
+  for (const char* malformed : {"drag 0x149700 0x149709 Refresh", "drag 0x149700 0x149709 Refresh at x 2",
+                                "drag 0x149700 0x149709 Refresh at 1 inf", "drag 0x149700 0x149709 at 1 2"}) {
+    SCOPED_TRACE(malformed);
+    run = Shell(fPlugin, Script(std::string(malformed) + "\nshow menu\n"));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("host-shell: malformed verb \"") + malformed + "\""), std::string::npos)
+        << run.output;
+  }
+}
+
 // "choose" picks a menu item by its text or its action id; the host refuses a disabled item and
 // an unknown item stops the script.
 TEST_F(HostShellTest, ChooseRunsAMenuItemByItsTextOrIdThroughTheHost) {

@@ -1,10 +1,12 @@
 #include "tools/host-shell/HostShell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "InterfacePtr.h"
 #include "IDocument.h"
 #include "host/Books.h"
+#include "host/DragDrop.h"
 #include "host/Documents.h"
 #include "host/FileRoot.h"
 #include "host/Journal.h"
@@ -57,6 +60,15 @@ bool ParseId(const std::string& text, uint32* value) {
   if (!end || *end != '\0') return false;
   *value = static_cast<uint32>(number);
   return true;
+}
+
+// A finite number written in decimal ("12", "-3.5"); nothing for any other text.
+std::optional<double> ParseReal(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(number)) return std::nullopt;
+  return number;
 }
 
 // The words of a verb's arguments.
@@ -215,11 +227,12 @@ bool HostShell::Run(const std::string& line) {
     host::ChooseMenuAction(action);
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
              line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
-             line.rfind("show tree ", 0) == 0) {
+             line.rfind("show tree ", 0) == 0 || line.rfind("drag ", 0) == 0) {
     bool done = false;
     if (line.rfind("answer ", 0) == 0) done = Answer(line.substr(7));
     else if (line.rfind("show tree ", 0) == 0) done = ShowTree(line.substr(10));
     else if (line.rfind("select node ", 0) == 0) done = SelectTreeNode(line.substr(12));
+    else if (line.rfind("drag ", 0) == 0) done = DragTreeNode(line.substr(5));
     else if (line.rfind("show panel ", 0) == 0) done = ShowPanel(line.substr(11));
     else if (line.rfind("press ", 0) == 0) done = PressButton(line.substr(6));
     else if (line.rfind("select ", 0) == 0) done = SelectTreeRow(line.substr(7));
@@ -463,29 +476,74 @@ bool HostShell::ShowTree(const std::string& rest) {
   return true;
 }
 
+namespace {
+
+// A tree row named as "<panel widget id> <tree widget id> <row text>": false for arguments that
+// do not name one.
+bool ParseTreeRow(const std::string& rest, uint32* panelId, uint32* treeId, std::string* text) {
+  std::vector<std::string> words = Words(rest);
+  if (words.size() < 3 || !ParseId(words[0], panelId) || !ParseId(words[1], treeId)) return false;
+  const size_t textAt = rest.find(words[2], rest.find(words[1]) + words[1].size());
+  *text = Trim(rest.substr(textAt));
+  return true;
+}
+
+// The first shown row of the panel's tree (the panel shown first) that reads the text; the tree
+// through tree. -1, with a line saying why, when the tree or such a row is missing.
+int32 FindShownRow(std::ostream& out, uint32 panelId, uint32 treeId, const std::string& text, IControlView** tree) {
+  *tree = ShownTree(panelId, treeId);
+  if (!*tree) {
+    out << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
+    return -1;
+  }
+  const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(*tree);
+  for (size_t index = 0; index < rows.size(); ++index)
+    if (RowText(rows[index].widget) == text) return static_cast<int32>(index);
+  out << "no row reads \"" << text << "\"\n";
+  return -1;
+}
+
+}  // namespace
+
 // "select node <panel widget id> <tree widget id> <row text>": selects the first shown row that
 // reads the text, and prints the tree.
 bool HostShell::SelectTreeNode(const std::string& rest) {
-  std::vector<std::string> words = Words(rest);
   uint32 panelId = 0, treeId = 0;
-  if (words.size() < 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId)) return false;
-  const size_t textAt = rest.find(words[2], rest.find(words[1]) + words[1].size());
-  const std::string text = Trim(rest.substr(textAt));
-  IControlView* tree = ShownTree(panelId, treeId);
-  if (!tree) {
-    fOut << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
-    return true;
-  }
-  const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(tree);
-  size_t index = 0;
-  while (index < rows.size() && RowText(rows[index].widget) != text) ++index;
-  if (index == rows.size()) {
-    fOut << "no row reads \"" << text << "\"\n";
-    return true;
-  }
-  host::ui::SelectTreeRow(tree, static_cast<int32>(index));
+  std::string text;
+  if (!ParseTreeRow(rest, &panelId, &treeId, &text)) return false;
+  IControlView* tree = nullptr;
+  const int32 index = FindShownRow(fOut, panelId, treeId, text, &tree);
+  if (index < 0) return true;
+  host::ui::SelectTreeRow(tree, index);
   PrintSeen();
   PrintTreeRows(tree);
+  return true;
+}
+
+// "drag <panel widget id> <tree widget id> <row text> at <x> <y>": drags the first shown row that
+// reads the text to the point of the front layout view (points from the left-top corner of the
+// page it shows) and drops it there, printing what the user sees: the drop's alerts, then whether
+// the layout took the drag and the drop's result.
+bool HostShell::DragTreeNode(const std::string& rest) {
+  const std::vector<std::string> words = Words(rest);
+  if (words.size() < 6 || words[words.size() - 3] != "at") return false;
+  const std::optional<double> x = ParseReal(words[words.size() - 2]);
+  const std::optional<double> y = ParseReal(words[words.size() - 1]);
+  uint32 panelId = 0, treeId = 0;
+  std::string text;
+  if (!x || !y || !ParseTreeRow(rest.substr(0, rest.rfind(" at ")), &panelId, &treeId, &text)) return false;
+  IControlView* tree = nullptr;
+  const int32 index = FindShownRow(fOut, panelId, treeId, text, &tree);
+  if (index < 0) return true;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  if (!application || !application->GetFrontDocument()) {
+    fOut << "no document is open\n";
+    return true;
+  }
+  const host::DragResult result =
+      host::DragToLayout(host::ui::TreeRows(tree)[static_cast<size_t>(index)].widget, PMPoint(*x, *y));
+  PrintSeen();
+  fOut << host::DescribeDragResult(result) << "\n";
   return true;
 }
 

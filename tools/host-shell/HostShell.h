@@ -64,6 +64,8 @@ class HostShell {
   bool OpenDialog(const std::string& rest);
   bool ShowTree(const std::string& rest);
   bool SelectTreeNode(const std::string& rest);
+  // drag <panel> <tree> <row text> at <x> <y>: drags a tree row onto the front layout and drops it.
+  bool DragTreeNode(const std::string& rest);
   // login <server> <user> <password>: chooses the log-in action and answers its dialog.
   bool LogIn(const std::string& rest);
   // logoff: chooses the log-off action and answers its question with Yes.
