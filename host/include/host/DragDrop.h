@@ -8,7 +8,9 @@
 // over a target widget (the IDragDropTarget on the widget's object): the target is asked whether
 // it takes the drag (CouldAcceptTypes), and when it does, the drag enters it (DoDragEnter) and is
 // dropped (ProcessDragDropCommand with DragDrop::kDropCommand). Each drag is one "drag" entry of
-// the journal; the controller and its handlers are reset after it.
+// the journal; the controller and its handlers are reset after it. As with every gesture, a
+// source or target widget that is missing, disabled or hidden (or in a hidden or disabled panel)
+// is a reported failure, and nothing is played.
 #pragma once
 
 #include <string>

@@ -35,6 +35,7 @@
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 #include "host/UI.h"
+#include "../ui/UIState.h"
 
 namespace host {
 
@@ -455,6 +456,14 @@ void JournalDrag(const std::string& sourceText, const std::string& targetText, c
   GetJournal().Add(std::move(entry));
 }
 
+// A user drags only from and onto widgets that are there, shown and enabled (a failure is
+// reported otherwise).
+bool Reachable(const IControlView* widget, const char* gesture) {
+  if (ui::WidgetOf(widget)) return ui::UsableByUser(ui::WidgetOf(widget), gesture);
+  ReportFailure(std::string("the user cannot ") + gesture + " a widget that is not there");
+  return false;
+}
+
 DragResult PlayDrag(IControlView* source, const DragEnd& end) {
   DragResult r;
   DragDropControllerImpl* drag = SessionController();
@@ -462,6 +471,8 @@ DragResult PlayDrag(IControlView* source, const DragEnd& end) {
     ReportFailure("drag: the session has no drag-drop controller");
     return r;
   }
+  if ((source && !Reachable(source, "drag from")) || (!end.layout && !Reachable(end.widget, "drop onto")))
+    return r;
   drag->Reset();
   CursorMgrImpl* cursors = SessionCursorMgr();
   const size_t cursorsBefore = cursors ? cursors->Set().size() : 0;
@@ -469,8 +480,7 @@ DragResult PlayDrag(IControlView* source, const DragEnd& end) {
   // The target: the widget's drop target, or the front layout view's.
   InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
   IPMUnknown* targetObject = end.layout ? (app ? app->GetFrontLayoutView() : nullptr) : end.widget;
-  const std::string targetText =
-      end.layout ? "layout " + PointText(end.point) : (end.widget ? DescribeWidget(end.widget) : "none");
+  const std::string targetText = end.layout ? "layout " + PointText(end.point) : DescribeWidget(end.widget);
 
   // The source puts its content on the drag.
   InterfacePtr<IDragDropSource> dragSource(source, kDragDropSourceIID);

@@ -24,6 +24,7 @@
 #include "INewPageItemCmdData.h"
 #include "IPageItem.h"
 #include "IPageItemScrapData.h"
+#include "IPanelMgr.h"
 #include "ISelection.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
@@ -31,6 +32,7 @@
 #include "UtilsBoss.h"
 #include "WidgetBaseIds.h"
 #include "host/DragDrop.h"
+#include "host/Failures.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
@@ -264,7 +266,12 @@ class DragDropTest : public host::HostTest {
     host::AddViewResource(palette);
   }
 
-  static IControlView* At(WidgetID id) { return host::ui::FindWidget(host::ui::GetPanel(kPanelWidget), id); }
+  // A widget of the test's panel, the panel shown.
+  static IControlView* At(WidgetID id) {
+    InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+    panels->ShowPanelByWidgetID(kPanelWidget);
+    return host::ui::FindWidget(host::ui::GetPanel(kPanelWidget), id);
+  }
   static InterfacePtr<IDragDropController> Controller() {
     return InterfacePtr<IDragDropController>(GetExecutionContextSession(), kDragDropControllerIID);
   }
@@ -478,6 +485,15 @@ TEST_F(DragDropTest, DragsThatEndWithoutADropOrWithAFailedOne) {
   host::FailInternalizeDrag(kSuccess);
   // A widget without a drag source starts nothing.
   EXPECT_FALSE(host::DragToLayout(At(kPlainWidget), PMPoint(10, 10)).started);
+  EXPECT_TRUE(host::TakeFailures().empty());
+  // The user reaches no widget of a hidden panel: the gesture is a failure and starts nothing.
+  IControlView* source = At(kSourceWidget);
+  InterfacePtr<IPanelMgr>(GetExecutionContextSession(), kPanelMgrIID)->HidePanelByWidgetID(kPanelWidget);
+  const size_t drags = Drags().size();
+  EXPECT_FALSE(host::DragToLayout(source, PMPoint(10, 10)).started);
+  EXPECT_EQ(host::TakeFailures(),
+            std::vector<std::string>{"the user cannot drag from widget 0x501: it is inside a hidden or disabled panel"});
+  EXPECT_EQ(Drags().size(), drags);
 }
 
 // A drag of the layout selection onto a widget: the host's page-item handler carries the
