@@ -16,7 +16,25 @@ namespace {
 PMString Text(const char* text = "") { return PMString(text, kFalse); }
 PMString Flag(bool16 set) { return Text(set ? "True" : "False"); }
 
+// The key frames of the item's animation that the member names; "" without animation.
+PMString KeyFrames(const UIDRef& item, K2Vector<AnimationKeyFrame> AnimationRecord::*list) {
+  PMString text = Text();
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord animation;
+  if (!animations || !animations->GetAnimation(item, &animation)) return text;
+  for (const AnimationKeyFrame& keyFrame : animation.*list) {
+    text.AppendNumber(double(keyFrame.value), 2);
+    text.Append("|");
+  }
+  return StripTrailingSeparator(text, Text("|"));
+}
+
 }  // namespace
+
+PMString GetOpacityKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRecord::opacityKeyFrames); }
+PMString GetRotationKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRecord::rotationKeyFrames); }
+PMString GetXKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRecord::xKeyFrames); }
+PMString GetYKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRecord::yKeyFrames); }
 
 PMString AnimationTriggerEvents(const UIDRef& item) {
   PMString events = Text();
@@ -108,11 +126,11 @@ AttrPairList CollectAnimationAttributes(const UIDRef& item) {
   AppendPair(pairs, "HideA", Flag(animation.hideAfterAnimating));
   AppendPair(pairs, "HideI", Flag(animation.hideUntilAnimated));
   AppendPair(pairs, "NPlays", IntToWideString(animation.playCount));
-  AppendPair(pairs, "OpKeyFr", WideString());
+  AppendPair(pairs, "OpKeyFr", GetOpacityKeyFrames(item));
   AppendPair(pairs, "Loop", Flag(animation.loop));
-  AppendPair(pairs, "RotKeyFr", WideString());
-  AppendPair(pairs, "XKeyFr", WideString());
-  AppendPair(pairs, "YKeyFr", WideString());
+  AppendPair(pairs, "RotKeyFr", GetRotationKeyFrames(item));
+  AppendPair(pairs, "XKeyFr", GetXKeyFrames(item));
+  AppendPair(pairs, "YKeyFr", GetYKeyFrames(item));
   AppendPair(pairs, "Speed", Text(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
   AppendPair(pairs, "Animate", Text(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
   AppendPair(pairs, "Events", StripTrailingSeparator(events, Text("|")));

@@ -10,9 +10,16 @@
 
 // The fourteen pairs Animation, Duration, HideA, HideI, NPlays, OpKeyFr, Loop, RotKeyFr, XKeyFr,
 // YKeyFr, Speed, Animate, Events, AniPath of an animated item; empty for an item without
-// animation or when the host gives no motion-preset list. The host's animation record has no key
-// frames, so the four key-frame pairs are written empty.
+// animation or when the host gives no motion-preset list.
 AttrPairList CollectAnimationAttributes(const UIDRef& item);
+
+// The key frames of one animated property as their values, two decimals each, joined by "|" in
+// key-frame order (the frame numbers are not written); "" for an item without animation or key
+// frames.
+PMString GetOpacityKeyFrames(const UIDRef& item);
+PMString GetRotationKeyFrames(const UIDRef& item);
+PMString GetXKeyFrames(const UIDRef& item);
+PMString GetYKeyFrames(const UIDRef& item);
 
 // The motion path as "kCS;lx;ly;ax;ay;rx;ry|kCK;...|kL;x;y", millimetres from the left-top corner
 // of the item's owner page; "" without an owner page.

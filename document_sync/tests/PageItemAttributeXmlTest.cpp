@@ -293,6 +293,11 @@ TEST_F(PageItemAttributeXmlTest, AnimationPairsAndTriggers) {
   path[1].anchor = PMPoint(origin.X() + 144, origin.Y() + 72);
   path[1].right = PMPoint(origin.X() + 216, origin.Y() + 72);
   ASSERT_EQ(animations->SetMotionPath(item, path), kSuccess);
+  // Values at two decimals in key-frame order, without their frame numbers.
+  ASSERT_EQ(animations->SetKeyFrames(item, IAnimationUtils::kOpacityKeyFrames,
+                                     K2Vector<AnimationKeyFrame>{{0, 100}, {12, 33.333}, {6, -2.5}}),
+            kSuccess);
+  ASSERT_EQ(animations->SetKeyFrames(item, IAnimationUtils::kYKeyFrames, K2Vector<AnimationKeyFrame>{{3, 12.5}}), kSuccess);
 
   InterfacePtr<IAnimationTimingUtils> timing(UtilsBoss::QueryUtils<IAnimationTimingUtils>());
   K2Vector<int32> triggers;
@@ -306,8 +311,8 @@ TEST_F(PageItemAttributeXmlTest, AnimationPairsAndTriggers) {
   EXPECT_EQ(ExportAnimationAttrs(item).GetUTF8String(),
             R"(<attr name="Animation" value="Fly-in from Left" /><attr name="Duration" value="2.5" />)"
             R"(<attr name="HideA" value="False" /><attr name="HideI" value="True" /><attr name="NPlays" value="3" />)"
-            R"(<attr name="OpKeyFr" value="" /><attr name="Loop" value="True" /><attr name="RotKeyFr" value="" />)"
-            R"(<attr name="XKeyFr" value="" /><attr name="YKeyFr" value="" /><attr name="Speed" value="EaseOut" />)"
+            R"(<attr name="OpKeyFr" value="100|33.33|-2.5" /><attr name="Loop" value="True" /><attr name="RotKeyFr" value="" />)"
+            R"(<attr name="XKeyFr" value="" /><attr name="YKeyFr" value="12.5" /><attr name="Speed" value="EaseOut" />)"
             R"(<attr name="Animate" value="kAnimateOffset" /><attr name="Events" value="OnClick|None|None|OnPageLoad" />)"
             R"(<attr name="AniPath" value="kL;25.4;12.7|kCS;25.4;0;50.8;25.4;76.19999999999999;25.4" />)");
   // The common list carries the fourteen pairs between the stroke ends and the hyperlink.

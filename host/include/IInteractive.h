@@ -34,6 +34,12 @@ class IMotionPresetUtils : public IPMUnknown {
 };
 
 // The animation of a page item as the host keeps it.
+// One key frame of an animation: the frame it falls on and the value the property takes there.
+struct AnimationKeyFrame {
+  int32 frame = 0;
+  PMReal value = 0;
+};
+
 struct AnimationRecord {
   enum Ease : int32 { kNoEase = 0, kEaseIn = 1, kEaseOut = 2, kEaseInOut = 3 };
   enum Mode : int32 { kAnimateFrom = 0, kAnimateTo = 1, kAnimateOffset = 2 };
@@ -46,6 +52,8 @@ struct AnimationRecord {
   int32 ease = kNoEase;
   int32 mode = kAnimateFrom;
   K2Vector<PMPathPoint> motionPath;  // pasteboard coordinates, as given
+  // The key frames of the four animated properties, in the order set.
+  K2Vector<AnimationKeyFrame> opacityKeyFrames, rotationKeyFrames, xKeyFrames, yKeyFrames;
 };
 
 // The animation of page items; on the utility boss. Each setter sets directly and tells the
@@ -66,6 +74,9 @@ class IAnimationUtils : public IPMUnknown {
   virtual ErrorCode SetEaseType(const UIDRef& item, int32 ease) = 0;
   virtual ErrorCode SetAnimateMode(const UIDRef& item, int32 mode) = 0;
   virtual ErrorCode SetMotionPath(const UIDRef& item, const K2Vector<PMPathPoint>& points) = 0;
+  // Replaces the key frames of one property (frames 0 and up, values finite).
+  enum KeyFrameProperty : int32 { kOpacityKeyFrames = 0, kRotationKeyFrames = 1, kXKeyFrames = 2, kYKeyFrames = 3 };
+  virtual ErrorCode SetKeyFrames(const UIDRef& item, int32 property, const K2Vector<AnimationKeyFrame>& keyFrames) = 0;
   // False when the item has no animation.
   virtual bool16 GetAnimation(const UIDRef& item, AnimationRecord* record) const = 0;
 };

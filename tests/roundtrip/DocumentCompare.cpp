@@ -123,6 +123,27 @@ std::string AnimationText(const UIDRef& item) {
   return out;
 }
 
+// The key frames of the item's animation, property by property, as frame:value pairs; "" when it
+// has none (an item without animation included, which "Animation" tells).
+std::string KeyFramesText(const UIDRef& item) {
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord a;
+  if (!animations || !animations->GetAnimation(item, &a)) return "";
+  std::string out;
+  size_t count = 0;
+  char text[80];
+  for (const auto* list : {&a.opacityKeyFrames, &a.rotationKeyFrames, &a.xKeyFrames, &a.yKeyFrames}) {
+    out += "[";
+    for (const AnimationKeyFrame& k : *list) {
+      std::snprintf(text, sizeof text, " %d:%.2f", k.frame, double(k.value));
+      out += text;
+      ++count;
+    }
+    out += " ]";
+  }
+  return count == 0 ? "" : out;
+}
+
 // The events that start the item's animation: its triggers and the page events it plays on.
 std::string AnimationEventsText(const UIDRef& item) {
   std::string events = AnimationTriggerEvents(item).GetUTF8String();
@@ -183,6 +204,7 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("HLLinkTo", ItemHyperlinks(first), ItemHyperlinks(second));
   c.Text("Animation", AnimationText(first), AnimationText(second));
   c.Text("Events", AnimationEventsText(first), AnimationEventsText(second));
+  c.Text("KeyFrames", KeyFramesText(first), KeyFramesText(second));
   c.Text("States", StateText(first), StateText(second));
   // Every other tag by its key (an empty value reads like a missing key).
   const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);

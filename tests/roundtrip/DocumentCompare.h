@@ -23,7 +23,8 @@ struct Difference {
 // coordinates from that corner), the matrix's linear part within 1e-6, and the item's attributes:
 // kind, colours, tints, stroke, opacity, blend mode, corners, label, layer, object style, the
 // server-id tag, every other tag ("Tag/<key>"), the URLs of the item's own hyperlinks
-// ("HLLinkTo"), its animation ("Animation") and the events that start it ("Events"), its place
+// ("HLLinkTo"), its animation ("Animation"), its key frames ("KeyFrames") and the events that
+// start it ("Events"), its place
 // among the states of a multi-state object ("States"), and a text frame's options.
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
 

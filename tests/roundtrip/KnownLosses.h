@@ -32,6 +32,11 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                          "other: an item animated with the list's first preset comes back without its animation"},
     {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "
                         "builder reads them: the animation comes back started by none"},
+    {"AnimationKeyFrames", "the writer writes the key frames of an animation's opacity, rotation and position "
+                           "(\"OpKeyFr\", \"RotKeyFr\", \"XKeyFr\", \"YKeyFr\") and no builder reads them: the "
+                           "animation comes back without key frames"},
+    {"TableStyleSpacing", "the styles reader reads a table style's SpaceBefore and SpaceAfter as whole numbers: a "
+                          "space of 2.5 comes back as 2"},
     {"States", "no writer writes the states of a multi-state object: the item that was its first state comes back "
                "alone, and the other states are not written at all"},
     {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "

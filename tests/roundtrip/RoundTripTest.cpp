@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -22,6 +23,13 @@
 #include "IDocument.h"
 #include "IDocumentPreferences.h"
 #include "IPageSetupPrefs.h"
+#include "IObjectModel.h"
+#include "IObjectStyles.h"
+#include "IDocumentCommands.h"
+#include "IStyleAttributes.h"
+#include "ITables.h"
+#include "ITextStyles.h"
+#include "HostIds.h"
 #include "document_builder/LayerReader.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/StylesReader.h"
@@ -51,13 +59,14 @@ const std::map<std::string, std::set<std::string>> kLossFields = {
     {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
     {"AnimationPreset0", {"Animation"}},
     {"AnimationEvents", {"Events"}},
+    {"AnimationKeyFrames", {"KeyFrames"}},
     {"States", {"States"}},
 };
 
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested"};
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing"};
 
 // The loss of the fixture that the field shows, or the field itself.
 std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
@@ -116,6 +125,40 @@ void StartOnClickAndPageLoad(const UIDRef& item) {
   triggers.push_back(IAnimationTimingUtils::kOnSelfClick);
   ASSERT_EQ(timing->SetTriggers(item, triggers), kSuccess);
   ASSERT_EQ(timing->SetOnPageEvent(item, IAnimationTimingUtils::kPageLoad, kTrue), kSuccess);
+}
+
+// Key frames a user gives the animation's opacity and vertical position.
+void FadeAndDropByKeyFrames(const UIDRef& item) {
+  InterfacePtr<IAnimationUtils> animation(UtilsBoss::QueryUtils<IAnimationUtils>());
+  ASSERT_EQ(animation->SetKeyFrames(item, IAnimationUtils::kOpacityKeyFrames, K2Vector<AnimationKeyFrame>{{0, 100}, {24, 20.5}}),
+            kSuccess);
+  ASSERT_EQ(animation->SetKeyFrames(item, IAnimationUtils::kYKeyFrames, K2Vector<AnimationKeyFrame>{{0, 0}, {24, 36}}), kSuccess);
+}
+
+// A space before of 2.5 pt that a user gives the table style through the host's style edit,
+// every other attribute of the style kept.
+void SpaceBeforeOfTwoAndAHalf(const UIDRef& document, const char* tableStyle) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kTableStyleGroupManagerIID);
+  const UIDRef style(document.GetDataBase(), styles->FindByName(PMString(tableStyle)));
+  InterfacePtr<INewStyleCmdData> present(style, kNewStyleCmdDataIID);
+  InterfacePtr<IStyleAttributeList> presentAttributes(style, kTableStyleAttributesIID);
+  ASSERT_TRUE(present && presentAttributes) << tableStyle;
+  InterfacePtr<ICommand> edit(CmdUtils::CreateCommand(kEditTableStyleCmdBoss));
+  InterfacePtr<IUIDData>(edit, kUIDDataIID)->Set(style);
+  InterfacePtr<INewStyleCmdData> info(edit, kNewStyleCmdDataIID);
+  info->SetStyleInfo(present->GetBasedOn(), present->GetNextStyle(), present->GetName(), present->GetStyleType(), 0);
+  InterfacePtr<IStyleAttributeList> attributes(edit, kTableStyleAttributesIID);
+  const std::unique_ptr<AttributeBossList> kept(presentAttributes->CreateAttributeList());
+  attributes->ApplyAttributes(kept.get());
+  InterfacePtr<ITableAttrReal> space(static_cast<ITableAttrReal*>(CreateObject(ClassID(0xB662), kTableAttrRealIID)));
+  ASSERT_TRUE(space);
+  space->Set(2.5);
+  AttributeBossList spacing;
+  spacing.ApplyAttribute(space);
+  attributes->ApplyAttributes(&spacing);
+  edit->SetItemList(UIDList(doc->GetDocWorkSpace()));
+  ASSERT_EQ(CmdUtils::ProcessCommand(edit), kSuccess);
 }
 
 class RoundTripTest : public BuilderFixture {
@@ -339,6 +382,9 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="50" Y="50" Width="40" Height="20" Animation="Fade In" ObjectStyle="[Basic Graphics Frame]">)"
        R"(<Image LowResSrc="pic.png" Width="10" Height="5"/></ImageFrame>)",
        {"AnimationEvents"}, StartOnClickAndPageLoad},
+      {"animation key frames",
+       R"(<Rectangle X="30" Y="30" Width="20" Height="20" Animation="Fade In" Duration="1" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"AnimationKeyFrames"}, FadeAndDropByKeyFrames},
       {"multi-state object", R"(<Rectangle X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><States>)"
                              R"(<Ellipse X="40" Y="40" Width="10" Height="10"/></States></Rectangle>)",
        {"States"}},
@@ -404,6 +450,7 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
     }
   };
   read(fDoc.document, resources);
+  SpaceBeforeOfTwoAndAHalf(fDoc.document, "Grid");
   const std::string exported = "<Document>" + ExportColors(fDoc.document).GetUTF8String() +
                                ExportStyles(fDoc.document).GetUTF8String() + ExportLayers(fDoc.document).GetUTF8String() +
                                "</Document>";
@@ -419,21 +466,28 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   for (const roundtrip::Difference& d : roundtrip::CompareTexts("Layers", {{"", ::testing::PrintToString(firstLayers)}},
                                                                 {{"", ::testing::PrintToString(secondLayers)}}))
     differences.push_back(d);
-  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth".
+  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth", a
+  // table style's space before or after (0xB662, 0xB663) as "TableStyleSpacing".
   const auto lossName = [](const std::string& field) {
     const size_t slash = field.rfind('/');
     const std::string attribute = slash == std::string::npos ? "" : field.substr(slash + 1);
-    return field.rfind("Style/", 0) == 0 && (attribute == "1B52" || attribute == "1B59") ? std::string("RuleWidth") : field;
+    if (field.rfind("Style/", 0) != 0) return field;
+    if (attribute == "1B52" || attribute == "1B59") return std::string("RuleWidth");
+    if (field.rfind("Style/Table/", 0) == 0 && (attribute == "B662" || attribute == "B663")) return std::string("TableStyleSpacing");
+    return field;
   };
   std::set<std::string> seen;
   for (const roundtrip::Difference& d : differences) seen.insert(lossName(d.field));
-  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth"};
+  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "TableStyleSpacing"};
   for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
   EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
   // Nothing compared is empty: the readers made what the fixture holds.
   EXPECT_EQ(roundtrip::StyleMaps(fDoc.document).size(), 5u);
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
+  // The topmost layer, list index 0, is the hidden, locked, non-printing "Notes": it travels
+  // like every other layer.
+  EXPECT_EQ(firstLayers.front(), "Notes - l -");
 }
 
 // A whole document's setup, text preferences, colours, layers and styles through the document

@@ -180,6 +180,12 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
       out << " path";
       for (const PathPoint& p : a.path) out << " " << Num(p.anchor.X()) << "," << Num(p.anchor.Y());
     }
+    static const char* const kKeyFrameNames[] = {"opacity", "rotation", "x", "y"};
+    for (int32 property = 0; property < Animation::kKeyFrameProperties; ++property) {
+      if (a.keyFrames[property].empty()) continue;
+      out << " " << kKeyFrameNames[property] << "-keys";
+      for (const auto& [frame, value] : a.keyFrames[property]) out << " " << frame << ":" << Num(value);
+    }
     if (!a.triggers.empty()) {
       out << " triggers";
       for (int32 t : a.triggers) out << " " << t;

@@ -124,6 +124,9 @@ struct Animation {
   int32 ease = 0;
   int32 mode = 0;
   std::vector<PathPoint> path;
+  // Key frames of opacity, rotation, horizontal and vertical position (IAnimationUtils's order).
+  static constexpr int32 kKeyFrameProperties = 4;
+  std::vector<std::pair<int32, double>> keyFrames[kKeyFrameProperties];  // frame, value
   std::vector<int32> triggers;  // trigger codes in order (AnimationTiming.cpp)
   bool onPageLoad = false;      // started by the page events of the item's spread
   bool onPageClick = false;

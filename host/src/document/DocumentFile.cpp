@@ -243,6 +243,13 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
     if (a.onPageLoad) an.append_attribute("onPageLoad") = true;
     if (a.onPageClick) an.append_attribute("onPageClick") = true;
     for (const PathPoint& p : a.path) WritePoint(an, p);
+    for (int32 property = 0; property < Animation::kKeyFrameProperties; ++property)
+      for (const auto& [frame, value] : a.keyFrames[property]) {
+        pugi::xml_node k = an.append_child("KeyFrame");
+        k.append_attribute("property") = property;
+        k.append_attribute("frame") = frame;
+        k.append_attribute("value") = Num(value).c_str();
+      }
   }
   for (const PathPoint& p : n->path) WritePoint(out, p);
   WriteTags(out, *n);
@@ -856,6 +863,14 @@ struct Reader {
       a.onPageLoad = an.attribute("onPageLoad").as_bool();
       a.onPageClick = an.attribute("onPageClick").as_bool();
       for (pugi::xml_node p : an.children("Point")) a.path.push_back(PathPointOf(p));
+      for (pugi::xml_node k : an.children("KeyFrame")) {
+        const int64_t property = Int(k, "property", 0, Animation::kKeyFrameProperties - 1, -1);
+        if (property < 0) {
+          if (!k.attribute("property")) Refuse(Where(k) + ": no property");
+          continue;
+        }
+        a.keyFrames[property].push_back({Int32(k, "frame", 0, 0), Real(k, "value", "0")});
+      }
     }
     const std::string form = xml.attribute("form").as_string();
     if (!form.empty()) {

@@ -117,6 +117,14 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
                                                                                                                : PathPoint::kLine)});
     });
   }
+  ErrorCode SetKeyFrames(const UIDRef& item, int32 property, const K2Vector<AnimationKeyFrame>& keyFrames) override {
+    bool valid = property >= 0 && property < Animation::kKeyFrameProperties;
+    for (const AnimationKeyFrame& k : keyFrames) valid = valid && k.frame >= 0 && std::isfinite(k.value);
+    return Set(item, valid, [&](Animation& a) {
+      a.keyFrames[property].clear();
+      for (const AnimationKeyFrame& k : keyFrames) a.keyFrames[property].push_back({k.frame, k.value});
+    });
+  }
   bool16 GetAnimation(const UIDRef& item, AnimationRecord* record) const override {
     const Node* n = Item(item);
     if (!n || n->animation.preset.empty()) return kFalse;
@@ -139,6 +147,12 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
       point.right = p.right;
       point.type = p.type == PathPoint::kSmooth ? PMPathPoint::kCS : p.type == PathPoint::kCorner ? PMPathPoint::kCK : PMPathPoint::kL;
       record->motionPath.push_back(point);
+    }
+    K2Vector<AnimationKeyFrame>* lists[] = {&record->opacityKeyFrames, &record->rotationKeyFrames, &record->xKeyFrames,
+                                            &record->yKeyFrames};
+    for (int32 property = 0; property < Animation::kKeyFrameProperties; ++property) {
+      lists[property]->clear();
+      for (const auto& [frame, value] : a.keyFrames[property]) lists[property]->push_back({frame, value});
     }
     return kTrue;
   }

@@ -109,6 +109,8 @@ TEST_F(InteractiveTest, AnAppliedPresetStartsAnAnimationThatTheSettersChange) {
   EXPECT_EQ(animations->SetEaseType(rect, AnimationRecord::kEaseInOut), kSuccess);
   EXPECT_EQ(animations->SetAnimateMode(rect, AnimationRecord::kAnimateOffset), kSuccess);
   EXPECT_EQ(animations->SetMotionPath(rect, path), kSuccess);
+  EXPECT_EQ(animations->SetKeyFrames(rect, IAnimationUtils::kRotationKeyFrames, K2Vector<AnimationKeyFrame>{{0, 0}, {12, 90.5}}),
+            kSuccess);
 
   const double nan = std::numeric_limits<double>::quiet_NaN();
   K2Vector<PMPathPoint> badPath(1);
@@ -120,6 +122,9 @@ TEST_F(InteractiveTest, AnAppliedPresetStartsAnAnimationThatTheSettersChange) {
       {"ease 4", animations->SetEaseType(rect, 4)},
       {"mode -1", animations->SetAnimateMode(rect, -1)},
       {"path not a number", animations->SetMotionPath(rect, badPath)},
+      {"key frames of property 4", animations->SetKeyFrames(rect, 4, K2Vector<AnimationKeyFrame>(1))},
+      {"key frame before frame 0", animations->SetKeyFrames(rect, IAnimationUtils::kOpacityKeyFrames, K2Vector<AnimationKeyFrame>{{-1, 50}})},
+      {"key frame not a number", animations->SetKeyFrames(rect, IAnimationUtils::kXKeyFrames, K2Vector<AnimationKeyFrame>{{0, nan}})},
       {"the spread layer", animations->ApplyMotionPreset(made.layer, presets->GetDataBase(), presets->GetNthPresetUID(1))},
   };
   for (const auto& r : refused) EXPECT_EQ(r.second, kFailure) << r.first;
@@ -135,11 +140,17 @@ TEST_F(InteractiveTest, AnAppliedPresetStartsAnAnimationThatTheSettersChange) {
   ASSERT_EQ(record.motionPath.size(), 2u);
   EXPECT_EQ(record.motionPath[1].anchor, PMPoint(100, 5));
   EXPECT_EQ(record.motionPath[1].type, PMPathPoint::kCS);
+  ASSERT_EQ(record.rotationKeyFrames.size(), 2u);
+  EXPECT_EQ(record.rotationKeyFrames[1].frame, 12);
+  EXPECT_EQ(record.rotationKeyFrames[1].value, 90.5);
+  EXPECT_TRUE(record.opacityKeyFrames.empty());
+  EXPECT_TRUE(record.xKeyFrames.empty());
   // A new preset starts a new animation.
   ASSERT_EQ(animations->ApplyMotionPreset(rect, presets->GetDataBase(), presets->GetNthPresetUID(0)), kSuccess);
   ASSERT_TRUE(animations->GetAnimation(rect, &record));
   EXPECT_EQ(record.preset, PMString("Appear"));
   EXPECT_EQ(record.playCount, 1);
+  EXPECT_TRUE(record.rotationKeyFrames.empty());
 }
 
 TEST_F(InteractiveTest, ASingleItemBecomesTwoStatesItselfAndTheHostsCopy) {
@@ -216,11 +227,12 @@ TEST_F(InteractiveTest, TheDocumentFileKeepsFormsAndAnimations) {
   path[0].anchor = PMPoint(3, 4);
   ASSERT_EQ(animations->SetMotionPath(item, path), kSuccess);
   ASSERT_EQ(animations->SetLoop(item, kTrue), kSuccess);
+  ASSERT_EQ(animations->SetKeyFrames(item, IAnimationUtils::kYKeyFrames, K2Vector<AnimationKeyFrame>{{0, 10}, {24, -2.25}}), kSuccess);
   const UIDRef mso = Convert(UIDList(item), kMultiStateObjectItemBoss);
   ASSERT_EQ(forms->RenameState(mso, 1, "Copy | of it"), kSuccess);
   Convert(UIDList(Rect(50)), kPushButtonItemBoss);
   const std::string before = host::PictureBody(made.document);
-  EXPECT_NE(before.find("animation \"Fly-in from Left\" 1s plays 1 loop ease 0 mode 0 path 3,4"), std::string::npos)
+  EXPECT_NE(before.find("animation \"Fly-in from Left\" 1s plays 1 loop ease 0 mode 0 path 3,4 y-keys 0:10 24:-2.25"), std::string::npos)
       << before;
   const UIDRef opened = host::SaveCloseAndReopen(made.document, FileRootPath() + "/forms.xml");
   ASSERT_TRUE(opened.IsValid());
@@ -236,6 +248,9 @@ TEST_F(InteractiveTest, TheDocumentFileKeepsFormsAndAnimations) {
       {R"(<Item uid="10" kind="spline"><Animation preset="Spin" ease="4"/></Item>)", "ease=\"4\""},
       {R"(<Item uid="10" kind="spline"><Animation preset="Spin" plays="0"/></Item>)", "plays=\"0\""},
       {R"(<Item uid="10" kind="spline"><Animation preset=""/></Item>)", "no preset"},
+      {R"(<Item uid="10" kind="spline"><Animation preset="Spin"><KeyFrame frame="1" value="2"/></Animation></Item>)", "no property"},
+      {R"(<Item uid="10" kind="spline"><Animation preset="Spin"><KeyFrame property="4" value="2"/></Animation></Item>)", "property=\"4\""},
+      {R"(<Item uid="10" kind="spline"><Animation preset="Spin"><KeyFrame property="0" value="nan"/></Animation></Item>)", "value=\"nan\""},
   };
   for (const auto& c : cases) {
     std::string error;
