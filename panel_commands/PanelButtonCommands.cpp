@@ -11,7 +11,6 @@
 #include "panel_commands/ItemCreation.h"
 #include "panel_commands/ItemEditing.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/OpenItems.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SaveItems.h"
@@ -238,14 +237,11 @@ void RunPanelButton(WidgetID button) {
       RefreshTreeOf(*row, &panel, &tree);
       const PMString selected = GetSelectedNodeId(panel, tree);
       if (row->run) row->run(selected);
-      else ReportNotBuilt(row->command);
       return;
     }
     case ButtonAction::kPaste: {
-      // An unbuilt paste counts as a failed one: the clipboard stays.
-      bool pasted = false;
-      if (row->run) pasted = row->run(PMString());
-      else ReportNotBuilt(row->command);
+      // A failed paste keeps the clipboard.
+      const bool pasted = row->run && row->run(PMString());
       if (pasted) {
         SetOption(facade, "cpCommand", PMString());
         SetOption(facade, "cpItemID", PMString());
@@ -254,7 +250,6 @@ void RunPanelButton(WidgetID button) {
     }
     case ButtonAction::kCommand:
       if (row->run) row->run(PMString());
-      else ReportNotBuilt(row->command);
       return;
     case ButtonAction::kNone:
       return;

@@ -27,8 +27,8 @@ struct PanelButtonRow {
   WidgetID tree;
   ButtonAction action;
   const char* command;  // the command's name; null for the clipboard and tooltip-only rows
-  // The command when this build has it; null rows report "not built" when pressed. The argument
-  // is the selected id of a refresh row, else empty. The result matters only to paste rows.
+  // The command; null for the clipboard and tooltip-only rows. The argument is the selected id of
+  // a refresh row, else empty. The result matters only to paste rows.
   bool (*run)(const PMString& selectedId);
 };
 

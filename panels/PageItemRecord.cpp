@@ -2,7 +2,9 @@
 
 #include "HostIds.h"
 #include "IPageItem.h"
+#include "IPageItemData.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
 #include "document_sync/PageItemKind.h"
 #include "plugin/FolionetID.h"
 
@@ -45,4 +47,10 @@ PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) 
   fItemReferenceID = tag("ItemReferenceID");
   fItemReferenceDisplayName = tag("ItemReferenceDisplayName");
   fDisplayName = fFieldName;
+  // A frame without a field is shown by the name the layers list gives it.
+  if (fDisplayName.IsEmpty()) {
+    InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
+    if (names) fDisplayName = names->GetPageItemName(pageItem);
+    fDisplayName.SetTranslatable(kFalse);
+  }
 }

@@ -8,7 +8,7 @@
 class PageItemRecord : public ItemDataRecord {
  public:
   // ItemID from "QuorvaneID" ("tempID" and the UID when empty), FieldName and DisplayName from
-  // "QuorvaneFieldname", ItemReferenceID from "ItemReferenceID", ItemReferenceDisplayName from
+  // "QuorvaneFieldname" (DisplayName the item's name when that is empty), ItemReferenceID from "ItemReferenceID", ItemReferenceDisplayName from
   // "ItemReferenceDisplayName", RenderingID from "RenderingID"; the kind and its icon from the
   // item's kind. Without a tag store only the kind and the reference are filled.
   explicit PageItemRecord(const UIDRef& pageItem);

@@ -133,7 +133,6 @@ TEST_F(CheckOutTest, TheMainPanelsButtonsRunTheCommandsOnTheSelectedItem) {
   EXPECT_EQ(CheckedOutBy("page-2"), "demo");
   RunPanelButton(WidgetID(0x149785));
   EXPECT_EQ(CheckedOutBy("page-2"), "");
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 }  // namespace

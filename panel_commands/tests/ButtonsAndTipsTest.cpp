@@ -29,40 +29,35 @@ class ButtonsTest : public SessionFixture {
   }
 };
 
-// Each press: the flags it leaves, the clipboard, and the command it reached (reported as not built
-// while its panel's commands are missing; the save of an item the server does not know refuses it
-// with the missing right).
+// Each press: the flags it leaves, the clipboard, and the command it reached (the save of an item
+// the server does not know refuses it with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
     uint32 button;
     const char* library;
     const char* workBox;
     const char* cpCommand;
-    const char* reported;  // "" for none
     std::vector<std::string> alerts = {};
   };
   const Case cases[] = {
-      {0x149754, "false", "false", "", ""},                    // tooltip only
-      {0x14977D, "false", "true", "", ""},                     // work box refresh (built)
-      {0x149793, "true", "false", "", ""},                     // library refresh (built)
-      {0x14979E, "true", "false", "cut", ""},                  // library cut
-      {0x14981C, "true", "false", "copy", ""},                 // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
-      {0x149703, "false", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
-      {0x14981E, "false", "false", "copy", "", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
-      {0x149784, "false", "false", "copy", "", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
+      {0x149754, "false", "false", ""},                    // tooltip only
+      {0x14977D, "false", "true", ""},                     // work box refresh
+      {0x149793, "true", "false", ""},                     // library refresh
+      {0x14979E, "true", "false", "cut"},                  // library cut
+      {0x14981C, "true", "false", "copy"},                 // extension copy: library flag
+      {0x1497A0, "true", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
+      {0x149703, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
+      {0x14981E, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
+      {0x149784, "false", "false", "copy", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
   };
   SetOption("SelectedItemID", "item-7");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ClearNotBuiltReports();
     const size_t from = JournalSize();
     RunPanelButton(WidgetID(c.button));
     EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
     EXPECT_EQ(Get("fromWorkBox"), c.workBox);
     EXPECT_EQ(Get("cpCommand"), c.cpCommand);
-    if (*c.reported) EXPECT_EQ(NotBuiltReports(), std::vector<std::string>{c.reported});
-    else EXPECT_TRUE(NotBuiltReports().empty());
     EXPECT_EQ(Alerts(from), c.alerts);
   }
   EXPECT_EQ(Get("cpItemID"), "item-7");
@@ -79,6 +74,8 @@ TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {
     const bool clipboard = row.action == ButtonAction::kCut || row.action == ButtonAction::kCopy;
     const bool none = row.action == ButtonAction::kNone;
     EXPECT_EQ(row.command == nullptr, clipboard || none) << std::hex << row.button.Get();
+    // Every row with a command runs it: none waits for a command still to come.
+    EXPECT_EQ(row.run == nullptr, clipboard || none) << std::hex << row.button.Get();
   }
   EXPECT_EQ(rows, 56u);  // the panels' push buttons
   EXPECT_EQ(FindPanelButton(WidgetID(0x149709)), nullptr);
@@ -92,8 +89,9 @@ TEST_F(ButtonsTest, APressWithoutThePanelLookupOnlyResetsTheFlags) {
   RunPanelButton(WidgetID(0x14979E));  // library cut
   EXPECT_EQ(Get("fromLibraryBrowser"), "false");
   EXPECT_EQ(Get("cpCommand"), "copy");
+  const size_t from = JournalSize();
   RunPanelButton(WidgetID(0x149703));  // main panel save
-  EXPECT_TRUE(NotBuiltReports().empty());
+  EXPECT_TRUE(Alerts(from).empty());
 }
 
 // A real press on the main panel's Save button records the selected node first.

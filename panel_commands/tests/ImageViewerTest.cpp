@@ -440,7 +440,6 @@ TEST_F(ImageViewerCommandsTest, SelectingAMediaFolderShowsItAndThePanelsButtonsR
   EXPECT_EQ(Calls("GetImagesLibraryStartNodeId"), 1);
   EXPECT_TRUE(Cells().empty());
   EXPECT_FALSE(W(kIVRefreshButtonWidgetID)->IsEnabled());
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothingCouldBeShown) {

@@ -13,7 +13,6 @@
 #include "ISession.h"
 #include "host/Locale.h"
 #include "document_sync/tests/SaveFixture.h"
-#include "panel_commands/NotBuilt.h"
 #include "panel_commands/OpenItems.h"
 
 namespace {
@@ -103,7 +102,6 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
   EXPECT_TRUE(Locked(second.GetRef(0)));
   EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 40.0);
   EXPECT_TRUE(ReloadedAt("doc-brochure"));
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 // On the layout host nothing is locked; a second open of the same document is refused and builds

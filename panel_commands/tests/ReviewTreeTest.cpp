@@ -21,6 +21,7 @@
 #include "ISubject.h"
 #include "ITextControlData.h"
 #include "host/Faults.h"
+#include "host/PageItemNames.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/tests/SessionFixture.h"
 #include "page_builder/PageContentBuilder.h"
@@ -219,6 +220,16 @@ TEST_F(ReviewTreeTest, TheTreeGroupsTheLinkedFramesByTheirContentItem) {
   EXPECT_EQ(Rows().front(), "0|content-chair|Lounge chair|300");
 }
 
+// A frame's record is shown by its field, and by the frame's own name when it has no field.
+TEST_F(ReviewTreeTest, ARecordWithoutAFieldIsShownByTheFramesName) {
+  MakeDocument("Names", kReviewFrames, {});
+  ASSERT_TRUE(host::SetPageItemName(fItems["nofield"], PMString("Caption box")));
+  ASSERT_TRUE(host::SetPageItemName(fItems["title"], PMString("Headline")));
+  EXPECT_EQ(Str(PageItemRecord(fItems["nofield"]).GetDisplayName()), "Caption box");
+  EXPECT_EQ(Str(PageItemRecord(fItems["title"]).GetDisplayName()), "Title");
+  EXPECT_EQ(Str(PageItemRecord(fItems["noref"]).GetDisplayName()), "Price");
+}
+
 TEST_F(ReviewTreeTest, TheObserverFollowsTheFrontDocumentAndRebuildsTheTreeOncePerSwitch) {
   const UIDRef first = MakeDocument("First", {{"a", "text", "fa", "Title", "content-chair", ""}});
   const UIDRef second = MakeDocument("Second", {{"b", "rect", "fb", "Price", "content-lamp", ""}});
@@ -358,7 +369,6 @@ TEST_F(ReviewTreeTest, TheUpdateButtonFollowsTheSelectedNodeAndTheSession) {
   StartLoggedOut();
   UpdateReviewButtons();
   EXPECT_FALSE(update->IsEnabled());
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 }  // namespace
@@ -619,7 +629,6 @@ TEST_F(ReviewCommandsTest, TheUpdateButtonUpdatesTheSelectedNode) {
   RunPanelButton(kUpdate);
   EXPECT_EQ(StoryText(fItems["title"]), "Lounge chair\r");
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"title"});
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "IMenuManager.h"
 #include "host/Journal.h"
 #include "host/ScriptedUser.h"
-#include "panel_commands/NotBuilt.h"
 #include "panels/tests/ItemTreeFixture.h"
 #include "UtilsBoss.h"
 #include "host/UI.h"
@@ -21,7 +20,6 @@ class SessionFixture : public ItemTreeFixture {
  protected:
   void SetUp() override {
     ItemTreeFixture::SetUp();
-    ClearNotBuiltReports();
     // Every command of the option store shows the key it writes in the journal.
     host::SetDataDescriber(IID_IMTOPTIONS, [](IPMUnknown* data) {
       auto* options = static_cast<IMTOptions*>(data);

@@ -97,7 +97,6 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   IControlView* update = host::ui::FindWidget(host::ui::GetPanel(WidgetID(0x149929)), WidgetID(0x14992B));
   ASSERT_TRUE(update);
   EXPECT_FALSE(update->IsEnabled());
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
@@ -225,7 +224,6 @@ TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption)
   const auto& entries = host::GetJournal().Entries();
   for (size_t i = from; i < entries.size(); ++i) effects += entries[i].kind != host::JournalKind::kMenu;
   EXPECT_EQ(effects, 0u);
-  EXPECT_TRUE(NotBuiltReports().empty());
 }
 
 TEST_F(SessionTest, ChangePasswordOpensOnlyWebAddresses) {
