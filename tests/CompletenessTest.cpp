@@ -1,0 +1,327 @@
+// Every implementation class the plug-in registers has its behaviour: read from the sources, each
+// class overrides at least one operation of its host base besides its destructor, every such
+// operation has a body that does something (not an empty body, not a bare return of a default
+// value), and no source of the plug-in carries a note that its behaviour is still to come.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <cctype>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QV_SOURCE_DIR;
+
+// The folders that make up the plug-in library.
+const char* const kPlugInFolders[] = {"plugin",        "service_messages", "service_bindings", "service_client", "page_builder",
+                                      "document_builder", "document_sync", "panels",           "panel_commands"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text with comments and string literals blanked, so that braces and names inside them do not
+// count.
+std::string CodeOnly(const std::string& text) {
+  std::string code = text;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code.compare(i, 2, "//") == 0) {
+      while (i < code.size() && code[i] != '\n') code[i++] = ' ';
+    } else if (code.compare(i, 2, "/*") == 0) {
+      const size_t end = code.find("*/", i + 2);
+      const size_t stop = end == std::string::npos ? code.size() : end + 2;
+      for (; i < stop; ++i)
+        if (code[i] != '\n') code[i] = ' ';
+      --i;
+    } else if (code[i] == '"' || code[i] == '\'') {
+      const char quote = code[i];
+      // A raw string literal: R"delimiter( ... )delimiter".
+      if (quote == '"' && i > 0 && code[i - 1] == 'R') {
+        const size_t open = code.find('(', i);
+        const std::string close = ")" + code.substr(i + 1, open - i - 1) + "\"";
+        const size_t end = code.find(close, open);
+        const size_t stop = end == std::string::npos ? code.size() : end + close.size();
+        for (++i; i < stop - 1; ++i)
+          if (code[i] != '\n') code[i] = ' ';
+        continue;
+      }
+      for (++i; i < code.size() && code[i] != quote; ++i) {
+        if (code[i] == '\\') code[i++] = ' ';
+        if (i < code.size() && code[i] != '\n') code[i] = ' ';
+      }
+    }
+  }
+  return code;
+}
+
+// The plug-in's sources (tests left out), by path relative to the source folder.
+std::map<std::string, std::string> PlugInSources() {
+  std::map<std::string, std::string> sources;
+  for (const char* folder : kPlugInFolders)
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource / folder)) {
+      const fs::path path = entry.path();
+      const std::string relative = fs::relative(path, kSource).generic_string();
+      if (!entry.is_regular_file() || relative.find("/tests/") != std::string::npos) continue;
+      if (path.extension() == ".cpp" || path.extension() == ".h") sources[relative] = ReadFile(path);
+    }
+  return sources;
+}
+
+// The text from the brace at open to its matching brace, both included; "" when unbalanced.
+std::string Block(const std::string& code, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < code.size(); ++i) {
+    if (code[i] == '{') ++depth;
+    if (code[i] == '}' && --depth == 0) return code.substr(open, i - open + 1);
+  }
+  return "";
+}
+
+// The body of the function whose parameter list opens at paren: the block after the closing
+// parenthesis and its qualifiers; "" for a declaration (";" or "= default" first).
+std::string BodyAfterParameters(const std::string& code, size_t paren) {
+  int depth = 0;
+  size_t i = paren;
+  for (; i < code.size(); ++i) {
+    if (code[i] == '(') ++depth;
+    if (code[i] == ')' && --depth == 0) break;
+  }
+  for (++i; i < code.size(); ++i) {
+    if (code[i] == '{') return Block(code, i);
+    if (code[i] == ';' || code[i] == '=') return "";
+    if (code[i] == ':' && code.compare(i, 2, "::") != 0) return "";  // a constructor's initialisers
+  }
+  return "";
+}
+
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+// A body that answers only with defaults: empty, or a lone return of an empty or fixed value.
+bool AnswersOnlyWithDefaults(const std::string& body) {
+  static const std::set<std::string> kDefaults = {
+      "{}",
+      "{return;}",
+      "{returnkFalse;}",
+      "{returnkTrue;}",
+      "{returnfalse;}",
+      "{returntrue;}",
+      "{returnnullptr;}",
+      "{return0;}",
+      "{return{};}",
+      "{returnkSuccess;}",
+      "{returnkFailure;}",
+      "{returnkInvalidUID;}",
+      "{returnPMString();}",
+      "{returnWideString();}",
+      "{returnUIDRef();}",
+      "{returnkInvalidClass;}",
+  };
+  return kDefaults.count(Squeezed(body)) > 0;
+}
+
+// The drag sources and data-exchange handlers of the panels, registered but still being given
+// their behaviour: left out of the check by name until they have it. Nothing else may be added.
+const std::set<std::string> kStillBeingBuilt = {
+    "MTDragSource",           "IVCustomDataExchangeHandler",   "IVListBoxItemDragSource",
+    "CBFieldsTreeNodeDragSource", "CBFieldDataExchangeHandler", "MTProjectDataExchangeHandler",
+    "CBTreeNodeDataExchangeHandler", "CBTreeNodeDragSource",    "EBTreeNodeDragSource",
+    "EBTreeNodeDataExchangeHandler",
+};
+
+struct RegisteredClass {
+  std::string name;
+  std::string implementation;
+};
+
+std::vector<RegisteredClass> RegisteredClasses() {
+  const std::string table = CodeOnly(ReadFile(kSource / "plugin/ImplementationTable.cpp"));
+  static const std::regex row(R"(REGISTER_IMPLEMENTATION\((\w+),\s*(\w+),)");
+  std::vector<RegisteredClass> classes;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != "Class") classes.push_back({(*it)[1], (*it)[2]});
+  return classes;
+}
+
+// The class's definition: the file that holds it and its block.
+struct ClassDefinition {
+  std::string file;
+  std::string block;
+};
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+ClassDefinition FindDefinition(const std::map<std::string, std::string>& code, const std::string& name) {
+  const std::string head = "class " + name;
+  for (const auto& [file, text] : code)
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+      if ((at > 0 && IsNameChar(text[at - 1])) || (at + head.size() < text.size() && IsNameChar(text[at + head.size()])))
+        continue;
+      const size_t stop = text.find_first_of(";{", at);
+      if (stop != std::string::npos && text[stop] == '{') return {file, Block(text, stop)};
+    }
+  return {};
+}
+
+// Where each Class::operation( is written in the sources, by "Class::operation": the text and
+// the position of its parenthesis.
+using OutOfClass = std::multimap<std::string, std::pair<const std::string*, size_t>>;
+OutOfClass IndexOutOfClass(const std::map<std::string, std::string>& code) {
+  OutOfClass index;
+  for (const auto& [file, text] : code)
+    for (size_t at = text.find("::"); at != std::string::npos; at = text.find("::", at + 2)) {
+      size_t from = at;
+      while (from > 0 && IsNameChar(text[from - 1])) --from;
+      size_t to = at + 2;
+      if (to < text.size() && text[to] == '~') ++to;
+      while (to < text.size() && IsNameChar(text[to])) ++to;
+      size_t paren = to;
+      while (paren < text.size() && std::isspace(static_cast<unsigned char>(text[paren]))) ++paren;
+      if (from == at || to == at + 2 || paren >= text.size() || text[paren] != '(') continue;
+      index.emplace(text.substr(from, to - from), std::make_pair(&text, paren));
+    }
+  return index;
+}
+
+// The operations the class block declares with override, destructors left out.
+std::vector<std::string> Overrides(const std::string& block) {
+  std::vector<std::string> names;
+  static const std::regex declaration(R"((~?\w+)\s*\([^;{]*?\)[^;{(]*\boverride\b)");
+  for (auto it = std::sregex_iterator(block.begin(), block.end(), declaration); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    if (name[0] != '~') names.push_back(name);
+  }
+  return names;
+}
+
+// The bodies of the class's operation: written in its block, or out of it as Class::operation.
+std::vector<std::string> Bodies(const OutOfClass& outside, const std::string& className, const std::string& block,
+                                const std::string& operation) {
+  std::vector<std::string> bodies;
+  const std::regex inBlock("\\b" + operation + "\\s*\\(");
+  for (auto it = std::sregex_iterator(block.begin(), block.end(), inBlock); it != std::sregex_iterator(); ++it) {
+    const std::string body = BodyAfterParameters(block, size_t(it->position(0) + it->length(0) - 1));
+    if (!body.empty()) bodies.push_back(body);
+  }
+  const auto [first, last] = outside.equal_range(className + "::" + operation);
+  for (auto it = first; it != last; ++it) {
+    const std::string body = BodyAfterParameters(*it->second.first, it->second.second);
+    if (!body.empty()) bodies.push_back(body);
+  }
+  return bodies;
+}
+
+// Whether the text holds the phrase, in any case, as whole words.
+bool HoldsPhrase(const std::string& lowered, const std::string& phrase) {
+  for (size_t at = lowered.find(phrase); at != std::string::npos; at = lowered.find(phrase, at + 1)) {
+    const size_t end = at + phrase.size();
+    if ((at == 0 || !IsNameChar(lowered[at - 1])) && (end >= lowered.size() || !IsNameChar(lowered[end]))) return true;
+  }
+  return false;
+}
+
+class CompletenessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sources = PlugInSources();
+    for (const auto& [file, text] : sources) code[file] = CodeOnly(text);
+  }
+  std::map<std::string, std::string> sources, code;
+};
+
+// A class whose every operation answers with a fixed value or does nothing answers only with
+// defaults; single fixed answers (a policy, a refused event) are part of many classes.
+TEST_F(CompletenessTest, EveryRegisteredClassOverridesItsBaseWithOperationsThatDoSomething) {
+  const std::vector<RegisteredClass> classes = RegisteredClasses();
+  ASSERT_EQ(classes.size(), 58u);
+  const std::string ids = CodeOnly(ReadFile(kSource / "plugin/FolionetID.h"));
+  const OutOfClass outside = IndexOutOfClass(code);
+  std::set<std::string> names;
+  for (const RegisteredClass& c : classes) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(names.insert(c.name).second) << "registered twice";
+    if (kStillBeingBuilt.count(c.name)) continue;
+    EXPECT_NE(ids.find("ImplementationID " + c.implementation + "{0x"), std::string::npos) << c.implementation << " is no implementation id";
+    const ClassDefinition definition = FindDefinition(code, c.name);
+    ASSERT_FALSE(definition.block.empty()) << "no definition of the class";
+    const std::vector<std::string> operations = Overrides(definition.block);
+    EXPECT_FALSE(operations.empty()) << definition.file << " overrides nothing of its base but its destructor";
+    size_t working = 0;
+    for (const std::string& operation : operations) {
+      const std::vector<std::string> bodies = Bodies(outside, c.name, definition.block, operation);
+      EXPECT_FALSE(bodies.empty()) << operation << " has no body";
+      for (const std::string& body : bodies) working += AnswersOnlyWithDefaults(body) ? 0 : 1;
+    }
+    EXPECT_GT(working, 0u) << definition.file << ": every operation answers only with a default";
+  }
+}
+
+// The notes an unfinished piece of the plug-in carries, in its comments or its messages.
+TEST_F(CompletenessTest, NoSourceOfThePlugInIsMarkedUnfinished) {
+  const char* const kUnfinished[] = {"behaviour arrives", "not built", "not implemented", "todo", "fixme", "stub"};
+  size_t files = 0;
+  for (const auto& [file, text] : sources) {
+    ++files;
+    const std::string stem = fs::path(file).stem().string();
+    if (kStillBeingBuilt.count(stem)) continue;
+    std::string lowered = text;
+    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* phrase : kUnfinished) EXPECT_FALSE(HoldsPhrase(lowered, phrase)) << file << ": \"" << phrase << "\"";
+  }
+  EXPECT_GT(files, 100u);  // the scan reached the plug-in's folders
+}
+
+// The classes left out are registered ones.
+TEST_F(CompletenessTest, TheClassesLeftOutAreRegistered) {
+  std::set<std::string> registered;
+  for (const RegisteredClass& c : RegisteredClasses()) registered.insert(c.name);
+  for (const std::string& name : kStillBeingBuilt) EXPECT_EQ(registered.count(name), 1u) << name;
+}
+
+// The check itself tells a class that answers only with defaults from one that works.
+TEST(CompletenessScan, TellsDefaultAnswersFromWork) {
+  const std::map<std::string, std::string> code = {
+      {"a.h", CodeOnly("class Idle : public CBase {\n public:\n  ~Idle() override = default;\n"
+                       "  bool16 CanDo() const override { return kFalse; }\n  PMString Name() override;\n};\n")},
+      {"a.cpp", CodeOnly("PMString Idle::Name() {\n  // \"}\" in a comment\n  return PMString();\n}\n")},
+      {"b.h", CodeOnly("class Busy : public CBase {\n  ~Busy() override;\n  void Run(int32 n) override;\n};\n")},
+      {"b.cpp", CodeOnly("void Busy::Run(int32 n) { Journal(\"{\", n); }\nBusy::~Busy() {}\n")},
+      {"c.h", CodeOnly("class Bare : public CBase {\n public:\n  explicit Bare(IPMUnknown* boss) : CBase(boss) {}\n"
+                       "  ~Bare() override = default;\n};\n")},
+  };
+  const OutOfClass outside = IndexOutOfClass(code);
+  const ClassDefinition idle = FindDefinition(code, "Idle");
+  EXPECT_EQ(idle.file, "a.h");
+  EXPECT_EQ(Overrides(idle.block), (std::vector<std::string>{"CanDo", "Name"}));
+  for (const std::string& operation : Overrides(idle.block)) {
+    const std::vector<std::string> bodies = Bodies(outside, "Idle", idle.block, operation);
+    ASSERT_EQ(bodies.size(), 1u) << operation;
+    EXPECT_TRUE(AnswersOnlyWithDefaults(bodies[0])) << bodies[0];
+  }
+  const ClassDefinition busy = FindDefinition(code, "Busy");
+  ASSERT_EQ(Overrides(busy.block), std::vector<std::string>{"Run"});
+  const std::vector<std::string> run = Bodies(outside, "Busy", busy.block, "Run");
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_FALSE(AnswersOnlyWithDefaults(run[0]));
+  EXPECT_TRUE(Overrides(FindDefinition(code, "Bare").block).empty());
+  EXPECT_TRUE(FindDefinition(code, "Bar").block.empty());
+  EXPECT_TRUE(HoldsPhrase("a todo: x", "todo"));
+  EXPECT_FALSE(HoldsPhrase("todos and stubborn", "todo") || HoldsPhrase("stubborn", "stub"));
+}
+
+}  // namespace
