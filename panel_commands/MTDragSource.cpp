@@ -1,5 +1,40 @@
 #include "panel_commands/MTDragSource.h"
 
+#include "HostIds.h"
+#include "IControlView.h"
+#include "InterfacePtr.h"
+#include "panel_commands/CommandSupport.h"
+#include "panels/DragFlavors.h"
+#include "panels/DragSources.h"
+#include "panels/PanelTrees.h"
+#include "panels/TreeQueries.h"
+#include "plugin/IMTDragData.h"
 #include "plugin/ImplementationGlue.h"
+
+bool16 MTDragSource::WillDrag(IEvent*) const {
+  InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(this));
+  InterfacePtr<IControlView> view(treeView, kControlViewIID);
+  if (view && view->GetWidgetID() == kWorkBoxTreeWidgetID) return kFalse;
+  PMString nodeId;
+  return GetDraggedNodeId(nodeId) && !nodeId.IsEmpty() ? kTrue : kFalse;
+}
+
+bool16 MTDragSource::GetDraggedNodeId(PMString& id) const {
+  if (!ReadRowItemId(this, &id)) return kFalse;
+  SetDragOption("dragItemId", id);
+  return kTrue;
+}
+
+bool16 MTDragSource::DoAddDragContent(IDragDropController* controller) {
+  PMString nodeId;
+  if (!ReadRowItemId(this, &nodeId)) return kFalse;
+  const PMString kind = GetNodeItemType(nodeId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  if (!SameKind(kind, PMString("P_MasterSnippet"))) return AddPageItemDragContent(controller) ? kTrue : kFalse;
+  const auto write = [&](IMTDragData* data) {
+    data->SetItemID(nodeId);
+    return true;
+  };
+  return AddFlavorDragContent(controller, kMTProjectFlavor, write, {{"dragItemId", nodeId}}) ? kTrue : kFalse;
+}
 
 DEFINE_IMPLEMENTATION_GLUE(MTDragSource)

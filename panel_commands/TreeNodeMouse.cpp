@@ -54,9 +54,7 @@ void SelectReviewNodePageItems(const PMString& itemId) {
 }  // namespace
 
 bool FindRowTree(IPMUnknown* row, RowTree* out) {
-  InterfacePtr<IWidgetParent> parent(row, kWidgetParentIID);
-  InterfacePtr<ITreeViewHierarchyAdapter> adapter(
-      parent ? static_cast<ITreeViewHierarchyAdapter*>(parent->QueryParentFor(kTreeViewHierarchyAdapterIID)) : nullptr);
+  InterfacePtr<IPMUnknown> adapter(QueryRowTreeView(row));
   InterfacePtr<IControlView> treeView(adapter, kControlViewIID);
   if (!treeView) return false;
   const WidgetID tree = treeView->GetWidgetID();
@@ -70,15 +68,6 @@ bool FindRowTree(IPMUnknown* row, RowTree* out) {
     return true;
   }
   return false;
-}
-
-bool ReadRowItemId(IPMUnknown* row, PMString* itemId) {
-  InterfacePtr<ITreeNodeIDData> nodeData(row, kTreeNodeIDDataIID);
-  if (!nodeData) return false;
-  const NodeID node = nodeData->Get();
-  if (node.GetNodeType() != kProjectTVNodeType) return false;
-  *itemId = TreeNodePtr<ProjectTVNodeID>(node)->GetItemID();
-  return true;
 }
 
 void SelectNodePageItems(IPMUnknown* row) {

@@ -7,10 +7,9 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "panels/TreeQueries.h"
 
 class IPMUnknown;
-
-constexpr WidgetID kTreeNodeWidgetID{0x14970A};
 
 // The tree a row lies in: the tree view's widget id and its panel's.
 struct RowTree {
@@ -21,8 +20,6 @@ struct RowTree {
 // The tree of the row widget; false when no enclosing widget has a hierarchy adapter, or when the
 // tree view is none of the plug-in's trees.
 bool FindRowTree(IPMUnknown* row, RowTree* out);
-// The item id of the row's node; false when the row has no node or its node is no item node.
-bool ReadRowItemId(IPMUnknown* row, PMString* itemId);
 
 // The double click: selects in the front document the page items linked to the row's item.
 // Nothing when the row's node is no item node or the row lies in no tree of the plug-in.

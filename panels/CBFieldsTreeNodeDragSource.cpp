@@ -1,5 +1,41 @@
 #include "panels/CBFieldsTreeNodeDragSource.h"
 
+#include "panels/DragFlavors.h"
+#include "panels/DragSources.h"
+#include "panels/ProjectTVDataNode.h"
+#include "panels/TreeQueries.h"
+#include "plugin/IMTDragData.h"
 #include "plugin/ImplementationGlue.h"
+
+bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
+  PMString fieldId;
+  if (!ReadRowItemId(this, &fieldId)) return kFalse;
+  SetDragOption("dragItemId", fieldId);
+  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  if (selectedItemId.IsEmpty()) return kFalse;
+  const PMString fieldType = GetNodeItemType(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  if (fieldType.IsEqual(PMString("Template Section"), kFalse)) return kFalse;
+  SetDragOption("SelectedItemID", selectedItemId);
+  return kTrue;
+}
+
+bool16 CBFieldsTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
+  PMString fieldId;
+  if (!ReadRowItemId(this, &fieldId)) return kFalse;
+  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  const auto write = [&](IMTDragData* data) {
+    data->SetItemID(fieldId);
+    data->SetSelectedProjectItemID(selectedItemId);
+    const ProjectTVDataNode* field = FindTreeNode(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+    if (!field) return false;
+    data->SetDisplayName(GetNodeDisplayName(selectedItemId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID));
+    data->SetDataItemID(field->GetName());
+    return true;
+  };
+  return AddFlavorDragContent(controller, kCBFieldFlavor, write,
+                              {{"dragItemId", fieldId}, {"SelectedItemID", selectedItemId}})
+             ? kTrue
+             : kFalse;
+}
 
 DEFINE_IMPLEMENTATION_GLUE(CBFieldsTreeNodeDragSource)

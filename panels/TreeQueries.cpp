@@ -7,6 +7,10 @@
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
 #include "ISession.h"
+#include "ITreeNodeIDData.h"
+#include "ITreeViewHierarchyAdapter.h"
+#include "IWidgetParent.h"
+#include "WidgetBaseIds.h"
 #include "ITreeViewController.h"
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
@@ -198,4 +202,24 @@ PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, Widget
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithLinksStringKey"));
   }
   return text;
+}
+
+bool ReadRowItemId(const IPMUnknown* row, PMString* itemId) {
+  InterfacePtr<ITreeNodeIDData> nodeData(row, kTreeNodeIDDataIID);
+  if (!nodeData) return false;
+  const NodeID node = nodeData->Get();
+  if (node.GetNodeType() != kProjectTVNodeType) return false;
+  *itemId = TreeNodePtr<ProjectTVNodeID>(node)->GetItemID();
+  return true;
+}
+
+IPMUnknown* QueryRowTreeView(const IPMUnknown* row) {
+  InterfacePtr<IWidgetParent> parent(row, kWidgetParentIID);
+  return parent ? parent->QueryParentFor(kTreeViewHierarchyAdapterIID) : nullptr;
+}
+
+IProjectTVDataModel* QueryRowTreeModel(const IPMUnknown* row) {
+  InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(row));
+  return treeView ? static_cast<IProjectTVDataModel*>(treeView->QueryInterface(IProjectTVDataModel::kDefaultIID))
+                  : nullptr;
 }

@@ -14,7 +14,11 @@
 #include "panels/IProjectTVDataModel.h"
 #include "panels/PanelTrees.h"
 
+class IPMUnknown;
 class ProjectTVDataNode;
+
+// Every row of the item trees is this tree-node widget.
+constexpr WidgetID kTreeNodeWidgetID{0x14970A};
 
 // The tree view of a panel with its data model, manager and controller; each null when the panel,
 // the tree widget or the interface is missing.
@@ -69,3 +73,13 @@ void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidge
 // The question shown before the item is deleted: its name, then a line on its content flow, or
 // lines on its children and on its links.
 PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// Rows. The item id of the row's node; false when the row has no node or its node is no item
+// node.
+bool ReadRowItemId(const IPMUnknown* row, PMString* itemId);
+// The tree view a row lies in (the nearest enclosing widget with a hierarchy adapter; its boss
+// carries the tree's data model), with a reference; null when there is none.
+IPMUnknown* QueryRowTreeView(const IPMUnknown* row);
+// The data model of the tree a row lies in, with a reference; null when the row lies in no tree
+// or the tree has no model.
+IProjectTVDataModel* QueryRowTreeModel(const IPMUnknown* row);

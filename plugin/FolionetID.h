@@ -175,10 +175,24 @@ constexpr ClassID kEBTreeViewBoss{kFolionetPrefix + 0x78};
 constexpr ClassID kIVScrollPanelBoss{kFolionetPrefix + 0xE0};
 constexpr ClassID kIVCellBoss{kFolionetPrefix + 0xE1};
 constexpr ClassID kMTPreviewBoss{kFolionetPrefix + 0xE2};
-// A row of the item trees (views 1300, 1302, 1303, 1307) with MTTreeviewEventHandler.
+// A row of the item trees with MTTreeviewEventHandler and MTDropTarget (the review tree's rows,
+// view 1308), and the rows that add a drag source to it: the project tree, work box, library and
+// image library (view 1300, MTDragSource), the content browser's fields (1302) and items (1303)
+// and the extension browser (1307).
 constexpr ClassID kMTTreeNodeWidgetBoss{kFolionetPrefix + 0xE3};
+constexpr ClassID kMTDragTreeNodeWidgetBoss{kFolionetPrefix + 0xE4};
+constexpr ClassID kCBFieldsTreeNodeWidgetBoss{kFolionetPrefix + 0xE5};
+constexpr ClassID kCBTreeNodeWidgetBoss{kFolionetPrefix + 0xE6};
+constexpr ClassID kEBTreeNodeWidgetBoss{kFolionetPrefix + 0xE7};
 // The panels of the main panel and the item trees, with MTPanelControlView.
 constexpr ClassID kMTPanelBoss{kFolionetPrefix + 0xE8};
+
+// The layout's flavor helpers, one class each (the host asks every class with a flavor helper).
+constexpr ClassID kIVCustomFlavorHelperBoss{kFolionetPrefix + 0x19};
+constexpr ClassID kCBFieldFlavorHelperBoss{kFolionetPrefix + 0x1A};
+constexpr ClassID kMTProjectFlavorHelperBoss{kFolionetPrefix + 0x1B};
+constexpr ClassID kCBGroupFlavorHelperBoss{kFolionetPrefix + 0x1C};
+constexpr ClassID kEBFlavorHelperBoss{kFolionetPrefix + 0x1D};
 
 // Every interface and class id the plug-in defines, for checking what its resource file names.
 constexpr PMIID kFolionetInterfaceIDs[] = {IID_IPROJECTTVDATAMODEL, IID_ISELECTIONSUITE, IID_IMTOPTIONS,
@@ -191,4 +205,7 @@ constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOpti
                                          kMTConnectionsListBoxBoss, kRVTreeViewBoss,     kProjectTreeViewBoss,
                                          kCBTreeViewBoss,          kCBFieldsTreeViewBoss,   kEBTreeViewBoss,
                                          kIVScrollPanelBoss,       kIVCellBoss,             kMTPreviewBoss,
-                                         kMTTreeNodeWidgetBoss,    kMTPanelBoss};
+                                         kMTTreeNodeWidgetBoss,    kMTDragTreeNodeWidgetBoss, kCBFieldsTreeNodeWidgetBoss,
+                                         kCBTreeNodeWidgetBoss,    kEBTreeNodeWidgetBoss,   kMTPanelBoss,
+                                         kIVCustomFlavorHelperBoss, kCBFieldFlavorHelperBoss, kMTProjectFlavorHelperBoss,
+                                         kCBGroupFlavorHelperBoss, kEBFlavorHelperBoss};
