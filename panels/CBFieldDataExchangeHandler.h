@@ -1,11 +1,12 @@
-// CBFieldDataExchangeHandler: data-exchange handler of content-browser field drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// CBFieldDataExchangeHandler: the data-exchange handler of content-browser field drags (a field of the field
+// tree).
 #pragma once
 
-#include "CDataExchangeHandlerFor.h"
+#include "panels/DragFlavors.h"
+#include "panels/FlavorDataExchangeHandler.h"
 
-class CBFieldDataExchangeHandler : public CDataExchangeHandlerFor {
+class CBFieldDataExchangeHandler : public FlavorDataExchangeHandler<kCBFieldFlavor> {
  public:
-  explicit CBFieldDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss) {}
+  explicit CBFieldDataExchangeHandler(IPMUnknown* boss) : FlavorDataExchangeHandler(boss) {}
   ~CBFieldDataExchangeHandler() override = default;
 };

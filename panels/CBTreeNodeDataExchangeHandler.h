@@ -1,11 +1,12 @@
-// CBTreeNodeDataExchangeHandler: data-exchange handler of content-browser item drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// CBTreeNodeDataExchangeHandler: the data-exchange handler of content-browser item drags (an item of the item
+// tree).
 #pragma once
 
-#include "CDataExchangeHandlerFor.h"
+#include "panels/DragFlavors.h"
+#include "panels/FlavorDataExchangeHandler.h"
 
-class CBTreeNodeDataExchangeHandler : public CDataExchangeHandlerFor {
+class CBTreeNodeDataExchangeHandler : public FlavorDataExchangeHandler<kCBTreeNodeFlavor> {
  public:
-  explicit CBTreeNodeDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss) {}
+  explicit CBTreeNodeDataExchangeHandler(IPMUnknown* boss) : FlavorDataExchangeHandler(boss) {}
   ~CBTreeNodeDataExchangeHandler() override = default;
 };

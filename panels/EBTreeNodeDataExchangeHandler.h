@@ -1,11 +1,12 @@
-// EBTreeNodeDataExchangeHandler: data-exchange handler of extension-browser drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// EBTreeNodeDataExchangeHandler: the data-exchange handler of rendering drags (an "Xml Rendering" node of the
+// extension browser).
 #pragma once
 
-#include "CDataExchangeHandlerFor.h"
+#include "panels/DragFlavors.h"
+#include "panels/FlavorDataExchangeHandler.h"
 
-class EBTreeNodeDataExchangeHandler : public CDataExchangeHandlerFor {
+class EBTreeNodeDataExchangeHandler : public FlavorDataExchangeHandler<kEBTreeNodeFlavor> {
  public:
-  explicit EBTreeNodeDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss) {}
+  explicit EBTreeNodeDataExchangeHandler(IPMUnknown* boss) : FlavorDataExchangeHandler(boss) {}
   ~EBTreeNodeDataExchangeHandler() override = default;
 };

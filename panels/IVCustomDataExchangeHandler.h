@@ -1,11 +1,11 @@
-// IVCustomDataExchangeHandler: data-exchange handler of image-viewer drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// IVCustomDataExchangeHandler: the data-exchange handler of image-viewer drags (a thumbnail's media item).
 #pragma once
 
-#include "CDataExchangeHandlerFor.h"
+#include "panels/DragFlavors.h"
+#include "panels/FlavorDataExchangeHandler.h"
 
-class IVCustomDataExchangeHandler : public CDataExchangeHandlerFor {
+class IVCustomDataExchangeHandler : public FlavorDataExchangeHandler<kIVCustomFlavor> {
  public:
-  explicit IVCustomDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss) {}
+  explicit IVCustomDataExchangeHandler(IPMUnknown* boss) : FlavorDataExchangeHandler(boss) {}
   ~IVCustomDataExchangeHandler() override = default;
 };

@@ -1,11 +1,12 @@
-// MTProjectDataExchangeHandler: data-exchange handler of project-tree drags.
-// Registered with the host now; its behaviour arrives with the code that uses it.
+// MTProjectDataExchangeHandler: the data-exchange handler of master-snippet drags (a master snippet of the
+// library browser).
 #pragma once
 
-#include "CDataExchangeHandlerFor.h"
+#include "panels/DragFlavors.h"
+#include "panels/FlavorDataExchangeHandler.h"
 
-class MTProjectDataExchangeHandler : public CDataExchangeHandlerFor {
+class MTProjectDataExchangeHandler : public FlavorDataExchangeHandler<kMTProjectFlavor> {
  public:
-  explicit MTProjectDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss) {}
+  explicit MTProjectDataExchangeHandler(IPMUnknown* boss) : FlavorDataExchangeHandler(boss) {}
   ~MTProjectDataExchangeHandler() override = default;
 };

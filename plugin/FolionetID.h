@@ -187,6 +187,13 @@ constexpr ClassID kEBTreeNodeWidgetBoss{kFolionetPrefix + 0xE7};
 // The panels of the main panel and the item trees, with MTPanelControlView.
 constexpr ClassID kMTPanelBoss{kFolionetPrefix + 0xE8};
 
+// The data-exchange handlers of the five drag flavors, one class each (the drag's data of the
+// flavor: the handler, the drag data and the host's scrap).
+constexpr ClassID kIVCustomDataExchangeHandlerBoss{kFolionetPrefix + 0x14};
+constexpr ClassID kCBFieldDataExchangeHandlerBoss{kFolionetPrefix + 0x15};
+constexpr ClassID kMTProjectDataExchangeHandlerBoss{kFolionetPrefix + 0x16};
+constexpr ClassID kCBTreeNodeDataExchangeHandlerBoss{kFolionetPrefix + 0x17};
+constexpr ClassID kEBTreeNodeDataExchangeHandlerBoss{kFolionetPrefix + 0x18};
 // The layout's flavor helpers, one class each (the host asks every class with a flavor helper).
 constexpr ClassID kIVCustomFlavorHelperBoss{kFolionetPrefix + 0x19};
 constexpr ClassID kCBFieldFlavorHelperBoss{kFolionetPrefix + 0x1A};
@@ -208,4 +215,6 @@ constexpr ClassID kFolionetClassIDs[] = {kMTStartupShutdownBoss,   kMTChangeOpti
                                          kMTTreeNodeWidgetBoss,    kMTDragTreeNodeWidgetBoss, kCBFieldsTreeNodeWidgetBoss,
                                          kCBTreeNodeWidgetBoss,    kEBTreeNodeWidgetBoss,   kMTPanelBoss,
                                          kIVCustomFlavorHelperBoss, kCBFieldFlavorHelperBoss, kMTProjectFlavorHelperBoss,
-                                         kCBGroupFlavorHelperBoss, kEBFlavorHelperBoss};
+                                         kCBGroupFlavorHelperBoss, kEBFlavorHelperBoss, kIVCustomDataExchangeHandlerBoss,
+                                         kCBFieldDataExchangeHandlerBoss, kMTProjectDataExchangeHandlerBoss,
+                                         kCBTreeNodeDataExchangeHandlerBoss, kEBTreeNodeDataExchangeHandlerBoss};

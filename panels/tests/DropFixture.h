@@ -20,8 +20,13 @@
 #include "page_builder/PageContentBuilder.h"
 #include "panels/DropFrame.h"
 #include "TestSupport.h"
+#include "IControlView.h"
+#include "ILayoutHitTest.h"
+#include "IPanelControlData.h"
+#include "host/DragDrop.h"
 #include "host/Journal.h"
 #include "host/ModifierKeys.h"
+#include "host/UI.h"
 #include "UtilsBoss.h"
 #include "panels/tests/ItemTreeFixture.h"
 #include "tests/StoryReading.h"
@@ -139,6 +144,54 @@ class DropFixture : public ItemTreeFixture {
     InterfacePtr<IHierarchy> layer(fDoc.layer, kHierarchyIID);
     for (int32 i = 0; layer && i < layer->GetChildCount(); ++i) items.Append(layer->GetChildUID(i));
     return items;
+  }
+
+  // Rows and whole drags. The panel is shown, as a drag starts and ends only on shown widgets.
+  static void ShowPanel(WidgetID panel) {
+    InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
+    ASSERT_TRUE(panels);
+    panels->ShowPanelByWidgetID(panel);
+  }
+  // The panel shows its tree with the root (loaded anew) and the nodes expanded.
+  static void ShowTree(WidgetID panel, WidgetID tree, const char* root, int32 kind,
+                       std::initializer_list<const char*> expand = {}) {
+    ShowPanel(panel);
+    PanelTreeView view(panel, tree);
+    ASSERT_TRUE(view.Complete());
+    view.model->SetRoot(PMString(root), kFalse, kFalse, kind);
+    view.manager->ChangeRoot(kTrue);
+    for (const char* id : expand) view.manager->ExpandNode(MakeProjectTVNodeID(PMString(id)));
+  }
+  static void SelectNode(WidgetID panel, WidgetID tree, const char* id) {
+    PanelTreeView view(panel, tree);
+    ASSERT_TRUE(view.Complete());
+    view.controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
+  }
+  // The row of the item in the tree (the tree lays its rows out when asked); null without one.
+  static IControlView* Row(WidgetID panel, WidgetID tree, const std::string& id) {
+    IControlView* treeView = host::ui::FindWidget(host::ui::GetPanel(panel), tree);
+    host::ui::FindWidget(treeView, WidgetID(0x14970D));  // an inspection: the rows are laid out
+    InterfacePtr<IPanelControlData> rows(treeView, kPanelControlDataIID);
+    for (int32 i = 0; rows && i < rows->Length(); ++i) {
+      IControlView* row = rows->GetWidget(i);
+      PMString itemId;
+      if (ReadRowItemId(row, &itemId) && itemId == PMString(id.c_str())) return row;
+    }
+    return nullptr;
+  }
+  // The front layout view's point of the pasteboard point.
+  static PMPoint ViewPoint(const PMPoint& pasteboard) {
+    InterfacePtr<IControlView> view(Layout(), kControlViewIID);
+    InterfacePtr<ILayoutViewUtils> utils(UtilsBoss::QueryUtils<ILayoutViewUtils>());
+    return utils->PasteboardToView(view, pasteboard);
+  }
+  // A whole drag from the widget to the pasteboard point of the front layout view.
+  static host::DragResult DragTo(IControlView* source, const PMPoint& pasteboard) {
+    return host::DragToLayout(source, ViewPoint(pasteboard));
+  }
+  static std::string Option(const char* key) {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    return facade ? Str(facade->GetValue(PMString(key))) : "<no facade>";
   }
 
   // Sets both lock flags of the frame, as a frame checked in or locked by the user has them.

@@ -27,16 +27,7 @@ class MasterSnippetDropTest : public RenderingMediaDropFixture {
  protected:
   void SetUp() override {
     RenderingMediaDropFixture::SetUp();
-    // The library's master-snippets folder holds the master snippet "snippet-banner" with a title
-    // frame and a strip; its rendition is the demo's snippet-banner.xml, whose two items are
-    // linked to those children.
-    Serve("master-snippets", ItemTreeFixture::Item("master-snippets", "Master snippets folder", kSnippet));
-    Serve(kSnippet, ItemTreeFixture::Item(kSnippet, "P_MasterSnippet", "snippet-banner-title|snippet-banner-strip"));
-    Serve("snippet-banner-title|snippet-banner-strip",
-          ItemTreeFixture::Item("snippet-banner-title", "P_TextFrame") + "#" +
-              ItemTreeFixture::Item("snippet-banner-strip", "P_ImageFrame"));
-    server->Script(R"({"op": "BuildPublishXml", "times": -1, "match": {"itemID": "snippet-banner"}, "reply": )"
-                   R"({"BuildPublishXmlResult": ")" + server->Url() + R"(quillworks/files/renditions/snippet-banner.xml"}})");
+    ServeMasterSnippet();
     // The library browser shows the master snippets, as when the user drags one of its rows.
     InterfacePtr<IProjectTVDataModel> library = Model(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
     ASSERT_TRUE(library);

@@ -30,6 +30,20 @@ class RenderingMediaDropFixture : public DropFixture {
     DropFixture::TearDown();
   }
 
+  // The library's master-snippets folder holds the master snippet "snippet-banner" with a title
+  // frame and a strip; its rendition is the demo's snippet-banner.xml, whose two items are linked
+  // to those children.
+  void ServeMasterSnippet() {
+    Serve("master-snippets", ItemTreeFixture::Item("master-snippets", "Master snippets folder", "snippet-banner"));
+    Serve("snippet-banner",
+          ItemTreeFixture::Item("snippet-banner", "P_MasterSnippet", "snippet-banner-title|snippet-banner-strip"));
+    Serve("snippet-banner-title|snippet-banner-strip",
+          ItemTreeFixture::Item("snippet-banner-title", "P_TextFrame") + "#" +
+              ItemTreeFixture::Item("snippet-banner-strip", "P_ImageFrame"));
+    server->Script(R"({"op": "BuildPublishXml", "times": -1, "match": {"itemID": "snippet-banner"}, "reply": )"
+                   R"({"BuildPublishXmlResult": ")" + server->Url() + R"(quillworks/files/renditions/snippet-banner.xml"}})");
+  }
+
   // A frame of the kind ("text", "image", "rect") over the bounds, known by the name.
   UIDRef AddFrame(const char* name, const char* kind, const PMRect& bounds) {
     return fFrames[name] = Frame(kind, bounds);
