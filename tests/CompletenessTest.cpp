@@ -1,7 +1,7 @@
 // Every implementation class the plug-in registers has its behaviour: read from the sources, each
-// class overrides at least one operation of its host base besides its destructor, every such
-// operation has a body that does something (not an empty body, not a bare return of a default
-// value), and no source of the plug-in carries a note that its behaviour is still to come.
+// class (with the plug-in's own bases it builds on) overrides operations of its host base besides
+// its destructor, at least one of them does something (not an empty body, not a bare return of a
+// default value), and no source of the plug-in carries a note that its behaviour is still to come.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,15 +135,6 @@ bool AnswersOnlyWithDefaults(const std::string& body) {
   return kDefaults.count(Squeezed(body)) > 0;
 }
 
-// The drag sources and data-exchange handlers of the panels, registered but still being given
-// their behaviour: left out of the check by name until they have it. Nothing else may be added.
-const std::set<std::string> kStillBeingBuilt = {
-    "MTDragSource",           "IVCustomDataExchangeHandler",   "IVListBoxItemDragSource",
-    "CBFieldsTreeNodeDragSource", "CBFieldDataExchangeHandler", "MTProjectDataExchangeHandler",
-    "CBTreeNodeDataExchangeHandler", "CBTreeNodeDragSource",    "EBTreeNodeDragSource",
-    "EBTreeNodeDataExchangeHandler",
-};
-
 struct RegisteredClass {
   std::string name;
   std::string implementation;
@@ -162,6 +153,7 @@ std::vector<RegisteredClass> RegisteredClasses() {
 struct ClassDefinition {
   std::string file;
   std::string block;
+  std::string base;  // the first base class, without template arguments
 };
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -173,9 +165,35 @@ ClassDefinition FindDefinition(const std::map<std::string, std::string>& code, c
       if ((at > 0 && IsNameChar(text[at - 1])) || (at + head.size() < text.size() && IsNameChar(text[at + head.size()])))
         continue;
       const size_t stop = text.find_first_of(";{", at);
-      if (stop != std::string::npos && text[stop] == '{') return {file, Block(text, stop)};
+      if (stop == std::string::npos || text[stop] != '{') continue;
+      // The first base: the first name after the colon that is no access or virtual keyword.
+      std::string base;
+      size_t colon = text.find(':', at + head.size());
+      if (colon < stop) {
+        std::istringstream words(text.substr(colon + 1, stop - colon - 1));
+        for (std::string word; words >> word;)
+          if (word != "public" && word != "protected" && word != "private" && word != "virtual") {
+            base = word.substr(0, word.find_first_of("<,"));
+            break;
+          }
+      }
+      return {file, Block(text, stop), base};
     }
   return {};
+}
+
+// The class and the bases the plug-in defines itself, most derived first; empty when the class
+// has no definition.
+std::vector<std::pair<std::string, ClassDefinition>> ClassChain(const std::map<std::string, std::string>& code,
+                                                                const std::string& name) {
+  std::vector<std::pair<std::string, ClassDefinition>> chain;
+  for (std::string current = name; !current.empty() && chain.size() < 8;) {
+    const ClassDefinition definition = FindDefinition(code, current);
+    if (definition.block.empty()) break;
+    chain.emplace_back(current, definition);
+    current = definition.base;
+  }
+  return chain;
 }
 
 // Where each Class::operation( is written in the sources, by "Class::operation": the text and
@@ -255,19 +273,21 @@ TEST_F(CompletenessTest, EveryRegisteredClassOverridesItsBaseWithOperationsThatD
   for (const RegisteredClass& c : classes) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(names.insert(c.name).second) << "registered twice";
-    if (kStillBeingBuilt.count(c.name)) continue;
     EXPECT_NE(ids.find("ImplementationID " + c.implementation + "{0x"), std::string::npos) << c.implementation << " is no implementation id";
-    const ClassDefinition definition = FindDefinition(code, c.name);
-    ASSERT_FALSE(definition.block.empty()) << "no definition of the class";
-    const std::vector<std::string> operations = Overrides(definition.block);
-    EXPECT_FALSE(operations.empty()) << definition.file << " overrides nothing of its base but its destructor";
-    size_t working = 0;
-    for (const std::string& operation : operations) {
-      const std::vector<std::string> bodies = Bodies(outside, c.name, definition.block, operation);
-      EXPECT_FALSE(bodies.empty()) << operation << " has no body";
-      for (const std::string& body : bodies) working += AnswersOnlyWithDefaults(body) ? 0 : 1;
-    }
-    EXPECT_GT(working, 0u) << definition.file << ": every operation answers only with a default";
+    // The operations of the class and of the plug-in's own bases it builds on, up to the host's.
+    const std::vector<std::pair<std::string, ClassDefinition>> chain = ClassChain(code, c.name);
+    ASSERT_FALSE(chain.empty()) << "no definition of the class";
+    const std::string& file = chain.front().second.file;
+    size_t operations = 0, working = 0;
+    for (const auto& [name, definition] : chain)
+      for (const std::string& operation : Overrides(definition.block)) {
+        ++operations;
+        const std::vector<std::string> bodies = Bodies(outside, name, definition.block, operation);
+        EXPECT_FALSE(bodies.empty()) << name << "::" << operation << " has no body";
+        for (const std::string& body : bodies) working += AnswersOnlyWithDefaults(body) ? 0 : 1;
+      }
+    EXPECT_GT(operations, 0u) << file << " overrides nothing of its base but its destructor";
+    EXPECT_GT(working, 0u) << file << ": every operation answers only with a default";
   }
 }
 
@@ -277,20 +297,11 @@ TEST_F(CompletenessTest, NoSourceOfThePlugInIsMarkedUnfinished) {
   size_t files = 0;
   for (const auto& [file, text] : sources) {
     ++files;
-    const std::string stem = fs::path(file).stem().string();
-    if (kStillBeingBuilt.count(stem)) continue;
     std::string lowered = text;
     for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const char* phrase : kUnfinished) EXPECT_FALSE(HoldsPhrase(lowered, phrase)) << file << ": \"" << phrase << "\"";
   }
   EXPECT_GT(files, 100u);  // the scan reached the plug-in's folders
-}
-
-// The classes left out are registered ones.
-TEST_F(CompletenessTest, TheClassesLeftOutAreRegistered) {
-  std::set<std::string> registered;
-  for (const RegisteredClass& c : RegisteredClasses()) registered.insert(c.name);
-  for (const std::string& name : kStillBeingBuilt) EXPECT_EQ(registered.count(name), 1u) << name;
 }
 
 // The check itself tells a class that answers only with defaults from one that works.
@@ -319,6 +330,15 @@ TEST(CompletenessScan, TellsDefaultAnswersFromWork) {
   ASSERT_EQ(run.size(), 1u);
   EXPECT_FALSE(AnswersOnlyWithDefaults(run[0]));
   EXPECT_TRUE(Overrides(FindDefinition(code, "Bare").block).empty());
+  // A class that builds on a base of its own reaches the base's operations through the chain.
+  const std::map<std::string, std::string> derived = {
+      {"d.h", CodeOnly("template <int K>\nclass Base : public CHost {\n  void Run() override { Work(K); }\n};\n"
+                       "class Leaf : public Base<3> {\n public:\n  ~Leaf() override = default;\n};\n")}};
+  const auto chain = ClassChain(derived, "Leaf");
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0].second.base, "Base");
+  EXPECT_EQ(chain[1].first, "Base");
+  EXPECT_EQ(Overrides(chain[1].second.block), std::vector<std::string>{"Run"});
   EXPECT_TRUE(FindDefinition(code, "Bar").block.empty());
   EXPECT_TRUE(HoldsPhrase("a todo: x", "todo"));
   EXPECT_FALSE(HoldsPhrase("todos and stubborn", "todo") || HoldsPhrase("stubborn", "stub"));
