@@ -4,7 +4,8 @@
 #   bash scripts/run.sh [scenario|publish] [shell options]
 #
 # scenario (the default) plays the main scenario (tools/host-shell/scenario.txt): a user logs in,
-# browses, opens a document, edits, saves and checks in a page, updates frames from the server,
+# browses, opens a document, edits, saves and checks in a page, drops a content field onto the
+# page, updates frames from the server,
 # exports a PDF, makes a snapshot, deletes a page, logs off and shuts down. publish plays the
 # session demo, the publishing run (the plug-in's main job) and the plug-in's state after start-up.
 # Both run in publish-shell, the host shell with the plug-in linked in, whose own verbs the

@@ -15,6 +15,8 @@
 
 #include "ContentServer.h"
 #include "IDocument.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
 #include "IPageItem.h"
 #include "IPlugIn.h"
 #include "ISession.h"
@@ -108,6 +110,30 @@ std::vector<std::string> Strings(const qvtest::Json& array) {
   return strings;
 }
 
+// The first page item of the document's spreads whose tag of the key reads the value; the null
+// reference when none does.
+UIDRef FindTaggedPageItem(IDocument* document, const char* key, const std::string& value) {
+  const UIDRef documentRef = ::GetUIDRef(document);
+  InterfacePtr<ISpreadList> spreads(documentRef, kSpreadListIID);
+  for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+    InterfacePtr<IHierarchy> spread(UIDRef(documentRef.GetDataBase(), spreads->GetNthSpreadUID(i)), kHierarchyIID);
+    UIDList items(documentRef.GetDataBase());
+    if (spread) spread->GetDescendents(&items, kTagStoreIID);
+    for (int32 n = 0; n < items.Length(); ++n)
+      if (Tag(items.GetRef(n), key) == value) return items.GetRef(n);
+  }
+  return UIDRef();
+}
+
+// The item's left-top corner from the left-top corner of the document's first page, in points.
+PMPoint OffsetFromFirstPage(IDocument* document, const UIDRef& item) {
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  InterfacePtr<IGeometry> page(UIDRef(::GetDataBase(document), pages->GetNthPageUID(0)), kGeometryIID);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  return PMPoint(geometry->GetBoundsInPasteboard().Left() - page->GetBoundsInPasteboard().Left(),
+                 geometry->GetBoundsInPasteboard().Top() - page->GetBoundsInPasteboard().Top());
+}
+
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -158,7 +184,8 @@ class ScenarioTest : public ::testing::Test {
 };
 
 // Log in, browse, open "Spring brochure" through the publishing run, check the cover page out,
-// retype its title and refill its backdrop, save the page with its content, check it in, update
+// retype its title and refill its backdrop, save the page with its content, check it in, drop a
+// content field from the content browser onto the page, update
 // the frames of the content item "Lounge chair" from the server, export the PDF, make a snapshot of
 // the page, delete "Page 2", log off and shut down.
 TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFiles) {
@@ -241,6 +268,21 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(OpacityOf(titleFrame), 40.0);
   EXPECT_EQ(StoryText(priceFrame), "499.00\r");
   EXPECT_FALSE(StoryInsertLocked(priceFrame));
+  // The content field dropped on the cover page: a new text frame with its left-top corner at the
+  // drop point, holding the Title field of "Bar stool" as the server rendered it, tagged with the
+  // field and the content item.
+  const UIDRef dropped = FindTaggedPageItem(document, "ItemReferenceID", "content-stool");
+  ASSERT_TRUE(dropped.IsValid()) << seen;
+  EXPECT_EQ(Tag(dropped, "QuorvaneFieldname"), "Title");
+  EXPECT_EQ(Tag(dropped, "ItemReferenceDisplayName"), "Bar stool");
+  EXPECT_EQ(StoryText(dropped), "Bar stool\r");
+  EXPECT_EQ(OffsetFromFirstPage(document, dropped), PMPoint(72, 620));
+  size_t stoolRenders = 0;
+  const qvtest::Json renders = fServer.Requests("RenderItem");
+  for (const qvtest::Json& render : renders.AsArray())
+    stoolRenders += render["values"]["contentItemId"].AsString() == "content-stool" &&
+                    render["values"]["contentFieldName"].AsString() == "Title";
+  EXPECT_EQ(stoolRenders, 1u);
   // The review tree shows the same: the title's row failed, the price's was updated.
   EXPECT_NE(seen.find("  |       Title  [icon 343]\n  |       Price  [icon 313]\n"), std::string::npos) << seen;
 
