@@ -21,6 +21,7 @@
 #include "panel_commands/TreeNodeMouse.h"
 #include "panels/DragFlavors.h"
 #include "panels/ProjectTVDataNode.h"
+#include "panels/tests/TreeRowFinder.h"
 
 namespace {
 
@@ -562,18 +563,10 @@ class DropTargetTest : public ProjectTreeDropTest {
     ASSERT_TRUE(manager);
     manager->ExpandNode(MakeProjectTVNodeID(PMString("page-cover")));
   }
-  // The row of the item in the tree (the tree lays its rows out when asked); null without one.
+  // The row of the item in the tree; null without one.
   static IControlView* Row(const std::string& id, WidgetID panel = kMainPanelWidgetID,
                            WidgetID treeId = kProjectTreeWidgetID) {
-    IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(panel), treeId);
-    host::ui::FindWidget(tree, WidgetID(0x14970D));  // an inspection: the rows are laid out
-    InterfacePtr<IPanelControlData> rows(tree, kPanelControlDataIID);
-    for (int32 i = 0; rows && i < rows->Length(); ++i) {
-      IControlView* row = rows->GetWidget(i);
-      PMString itemId;
-      if (ReadRowItemId(row, &itemId) && itemId == PMString(id.c_str())) return row;
-    }
-    return nullptr;
+    return FindTreeRow(panel, treeId, id);
   }
   static InterfacePtr<IDragDropTarget> TargetOf(IControlView* row) {
     return InterfacePtr<IDragDropTarget>(row, PMIID(IDragDropTarget::kDefaultIID));

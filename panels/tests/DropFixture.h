@@ -29,6 +29,7 @@
 #include "host/UI.h"
 #include "UtilsBoss.h"
 #include "panels/tests/ItemTreeFixture.h"
+#include "panels/tests/TreeRowFinder.h"
 #include "tests/StoryReading.h"
 #include "plugin/FolionetID.h"
 #include "plugin/IMTOptions.h"
@@ -167,18 +168,8 @@ class DropFixture : public ItemTreeFixture {
     ASSERT_TRUE(view.Complete());
     view.controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
-  // The row of the item in the tree (the tree lays its rows out when asked); null without one.
-  static IControlView* Row(WidgetID panel, WidgetID tree, const std::string& id) {
-    IControlView* treeView = host::ui::FindWidget(host::ui::GetPanel(panel), tree);
-    host::ui::FindWidget(treeView, WidgetID(0x14970D));  // an inspection: the rows are laid out
-    InterfacePtr<IPanelControlData> rows(treeView, kPanelControlDataIID);
-    for (int32 i = 0; rows && i < rows->Length(); ++i) {
-      IControlView* row = rows->GetWidget(i);
-      PMString itemId;
-      if (ReadRowItemId(row, &itemId) && itemId == PMString(id.c_str())) return row;
-    }
-    return nullptr;
-  }
+  // The row of the item in the tree; null without one.
+  static IControlView* Row(WidgetID panel, WidgetID tree, const std::string& id) { return FindTreeRow(panel, tree, id); }
   // The front layout view's point of the pasteboard point.
   static PMPoint ViewPoint(const PMPoint& pasteboard) {
     InterfacePtr<IControlView> view(Layout(), kControlViewIID);
