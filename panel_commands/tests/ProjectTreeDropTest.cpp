@@ -22,6 +22,7 @@
 #include "panels/DragFlavors.h"
 #include "panels/ProjectTVDataNode.h"
 #include "panels/tests/TreeRowFinder.h"
+#include "panels/tests/OfferedFlavors.h"
 
 namespace {
 
@@ -538,20 +539,6 @@ TEST_F(FlowDropTest, TheFlowRefreshStopsEarlyAndKeepsTheDraggedId) {
 }  // namespace
 
 namespace {
-
-// The drag's data as the drop target sees it: one drag item per flavor, in the order given.
-class OfferedFlavors : public DataObjectIterator {
- public:
-  explicit OfferedFlavors(std::vector<PMFlavor> flavors) : fFlavors(std::move(flavors)) {}
-  DragDrop::TargetResponse FindFlavor(PMFlavor flavor) const override {
-    for (size_t i = 0; i < fFlavors.size(); ++i)
-      if (fFlavors[i] == flavor) return DragDrop::TargetResponse(static_cast<int16>(i + 1), 0, 0);
-    return DragDrop::kWontAcceptTargetResponse;
-  }
-
- private:
-  std::vector<PMFlavor> fFlavors;
-};
 
 // The drop target on the rows of the item trees, as the host finds it on a row widget.
 class DropTargetTest : public ProjectTreeDropTest {

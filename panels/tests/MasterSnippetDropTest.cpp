@@ -12,6 +12,7 @@
 #include "host/Faults.h"
 #include "panels/DragFlavors.h"
 #include "panels/MTProjectFlavorHelper.h"
+#include "panels/tests/OfferedFlavors.h"
 #include "panels/MasterSnippetDrop.h"
 #include "panels/PanelTrees.h"
 #include "panels/TreeQueries.h"
@@ -143,23 +144,9 @@ TEST_F(MasterSnippetDropTest, AMoveTheHostCannotMakeOrRefusesIsTheDropsResult) {
   EXPECT_EQ(Drop(PMPoint(10, 10)), kFailure);
 }
 
-// A drag's data offering the flavors given, the first drag item promising the first.
-class Offering : public DataObjectIterator {
- public:
-  explicit Offering(std::vector<PMFlavor> flavors) : fFlavors(std::move(flavors)) {}
-  DragDrop::TargetResponse FindFlavor(PMFlavor flavor) const override {
-    for (size_t i = 0; i < fFlavors.size(); ++i)
-      if (fFlavors[i] == flavor) return DragDrop::TargetResponse(static_cast<int16>(i + 1), 0, 0);
-    return DragDrop::kWontAcceptTargetResponse;
-  }
-
- private:
-  std::vector<PMFlavor> fFlavors;
-};
-
 TEST_F(MasterSnippetDropTest, TheLayoutTakesADragOnlyWhenItOffersAMasterSnippet) {
   MTProjectFlavorHelper helper(nullptr);
-  Offering snippetSecond({kIVCustomFlavor, kMTProjectFlavor}), others({kCBFieldFlavor, kPageItemFlavor});
+  OfferedFlavors snippetSecond({kIVCustomFlavor, kMTProjectFlavor}), others({kCBFieldFlavor, kPageItemFlavor});
   EXPECT_EQ(helper.CouldAcceptTypes(nullptr, &snippetSecond, nullptr, nullptr),
             DragDrop::TargetResponse(2, 1, 0));
   EXPECT_EQ(helper.CouldAcceptTypes(nullptr, &others, nullptr, nullptr),

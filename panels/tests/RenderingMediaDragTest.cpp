@@ -9,22 +9,9 @@
 #include "panels/DragFlavors.h"
 #include "panels/EBFlavorHelper.h"
 #include "panels/IVCustomFlavorHelper.h"
+#include "panels/tests/OfferedFlavors.h"
 
 namespace {
-
-// A drag's data: its drag items, each promising one flavor, in order.
-class DragItems : public DataObjectIterator {
- public:
-  DragItems(std::initializer_list<PMFlavor> flavors) : fFlavors(flavors) {}
-  DragDrop::TargetResponse FindFlavor(PMFlavor flavor) const override {
-    for (size_t i = 0; i < fFlavors.size(); ++i)
-      if (fFlavors[i] == flavor) return DragDrop::TargetResponse(static_cast<int16>(i + 1), 0, 0);
-    return DragDrop::kWontAcceptTargetResponse;
-  }
-
- private:
-  std::vector<PMFlavor> fFlavors;
-};
 
 // Each helper takes a drag that offers its own flavor, wherever it is among the drag's items, and
 // answers with that item's place, accepting as a copy; any other drag (another plug-in flavor,
@@ -32,10 +19,10 @@ class DragItems : public DataObjectIterator {
 TEST(RenderingMediaFlavorHelpersTest, EachHelperTakesTheDragsOfItsOwnFlavorOnly) {
   EBFlavorHelper rendering(nullptr);
   IVCustomFlavorHelper media(nullptr);
-  DragItems renderingDrag{kEBTreeNodeFlavor};
-  DragItems mediaSecond{kPageItemFlavor, kIVCustomFlavor};
-  DragItems fieldDrag{kCBFieldFlavor};
-  DragItems pageItems{kPageItemFlavor};
+  OfferedFlavors renderingDrag{kEBTreeNodeFlavor};
+  OfferedFlavors mediaSecond{kPageItemFlavor, kIVCustomFlavor};
+  OfferedFlavors fieldDrag{kCBFieldFlavor};
+  OfferedFlavors pageItems{kPageItemFlavor};
   const struct {
     const char* what;
     DataObjectIterator* drag;
