@@ -14,53 +14,66 @@ foreach(dir IN LISTS QV_PLUGIN_FOLDERS)
 endforeach()
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${QV_TEST_INCLUDE_ROOT}/tests SYMBOLIC)
 
-# qv_plugin_objects(name SOURCES a.cpp ... [LIBS x y ...]): one part of the plug-in, compiled once
-# into an OBJECT library (name_o). "name" itself carries those objects together with the objects
-# of the parts named in LIBS, and so on down the layers, so a program that links "name" gets
-# everything the part calls. Whole objects are linked, never picked from an archive, so that
-# registrations made by static initialisers are never dropped by the linker. LIBS may also name
-# other targets (host, gSOAP, libcurl ...), passed on as usage requirements.
+# The layers' shared libraries lie together, so that every program finds them through one run path.
+set(QV_LIBRARY_DIR ${PROJECT_BINARY_DIR}/lib)
+
+# qv_plugin_objects(name SOURCES a.cpp ... [LIBS x y ...]): one layer of the plug-in. Its sources
+# are compiled once, into the OBJECT library name_o, whose objects serve twice:
+#  - the shared library "name", which links the layers named in LIBS (their shared libraries) and
+#    is what test programs, tools and benchmarks link, so that relinking a program after a change
+#    takes the program's own objects only;
+#  - the plug-in library (qv_link_plugin), which takes every layer's objects whole, so that
+#    registrations made by static initialisers are never dropped, and exports GetPlugIn only.
+# LIBS may also name other targets (host, gSOAP, libcurl ...), passed on as usage requirements.
 set_property(GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS "")
 
 function(qv_plugin_objects name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name}_o OBJECT ${P_SOURCES})
   target_include_directories(${name}_o PUBLIC ${QV_PLUGIN_INCLUDE_ROOT})
-  # The plug-in exports GetPlugIn and the runtime callbacks only; everything else stays hidden.
-  set_target_properties(${name}_o PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  # A part may be named before its folder is configured: the choice is made at generation.
+  # A layer may be named before its folder is configured: the choice is made at generation.
   set(objlibs "")
   foreach(lib IN LISTS P_LIBS)
     list(APPEND objlibs "$<IF:$<TARGET_EXISTS:${lib}_o>,${lib}_o,${lib}>")
   endforeach()
-  # The object library compiles with the usage requirements of what it calls ...
+  # The objects compile with the usage requirements of what they call (objects of an object
+  # library are linked only where it is linked directly, so this brings no objects along).
   target_link_libraries(${name}_o PUBLIC ${objlibs})
-  # ... and the part hands on its objects and those of the parts it calls.
-  add_library(${name} INTERFACE)
-  target_sources(${name} INTERFACE $<TARGET_OBJECTS:${name}_o>)
-  target_link_libraries(${name} INTERFACE ${name}_o ${P_LIBS})
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PUBLIC ${name}_o ${P_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QV_LIBRARY_DIR})
   set_property(GLOBAL APPEND PROPERTY QV_PLUGIN_OBJECT_LIBS ${name})
 endfunction()
 
-# The plug-in shared library: every part's objects, linked once at the end.
+# The plug-in shared library: every layer's objects, linked once at the end; its version script
+# keeps every symbol but the entry and the SOAP runtime's callbacks local.
 function(qv_link_plugin)
   get_property(libs GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS)
   if(NOT libs)
     return()
   endif()
+  set(objlibs "")
+  foreach(lib IN LISTS libs)
+    list(APPEND objlibs ${lib}_o)
+  endforeach()
   add_library(folionet SHARED)
   set_target_properties(folionet PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugin
                         LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
   target_link_options(folionet PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map
                       -Wl,--no-undefined)
-  target_link_libraries(folionet PRIVATE ${libs})
+  target_link_libraries(folionet PRIVATE ${objlibs})
 endfunction()
 
-# qv_test(name SOURCES a.cpp ... LIBS x y ...): a GoogleTest program run through CTest. It links
-# what LIBS names (a part of the plug-in brings the parts it calls). Tests of the host see the
-# host's headers and test support only; the plug-in's tests see the plug-in's folders as well.
+# qv_test(name SOURCES a.cpp ... LIBS x y ... [SHARDS n]): a GoogleTest program run through CTest.
+# It links what LIBS names (a layer brings the layers it calls). Tests of the host see the host's
+# headers and test support only; the plug-in's tests see the plug-in's folders as well.
+#
+# CTest runs the program whole, as one test named after it, so that its start-up and its one
+# loopback server serve all its cases; a failing case is named in the program's output, which
+# ctest --output-on-failure prints. With SHARDS n, n tests "name/0" ... "name/<n-1>" each run
+# every n-th case (GoogleTest's sharding), for programs long enough to hold up a parallel run.
 function(qv_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${QV_TEST_INCLUDE_ROOT})
   if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/host")
@@ -69,6 +82,16 @@ function(qv_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(environment "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(NOT T_SHARDS OR T_SHARDS LESS_EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}/${shard} COMMAND ${name})
+      set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  endif()
 endfunction()

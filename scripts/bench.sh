@@ -16,8 +16,8 @@ done
 
 build="${BENCH_BUILD_DIR:-$here/build/bench}"
 # Warnings stay visible but do not stop a measurement.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF -DQV_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target benchmarks >/dev/null
 
 export BENCH_BUILD_DIR="$build"
 status=0

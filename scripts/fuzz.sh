@@ -17,7 +17,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh fuzz
 build="${FUZZ_BUILD_DIR:-$here/build/fuzz}"
 jobs="$(nproc)"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON >/dev/null

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the tools need, from Debian packages.
+# Installs everything the build, the tests and the tools need, from Debian packages; with
+# "fuzz", also clang and its sanitizer runtime for the libFuzzer build of scripts/fuzz.sh.
 # Safe to run again: when every package is already there it prints nothing and exits.
+#
+#   bash scripts/setup.sh [fuzz]
 set -euo pipefail
 
 packages=(
@@ -13,8 +16,12 @@ packages=(
   libpng-dev libjpeg-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
   python3
-  clang libclang-rt-14-dev
 )
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  "") ;;
+  *) echo "usage: bash scripts/setup.sh [fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, build under AddressSanitizer and UndefinedBehaviorSanitizer, and run the whole test suite.
+# Set-up, one build under AddressSanitizer and UndefinedBehaviorSanitizer, and the whole test
+# suite through CTest: every test program (each run whole, with its one loopback server), the
+# loopback server's own tests, a replay of every fuzz target's seed corpus, the Python request
+# fuzzer briefly, and the benchmark scripts once each, small (their figures are not checked).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -12,11 +15,4 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 300
-
-# A short run of every fuzz target on its seeds, in its own clang build.
-cd "$here"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
-
-# The benchmark script once, small, so that it keeps working; its figures are not checked.
-bash scripts/bench.sh --smoke
+ctest --output-on-failure -j "$jobs" --timeout 1800

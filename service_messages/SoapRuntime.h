@@ -2,8 +2,9 @@
 //
 // Every unit of the service layer includes the runtime through this header, so that the callbacks
 // the runtime resolves by name from the loaded plug-in (the namespace table, the element
-// dispatchers and the header and fault functions) are declared with default visibility even though
-// the plug-in is built with hidden visibility. Compile with the runtime's pkg-config flags
+// dispatchers and the header and fault functions) are declared with default visibility, whatever
+// visibility the unit is compiled with; the plug-in's version script (plugin/exports.map) keeps
+// exactly these exported. Compile with the runtime's pkg-config flags
 // (WITH_OPENSSL, WITH_GZIP, WITH_DOM, WITH_IPV6): they change the layout of the context.
 #pragma once
 
