@@ -2,4 +2,4 @@
 # against curl on the same URL.
 add_executable(bench_download ${CMAKE_CURRENT_LIST_DIR}/download_bench.cpp)
 target_include_directories(bench_download PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(bench_download PRIVATE qv_service_client qv_service_messages qv_service_bindings host)
+target_link_libraries(bench_download PRIVATE qv_service_client host)

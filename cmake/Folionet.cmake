@@ -1,11 +1,17 @@
 # Helpers shared by the folders.
 #
+# The plug-in's layers, from the bottom up. Each folder is one layer: it may call the layers
+# before it and never one after it; what a lower layer needs of a higher one reaches it through the
+# host (an interface on a boss the higher layer registers, or an observer or responder it attaches).
+# scripts/check-boundaries.sh checks the includes against this order and
+# scripts/check-layers.sh the symbols between the layers' libraries.
+set(QV_PLUGIN_FOLDERS service_messages service_bindings service_client base page_builder
+    document_builder document_sync panels panel_commands plugin)
+
 # Include roots. Plug-in code sees the plug-in's own folders (through links in the build tree, so
-# that "plugin/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
+# that "base/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
 # nothing else of the repository. Test programs additionally see the shared test support of
 # tests/ as "tests/...".
-set(QV_PLUGIN_FOLDERS service_messages service_bindings service_client plugin page_builder
-    document_builder document_sync panels panel_commands)
 set(QV_PLUGIN_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/plugin)
 set(QV_TEST_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/tests)
 file(MAKE_DIRECTORY ${QV_PLUGIN_INCLUDE_ROOT} ${QV_TEST_INCLUDE_ROOT})
@@ -17,30 +23,40 @@ file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${QV_TEST_INCLUDE_ROOT}/tests SYMBO
 # The layers' shared libraries lie together, so that every program finds them through one run path.
 set(QV_LIBRARY_DIR ${PROJECT_BINARY_DIR}/lib)
 
-# qv_plugin_objects(name SOURCES a.cpp ... [LIBS x y ...]): one layer of the plug-in. Its sources
-# are compiled once, into the OBJECT library name_o, whose objects serve twice:
+# qv_layer(name [LIBS x y ...]): the layer of the current folder, made of the folder's own .cpp
+# files (not those of its tests/ or demo/). Its sources are compiled once, into the OBJECT library
+# name_o, whose objects serve twice:
 #  - the shared library "name", which links the layers named in LIBS (their shared libraries) and
 #    is what test programs, tools and benchmarks link, so that relinking a program after a change
-#    takes the program's own objects only;
+#    takes the program's own objects only. It is linked with --no-undefined: a layer that calls
+#    into a layer it does not link (one above it) does not link;
 #  - the plug-in library (qv_link_plugin), which takes every layer's objects whole, so that
 #    registrations made by static initialisers are never dropped, and exports GetPlugIn only.
-# LIBS may also name other targets (host, gSOAP, libcurl ...), passed on as usage requirements.
+# LIBS names the layers below that this one calls, and other targets (host, gSOAP, libcurl ...).
+# A folder without sources (declarations only) is an INTERFACE library of the same name.
 set_property(GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS "")
 
-function(qv_plugin_objects name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name}_o OBJECT ${P_SOURCES})
+function(qv_layer name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${QV_PLUGIN_INCLUDE_ROOT})
+    target_link_libraries(${name} INTERFACE ${P_LIBS})
+    return()
+  endif()
+  add_library(${name}_o OBJECT ${sources})
   target_include_directories(${name}_o PUBLIC ${QV_PLUGIN_INCLUDE_ROOT})
-  # A layer may be named before its folder is configured: the choice is made at generation.
+  # The objects compile with the usage requirements of what they call (objects of an object
+  # library are linked only where it is linked directly, so this brings no objects along).
   set(objlibs "")
   foreach(lib IN LISTS P_LIBS)
     list(APPEND objlibs "$<IF:$<TARGET_EXISTS:${lib}_o>,${lib}_o,${lib}>")
   endforeach()
-  # The objects compile with the usage requirements of what they call (objects of an object
-  # library are linked only where it is linked directly, so this brings no objects along).
   target_link_libraries(${name}_o PUBLIC ${objlibs})
   add_library(${name} SHARED)
   target_link_libraries(${name} PUBLIC ${name}_o ${P_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QV_LIBRARY_DIR})
   set_property(GLOBAL APPEND PROPERTY QV_PLUGIN_OBJECT_LIBS ${name})
 endfunction()
@@ -49,9 +65,6 @@ endfunction()
 # keeps every symbol but the entry and the SOAP runtime's callbacks local.
 function(qv_link_plugin)
   get_property(libs GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS)
-  if(NOT libs)
-    return()
-  endif()
   set(objlibs "")
   foreach(lib IN LISTS libs)
     list(APPEND objlibs ${lib}_o)
@@ -80,8 +93,9 @@ function(qv_test name)
     target_include_directories(${name} PRIVATE ${QV_PLUGIN_INCLUDE_ROOT})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  list(JOIN QV_PLUGIN_FOLDERS " " folders)
   target_compile_definitions(${name} PRIVATE
-    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}" QV_PLUGIN_FOLDERS="${folders}")
   set(environment "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(NOT T_SHARDS OR T_SHARDS LESS_EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})

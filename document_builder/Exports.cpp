@@ -21,7 +21,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingRun.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

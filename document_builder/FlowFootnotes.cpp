@@ -17,13 +17,13 @@
 #include "ITextStyles.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/StringHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
 #include "document_builder/XmlWalk.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "document_builder/TextFrameLinks.h"
-#include "document_builder/TextFrameThreads.h"
+#include "base/TextFrameLinks.h"
+#include "base/TextFrameThreads.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "plugin/LayerHelpers.h"
+#include "base/LayerHelpers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ISectionList.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/LayerReader.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
@@ -20,10 +20,10 @@
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

@@ -9,17 +9,20 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "page_builder/PublishDocumentBuilderBase.h"
 
 class PublishLog;
 
-class PublishDocumentBuilder {
+// The tables of stories and the continuation pages of Pages-level flows (BuildTable,
+// PlaceFlowPages) are the base's, which the page-content builder uses on its own.
+class PublishDocumentBuilder : public PublishDocumentBuilderBase {
  public:
   // Lengths of the publish XML are millimetres when unitsMm is set; page-content builders made here
   // place high-resolution images when useHighRes is set and look for missing files in the folder.
   // What those builders refuse (a script or image path outside the allowed folders) becomes an
   // error entry of the log, when there is one, and so does a flow that stops before its text fits.
   PublishDocumentBuilder(int16 unitsMm, int16 useHighRes, PMString publishFolder, PublishLog* log = nullptr)
-      : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)), log(log) {}
+      : PublishDocumentBuilderBase(unitsMm, useHighRes, std::move(publishFolder)), log(log) {}
 
   // Builds the document from the element: a Document element sets the document up and runs the
   // reading passes over its children in order; any other element builds each child, then reads its
@@ -42,32 +45,6 @@ class PublishDocumentBuilder {
   // WaterMark, MarkText, MarkFontSize and MarkFontColor of the element (defaults: off, the
   // translated default text, 58, "#555555") through the host's watermark command.
   void ReadWatermark(const XMLReference& element, const UIDRef& document);
-
-  // ---- Tables (PublishTables.cpp) ----
-  // A Table element (its first Row with a first Cell) as a table at the position of the story:
-  // rows and columns (never fewer than the element has), header and footer rows, table style
-  // (made from "[Basic Table]" when missing), every row and cell, header and footer repetition.
-  // Answers the position after everything the table put into the story; the position unchanged
-  // when no table was made.
-  int32 BuildTable(const UIDRef& story, const XMLReference& table, int32 position);
-  // A Row: height rule, minimum and maximum height, start and keep-with-next, then its cells.
-  void BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
-                     const XMLReference& row);
-  // A Cell: its cell style (made when missing), span (HorStradle, VerStradle), column width (the
-  // last cell read in a column decides it) and its paragraphs, a carriage return between two.
-  void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
-                      const XMLReference& row, const XMLReference& cell);
-
-  // ---- Flow continuation (FlowPages.cpp) ----
-  // Continues a Pages-level flow whose thread's last frame overflows: from the start page (none:
-  // a new last page of the flow master) page after page, into the text frames a page offers under
-  // the flow's name (their old text deleted), else into copies of the thread's frames made on the
-  // page (same place relative to the page, size, columns, gutter, rotation, skew and scale),
-  // threaded one after the other until the text fits; then the page after it, or a new last page.
-  // Stops when the last frame takes no text, a host query fails, or after 1000 pages.
-  void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
-                      const XMLReference& flowElement, const PMString& flowName, UID startPage,
-                      const UIDRef& flowMaster);
 
   // ---- Document-level flows (Flows.cpp) ----
   // Every Flows element at or below the element: each Flow child is poured into the frame that
@@ -94,8 +71,5 @@ class PublishDocumentBuilder {
   int32 AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName, const XMLReference& footnote,
                        int32 counter);
 
-  const int16 unitsMm;
-  const int16 useHighRes;
-  const PMString publishFolder;
   PublishLog* const log;
 };

@@ -17,15 +17,16 @@
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
 #include "document_builder/BookOperations.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool IsTrue(const PMString& value) { return value.IsEqual(Plain("True"), kFalse)
 
 PMString ProjectFolder() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(Plain("ProjectFolder")) : PMString();
+  return facade ? facade->GetValue(Plain(kProjectFolderOptionKey)) : PMString();
 }
 
 // The whole file, or false when it cannot be opened. *size is its length (-1 when it cannot be

@@ -8,13 +8,13 @@
 #include "IDocumentCommands.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/ItemAppliers.h"
-#include "plugin/ScriptHelpers.h"
-#include "plugin/StringHelpers.h"
+#include "base/ScriptHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

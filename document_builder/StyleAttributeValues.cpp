@@ -12,8 +12,8 @@
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/ElementAttribute.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

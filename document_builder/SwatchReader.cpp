@@ -10,8 +10,8 @@
 #include "UtilsBoss.h"
 #include "document_builder/XmlWalk.h"
 #include "page_builder/ElementAttribute.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document_builder/StyleAttributeValues.h"
 #include "document_builder/XmlWalk.h"
 #include "page_builder/ElementAttribute.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 using namespace style_tables;
 

@@ -8,8 +8,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_sync/PageItemAttributes.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "ITextWrap.h"
 #include "InterfacePtr.h"
 #include "page_builder/ItemAppliers.h"
-#include "plugin/DocumentHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/DocumentHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

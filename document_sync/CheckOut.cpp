@@ -3,13 +3,14 @@
 #include "CAlert.h"
 #include "InterfacePtr.h"
 #include "document_sync/LinkedPages.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr WidgetID kOwnerLabelWidgetID{0x149789};
 
 PMString SelectedItemId() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
+  return facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
 }
 
 void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {

@@ -11,20 +11,20 @@
 #include "UIDList.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/PageItemHelpers.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/UnitHelpers.h"
+#include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/LayerHelpers.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
+#include "base/UnitHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -59,7 +59,7 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
                                                       PMReal(1.0), PMString(kFolionetStringPrefix "kAmountStringKey")));
   if (copies == 0) return;
   client->DuplicateItem(itemId, includeChildren, copies);
-  ReloadProjectTree(GetParentNodeId(itemId, panel, tree));
+  NotifyTreeNodeChanged(GetParentNodeId(itemId, panel, tree), kMainPanelWidgetID, kProjectTreeWidgetID);
 }
 
 // The bounds of a frame inset 10 mm from every edge of the page, in the coordinates of the
@@ -93,9 +93,9 @@ void ShowModal(const char* key) {
 }  // namespace
 
 void DuplicateSelectedItem(const PMString& itemId) {
-  if (OptionIsTrue("fromWorkBox"))
+  if (OptionIsTrue(kFromWorkBoxOptionKey))
     Duplicate(itemId, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
-  else if (OptionIsTrue("fromLibraryBrowser"))
+  else if (OptionIsTrue(kFromLibraryBrowserOptionKey))
     Duplicate(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
   else
     Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);

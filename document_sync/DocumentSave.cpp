@@ -6,13 +6,14 @@
 #include "TaskProgressBar.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/PageSave.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/OptionKeys.h"
+#include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -72,7 +73,7 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (!front) return;
   const UIDRef document = ::GetUIDRef(front);
   ServiceClient* client = GetPanelServiceClient();
-  const PMString documentId = Option("SelectedItemID");
+  const PMString documentId = Option(kSelectedItemIDOptionKey);
 
   const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
   if (masterId.IsEmpty()) {

@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
-#include "plugin/UnitHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

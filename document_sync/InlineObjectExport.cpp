@@ -6,10 +6,10 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "document_sync/PageItemAttributes.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemTags.h"
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
-#include "plugin/UnitHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

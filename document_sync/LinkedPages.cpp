@@ -10,12 +10,12 @@
 #include "IDocumentCommands.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
-#include "document_sync/PageItemTags.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
-#include "panels/TreeQueries.h"
+#include "base/PageItemTags.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
+#include "base/TreeQueries.h"
 #include "ISpread.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemTags.h"
 
 namespace {
 

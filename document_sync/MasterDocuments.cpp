@@ -18,14 +18,15 @@
 #include "document_builder/PublishText.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/LayerHelpers.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
@@ -136,8 +137,8 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
 }  // namespace
 
 IDFile ServerCacheFolder(const PMString& name) {
-  const PMString projectFolder = Option("ProjectFolder");
-  const PMString serverHost = Option("ServerHost");
+  const PMString projectFolder = Option(kProjectFolderOptionKey);
+  const PMString serverHost = Option(kServerHostOptionKey);
   if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
   IDFile folder(projectFolder);
   FileUtils::AppendPath(&folder, serverHost);
@@ -166,10 +167,10 @@ IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 num
 }
 
 void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const PMString kind = Option("SelectedMaster");
+  const PMString kind = Option(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (SameKind(kind, "P_Document")) {
-    const PMString documentId = Option("SelectedItemID");
+    const PMString documentId = Option(kSelectedItemIDOptionKey);
     if (!client->CheckIfItemExist(documentId)) {
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
       return;
@@ -181,7 +182,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
     }
     DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, "P_MasterDocument") || SameKind(kind, "File")) {
-    const PMString masterId = Option("SelectedItemID");
+    const PMString masterId = Option(kSelectedItemIDOptionKey);
     if (client->CheckIfItemExist(masterId))
       DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
     else

@@ -10,15 +10,16 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
-#include "document_sync/PageItemKind.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
 #include "document_sync/SaveSupport.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panels/PanelServerAccess.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -236,7 +237,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
 
 bool16 CreateMasterSnippetItem() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString parentId = facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
+  const PMString parentId = facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
   ServiceClient* client = GetPanelServiceClient();
   if (!GetFrontDocument()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTSnippet1StringKey"));

@@ -10,8 +10,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/Pages.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
-#include "document_sync/PageItemTags.h"
-#include "plugin/UnitHelpers.h"
+#include "base/PageItemTags.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

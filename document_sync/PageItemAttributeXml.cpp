@@ -13,7 +13,7 @@
 #include "document_sync/PageItemAttributeLists.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/XmlExport.h"
-#include "plugin/UnitHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

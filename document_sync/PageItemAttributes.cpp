@@ -19,10 +19,10 @@
 #include "UtilsBoss.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/ColorHelpers.h"
-#include "plugin/DocumentHelpers.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/ColorHelpers.h"
+#include "base/DocumentHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

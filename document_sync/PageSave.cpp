@@ -8,16 +8,15 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/NewServerItems.h"
 #include "document_sync/PageFields.h"
-#include "document_sync/PageItemKind.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
 #include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
-#include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -172,6 +171,6 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, saveText);
   if (made.stored < made.attempted) saved = kFalse;
   SetItemField(client, pageId, "PageXml", PMString());
-  ReloadProjectTree(pageId);
+  NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   return saved;
 }

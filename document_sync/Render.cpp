@@ -17,24 +17,25 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "WLocaleSetting.h"
-#include "document_builder/DocumentOperations.h"
+#include "base/OptionKeys.h"
+#include "base/HostProduct.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
-#include "document_sync/PageItemKind.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
 #include "page_builder/DocumentHelpers.h"
 #include "page_builder/PageContentBuilder.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/DocumentHelpers.h"
-#include "plugin/FlowThreading.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/DocumentHelpers.h"
+#include "base/FlowThreading.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -44,7 +45,7 @@ PMString Option(const char* key) {
   return facade ? facade->GetValue(PMString(key)) : PMString();
 }
 
-bool16 UseHighResolution() { return Option("UseHighRes").IsEqual(PMString("true"), kFalse) ? kTrue : kFalse; }
+bool16 UseHighResolution() { return Option(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse) ? kTrue : kFalse; }
 
 // A builder for one render: lengths in millimetres, the option's image resolution, the folder
 // of the downloaded file as publish folder.
@@ -178,11 +179,6 @@ UID TargetPage(const UIDRef& document, const UIDRef& oldItem) {
   if (FrontDocumentRef() == document) return GetFrontLayoutPageUID();
   InterfacePtr<IPageList> pages(document, kPageListIID);
   return pages && pages->GetPageCount() > 0 ? pages->GetNthPageUID(0) : kInvalidUID;
-}
-
-bool IsCopyEditingHost() {
-  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return high == 0x02 || high == 0xFF;
 }
 
 PMString Attribute(const XMLReference& element, const char* name) {

@@ -19,8 +19,8 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/StoryText.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/StoryText.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

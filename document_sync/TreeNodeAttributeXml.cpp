@@ -1,8 +1,8 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 
 #include "document_sync/PageItemAttributeXml.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "PMString.h"
 #include "host/Journal.h"
 #include "host/WinApi.h"
-#include "plugin/IniFileAccess.h"
+#include "base/IniFileAccess.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "IPMStream.h"
 #include "PMString.h"
 #include "WideString.h"
-#include "plugin/MTObjectDataPersist.h"
-#include "plugin/MTOptions.h"
+#include "base/MTObjectDataPersist.h"
+#include "base/MTOptions.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "UtilsBoss.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "host/FileRoot.h"
 #include "host/Session.h"
-#include "plugin/PageItemCollections.h"
+#include "base/PageItemCollections.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "UtilsBoss.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/Pages.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

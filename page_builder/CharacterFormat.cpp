@@ -12,8 +12,8 @@
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/TextAttributeHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/TextAttributeHelpers.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "PMPoint.h"
 #include "UtilsBoss.h"
 #include "WideString.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/TransformHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/TransformHelpers.h"
 
 UIDRef CreateDefaultDocument() {
   constexpr PMReal kWidth = 612.0;

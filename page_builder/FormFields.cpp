@@ -8,8 +8,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PageContentBuilder.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 
 void ConvertItemToButton(const UIDList& items) {
   InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());

@@ -16,10 +16,11 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/DocumentHelpers.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/DocumentHelpers.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
   folders.push_back(publish);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) {
-    const std::string project = Slashed(facade->GetValue(PMString("ProjectFolder")));
+    const std::string project = Slashed(facade->GetValue(PMString(kProjectFolderOptionKey)));
     if (!project.empty()) folders.push_back(Resolved(project));
   }
   const auto allowed = [&folders](const fs::path& file) {

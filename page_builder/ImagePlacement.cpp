@@ -17,9 +17,9 @@
 #include "UtilsBoss.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/ItemAppliers.h"
-#include "plugin/DocumentHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
+#include "base/DocumentHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
 
 namespace {
 

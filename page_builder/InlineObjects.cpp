@@ -17,12 +17,12 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "page_builder/PageItemOpacity.h"
+#include "base/PageItemOpacity.h"
 #include "page_builder/StoryText.h"
 #include "page_builder/TextFrameOptions.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

@@ -23,13 +23,14 @@
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/ScriptHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/TransformHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/ScriptHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/TransformHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ PMString ResolveScriptInFolders(const WideString& path, const PMString& publishF
                                 bool16* refused) {
   std::vector<std::string> folders{Slashes(publishFolder)};
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) folders.push_back(Slashes(facade->GetValue(PMString("ProjectFolder"))));
+  if (facade) folders.push_back(Slashes(facade->GetValue(PMString(kProjectFolderOptionKey))));
   bool outside = false;
   const std::string file = ResolveScript(Slashes(PMString(path)), folders, searchByName != kFalse, outside);
   if (refused) *refused = outside ? kTrue : kFalse;

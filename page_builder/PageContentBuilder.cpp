@@ -6,7 +6,7 @@
 #include "ICommand.h"
 #include "IDataBase.h"
 #include "ITextModel.h"
-#include "document_builder/TextFrameLinks.h"
+#include "base/TextFrameLinks.h"
 
 #include "HostIds.h"
 #include "IHierarchy.h"
@@ -18,12 +18,12 @@
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
-#include "page_builder/PageItemOpacity.h"
+#include "base/PageItemOpacity.h"
 #include "page_builder/TextFrameOptions.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

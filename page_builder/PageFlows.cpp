@@ -5,8 +5,8 @@
 #include "IHierarchy.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
-#include "document_builder/DocumentOperations.h"
-#include "document_builder/PublishDocumentBuilder.h"
+#include "page_builder/DocumentOperations.h"
+#include "page_builder/PublishDocumentBuilderBase.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
@@ -49,7 +49,7 @@ void PageContentBuilder::BuildFlow(const UIDRef& document, const XMLReference& e
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!spread || !doc) return;
 
-  PublishDocumentBuilder continuation(fLengthsInMillimetres, fHighResolution, fPublishFolder);
+  PublishDocumentBuilderBase continuation(fLengthsInMillimetres, fHighResolution, fPublishFolder);
   UIDRef flowMaster = FindMasterSpread(document, PMString(ReadElementAttribute(element, "FlowMasterPrefix").value),
                                        PMString(ReadElementAttribute(element, "FlowMasterBase").value));
   if (!flowMaster.IsValid())

@@ -9,8 +9,8 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 
@@ -20,17 +20,6 @@ ITextFrameColumn* QueryTextFrameColumn(const UIDRef& frame) {
   if (!hierarchy || hierarchy->GetChildCount() < 1) return nullptr;
   return static_cast<ITextFrameColumn*>(
       InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID));
-}
-
-// Writes through the tag store inside a transaction of the object's database.
-template <class Write>
-void WriteTags(const UIDRef& object, Write write) {
-  InterfacePtr<ITagStore> tags(object, kTagStoreIID);
-  if (!tags) return;
-  IDataBase* db = object.GetDataBase();
-  db->BeginTransaction();
-  write(tags.get());
-  db->EndTransaction();
 }
 
 }  // namespace
@@ -89,25 +78,6 @@ int32 BlendModeByName(const PMString& blendModeName) {
 
 PMString BlendModeName(int32 blendMode) {
   return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
-}
-
-PMString GetItemTag(const UIDRef& object, PMString key) {
-  PMString value;
-  InterfacePtr<ITagStore> tags(object, kTagStoreIID);
-  if (!tags) return value;
-  IDataBase* db = object.GetDataBase();
-  db->BeginTransaction();
-  value = tags->GetTag(key);
-  db->EndTransaction();
-  return value;
-}
-
-void SetItemTag(const UIDRef& object, PMString value, PMString key) {
-  WriteTags(object, [&](ITagStore* tags) { tags->SetTag(key, value); });
-}
-
-void SetItemLabel(const UIDRef& item, PMString label) {
-  WriteTags(item, [&](ITagStore* tags) { tags->SetLabel(label); });
 }
 
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {

@@ -4,6 +4,8 @@
 // commands and reports nothing; a missing host interface leaves the item as it was.
 #pragma once
 
+#include "base/PageItemTags.h"  // GetItemTag, SetItemTag and SetItemLabel, which the builders tag with
+
 #include "IDTypes.h"
 #include "IXMLElement.h"
 #include "PMPoint.h"
@@ -28,13 +30,6 @@ int32 BlendModeByName(const PMString& blendModeName);
 // The name of a blend-mode number 0 to 17; "" for any other number.
 PMString BlendModeName(int32 blendMode);
 
-// The key/value tag of a page item, page or document; "" when absent or without a tag store.
-PMString GetItemTag(const UIDRef& object, PMString key);
-// Stores the value under the key inside a transaction of the object's database; the tag store
-// tells the object's observers. The value comes before the key.
-void SetItemTag(const UIDRef& object, PMString value, PMString key);
-// Replaces the object's script label in the same way.
-void SetItemLabel(const UIDRef& item, PMString label);
 
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
 // millimetres when the flag is set) and sets all four insets of the text frame.

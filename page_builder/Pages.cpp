@@ -17,14 +17,14 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/LayerHelpers.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/UnitHelpers.h"
-#include "plugin/XmlHelpers.h"
+#include "base/LayerHelpers.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

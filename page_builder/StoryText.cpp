@@ -19,7 +19,7 @@
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/PublishDocumentBuilder.h"
+#include "page_builder/PublishDocumentBuilderBase.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
@@ -202,7 +202,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       // build's to report.
       for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
     } else if (tag == WideString("Table")) {
-      PublishDocumentBuilder tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
+      PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
     } else if (tag == WideString("HyperlinkTextSource")) {
       position = ReadHyperlinkTextSource(story, item.child, position);

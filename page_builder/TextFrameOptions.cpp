@@ -10,7 +10,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 

@@ -5,11 +5,11 @@
 
 #include "K2Vector.h"
 #include "panel_commands/CommandSupport.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/StringHelpers.h"
+#include "base/WidgetHelpers.h"
 
 // clang-format off
 //                                                                            Refresh Load Save Add Folder Delete Cut Copy Paste Moves
@@ -111,7 +111,7 @@ void UpdateLibraryButtons(const PMString& nodeKind) {
 }
 
 void UpdateExtensionButtons(const PMString& nodeKind) {
-  const NodePlace place = PlaceOf(OptionValue("SelectedItemID"), kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  const NodePlace place = PlaceOf(OptionValue(kSelectedItemIDOptionKey), kExtensionPanelWidgetID, kExtensionTreeWidgetID);
   ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, nodeKind, place), kExtensionColumns,
            kExtensionPanelWidgetID);
 }

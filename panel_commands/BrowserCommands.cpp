@@ -10,12 +10,12 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "panel_commands/CommandSupport.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   AcquireWaitCursor wait;
   PanelTreeView tree(browser.panel, browser.tree);
   if (!tree.Complete()) return false;
-  if (OptionValue("Username").IsEmpty()) {
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     tree.model->Clear();
     tree.manager->ChangeRoot(kFalse);
     return true;

@@ -7,7 +7,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "WideString.h"
-#include "panels/PanelTrees.h"
+#include "base/PanelTrees.h"
 
 class IDocument;
 

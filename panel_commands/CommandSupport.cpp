@@ -7,11 +7,11 @@
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
 #include "ISession.h"
-#include "panel_commands/ModalDialogs.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
+#include "base/ModalDialogs.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 PMString OptionValue(const char* key) {

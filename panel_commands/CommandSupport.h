@@ -5,7 +5,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "panels/TreeQueries.h"  // PanelTreeView
+#include "base/TreeQueries.h"  // PanelTreeView
 
 class IDocument;
 class ServiceClient;

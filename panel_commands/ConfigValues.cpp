@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "FileUtils.h"
-#include "plugin/ConfigFile.h"
-#include "plugin/IniFileAccess.h"
+#include "base/ConfigFile.h"
+#include "base/IniFileAccess.h"
 
 PMString ReadConfigValue(const PMString& key) {
   PMString path = ConfigFile::GetConfigFilePath();

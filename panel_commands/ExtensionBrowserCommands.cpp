@@ -7,11 +7,12 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/PageItemCollections.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemTags.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 
@@ -35,8 +36,8 @@ constexpr VariablePrefix kVariablePrefixes[] = {
 // dialog and the server's name check, then the new item or folder; the browser reloads at the
 // folder when it was made.
 void CreateInContentMergeFolder(bool folder) {
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString folderId = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString folderId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create")) return;
   if (!SameKind(kind, kContentMergeFolder)) return;
@@ -65,9 +66,9 @@ void CreateContentMergeFolder() { CreateInContentMergeFolder(true); }
 
 void DeleteExtensionItem() {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
-  if (OptionValue("SelectedMaster").IsEmpty()) {
+  if (OptionValue(kSelectedMasterOptionKey).IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
@@ -84,8 +85,8 @@ void DeleteExtensionItem() {
 
 void InsertExtensionVariable() {
   AcquireWaitCursor wait;
-  const PMString itemId = OptionValue("SelectedItemID");
-  const PMString kind = OptionValue("SelectedMaster");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
   IDocument* document = FrontDocument();
   if (!document) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
@@ -102,17 +103,17 @@ void InsertExtensionVariable() {
 
 void LoadExtensionItem() {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue("SelectedMaster");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
   if (kind == PMString("Task")) {
     RunTaskOnSelectedItem();
   } else if (kind == PMString("ContentMerge")) {
-    ApplySoftText(OptionValue("SelectedItemID"));
+    ApplySoftText(OptionValue(kSelectedItemIDOptionKey));
   }
 }
 
 void RunTaskOnSelectedItem() {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const PMString reply =
       client->ExecuteTask(itemId, GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID),
                           GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID),
@@ -126,7 +127,7 @@ void RunTaskOnSelectedItem() {
 }
 
 void SaveExtensionItem() {
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return;
   const PMString nothingToSave(kFolionetStringPrefix "kMTButtonEvents28StringKey");

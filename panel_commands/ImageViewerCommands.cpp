@@ -6,16 +6,16 @@
 #include "IControlView.h"
 #include "InterfacePtr.h"
 #include "panel_commands/CommandSupport.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panels/IProjectTVDataModel.h"
+#include "base/OptionKeys.h"
+#include "base/ModalDialogs.h"
+#include "base/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -26,7 +26,7 @@ void ReloadImageViewer(PMString itemId) {
   ShowImageViewerInfoArea(kFalse);
   PanelTreeView tree(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
   if (!tree.model || !tree.manager) return;
-  if (OptionValue("Username").IsEmpty()) {
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     tree.model->Clear();
     tree.manager->ChangeRoot(kFalse);
     ClearThumbnailGrid();

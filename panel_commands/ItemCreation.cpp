@@ -12,12 +12,13 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "panel_commands/ModalDialogs.h"
+#include "base/OptionKeys.h"
+#include "base/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
@@ -132,8 +133,8 @@ void AddSoftText(const PMString& parentId) {
 
 void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const PMString nodeName = GetNodeName(itemId, panelWidgetId, treeWidgetId);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "create") || !CheckEditableOrAlert(client, itemId)) return;
@@ -169,8 +170,8 @@ void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 void AddNoteToPage() {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString pageId = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString pageId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, pageId, "create")) return;
   if (!SameKind(kind, PMString("P_Page"))) {

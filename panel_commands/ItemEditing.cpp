@@ -7,10 +7,11 @@
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -93,8 +94,8 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
 
 void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString itemId = OptionValue("SelectedItemID");
-  const PMString kind = OptionValue("SelectedMaster");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
   const PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
@@ -123,8 +124,8 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 void DuplicateProjectItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString itemId = OptionValue("SelectedItemID");
-  const PMString kind = OptionValue("SelectedMaster");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString parentId = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
   ServiceClient* client = GetPanelServiceClient();
   // The copy is made below the parent: the right is asked there.

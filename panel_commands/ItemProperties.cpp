@@ -9,14 +9,15 @@
 #include "K2Vector.h"
 #include "WidgetBaseIds.h"
 #include "panel_commands/CommandSupport.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/StringHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
+#include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -224,7 +225,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   controller->DeselectAll(kTrue, kTrue);
   controller->Select(node, kTrue, kTrue);
   // Selecting a work-box row has marked the work box; its items are not edited from there.
-  if (OptionValue("fromWorkBox").Compare(kFalse, PMString("true")) == 0) {
+  if (OptionValue(kFromWorkBoxOptionKey).Compare(kFalse, PMString("true")) == 0) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoChangesFromWorkBoxKey"));
     return false;
   }

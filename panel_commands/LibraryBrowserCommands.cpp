@@ -4,9 +4,10 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/ItemCreation.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
 #include "service_client/ServiceClient.h"
 
 
@@ -43,8 +44,8 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
 }
 
 void CreateLibraryFolder() {
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString folderId = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString folderId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create") || !CheckEditableOrAlert(client, folderId)) return;
   if (!IsSpecialFolder(kind)) return;
@@ -52,7 +53,7 @@ void CreateLibraryFolder() {
 }
 
 bool MoveSelectedItem(MoveType type) {
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
   PMString reply;
@@ -71,7 +72,7 @@ void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
   if (!MoveSelectedItem(type)) return;
   // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
   // root's) rebuilds the whole tree.
-  const PMString itemId = OptionValue("SelectedItemID");
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ReloadBrowser(browser, GetParentNodeId(itemId, browser.panel, browser.tree));
 }
 
@@ -124,9 +125,9 @@ PasteReplyRow LibraryPasteReply(int32 code) {
 }
 
 bool ReadPasteRequest(PasteRequest* paste) {
-  paste->targetId = OptionValue("SelectedItemID");
-  paste->sourceId = OptionValue("cpItemID");
-  paste->command = OptionValue("cpCommand");
+  paste->targetId = OptionValue(kSelectedItemIDOptionKey);
+  paste->sourceId = OptionValue(kCpItemIDOptionKey);
+  paste->command = OptionValue(kCpCommandOptionKey);
   // Nothing cut or copied: there is nothing to hand the server.
   if (paste->sourceId.IsEmpty() || paste->command.IsEmpty()) return false;
   paste->client = GetPanelServiceClient();

@@ -18,19 +18,20 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/ImageViewerCommands.h"
-#include "panel_commands/MTDialogController.h"
+#include "base/OptionKeys.h"
+#include "base/MTDialogController.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "panels/PanelTrees.h"
+#include "base/PanelTrees.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -83,23 +84,23 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
 
   const PMString url = LogInUrl(server);
   const PMString serverHost = LogInServerHost(server);
-  SetOption(facade, "ServerHost", serverHost);
+  SetOption(facade, kServerHostOptionKey, serverHost);
 
-  const PMString folder = Option(facade, "ProjectFolder");
+  const PMString folder = Option(facade, kProjectFolderOptionKey);
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   if (!client || !client->LogIn(password)) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
   // The password is not kept: the client holds the session cookie it got for it.
-  SetOption(facade, "Username", user);
-  SetOption(facade, "URL", url);
+  SetOption(facade, kUsernameOptionKey, user);
+  SetOption(facade, kURLOptionKey, url);
   SetLoggedInMenu();
   int32 language = client->GetUserDefaultLanguage();
   if (language < 0) language = 0;
   PMString languageText;
   languageText.AppendNumber(language);
-  SetOption(facade, "LanguageIndex", languageText);
+  SetOption(facade, kLanguageIndexOptionKey, languageText);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTMenuEvents4StringKey"));
   return Attempt::kAccepted;
 }
@@ -153,17 +154,17 @@ bool LogOffFromServer() {
                                           PMString("No"), PMString(), 2, 4);
   if (answer == 2 || answer == 0) return false;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString url = Option(facade, "URL");
-  const PMString user = Option(facade, "Username");
+  const PMString url = Option(facade, kURLOptionKey);
+  const PMString user = Option(facade, kUsernameOptionKey);
   LogOutServiceClient(user, url);
 
   const struct {
     const char* key;
     const char* value;
   } kReset[] = {
-      {"Username", ""},        {"SelectedItemID", ""},      {"SelectedMaster", ""},   {"ProjectItemID", ""},
-      {"LanguageIndex", "0"},  {"fromLibraryBrowser", "false"}, {"fromWorkBox", "false"}, {"dragItemId", ""},
-      {"ClearMediaPanel", "true"}, {"cpCommand", ""},       {"cpID", ""},             {"CookiesCollection", ""},
+      {kUsernameOptionKey, ""},        {kSelectedItemIDOptionKey, ""},      {kSelectedMasterOptionKey, ""},   {kProjectItemIDOptionKey, ""},
+      {kLanguageIndexOptionKey, "0"},  {kFromLibraryBrowserOptionKey, "false"}, {kFromWorkBoxOptionKey, "false"}, {kDragItemIdOptionKey, ""},
+      {kClearMediaPanelOptionKey, "true"}, {kCpCommandOptionKey, ""},       {kCpIDOptionKey, ""},             {kCookiesCollectionOptionKey, ""},
   };
   for (const auto& reset : kReset) SetOption(facade, reset.key, PMString(reset.value));
 
@@ -188,7 +189,7 @@ bool LogOffFromServer() {
 
 void OpenChangePasswordPage() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString url = Option(facade, "URL");
+  const PMString url = Option(facade, kURLOptionKey);
   // Only a web address goes to the browser: anything else would be opened as a local file or program.
   if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return;
   PMString page = url;

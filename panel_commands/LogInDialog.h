@@ -4,12 +4,9 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "base/MTDialogController.h"  // the dialog's field widgets, which the controller checks
 
 constexpr int32 kLogInDialogRsrcID = 250;
-constexpr WidgetID kLogInUserWidgetID{0x149710};
-constexpr WidgetID kLogInPasswordWidgetID{0x149711};
-constexpr WidgetID kLogInMarkerWidgetID{0x149712};
-constexpr WidgetID kLogInServerWidgetID{0x149776};
 
 // Runs the log-in dialog until the server accepts the user (true) or the user cancels (false).
 bool LogInToServer();

@@ -10,9 +10,10 @@
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/ReviewTree.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTActionComponent)
 
@@ -50,7 +51,7 @@ void MTActionComponent::DoAction(ActionID action) {
   } else if (action == kMTLogInActionID) {
     if (LogInToServer()) {
       InterfacePtr<IMTFacade> facade(QueryMTFacade());
-      const int32 index = facade ? facade->GetValue(PMString("LanguageIndex")).GetAsNumber() : 0;
+      const int32 index = facade ? facade->GetValue(PMString(kLanguageIndexOptionKey)).GetAsNumber() : 0;
       ShowLanguageFlagAndName(index);
       RefreshAllPanels();
     }

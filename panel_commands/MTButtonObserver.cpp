@@ -5,7 +5,7 @@
 #include "ISubject.h"
 #include "InterfacePtr.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTButtonObserver)
 

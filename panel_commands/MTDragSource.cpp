@@ -6,10 +6,11 @@
 #include "panel_commands/CommandSupport.h"
 #include "panels/DragFlavors.h"
 #include "panels/DragSources.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/IMTDragData.h"
+#include "base/ImplementationGlue.h"
 
 bool16 MTDragSource::WillDrag(IEvent*) const {
   InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(this));
@@ -21,7 +22,7 @@ bool16 MTDragSource::WillDrag(IEvent*) const {
 
 bool16 MTDragSource::GetDraggedNodeId(PMString& id) const {
   if (!ReadRowItemId(this, &id)) return kFalse;
-  SetDragOption("dragItemId", id);
+  SetDragOption(kDragItemIdOptionKey, id);
   return kTrue;
 }
 
@@ -34,7 +35,7 @@ bool16 MTDragSource::DoAddDragContent(IDragDropController* controller) {
     data->SetItemID(nodeId);
     return true;
   };
-  return AddFlavorDragContent(controller, kMTProjectFlavor, write, {{"dragItemId", nodeId}}) ? kTrue : kFalse;
+  return AddFlavorDragContent(controller, kMTProjectFlavor, write, {{kDragItemIdOptionKey, nodeId}}) ? kTrue : kFalse;
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTDragSource)

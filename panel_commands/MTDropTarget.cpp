@@ -13,8 +13,9 @@
 #include "panel_commands/ProjectTreeDrop.h"
 #include "panel_commands/TreeNodeMouse.h"
 #include "panels/DragFlavors.h"
-#include "panels/PanelTrees.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/PanelTrees.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDropTarget)
 
@@ -62,7 +63,7 @@ DragDrop::TargetResponse MTDropTarget::CouldAcceptTypes(DataObjectIterator* iter
   // data, which only chooses the handler the target reads.
   const bool pageItems =
       flavor == kPageItemFlavor && DragCarriesPageItems(const_cast<IDragDropController*>(controller));
-  if (!pageItems && !ProjectTreeNodeTakesNode(OptionValue("dragItemId"), targetId))
+  if (!pageItems && !ProjectTreeNodeTakesNode(OptionValue(kDragItemIdOptionKey), targetId))
     return DragDrop::kWontAcceptTargetResponse;
   return DragDrop::TargetResponse(response.fFlavorOffered, 1, 1);
 }

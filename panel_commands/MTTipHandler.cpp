@@ -5,10 +5,10 @@
 #include "ITreeNodeIDData.h"
 #include "InterfacePtr.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTipHandler)
 

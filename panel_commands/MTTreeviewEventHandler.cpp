@@ -6,8 +6,8 @@
 #include "panel_commands/ItemProperties.h"
 #include "panel_commands/TreeNodeMouse.h"
 #include "panels/ReviewTree.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTreeviewEventHandler)
 

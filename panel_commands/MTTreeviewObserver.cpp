@@ -10,19 +10,21 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "panels/IProjectTVDataModel.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
@@ -82,11 +84,11 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   NodeIDList selected;
   controller->GetSelectedItems(selected);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  SetOption(facade, "fromLibraryBrowser", "false");
-  SetOption(facade, "fromWorkBox", "false");
+  SetOption(facade, kFromLibraryBrowserOptionKey, "false");
+  SetOption(facade, kFromWorkBoxOptionKey, "false");
   if (selected.empty()) {
-    SetOption(facade, "SelectedMaster", "");
-    SetOption(facade, "SelectedItemID", "");
+    SetOption(facade, kSelectedMasterOptionKey, "");
+    SetOption(facade, kSelectedItemIDOptionKey, "");
     UpdatePanelOf(tree, PMString(), PMString());
     return;
   }
@@ -97,7 +99,7 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   if (tree == kReviewTree) {
     const auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(itemId));
     if (!node) return;
-    SetOption(facade, "SelectedItemID", itemId);
+    SetOption(facade, kSelectedItemIDOptionKey, itemId);
     EnableReviewButton(node->GetPageItemType());
     return;
   }
@@ -111,28 +113,39 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
     if (itemType.Compare(kFalse, PMString("Media folder")) == 0) OpenImageViewerFolder();
     ShowImageViewerInfoArea(kFalse);
   }
-  SetOption(facade, "SelectedMaster", itemType);
-  SetOption(facade, "SelectedItemID", itemId);
-  if (tree == kWorkBoxTreeWidgetID) SetOption(facade, "fromWorkBox", "true");
-  if (tree == kLibraryTreeWidgetID) SetOption(facade, "fromLibraryBrowser", "true");
+  SetOption(facade, kSelectedMasterOptionKey, itemType);
+  SetOption(facade, kSelectedItemIDOptionKey, itemId);
+  if (tree == kWorkBoxTreeWidgetID) SetOption(facade, kFromWorkBoxOptionKey, "true");
+  if (tree == kLibraryTreeWidgetID) SetOption(facade, kFromLibraryBrowserOptionKey, "true");
   UpdatePanelOf(tree, itemType, itemId);
 }
 
+// The tree's selection, and the changes of its nodes' server items that the layers below report.
+constexpr PMIID kObservedProtocols[] = {kTreeViewControllerIID, IID_IPROJECTTVDATAMODEL};
+
 void MTTreeviewObserver::AutoAttach() {
   InterfacePtr<ISubject> subject(this, kSubjectIID);
-  if (subject && !subject->IsAttached(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID))
-    subject->AttachObserver(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID);
+  if (!subject) return;
+  for (PMIID protocol : kObservedProtocols)
+    if (!subject->IsAttached(ISubject::kRegularAttachment, this, protocol, kObserverIID))
+      subject->AttachObserver(ISubject::kRegularAttachment, this, protocol, kObserverIID);
 }
 
 void MTTreeviewObserver::AutoDetach() {
   InterfacePtr<ISubject> subject(this, kSubjectIID);
-  if (subject && subject->IsAttached(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID))
-    subject->DetachObserver(ISubject::kRegularAttachment, this, kTreeViewControllerIID, kObserverIID);
+  if (!subject) return;
+  for (PMIID protocol : kObservedProtocols)
+    if (subject->IsAttached(ISubject::kRegularAttachment, this, protocol, kObserverIID))
+      subject->DetachObserver(ISubject::kRegularAttachment, this, protocol, kObserverIID);
 }
 
-void MTTreeviewObserver::Update(ClassID theChange, ISubject*, PMIID, void*) {
-  if (theChange != kListSelectionChangedMessage) return;
+void MTTreeviewObserver::Update(ClassID theChange, ISubject*, PMIID protocol, void* changedBy) {
   InterfacePtr<IControlView> view(this, kControlViewIID);
   if (!view) return;
-  OnTreeSelectionChanged(this, view->GetWidgetID());
+  if (theChange == kListSelectionChangedMessage && protocol == kTreeViewControllerIID) {
+    OnTreeSelectionChanged(this, view->GetWidgetID());
+  } else if (theChange == kMTTreeNodeChangedMessage && protocol == IID_IPROJECTTVDATAMODEL && changedBy &&
+             view->GetWidgetID() == kProjectTreeWidgetID) {
+    ReloadProjectTree(*static_cast<const PMString*>(changedBy));
+  }
 }

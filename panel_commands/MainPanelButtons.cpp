@@ -7,16 +7,16 @@
 #include "ISession.h"
 #include "ITextControlData.h"
 #include "InterfacePtr.h"
-#include "WLocaleSetting.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/HostProduct.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -84,15 +84,10 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 }  // namespace
 
-bool IsCopyEditingHost() {
-  const uint16 high = WLocaleSetting::GetLocale().GetFeatureSetId() >> 8;
-  return high == 0x02 || high == 0xFF;
-}
-
 void UpdateMainPanelButtons(const PMString& kind) {
   const PMString selectedId = GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString user = facade ? facade->GetValue(PMString("Username")) : PMString();
+  const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
 
   PMString owner;
   if (!selectedId.IsEmpty()) {

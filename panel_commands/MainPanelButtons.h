@@ -4,11 +4,10 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "plugin/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
+#include "base/HostProduct.h"  // IsCopyEditingHost, which the panels' commands ask
+#include "base/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
 
 // Enables the main panel's buttons by the kind (compared without case), the host product and the
 // selected node's subtree, and shows the selected item's owner. An empty or unknown kind disables
 // every button.
 void UpdateMainPanelButtons(const PMString& kind);
-// True on the copy-editing host: the locale's feature set has the high byte 0x02 or 0xFF.
-bool IsCopyEditingHost();

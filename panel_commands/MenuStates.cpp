@@ -8,9 +8,9 @@
 #include "IMenuManager.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
-#include "plugin/FolionetID.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/FolionetID.h"
+#include "base/MTFacade.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ PMString FormatTranslated(const char* key, const std::vector<PMString>& paramete
   }
 }
 
-bool IsLoggedIn() { return !Option("Username").IsEmpty(); }
+bool IsLoggedIn() { return !Option(kUsernameOptionKey).IsEmpty(); }
 
 void SetLoggedOutMenu() {
   MenuContext context = GetMenuContext();
@@ -88,11 +88,11 @@ void SetLoggedInMenu() {
   context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogOffActionID);
   context.menuManager->AddMenuItem(kMTLogOffActionID, PopupMenuName(), 2.0);
   PMString logOffName =
-      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option("Username")});
+      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option(kUsernameOptionKey)});
   logOffName.SetTranslatable(kFalse);
   context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 
-  PMString serverHost = Option("ServerHost");
+  PMString serverHost = Option(kServerHostOptionKey);
   serverHost.SetTranslatable(kFalse);
   // The server-host item runs nothing; it is registered with whatever serves its id already.
   InterfacePtr<IActionComponent> component(context.actionManager->QueryActionComponent(kMTServerHostActionID));
@@ -117,11 +117,11 @@ void ShowUseLowResMenuItem() {
 }
 
 void SetUseHighResOff() {
-  SetOption("UseHighRes", "false");
+  SetOption(kUseHighResOptionKey, "false");
   ShowUseHighResMenuItem();
 }
 
 void SetUseHighResOn() {
-  SetOption("UseHighRes", "true");
+  SetOption(kUseHighResOptionKey, "true");
   ShowUseLowResMenuItem();
 }

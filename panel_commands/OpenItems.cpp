@@ -15,19 +15,20 @@
 #include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/DocumentHelpers.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -84,13 +85,13 @@ void RefreshFrontReviewTree() {
 }  // namespace
 
 void OpenServerDocument() {
-  const PMString id = OptionValue("SelectedItemID");
+  const PMString id = OptionValue(kSelectedItemIDOptionKey);
   if (OpenDocumentBlocksOpening(id)) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kCloseAllDocsStringKey"));
     return;
   }
-  const bool16 highRes = OptionValue("UseHighRes").IsEqual(PMString("true"), kFalse);
-  const bool16 fromLibrary = OptionValue("fromLibraryBrowser").IsEqual(PMString("true"), kFalse);
+  const bool16 highRes = OptionValue(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse);
+  const bool16 fromLibrary = OptionValue(kFromLibraryBrowserOptionKey).IsEqual(PMString("true"), kFalse);
   const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
   PublishingRun run;
@@ -119,8 +120,8 @@ void ShowCheckOutStateOfPageItems() {
 
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString id = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   bool showCheckOutState = false;
   if (IsAnyKindOf(kind, {"P_Project", "P_Book", "Documents folder"})) {

@@ -15,13 +15,14 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SaveItems.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
+#include "base/OptionKeys.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
 #include "panels/ReviewCommands.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
 
 namespace {
 
@@ -205,30 +206,30 @@ void StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (!node) return;
   const PMString itemType = node->GetItemType();
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  SetOption(facade, "SelectedMaster", itemType);
-  SetOption(facade, "SelectedItemID", itemId);
+  SetOption(facade, kSelectedMasterOptionKey, itemType);
+  SetOption(facade, kSelectedItemIDOptionKey, itemId);
 }
 
 void RunPanelButton(WidgetID button) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  SetOption(facade, "fromLibraryBrowser", PMString("false"));
-  SetOption(facade, "fromWorkBox", PMString("false"));
+  SetOption(facade, kFromLibraryBrowserOptionKey, PMString("false"));
+  SetOption(facade, kFromWorkBoxOptionKey, PMString("false"));
   // Without the application's panel lookup no tree can be read: the press ends here.
   InterfacePtr<IPMUnknown> application(GetExecutionContextSession(), kApplicationIID);
   InterfacePtr<IPanelMgr> panels(application, kPanelMgrIID);
   if (!panels) return;
   const PanelButtonRow* row = FindPanelButton(button);
   if (!row || row->action == ButtonAction::kNone) return;
-  if (row->flag == ButtonFlag::kLibraryBrowser) SetOption(facade, "fromLibraryBrowser", PMString("true"));
-  if (row->flag == ButtonFlag::kWorkBox) SetOption(facade, "fromWorkBox", PMString("true"));
+  if (row->flag == ButtonFlag::kLibraryBrowser) SetOption(facade, kFromLibraryBrowserOptionKey, PMString("true"));
+  if (row->flag == ButtonFlag::kWorkBox) SetOption(facade, kFromWorkBoxOptionKey, PMString("true"));
   if (row->panel != kInvalidWidgetID) StoreSelectedTreeItem(row->panel, row->tree);
 
   switch (row->action) {
     case ButtonAction::kCut:
     case ButtonAction::kCopy: {
-      const PMString selected = facade ? facade->GetValue(PMString("SelectedItemID")) : PMString();
-      SetOption(facade, "cpCommand", PMString(row->action == ButtonAction::kCut ? "cut" : "copy"));
-      SetOption(facade, "cpItemID", selected);
+      const PMString selected = facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
+      SetOption(facade, kCpCommandOptionKey, PMString(row->action == ButtonAction::kCut ? "cut" : "copy"));
+      SetOption(facade, kCpItemIDOptionKey, selected);
       return;
     }
     case ButtonAction::kRefresh: {
@@ -243,8 +244,8 @@ void RunPanelButton(WidgetID button) {
       // A failed paste keeps the clipboard.
       const bool pasted = row->run && row->run(PMString());
       if (pasted) {
-        SetOption(facade, "cpCommand", PMString());
-        SetOption(facade, "cpItemID", PMString());
+        SetOption(facade, kCpCommandOptionKey, PMString());
+        SetOption(facade, kCpItemIDOptionKey, PMString());
       }
       return;
     }

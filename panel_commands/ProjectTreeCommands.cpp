@@ -11,13 +11,14 @@
 #include "InterfacePtr.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -51,7 +52,7 @@ void ReloadProjectTree(const PMString& itemId) {
   PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
   if (!tree.Complete()) return;
   if (itemId.IsEmpty() || itemId == tree.model->GetRootId()) {
-    const PMString rootId = OptionValue("ProjectItemID");
+    const PMString rootId = OptionValue(kProjectItemIDOptionKey);
     tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
     tree.manager->ChangeRoot(kFalse);
     ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, PMString("P_Page"));
@@ -136,7 +137,7 @@ bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, Wid
 
 void FindReferencedItem() {
   AcquireWaitCursor wait;
-  const PMString selectedId = OptionValue("SelectedItemID");
+  const PMString selectedId = OptionValue(kSelectedItemIDOptionKey);
   const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
   RevealItemInProjectTree(referencedId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
 }

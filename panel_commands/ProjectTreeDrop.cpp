@@ -7,21 +7,22 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "document_sync/NewServerItems.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ItemCreation.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FlowThreading.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/TreeQueries.h"
+#include "base/FlowThreading.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -48,7 +49,7 @@ void Information(const char* key) { CAlert::InformationAlert(PMString(key)); }
 
 void SetDragItemId(const PMString& value) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) facade->SetValue(PMString("dragItemId"), value);
+  if (facade) facade->SetValue(PMString(kDragItemIdOptionKey), value);
 }
 
 // The copy-editing host's own rules: which dragged template goes onto which node, and a
@@ -152,7 +153,7 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
         break;
       case DropStep::kProjectRoot: {
         InterfacePtr<IMTFacade> facade(QueryMTFacade());
-        if (facade) facade->SetValue(PMString("ProjectItemID"), draggedId);
+        if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), draggedId);
         ReloadProjectTree(PMString());
         ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, draggedId, PMString("P_Page"));
         break;
@@ -237,7 +238,7 @@ ProjectDropReply ProjectDropReplyFor(int32 code) {
 }
 
 ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
-  const PMString draggedId = OptionValue("dragItemId");
+  const PMString draggedId = OptionValue(kDragItemIdOptionKey);
   if (draggedId.IsEmpty()) return kFailure;
   const PMString libraryKind = LibraryKind(draggedId);
   const PMString targetKind = ProjectKind(targetId);

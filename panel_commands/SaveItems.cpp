@@ -16,20 +16,21 @@
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/MasterDocuments.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "document_sync/PageSave.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panel_commands/ModalDialogs.h"
+#include "base/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ISelectionSuite.h"
-#include "plugin/PageItemCollections.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/ISelectionSuite.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -139,8 +140,8 @@ bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
 
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue("SelectedMaster");
-  const PMString id = OptionValue("SelectedItemID");
+  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, id, "write") || !CheckEditableOrAlert(client, id)) return;
   if (SameKind(kind, PMString("P_Document"))) {

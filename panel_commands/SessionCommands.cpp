@@ -13,13 +13,14 @@
 #include "K2Vector.h"
 #include "UtilsBoss.h"
 #include "panel_commands/ConfigValues.h"
-#include "panel_commands/ModalDialogs.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "plugin/FolionetID.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/ConfigFile.h"
+#include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/FolionetID.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -52,15 +53,15 @@ bool AnyDocumentOpen() {
 }  // namespace
 
 void EditSettings() {
-  const PMString folder = ReadConfigValue(PMString("ProjectFolder"));
+  const PMString folder = ReadConfigValue(PMString(ConfigFile::kProjectFolderKey));
   const PMString hosts = ReadConfigValue(PMString("WebHosts"));
   PMString title(kFolionetStringPrefix "kMTSettingsMenuKey");
   title.Translate();
   PMString newFolder;
   PMString newHosts;
   if (!RunSettingsDialog(title, folder, hosts, &newFolder, &newHosts)) return;
-  SetOption("ProjectFolder", newFolder);
-  WriteConfigValue(PMString("ProjectFolder"), newFolder);
+  SetOption(kProjectFolderOptionKey, newFolder);
+  WriteConfigValue(PMString(ConfigFile::kProjectFolderKey), newFolder);
   WriteConfigValue(PMString("WebHosts"), newHosts);
 }
 
@@ -68,25 +69,25 @@ bool SelectLanguage() {
   PMString languages;
   {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
-    ServiceClient* client = GetServiceClient(Option("Username"), 0, Option("URL"), Option("ProjectFolder"),
-                                             Option("ServerHost"));
+    ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), 0, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
+                                             Option(kServerHostOptionKey));
     if (client) languages = client->GetLanguageAsString();
   }
   const K2Vector<PMString> entries = SplitString(languages, PMString("|"));
-  const int32 current = Option("LanguageIndex").GetAsNumber();
+  const int32 current = Option(kLanguageIndexOptionKey).GetAsNumber();
   const int32 chosen = RunSelectLanguageDialog(PMString(kFolionetStringPrefix "kSelectLanguageStringKey"), entries,
                                                current, PMString(kFolionetStringPrefix "kLanguageStringKey"), nullptr);
   if (chosen < 0) return false;
   PMString index;
   index.AppendNumber(chosen);
-  SetOption("LanguageIndex", index);
+  SetOption(kLanguageIndexOptionKey, index);
   ShowLanguageFlagAndName(chosen);
   return true;
 }
 
 void ShowLanguageFlagAndName(int32 languageIndex) {
-  ServiceClient* client = GetServiceClient(Option("Username"), languageIndex, Option("URL"), Option("ProjectFolder"),
-                                           Option("ServerHost"));
+  ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), languageIndex, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
+                                           Option(kServerHostOptionKey));
   if (!client) return;
   IControlView* flagWidget = FindMainPanelWidget(kLanguageFlagWidgetID);
   InterfacePtr<IPictureData> picture(flagWidget, kPictureDataIID);
@@ -111,8 +112,8 @@ bool IsPlainHostLabel(const PMString& serverHost) {
 }
 
 void ClearCache() {
-  const PMString projectFolder = Option("ProjectFolder");
-  const PMString serverHost = Option("ServerHost");
+  const PMString projectFolder = Option(kProjectFolderOptionKey);
+  const PMString serverHost = Option(kServerHostOptionKey);
   if (AnyDocumentOpen()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
     return;

@@ -16,13 +16,13 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/PageItemCollections.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
 
 namespace {
 

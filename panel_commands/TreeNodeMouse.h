@@ -7,7 +7,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "panels/TreeQueries.h"
+#include "base/TreeQueries.h"
 
 class IPMUnknown;
 

@@ -16,19 +16,19 @@
 #include "InterfacePtr.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/MenuStates.h"
-#include "panel_commands/ModalDialogs.h"
+#include "base/OptionKeys.h"
+#include "base/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -125,7 +125,7 @@ void FillWorkflowCommandList(const PMString& commands) {
 }
 
 void UpdateWorkBoxInfo() {
-  const PMString itemId = Option("SelectedItemID");
+  const PMString itemId = Option(kSelectedItemIDOptionKey);
   const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
   if (info.IsEmpty()) {
     SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
@@ -159,12 +159,12 @@ void UpdateWorkBoxInfo() {
                    IsNullOrEmpty(f[7]) ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : f[7]),
           kOwnerText);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) facade->SetValue(PMString("WorkflowCommands"), f[8]);
+  if (facade) facade->SetValue(PMString(kWorkflowCommandsOptionKey), f[8]);
   FillWorkflowCommandList(f[8]);
 }
 
 void UpdateWorkBoxButtons(const PMString& itemType) {
-  const PMString user = Option("Username");
+  const PMString user = Option(kUsernameOptionKey);
   if (itemType.IsEmpty())
     FillWorkflowCommandList(PMString());
   else
@@ -194,7 +194,7 @@ void ReloadWorkBox(const PMString& itemId) {
   InterfacePtr<ITreeViewMgr> manager(view, kTreeViewMgrIID);
   InterfacePtr<ITreeViewController> controller(view, kTreeViewControllerIID);
   if (!model || !manager || !controller) return;
-  if (Option("Username").IsEmpty()) {
+  if (Option(kUsernameOptionKey).IsEmpty()) {
     model->Clear();
     manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
@@ -222,12 +222,12 @@ void ReloadWorkBox(const PMString& itemId) {
 }
 
 void RunWorkflowCommand() {
-  const PMString itemId = Option("SelectedItemID");
+  const PMString itemId = Option(kSelectedItemIDOptionKey);
   IControlView* list = FindWorkBoxWidget(kCommandList);
   InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
   if (!selection) return;
   const int32 index = selection->GetSelected();
-  const K2Vector<PMString> pairs = SplitString(Option("WorkflowCommands"), PMString("|"));
+  const K2Vector<PMString> pairs = SplitString(Option(kWorkflowCommandsOptionKey), PMString("|"));
   PMString commandId;
   if (index >= 0 && static_cast<size_t>(2 * index) < pairs.size()) commandId = pairs[2 * index];
 
@@ -247,7 +247,7 @@ void LookupProjectOfDocument() {
   const PMString itemId = GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   const PMString project = client->LookupProject(itemId);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) facade->SetValue(PMString("ProjectItemID"), project);
+  if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
   ReloadProjectTree(PMString());
   ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
   HidePanel(kMainPanelWidgetID, kFalse);

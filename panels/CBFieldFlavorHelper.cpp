@@ -3,7 +3,7 @@
 #include "panels/CBFieldDrop.h"
 #include "panels/DragFlavors.h"
 #include "panels/DropFrame.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DragDrop::TargetResponse CBFieldFlavorHelper::CouldAcceptTypes(IDragDropTarget*, DataObjectIterator* iterator,
                                                                const IDragDropSource*, IDragDropController*) const {

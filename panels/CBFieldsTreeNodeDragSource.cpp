@@ -2,20 +2,21 @@
 
 #include "panels/DragFlavors.h"
 #include "panels/DragSources.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/IMTDragData.h"
+#include "base/ImplementationGlue.h"
 
 bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
   PMString fieldId;
   if (!ReadRowItemId(this, &fieldId)) return kFalse;
-  SetDragOption("dragItemId", fieldId);
+  SetDragOption(kDragItemIdOptionKey, fieldId);
   const PMString selectedItemId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
   if (selectedItemId.IsEmpty()) return kFalse;
   const PMString fieldType = GetNodeItemType(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
   if (fieldType.IsEqual(PMString("Template Section"), kFalse)) return kFalse;
-  SetDragOption("SelectedItemID", selectedItemId);
+  SetDragOption(kSelectedItemIDOptionKey, selectedItemId);
   return kTrue;
 }
 
@@ -33,7 +34,7 @@ bool16 CBFieldsTreeNodeDragSource::DoAddDragContent(IDragDropController* control
     return true;
   };
   return AddFlavorDragContent(controller, kCBFieldFlavor, write,
-                              {{"dragItemId", fieldId}, {"SelectedItemID", selectedItemId}})
+                              {{kDragItemIdOptionKey, fieldId}, {kSelectedItemIDOptionKey, selectedItemId}})
              ? kTrue
              : kFalse;
 }

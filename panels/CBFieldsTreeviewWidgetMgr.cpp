@@ -1,9 +1,9 @@
 #include "panels/CBFieldsTreeviewWidgetMgr.h"
 
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 
 void CBFieldsTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kContentFieldsRowRsrcID, kFolionetPluginID); }
 

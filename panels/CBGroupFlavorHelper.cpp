@@ -6,8 +6,8 @@
 #include "panels/CBItemDrop.h"
 #include "panels/DragFlavors.h"
 #include "panels/DropFrame.h"
-#include "panels/PanelCommandCalls.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/HostProduct.h"
+#include "base/ImplementationGlue.h"
 
 DragDrop::TargetResponse CBGroupFlavorHelper::CouldAcceptTypes(IDragDropTarget* target, DataObjectIterator* iterator,
                                                                const IDragDropSource*,

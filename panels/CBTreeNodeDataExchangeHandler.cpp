@@ -1,5 +1,5 @@
 #include "panels/CBTreeNodeDataExchangeHandler.h"
 
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(CBTreeNodeDataExchangeHandler)

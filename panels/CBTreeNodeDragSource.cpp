@@ -3,11 +3,12 @@
 #include "InterfacePtr.h"
 #include "panels/DragFlavors.h"
 #include "panels/DragSources.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/IMTDragData.h"
+#include "base/ImplementationGlue.h"
 
 bool16 CBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(this); }
 
@@ -23,7 +24,7 @@ bool16 CBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
     data->SetDisplayName(displayName);
     return true;
   };
-  return AddFlavorDragContent(controller, kCBTreeNodeFlavor, write, {{"dragItemId", itemId}}) ? kTrue : kFalse;
+  return AddFlavorDragContent(controller, kCBTreeNodeFlavor, write, {{kDragItemIdOptionKey, itemId}}) ? kTrue : kFalse;
 }
 
 DEFINE_IMPLEMENTATION_GLUE(CBTreeNodeDragSource)

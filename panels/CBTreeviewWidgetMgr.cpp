@@ -1,9 +1,9 @@
 #include "panels/CBTreeviewWidgetMgr.h"
 
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 
 void CBTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kContentItemsRowRsrcID, kFolionetPluginID); }
 

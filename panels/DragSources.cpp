@@ -6,11 +6,12 @@
 #include "IDragDropController.h"
 #include "IPageItemScrapData.h"
 #include "InterfacePtr.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/TreeQueries.h"
+#include "base/IMTDragData.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
 
 void SetDragOption(const char* key, const PMString& value) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -52,6 +53,6 @@ bool16 WillDragTreeRow(const IPMUnknown* row) {
   if (!ReadRowItemId(row, &itemId)) return kFalse;
   InterfacePtr<IProjectTVDataModel> model(QueryRowTreeModel(row));
   if (!model || itemId == model->GetRootId()) return kFalse;
-  SetDragOption("dragItemId", itemId);
+  SetDragOption(kDragItemIdOptionKey, itemId);
   return itemId.IsEmpty() ? kFalse : kTrue;
 }

@@ -11,9 +11,10 @@
 #include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/IMTDragData.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ ErrorCode RunDropFrame(IDragDropTarget* target, IDragDropController* controller,
     const ErrorCode pending = ErrorUtils::PMGetGlobalErrorCode();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
-    if (facade) facade->SetValue("dragItemId", "");
+    if (facade) facade->SetValue(kDragItemIdOptionKey, "");
     ErrorUtils::PMSetGlobalErrorCode(pending);
   }
   if (result != kSuccess && rules.setsGlobalErrorCode) ErrorUtils::PMSetGlobalErrorCode(result);

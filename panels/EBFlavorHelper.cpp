@@ -2,7 +2,7 @@
 
 #include "panels/DropFrame.h"
 #include "panels/RenderingDrop.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DragDrop::TargetResponse EBFlavorHelper::CouldAcceptTypes(IDragDropTarget*, DataObjectIterator* iterator,
                                                           const IDragDropSource*, IDragDropController*) const {

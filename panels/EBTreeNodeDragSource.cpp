@@ -2,9 +2,10 @@
 
 #include "panels/DragFlavors.h"
 #include "panels/DragSources.h"
-#include "panels/TreeQueries.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/TreeQueries.h"
+#include "base/IMTDragData.h"
+#include "base/ImplementationGlue.h"
 
 bool16 EBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(this); }
 
@@ -17,7 +18,7 @@ bool16 EBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
     data->SetItemID(nodeId);
     return true;
   };
-  return AddFlavorDragContent(controller, kEBTreeNodeFlavor, write, {{"dragSrcFlavor", nodeId}}) ? kTrue : kFalse;
+  return AddFlavorDragContent(controller, kEBTreeNodeFlavor, write, {{kDragSrcFlavorOptionKey, nodeId}}) ? kTrue : kFalse;
 }
 
 DEFINE_IMPLEMENTATION_GLUE(EBTreeNodeDragSource)

@@ -1,9 +1,9 @@
 #include "panels/EBTreeviewWidgetMgr.h"
 
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 
 void EBTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kExtensionRowRsrcID, kFolionetPluginID); }
 

@@ -9,15 +9,16 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "page_builder/ImagePlacement.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelTrees.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool IsExistingFile(const PMString& path) {
 
 bool UseHighResOption() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString value = facade ? facade->GetValue(PMString("UseHighRes", kFalse)) : PMString();
+  const PMString value = facade ? facade->GetValue(PMString(kUseHighResOptionKey, kFalse)) : PMString();
   return value.Compare(kFalse, PMString("true", kFalse)) == 0;
 }
 

@@ -8,7 +8,7 @@
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "UIDRef.h"
-#include "plugin/IMTOptions.h"
+#include "base/IMTOptions.h"
 
 class ServiceClient;
 

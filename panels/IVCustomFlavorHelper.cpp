@@ -2,7 +2,7 @@
 
 #include "panels/DropFrame.h"
 #include "panels/ImageViewerDrop.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DragDrop::TargetResponse IVCustomFlavorHelper::CouldAcceptTypes(IDragDropTarget*, DataObjectIterator* iterator,
                                                                 const IDragDropSource*, IDragDropController*) const {

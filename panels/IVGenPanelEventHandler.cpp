@@ -7,10 +7,11 @@
 #include "IPanelControlData.h"
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelServerAccess.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/IMTFacade.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 bool IsLoggedIn() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade && !facade->GetValue(PMString("Username")).IsEmpty();
+  return facade && !facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty();
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelTrees.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/PanelTrees.h"
+#include "base/IMTFacade.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
+#include "base/WidgetHelpers.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(IVGenericPanelControlView, DVHostedWidgetView)
 
@@ -32,10 +33,10 @@ void IVGenericPanelControlView::WindowShown() {
   ScrollThumbnailGridToTop();
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!facade) return;
-  const bool loggedIn = !facade->GetValue(PMString("Username")).IsEmpty();
-  const bool clear = facade->GetValue(PMString("ClearMediaPanel")).Compare(kFalse, PMString("true")) == 0;
+  const bool loggedIn = !facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty();
+  const bool clear = facade->GetValue(PMString(kClearMediaPanelOptionKey)).Compare(kFalse, PMString("true")) == 0;
   if (loggedIn && !clear) return;
-  facade->SetValue(PMString("ClearMediaPanel"), PMString("false"));
+  facade->SetValue(PMString(kClearMediaPanelOptionKey), PMString("false"));
   ClearThumbnailGrid();
   ShowImageViewerInfoArea(kFalse);
 }

@@ -7,7 +7,7 @@
 #include "IIntData.h"
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(IVGenericPanelWithScrollBarPanorama)
 

@@ -7,8 +7,9 @@
 #include "InterfacePtr.h"
 #include "panels/DragFlavors.h"
 #include "panels/DragSources.h"
-#include "plugin/IMTDragData.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/OptionKeys.h"
+#include "base/IMTDragData.h"
+#include "base/ImplementationGlue.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool16 IVListBoxItemDragSource::DoAddDragContent(IDragDropController* controller
     data->SetItemID(mediaId);
     return true;
   };
-  return AddFlavorDragContent(controller, kIVCustomFlavor, write, {{"dragItemId", mediaId}}) ? kTrue : kFalse;
+  return AddFlavorDragContent(controller, kIVCustomFlavor, write, {{kDragItemIdOptionKey, mediaId}}) ? kTrue : kFalse;
 }
 
 DEFINE_IMPLEMENTATION_GLUE(IVListBoxItemDragSource)

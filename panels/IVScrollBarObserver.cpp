@@ -10,9 +10,9 @@
 #include "UtilsBoss.h"
 #include "WidgetBaseIds.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PanelTrees.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/PanelTrees.h"
+#include "base/ImplementationGlue.h"
+#include "base/WidgetHelpers.h"
 
 DEFINE_IMPLEMENTATION_GLUE(IVScrollBarObserver)
 

@@ -20,12 +20,13 @@
 #include "RsrcSpec.h"
 #include "StreamUtil.h"
 #include "WidgetBaseIds.h"
-#include "panels/PanelServerAccess.h"
-#include "panels/PanelTrees.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/StringHelpers.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/OptionKeys.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/StringHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
@@ -71,8 +72,8 @@ PMString Joined(const PMString& folder, const PMString& name) {
 
 // The image cache folder, made when missing; "" when the options name none that is safe.
 PMString ImageCacheFolder() {
-  const PMString projectFolder = Option("ProjectFolder");
-  const PMString serverHost = Option("ServerHost");
+  const PMString projectFolder = Option(kProjectFolderOptionKey);
+  const PMString serverHost = Option(kServerHostOptionKey);
   if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return PMString();
   const PMString folder = Joined(Joined(projectFolder, serverHost), PMString("ImageViewer"));
   if (!FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue)) return PMString();

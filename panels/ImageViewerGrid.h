@@ -8,7 +8,7 @@
 #include "IDTypes.h"
 #include "PMPoint.h"
 #include "PMString.h"
-#include "plugin/FolionetID.h"
+#include "base/FolionetID.h"
 
 // Widgets of the image viewer panel (kImageViewerPanelWidgetID).
 constexpr WidgetID kIVScrollPanelWidgetID{0x149742};

@@ -1,11 +1,7 @@
 #include "panels/MTPanelControlView.h"
 
 #include "InterfacePtr.h"
-#include "panels/PanelCommandCalls.h"
-#include "panels/PanelTrees.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(MTPanelControlView, DVErasablePanelView)
 
@@ -29,23 +25,4 @@ PMPoint MTPanelControlView::ConstrainDimensions(const PMPoint& dimensions) const
   if (constrained.X() < kWidthThreshold) constrained.X(kMinimumWidth);
   if (constrained.Y() < kHeightThreshold) constrained.Y(kMinimumHeight);
   return constrained;
-}
-
-void MTPanelControlView::WindowShown() {
-  CIDErasablePanelView::WindowShown();
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (!facade) return;
-  if (facade->GetValue(PMString("Username")).IsEmpty()) {
-    // Nobody is logged in: every panel's buttons as for no selection, whichever panel is shown.
-    const PMString none;
-    UpdateMainPanelButtons(none);
-    UpdateLibraryButtons(none);
-    UpdateContentBrowserButtons(none);
-    UpdateWorkBoxButtons(none);
-    UpdateImageViewerButtons(none);
-    UpdateExtensionButtons(none);
-    UpdateTemplateSectionButton(none);
-    return;
-  }
-  if (GetWidgetID() == kMainPanelWidgetID) ShowLanguageFlagAndName(facade->GetValue(PMString("LanguageIndex")).GetAsNumber());
 }

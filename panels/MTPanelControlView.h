@@ -1,7 +1,6 @@
 // MTPanelControlView: the view of the main panel and of the item trees' panels. It holds a panel
-// at 340 x 386 points at least, and each time a panel is shown it brings the panels' buttons in
-// line with the session: logged out, every panel's buttons take their state for no selection;
-// logged in, the main panel shows the content language's flag and name again.
+// at 340 x 386 points at least. (The panel's observer, MTPanelObserver, brings the buttons in line
+// with the session each time the panel is shown.)
 #pragma once
 
 #include "DVHostedWidgetView.h"
@@ -15,5 +14,4 @@ class MTPanelControlView : public CIDErasablePanelView {
   void Resize(const PMPoint& dimensions, bool16 invalidate = kTrue) override;
   // A width below 339.99999999 becomes 340, a height below 385.99999999 becomes 386.
   PMPoint ConstrainDimensions(const PMPoint& dimensions) const override;
-  void WindowShown() override;
 };

@@ -8,7 +8,7 @@
 #include "panels/DropFrame.h"
 #include "panels/HitTestHelper.h"
 #include "panels/MasterSnippetDrop.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTProjectFlavorHelper)
 

@@ -2,13 +2,12 @@
 
 #include "CAlert.h"
 #include "UIDList.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
-#include "panels/PanelTrees.h"
-#include "plugin/FolionetID.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/TransformHelpers.h"
+#include "base/PanelTrees.h"
+#include "base/FolionetID.h"
+#include "base/PageItemCollections.h"
+#include "base/TransformHelpers.h"
 #include "service_client/Downloads.h"
 
 ErrorCode DropMasterSnippetAtPoint(const UIDRef& pageItem, const PMPoint& point, const PMString& itemId) {

@@ -4,10 +4,10 @@
 
 #include "IControlView.h"
 #include "InterfacePtr.h"
-#include "panels/ItemDataRecord.h"
-#include "panels/PanelServerAccess.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/StringHelpers.h"
+#include "base/ItemDataRecord.h"
+#include "base/PanelServerAccess.h"
+#include "base/ImplementationGlue.h"
+#include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <set>
 
 #include "CPMUnknown.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/ProjectTVDataNode.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/ProjectTVDataNode.h"
 
 class ItemDataRecord;
 

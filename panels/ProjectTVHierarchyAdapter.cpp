@@ -1,9 +1,9 @@
 #include "panels/ProjectTVHierarchyAdapter.h"
 
 #include "InterfacePtr.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/ProjectTVDataNode.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/ImplementationGlue.h"
 
 NodeID_rv ProjectTVHierarchyAdapter::GetRootNode() const {
   InterfacePtr<IProjectTVDataModel> model(this);

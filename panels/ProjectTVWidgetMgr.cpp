@@ -5,14 +5,15 @@
 #include "ITextControlData.h"
 #include "ITreeViewHierarchyAdapter.h"
 #include "InterfacePtr.h"
-#include "panels/IProjectTVDataModel.h"
-#include "panels/PanelTrees.h"
-#include "panels/ProjectTVDataNode.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool16 ProjectTVWidgetMgr::ApplyNodeDataToWidget(const NodeID& node, IPanelContr
 
   PMString text;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (!RowTextNeedsSession() || (facade && !facade->GetValue(Plain("Username")).IsEmpty())) {
+  if (!RowTextNeedsSession() || (facade && !facade->GetValue(Plain(kUsernameOptionKey)).IsEmpty())) {
     InterfacePtr<IProjectTVDataModel> model(this);
     if (model) {
       text = GetNodeText(model->GetNode(itemId));

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "K2Vector.h"
-#include "panels/PageItemRecord.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/StringHelpers.h"
+#include "base/PageItemRecord.h"
+#include "base/ImplementationGlue.h"
+#include "base/PageItemCollections.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "panels/PanelTrees.h"
+#include "base/PanelTrees.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ISelectionSuite.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/PageItemCollections.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/ISelectionSuite.h"
+#include "base/ImplementationGlue.h"
+#include "base/PageItemCollections.h"
+#include "base/WidgetHelpers.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "IControlView.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 
 void RVTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kReviewTreeRowRsrcID, kFolionetPluginID); }
 

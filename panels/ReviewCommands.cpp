@@ -10,21 +10,22 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "document_sync/PageItemTags.h"
+#include "base/OptionKeys.h"
+#include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/ImagePlacement.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/PageItemRecord.h"
-#include "panels/PanelServerAccess.h"
+#include "base/PageItemRecord.h"
+#include "base/PanelServerAccess.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FolionetID.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/ISelectionSuite.h"
-#include "plugin/MTFacade.h"
-#include "plugin/PageItemCollections.h"
+#include "base/TreeQueries.h"
+#include "base/FolionetID.h"
+#include "base/IMTFacade.h"
+#include "base/ISelectionSuite.h"
+#include "base/MTFacade.h"
+#include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -62,7 +63,7 @@ struct FrameToUpdate {
 
 // Renders the text frame again from the server, keeping its paragraph style.
 bool UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
-  const bool useHighRes = Option("UseHighRes").Compare(kFalse, PMString("true", kFalse)) == 0;
+  const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse);
@@ -109,7 +110,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
-  if (Option("Username").IsEmpty()) return;
+  if (Option(kUsernameOptionKey).IsEmpty()) return;
   ServiceClient* client = GetPanelServiceClient();
 
   K2Vector<PMString> ids;

@@ -3,13 +3,13 @@
 #include "AcquireWaitCursor.h"
 #include "IDocument.h"
 #include "InterfacePtr.h"
-#include "panels/IProjectTVDataModel.h"
+#include "base/OptionKeys.h"
+#include "base/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
-#include "panels/TreeQueries.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/MTFacade.h"
-#include "plugin/WidgetHelpers.h"
+#include "base/TreeQueries.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/WidgetHelpers.h"
 
 void RefreshReviewTree(IDocument* document) {
   AcquireWaitCursor waitCursor;
@@ -33,7 +33,7 @@ void UpdateReviewButtons() {
 
 void EnableReviewButton(PMString pageItemType) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const bool16 loggedIn = facade && !facade->GetValue(PMString("Username", kFalse)).IsEmpty();
+  const bool16 loggedIn = facade && !facade->GetValue(PMString(kUsernameOptionKey, kFalse)).IsEmpty();
   EnablePanelWidget(kRVUpdateButtonWidgetID, loggedIn && !pageItemType.IsEmpty() ? kTrue : kFalse,
                     kRVPanelWidgetID);
 }

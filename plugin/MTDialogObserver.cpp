@@ -12,10 +12,11 @@
 #include "IWidgetParent.h"
 #include "InterfacePtr.h"
 #include "SDKFolderChooser.h"
-#include "plugin/FolionetID.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/WebHostList.h"
+#include "base/FolionetID.h"
+#include "base/MTDialogController.h"
+#include "base/ModalDialogs.h"
+#include "base/ImplementationGlue.h"
+#include "base/WebHostList.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDialogObserver)
 

@@ -8,9 +8,9 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "panels/ReviewTree.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 
 namespace {

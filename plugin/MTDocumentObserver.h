@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CObserver.h"
-#include "plugin/FolionetID.h"
+#include "base/FolionetID.h"
 
 class MTDocumentObserver : public CObserver {
  public:

@@ -6,12 +6,12 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
+#include "base/PageItemTags.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDrawablePageItemObserver.h"
-#include "plugin/PageItemCollections.h"
+#include "base/PageItemCollections.h"
 
 namespace {
 

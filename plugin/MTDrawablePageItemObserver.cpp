@@ -7,8 +7,8 @@
 #include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "LazyNotificationData.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/ImplementationGlue.h"
+#include "panels/ReviewTree.h"
+#include "base/ImplementationGlue.h"
 
 namespace {
 

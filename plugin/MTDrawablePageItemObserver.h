@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CObserver.h"
-#include "plugin/FolionetID.h"
+#include "base/FolionetID.h"
 
 class MTDrawablePageItemObserver : public CObserver {
  public:

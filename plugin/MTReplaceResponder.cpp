@@ -7,11 +7,12 @@
 #include "ILink.h"
 #include "ISignalMgr.h"
 #include "InterfacePtr.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/IMTOptions.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTReplaceServiceProvider.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
+#include "base/IMTOptions.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTReplaceServiceProvider.h"
 
 namespace {
 

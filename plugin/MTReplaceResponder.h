@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CResponder.h"
-#include "plugin/FolionetID.h"
+#include "base/FolionetID.h"
 
 class MTReplaceResponder : public CResponder {
  public:

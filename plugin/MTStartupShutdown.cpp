@@ -5,11 +5,12 @@
 #include "CAlert.h"
 #include "FileUtils.h"
 #include "InterfacePtr.h"
-#include "plugin/ConfigFile.h"
-#include "plugin/FrameCalls.h"
-#include "plugin/IniFileAccess.h"
-#include "plugin/ImplementationGlue.h"
-#include "plugin/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "base/ConfigFile.h"
+#include "panel_commands/MenuStates.h"
+#include "base/IniFileAccess.h"
+#include "base/ImplementationGlue.h"
+#include "base/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -17,11 +18,11 @@ namespace {
 // The options of a logged-out session, written in this order at every start. "cpItemID",
 // "WorkflowCommands" and "dragSrcFlavor" are not touched: they keep what the host restored.
 const char* const kStartupOptions[][2] = {
-    {"Username", ""},          {"URL", ""},           {"Password", ""},          {"ServerHost", ""},
-    {"ProjectFolder", ""},     {"SelectedItemID", ""}, {"SelectedMaster", ""},   {"ProjectItemID", ""},
-    {"LanguageIndex", "0"},    {"fromLibraryBrowser", "false"}, {"fromWorkBox", "false"},
-    {"dragItemId", ""},        {"cpCommand", ""},     {"cpID", ""},              {"PrevIVPanel", "0"},
-    {"PrevIVItemId", ""},      {"ClearMediaPanel", "true"},     {"CookiesCollection", ""},
+    {kUsernameOptionKey, ""},          {kURLOptionKey, ""},           {kPasswordOptionKey, ""},          {kServerHostOptionKey, ""},
+    {kProjectFolderOptionKey, ""},     {kSelectedItemIDOptionKey, ""}, {kSelectedMasterOptionKey, ""},   {kProjectItemIDOptionKey, ""},
+    {kLanguageIndexOptionKey, "0"},    {kFromLibraryBrowserOptionKey, "false"}, {kFromWorkBoxOptionKey, "false"},
+    {kDragItemIdOptionKey, ""},        {kCpCommandOptionKey, ""},     {kCpIDOptionKey, ""},              {kPrevIVPanelOptionKey, "0"},
+    {kPrevIVItemIdOptionKey, ""},      {kClearMediaPanelOptionKey, "true"},     {kCookiesCollectionOptionKey, ""},
 };
 
 }  // namespace
@@ -64,8 +65,8 @@ void MTStartupShutdown::Startup() {
 void MTStartupShutdown::Shutdown() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!facade) return;
-  PMString url = facade->GetValue(PMString("URL"));
-  PMString userName = facade->GetValue(PMString("Username"));
+  PMString url = facade->GetValue(PMString(kURLOptionKey));
+  PMString userName = facade->GetValue(PMString(kUsernameOptionKey));
   if (userName.IsEmpty()) return;
   ServiceClient* client = GetServiceClient(userName, 0, url, PMString(), PMString());
   if (client) client->LogOut();

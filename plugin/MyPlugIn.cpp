@@ -4,8 +4,8 @@
 #include "PlugIn.h"
 #include "WResourceAccess.h"
 #include "host/WinApi.h"
-#include "plugin/FolionetID.h"
-#include "plugin/ImplementationRegistration.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationRegistration.h"
 
 namespace {
 

@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
-# Fails on an #include that crosses a boundary of the code base, naming file and line:
-#   - plug-in code including the host's internals or test support (host/src, host/testing, src/);
-#   - the host (host/include, host/src, host/testing) or the host shell including plug-in headers;
-#   - plug-in production code (not its tests, nor demo programs that play the host) including the
-#     stand-in's own control headers
-#     (host/<name>.h other than the platform calls of WinApi.h and the transcoding of Unicode.h:
-#     the journal, failures, faults, scripted user, session, object model, loader and the like are
-#     what a real host's SDK does not offer);
-#   - the service layer (service_messages, service_bindings, service_client) including a later
-#     folder (plugin, page_builder, document_builder, document_sync, panels, panel_commands).
+# Fails on an #include ("..." or <...>) that crosses a boundary of the code base, naming file,
+# line and the rule. The plug-in's folders are layers, from the bottom up:
+#
+#   service_messages service_bindings service_client base page_builder document_builder
+#   document_sync panels panel_commands plugin
+#
+# Rules, for every C++ file of the repository (plug-in folders with their tests and demos, host/,
+# tools/, tests/, bench/, fuzz/):
+#   - layer order: a file of a plug-in folder (its tests and demo programs included) includes no
+#     header of a later folder; tests/ (the whole plug-in's tests) may include every layer;
+#   - host boundary: nothing outside host/ includes the stand-in's internals or test support by
+#     path (host/src/..., host/testing/..., src/...); test support is reached through the test
+#     programs' include path ("HostTest.h");
+#   - plug-in production code (not its tests, nor demo programs that play the host) includes no
+#     control header of the host stand-in (host/<name>.h other than the platform calls of WinApi.h
+#     and the transcoding of Unicode.h: the journal, failures, faults, scripted user, session,
+#     object model, loader and the like are what a real host's SDK does not offer);
+#   - the host (host/) and the host shell (tools/host-shell) include no plug-in header;
+#   - no relative include climbs out of the top folder it is made in ("../").
+#
 # Usage: scripts/check-boundaries.sh [repository root]
+# scripts/check-boundaries-selftest.sh shows that each rule is caught.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 
-plugin_folders=(service_messages service_bindings service_client plugin page_builder document_builder
-                document_sync panels panel_commands)
-service_folders=(service_messages service_bindings service_client)
-later_folders=(plugin page_builder document_builder document_sync panels panel_commands)
+layers=(service_messages service_bindings service_client base page_builder document_builder
+        document_sync panels panel_commands plugin)
 # The host headers a plug-in's production code may include besides host/include's top level.
 sdk_host_headers=(host/WinApi.h host/Unicode.h)
 
-join() { local IFS='|'; echo "$*"; }
-plugin_re="^($(join "${plugin_folders[@]}"))/"
-later_re="^($(join "${later_folders[@]}"))/"
-sdk_re="^($(join "${sdk_host_headers[@]}" | sed 's/\./\\./g'))$"
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 violations=0
 report() {  # file line included-path message
@@ -32,40 +39,79 @@ report() {  # file line included-path message
   violations=$((violations + 1))
 }
 
-# Every quoted include of the files under the given folders: "file<TAB>line<TAB>path".
+is_sdk_host_header() {
+  local h
+  for h in "${sdk_host_headers[@]}"; do [ "$1" = "$h" ] && return 0; done
+  return 1
+}
+
+# True when the include path, taken from the file's folder, stays inside the file's top folder.
+stays_inside() {  # file path
+  local top="${1%%/*}" dir parts=() part
+  dir="$(dirname "$1")"
+  [ "$top" = "$1" ] && return 1
+  IFS=/ read -ra parts <<<"$dir/$2"
+  local resolved=()
+  for part in "${parts[@]}"; do
+    case "$part" in
+      ""|.) ;;
+      ..) [ ${#resolved[@]} -eq 0 ] && return 1; unset 'resolved[${#resolved[@]}-1]' ;;
+      *) resolved+=("$part") ;;
+    esac
+  done
+  [ ${#resolved[@]} -gt 1 ] && [ "${resolved[0]}" = "$top" ]
+}
+
+# Every include of the repository's C++ files: "file<TAB>line<TAB>path". Build folders and
+# anything git ignores are left out.
 includes() {
-  local dirs=()
-  for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
-  [ ${#dirs[@]} -eq 0 ] && return 0
-  grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.def' \
-       '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "${dirs[@]}" |
-    sed -E 's/^([^:]+):([0-9]+):.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1\t\2\t\3/'
+  local files
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.def' '*.inc')
+  else
+    files=$(find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \
+                  -o -name '*.def' -o -name '*.inc' \) -print | sed 's|^\./||')
+  fi
+  [ -n "$files" ] || return 0
+  # shellcheck disable=SC2086
+  grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]+[">]' $files /dev/null |
+    sed -E 's/^([^:]+):([0-9]+):.*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1\t\2\t\3/'
 }
 
 while IFS=$'\t' read -r file line path; do
   [ -n "$file" ] || continue
   top="${file%%/*}"
-  if [[ "$path" =~ ^(host/src/|host/testing/|src/) ]]; then
-    report "$file" "$line" "$path" "plug-in code reaches the host's internals or test support"
-  elif [[ "$file" != */tests/* && "$file" != */demo/* && "$path" == host/* && ! "$path" =~ $sdk_re ]]; then
-    report "$file" "$line" "$path" "plug-in code uses a control header of the host stand-in"
-  fi
-  for s in "${service_folders[@]}"; do
-    if [ "$top" = "$s" ] && [[ "$path" =~ $later_re ]]; then
-      report "$file" "$line" "$path" "the service layer depends on a later folder"
-    fi
-  done
-done < <(includes "${plugin_folders[@]}")
+  [ "$top" = "$file" ] && top=""
+  first="${path%%/*}"
 
-while IFS=$'\t' read -r file line path; do
-  [ -n "$file" ] || continue
-  if [[ "$path" =~ $plugin_re ]]; then
+  # No relative include leaves the top folder of the file that makes it.
+  if [[ "$path" == ../* || "$path" == */../* ]] && ! stays_inside "$file" "$path"; then
+    report "$file" "$line" "$path" "a relative include climbs out of its folder"
+  fi
+
+  # The host's internals and test support stay inside host/.
+  if [ "$top" != "host" ] && [[ "$path" =~ ^(\.\./)*(host/src/|host/testing/|src/) ]]; then
+    report "$file" "$line" "$path" "code outside host/ reaches the host's internals or test support"
+  fi
+
+  # The host and the host shell know nothing of the plug-in.
+  if [ -n "${rank[$first]+x}" ]; then
     case "$file" in
-      tools/*) report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
-      *) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
+      host/*) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
+      tools/host-shell/*) report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
     esac
   fi
-done < <(includes host/include host/src host/testing tools/host-shell)
+
+  # Layer order within the plug-in's folders, tests and demos included.
+  if [ -n "$top" ] && [ -n "${rank[$top]+x}" ]; then
+    if [ -n "${rank[$first]+x}" ] && [ "${rank[$first]}" -gt "${rank[$top]}" ]; then
+      report "$file" "$line" "$path" "the layer $top depends on the later layer $first"
+    fi
+    if [[ "$file" != */tests/* && "$file" != */demo/* && "$path" == host/* ]] && ! is_sdk_host_header "$path"; then
+      report "$file" "$line" "$path" "plug-in code uses a control header of the host stand-in"
+    fi
+  fi
+done < <(includes)
 
 if [ "$violations" -gt 0 ]; then
   echo "check-boundaries: $violations include(s) cross a boundary" >&2

@@ -52,7 +52,7 @@ else
   cat tools/host-shell/demo.txt >>"$work/script.txt"
 fi
 status=0
-"$build/document_builder/publish-shell" --root "$root" --script "$work/script.txt" "$@" || status=$?
+"$build/plugin/publish-shell" --root "$root" --script "$work/script.txt" "$@" || status=$?
 if [ "$demo" = scenario ]; then
   echo "run: <root> above is $root. Written there:" >&2
   find "$root" \( -name '*.pdf' -o -name '*.jpg' -o -name '*.indd' \) -type f | sort | sed 's/^/run:   /' >&2

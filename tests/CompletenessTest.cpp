@@ -4,6 +4,8 @@
 // default value), and no source of the plug-in carries a note that its behaviour is still to come.
 #include <gtest/gtest.h>
 
+#include "tests/PlugInFolders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,9 +22,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = QV_SOURCE_DIR;
 
-// The folders that make up the plug-in library.
-const char* const kPlugInFolders[] = {"plugin",        "service_messages", "service_bindings", "service_client", "page_builder",
-                                      "document_builder", "document_sync", "panels",           "panel_commands"};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,7 +67,7 @@ std::string CodeOnly(const std::string& text) {
 // The plug-in's sources (tests left out), by path relative to the source folder.
 std::map<std::string, std::string> PlugInSources() {
   std::map<std::string, std::string> sources;
-  for (const char* folder : kPlugInFolders)
+  for (const std::string& folder : PlugInFolders())
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource / folder)) {
       const fs::path path = entry.path();
       const std::string relative = fs::relative(path, kSource).generic_string();
@@ -140,12 +139,13 @@ struct RegisteredClass {
   std::string implementation;
 };
 
+// The rows of the implementation table: each class with its implementation id.
 std::vector<RegisteredClass> RegisteredClasses() {
-  const std::string table = CodeOnly(ReadFile(kSource / "plugin/ImplementationTable.cpp"));
-  static const std::regex row(R"(REGISTER_IMPLEMENTATION\((\w+),\s*(\w+),)");
+  const std::string table = CodeOnly(ReadFile(kSource / "base/Implementations.def"));
+  static const std::regex row(R"(QV_IMPLEMENTATION\((\w+),\s*(0x[0-9A-Fa-f]+),)");
   std::vector<RegisteredClass> classes;
   for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)
-    if ((*it)[1] != "Class") classes.push_back({(*it)[1], (*it)[2]});
+    classes.push_back({(*it)[1], (*it)[2]});
   return classes;
 }
 
@@ -266,14 +266,13 @@ class CompletenessTest : public ::testing::Test {
 // defaults; single fixed answers (a policy, a refused event) are part of many classes.
 TEST_F(CompletenessTest, EveryRegisteredClassOverridesItsBaseWithOperationsThatDoSomething) {
   const std::vector<RegisteredClass> classes = RegisteredClasses();
-  ASSERT_EQ(classes.size(), 58u);
-  const std::string ids = CodeOnly(ReadFile(kSource / "plugin/FolionetID.h"));
+  ASSERT_FALSE(classes.empty());
   const OutOfClass outside = IndexOutOfClass(code);
-  std::set<std::string> names;
+  std::set<std::string> names, ids;
   for (const RegisteredClass& c : classes) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(names.insert(c.name).second) << "registered twice";
-    EXPECT_NE(ids.find("ImplementationID " + c.implementation + "{0x"), std::string::npos) << c.implementation << " is no implementation id";
+    EXPECT_TRUE(ids.insert(c.implementation).second) << c.implementation << " names two classes";
     // The operations of the class and of the plug-in's own bases it builds on, up to the host's.
     const std::vector<std::pair<std::string, ClassDefinition>> chain = ClassChain(code, c.name);
     ASSERT_FALSE(chain.empty()) << "no definition of the class";

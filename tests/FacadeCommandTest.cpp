@@ -13,8 +13,8 @@
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/IMTOptions.h"
+#include "base/IMTFacade.h"
+#include "base/IMTOptions.h"
 
 namespace {
 

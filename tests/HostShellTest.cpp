@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentServer.h"
+#include "base/FolionetID.h"
 
 namespace {
 
@@ -62,13 +63,22 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/demo.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string& out = run.output;
-  EXPECT_EQ(out.rfind("plug-in 0x149700 \"Folionet\" loaded: 58 implementations registered\n"
-                      "start-up services started\n",
+  // Every row of the implementation table, the last row first.
+  const size_t rows = sizeof kFolionetImplementationIDs / sizeof kFolionetImplementationIDs[0];
+  EXPECT_EQ(out.rfind("plug-in 0x149700 \"Folionet\" loaded: " + std::to_string(rows) +
+                          " implementations registered\n"
+                          "start-up services started\n",
                       0),
             0u)
       << out;
-  EXPECT_NE(out.find("> show registrations\n58 implementations of plug-in 0x149700, in the order the host "
-                     "received them:\n  0x149744\n  0x149743\n  0x149741\n"),
+  std::string received;
+  for (size_t i = rows; i-- > rows - 3;) {
+    char id[16];
+    std::snprintf(id, sizeof id, "  0x%X\n", static_cast<unsigned>(kFolionetImplementationIDs[i].Get()));
+    received += id;
+  }
+  EXPECT_NE(out.find("> show registrations\n" + std::to_string(rows) +
+                     " implementations of plug-in 0x149700, in the order the host received them:\n" + received),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("  0x149701\n  0x149700\n> show options\n"), std::string::npos) << out;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FolionetTest.h"
-#include "plugin/IniFileAccess.h"
+#include "base/IniFileAccess.h"
 
 namespace {
 

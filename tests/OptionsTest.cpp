@@ -8,7 +8,7 @@
 #include "InterfacePtr.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "plugin/MTOptions.h"
+#include "base/MTOptions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "plugin/IMTObjectData.h"
+#include "base/IMTObjectData.h"
 
 namespace {
 

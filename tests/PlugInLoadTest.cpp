@@ -14,7 +14,7 @@
 #include "host/PlugInResources.h"
 #include "host/Session.h"
 #include "host/UI.h"
-#include "plugin/FolionetID.h"
+#include "base/FolionetID.h"
 
 namespace {
 
@@ -47,11 +47,10 @@ class PlugInLoadTest : public host::HostTest {
   }
 };
 
-TEST_F(PlugInLoadTest, RegistersAll58ImplementationsOnceInTheReverseOfTheTableOrder) {
+TEST_F(PlugInLoadTest, RegistersEveryImplementationOnceInTheReverseOfTheTableOrder) {
   IPlugIn* plugIn = LoadedPlugIn();
   ASSERT_NE(plugIn, nullptr);
   const std::vector<host::RegistrationRecord>& log = host::CurrentObjectModel()->RegistrationLog();
-  ASSERT_EQ(kTableSize, 58u);
   ASSERT_EQ(log.size(), kTableSize);
   std::set<uint32> seen;
   for (size_t i = 0; i < log.size(); ++i) {
@@ -116,6 +115,28 @@ TEST_F(PlugInLoadTest, TheResourceFileBindsTheStoreTheFacadeAndTheCommands) {
   EXPECT_EQ(model.ImplementationFor(kMTSetScriptTagCmdBoss, kCommandIID), kMTSetScriptTagCmdImpl);
   EXPECT_EQ(model.ImplementationFor(kMTStartupShutdownBoss, kStartupShutdownIID), kMTStartupShutdownImpl);
   EXPECT_EQ(model.ImplementationFor(kRVTreeViewBoss, IID_IPROJECTTVDATAMODEL), kRVDataModelImpl);
+}
+
+// Every row of the implementation table is bound by the resource file on the boss and under the
+// interface the row names.
+TEST_F(PlugInLoadTest, TheResourceFileBindsEveryImplementationAsTheTableSays) {
+  ASSERT_NE(LoadedPlugIn(), nullptr);
+  const host::ObjectModel& model = *host::CurrentObjectModel();
+  struct Row {
+    const char* name;
+    ImplementationID implementation;
+    ClassID boss;
+    PMIID interface;
+  };
+  const Row rows[] = {
+#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) \
+  {#Class, ImplementationID(id), ClassID(boss), PMIID(interface)},
+#include "base/Implementations.def"
+#undef QV_IMPLEMENTATION
+  };
+  ASSERT_EQ(sizeof rows / sizeof rows[0], kTableSize);
+  for (const Row& row : rows)
+    EXPECT_EQ(model.ImplementationFor(row.boss, row.interface), row.implementation) << row.name;
 }
 
 // Every binding of the resource file names an implementation that is registered (the plug-in's

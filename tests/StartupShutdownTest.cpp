@@ -17,9 +17,9 @@
 #include "host/Session.h"
 #include "host/Signals.h"
 #include "panel_commands/ConfigValues.h"
-#include "plugin/ConfigFile.h"
-#include "plugin/IMTFacade.h"
-#include "plugin/IMTOptions.h"
+#include "base/ConfigFile.h"
+#include "base/IMTFacade.h"
+#include "base/IMTOptions.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

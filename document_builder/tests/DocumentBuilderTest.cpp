@@ -20,7 +20,7 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "host/Documents.h"
 #include "host/Journal.h"

@@ -13,9 +13,9 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "host/Faults.h"
-#include "plugin/LayerHelpers.h"
+#include "base/LayerHelpers.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "document_builder/BookOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
-#include "plugin/LayerHelpers.h"
+#include "base/LayerHelpers.h"
 #include "host/Exports.h"
 #include "host/Faults.h"
 #include "host/Images.h"

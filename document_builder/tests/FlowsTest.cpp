@@ -19,13 +19,13 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/FlowFootnotes.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "host/Documents.h"
 #include "page_builder/PageItemHelpers.h"
-#include "plugin/LayerHelpers.h"
+#include "base/LayerHelpers.h"
 
 namespace {
 

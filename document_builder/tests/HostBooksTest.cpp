@@ -17,7 +17,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_builder/BookOperations.h"
-#include "document_builder/DocumentOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishingSteps.h"
 #include "host/Books.h"
 #include "host/Faults.h"

@@ -26,7 +26,7 @@
 #include "host/Faults.h"
 #include "host/PageItemNames.h"
 #include "page_builder/DocumentHelpers.h"
-#include "plugin/TransformHelpers.h"
+#include "base/TransformHelpers.h"
 
 namespace {
 

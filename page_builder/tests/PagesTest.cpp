@@ -19,13 +19,13 @@
 #include "IPageSetupPrefs.h"
 #include "ISectionList.h"
 #include "ITextModel.h"
-#include "document_builder/PublishDocumentBuilder.h"
+#include "page_builder/PublishDocumentBuilderBase.h"
 #include "host/Locale.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/Pages.h"
 #include "page_builder/TextFrameOptions.h"
-#include "plugin/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 
@@ -478,7 +478,7 @@ TEST_F(PageFlowsTest, APageThatOffersFramesOfTheFlowTakesTheTextIntoThem) {
                     "' Width='60' Height='24'><ParagraphStyle>old</ParagraphStyle></TextFrame></Page>")));
     SetItemTag(offered.back(), PMString("a"), PMString("FlowName"));  // the name in another case
   }
-  PublishDocumentBuilder continuation(0, 0, PMString());
+  PublishDocumentBuilderBase continuation(0, 0, PMString());
   continuation.PlaceFlowPages(doc, head, UIDList(head), kInvalidXMLReference, PMString("A"), PageOf(doc, 1).GetUID(),
                               kInvalidUIDRef);
   EXPECT_EQ(Thread(head), (std::vector<UID>{head.GetUID(), offered[0].GetUID(), offered[1].GetUID()}));
@@ -523,7 +523,7 @@ TEST_F(PageFlowsTest, ALastFrameThatTakesNoTextEndsTheContinuation) {
   const UIDRef head = builder.BuildPageItem(doc, PageOf(doc, 0).GetUID(), ImportChild("<Page>" + Frame("A", "", 5) + "</Page>"));
   InterfacePtr<ITextFrameColumn>(QueryFrameColumnItem(head))->SetCapacityOverride(0);
   ASSERT_TRUE(TextFrameOverflows(head));
-  PublishDocumentBuilder continuation(0, 0, PMString());
+  PublishDocumentBuilderBase continuation(0, 0, PMString());
   continuation.PlaceFlowPages(doc, head, UIDList(head), kInvalidXMLReference, PMString("A"), kInvalidUID, kInvalidUIDRef);
   EXPECT_EQ(PageCount(doc), 1);
   EXPECT_EQ(Thread(head).size(), 1u);

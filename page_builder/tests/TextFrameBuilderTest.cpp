@@ -18,7 +18,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "plugin/LayerHelpers.h"
+#include "base/LayerHelpers.h"
 
 namespace {
 

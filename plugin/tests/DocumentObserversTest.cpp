@@ -12,15 +12,15 @@
 #include "PMString.h"
 #include "host/Journal.h"
 #include "host/Signals.h"
-#include "plugin/IMTOptions.h"
+#include "base/IMTOptions.h"
 #include "plugin/MTDocumentObserver.h"
-#include "plugin/MTDocumentServiceProvider.h"
+#include "base/MTDocumentServiceProvider.h"
 #include "plugin/MTDrawablePageItemObserver.h"
-#include "panels/IProjectTVDataModel.h"
+#include "base/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "panels/TreeQueries.h"
-#include "plugin/tests/CollectionsFixture.h"
+#include "base/TreeQueries.h"
+#include "tests/base/CollectionsFixture.h"
 
 namespace {
 

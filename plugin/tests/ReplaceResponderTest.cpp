@@ -8,7 +8,7 @@
 #include "host/Journal.h"
 #include "host/Signals.h"
 #include "plugin/MTReplaceResponder.h"
-#include "plugin/tests/TagsFixture.h"
+#include "tests/base/TagsFixture.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "host/ObjectModel.h"
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
-#include "panel_commands/MTDialogController.h"
-#include "plugin/FolionetID.h"
-#include "plugin/MTAddConnectionDialogController.h"
-#include "plugin/MTConnectionsNodeID.h"
-#include "plugin/WebHostList.h"
+#include "base/MTDialogController.h"
+#include "base/FolionetID.h"
+#include "base/MTAddConnectionDialogController.h"
+#include "base/MTConnectionsNodeID.h"
+#include "base/WebHostList.h"
 #include "tests/FolionetTest.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
-#include "plugin/DocumentHelpers.h"
-#include "document_sync/PageItemKind.h"
+#include "base/DocumentHelpers.h"
+#include "base/PageItemKind.h"
 
 namespace roundtrip {
 namespace {

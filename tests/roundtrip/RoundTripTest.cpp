@@ -41,8 +41,8 @@
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
 #include "document_sync/PageItemAttributes.h"
-#include "document_sync/PageItemKind.h"
-#include "document_sync/PageItemTags.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 

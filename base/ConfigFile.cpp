@@ -1,0 +1,44 @@
+#include "base/ConfigFile.h"
+
+#include "FileUtils.h"
+#include "WLocaleSetting.h"
+
+namespace ConfigFile {
+
+const char* const kSection = "IDFolionet";
+const char* const kProjectFolderKey = "ProjectFolder";
+const char* const kWebHostsKey = "WebHosts";
+const char* const kDefaultWebHost = "localhost";
+
+bool IsLayoutHostFeatureSet(uint16 featureSet) {
+  // In 16-bit arithmetic: ((field AND 0xFF00) + 0x0100) AND 0xFDFF is 0 exactly for the high
+  // bytes 0x01 and 0xFF.
+  uint16 value = static_cast<uint16>((featureSet & 0xFF00u) + 0x0100u);
+  return (value & 0xFDFFu) == 0;
+}
+
+bool IsLayoutHost() { return IsLayoutHostFeatureSet(WLocaleSetting::GetLocale().GetFeatureSetId()); }
+
+PMString FolderName() { return PMString(IsLayoutHost() ? "InDesignFolionet" : "InCopyFolionet"); }
+
+PMString ProjectsFolderName() { return PMString(IsLayoutHost() ? "InDesignProjects" : "InCopyProjects"); }
+
+IDFile GetConfigFolder() {
+  IDFile folder = FileUtils::GetAppLocalCachedDataFolder(FolderName());
+  FileUtils::CreateFolderIfNeeded(folder, kTrue);
+  return folder;
+}
+
+PMString GetConfigFilePath() {
+  IDFile file = GetConfigFolder();
+  FileUtils::AppendPath(&file, PMString("config.ini"));
+  return FileUtils::SysFileToPMString(file);
+}
+
+PMString GetDefaultProjectsPath() {
+  IDFile folder = FileUtils::GetAppLocalCachedDataFolder(ProjectsFolderName());
+  FileUtils::CreateFolderIfNeeded(folder, kTrue);
+  return FileUtils::SysFileToPMString(folder);
+}
+
+}  // namespace ConfigFile

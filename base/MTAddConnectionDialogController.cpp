@@ -1,0 +1,30 @@
+#include "base/MTAddConnectionDialogController.h"
+
+#include "CAlert.h"
+#include "IPanelControlData.h"
+#include "InterfacePtr.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
+#include "base/WebHostList.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTAddConnectionDialogController)
+
+namespace {
+bool gAddConnectionCancelled = false;
+}
+
+bool IsAddConnectionCancelled() { return gAddConnectionCancelled; }
+void SetAddConnectionCancelled(bool cancelled) { gAddConnectionCancelled = cancelled; }
+
+void MTAddConnectionDialogController::CancelDialog() { SetAddConnectionCancelled(true); }
+
+WidgetID MTAddConnectionDialogController::ValidateDialogFields(IActiveContext* context) {
+  WidgetID result = CDialogController::ValidateDialogFields(context);
+  InterfacePtr<IPanelControlData> panel(QueryIfNilElseAddRef());
+  if (!panel || !panel->FindWidget(kMTWebHostDialogMarkerWidgetID, 9999)) return result;
+  if (!ValidateHostUrl(GetTextControlData(kMTHostTextWidgetID, panel))) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDomainNotValidLabelKey"));
+    return kMTHostTextWidgetID;
+  }
+  return result;
+}

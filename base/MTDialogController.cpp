@@ -1,0 +1,36 @@
+#include "base/MTDialogController.h"
+
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "InterfacePtr.h"
+#include "WidgetBaseIds.h"
+#include "base/FolionetID.h"
+#include "base/ImplementationGlue.h"
+
+DEFINE_IMPLEMENTATION_GLUE(MTDialogController)
+
+namespace {
+bool gDialogCancelled = false;
+}
+
+void SetDialogCancelled(bool cancelled) { gDialogCancelled = cancelled; }
+bool IsDialogCancelled() { return gDialogCancelled; }
+
+void MTDialogController::CancelDialog() { SetDialogCancelled(true); }
+
+WidgetID MTDialogController::ValidateDialogFields(IActiveContext* context) {
+  const WidgetID base = CDialogController::ValidateDialogFields(context);
+  InterfacePtr<IDialogController> controller(this, kDialogControllerIID);
+  if (!controller) return base;
+  InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
+  if (!panel) return base;
+  if (!panel->FindWidget(kLogInMarkerWidgetID, 9999)) return base;
+  if (controller->GetTextControlData(kLogInUserWidgetID, panel).IsEmpty()) return kLogInUserWidgetID;
+  if (controller->GetTextControlData(kLogInPasswordWidgetID, panel).IsEmpty()) return kLogInPasswordWidgetID;
+  PMString server = controller->GetTextControlData(kLogInServerWidgetID, panel);
+  server.Translate();
+  PMString placeholder(kFolionetStringPrefix "kMTSelectWebHostStringKey");
+  placeholder.Translate();
+  if (server == placeholder) return kLogInServerWidgetID;
+  return base;
+}

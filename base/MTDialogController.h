@@ -1,0 +1,28 @@
+// MTDialogController: controller of the plug-in's modal dialogs. A cancel is remembered in the
+// process-wide dialog cancelled flag, which every dialog runner clears before it opens its dialog
+// and reads after the modal loop; the log-in dialog is refused while its fields are incomplete.
+#pragma once
+
+#include "CDialogController.h"
+#include "IDTypes.h"
+
+// The fields of the log-in dialog that the controller checks, and its marker.
+constexpr WidgetID kLogInUserWidgetID{0x149710};
+constexpr WidgetID kLogInPasswordWidgetID{0x149711};
+constexpr WidgetID kLogInMarkerWidgetID{0x149712};
+constexpr WidgetID kLogInServerWidgetID{0x149776};
+
+class MTDialogController : public CDialogController {
+ public:
+  explicit MTDialogController(IPMUnknown* boss) : CDialogController(boss) {}
+  ~MTDialogController() override = default;
+
+  // Sets the cancelled flag and nothing else.
+  void CancelDialog() override;
+  // In the log-in dialog (the one holding the marker widget): the user name, then the password,
+  // then the server drop-down when its placeholder entry is still chosen; otherwise the base's.
+  WidgetID ValidateDialogFields(IActiveContext* context) override;
+};
+
+void SetDialogCancelled(bool cancelled);
+bool IsDialogCancelled();

@@ -1,0 +1,78 @@
+#include "base/ProjectTVDataNode.h"
+
+#include <algorithm>
+
+#include "IPMStream.h"
+
+void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
+  if (this == &other) return;
+  // The other node may be one of this node's own children: copy before anything is dropped.
+  std::vector<ProjectTVDataNode> children(other.fChildren);
+  ProjectTVDataNode copy;
+  copy.fItemID = other.fItemID;
+  copy.fName = other.fName;
+  copy.fDisplayName = other.fDisplayName;
+  copy.fItemType = other.fItemType;
+  copy.fIconName = other.fIconName;
+  copy.fRights = other.fRights;
+  copy.fChildIDs = other.fChildIDs;
+  copy.fAlternateKey = other.fAlternateKey;
+  copy.fToolTip = other.fToolTip;
+  copy.fNote = other.fNote;
+  copy.fFieldName = other.fFieldName;
+  copy.fItemReferenceID = other.fItemReferenceID;
+  copy.fItemReferenceDisplayName = other.fItemReferenceDisplayName;
+  copy.fSecondaryInfo = other.fSecondaryInfo;
+  copy.fTreeKind = other.fTreeKind;
+  copy.fNeedsRefresh = other.fNeedsRefresh;
+  copy.fParentID = other.fParentID;
+
+  fChildren.swap(children);
+  fItemID = copy.fItemID;
+  fName = copy.fName;
+  fDisplayName = copy.fDisplayName;
+  fItemType = copy.fItemType;
+  fIconName = copy.fIconName;
+  fRights = copy.fRights;
+  fChildIDs = copy.fChildIDs;
+  fAlternateKey = copy.fAlternateKey;
+  fToolTip = copy.fToolTip;
+  fNote = copy.fNote;
+  fFieldName = copy.fFieldName;
+  fItemReferenceID = copy.fItemReferenceID;
+  fItemReferenceDisplayName = copy.fItemReferenceDisplayName;
+  fSecondaryInfo = copy.fSecondaryInfo;
+  fTreeKind = copy.fTreeKind;
+  fNeedsRefresh = copy.fNeedsRefresh;
+  fParentID = copy.fParentID;
+}
+
+void ProjectTVDataNode::RemoveChild(const ProjectTVDataNode& child) {
+  const PMString id = child.fItemID;  // the child may be one of ours
+  auto at = std::find_if(fChildren.begin(), fChildren.end(),
+                         [&](const ProjectTVDataNode& entry) { return entry.fItemID == id; });
+  if (at != fChildren.end()) fChildren.erase(at);
+}
+
+int32 ProjectTVNodeID::Compare(const NodeIDClass* other) const {
+  const ProjectTVNodeID* theirs = static_cast<const ProjectTVNodeID*>(other);
+  return fItemID.Compare(kFalse, theirs->fItemID);
+}
+
+void ProjectTVNodeID::Read(IPMStream* stream) {
+  if (stream) fItemID.ReadWrite(stream);
+}
+
+void ProjectTVNodeID::Write(IPMStream* stream) const {
+  if (!stream) return;
+  PMString text = fItemID;
+  text.ReadWrite(stream);
+}
+
+NodeID_rv MakeProjectTVNodeID(const PMString& itemId) { return NodeID(new ProjectTVNodeID(itemId)); }
+
+bool ItemIdOfNode(const NodeID& node, PMString* itemId) {
+  if (node.GetNodeType() != kProjectTVNodeType) return false;
+  if (itemId) *itemId = TreeNodePtr<ProjectTVNodeID>(node)->GetItemID();
+  return true;
+}

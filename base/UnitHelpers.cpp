@@ -1,0 +1,37 @@
+#include "base/UnitHelpers.h"
+
+#include "HostIds.h"
+#include "IColor.h"
+#include "ISession.h"
+#include "InterfacePtr.h"
+#include "base/StringHelpers.h"
+
+namespace {
+
+// The millimetre unit of the session's measurement system, with a reference; null without one.
+IUnitOfMeasure* QueryMillimetreUnit() {
+  ISession* session = GetExecutionContextSession();
+  if (!session) return nullptr;
+  InterfacePtr<IMeasurementSystem> units(session, kMeasurementSystemIID);
+  if (!units) return nullptr;
+  const int32 index = units->Location(kMillimetreUnitBoss);
+  if (index < 0) return nullptr;
+  return units->QueryUnitOfMeasure(index);
+}
+
+}  // namespace
+
+PMReal MillimetresToPoints(PMReal millimetres) {
+  InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
+  return unit ? unit->UnitsToPoints(millimetres) : PMReal(0.0);
+}
+
+PMReal PointsToMillimetres(PMReal points) {
+  InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
+  return unit ? unit->PointsToUnits(points) : PMReal(0.0);
+}
+
+PMReal ParseMeasurement(bool16 millimetres, WideString text) {
+  const PMReal value = WideStringToReal(text);
+  return millimetres ? MillimetresToPoints(value) : value;
+}

@@ -1,0 +1,112 @@
+// Tree nodes keep deep copies of their children; node ids name items without regard to case.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "IPMStream.h"
+#include "base/ProjectTVDataNode.h"
+
+namespace {
+
+// A node id of another tree (the settings dialog's host list has one like it).
+class OtherNodeID : public NodeIDClass {
+ public:
+  NodeType GetNodeType() const override { return 0x14970E; }
+  int32 Compare(const NodeIDClass*) const override { return 0; }
+  NodeIDClass* Clone() const override { return new OtherNodeID; }
+  void Read(IPMStream*) override {}
+  void Write(IPMStream*) const override {}
+};
+
+ProjectTVDataNode Node(const char* id) {
+  ProjectTVDataNode node;
+  node.SetItemID(PMString(id));
+  return node;
+}
+
+std::vector<std::string> ChildIds(const ProjectTVDataNode& node) {
+  std::vector<std::string> ids;
+  for (int32 i = 0; i < node.GetChildCount(); ++i) ids.push_back(node.GetChild(i).GetItemID().GetUTF8String());
+  return ids;
+}
+
+TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {
+  ProjectTVDataNode source = Node("p");
+  source.SetRights(48);
+  source.SetTreeKind(4);
+  source.SetNeedsRefresh(kTrue);
+  ProjectTVDataNode withGrandchild = Node("b");
+  withGrandchild.AddChild(Node("g"));
+  source.AddChild(Node("a"));
+  source.AddChild(withGrandchild);
+  source.AddChild(Node("c"));
+
+  auto copy = std::make_unique<ProjectTVDataNode>(source);
+  EXPECT_EQ(ChildIds(*copy), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(ChildIds(copy->GetChild(1)), std::vector<std::string>{"g"});
+  EXPECT_EQ(copy->GetRights(), 48);
+  EXPECT_EQ(copy->GetTreeKind(), 4);
+  EXPECT_EQ(copy->GetNeedsRefresh(), kTrue);
+  copy.reset();
+  EXPECT_EQ(ChildIds(source), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(ChildIds(source.GetChild(1)), std::vector<std::string>{"g"});
+
+  // Copying from one of its own children replaces the node by that child.
+  source.CopyFrom(source.GetChild(1));
+  EXPECT_EQ(source.GetItemID(), PMString("b"));
+  EXPECT_EQ(ChildIds(source), std::vector<std::string>{"g"});
+}
+
+TEST(ProjectTVDataNode, RemoveChildTakesTheFirstEntryOfTheIdOnly) {
+  const struct {
+    const char* remove;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"b", {"a", "c", "b"}},
+      {"x", {"a", "b", "c", "b"}},
+      {"B", {"a", "b", "c", "b"}},  // ids compare with case
+  };
+  for (const auto& c : cases) {
+    ProjectTVDataNode node = Node("p");
+    for (const char* id : {"a", "b", "c", "b"}) node.AddChild(Node(id));
+    node.RemoveChild(Node(c.remove));
+    EXPECT_EQ(ChildIds(node), c.left) << c.remove;
+  }
+  ProjectTVDataNode node = Node("p");
+  EXPECT_TRUE(node.IsSameItem(Node("p")));
+  EXPECT_FALSE(node.IsSameItem(Node("P")));
+  node.AppendChildID(PMString("a|"));
+  node.AppendChildID(PMString("b|"));
+  EXPECT_EQ(node.GetChildIDs(), PMString("a|b|"));
+}
+
+TEST(ProjectTVNodeID, ComparesItemIdsWithoutCaseAndStreamsTheId) {
+  const NodeID a = MakeProjectTVNodeID(PMString("Page-1"));
+  EXPECT_EQ(a.GetNodeType(), 0x149703);
+  EXPECT_TRUE(a == MakeProjectTVNodeID(PMString("page-1")));
+  EXPECT_TRUE(a != MakeProjectTVNodeID(PMString("page-2")));
+  const NodeID clone(a.Get()->Clone());
+  EXPECT_EQ(clone.Get()->Compare(a.Get()), 0);
+  EXPECT_LT(MakeProjectTVNodeID(PMString("a")).Get()->Compare(MakeProjectTVNodeID(PMString("B")).Get()), 0);
+  EXPECT_EQ(a.Get()->GetDescription(),
+            PMString("Override NodeID::GetDescription() to provide useful information here"));
+
+  host::MemoryStream out;
+  a.Get()->Write(&out);
+  host::MemoryStream in(out.Bytes());
+  ProjectTVNodeID read{PMString()};
+  read.Read(&in);
+  EXPECT_EQ(read.GetItemID(), PMString("Page-1"));
+  EXPECT_FALSE(in.HasFailed());
+}
+
+TEST(ProjectTVNodeID, ANodeIdOfAnotherTypeIsNeverReadAsAnItem) {
+  PMString id("untouched");
+  EXPECT_FALSE(ItemIdOfNode(NodeID(new OtherNodeID), &id));
+  EXPECT_FALSE(ItemIdOfNode(kInvalidNodeID, &id));
+  EXPECT_EQ(id, PMString("untouched"));
+  EXPECT_TRUE(ItemIdOfNode(MakeProjectTVNodeID(PMString("x")), &id));
+  EXPECT_EQ(id, PMString("x"));
+}
+
+}  // namespace

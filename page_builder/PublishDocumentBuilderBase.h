@@ -1,0 +1,50 @@
+// The part of the document builder that the page-content builder calls in turn: the tables of
+// stories and the continuation pages of a Pages-level flow. PublishDocumentBuilder (the document
+// builder) adds the document-level readers on top of it; the page-content builder makes this part
+// on its stack for one table or one continuation.
+#pragma once
+
+#include <utility>
+
+#include "IXMLElement.h"
+#include "PMString.h"
+#include "UIDList.h"
+#include "UIDRef.h"
+
+class PublishDocumentBuilderBase {
+ public:
+  // Lengths of the publish XML are millimetres when unitsMm is set; page-content builders made here
+  // place high-resolution images when useHighRes is set and look for missing files in the folder.
+  PublishDocumentBuilderBase(int16 unitsMm, int16 useHighRes, PMString publishFolder)
+      : unitsMm(unitsMm), useHighRes(useHighRes), publishFolder(std::move(publishFolder)) {}
+
+  // ---- Tables (PublishTables.cpp) ----
+  // A Table element (its first Row with a first Cell) as a table at the position of the story:
+  // rows and columns (never fewer than the element has), header and footer rows, table style
+  // (made from "[Basic Table]" when missing), every row and cell, header and footer repetition.
+  // Answers the position after everything the table put into the story; the position unchanged
+  // when no table was made.
+  int32 BuildTable(const UIDRef& story, const XMLReference& table, int32 position);
+  // A Row: height rule, minimum and maximum height, start and keep-with-next, then its cells.
+  void BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
+                     const XMLReference& row);
+  // A Cell: its cell style (made when missing), span (HorStradle, VerStradle), column width (the
+  // last cell read in a column decides it) and its paragraphs, a carriage return between two.
+  void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
+                      const XMLReference& row, const XMLReference& cell);
+
+  // ---- Flow continuation (FlowPages.cpp) ----
+  // Continues a Pages-level flow whose thread's last frame overflows: from the start page (none:
+  // a new last page of the flow master) page after page, into the text frames a page offers under
+  // the flow's name (their old text deleted), else into copies of the thread's frames made on the
+  // page (same place relative to the page, size, columns, gutter, rotation, skew and scale),
+  // threaded one after the other until the text fits; then the page after it, or a new last page.
+  // Stops when the last frame takes no text, a host query fails, or after 1000 pages.
+  void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
+                      const XMLReference& flowElement, const PMString& flowName, UID startPage,
+                      const UIDRef& flowMaster);
+
+  const int16 unitsMm;
+  const int16 useHighRes;
+  const PMString publishFolder;
+};

@@ -1,5 +1,0 @@
-#include "plugin/MTDragData.h"
-
-#include "plugin/ImplementationGlue.h"
-
-DEFINE_IMPLEMENTATION_GLUE(MTDragData)

@@ -1,0 +1,121 @@
+// Helpers that read the host's documents and session: millimetres, XML element text and
+// attributes, colours as text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "IColor.h"
+#include "IDocument.h"
+#include "IXMLElement.h"
+#include "host/Faults.h"
+#include "base/ColorHelpers.h"
+#include "base/UnitHelpers.h"
+#include "base/XmlHelpers.h"
+#include "tests/base/TagsFixture.h"
+
+namespace {
+
+class DocumentHelpersTest : public TagsFixture {
+ protected:
+  // A colour of the document's workspace made by the host's new-colour command.
+  UIDRef NewColor(const char* name, int32 space, std::initializer_list<double> components) {
+    InterfacePtr<IDocument> doc(fDoc, kDocumentIID);
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewColorCmdBoss));
+    InterfacePtr<IUIDData> where(cmd, kUIDDataIID);
+    InterfacePtr<IStringData> swatchName(cmd, kStringDataIID);
+    InterfacePtr<IColorData> color(cmd, kColorDataIID);
+    where->Set(doc->GetDocWorkSpace());
+    swatchName->Set(name);
+    K2Vector<PMReal> values;
+    for (double c : components) values.push_back(c);
+    color->SetColorData(space, values);
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd), kSuccess);
+    return cmd->GetItemList()->GetRef(0);
+  }
+  // Imports an XML text as the last child of the structure's root; the imported element.
+  XMLReference Import(const char* xml) {
+    const std::string path = FileRootPath() + "/import.xml";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs(xml, f);
+    std::fclose(f);
+    InterfacePtr<IXMLUtils> utils(UtilsBoss::QueryUtils<IXMLUtils>());
+    return utils->ImportFile(IDFile(PMString(path)), kInvalidXMLReference);
+  }
+};
+
+TEST_F(DocumentHelpersTest, MillimetresBothWays) {
+  struct Row {
+    double millimetres;
+    double points;
+  };
+  const Row rows[] = {{10, 28.346456692913385}, {25.4, 72}, {0, 0}, {-5, -14.173228346456693}};
+  for (const Row& row : rows) {
+    EXPECT_NEAR(MillimetresToPoints(row.millimetres), row.points, 1e-9) << row.millimetres;
+    EXPECT_NEAR(PointsToMillimetres(row.points), row.millimetres, 1e-9) << row.points;
+  }
+  EXPECT_NEAR(PointsToMillimetres(28.3465), 10.0, 1e-4);
+  EXPECT_NEAR(ParseMeasurement(kTrue, "10"), 28.346456692913385, 1e-9);
+  EXPECT_DOUBLE_EQ(ParseMeasurement(kFalse, "10"), 10.0);
+  EXPECT_DOUBLE_EQ(ParseMeasurement(kTrue, "ten"), 0.0);
+}
+
+TEST_F(DocumentHelpersTest, MillimetresAreZeroWithoutTheMeasurementSystem) {
+  host::RemoveInterfaceFromClass(kMillimetreUnitBoss, kUnitOfMeasureIID);
+  EXPECT_DOUBLE_EQ(MillimetresToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(PointsToMillimetres(10), 0.0);
+}
+
+TEST_F(DocumentHelpersTest, ElementTextIsOneLineWithoutTheLeftOutCharacters) {
+  const XMLReference story = Import(
+      "<Story>Line 1\nLine 2\tend\r<B>bold&#x16;</B>&#xFEFF;after&#x17; &#x1F600;</Story>");
+  ASSERT_TRUE(story.IsValid());
+  EXPECT_EQ(GetXmlElementText(story), PMString(u"Line 1Line 2endboldafter \U0001F600"));
+  InterfacePtr<IIDXMLElement> element(story.Instantiate());
+  EXPECT_EQ(GetXmlElementText(element->GetNthChild(0)), PMString("bold"));
+  EXPECT_EQ(GetXmlElementText(kInvalidXMLReference), PMString(""));
+  EXPECT_EQ(GetXmlElementText(Import("<Empty/>")), PMString(""));
+}
+
+TEST_F(DocumentHelpersTest, AttributeValueOrTheDefault) {
+  const XMLReference frame = Import("<Frame Width=\"12.5\" Name=\"\"/>");
+  ASSERT_TRUE(frame.IsValid());
+  EXPECT_EQ(GetXmlAttributeValue(frame, "Width", "0"), WideString("12.5"));
+  EXPECT_EQ(GetXmlAttributeValue(frame, "Name", "none"), WideString(""));
+  EXPECT_EQ(GetXmlAttributeValue(frame, "Height", "none"), WideString("none"));
+  EXPECT_EQ(GetXmlAttributeValue(frame, "width", "none"), WideString("none"));
+  EXPECT_EQ(GetXmlAttributeValue(kInvalidXMLReference, "Width", "d"), WideString("d"));
+  EXPECT_EQ(GetXmlAttributeValue(XMLReference(fDoc.GetDataBase(), UID(999999)), "Width", "d"), WideString("d"));
+}
+
+TEST_F(DocumentHelpersTest, ColorToText) {
+  struct Row {
+    const char* name;
+    int32 space;
+    std::initializer_list<double> components;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"Orange", IColorData::kRGB, {1, 0.5, 0}, "#FF7F00"},
+      {"Teal", IColorData::kRGB, {0, 0.2, 0.999}, "#0033FE"},
+      {"Process", IColorData::kCMYK, {0, 0.5, 1, 0.25}, "c=0;m=50;y=100;k=25;"},
+      {"Fine", IColorData::kCMYK, {0.125, 0, 0, 1}, "c=12.5;m=0;y=0;k=100;"},
+      {"Beyond", IColorData::kRGB, {1.5, -0.2, 0}, "#FF0000"},  // kept to two digits each
+      // Far beyond any integer: kept within 00 to FF before the conversion; not a number is 00.
+      {"Huge", IColorData::kRGB, {1e10, -1e10, 0.5}, "#FF007F"},
+      {"NotANumber", IColorData::kRGB, {std::nan(""), 1, 0}, "#00FF00"},
+      {"Lab", IColorData::kLab, {0.5, 0.1, 0.1}, ""},
+      {"Gray", IColorData::kGray, {0.5}, ""},
+  };
+  for (const Row& row : rows) {
+    const UIDRef color = NewColor(row.name, row.space, row.components);
+    ASSERT_TRUE(color.IsValid()) << row.name;
+    EXPECT_EQ(ColorToText(fDoc, color).GetUTF8String(), row.text) << row.name;
+  }
+  const UIDRef orange = NewColor("Orange 2", IColorData::kRGB, {1, 0.5, 0});
+  EXPECT_EQ(ColorToText(fPage, orange), PMString(""));    // not a document
+  EXPECT_EQ(ColorToText(fDoc, fPage), PMString(""));      // not a colour
+}
+
+}  // namespace

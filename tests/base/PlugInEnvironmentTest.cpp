@@ -1,0 +1,66 @@
+// The client inside the plug-in: the cookie text of a log in lands in the option store through the
+// facade, and config.ini's CAFile decides which HTTPS servers are trusted.
+#include <fstream>
+#include <string>
+
+#include "ContentServer.h"
+#include "tests/FolionetTest.h"
+#include "InterfacePtr.h"
+#include "base/ConfigFile.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+PMString S(const std::string& utf8) { return PMString(utf8.c_str()); }
+
+class PlugInEnvironmentTest : public FolionetTest {
+ protected:
+  void TearDown() override {
+    LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
+    FolionetTest::TearDown();
+  }
+
+  // The process's loopback server with the given kind of certificate, back to its fresh state.
+  static qvtest::ContentServer& Server(const std::string& tls = "") {
+    qvtest::ContentServer& server = qvtest::SharedContentServer(tls);
+    server.Reset();
+    return server;
+  }
+
+  PMString Option(const char* key) {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    return facade ? facade->GetValue(PMString(key)) : PMString("(no facade)");
+  }
+
+  static void WriteConfig(const std::string& text) {
+    std::ofstream(ConfigFile::GetConfigFilePath().GetUTF8String(), std::ios::binary) << text;
+  }
+};
+
+TEST_F(PlugInEnvironmentTest, LogInStoresTheCookieTextAsAnOption) {
+  qvtest::ContentServer& server = Server();
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
+  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  const std::string token = client->GetCookies().at("QvSession");
+  EXPECT_EQ(Option("CookiesCollection"), S("QvSession|" + token + "|/|,"));
+}
+
+TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
+  qvtest::ContentServer& server = Server("ca");
+  const std::string dir = server.CertDir();
+
+  WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
+  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  client->LogOut();
+  EXPECT_EQ(server.Requests().size(), 0u);
+
+  WriteConfig("[IDFolionet]\nProjectFolder=/tmp\nCAFile=" + dir + "/ca.pem\n");
+  client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
+  EXPECT_EQ(client->LogIn(S("demo-password")), kTrue);
+  EXPECT_TRUE(server.Requests("LogIn")[0]["tls"].AsBool());
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The publishing run end to end, as scripts/run.sh plays it: the host shell with the plug-in
+// logs in to the loopback content server through the plug-in's dialog, downloads the publish XML
+// of the demo project with its masters and pictures through the service client, and runs the
+// publishing run on it (tools/host-shell/publish.txt). Then the files it wrote are checked: the
+// documents reopen as they were built, the book lists them in publish order, the PDFs hold their
+// documents' pages, no temporary file is left and the masters are as the server sent them. In
+// snapshot mode the same file gives a JPEG of a first page at its resolution and no export.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ContentServer.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "IPlugIn.h"
+#include "ISession.h"
+#include "ISpread.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "plugin/demo/PublishVerbs.h"
+#include "host/Books.h"
+#include "host/Documents.h"
+#include "host/Images.h"
+#include "tools/host-shell/HostShell.h"
+
+extern "C" IPlugIn* GetPlugIn();
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The page count pdfinfo reads from a PDF; -1 when it reads none.
+int PdfPageCount(const std::string& path) {
+  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const size_t at = output.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+}
+
+// The open document of a file, or the null reference.
+UIDRef OpenDocumentOf(const std::string& path) {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  IDocument* document = documents ? documents->FindDoc(IDFile(PMString(path))) : nullptr;
+  return document ? ::GetUIDRef(document) : UIDRef();
+}
+
+int32 PageCount(const UIDRef& document) {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  return pages ? pages->GetPageCount() : -1;
+}
+
+// A document's picture without its first line, which names the document (a document opened from
+// its file takes the file's name, one built from a master kept the master's).
+std::string PictureWithoutName(const UIDRef& document) {
+  const std::string picture = host::DescribeDocument(document);
+  const size_t end = picture.find('\n');
+  return end == std::string::npos ? std::string() : picture.substr(end + 1);
+}
+
+class PublishEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fServer.Reset();
+    std::string pattern = (fs::temp_directory_path() / "publish-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fRoot = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(fRoot, ignored);
+  }
+
+  // The lines of the demo's publishing script up to its log-off, with the server's address.
+  std::vector<std::string> ScenarioUpToLogOff() const {
+    std::ifstream script(std::string(QV_SOURCE_DIR) + "/tools/host-shell/publish.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line == "logoff") break;
+      const size_t server = line.find("@SERVER@");
+      if (server != std::string::npos) line.replace(server, 8, fServer.Url());
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // The scenario's lines before its first line that starts with the verb given.
+  std::vector<std::string> ScenarioBefore(const std::string& verb) const {
+    std::vector<std::string> lines = ScenarioUpToLogOff();
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(verb, 0) == 0; });
+    lines.erase(at, lines.end());
+    return lines;
+  }
+
+  qvtest::ContentServer& fServer = qvtest::SharedContentServer();
+  std::string fRoot;
+};
+
+TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopenAsBuilt) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  PublishVerbs verbs(shell);
+  verbs.AddTo(shell);
+  const std::vector<std::string> scenario = ScenarioUpToLogOff();
+  ASSERT_FALSE(scenario.empty());
+  for (const std::string& line : scenario) ASSERT_TRUE(shell.Run(line)) << out.str();
+
+  // The publish file came through the client into the cache, with what it names beside it.
+  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
+  const fs::path folder = fs::path(verbs.Downloaded()).parent_path();
+  EXPECT_EQ(ReadBytes(verbs.Downloaded()),
+            ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/publish/spring-catalogue.xml"));
+  EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+
+  const std::string f = folder.string() + "/";
+  const std::vector<std::string> expected = {
+      f + "spring-catalogue.indb", f + "contents.indd",   f + "chairs.indd",     f + "lamps.indd",
+      f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "order-form.indd",
+      f + "price-list.pdf",        f + "price-list-2.pdf"};
+  EXPECT_EQ(verbs.Results(), expected) << out.str();
+
+  // The book holds the first Book's documents in publish order; the second Book made none.
+  host::BookFileContents book;
+  std::string error;
+  ASSERT_TRUE(host::ReadBookFile(f + "spring-catalogue.indb", &book, &error)) << error;
+  const std::vector<std::string> bookDocuments = {f + "contents.indd", f + "chairs.indd", f + "lamps.indd",
+                                                  f + "workshop.indd"};
+  EXPECT_EQ(book.documents, bookDocuments);
+  EXPECT_EQ(book.pageOrder, 0);  // PageOrder="Previous": continue from the document before
+
+  // Every document is left open (RequestSender="1"); each reopens from its file as it was built.
+  const std::map<std::string, int32> pages = {{"contents.indd", 1}, {"chairs.indd", 2},     {"lamps.indd", 1},
+                                              {"workshop.indd", 2}, {"price-list.indd", 1}, {"order-form.indd", 1}};
+  std::map<std::string, std::string> built;
+  for (const auto& [name, count] : pages) {
+    const UIDRef document = OpenDocumentOf(f + name);
+    ASSERT_TRUE(document.IsValid()) << name;
+    EXPECT_EQ(PageCount(document), count) << name << "\n" << host::DescribeDocument(document);
+    built[name] = PictureWithoutName(document);
+  }
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  for (const auto& entry : pages) ASSERT_EQ(documents->CloseDocument(OpenDocumentOf(f + entry.first)), kSuccess);
+  for (const auto& [name, count] : pages) {
+    const UIDRef document = documents->OpenDocument(IDFile(PMString(f + name)));
+    ASSERT_TRUE(document.IsValid()) << name;
+    EXPECT_EQ(PictureWithoutName(document), built[name]) << name;
+    EXPECT_EQ(documents->CloseDocument(document), kSuccess);
+  }
+
+  // What the documents hold: both pictures from the server placed, the story of the flow
+  // continued on a second page of its master with each footnote on the page of its reference,
+  // and the tables of the price list.
+  EXPECT_NE(built["chairs.indd"].find("image "), std::string::npos);
+  EXPECT_NE(built["chairs.indd"].find("file " + f + "chair.png"), std::string::npos) << built["chairs.indd"];
+  EXPECT_NE(built["lamps.indd"].find("file " + f + "lamp.jpg"), std::string::npos) << built["lamps.indd"];
+  EXPECT_NE(built["chairs.indd"].find("table "), std::string::npos);
+  EXPECT_NE(built["price-list.indd"].find("table "), std::string::npos);
+  EXPECT_NE(built["workshop.indd"].find("page 21 \"1\""), std::string::npos) << built["workshop.indd"];
+  EXPECT_NE(built["workshop.indd"].find("\"2\" [0 0 420 595] master 10"), std::string::npos) << built["workshop.indd"];
+  EXPECT_NE(built["workshop.indd"].find("\"1. Oak from forests within a day's drive.\\r"), std::string::npos);
+  EXPECT_NE(built["workshop.indd"].find("\"1. Ask for a sample of the lot.\\r"), std::string::npos);
+
+  // The PDFs hold the pages of what they export: the book's documents in one, each document of
+  // the second Book in its own.
+  int32 bookPages = 0;
+  for (const std::string& path : bookDocuments) bookPages += pages.at(fs::path(path).filename().string());
+  EXPECT_EQ(PdfPageCount(f + "spring-catalogue.pdf"), bookPages);
+  EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
+  EXPECT_EQ(PdfPageCount(f + "price-list-2.pdf"), pages.at("order-form.indd"));
+
+  // Nothing temporary is left, and the masters are the bytes the server sent.
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
+  for (const char* master : {"catalogue-master.indd", "contents-master.indd", "flow-master.indd"}) {
+    EXPECT_EQ(ReadBytes(f + master),
+              ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/masters/" + master))
+        << master;
+  }
+
+  ASSERT_TRUE(shell.Run("logoff")) << out.str();
+  shell.Stop();
+}
+
+TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocumentAndNothingIsExported) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  PublishVerbs verbs(shell);
+  verbs.AddTo(shell);
+  for (const std::string& line : ScenarioBefore("publish")) ASSERT_TRUE(shell.Run(line)) << out.str();
+  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
+  const std::string f = fs::path(verbs.Downloaded()).parent_path().string() + "/";
+  const std::string jpeg = fRoot + "/shots/first-page.jpg";
+  fs::create_directories(fRoot + "/shots");
+  ASSERT_TRUE(shell.Run("snapshot " + jpeg + " 144 page")) << out.str();
+  EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+
+  // The documents are built and saved as before; no book is made and nothing is exported.
+  const std::vector<std::string> documents = {f + "contents.indd", f + "chairs.indd",     f + "lamps.indd",
+                                              f + "workshop.indd", f + "price-list.indd", f + "order-form.indd"};
+  EXPECT_EQ(verbs.Results(), documents) << out.str();
+  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "price-list-2.pdf"})
+    EXPECT_FALSE(fs::exists(f + output)) << output;
+
+  // Each Book wrote its first listed document's first page to the one file, the second Book last:
+  // the price list's first page at 144 pixels an inch, twice its size in points.
+  const UIDRef priceList = OpenDocumentOf(f + "price-list.indd");
+  ASSERT_TRUE(priceList.IsValid());
+  InterfacePtr<IPageList> pages(priceList, kPageListIID);
+  InterfacePtr<IPage> page(priceList.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
+  const PMRect bounds = page->GetBoundsInSpread();
+  const std::string bytes = ReadBytes(jpeg);
+  std::vector<uint8> rgb;
+  int32 width = 0, height = 0;
+  ASSERT_TRUE(host::images::Decode(host::images::Format::kJPEG, reinterpret_cast<const uint8*>(bytes.data()),
+                                   bytes.size(), &rgb, &width, &height))
+      << out.str();
+  EXPECT_EQ(width, static_cast<int32>(std::lround(bounds.Width() * 2)));
+  EXPECT_EQ(height, static_cast<int32>(std::lround(bounds.Height() * 2)));
+  for (const fs::directory_entry& entry : fs::directory_iterator(f))
+    EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
+
+  ASSERT_TRUE(shell.Run("logoff")) << out.str();
+  shell.Stop();
+}
+
+}  // namespace

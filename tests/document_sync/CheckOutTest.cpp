@@ -1,0 +1,138 @@
+// Check-out and check-in of the selected server item against the loopback content server: the
+// server's check-out state afterwards, the owner label of the main panel, the alerts and the lock
+// state of the linked page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document_sync/CheckOut.h"
+#include "document_sync/LinkedPages.h"
+#include "tests/document_sync/LinkedPagesFixture.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "base/PageItemCollections.h"
+#include "base/WidgetHelpers.h"
+
+namespace {
+
+class CheckOutTest : public LinkedPagesFixture {
+ protected:
+  // Every item of the linked page and the story of its text frame: locked at 40 % or unlocked at
+  // 100 %. The group is not an item of the page's list: its members are.
+  void ExpectPageState(int index, bool locked) {
+    const UIDList items = OnPage(index);
+    ASSERT_FALSE(items.IsEmpty());
+    for (int32 i = 0; i < items.Length(); ++i) {
+      SCOPED_TRACE(items[i].Get());
+      EXPECT_TRUE(locked ? Locked(items.GetRef(i)) : Unlocked(items.GetRef(i)));
+      EXPECT_DOUBLE_EQ(::ToDouble(Opacity(items.GetRef(i))), locked ? 40.0 : 100.0);
+    }
+    if (index == 0) {
+      EXPECT_TRUE(locked ? Locked(StoryOf(fTitle)) : Unlocked(StoryOf(fTitle)));
+    }
+  }
+  std::string CheckedOutBy(const std::string& id) { return ServerItem(id)["checked_out_by"].AsString(); }
+  static std::string Info(const char* key) { return std::string("information " kFolionetStringPrefix) + key; }
+};
+
+TEST_F(CheckOutTest, GrantedCheckOutWithAnEmptyOwnerUnlocksTheLinkedPageAndItsStory) {
+  SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
+  ExpectPageState(0, true);
+  server->Script(R"({"op": "FetchOwnerOfItem", "reply": {"FetchOwnerOfItemResult": ""}})");
+  SetOption("SelectedItemID", "page-cover");
+  const size_t from = JournalSize();
+
+  EXPECT_TRUE(CheckOutSelectedPageItem());
+  EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
+  EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " ");
+  ExpectPageState(0, false);
+  // The group's members were handled, not the group.
+  EXPECT_DOUBLE_EQ(::ToDouble(Opacity(fGroup)), 100.0);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemSuccesfullyCheckedOut")});
+}
+
+TEST_F(CheckOutTest, GrantedCheckOutShowsTheOwnerTheServerNames) {
+  SetOption("SelectedItemID", "page-2");
+  EXPECT_TRUE(CheckOutSelectedPageItem());
+  EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
+}
+
+// A refusal, a fault or a dropped connection: the alert, and neither the server's state, the label
+// nor the page changes.
+TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* item;
+    const char* script;  // "" for none
+  };
+  const Case cases[] = {
+      {"locked on the server", "page-3", ""},
+      {"refused", "page-cover", R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": false}})"},
+      {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})"},
+      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})"},
+  };
+  SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
+  SetPanelWidgetText(PMString("before"), WidgetID(0x149789), kMainPanelWidgetID);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.script) server->Script(c.script);
+    SetOption("SelectedItemID", c.item);
+    const size_t from = JournalSize();
+    EXPECT_FALSE(CheckOutSelectedPageItem());
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemCouldNotBeCheckedOut")});
+    EXPECT_EQ(CheckedOutBy(c.item), "");
+    EXPECT_EQ(OwnerLabel(), "before");
+    ExpectPageState(0, true);
+  }
+}
+
+TEST_F(CheckOutTest, AcceptedCheckInShowsTheOwnerOrNobodyAndLocksOnlyTheFirstLinkedPage) {
+  struct Case {
+    const char* item;
+    int page;
+    std::string label;
+  };
+  const std::string ownedBy = Translated(kFolionetStringPrefix "kMTOwnedBy") + " ";
+  const Case cases[] = {
+      {"page-2", 1, ownedBy + Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")},  // no owner
+      {"page-cover", 0, ownedBy + "demo"},                                                // owned by demo
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetOption("SelectedItemID", c.item);
+    ASSERT_TRUE(CheckOutSelectedPageItem());
+    ExpectPageState(c.page, false);
+    const size_t from = JournalSize();
+    EXPECT_TRUE(CheckInSelectedPageItem());
+    EXPECT_EQ(CheckedOutBy(c.item), "");
+    EXPECT_EQ(OwnerLabel(), c.label);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemSuccesfullyCheckedIn")});
+    ExpectPageState(c.page, true);
+  }
+  // The third page carries the id of the second as well: only the first in page order is handled.
+  EXPECT_TRUE(Unlocked(fThird));
+  EXPECT_DOUBLE_EQ(::ToDouble(Opacity(fThird)), 100.0);
+}
+
+TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
+  SetOption("SelectedItemID", "page-cover");
+  ASSERT_TRUE(CheckOutSelectedPageItem());
+  SetPanelWidgetText(PMString("before"), WidgetID(0x149789), kMainPanelWidgetID);
+  server->Script(R"({"op": "CheckInPageItem", "reply": {"CheckInPageItemResult": false}})");
+  const size_t from = JournalSize();
+  EXPECT_FALSE(CheckInSelectedPageItem());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemCouldNotBeCheckedIn")});
+  EXPECT_EQ(OwnerLabel(), "before");
+  EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
+  ExpectPageState(0, true);
+}
+
+TEST_F(CheckOutTest, TheMainPanelsButtonsRunTheCommandsOnTheSelectedItem) {
+  SetOption("SelectedItemID", "page-2");
+  RunPanelButton(WidgetID(0x149784));
+  EXPECT_EQ(CheckedOutBy("page-2"), "demo");
+  RunPanelButton(WidgetID(0x149785));
+  EXPECT_EQ(CheckedOutBy("page-2"), "");
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Duplicate, soft text and content update against the loopback content server: what the server
+// is asked, the questions and alerts, the frame a soft text makes and the story a content update
+// writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IGeometry.h"
+#include "ISelection.h"
+#include "document_sync/ContentUpdate.h"
+#include "document_sync/LinkedPages.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
+#include "tests/document_sync/LinkedPagesFixture.h"
+#include "base/TreeQueries.h"
+#include "base/PageItemCollections.h"
+#include "base/LayerHelpers.h"
+#include "base/UnitHelpers.h"
+
+namespace {
+
+class ContentUpdateTest : public LinkedPagesFixture {
+ protected:
+  void RootTreeAt(const char* id) {
+    Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
+    EXPECT_GT(GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID), 0);
+  }
+  static std::string Key(const char* kind, const char* key) { return std::string(kind) + " " kFolionetStringPrefix + key; }
+  UIDList Linked(const char* id) const { return FindLinkedPageItems(fDoc, PMString(id)); }
+  static std::string StoryText(const UIDRef& frame) {
+    InterfacePtr<ITextModel> text(StoryOf(frame), kTextModelIID);
+    return text ? Str(PMString(text->GetText(0, text->TotalLength()))) : "(none)";
+  }
+  static PMRect PasteboardBounds(const UIDRef& object) {
+    InterfacePtr<IGeometry> geometry(object, kGeometryIID);
+    return geometry ? geometry->GetBoundsInPasteboard() : PMRect();
+  }
+  void Select(std::initializer_list<UIDRef> items) {
+    UIDList list(fDoc.GetDataBase());
+    for (const UIDRef& item : items) list.Append(item.GetUID());
+    SelectPageItems(list, kFalse);
+  }
+  std::string ServerField(const std::string& id, const char* field) { return ServerItem(id)["fields"][field].AsString(); }
+};
+
+// The question about the children comes only for a node that has some; the amount is taken
+// between 1e-8 and 20, truncated and at least one copy; the server's copies are asked once per
+// accepted duplicate.
+TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
+  const struct {
+    const char* item;
+    const char* question;  // the Yes/No/Cancel answer; "" when none is asked
+    const char* amount;    // typed into the amount dialog; "" for cancel; nullptr when not shown
+    int copies;            // -1: nothing duplicated
+    bool children;
+  } cases[] = {
+      {"page-cover", "Yes", "2.7", 2, true},
+      {"page-cover", "No", "20", 20, false},
+      {"page-cover", "Cancel", nullptr, -1, false},
+      {"page-3", "", "0.5", 1, true},
+      {"page-3", "", "21", -1, false},
+      {"page-3", "", "0", -1, false},
+      {"page-3", "", "", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.question + " " + (c.amount ? c.amount : "(no dialog)"));
+    // Each accepted duplicate reloads the tree: it is loaded afresh for every case.
+    RootTreeAt("doc-brochure-pages");
+    const size_t before = server->Requests("DuplicateItem").size();
+    const size_t from = JournalSize();
+    if (*c.question) host::QueueAnswer("alert", c.question);
+    if (c.amount && *c.amount) {
+      host::QueueAnswer("dialog", std::string("set 0x149732 ") + c.amount);
+      host::QueueAnswer("dialog", "ok");
+    } else if (c.amount) {
+      host::QueueAnswer("dialog", "cancel");
+    }
+    DuplicateSelectedItem(PMString(c.item));
+    EXPECT_EQ(Alerts(from).size(), *c.question ? 1u : 0u);
+    const qvtest::Json requests = server->Requests("DuplicateItem");
+    ASSERT_EQ(requests.size(), before + (c.copies < 0 ? 0 : 1));
+    if (c.copies < 0) continue;
+    const qvtest::Json values = requests[requests.size() - 1]["values"];
+    EXPECT_EQ(values["sourceID"].AsString(), c.item);
+    EXPECT_EQ(static_cast<int>(values["amountOfCopies"].AsNumber()), c.copies);
+    EXPECT_EQ(values["includeChildren"].AsBool(), c.children);
+  }
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+}
+
+// The work box's tree is chosen before the library browser's: the node is loaded in neither, so
+// no question is asked whatever its children in the project tree.
+TEST_F(ContentUpdateTest, DuplicateFromTheWorkBoxReadsTheWorkBoxTree) {
+  RootTreeAt("doc-brochure-pages");
+  SetOption("fromWorkBox", "TRUE");
+  SetOption("fromLibraryBrowser", "true");
+  host::QueueAnswer("dialog", "set 0x149732 1");
+  host::QueueAnswer("dialog", "ok");
+  const size_t from = JournalSize();
+  DuplicateSelectedItem(PMString("page-cover"));
+  EXPECT_TRUE(Alerts(from).empty());
+  ASSERT_EQ(server->Requests("DuplicateItem").size(), 1u);
+  // The project tree's own duplicate asks, being the tree where page-cover has children.
+  SetOption("fromWorkBox", "false");
+  SetOption("fromLibraryBrowser", "false");
+  RootTreeAt("doc-brochure-pages");
+  host::QueueAnswer("alert", "Cancel");
+  DuplicateProjectTreeItem(PMString("page-cover"));
+  EXPECT_EQ(Alerts(from).size(), 1u);
+}
+
+// The soft text goes into a new frame 10 mm inside the edges of the front view's page, on layer
+// "Default", tagged with the item; a second application replaces the first frame.
+TEST_F(ContentUpdateTest, SoftTextMakesOneTaggedFrameInsetTenMillimetres) {
+  InterfacePtr<IPageList> pages(fDoc, kPageListIID);
+  const UID second = pages->GetNthPageUID(1);
+  ShowPageInFrontView(fDoc, second);
+  EXPECT_EQ(ApplySoftText(PMString("soft-text-greeting")), 1);
+  EXPECT_EQ(ApplySoftText(PMString("soft-text-greeting")), 1);
+  const UIDList frames = Linked("soft-text-greeting");
+  ASSERT_EQ(frames.Length(), 1);
+  const UIDRef frame = frames.GetRef(0);
+  EXPECT_EQ(GetPageItemKind(frame), PMString("P_TextFrame"));
+  EXPECT_EQ(StoryText(frame), "Welcome to our spring collection.\r");
+  EXPECT_EQ(GetPageItemLayerName(frame), PMString("Default"));
+  const PMRect page = PasteboardBounds(UIDRef(fDoc.GetDataBase(), second));
+  const PMRect made = PasteboardBounds(frame);
+  const double inset = ::ToDouble(MillimetresToPoints(10.0));
+  EXPECT_NEAR(::ToDouble(made.Left() - page.Left()), inset, 1e-6);
+  EXPECT_NEAR(::ToDouble(made.Top() - page.Top()), inset, 1e-6);
+  EXPECT_NEAR(::ToDouble(page.Right() - made.Right()), inset, 1e-6);
+  EXPECT_NEAR(::ToDouble(page.Bottom() - made.Bottom()), inset, 1e-6);
+}
+
+// A pattern the server cannot give leaves the linked frame as it was and makes no empty one.
+TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
+  SetPageItemTag(fTitle, "QuorvaneID", "soft-text-greeting");
+  const char* scripts[] = {
+      R"({"op": "FetchTextItemPattern", "fault": {"code": "Receiver", "reason": "down"}})",
+      R"({"op": "FetchTextItemPattern", "reply": {"FetchTextItemPatternResult": ""}})",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    server->Script(script);
+    const size_t from = JournalSize();
+    EXPECT_EQ(ApplySoftText(PMString("soft-text-greeting")), 1);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("warning", "kRenditionNotAvailableStringKey")});
+    const UIDList frames = Linked("soft-text-greeting");
+    ASSERT_EQ(frames.Length(), 1);
+    EXPECT_EQ(frames.GetRef(0), fTitle);
+  }
+}
+
+TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
+  const host::TestDocument other = host::NewTestDocument("Other");
+  ASSERT_NE(::GetUIDRef(GetFrontDocument()), fDoc);
+  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
+  EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
+  // A frame of another document is not filled.
+  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), other.document);
+  EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
+}
+
+// The changed story of the one linked frame goes into the item's "Content" field; the server's
+// answer picks the alert.
+TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
+  SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
+  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
+  host::QueueAnswer("alert", "OK");
+  const size_t from = JournalSize();
+  UpdateFrameContent(PMString("merge-greeting"));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("modal", "kUpdateContent0")});
+  const std::string content = ServerField("merge-greeting", "Content");
+  EXPECT_NE(content.find("Welcome to our spring collection."), std::string::npos) << content;
+  EXPECT_NE(content.find("<ParagraphStyle"), std::string::npos) << content;
+
+  const struct {
+    const char* answer;  // the scripted SetDataFieldValue reply, or a fault
+    const char* alert;   // "" for none
+  } answers[] = {
+      {R"("reply": {"SetDataFieldValueResult": 3})", "kUpdateContent3"},
+      {R"("reply": {"SetDataFieldValueResult": 4})", "kUpdateContent5"},
+      {R"("reply": {"SetDataFieldValueResult": 5})", "kUpdateContent5"},
+      {R"("reply": {"SetDataFieldValueResult": 7})", ""},
+      {R"("fault": {"code": "Receiver", "reason": "down"})", "kUpdateContent4"},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    server->Script(std::string(R"({"op": "SetDataFieldValue", )") + a.answer + "}");
+    if (*a.alert) host::QueueAnswer("alert", "OK");
+    const size_t before = JournalSize();
+    UpdateFrameContent(PMString("merge-greeting"));
+    EXPECT_EQ(Alerts(before), *a.alert ? std::vector<std::string>{Key("modal", a.alert)} : std::vector<std::string>{});
+  }
+}
+
+// Not exactly one linked frame: the warning and no write.
+TEST_F(ContentUpdateTest, ContentUpdateNeedsExactlyOneLinkedFrame) {
+  for (int linked : {0, 2}) {
+    SCOPED_TRACE(linked);
+    SetPageItemTag(fTitle, "QuorvaneID", linked ? "merge-greeting" : "");
+    SetPageItemTag(fOffer, "QuorvaneID", linked ? "merge-greeting" : "");
+    const size_t from = JournalSize();
+    UpdateFrameContent(PMString("merge-greeting"));
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("warning", "kUpdateContent7")});
+  }
+  EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
+  EXPECT_EQ(ServerField("merge-greeting", "Content"), "Dear customer,");
+}
+
+// The selection decides what is written: none and two or more each have their alert and -1.
+TEST_F(ContentUpdateTest, SavingTheSelectedFrameNeedsOneSelectedItem) {
+  Select({});
+  size_t from = JournalSize();
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), -1);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("information", "kMTSoftText1StringKey")});
+  Select({fTitle, fRect});
+  from = JournalSize();
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), -1);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("error", "kHandleOnlyOneStringKey")});
+  EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
+  Select({fTitle});
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The document save against the loopback content server: a front document of two pages linked to
+// the demo brochure's "page-cover" and "page-2" (its third server page has no page here), saved
+// through the save-options dialog, with the master, the page fields, the items and their texts
+// at the server afterwards, and a cancel during the page loop showing the pages saved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document_sync/DocumentSave.h"
+#include "document_sync/DocumentSetupXml.h"
+#include "document_sync/LinkedPages.h"
+#include "document_sync/PageItemAttributeXml.h"
+#include "tests/document_sync/SaveFixture.h"
+
+namespace {
+
+class DocumentSaveTest : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    // Two pages: "page-cover" with its title frame and a group, "page-2" with a new text frame.
+    DeletePageByUid(fPage[2].GetUID());
+    ASSERT_EQ(PageCount(), 2);
+    SetText(fTitle, "Spring sale");
+    fFresh = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));
+    ASSERT_TRUE(fFresh.IsValid());
+    SetText(fFresh, "Fresh text");
+    // A frame on page 2 linked to a text frame item in a snippet of the server page.
+    const std::string snippet = NewServerItem("P_Snippet", "page-2", "Offer");
+    fLinkedId = NewServerItem("P_TextFrame", snippet, "Offer text");
+    fLinked = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, -300, 250, -200));
+    SetPageItemTag(fLinked, "QuorvaneID", fLinkedId.c_str());
+    SetText(fLinked, "Offer words");
+    ReloadProjectTree(PMString());
+    SetOption("SelectedItemID", "doc-brochure");
+    ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
+                                                         PMString("master-a4")),
+              0);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+  }
+
+  // The dialog's answers, then the cancel of every progress bar in the order they open.
+  static void Answer(const std::vector<std::string>& dialog, const std::vector<std::string>& progress) {
+    for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
+    for (const std::string& answer : progress) host::QueueAnswer("progress", answer);
+  }
+  std::vector<std::string> PagesWithFields() {
+    std::vector<std::string> ids;
+    const qvtest::Json writes = server->Requests("SetDataFieldsValues");
+    for (size_t i = 0; i < writes.size(); ++i)
+      if (writes[i]["values"]["fieldnames"].AsString().rfind("HorizontalGuides;", 0) == 0)
+        ids.push_back(writes[i]["values"]["itemID"].AsString());
+    return ids;
+  }
+  static std::string Info(const char* key) { return std::string("information " kFolionetStringPrefix) + key; }
+
+  UIDRef fFresh, fLinked;
+  std::string fLinkedId;
+};
+
+TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 0);
+  const size_t from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
+  EXPECT_EQ(host::QueuedAnswers(), 0u);  // no dialog was shown
+  for (const char* op : {"SaveMediaDocumentByteArray", "SetAttributesByXml", "SetDataFieldsValues", "SetItemsByXml"})
+    EXPECT_EQ(server->Requests(op).size(), 0u) << op;
+}
+
+TEST_F(DocumentSaveTest, SavingMasterAndPagesLeavesFieldsItemsAndMasterAtTheServer) {
+  // Both boxes stay checked; the outer bar, the pages folder's bar and each page's own bar.
+  Answer({"ok"}, {"never", "never", "never", "never"});
+  const size_t from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{});  // no "master saved" alert when pages are saved too
+
+  // The master: the stripped copy, the resources and setup on the master, the setup on the document.
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  const std::string setup = ExportDocumentSetup(fDoc).GetUTF8String();
+  EXPECT_EQ(ServerItem("master-a4")["attributes_xml"].AsString(), setup);
+  EXPECT_EQ(ServerItem("doc-brochure")["attributes_xml"].AsString(), setup);
+
+  // The pages: their fields, the linked frame's attributes (its text is not sent: the document
+  // save sends attributes only), and the new frame made a server item with its text.
+  EXPECT_EQ(PagesWithFields(), (std::vector<std::string>{"page-cover", "page-2"}));
+  EXPECT_EQ(Field("page-cover", "Margin"), "12.7|12.7|12.7|12.7");
+  EXPECT_EQ(ServerItem(fLinkedId)["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(fLinked)));
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
+  const std::string freshId = Tag(fFresh, "QuorvaneID");
+  ASSERT_FALSE(freshId.empty());
+  EXPECT_EQ(ServerItem(freshId)["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(fFresh)));
+  const std::vector<std::string> text = ServerChildren(freshId);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_NE(Field(text[0], "Content").find("Fresh text"), std::string::npos);
+  EXPECT_FALSE(Tag(fRect, "QuorvaneID").empty());  // the cover page's new items, too
+}
+
+TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne) {
+  struct Case {
+    std::string cancelAfter;  // tasks of the pages folder's bar after which cancel is pressed
+    std::vector<std::string> saved;
+    std::vector<std::string> alerts;
+  };
+  const Case cases[] = {
+      {"1", {"page-cover"}, {"information " + CancelledSaveMessage(1).GetUTF8String()}},
+      {"2", {"page-cover", "page-2"}, {"information " + CancelledSaveMessage(2).GetUTF8String()}},
+      {"never", {"page-cover", "page-2"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cancelAfter);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    // Pages only: the master box off. A page save selects its page in the project tree, so the
+    // document's node is chosen again, as the save button does from the selection.
+    SetOption("SelectedItemID", "doc-brochure");
+    std::vector<std::string> progress = {"never", c.cancelAfter};
+    for (size_t i = 0; i < c.saved.size(); ++i) progress.push_back("never");
+    Answer({"check 0x149836 off", "ok"}, progress);
+    const size_t from = JournalSize();
+    SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+    EXPECT_EQ(host::QueuedAnswers(), 0u);
+    EXPECT_EQ(PagesWithFields(), c.saved);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
+  }
+  PMString text = CancelledSaveMessage(2);
+  EXPECT_EQ(text.GetUTF8String(), "Saving was cancelled after 2 page(s).");
+  EXPECT_FALSE(text.IsTranslatable());
+}
+
+TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
+  // Checked out by another user: not editable. The dialog opens with the master box off (and
+  // disabled, so the user cannot check it); with the pages box off nothing is saved.
+  server->Script(R"({"op": "CheckIfItemCanBeEdited", "reply": {"CheckIfItemCanBeEditedResult": false}})");
+  Answer({"check 0x149837 off", "ok"}, {});
+  const size_t from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{});
+  std::string opened;
+  for (const host::JournalEntry& entry : host::GetJournal().Entries())
+    if (entry.kind == host::JournalKind::kDialog && entry.what == "open") opened = entry.Line();
+  EXPECT_NE(opened.find("0x149836 state 0"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("0x149837 state 2"), std::string::npos) << opened;
+
+  // A writable master saved alone: the master alert.
+  Answer({"check 0x149837 off", "ok"}, {});
+  const size_t second = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
+  EXPECT_EQ(Alerts(second), std::vector<std::string>{Info("kMTID1StringKey")});
+  EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
+}
+
+}  // namespace

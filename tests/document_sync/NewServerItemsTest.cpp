@@ -1,0 +1,269 @@
+// New server items for untagged page items against the loopback content server: snippets per group
+// and for the rest, the kinds, names, fields and tags of what is made, the counts of what was
+// stored, the selection into a snippet and the master snippet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "document_sync/NewServerItems.h"
+#include "tests/document_sync/SaveFixture.h"
+#include "base/PageItemCollections.h"
+
+namespace {
+
+class NewServerItemsTest : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    fLayer = host::SpreadLayerOf(fDoc, 1);
+  }
+  struct Made {
+    std::string kind, name;
+    std::vector<std::string> children;
+  };
+  Made Describe(const std::string& id) {
+    const qvtest::Json item = ServerItem(id);
+    return {item["kind"].AsString(), item["name"].AsString(), ServerChildren(id)};
+  }
+  std::vector<std::string> NewSnippets() {
+    std::vector<std::string> snippets = ServerChildren("page-2");
+    snippets.erase(snippets.begin());  // snippet-offer
+    return snippets;
+  }
+  UIDRef Group(std::initializer_list<UIDRef> items) {
+    UIDList members(fDoc.GetDataBase());
+    for (const UIDRef& item : items) members.Append(item.GetUID());
+    return Items()->Group(members);
+  }
+  UIDList ListOf(std::initializer_list<UIDRef> items) {
+    UIDList list(fDoc.GetDataBase());
+    for (const UIDRef& item : items) list.Append(item.GetUID());
+    return list;
+  }
+  UIDRef fLayer;
+};
+
+TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithTheKindsOfItsItems) {
+  const UIDRef text = Items()->CreateTextFrame(fLayer, PMRect(50, 200, 250, 300));
+  const UIDRef empty = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+  K2Vector<PMPathPoint> corners;
+  for (const PMPoint& p : {PMPoint(100, -300), PMPoint(150, -300), PMPoint(125, -260)}) {
+    PMPathPoint corner;
+    corner.left = corner.anchor = corner.right = p;
+    corners.push_back(corner);
+  }
+  const UIDRef polygon = Items()->CreatePolygon(fLayer, corners);
+  const UIDRef rect = Items()->CreateRectangle(fLayer, PMRect(-250, -350, -200, -300));
+  const UIDRef ellipse = Items()->CreateEllipse(fLayer, PMRect(-150, -350, -100, -300));
+  const UIDRef line = Items()->CreateLine(fLayer, PMPoint(-50, -350), PMPoint(0, -300));
+  const UIDRef inner = Group({ellipse, line});
+  const UIDRef outer = Group({rect, inner});
+  SetText(text, "Loose text");
+  SelectPageItems(ListOf({text, outer, empty, polygon}), kFalse);
+
+  EXPECT_TRUE(SaveSelectionAsNewSnippets(PMString("page-2")));
+  const std::vector<std::string> snippets = NewSnippets();
+  ASSERT_EQ(snippets.size(), 2u);
+  // The group's snippet first: its leaves one by one, with the outermost group's id.
+  EXPECT_EQ(ServerChildren(snippets[0]),
+            (std::vector<std::string>{Tag(rect, "QuorvaneID"), Tag(ellipse, "QuorvaneID"), Tag(line, "QuorvaneID")}));
+  EXPECT_EQ(ServerChildren(snippets[1]), (std::vector<std::string>{Tag(text, "QuorvaneID"), Tag(empty, "QuorvaneID"),
+                                                                   Tag(polygon, "QuorvaneID")}));
+  struct Expected {
+    UIDRef item;
+    const char* kind;
+    const char* name;
+    size_t children;
+  };
+  const Expected expected[] = {{rect, "P_Rectangle", "Rectangle", 0}, {ellipse, "P_Ellipse", "Ellipse", 0},
+                               {line, "P_Line", "Line", 0},           {text, "P_TextFrame", "TextFrame", 1},
+                               {empty, "P_ImageFrame", "ImageFrame", 1}, {polygon, "P_Path", "Path", 0}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.kind);
+    const std::string id = Tag(e.item, "QuorvaneID");
+    const Made made = Describe(id);
+    EXPECT_EQ(made.kind, e.kind);
+    EXPECT_EQ(made.name, e.name);
+    ASSERT_EQ(made.children.size(), e.children);
+    EXPECT_FALSE(ServerItem(id)["attributes_xml"].AsString().empty());
+  }
+  const Made image = Describe(Describe(Tag(empty, "QuorvaneID")).children[0]);
+  EXPECT_EQ(image.kind + " " + image.name, "P_Image Image");
+  EXPECT_NE(ServerItem(Tag(empty, "QuorvaneID"))["attributes_xml"].AsString().find(
+                "itemId=\"" + Describe(Tag(empty, "QuorvaneID")).children[0] + "\""),
+            std::string::npos);
+  const std::string outerId = std::to_string(outer.GetUID().Get());
+  for (const UIDRef& member : {rect, ellipse, line}) EXPECT_EQ(Field(Tag(member, "QuorvaneID"), "GroupID"), outerId);
+  EXPECT_EQ(Field(Tag(text, "QuorvaneID"), "GroupID"), "");
+  // The groups themselves get no server items; the text frame without field has static text.
+  EXPECT_EQ(Tag(outer, "QuorvaneID"), "");
+  EXPECT_EQ(Tag(inner, "QuorvaneID"), "");
+  EXPECT_NE(Field(Describe(Tag(text, "QuorvaneID")).children[0], "Content").find("Loose text"), std::string::npos);
+
+  // Nothing untagged left: no snippet, false.
+  EXPECT_FALSE(SaveSelectionAsNewSnippets(PMString("page-2")));
+  EXPECT_EQ(NewSnippets().size(), 2u);
+}
+
+// Frames with a field name take their fields, names and reference; their text goes only when asked
+// for, and never for group members. A placed image is tagged with the image item's id.
+TEST_F(NewServerItemsTest, FieldFramesTakeFieldReferenceNameAndMediaAndSendTextOnlyWhenAsked) {
+  const UIDRef title = Items()->CreateTextFrame(fLayer, PMRect(50, 200, 250, 300));
+  SetPageItemTag(title, "QuorvaneFieldname", "Title");
+  SetPageItemTag(title, "ItemReferenceID", "content-lamp");
+  SetPageItemTag(title, "RenderingID", "render-price-tag");
+  SetText(title, "Desk lamp");
+  const UIDRef photo = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+  const std::string file = host::WriteImageFile(FileRootPath() + "/lamp.png", host::TestImage::kPng);
+  ASSERT_TRUE(Items()->PlaceImage(photo, IDFile(PMString(file.c_str()))).IsValid());
+  SetPageItemTag(photo, "QuorvaneFieldname", "Picture");
+  SetPageItemTag(photo, "QuorvaneMediaID", "media-lamp");
+  const UIDRef member = Items()->CreateTextFrame(fLayer, PMRect(50, -300, 250, -200));
+  SetPageItemTag(member, "QuorvaneFieldname", "Body");
+  SetText(member, "Grouped");
+  const UIDRef group = Group({member, Items()->CreateRectangle(fLayer, PMRect(-250, -350, -200, -300))});
+
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Fields");
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(snippet.c_str()), PMString("Item Reference"),
+                                                       PMString()),
+            0);
+  EXPECT_EQ(SavePageContentItems(ListOf({title, photo, group}), PMString(snippet.c_str()), 1), 4);
+  const std::string titleId = Tag(title, "QuorvaneID");
+  EXPECT_EQ(ServerItem(titleId)["name"].AsString(), "Title");
+  EXPECT_EQ(Field(titleId, "Item Field"), "Title");
+  EXPECT_EQ(Field(titleId, "Item Reference"), "content-lamp");
+  EXPECT_EQ(Field(titleId, "Xml Renderer"), "render-price-tag");
+  EXPECT_NE(ServerItem(titleId)["content_xml"].AsString().find("Desk lamp"), std::string::npos);
+  EXPECT_TRUE(ServerChildren(titleId).empty());  // a field frame has no static text
+  const std::string memberId = Tag(member, "QuorvaneID");
+  EXPECT_EQ(ServerItem(memberId)["content_xml"].AsString(), "");
+  EXPECT_EQ(Field(memberId, "Item Field"), "Body");
+
+  const std::string photoId = Tag(photo, "QuorvaneID");
+  const std::vector<std::string> image = ServerChildren(photoId);
+  ASSERT_EQ(image.size(), 1u);
+  for (const std::string& id : {photoId, image[0]}) {
+    EXPECT_EQ(ServerItem(id)["name"].AsString(), "Picture");
+    EXPECT_EQ(Field(id, "MediaLibrary Reference"), "media-lamp");
+    EXPECT_EQ(Field(id, "Item Field"), "Picture");
+    EXPECT_EQ(Field(id, "Item Reference"), "");  // neither the parent nor the frame names one
+  }
+  InterfacePtr<IHierarchy> hierarchy(photo, kHierarchyIID);
+  EXPECT_EQ(Tag(UIDRef(fDoc.GetDataBase(), hierarchy->GetChildUID(0)), "QuorvaneID"), image[0]);
+
+  // Tagged items only get their GroupID; they are not counted.
+  EXPECT_EQ(SavePageContentItems(ListOf({group}), PMString(snippet.c_str()), 1), 0);
+  EXPECT_EQ(Field(memberId, "GroupID"), std::to_string(group.GetUID().Get()));
+}
+
+// Counts hold what the server stored; a snippet is deleted again only when nothing was made under
+// it, so no page item keeps a tag naming a deleted item.
+TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothingWasMadeUnderIt) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool frameTagged;    // the image frame has a server id afterwards
+    bool snippetKept;
+    int stored;
+  };
+  const Case cases[] = {
+      {"all stored", nullptr, true, true, 2},
+      {"image child refused", R"({"op": "AddItem", "match": {"mastername": "P_Image"}, "reply": {"AddItemResult": ""}})",
+       true, true, 1},
+      {"attributes refused", R"({"op": "SetAttributesByXml", "times": 2, "reply": {"SetAttributesByXmlResult": ""}})",
+       true, true, 0},
+      {"items refused",
+       R"([{"op": "AddItem", "match": {"mastername": "P_ImageFrame"}, "reply": {"AddItemResult": ""}},
+           {"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}}])",
+       false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UIDRef frame = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+    const UIDRef rect = Items()->CreateRectangle(fLayer, PMRect(100, 100, 150, 150));
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    if (c.script) server->Script(c.script);
+    const size_t before = NewSnippets().size();
+    const NewItemsCount count = CreateSnippetsForNewItems(PMString("page-2"), ListOf({frame, rect}), 0);
+    EXPECT_EQ(count.attempted, 2);
+    EXPECT_EQ(count.stored, c.stored);
+    const std::string frameId = Tag(frame, "QuorvaneID");
+    EXPECT_EQ(!frameId.empty(), c.frameTagged);
+    if (!frameId.empty()) {
+      EXPECT_TRUE(ServerHas(frameId));
+    }
+    EXPECT_EQ(NewSnippets().size(), before + (c.snippetKept ? 1 : 0));
+    Items()->Delete(ListOf({frame, rect}));
+  }
+  // A snippet the server does not make skips its items; none made: the snippet is deleted again.
+  const UIDRef rect = Items()->CreateRectangle(fLayer, PMRect(100, 100, 150, 150));
+  const size_t before = NewSnippets().size();
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  server->Script(R"({"op": "AddItem", "match": {"mastername": "P_Snippet"}, "reply": {"AddItemResult": ""}})");
+  NewItemsCount count = CreateSnippetsForNewItems(PMString("page-2"), ListOf({rect}), 0);
+  EXPECT_EQ(count.attempted - count.stored, 1);
+  server->Script(R"({"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}})");
+  EXPECT_FALSE(CreateSnippetsForItems(PMString("page-2"), ListOf({rect}), 0));
+  EXPECT_EQ(NewSnippets().size(), before);
+  EXPECT_EQ(Requests("DeleteItem"), 1);
+}
+
+TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Target");
+  const std::string nothing = "information " kFolionetStringPrefix "kMTButtonEvents28StringKey";
+  const std::string saved = "information " kFolionetStringPrefix "kItemsSavedRemindMasterStringKey";
+  size_t from = JournalSize();
+  DeselectAll();
+  EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
+  const UIDRef rect = Items()->CreateRectangle(fLayer, PMRect(100, 100, 150, 150));
+  SelectPageItems(ListOf({rect}), kFalse);
+  EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 1);
+  EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{Tag(rect, "QuorvaneID")});
+  // Only tagged items: nothing saved.
+  EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, nothing}));
+}
+
+TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheSelectedItem) {
+  SetOption("SelectedItemID", "master-snippets");
+  struct Case {
+    const char* name;
+    std::vector<std::string> dialog;
+    const char* script;
+    bool made;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {"cancelled", {"cancel"}, nullptr, false, nullptr},
+      {"invalid name", {"set 0x1497A9 a|b", "ok"}, nullptr, false, "warning 0x149700kNoValidNameStringKey"},
+      {"refused", {"ok"}, R"({"op": "AddMasterSnippetItem", "reply": {"AddMasterSnippetItemResult": ""}})", false,
+       "error 0x149700kEBButtonEvents2StringKey"},
+      {"made", {"set 0x149922 Holiday banner", "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& answer : c.dialog) host::QueueAnswer("dialog", answer);
+    if (c.script) server->Script(c.script);
+    const size_t from = JournalSize();
+    EXPECT_EQ(CreateMasterSnippetItem(), c.made ? kTrue : kFalse);
+    EXPECT_EQ(Alerts(from), c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{});
+  }
+  const std::vector<std::string> made = ServerChildren("master-snippets");
+  ASSERT_EQ(made.size(), 1u);
+  const qvtest::Json item = ServerItem(made[0]);
+  EXPECT_EQ(item["kind"].AsString() + " " + item["name"].AsString() + " " + item["display_name"].AsString(),
+            "P_MasterSnippet New master snippet Holiday banner");
+  EXPECT_EQ(Field(made[0], "diffX") + Field(made[0], "diffY"), "");
+
+  // Without a front document: the error alert and no dialog.
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+  const size_t from = JournalSize();
+  EXPECT_FALSE(CreateMasterSnippetItem());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kMTSnippet1StringKey"});
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The page save against the loopback content server: new page items become snippets, changed
+// items and texts are stored, vanished items are deleted, an unreadable page deletes nothing, and a
+// failure at each step makes the save false.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IHierarchy.h"
+#include "host/Faults.h"
+#include "host/Journal.h"
+#include "document_sync/PageItemAttributeXml.h"
+#include "base/PageItemKind.h"
+#include "document_sync/PageSave.h"
+#include "tests/document_sync/SaveFixture.h"
+
+namespace {
+
+class PageSaveTest : public SaveFixture {
+ protected:
+  // Saves the second page (linked to "page-2") with the user never pressing cancel.
+  bool16 SavePage2(int16 saveAttributes = 1, int16 saveText = 1) {
+    host::QueueAnswer("progress", "never");
+    return SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, saveAttributes, saveText);
+  }
+  std::vector<std::string> Kinds(const std::vector<std::string>& ids) {
+    std::vector<std::string> kinds;
+    for (const std::string& id : ids) kinds.push_back(ServerItem(id)["kind"].AsString());
+    return kinds;
+  }
+  std::vector<std::string> Snippets() {
+    std::vector<std::string> snippets = ServerChildren("page-2");
+    snippets.erase(snippets.begin());  // snippet-offer
+    return snippets;
+  }
+};
+
+TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsDeleted) {
+  const UIDRef layer = host::SpreadLayerOf(fDoc, 1);
+  const UIDRef text = Items()->CreateTextFrame(layer, PMRect(50, 200, 250, 300));
+  const UIDRef ellipse = Items()->CreateEllipse(layer, PMRect(-250, -350, -200, -300));
+  const UIDRef a = Items()->CreateRectangle(layer, PMRect(-250, 100, -200, 150));
+  const UIDRef b = Items()->CreateRectangle(layer, PMRect(-150, 100, -100, 150));
+  UIDList members(fDoc.GetDataBase());
+  members.Append(a.GetUID());
+  members.Append(b.GetUID());
+  const UIDRef group = Items()->Group(members);
+  SetText(text, "First words");
+
+  ASSERT_TRUE(SavePage2());
+  // The group's snippet first, then one for the loose items; every item tagged with its new id.
+  std::vector<std::string> snippets = Snippets();
+  ASSERT_EQ(snippets.size(), 2u);
+  EXPECT_EQ(Kinds(snippets), (std::vector<std::string>{"P_Snippet", "P_Snippet"}));
+  EXPECT_EQ(ServerItem(snippets[0])["name"].AsString(), "New snippet");
+  EXPECT_EQ(ServerChildren(snippets[0]), (std::vector<std::string>{Tag(a, "QuorvaneID"), Tag(b, "QuorvaneID")}));
+  EXPECT_EQ(ServerChildren(snippets[1]), (std::vector<std::string>{Tag(text, "QuorvaneID"), Tag(ellipse, "QuorvaneID")}));
+  EXPECT_EQ(Field(Tag(a, "QuorvaneID"), "GroupID"), std::to_string(group.GetUID().Get()));
+  EXPECT_EQ(Field(Tag(ellipse, "QuorvaneID"), "GroupID"), "");
+  EXPECT_EQ(ServerItem(Tag(ellipse, "QuorvaneID"))["attributes_xml"].AsString(), Str(ExportEllipseAttrs(ellipse)));
+  const std::string textId = Tag(text, "QuorvaneID");
+  const std::vector<std::string> staticText = ServerChildren(textId);  // no field: static text
+  ASSERT_EQ(staticText.size(), 1u);
+  EXPECT_NE(Field(staticText[0], "Content").find("First words"), std::string::npos);
+  EXPECT_EQ(Field("page-2", "PageXml"), "");
+  EXPECT_EQ(Field("page-2", "Margin"), "12.7|12.7|12.7|12.7");
+  EXPECT_EQ(Field("page-2", "Speed"), "Medium");
+
+  // Second save: the text changed, the ellipse went, a new frame came.
+  SetText(text, "Second words");
+  Items()->Delete(UIDList(ellipse));
+  const std::string ellipseId = ServerChildren(snippets[1])[1];
+  const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
+  ASSERT_TRUE(SavePage2());
+  EXPECT_FALSE(ServerHas(ellipseId));
+  EXPECT_EQ(ServerChildren(snippets[1]), std::vector<std::string>{textId});
+  EXPECT_NE(ServerItem(textId)["content_xml"].AsString().find("Second words"), std::string::npos);
+  EXPECT_EQ(ServerItem(textId)["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(text)));
+  snippets = Snippets();
+  ASSERT_EQ(snippets.size(), 3u);
+  EXPECT_EQ(ServerChildren(snippets[2]), std::vector<std::string>{Tag(added, "QuorvaneID")});
+
+  // Third save: the group went; its items and then its emptied snippet are deleted, the page stays.
+  const std::string groupSnippet = snippets[0];
+  Items()->Delete(UIDList(group));
+  ASSERT_TRUE(SavePage2());
+  EXPECT_FALSE(ServerHas(groupSnippet));
+  EXPECT_EQ(Snippets(), (std::vector<std::string>{snippets[1], snippets[2]}));
+  EXPECT_TRUE(ServerHas("page-2"));
+}
+
+// A page whose items cannot be read is not taken for an empty page: the items under it on the
+// server stay, nothing is made, and the save is false.
+TEST_F(PageSaveTest, APageThatCannotBeReadDeletesNothing) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Kept");
+  const std::string kept = NewServerItem("P_Rectangle", snippet, "Rectangle");
+  ReloadProjectTree(PMString("page-2"));
+  ASSERT_EQ(GetNodeChildCount(PMString(snippet.c_str()), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  InterfacePtr<IHierarchy> hierarchy(fPage[1], kHierarchyIID);
+  const UIDRef spread(fDoc.GetDataBase(), hierarchy->GetSpreadUID());
+  host::RemoveInterface(spread, kSpreadIID);
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  EXPECT_FALSE(SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, 1, 1));
+  EXPECT_FALSE(SavePageToServer(PMString("page-2"), kInvalidUID, fDoc, 1, 1));
+  EXPECT_TRUE(ServerHas(kept));
+  EXPECT_EQ(Requests("DeleteItem") + Requests("AddItem") + Requests("SetItemsByXml"), 0);
+}
+
+// Each step the server does not store makes the save false; a media or field value holding the
+// separator it is joined with is not sent.
+TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
+  // A linked text frame and a linked image frame on the page, in a snippet of the page.
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Linked");
+  const std::string frameId = NewServerItem("P_TextFrame", snippet, "TextFrame");
+  const std::string photoId = NewServerItem("P_ImageFrame", snippet, "ImageFrame");
+  const std::string imageId = NewServerItem("P_Image", photoId, "Image");
+  ReloadProjectTree(PMString("page-2"));
+  const UIDRef layer = host::SpreadLayerOf(fDoc, 1);
+  const UIDRef frame = Items()->CreateTextFrame(layer, PMRect(50, 200, 250, 300));
+  const UIDRef photo = Items()->CreateGraphicFrame(layer, PMRect(-250, 100, -150, 200));
+  SetPageItemTag(frame, "QuorvaneID", frameId.c_str());
+  SetPageItemTag(photo, "QuorvaneID", photoId.c_str());
+  SetPageItemTag(photo, "QuorvaneMediaID", "media-chair");
+  SetPageItemTag(photo, "QuorvaneFieldname", "Picture");
+  SetText(frame, "Linked text");
+  ASSERT_TRUE(SavePage2());
+  EXPECT_EQ(Field(photoId, "MediaLibrary Reference") + " " + Field(photoId, "Item Field"), "media-chair Picture");
+  EXPECT_EQ(Field(imageId, "MediaLibrary Reference") + " " + Field(imageId, "Item Field"), "media-chair Picture");
+  EXPECT_NE(ServerItem(frameId)["content_xml"].AsString().find("Linked text"), std::string::npos);
+
+  struct Case {
+    const char* name;
+    const char* script;  // what the server answers instead
+    const char* mediaId;
+  };
+  const Case cases[] = {
+      {"fields refused", R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "reply": {"SetDataFieldsValuesResult": 2}})", "media-chair"},
+      {"attribute list refused", R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})", "media-chair"},
+      {"attribute list lost", R"({"op": "SetItemsByXml", "drop": true})", "media-chair"},
+      {"text list not stored", R"({"op": "SetItemsContentByXml", "reply": {"SetItemsContentByXmlResult": 0}})", "media-chair"},
+      {"new item refused", R"({"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}})", "media-chair"},
+      {"separator in the media id", nullptr, "media|chair"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.script) server->Script(c.script);
+    SetPageItemTag(photo, "QuorvaneMediaID", c.mediaId);
+    const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
+    EXPECT_FALSE(SavePage2());
+    Items()->Delete(UIDList(added));
+  }
+  EXPECT_EQ(Field(photoId, "MediaLibrary Reference"), "media-chair");
+  SetPageItemTag(photo, "QuorvaneMediaID", "media-lamp");
+  EXPECT_TRUE(SavePage2());
+  EXPECT_EQ(Field(photoId, "MediaLibrary Reference"), "media-lamp");
+}
+
+// Linked items send the fields of their kind: a text frame with a content-merge child its
+// reference and no switch, an image frame without image child its media and field pair alone and
+// no call for the missing child; a sticky note no page item carries is deleted, the page stays.
+TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Linked");
+  const std::string textId = NewServerItem("P_TextFrame", snippet, "TextFrame");
+  const std::string mergeId = NewServerItem("P_ContentMerge", textId, "Merge");
+  const std::string photoId = NewServerItem("P_ImageFrame", snippet, "ImageFrame");
+  const std::string noteId = NewServerItem("P_StickyNote", "page-2", "Note");
+  ReloadProjectTree(PMString("page-2"));
+  const int children = GetNodeChildCount(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));
+  const UIDRef photo = Items()->CreateGraphicFrame(host::SpreadLayerOf(fDoc, 1), PMRect(-250, 100, -150, 200));
+  SetPageItemTag(frame, "QuorvaneID", textId.c_str());
+  SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
+  SetPageItemTag(frame, "RenderingID", "render-price-tag");
+  SetText(frame, "Merged");
+  SetPageItemTag(photo, "QuorvaneID", photoId.c_str());
+  SetPageItemTag(photo, "QuorvaneMediaID", "media-chair");
+  SetPageItemTag(photo, "QuorvaneFieldname", "Picture");
+  SetPageItemTag(photo, "ItemReferenceID", "content-vase");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+
+  ASSERT_TRUE(SavePage2(1, 0));
+  EXPECT_FALSE(ServerHas(noteId));
+  EXPECT_TRUE(ServerHas("page-2"));
+  EXPECT_EQ(ServerChildren(textId), std::vector<std::string>{mergeId});  // no static text made
+  EXPECT_EQ(Field(textId, "Item Reference"), "content-lamp");
+  EXPECT_EQ(Field(textId, "Xml Renderer"), "render-price-tag");
+  EXPECT_EQ(Field(textId, "GroupID"), "");
+  EXPECT_EQ(Field(photoId, "MediaLibrary Reference") + " " + Field(photoId, "Item Field"), "media-chair Picture");
+  EXPECT_EQ(Field(photoId, "Item Reference"), "content-vase");
+  const qvtest::Json writes = server->Requests("SetDataFieldValue");
+  for (size_t i = 0; i < writes.size(); ++i) EXPECT_NE(writes[i]["values"]["itemID"].AsString(), "");
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
+  // An image frame whose node has no image child has no attribute body.
+  EXPECT_EQ(ServerItem(photoId)["attributes_xml"].AsString(), "");
+  EXPECT_FALSE(ServerItem(textId)["attributes_xml"].AsString().empty());
+  // The bar: an empty title, one task per child of the page and per linked item.
+  const auto& entries = host::GetJournal().Entries();
+  std::vector<std::string> bar;
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].what.rfind("progress", 0) == 0) bar.push_back(entries[i].what + " " + entries[i].details[0]);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.front(), "progress tasks " + std::to_string(children));
+  EXPECT_EQ(bar.size(), static_cast<size_t>(children + 2 + 2));  // open, children, two items, close
+
+  // Without attributes only the switch runs; with no linked item left no list is sent, the items
+  // go and so does their emptied snippet.
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  ASSERT_TRUE(SavePage2(0, 1));
+  EXPECT_EQ(Requests("SetItemsByXml"), 0);
+  EXPECT_EQ(Requests("GetFrameChildId"), 1);
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 1);
+  Items()->Delete(UIDList(frame));
+  Items()->Delete(UIDList(photo));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  ASSERT_TRUE(SavePage2(1, 1));
+  EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml"), 0);
+  for (const std::string& id : {textId, photoId, snippet}) EXPECT_FALSE(ServerHas(id)) << id;
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// Renders from the loopback content server's rendered XML into the front document of the linked
+// pages fixture: the page, pages and item renders, the page-item refresh and the text-frame fill;
+// what a failed fetch or an empty rendition leaves; groups that survive or dissolve; the document
+// given rather than the one in front.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "IXMLElement.h"
+#include "document_sync/LinkedPages.h"
+#include "base/PageItemKind.h"
+#include "base/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "tests/document_sync/LinkedPagesFixture.h"
+#include "IGroupItemUtils.h"
+#include "page_builder/PageContentBuilder.h"
+#include "base/TreeQueries.h"
+#include "CmdUtils.h"
+#include "FileUtils.h"
+#include "host/Locale.h"
+#include "host/Scripts.h"
+#include "base/PanelServerAccess.h"
+#include "service_client/ServiceClient.h"
+#include "base/PageItemCollections.h"
+#include "tests/StoryReading.h"
+
+namespace {
+
+using qvtest::StoryText;
+using qvtest::StyleAt;
+
+class RenderTest : public LinkedPagesFixture {
+ protected:
+  void SetUp() override {
+    LinkedPagesFixture::SetUp();
+    fLayer = ParentOf(fTitle);
+  }
+  void TearDown() override {
+    host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+    LinkedPagesFixture::TearDown();
+  }
+  std::string FileUrl(const std::string& name) { return server->Url() + "quillworks/files/renditions/" + name; }
+  // BuildPublishXml for the item answers the URL of the rendition file (every time).
+  void ServeRendition(const std::string& itemId, const std::string& file) {
+    server->Script(R"({"op": "BuildPublishXml", "times": -1, "match": {"itemID": ")" + itemId +
+                   R"("}, "reply": {"BuildPublishXmlResult": ")" + FileUrl(file) + R"("}})");
+  }
+  static bool Exists(const UIDRef& item) {
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    return hierarchy != nullptr;
+  }
+  static UID ParentOf(const UIDRef& item) {
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    return hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+  }
+  static int32 ChildCount(const UIDRef& item) {
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    return hierarchy ? hierarchy->GetChildCount() : -1;
+  }
+  // The page items of the document linked to the id.
+  UIDList Linked(const std::string& id) const { return FindLinkedPageItems(fDoc, PMString(id.c_str())); }
+  // The one item linked to the id (a test failure otherwise).
+  UIDRef OneLinked(const std::string& id) const {
+    const UIDList items = Linked(id);
+    EXPECT_EQ(items.Length(), 1) << id;
+    return items.Length() == 1 ? items.GetRef(0) : UIDRef();
+  }
+  // The tags of the elements below the document's XML root, in order.
+  std::vector<std::string> XmlRootChildren() const {
+    std::vector<std::string> tags;
+    InterfacePtr<IXMLUtils> utils(UtilsBoss::QueryUtils<IXMLUtils>());
+    InterfacePtr<IIDXMLElement> root(utils->GetRootElement(fDoc.GetDataBase()).Instantiate());
+    for (int32 i = 0; root && i < root->GetChildCount(); ++i) {
+      InterfacePtr<IIDXMLElement> child(root->GetNthChild(i).Instantiate());
+      tags.push_back(child ? Str(PMString(child->GetTagString())) : "?");
+    }
+    return tags;
+  }
+  // The text in a paragraph style of the document (made when missing).
+  static void InsertText(const UIDRef& frame, const char* text, const char* style) {
+    ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
+  }
+  static std::string Warning() { return "warning " kFolionetStringPrefix "kRenditionNotAvailableStringKey"; }
+  // The main panel's project tree rooted at the item, its children loaded from the demo data.
+  void RootTreeAt(const char* id) {
+    Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
+    EXPECT_GT(GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID), 0);
+  }
+
+  // The item render of page-cover (its children frame-cover-title and frame-cover-photo) from
+  // page-cover-items.xml, after the item is linked to the id.
+  void RenderCoverItems(const UIDRef& item, const char* id) {
+    RootTreeAt("page-cover");
+    ServeRendition("page-cover", "page-cover-items.xml");
+    SetPageItemTag(item, "QuorvaneID", id);
+    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+
+  // The spread layer of the first spread that the fixture's items lie on (a render may add the
+  // layer "Default" on top of it).
+  UID fLayer;
+};
+
+TEST_F(RenderTest, PageRenderReplacesTheItemsOfTheLinkedPageOnly) {
+  const std::vector<std::string> xmlBefore = XmlRootChildren();
+  EXPECT_TRUE(RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup}) EXPECT_FALSE(Exists(old));
+  const UIDRef title = OneLinked("frame-cover-title");
+  const UIDRef photo = OneLinked("frame-cover-photo");
+  EXPECT_EQ(GetPageItemKind(title), PMString("P_TextFrame"));
+  EXPECT_EQ(StoryText(title), "Spring chairs\r");
+  EXPECT_EQ(GetPageItemKind(photo), PMString("P_Rectangle"));
+  EXPECT_EQ(OnPage(0).Length(), 2);
+  // The other pages and the page count stay; the temporary "Pages" element is gone.
+  EXPECT_TRUE(Exists(fOffer));
+  EXPECT_TRUE(Exists(fThird));
+  EXPECT_EQ(PageCount(), 3);
+  EXPECT_EQ(XmlRootChildren(), xmlBefore);
+}
+
+TEST_F(RenderTest, PagesRenderRebuildsEveryLinkedPageBelowTheNode) {
+  RootTreeAt("doc-brochure-pages");
+  EXPECT_TRUE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  for (const UIDRef& old : {fTitle, fRect, fEllipse, fOffer}) EXPECT_FALSE(Exists(old));
+  EXPECT_EQ(StoryText(OneLinked("frame-cover-title")), "Spring chairs\r");
+  EXPECT_EQ(GetPageItemKind(OneLinked("snippet-offer")), PMString("P_Ellipse"));
+  // Page 3 shares page-2's id but is not its linked page.
+  EXPECT_TRUE(Exists(fThird));
+  EXPECT_EQ(PageCount(), 3);
+}
+
+// A fetch that fails in any way, or a rendition without content, keeps everything the document
+// held and says so.
+TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
+  RootTreeAt("page-cover");
+  const struct {
+    const char* what;
+    const char* script;  // for BuildPublishXml of any item; "" for the empty rendition
+  } failures[] = {
+      {"fault", R"({"op": "BuildPublishXml", "times": -1, "fault": {"code": "Receiver", "reason": "down"}})"},
+      {"no rendition", R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ""}})"},
+      {"dropped", R"({"op": "BuildPublishXml", "times": -1, "drop": true})"},
+      {"empty rendition", ""},
+  };
+  const struct {
+    const char* what;
+    std::function<void()> render;
+  } renders[] = {
+      {"page", [] { EXPECT_FALSE(RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID)); }},
+      {"pages",
+       [] {
+         EXPECT_FALSE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID));
+       }},
+      {"item", [] { RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID); }},
+      {"refresh", [this] { RefreshPageItemFromServer(fDoc, PMString("frame-cover-title")); }},
+  };
+  const std::vector<std::string> xmlBefore = XmlRootChildren();
+  for (const auto& failure : failures) {
+    for (const auto& render : renders) {
+      SCOPED_TRACE(std::string(failure.what) + ", " + render.what);
+      server->Reset();
+      if (*failure.script)
+        server->Script(failure.script);
+      else
+        server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" +
+                       FileUrl("empty.xml") + R"("}})");
+      const size_t from = JournalSize();
+      render.render();
+      for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
+      EXPECT_EQ(OnPage(0).Length(), 3);
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{Warning()});
+      EXPECT_EQ(XmlRootChildren(), xmlBefore);
+    }
+  }
+}
+
+// The item render of a page: the items linked to its children are replaced. The old photo lay in
+// a group of two, which dissolves when it goes: the new items are grouped by their GroupIDs.
+TEST_F(RenderTest, ItemRenderGroupsTheNewItemsWhenTheOldGroupDissolved) {
+  RenderCoverItems(fRect, "frame-cover-photo");
+  EXPECT_FALSE(Exists(fTitle));
+  EXPECT_FALSE(Exists(fRect));
+  EXPECT_FALSE(Exists(fGroup));
+  // The ellipse is left alone on its layer.
+  EXPECT_TRUE(Exists(fEllipse));
+  EXPECT_EQ(ParentOf(fEllipse), fLayer);
+  const UIDRef title = OneLinked("frame-cover-title");
+  const UIDRef photo = OneLinked("frame-cover-photo");
+  EXPECT_EQ(StoryText(title), "Spring chairs\r");
+  const UID group = ParentOf(title);
+  EXPECT_EQ(ParentOf(photo), group);
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  EXPECT_TRUE(types->IsGroup(UIDRef(fDoc.GetDataBase(), group)));
+  EXPECT_EQ(ChildCount(UIDRef(fDoc.GetDataBase(), group)), 2);
+}
+
+// A group that keeps two members after its old member goes takes the new item as its last
+// member; nothing else is grouped.
+TEST_F(RenderTest, ItemRenderPutsANewItemBackIntoItsSurvivingGroup) {
+  const UIDRef extra = Items()->CreateRectangle(UIDRef(fDoc.GetDataBase(), fLayer), PMRect(250, 200, 300, 250));
+  ASSERT_TRUE(extra.IsValid());
+  InterfacePtr<IGroupItemUtils> groups(UtilsBoss::QueryUtils<IGroupItemUtils>());
+  ASSERT_EQ(groups->AddToGroup(extra, fGroup, -1), kSuccess);
+  const UIDRef group = fGroup;
+  RenderCoverItems(fRect, "frame-cover-photo");
+  EXPECT_FALSE(Exists(fRect));
+  ASSERT_TRUE(Exists(group));
+  const UIDRef photo = OneLinked("frame-cover-photo");
+  EXPECT_EQ(ParentOf(photo), group.GetUID());
+  InterfacePtr<IHierarchy> hierarchy(group, kHierarchyIID);
+  ASSERT_EQ(hierarchy->GetChildCount(), 3);
+  EXPECT_EQ(hierarchy->GetChildUID(2), photo.GetUID());
+  // The title had no group, and no GroupID grouping ran.
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  EXPECT_FALSE(types->IsGroup(UIDRef(fDoc.GetDataBase(), ParentOf(OneLinked("frame-cover-title")))));
+}
+
+// On the copy-editing host every item linked to a child goes, also when several carry its id,
+// and the new items are grouped by their GroupIDs.
+TEST_F(RenderTest, ItemRenderOnTheCopyEditingHostDeletesEveryLinkedItem) {
+  host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
+  RenderCoverItems(fOffer, "frame-cover-title");
+  EXPECT_FALSE(Exists(fTitle));
+  EXPECT_FALSE(Exists(fOffer));
+  const UIDRef title = OneLinked("frame-cover-title");
+  EXPECT_EQ(ParentOf(title), ParentOf(OneLinked("frame-cover-photo")));
+}
+
+// On the layout host two items carrying one id are both kept, and the new item built beside them.
+TEST_F(RenderTest, RendersKeepItemsWhoseIdSeveralCarry) {
+  SetPageItemTag(fOffer, "QuorvaneID", "frame-cover-title");
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_TRUE(Exists(fTitle));
+  EXPECT_TRUE(Exists(fOffer));
+  EXPECT_EQ(Linked("frame-cover-title").Length(), 3);
+}
+
+TEST_F(RenderTest, RefreshReplacesTheLinkedItemOnItsPage) {
+  const std::vector<std::string> xmlBefore = XmlRootChildren();
+  // The front view shows page 3: the new item still goes onto the old item's page.
+  InterfacePtr<IPageList> pages(fDoc, kPageListIID);
+  ShowPageInFrontView(fDoc, pages->GetNthPageUID(2));
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_FALSE(Exists(fTitle));
+  const UIDRef title = OneLinked("frame-cover-title");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_TRUE(OnPage(0).Contains(title.GetUID()));
+  EXPECT_EQ(XmlRootChildren(), xmlBefore);
+}
+
+// The refreshed item lay in a group. A group of two dissolves when the item goes: the new item
+// stays alone and the other member is left as it was. A group that keeps two members takes the
+// new item as its last member, under the same UID.
+TEST_F(RenderTest, RefreshOfAGroupMemberJoinsTheGroupOnlyWhileItExists) {
+  SetPageItemTag(fTitle, "QuorvaneID", "");
+  SetPageItemTag(fRect, "QuorvaneID", "frame-cover-title");
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_FALSE(Exists(fRect));
+  EXPECT_FALSE(Exists(fGroup));
+  EXPECT_EQ(ParentOf(fEllipse), fLayer);
+  const UIDRef made = OneLinked("frame-cover-title");
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  EXPECT_FALSE(types->IsGroup(UIDRef(fDoc.GetDataBase(), ParentOf(made))));
+
+  const UIDRef layer(fDoc.GetDataBase(), ParentOf(made));
+  const UIDRef one = Items()->CreateRectangle(layer, PMRect(250, 200, 300, 250));
+  const UIDRef two = Items()->CreateRectangle(layer, PMRect(250, 300, 300, 350));
+  UIDList members(fDoc.GetDataBase());
+  for (const UIDRef& item : {made, one, two}) members.Append(item.GetUID());
+  const UIDRef group = Items()->Group(members);
+  ASSERT_TRUE(group.IsValid());
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_FALSE(Exists(made));
+  ASSERT_TRUE(Exists(group));
+  const UIDRef again = OneLinked("frame-cover-title");
+  EXPECT_EQ(ParentOf(again), group.GetUID());
+  EXPECT_EQ(ChildCount(group), 3);
+}
+
+TEST_F(RenderTest, NodeRefreshRunsOnlyForPageItemKinds) {
+  RootTreeAt("page-cover");
+  // frame-cover-title is a P_TextFrame node, frame-cover-photo a P_ImageFrame one.
+  ServeRendition("frame-cover-photo", "frame-cover-title.xml");
+  SetPageItemTag(fRect, "QuorvaneID", "frame-cover-photo");
+  RefreshPageItemOfNode(PMString("frame-cover-title"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RefreshPageItemOfNode(PMString("frame-cover-photo"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_FALSE(Exists(fTitle));
+  EXPECT_FALSE(Exists(fRect));
+  // The page node is no page-item kind: nothing is fetched for it.
+  const size_t fetches = server->Requests("BuildPublishXml").size();
+  RefreshPageItemOfNode(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(server->Requests("BuildPublishXml").size(), fetches);
+}
+
+// The frame fill replaces the frame's text, keeps the one style that ruled it when asked, refuses
+// a rendition of anything but a text frame, and works on the document given while another is in
+// front.
+TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
+  InsertText(fTitle, "Old title", "Body");
+  const std::vector<std::string> xmlBefore = XmlRootChildren();
+  ServiceClient* client = GetPanelServiceClient();
+  const IDFile frameFile(client->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
+  const IDFile pageFile(client->BuildPublishXml(PMString("page-cover"), kFalse, kTrue));
+  ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
+  // Another document comes to the front.
+  const host::TestDocument other = host::NewTestDocument("Other");
+  ASSERT_NE(GetFrontDocument(), nullptr);
+  ASSERT_NE(::GetUIDRef(GetFrontDocument()), fDoc);
+
+  EXPECT_FALSE(IsTextFrameRendition(fTitle, pageFile));
+  EXPECT_FALSE(ApplyRenditionToTextFrame(fDoc, fTitle, true, pageFile));
+  EXPECT_FALSE(IsTextFrameRendition(fRect, frameFile));
+  EXPECT_FALSE(ApplyRenditionToTextFrame(other.document, fTitle, true, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Old title\r");
+
+  EXPECT_TRUE(IsTextFrameRendition(fTitle, frameFile));
+  EXPECT_TRUE(ApplyRenditionKeepingStyle(fDoc, fTitle, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(StyleAt(fTitle, 0), "Body");
+  EXPECT_EQ(StyleAt(fTitle, 15), "Body");
+  EXPECT_TRUE(ApplyRenditionToTextFrame(fDoc, fTitle, false, frameFile));
+  EXPECT_EQ(StyleAt(fTitle, 0), "Title");
+  EXPECT_EQ(XmlRootChildren(), xmlBefore);
+}
+
+// A frame whose story is locked against insertion (its page is checked in) takes no rendition:
+// its text stays as it was instead of being cleared for text that cannot go in.
+TEST_F(RenderTest, ALockedFrameKeepsItsTextAndTakesNoRendition) {
+  InsertText(fTitle, "Old title", "Body");
+  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
+  ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
+  ASSERT_TRUE(SetPageItemLocks(fTitle, 1, 0, PMReal(100.0)));
+  ASSERT_TRUE(IsFrameStoryInsertLocked(fTitle));
+  EXPECT_FALSE(ApplyRenditionKeepingStyle(fDoc, fTitle, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Old title\r");
+  ASSERT_TRUE(SetPageItemLocks(fTitle, 0, 0, PMReal(100.0)));
+  EXPECT_FALSE(IsFrameStoryInsertLocked(fTitle));
+  EXPECT_TRUE(ApplyRenditionKeepingStyle(fDoc, fTitle, frameFile));
+  EXPECT_EQ(StoryText(fTitle), "Spring chairs\rfrom the new collection\r");
+}
+
+// A rendition that names a script as its picture and as its item script: the server has the
+// file, but the download never writes it into the cache, so the item script (looked for by its
+// name in the rendition's folder) finds nothing to run.
+TEST_F(RenderTest, ARenderWritesNoScriptIntoTheCacheAndRunsNone) {
+  ServeRendition("frame-cover-title", "scripted.xml");
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_EQ(GetPageItemKind(OneLinked("frame-cover-title")), PMString("P_EmptyImageFrame"));
+  const std::string folder = Get("ProjectFolder");
+  ASSERT_FALSE(folder.empty());
+  std::vector<std::string> scripts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.path().extension() == ".jsx") scripts.push_back(entry.path().string());
+  EXPECT_EQ(scripts, std::vector<std::string>{});
+  EXPECT_TRUE(host::ScriptRuns().empty());
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The panel buttons' table, their observer and the tips, against the loopback content server.
+#include "HostIds.h"
+#include "IControlView.h"
+#include "ITip.h"
+#include "ITreeViewMgr.h"
+#include "IWidgetParent.h"
+#include "panel_commands/MTTipHandler.h"
+#include "host/Faults.h"
+#include "host/UI.h"
+#include "base/MTDialogController.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "tests/panel_commands/SessionFixture.h"
+
+namespace {
+
+class ButtonsTest : public SessionFixture {
+ protected:
+  // Shows the main panel's project tree with the demo root and selects its first row.
+  void SelectProjectRoot() {
+    InterfacePtr<IProjectTVDataModel> model(Model());
+    ASSERT_TRUE(model);
+    Serve("root-1", Item("root-1", "P_Page"));
+    model->SetRoot(PMString("root-1"), kFalse, kFalse, kProjectTreeKind);
+    IControlView* tree = host::ui::FindWidget(ShowPanel(kMainPanelWidgetID), kProjectTreeWidgetID);
+    ASSERT_TRUE(tree);
+    InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+    manager->ChangeRoot(kTrue);
+    ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
+  }
+};
+
+// Each press: the flags it leaves, the clipboard, and the command it reached (the save of an item
+// the server does not know refuses it with the missing right).
+TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
+  struct Case {
+    uint32 button;
+    const char* library;
+    const char* workBox;
+    const char* cpCommand;
+    std::vector<std::string> alerts = {};
+  };
+  const Case cases[] = {
+      {0x149754, "false", "false", ""},                    // tooltip only
+      {0x14977D, "false", "true", ""},                     // work box refresh
+      {0x149793, "true", "false", ""},                     // library refresh
+      {0x14979E, "true", "false", "cut"},                  // library cut
+      {0x14981C, "true", "false", "copy"},                 // extension copy: library flag
+      {0x1497A0, "true", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
+      {0x149703, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
+      {0x14981E, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
+      {0x149784, "false", "false", "copy", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
+  };
+  SetOption("SelectedItemID", "item-7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const size_t from = JournalSize();
+    RunPanelButton(WidgetID(c.button));
+    EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
+    EXPECT_EQ(Get("fromWorkBox"), c.workBox);
+    EXPECT_EQ(Get("cpCommand"), c.cpCommand);
+    EXPECT_EQ(Alerts(from), c.alerts);
+  }
+  EXPECT_EQ(Get("cpItemID"), "item-7");
+  EXPECT_EQ(Get("SelectedItemID"), "item-7");  // no tree had a selection: the last one stays
+}
+
+TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {
+  size_t rows = 0;
+  for (size_t i = 0; i < kPanelButtonCommandCount; ++i) {
+    const PanelButtonRow& row = kPanelButtonCommands[i];
+    ++rows;
+    EXPECT_EQ(FindPanelButton(row.button), &row) << "a button listed twice";
+    EXPECT_EQ(std::string(row.tipKey).rfind("0x149700k", 0), 0u);
+    const bool clipboard = row.action == ButtonAction::kCut || row.action == ButtonAction::kCopy;
+    const bool none = row.action == ButtonAction::kNone;
+    EXPECT_EQ(row.command == nullptr, clipboard || none) << std::hex << row.button.Get();
+    // Every row with a command runs it: none waits for a command still to come.
+    EXPECT_EQ(row.run == nullptr, clipboard || none) << std::hex << row.button.Get();
+  }
+  EXPECT_EQ(rows, 56u);  // the panels' push buttons
+  EXPECT_EQ(FindPanelButton(WidgetID(0x149709)), nullptr);
+}
+
+// Without the application's panel lookup a press only resets the browser flags.
+TEST_F(ButtonsTest, APressWithoutThePanelLookupOnlyResetsTheFlags) {
+  SetOption("fromLibraryBrowser", "true");
+  SetOption("cpCommand", "copy");
+  host::RemoveInterface(GetExecutionContextSession(), kPanelMgrIID);
+  RunPanelButton(WidgetID(0x14979E));  // library cut
+  EXPECT_EQ(Get("fromLibraryBrowser"), "false");
+  EXPECT_EQ(Get("cpCommand"), "copy");
+  const size_t from = JournalSize();
+  RunPanelButton(WidgetID(0x149703));  // main panel save
+  EXPECT_TRUE(Alerts(from).empty());
+}
+
+// A real press on the main panel's Save button records the selected node first.
+TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) {
+  SelectProjectRoot();
+  IControlView* save = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149703));
+  ASSERT_TRUE(save);
+  const size_t from = JournalSize();
+  ASSERT_TRUE(host::ui::PressButton(save));
+  EXPECT_EQ(Get("SelectedItemID"), "root-1");
+  EXPECT_EQ(Get("SelectedMaster"), "P_Page");
+  // One press, one run: the server knows no "root-1", so the save stops at the right.
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
+}
+
+TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {
+  IControlView* panel = host::ui::GetPanel(kMainPanelWidgetID);
+  struct Case {
+    uint32 widget;
+    const char* tip;
+  } const cases[] = {
+      {0x149703, "0x149700kMTSaveButtonStringKey"},
+      {0x149708, "0x149700kMTRefreshButtonStringKey"},
+      {0x149754, "0x149700kMTUpdateLanguageStringKey"},  // a button without a command still has its tip
+  };
+  for (const Case& c : cases) {
+    InterfacePtr<ITip> tip(host::ui::FindWidget(panel, WidgetID(c.widget)), ITip::kDefaultIID);
+    ASSERT_TRUE(tip) << std::hex << c.widget;
+    const PMString text = tip->GetTipText();
+    EXPECT_EQ(Str(text), c.tip);
+    EXPECT_TRUE(text.IsTranslatable());
+  }
+  IControlView* cut = host::ui::FindWidget(host::ui::GetPanel(kLibraryPanelWidgetID), WidgetID(0x14979E));
+  InterfacePtr<ITip> cutTip(cut, ITip::kDefaultIID);
+  ASSERT_TRUE(cutTip);
+  EXPECT_EQ(Str(cutTip->GetTipText()), "0x149700kLBCutButtonStringKey");
+}
+
+// A tree row's tip is its item's tool-tip text from the main project tree, never translated; an
+// item that tree has not loaded has none, whichever tree the row is in.
+TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
+  auto firstRow = [](WidgetID panelId, WidgetID treeId, const std::string& root) -> IPMUnknown* {
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelId, treeId));
+    if (!model) return nullptr;
+    model->SetRoot(PMString(root.c_str()), kFalse, kFalse, kProjectTreeKind);
+    IControlView* tree = host::ui::FindWidget(ShowPanel(panelId), treeId);
+    InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
+    if (!manager) return nullptr;
+    manager->ChangeRoot(kTrue);
+    IControlView* text = host::ui::FindWidget(tree, WidgetID(0x14970D));  // the row's text
+    InterfacePtr<IWidgetParent> parent(text, kWidgetParentIID);
+    return parent ? parent->GetParent() : nullptr;
+  };
+  Serve("tip-root", "tip-root;Spring;;Folder;Spring catalogue, 2 pages;;;;48;;;;;;;");
+  Serve("lib-root", "lib-root;Library;;Folder;Only in the library;;;;48;;;;;;;");
+  IPMUnknown* projectRow = firstRow(kMainPanelWidgetID, kProjectTreeWidgetID, "tip-root");
+  ASSERT_TRUE(projectRow);
+  const PMString tip = GetTreeNodeTip(projectRow);
+  EXPECT_EQ(Str(tip), "Spring catalogue, 2 pages");
+  IPMUnknown* libraryRow = firstRow(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "lib-root");
+  ASSERT_TRUE(libraryRow);
+  EXPECT_EQ(Str(GetTreeNodeTip(libraryRow)), "");
+}
+
+}  // namespace

@@ -1,0 +1,664 @@
+// The server-item commands of the main panel and the library browser against the loopback content
+// server's demo data: new items of every kind below the selected node, notes on pages, page
+// snapshots, deleting (the server first, then the front document and the tree), duplicating and
+// moving; the server's item tree is read back after each command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FileUtils.h"
+#include "IDFile.h"
+#include "IDocumentCommands.h"
+#include "ITreeViewController.h"
+#include "document_sync/ItemListXml.h"
+#include "tests/document_sync/LinkedPagesFixture.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ItemCreation.h"
+#include "panel_commands/ItemEditing.h"
+#include "panel_commands/LibraryBrowserCommands.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "base/ProjectTVDataNode.h"
+
+namespace {
+
+// Buttons.
+constexpr uint32 kMainAdd = 0x149701;
+constexpr uint32 kMainDelete = 0x149705;
+constexpr uint32 kMainUp = 0x149706;
+constexpr uint32 kMainDown = 0x149707;
+constexpr uint32 kMainFirst = 0x149729;
+constexpr uint32 kMainLast = 0x14972A;
+constexpr uint32 kMainDuplicate = 0x14972F;
+constexpr uint32 kMainAddNote = 0x149750;
+constexpr uint32 kLibraryAdd = 0x149798;
+constexpr uint32 kLibraryDelete = 0x14979B;
+
+// The front document of the linked-pages fixture (pages tagged "page-cover", "page-2", "page-2";
+// the title frame tagged "frame-cover-title"), the project tree loaded from the demo project and
+// the library browser from its root.
+class ItemCommandsTest : public LinkedPagesFixture {
+ protected:
+  void SetUp() override {
+    LinkedPagesFixture::SetUp();
+    ShowPanel(kLibraryPanelWidgetID);
+    LoadTrees();
+  }
+
+  static void LoadTrees() {
+    SetOption("ProjectItemID", "prj-spring");
+    ReloadProjectTree(PMString());
+    ReloadBrowser(kLibraryBrowser, PMString());
+    for (const char* id : {"library", "masters", "master-snippets", "soft-texts", "snapshots"})
+      GetNodeChildCount(PMString(id), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  }
+
+  // Selects the node as the user does; the selection observer records it.
+  static void Select(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    InterfacePtr<ITreeViewController> controller(host::ui::FindWidget(host::ui::GetPanel(panel), tree),
+                                                  kTreeViewControllerIID);
+    ASSERT_TRUE(controller);
+    controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
+  }
+  static bool InTree(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    return FindTreeNode(PMString(id), panel, tree) != nullptr;
+  }
+  // The command works on what the options name, as after a press on the node.
+  static void Target(const char* id, const char* kind) {
+    SetOption("SelectedItemID", id);
+    SetOption("SelectedMaster", kind);
+  }
+  static void Answers(const std::vector<std::string>& dialog, const std::vector<std::string>& alerts = {}) {
+    for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
+    for (const std::string& answer : alerts) host::QueueAnswer("alert", answer);
+  }
+  std::vector<std::string> ServerChildren(const std::string& id) {
+    std::vector<std::string> ids;
+    const qvtest::Json children = ServerItem(id)["children"];
+    for (size_t i = 0; i < children.size(); ++i) ids.push_back(children[i].AsString());
+    return ids;
+  }
+  std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
+  bool ServerHas(const std::string& id) {
+    const qvtest::Json items = server->Control("GET", "items");
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i]["id"].AsString() == id) return true;
+    return false;
+  }
+  // The alerts since the entry with the delete question, whose text names the item, as "question".
+  static std::vector<std::string> Shown(size_t from) {
+    std::vector<std::string> shown = AlertKeys(from);
+    for (std::string& alert : shown)
+      if (alert.rfind("modal Do you want to delete", 0) == 0) alert = "question";
+    return shown;
+  }
+  int Requests(const std::string& op) { return static_cast<int>(server->Requests(op).size()); }
+  void Refuse(const std::string& op, const std::string& field, const std::string& value) {
+    server->Script("{\"op\": \"" + op + "\", \"reply\": {\"" + field + "\": " + value + "}}");
+  }
+  void CloseFrontDocument() {
+    InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+    ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+  }
+  // The page items of the front document tagged with the id, on all layers.
+  int32 Tagged(const char* id) const {
+    ServerIdList ids;
+    ids.push_back(PMString(id));
+    return FilterPageItemsByServerIds(CollectDocumentPageItems(fDoc, kTrue), ids).Length();
+  }
+};
+
+// ---- Creating ---------------------------------------------------------------------------------------
+
+// Every kind that takes new items: what the server holds below the node afterwards (kind, name,
+// display name), the alert, and which tree was reloaded. The plain-folder rows go by the node's
+// name ("Documents", "Pages"), compared with case; the kinds compare without case.
+TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* kind;
+    WidgetID panel;
+    std::vector<std::string> dialog;
+    std::vector<std::string> alerts;
+    std::vector<std::string> shown;
+    const char* newKind;
+    const char* newName;
+    const char* newDisplayName;
+  };
+  const WidgetID main = kMainPanelWidgetID;
+  const WidgetID library = kLibraryPanelWidgetID;
+  const Case cases[] = {
+      {"book", "prj-spring", "p_book", main, {"ok"}, {}, {"information kMTButtonEvents3StringKey"}, "Documents folder",
+       "Documents", ""},
+      {"document", "doc-brochure", "P_Document", main, {"set 0x149718 Inner pages", "set 0x149921 Inside", "ok"}, {},
+       {"information kMTButtonEvents3StringKey"}, "Pages folder", "Inner pages", "Inside"},
+      {"plain Documents folder", "prj-spring-docs", "Folder", main, {}, {"OK"},
+       {"modal kAddDocument", "information kMTButtonEvents6StringKey"}, "Document Branch", "New Document", ""},
+      {"plain Pages folder", "doc-brochure-pages", "FOLDER", main, {}, {"OK"},
+       {"modal kAddPage", "information kMTButtonEvents7StringKey"}, "P_Page", "New Page", ""},
+      {"master document", "masters", "Master documents folder", library,
+       {"set 0x149718 Catalogue master", "set 0x149921 A4 master", "ok"}, {}, {"information kMTID1StringKey"},
+       "P_Image", "Catalogue masterindTMP2.indd", "A4 master"},
+      {"master snippet", "master-snippets", "master snippets folder", library, {"ok"}, {},
+       {"information kMTSnippet2StringKey"}, "P_MasterSnippet", "New master snippet", ""},
+      {"project", "projects", "Projects folder", library, {"set 0x1497A9 Autumn", "ok"}, {},
+       {"information kMTButtonEvents33StringKey"}, "P_Project", "Autumn", ""},
+      {"soft text", "soft-texts", "Soft texts folder", library, {}, {"OK"},
+       {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents9StringKey"},
+       "P_Text", "New Text item", ""},
+      {"page from a branch", "doc-brochure-pages", "Pages folder", main,
+       {"set 0x1497A9 Back page", "set 0x149922 Back", "choose 0x149790 1", "ok"}, {},
+       {"information kMTButtonEvents35StringKey"}, "P_Page", "Back page", "Back"},
+      {"document from a branch", "prj-spring-docs", "documents folder", main, {"ok"}, {},
+       {"information kMTButtonEvents33StringKey"}, "P_Document", "New Document", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = ServerChildren(c.id);
+    const WidgetID tree = c.panel == main ? kProjectTreeWidgetID : kLibraryTreeWidgetID;
+    const bool shownInTree = InTree(c.id, c.panel, tree);
+    Target(c.id, c.kind);
+    Answers(c.dialog, c.alerts);
+    const size_t from = JournalSize();
+    AddNewItem(c.panel, c.panel == main ? kProjectTreeWidgetID : kLibraryTreeWidgetID);
+    EXPECT_EQ(AlertKeys(from), c.shown);
+    const std::vector<std::string> after = ServerChildren(c.id);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const qvtest::Json made = ServerItem(after.back());
+    EXPECT_EQ(made["kind"].AsString(), c.newKind);
+    EXPECT_EQ(made["name"].AsString(), c.newName);
+    EXPECT_EQ(made["display_name"].AsString(), c.newDisplayName);
+    // The tree that shows the parent was reloaded there: the new node is in it.
+    if (!shownInTree) continue;
+    GetNodeChildCount(PMString(c.id), c.panel, tree);
+    EXPECT_TRUE(InTree(after.back().c_str(), c.panel, tree));
+  }
+  // The chosen branch reached the server with the page.
+  const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
+  EXPECT_EQ(ServerItem(pages.back())["fields"]["Branch"].AsString(), "branch-page-full");
+}
+
+// The Add buttons run the command for their own tree: the main panel's on the project tree, the
+// library browser's on the library tree.
+TEST_F(ItemCommandsTest, TheAddButtonsWorkOnTheirOwnTrees) {
+  Select("doc-brochure");
+  Answers({"ok"});
+  RunPanelButton(WidgetID(kMainAdd));
+  EXPECT_EQ(ServerItem(ServerChildren("doc-brochure").back())["kind"].AsString(), "Pages folder");
+
+  Select("soft-texts", kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  Answers({}, {"OK"});
+  RunPanelButton(WidgetID(kLibraryAdd));
+  EXPECT_EQ(ServerItem(ServerChildren("soft-texts").back())["kind"].AsString(), "P_Text");
+}
+
+// What makes nothing, and what it shows: refused rights and locks, a kind that takes nothing, a
+// plain folder of another name, a name the server refuses, the server refusing to make the item,
+// a cancelled dialog or question, and a master snippet below a node without the snippet right.
+TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* kind;
+    std::vector<std::string> scripts;
+    std::vector<std::string> dialog;
+    std::vector<std::string> alerts;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"no create right", "doc-brochure", "P_Document",
+       {R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})"}, {}, {},
+       One("error kNoPermissionStringKey")},
+      {"locked", "page-3", "Folder", {}, {}, {}, One("warning kItemCantBeEdited")},
+      {"kind takes nothing", "page-2", "P_Page", {}, {}, {}, One("warning kLevelDeniedStringKey")},
+      {"plain folder of another name", "prj-spring", "Folder", {}, {}, {}, None()},
+      {"folder name refused", "doc-brochure", "P_Document", {}, {"set 0x149718 a/b", "ok"}, {},
+       One("warning kNoValidNameStringKey")},
+      {"folder refused", "doc-brochure", "P_Document",
+       {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"}, {},
+       One("warning kMTButtonEvents4StringKey")},
+      {"folder dialog cancelled", "doc-brochure", "P_Document", {}, {"cancel"}, {}, None()},
+      {"plain-folder question cancelled", "prj-spring-docs", "Folder", {}, {}, {"Cancel"}, One("modal kAddDocument")},
+      {"plain-folder item refused", "doc-brochure-pages", "Folder",
+       {R"({"op": "AddItem", "fault": {"code": "Receiver", "reason": "down"}})"}, {}, {"OK"},
+       {"modal kAddPage", "information kMTButtonEvents34StringKey"}},
+      {"branch name refused", "doc-brochure-pages", "Pages folder", {}, {"set 0x1497A9 a*b", "ok"}, {},
+       One("warning kMTButtonEvents32StringKey")},
+      {"no branch to choose", "doc-brochure-pages", "Pages folder",
+       {R"({"op": "FetchBranchesFromFolder", "reply": {"FetchBranchesFromFolderResult": "|"}})"}, {"ok"}, {},
+       One("warning kMTButtonEvents32StringKey")},
+      {"no branches: no dialog", "doc-brochure-pages", "Pages folder",
+       {R"({"op": "FetchBranchesFromFolder", "reply": {"FetchBranchesFromFolderResult": ""}})"}, {}, {}, None()},
+      {"branch item refused", "prj-spring-docs", "Documents folder",
+       {R"({"op": "AddItemFromBranch", "reply": {"AddItemFromBranchResult": false}})"}, {"ok"}, {},
+       One("information kMTButtonEvents34StringKey")},
+      {"soft text refused", "soft-texts", "Soft texts folder",
+       {R"({"op": "AddSoftTextItem", "reply": {"AddSoftTextItemResult": ""}})"}, {}, {"OK"},
+       {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents34StringKey"}},
+      {"master name refused", "masters", "Master documents folder", {}, {"set 0x149718 <master>", "ok"}, {},
+       One("warning kNoValidNameStringKey")},
+      {"master upload refused", "masters", "Master documents folder",
+       {R"({"op": "AddMediaDocumentByteArray", "reply": {"AddMediaDocumentByteArrayResult": ""}})"}, {"ok"}, {},
+       One("information kMTID4StringKey")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& script : c.scripts) server->Script(script);
+    const std::vector<std::string> before = ServerChildren(c.id);
+    Target(c.id, c.kind);
+    Answers(c.dialog, c.alerts);
+    const size_t from = JournalSize();
+    AddNewItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+    EXPECT_EQ(AlertKeys(from), c.expected);
+    EXPECT_EQ(ServerChildren(c.id), before);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+  }
+
+  // A master snippet needs the snippet right (bit 32) on the folder's node.
+  Serve("masters|master-snippets|soft-texts|snapshots",
+        Item("masters", "Master documents folder") + "#" + Item("master-snippets", "Master snippets folder", "", 16) +
+            "#" + Item("soft-texts", "Soft texts folder") + "#" + Item("snapshots", "Snapshots folder"));
+  ReloadBrowser(kLibraryBrowser, PMString());
+  GetNodeChildCount(PMString("library"), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  Target("master-snippets", "Master snippets folder");
+  const size_t from = JournalSize();
+  AddNewItem(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
+  EXPECT_TRUE(ServerChildren("master-snippets").empty());
+}
+
+// Without a front document a master document is not made and the user is told to open one.
+TEST_F(ItemCommandsTest, AMasterDocumentNeedsAFrontDocument) {
+  CloseFrontDocument();
+  Target("masters", "Master documents folder");
+  const size_t from = JournalSize();
+  AddNewItem(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
+  EXPECT_EQ(ServerChildren("masters"), std::vector<std::string>{"master-a4"});
+}
+
+// A note goes below a page that the front document shows; the whole project tree is rebuilt, and
+// the document gets no page item.
+TEST_F(ItemCommandsTest, ANoteGoesBelowAPageOfTheFrontDocument) {
+  const int32 items = CollectDocumentPageItems(fDoc, kTrue).Length();
+  Select("page-cover");
+  Answers({"set 0x149718 Check price", "set 0x149921 Price?", "ok"});
+  size_t from = JournalSize();
+  RunPanelButton(WidgetID(kMainAddNote));
+  EXPECT_TRUE(AlertKeys(from).empty());
+  const qvtest::Json note = ServerItem(ServerChildren("page-cover").back());
+  EXPECT_EQ(note["kind"].AsString(), "P_StickyNote");
+  EXPECT_EQ(note["name"].AsString(), "Check price");
+  EXPECT_EQ(note["display_name"].AsString(), "Price?");
+  EXPECT_TRUE(InTree(note["id"].AsString().c_str()));
+  EXPECT_EQ(CollectDocumentPageItems(fDoc, kTrue).Length(), items);
+
+  const struct {
+    const char* name;
+    const char* id;
+    const char* kind;
+    std::vector<std::string> scripts;
+    std::vector<std::string> dialog;
+    const char* alert;
+  } cases[] = {
+      {"no create right", "page-cover", "P_Page",
+       {R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})"}, {},
+       "error kNoPermissionStringKey"},
+      {"not a page", "doc-brochure", "P_Document", {}, {}, "warning kLevelDeniedStringKey"},
+      {"page not in the document", "page-3", "p_page", {}, {}, "information kMTButtonEvents13StringKey"},
+      {"name refused", "page-cover", "P_Page", {}, {"set 0x149718 a|b", "ok"}, "warning kNoValidNameStringKey"},
+      {"note refused", "page-cover", "P_Page",
+       {R"({"op": "AddStickyNote", "reply": {"AddStickyNoteResult": ""}})"}, {"ok"}, "error kEBButtonEvents2StringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& script : c.scripts) server->Script(script);
+    const std::vector<std::string> before = ServerChildren(c.id);
+    Target(c.id, c.kind);
+    Answers(c.dialog);
+    from = JournalSize();
+    AddNoteToPage();
+    EXPECT_EQ(AlertKeys(from), One(c.alert));
+    EXPECT_EQ(ServerChildren(c.id), before);
+  }
+  CloseFrontDocument();
+  Target("page-cover", "P_Page");
+  from = JournalSize();
+  AddNoteToPage();
+  EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
+}
+
+// ---- Page snapshots ---------------------------------------------------------------------------------
+
+// A snapshot's name becomes a file name in the snapshot folder: names with separators, "..",
+// control characters or reserved characters are refused before any file is written and before the
+// server is asked; the server's own check follows for the others.
+TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
+  const struct {
+    const char* name;
+    bool valid;
+  } names[] = {
+      {"Cover", true},       {"cover 2.1", true},  {"", false},         {".", false},     {"..", false},
+      {"../cover", false},   {"a/b", false},       {"a\\b", false},     {"c:cover", false}, {"a..b", false},
+      {"tab\there", false},  {"a<b", false},       {"a>b", false},      {"a\"b", false},  {"a|b", false},
+      {"a?b", false},        {"a*b", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(IsValidSnapshotName(PMString(n.name)), n.valid) << n.name;
+  EXPECT_FALSE(IsValidSnapshotName(PMString(std::u16string(u"a\0b", 3))));
+
+  IDFile folder(PMString(FileRootPath().c_str()));
+  FileUtils::AppendPath(&folder, PMString("127.0.0.1"));
+  FileUtils::AppendPath(&folder, PMString("Snapshots"));
+  for (const char* refused : {"../../escape", "sub/cover", "a..b"}) {
+    SCOPED_TRACE(refused);
+    Answers({std::string("set 0x149718 ") + refused, "ok"});
+    const size_t from = JournalSize();
+    EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                                 PMString("master-a4")));
+    EXPECT_EQ(AlertKeys(from), One("warning kNoValidNameStringKey"));
+  }
+  EXPECT_EQ(Requests("IsItemNameValid"), 0);
+  EXPECT_FALSE(FileUtils::DoesFileExist(folder));
+  EXPECT_EQ(ServerChildren("snapshots"), std::vector<std::string>{"snapshot-cover"});
+
+  // A name the server refuses (it is longer than the server's limit) is refused after its check.
+  Answers({"set 0x149718 " + std::string(120, 'x'), "ok"});
+  size_t from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("warning kNoValidNameStringKey"));
+  EXPECT_EQ(Requests("IsItemNameValid"), 1);
+
+  // Without the right on the parent, or without a document, no dialog is shown.
+  Refuse("CheckRequestedPrivelege", "CheckRequestedPrivelegeResult", "false");
+  from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
+  CloseFrontDocument();
+  from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), false,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("warning kOpenMasterFirstStringKey"));
+}
+
+// A snapshot of the document's page items or of the front layout's current page is written as
+// <name>.jpg in the snapshot folder, uploaded under that file name below the parent and made the
+// preview of the item; a paste answered 36 makes one and then shows its alert.
+TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
+  IDFile folder(PMString(FileRootPath().c_str()));
+  FileUtils::AppendPath(&folder, PMString("127.0.0.1"));
+  FileUtils::AppendPath(&folder, PMString("Snapshots"));
+  const struct {
+    const char* name;
+    bool wholeDocument;
+  } cases[] = {{"Cover", true}, {"Current page", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answers({std::string("set 0x149718 ") + c.name, "set 0x149921 Shown " + std::string(c.name), "ok"});
+    const size_t from = JournalSize();
+    EXPECT_TRUE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), c.wholeDocument,
+                                PMString("master-a4")));
+    EXPECT_TRUE(AlertKeys(from).empty());
+    IDFile file(folder);
+    FileUtils::AppendPath(&file, PMString(c.name) + PMString(".jpg"));
+    EXPECT_TRUE(FileUtils::DoesFileExist(file));
+    const qvtest::Json made = ServerItem(ServerChildren("snapshots").back());
+    EXPECT_EQ(made["name"].AsString(), std::string(c.name) + ".jpg");
+    EXPECT_EQ(made["display_name"].AsString(), std::string("Shown ") + c.name);
+    EXPECT_EQ(made["upload_name"].AsString(), std::string(c.name) + ".jpg");
+    EXPECT_GT(made["upload_size"].AsNumber(), 0);
+    EXPECT_EQ(Field("master-a4", "Preview Reference"), made["id"].AsString());
+  }
+
+  // The upload refused: the warning, and no preview written.
+  Refuse("AddMediaDocumentByteArray", "AddMediaDocumentByteArrayResult", "\"\"");
+  Answers({"ok"});
+  size_t from = JournalSize();
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("warning kMTID4StringKey"));
+  EXPECT_EQ(Requests("SetDataFieldValue"), 0);
+
+  // The preview write failing in transport makes the snapshot count as not made, though uploaded.
+  server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
+  Answers({"set 0x149718 Lost preview", "ok"});
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
+
+  // A paste answered 36 makes the snapshot below the target, then shows its alert.
+  SetOption("cpCommand", "copy");
+  SetOption("cpItemID", "master-a4");
+  SetOption("SelectedItemID", "snapshots");
+  server->Script(R"({"op": "ProcessCopyAndPasteCommand", "reply": {"ProcessCopyAndPasteCommandResult": 36}})");
+  Answers({"set 0x149718 Pasted", "ok"});
+  from = JournalSize();
+  EXPECT_TRUE(PasteLibraryItem());
+  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents39StringKey"));
+  EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Pasted.jpg");
+
+  // A document without page items has nothing to picture.
+  CloseFrontDocument();
+  host::NewTestDocument("Empty");
+  Answers({"set 0x149718 Empty", "ok"});
+  from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents26StringKey"));
+}
+
+// ---- Deleting ---------------------------------------------------------------------------------------
+
+// The server is asked first: a refused or failed delete shows the error alert and leaves the front
+// document and the tree as they were; a confirmed one removes the linked page items and the node.
+TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
+  for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
+                            R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
+    SCOPED_TRACE(reply);
+    server->Script(reply);
+    Select("frame-cover-title");
+    Answers({}, {"OK"});
+    const size_t from = JournalSize();
+    RunPanelButton(WidgetID(kMainDelete));
+    EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", "error kDeleteItemFailedStringKey"}));
+    EXPECT_EQ(Tagged("frame-cover-title"), 1);
+    EXPECT_TRUE(InTree("frame-cover-title"));
+    EXPECT_TRUE(ServerHas("frame-cover-title"));
+  }
+
+  Select("frame-cover-title");
+  Answers({}, {"OK"});
+  size_t from = JournalSize();
+  RunPanelButton(WidgetID(kMainDelete));
+  EXPECT_EQ(Shown(from), One("question"));
+  EXPECT_EQ(Tagged("frame-cover-title"), 0);
+  EXPECT_FALSE(InTree("frame-cover-title"));
+  EXPECT_FALSE(InTree("text-cover-title"));
+  EXPECT_FALSE(ServerHas("frame-cover-title"));
+  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "page-cover");
+
+  // Cancel: nothing, locally or on the server.
+  Select("frame-cover-photo");
+  Answers({}, {"Cancel"});
+  RunPanelButton(WidgetID(kMainDelete));
+  EXPECT_TRUE(ServerHas("frame-cover-photo"));
+  EXPECT_EQ(Requests("DeleteItem"), 3);
+}
+
+// A page takes its linked page with it, a pages folder the linked pages of its children; a refused
+// delete of a pages folder keeps every page.
+TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer) {
+  ASSERT_EQ(PageCount(), 3);
+  Select("page-cover");
+  Answers({}, {"OK"});
+  RunPanelButton(WidgetID(kMainDelete));
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_EQ(FindPageItemByServerId(PMString("page-cover")), kInvalidUID);
+  EXPECT_FALSE(ServerHas("page-cover"));
+
+  server->Script(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})");
+  Select("doc-brochure-pages");
+  Answers({}, {"OK"});
+  RunPanelButton(WidgetID(kMainDelete));
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_TRUE(InTree("page-2"));
+
+  // Confirmed: the first page linked to each child goes (two pages carry "page-2": one goes).
+  Select("doc-brochure-pages");
+  Answers({}, {"OK"});
+  RunPanelButton(WidgetID(kMainDelete));
+  EXPECT_EQ(PageCount(), 1);
+  EXPECT_FALSE(InTree("doc-brochure-pages"));
+  EXPECT_FALSE(ServerHas("page-2"));
+}
+
+// Which panel may delete which kind, checked before the question: a page only from the main panel,
+// a project only from the library browser, text frames from either; an unknown kind is refused.
+TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
+  const struct {
+    const char* name;
+    const char* id;
+    const char* kind;
+    WidgetID panel;
+    const char* alert;  // "" deleted
+  } cases[] = {
+      {"page from the library", "page-2", "P_Page", kLibraryPanelWidgetID, "error kWrongTreeSelectedStringKey"},
+      {"project from the main panel", "prj-spring", "P_Project", kMainPanelWidgetID,
+       "error kWrongTreeSelectedStringKey"},
+      {"master document from the main panel", "master-a4", "P_MasterDocument", kMainPanelWidgetID,
+       "error kWrongTreeSelectedStringKey"},
+      {"unknown kind", "page-2", "Template field", kMainPanelWidgetID, "warning kLevelDeniedStringKey"},
+      {"no delete right", "snapshot-cover", "File", kLibraryPanelWidgetID, "error kNoPermissionStringKey"},
+      {"locked", "page-3", "P_Page", kMainPanelWidgetID, "warning kItemCantBeEdited"},
+      {"file from the library", "snapshot-cover", "file", kLibraryPanelWidgetID, ""},
+      {"text frame from the library", "frame-cover-photo", "P_ImageFrame", kLibraryPanelWidgetID, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "no delete right")
+      Refuse("CheckRequestedPrivelege", "CheckRequestedPrivelegeResult", "false");
+    const bool deletes = *c.alert == '\0';
+    Target(c.id, c.kind);
+    if (deletes) Answers({}, {"OK"});
+    const size_t from = JournalSize();
+    DeleteSelectedItem(c.panel, c.panel == kMainPanelWidgetID ? kProjectTreeWidgetID : kLibraryTreeWidgetID);
+    EXPECT_EQ(Shown(from), deletes ? One("question") : One(c.alert));
+    EXPECT_EQ(ServerHas(c.id), !deletes);
+  }
+  // The library's button deletes from the library tree.
+  Select("master-a4", kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  Answers({}, {"OK"});
+  RunPanelButton(WidgetID(kLibraryDelete));
+  EXPECT_FALSE(ServerHas("master-a4"));
+  EXPECT_FALSE(InTree("master-a4", kLibraryPanelWidgetID, kLibraryTreeWidgetID));
+}
+
+// ---- Duplicating ------------------------------------------------------------------------------------
+
+// A page is duplicated after the "create" right on its parent, with its sub-items when the user says
+// so and as many copies as asked; a snippet likewise; any other kind is refused. The project tree
+// shows the copies afterwards.
+TEST_F(ItemCommandsTest, DuplicatesAreMadeBelowTheParentWithTheRightAskedThere) {
+  Select("page-2");
+  Answers({}, {"Yes"});  // the sub-items question comes first
+  Answers({"set 0x149732 2", "ok"});
+  RunPanelButton(WidgetID(kMainDuplicate));
+  const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
+  ASSERT_EQ(pages.size(), 5u);
+  for (size_t i : {size_t(2), size_t(3)}) {
+    EXPECT_EQ(ServerItem(pages[i])["kind"].AsString(), "P_Page");
+    EXPECT_EQ(ServerChildren(pages[i]).size(), 1u);  // the snippet came along
+    EXPECT_TRUE(InTree(pages[i].c_str()));
+  }
+  const qvtest::Json asked = server->Requests("CheckRequestedPrivelege");
+  EXPECT_EQ(asked[asked.size() - 1]["values"]["itemID"].AsString(), "doc-brochure-pages");
+
+  Select("snippet-offer");
+  Answers({"ok"});
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(ServerChildren("page-2").size(), 2u);
+
+  // Refused on the parent: nothing asked, nothing made; a kind that is not duplicated is refused.
+  server->Script(R"({"op": "CheckRequestedPrivelege", "match": {"itemID": "doc-brochure-pages"}, "reply": {"CheckRequestedPrivelegeResult": false}})");
+  Select("page-cover");
+  size_t from = JournalSize();
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
+  Select("frame-cover-title");
+  from = JournalSize();
+  RunPanelButton(WidgetID(kMainDuplicate));
+  EXPECT_EQ(AlertKeys(from), One("warning kLevelDeniedStringKey"));
+  EXPECT_EQ(ServerChildren("doc-brochure-pages").size(), 5u);
+  EXPECT_EQ(Requests("DuplicateItem"), 2);
+}
+
+// ---- Moving -----------------------------------------------------------------------------------------
+
+// The four move buttons reorder the item on the server and rebuild the project tree in the new
+// order; any reply other than "SUCCESS" (another case, "FAILED", a failed call) shows the error
+// alert and leaves the tree.
+TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
+  const struct {
+    uint32 button;
+    const char* item;
+    std::vector<std::string> order;
+  } moves[] = {
+      {kMainUp, "page-2", {"page-2", "page-cover", "page-3"}},
+      {kMainDown, "page-2", {"page-cover", "page-2", "page-3"}},
+      {kMainLast, "page-cover", {"page-2", "page-3", "page-cover"}},
+      {kMainFirst, "page-cover", {"page-cover", "page-2", "page-3"}},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.item);
+    Select(m.item);
+    RunPanelButton(WidgetID(m.button));
+    EXPECT_EQ(ServerChildren("doc-brochure-pages"), m.order);
+    std::vector<std::string> shown;
+    for (int32 i = 0; i < GetNodeChildCount(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID); ++i)
+      shown.push_back(Str(GetNthChildId(PMString("doc-brochure-pages"), i, kMainPanelWidgetID, kProjectTreeWidgetID)));
+    EXPECT_EQ(shown, m.order);
+  }
+  const std::vector<std::string> order = ServerChildren("doc-brochure-pages");
+  for (const char* script : {R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})",
+                             R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})",
+                             R"({"op": "MoveItem", "drop": true})"}) {
+    SCOPED_TRACE(script);
+    server->Script(script);
+    Select("page-2");
+    const int rebuilt = Calls("CollectDataStringCaller");
+    const size_t from = JournalSize();
+    RunPanelButton(WidgetID(kMainUp));
+    EXPECT_EQ(AlertKeys(from), One("error kMoveSelectedItemFailedStringKey"));
+    EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
+  }
+  EXPECT_EQ(ServerChildren("doc-brochure-pages"), order);
+}
+
+// ---- Item lists ---------------------------------------------------------------------------------------
+
+// Ids that would break the item list's markup (quotes, angle brackets, ampersands, an entity, the
+// end of a CDATA section) are escaped: the server reads a well-formed list and keeps the body of
+// the one item it knows, for the attribute list and for the text list alike.
+TEST_F(ItemCommandsTest, HostileIdsInAnItemListReachTheServerAsWellFormedXml) {
+  const std::vector<ItemListEntry> items = {
+      {PMString("x\" evil=\"1"), PMString("<attrs/>")},
+      {PMString("a<b&c'd>"), PMString("<attrs/>")},
+      {PMString("frame-cover-title"), PMString("<attrs><attr name=\"Label\" value=\"T\" /></attrs>")},
+      {PMString("&amp;]]></Item></Items>"), PMString("<attrs/>")},
+  };
+  const PMString xml = MakeItemListXml(items);
+  ServiceClient* client = GetPanelServiceClient();
+  // Not every item is known, so the attribute list is not "SUCCESS"; the known one kept its body.
+  EXPECT_EQ(Str(client->SetItemsByXml(xml)), "");
+  EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(),
+            "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
+  EXPECT_EQ(client->SetItemsContentByXml(xml), 1);
+  EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(),
+            "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The item-properties editor on rows of the panels' trees against the loopback content server:
+// each kind's dialog with the values the server holds, only changed values written back, field
+// replies shorter than the names asked for, refusals, renumbering and the work box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "tests/document_sync/LinkedPagesFixture.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ItemProperties.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "panel_commands/WorkBoxCommands.h"
+#include "base/ProjectTVDataNode.h"
+
+namespace {
+
+const char* const kPageFieldNames = "MasterPrefix|MasterBase|FlowMasterPrefix|FlowMasterBase|Spread ID|Flow";
+
+class ItemPropertiesTest : public LinkedPagesFixture {
+ protected:
+  void SetUp() override {
+    LinkedPagesFixture::SetUp();
+    for (WidgetID panel : {kContentBrowserPanelWidgetID, kWorkBoxPanelWidgetID, kExtensionPanelWidgetID})
+      ShowPanel(panel);
+    SetOption("ProjectItemID", "prj-spring");
+    ReloadProjectTree(PMString());
+    InterfacePtr<ITreeViewMgr> manager(
+        host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kProjectTreeWidgetID), kTreeViewMgrIID);
+    for (const char* page : {"page-cover", "page-2"}) manager->ExpandNode(MakeProjectTVNodeID(PMString(page)));
+    ReloadExtensionBrowser(PMString());
+    InterfacePtr<ITreeViewMgr> extensions(
+        host::ui::FindWidget(host::ui::GetPanel(kExtensionPanelWidgetID), kExtensionTreeWidgetID), kTreeViewMgrIID);
+    extensions->ExpandNode(MakeProjectTVNodeID(PMString("merge-folder")));
+  }
+
+  // The row widget of the item in the tree as laid out; null when it shows no such row.
+  static IControlView* Row(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    for (const host::ui::TreeRow& row : host::ui::TreeRows(host::ui::FindWidget(host::ui::GetPanel(panel), tree))) {
+      PMString itemId;
+      if (ItemIdOfNode(row.node, &itemId) && itemId == PMString(id)) return row.widget;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return nullptr;
+  }
+  // A right click's edit of the row: the editor's answer and the reload flag.
+  struct Edit {
+    bool changed;
+    bool16 reload;
+  };
+  static Edit EditRow(IControlView* row) {
+    bool16 reload = kFalse;
+    const bool changed = EditItemProperties(row, &reload);
+    return {changed, reload};
+  }
+  static void Answers(const std::vector<std::string>& dialog) {
+    for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
+  }
+  void SetFields(const char* id, const char* names, const char* values) {
+    ASSERT_EQ(GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values),
+                                                          PMString("|")),
+              0);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+  }
+  std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
+  // The writes the server received since the test's last reset, as "field=value" (one call of
+  // several fields as "a|b=x|y").
+  std::vector<std::string> Writes() {
+    std::vector<std::string> writes;
+    for (const char* op : {"SetDataFieldValue", "SetDataFieldsValues", "SetItemName", "SetItemDisplayName"}) {
+      const qvtest::Json requests = server->Requests(op);
+      for (size_t i = 0; i < requests.size(); ++i) {
+        const qvtest::Json values = requests[i]["values"];
+        if (values.Has("fieldname"))
+          writes.push_back(values["fieldname"].AsString() + "=" + values["value"].AsString());
+        else if (values.Has("fieldnames"))
+          writes.push_back(values["fieldnames"].AsString() + "=" + values["values"].AsString());
+        else
+          writes.push_back(std::string(op) + "=" + values["value"].AsString());
+      }
+    }
+    return writes;
+  }
+  void Script(const std::string& entry) { server->Script(entry); }
+};
+
+// A page shows the five texts and the flow box as the server holds them ("null" reads empty,
+// "TRUE" is on); only the texts the user changed are written, one call each; an unchanged box
+// writes nothing. OK without a change writes nothing and changes nothing.
+TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
+  SetFields("page-2", kPageFieldNames, "A|Master|null|||TRUE");
+  Answers({"set 0x1497B5 B", "set 0x14992D F", "ok"});
+  size_t from = JournalSize();
+  Edit edit = EditRow(Row("page-2"));
+  EXPECT_TRUE(edit.changed);
+  EXPECT_FALSE(edit.reload);
+  EXPECT_TRUE(AlertKeys(from).empty());
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"MasterPrefix=B", "FlowMasterPrefix=F"}));
+  EXPECT_EQ(Field("page-2", "Flow"), "TRUE");
+  // The clicked row is the tree's selection afterwards.
+  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "page-2");
+
+  // The flow box turned off is written as "False"; the page's spread as typed.
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  Answers({"check 0x14992E off", "set 0x1497B9 s-9", "ok"});
+  EXPECT_TRUE(EditRow(Row("page-2")).changed);
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Spread ID=s-9", "Flow=False"}));
+
+  // A page whose fields are all empty (the reply ends with an empty value) is edited too; OK
+  // without a change writes nothing.
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  Answers({"ok"});
+  EXPECT_FALSE(EditRow(Row("page-cover")).changed);
+  EXPECT_TRUE(Writes().empty());
+
+  // A kind written in lower case is edited as a page.
+  Script(R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "p_page"}})");
+  Answers({"set 0x1497B7 Other", "ok"});
+  EXPECT_TRUE(EditRow(Row("page-cover")).changed);
+  EXPECT_EQ(Field("page-cover", "MasterBase"), "Other");
+
+  // A refused field shows its own alert and ends the edit.
+  Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 2}})");
+  Answers({"set 0x1497B9 s-1", "set 0x14992D G", "ok"});
+  from = JournalSize();
+  EXPECT_FALSE(EditRow(Row("page-2")).changed);
+  EXPECT_EQ(AlertKeys(from), One("error kMTTreeviewEventHandler5StringKey"));
+  EXPECT_EQ(Field("page-2", "FlowMasterPrefix"), "F");
+}
+
+// A field reply with fewer values than the names asked for (a server answering short, a failed
+// call answering "") ends the edit before any dialog, with nothing written, for the page, the text
+// frame and the content-merge editors.
+TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
+  const struct {
+    const char* name;
+    const char* id;
+    WidgetID panel;
+    WidgetID tree;
+    std::string script;
+  } cases[] = {
+      {"page, five values", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A|B|C|D|s-1"}})"},
+      {"page, one value", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A"}})"},
+      {"page, failed call", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})"},
+      {"text frame, four values", "frame-cover-title", kMainPanelWidgetID, kProjectTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "main|1|1|Title"}})"},
+      {"text frame, empty reply", "frame-cover-title", kMainPanelWidgetID, kProjectTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": ""}})"},
+      {"content merge, two values", "merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID,
+       R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "1|/p"}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IControlView* row = Row(c.id, c.panel, c.tree);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    Script(c.script);
+    const size_t from = JournalSize();
+    EXPECT_FALSE(EditRow(row).changed);  // no answer queued: a dialog would fail the test
+    EXPECT_TRUE(AlertKeys(from).empty());
+    EXPECT_TRUE(Writes().empty());
+  }
+}
+
+// A text frame's fit box reads "1" as on; turning it off writes the three fields together, the
+// flow name and order unchanged. Emptying the flow name writes it and selects the frame's page
+// item in the front document.
+TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
+  SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
+  Answers({"check 0x1497AB off", "ok"});
+  EXPECT_TRUE(EditRow(Row("frame-cover-title")).changed);
+  EXPECT_EQ(Writes(), std::vector<std::string>{"FlowName|FlowOrder|FitFrame=main|2|False"});
+
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  DeselectAll();
+  Answers({"set 0x1497AA ", "ok"});
+  EXPECT_TRUE(EditRow(Row("frame-cover-title")).changed);
+  EXPECT_EQ(Writes(), std::vector<std::string>{"FlowName|FlowOrder|FitFrame=|2|False"});
+  const UIDList selected = GetSelectedPageItems();
+  ASSERT_EQ(selected.Length(), 1);
+  EXPECT_EQ(selected.GetRef(0), fTitle);
+
+  // Refused by the server: the edit did not change the item.
+  Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 2}})");
+  Answers({"set 0x1497BB 3", "ok"});
+  EXPECT_FALSE(EditRow(Row("frame-cover-title")).changed);
+  EXPECT_EQ(Field("frame-cover-title", "FlowOrder"), "2");
+}
+
+// A content-merge item's image scaling is written as the first element of its pair, so an item
+// that holds the pair's second element gets the first written even when the user changed nothing.
+TEST_F(ItemPropertiesTest, TheContentMergeEditorWritesTheChosenScalingsFirstElement) {
+  SetFields("merge-greeting", "Image scaling|Path|Field|Child items|Single table", "Fill frame|/p|Body|1|0");
+  Answers({"ok"});
+  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID)).changed);
+  EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Body|1|0"});
+
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  Answers({"check 0x149912 on", "set 0x14990F Title", "ok"});
+  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID)).changed);
+  EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Title|1|1"});
+}
+
+// Names: a changed name (also only its case) and display name are written; a refused name shows
+// the error alert; a refused display name ends the edit silently; the dialog by kind.
+TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
+  const struct {
+    const char* name;
+    const char* id;
+    std::vector<std::string> dialog;
+    std::string script;
+    bool changed;
+    std::vector<std::string> writes;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"image frame", "frame-cover-photo", {"set 0x149718 Picture", "set 0x149921 Main picture", "ok"}, "", true,
+       {"SetItemName=Picture", "SetItemDisplayName=Main picture"}, {}},
+      {"only the case", "frame-cover-photo", {"set 0x149718 PICTURE", "ok"}, "", true, {"SetItemName=PICTURE"}, {}},
+      {"nothing changed", "frame-cover-photo", {"ok"}, "", false, {}, {}},
+      {"name refused", "page-3", {"set 0x149718 a/b", "ok"},
+       R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "Folder"}})", false,
+       {"SetItemName=a/b"}, {"error kNoValidNameStringKey"}},
+      {"display name refused", "frame-cover-photo", {"set 0x149921 x;y", "ok"}, "", false,
+       {"SetItemDisplayName=x;y"}, {}},
+      {"cancelled", "frame-cover-photo", {"cancel"}, "", false, {}, {}},
+      {"master snippet", "snippet-offer", {"set 0x1497A9 Offers", "ok"},
+       R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "P_MasterSnippet"}})", true,
+       {"SetItemName=Offers"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    if (!c.script.empty()) Script(c.script);
+    Answers(c.dialog);
+    const size_t from = JournalSize();
+    EXPECT_EQ(EditRow(Row(c.id)).changed, c.changed);
+    EXPECT_EQ(Writes(), c.writes);
+    EXPECT_EQ(AlertKeys(from), c.alerts);
+  }
+  EXPECT_EQ(ServerItem("frame-cover-photo")["name"].AsString(), "PICTURE");
+}
+
+// A document renumbers from "1", a pages folder from the number the server gives for its first
+// page; a renumbering sets the reload flag to the server's answer.
+TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
+  Answers({"check 0x1497AB on", "ok"});
+  Edit edit = EditRow(Row("doc-brochure"));
+  EXPECT_TRUE(edit.changed);
+  EXPECT_TRUE(edit.reload);
+  qvtest::Json sent = server->Requests("RenumberPagesInDocument");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["values"]["startNumber"].AsString(), "1");
+
+  SetFields("doc-brochure-pages", "StartNumber", "7");
+  Answers({"check 0x1497AB on", "ok"});
+  EXPECT_TRUE(EditRow(Row("doc-brochure-pages")).reload);
+  sent = server->Requests("RenumberPagesInFolder");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["values"]["startNumber"].AsString(), "7");
+
+  // Refused: no change, the flag stays clear; without the box nothing is renumbered.
+  Script(R"({"op": "RenumberPagesInFolder", "reply": {"RenumberPagesInFolderResult": false}})");
+  Answers({"check 0x1497AB on", "ok"});
+  edit = EditRow(Row("doc-brochure-pages"));
+  EXPECT_FALSE(edit.changed);
+  EXPECT_FALSE(edit.reload);
+  Answers({"ok"});
+  EXPECT_FALSE(EditRow(Row("doc-brochure-pages")).changed);
+  EXPECT_EQ(server->Requests("RenumberPagesInFolder").size(), 2u);
+}
+
+// What ends an edit before its dialog: a row of the work box (its selection marks the work box), a
+// field of the content browser, an item without template name, a missing right, a settings item.
+TEST_F(ItemPropertiesTest, EditsEndBeforeTheDialogWhereNothingMayChange) {
+  ReloadWorkBox(PMString());
+  size_t from = JournalSize();
+  EXPECT_FALSE(EditRow(Row("prj-spring", kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)).changed);
+  EXPECT_EQ(AlertKeys(from), One("error kNoChangesFromWorkBoxKey"));
+  // A row of another tree is edited again: its selection resets the work-box mark.
+  Answers({"ok"});
+  from = JournalSize();
+  EXPECT_FALSE(EditRow(Row("frame-cover-photo")).changed);
+  EXPECT_TRUE(AlertKeys(from).empty());
+
+  const struct {
+    const char* name;
+    std::string script;
+    const char* alert;  // "" none
+  } cases[] = {
+      {"no template name", R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": ""}})", ""},
+      {"no rename right",
+       R"({"op": "CheckRequestedPrivelege", "match": {"requestedPrivalige": "rename"}, "reply": {"CheckRequestedPrivelegeResult": false}})",
+       "error kNoPermissionStringKey"},
+      {"no write right",
+       R"({"op": "CheckRequestedPrivelege", "match": {"requestedPrivalige": "write"}, "reply": {"CheckRequestedPrivelegeResult": false}})",
+       "error kNoPermissionStringKey"},
+      {"settings item",
+       R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "library browser SETTINGS"}})",
+       "warning kLevelDeniedStringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    from = JournalSize();
+    EXPECT_FALSE(EditRow(Row("frame-cover-photo")).changed);
+    EXPECT_EQ(AlertKeys(from), *c.alert ? One(c.alert) : None());
+  }
+
+  // A field row of the content browser is no item to edit.
+  ReloadContentBrowser(PMString());
+  InterfacePtr<ITreeViewController> items(
+      host::ui::FindWidget(host::ui::GetPanel(kContentBrowserPanelWidgetID), kContentItemsTreeWidgetID),
+      kTreeViewControllerIID);
+  items->Select(MakeProjectTVNodeID(PMString("content-chair")), kTrue, kTrue);
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  EXPECT_FALSE(EditRow(Row("template-product-title", kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)).changed);
+  EXPECT_EQ(server->Requests("GetItemTemplateName").size(), 0u);
+}
+
+}  // namespace

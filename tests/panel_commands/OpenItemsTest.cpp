@@ -1,0 +1,197 @@
+// The Load command against the loopback content server: a document item is built by the
+// publishing run from the publish XML the server composes and comes to the front named after its
+// node, the copy-editing host then shows which linked pages the user holds checked out, a document
+// already open is not built twice, and the kinds that cannot be opened or have no master stop with
+// their alerts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ISession.h"
+#include "host/Locale.h"
+#include "tests/document_sync/SaveFixture.h"
+#include "panel_commands/OpenItems.h"
+
+namespace {
+
+class OpenItemsTest : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    server->Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "times": -1, "reply": )"
+                   R"({"BuildPublishXmlResult": ")" +
+                   server->Url() + R"(quillworks/files/publish/brochure.xml"}})");
+  }
+  void TearDown() override {
+    host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+    SaveFixture::TearDown();
+  }
+
+  void SetReference(const char* documentId, const char* master) {
+    ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(documentId), PMString("Reference"),
+                                                         PMString(master)),
+              0);
+  }
+  void Open(const char* kind, const char* id) {
+    SetOption("SelectedMaster", kind);
+    SetOption("SelectedItemID", id);
+    OpenSelectedItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+  static std::vector<IDocument*> OpenDocuments() {
+    std::vector<IDocument*> open;
+    InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> list(application->QueryDocumentList());
+    for (int32 i = 0; list && i < list->GetDocCount(); ++i) open.push_back(list->GetNthDoc(i));
+    return open;
+  }
+  // The opened document's page items on the page linked to the id.
+  static UIDList ItemsOnLinkedPage(const UIDRef& document, const char* pageId) {
+    InterfacePtr<IPageList> pages(document, kPageListIID);
+    for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) {
+      const UIDRef page(document.GetDataBase(), pages->GetNthPageUID(i));
+      if (Tag(page, "QuorvaneID") == pageId) return CollectPageItemsOnPageFlattened(page.GetUID(), document);
+    }
+    return UIDList(document.GetDataBase());
+  }
+  // "CheckIfItemExist" asked for the item since the requests were last reset: the project tree was
+  // reloaded at it (the tree's selection asks once more).
+  bool ReloadedAt(const std::string& id) {
+    const qvtest::Json requests = server->Requests("CheckIfItemExist");
+    for (size_t i = 0; i < requests.size(); ++i)
+      if (requests[i]["values"]["itemPath"].AsString() == id) return true;
+    return false;
+  }
+  // Opens doc-brochure (with a master) and answers the document the run brought to the front.
+  UIDRef OpenBrochure() {
+    SetReference("doc-brochure", "master-a4");
+    Open("P_Document", "doc-brochure");
+    IDocument* front = GetFrontDocument();
+    return front ? ::GetUIDRef(front) : kInvalidUIDRef;
+  }
+};
+
+// On the copy-editing host the opened document's linked pages are locked at 40 % unless the user
+// holds the page checked out; the document comes to the front named after its node, high
+// resolution asked for in any case of "true", and the tree reloaded at the item.
+TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutStateOnTheCopyEditingHost) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
+  SetOption("UseHighRes", "TRUE");
+  const UIDRef opened = OpenBrochure();
+  ASSERT_TRUE(opened.IsValid());
+  EXPECT_NE(opened, fDoc);
+  EXPECT_EQ(OpenDocuments().size(), 2u);
+  InterfacePtr<IDocument> document(opened, kDocumentIID);
+  ASSERT_TRUE(document);
+  // The run's new document, "Untitled-2", keeps its suffix.
+  EXPECT_EQ(Str(document->GetName()), "Spring brochure-2");
+  EXPECT_EQ(Tag(opened, "QuorvaneID"), "doc-brochure");
+  const qvtest::Json publish = server->Requests("BuildPublishXml");
+  ASSERT_EQ(publish.size(), 1u);
+  EXPECT_EQ(publish[0]["values"]["useHighRes"].AsString(), "true");
+
+  const UIDList cover = ItemsOnLinkedPage(opened, "page-cover");
+  const UIDList second = ItemsOnLinkedPage(opened, "page-2");
+  ASSERT_EQ(cover.Length(), 1);
+  ASSERT_EQ(second.Length(), 1);
+  EXPECT_TRUE(Unlocked(cover.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(cover.GetRef(0))), 100.0);
+  EXPECT_TRUE(Locked(second.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 40.0);
+  EXPECT_TRUE(ReloadedAt("doc-brochure"));
+}
+
+// On the layout host nothing is locked; a second open of the same document is refused and builds
+// nothing, but the tree is still reloaded.
+TEST_F(OpenItemsTest, OnTheLayoutHostNothingIsLockedAndAnOpenDocumentIsNotBuiltTwice) {
+  const UIDRef opened = OpenBrochure();
+  ASSERT_TRUE(opened.IsValid());
+  EXPECT_EQ(server->Requests("CheckItemIsCheckedOut").size(), 0u);
+  const UIDList second = ItemsOnLinkedPage(opened, "page-2");
+  ASSERT_EQ(second.Length(), 1);
+  EXPECT_TRUE(Unlocked(second.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 100.0);
+  EXPECT_EQ(server->Requests("BuildPublishXml")[0]["values"]["useHighRes"].AsString(), "false");
+
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+  Open("P_Document", "doc-brochure");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kCloseAllDocsStringKey"});
+  EXPECT_EQ(OpenDocuments().size(), 2u);
+  EXPECT_EQ(server->Requests("BuildPublishXml").size(), 0u);
+  EXPECT_TRUE(ReloadedAt("doc-brochure"));
+}
+
+// The kinds that stop before anything is built, with their alerts, and whether the tree is
+// reloaded afterwards.
+TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) {
+  struct Case {
+    const char* kind;
+    const char* id;
+    std::vector<std::string> alerts;
+    bool reloaded;
+    size_t renders = 0;  // BuildPublishXml calls
+  };
+  const Case cases[] = {
+      {"P_Document", "doc-brochure", {"warning 0x149700kNoMasterAssignedStringKey"}, false},
+      // With a front document a page is rendered in place; the server has no rendition of page-2.
+      {"p_page", "page-cover", {}, true, 1},
+      {"p_page", "page-2", {"warning 0x149700kRenditionNotAvailableStringKey"}, true, 1},
+      {"Folder", "library", {"warning 0x149700kLevelDeniedStringKey"}, true},
+      {"", "library", {"warning 0x149700kLevelDeniedStringKey"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.id);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    const size_t from = JournalSize();
+    Open(c.kind, c.id);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(ReloadedAt(c.id), c.reloaded);
+    EXPECT_EQ(server->Requests("BuildPublishXml").size(), c.renders);
+  }
+  EXPECT_EQ(OpenDocuments().size(), 1u);
+}
+
+// Without a front document nothing can be placed, and a page or the pages folder is built as a
+// new document from its own publish XML, provided the document above it names a master.
+TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothingIsPlaced) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+  const std::string notPlaced = "information 0x149700kMTButtonEvents10StringKey";
+  struct Case {
+    const char* kind;
+    const char* id;
+    const char* master;  // doc-brochure's "Reference"
+    std::vector<std::string> alerts;
+    bool published, reloaded;
+  };
+  const Case cases[] = {
+      {"P_Snippet", "snippet-offer", "", {notPlaced}, false, true},
+      {"P_MasterSnippet", "master-snippets", "", {notPlaced}, false, true},
+      {"P_Text", "soft-text-greeting", "", {notPlaced}, false, true},
+      {"P_Page", "page-cover", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
+      {"P_Page", "page-cover", "master-a4", {}, true, true},
+      {"Pages folder", "doc-brochure-pages", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
+      {"Pages folder", "doc-brochure-pages", "master-a4", {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.master);
+    SetReference("doc-brochure", c.master);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    const size_t from = JournalSize();
+    Open(c.kind, c.id);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    const qvtest::Json publish = server->Requests("BuildPublishXml");
+    ASSERT_EQ(publish.size(), c.published ? 1u : 0u);
+    if (c.published) {
+      EXPECT_EQ(publish[0]["values"]["itemID"].AsString(), c.id);
+    }
+    EXPECT_EQ(ReloadedAt(c.id), c.reloaded);
+  }
+  EXPECT_TRUE(OpenDocuments().empty());  // the server composed no publish XML for them
+}
+
+}  // namespace

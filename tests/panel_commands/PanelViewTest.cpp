@@ -1,0 +1,186 @@
+// The panels' view (MTPanelControlView) on the real panels of the resource file, against the
+// loopback content server: the minimum size of a panel the user resizes, and the buttons and the
+// language brought in line with the session when a panel is shown; the content browser's
+// Insert-variable button by the selected field's kind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FileUtils.h"
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "IPictureData.h"
+#include "ITextControlData.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/SessionCommands.h"
+#include "tests/panel_commands/SessionFixture.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+
+namespace {
+
+constexpr WidgetID kWorkBoxPanel{0x149777};
+constexpr WidgetID kLibraryPanel{0x149792};
+constexpr WidgetID kImageViewerPanel{0x14973D};
+constexpr WidgetID kExtensionPanel{0x1497BD};
+constexpr WidgetID kInsertFieldButton{0x149810};
+constexpr WidgetID kUpdateLanguageButton{0x149754};
+
+// The panels that the view serves, and the buttons (with the work box's command list) that their
+// updaters set: for no selection each is disabled.
+const struct {
+  WidgetID panel;
+  std::vector<uint32> buttons;
+} kPanels[] = {
+    {kMainPanelWidgetID, {0x149701, 0x149702, 0x149703, 0x149704, 0x149705, 0x14972F, 0x149729, 0x149706, 0x149707,
+                          0x14972A, 0x149708, 0x149750, 0x1498F8, 0x149784, 0x149785, 0x14973A}},
+    {kWorkBoxPanel, {0x14977D, 0x14977F, 0x149786, 0x149787}},
+    {kLibraryPanel, {0x149793, 0x149796, 0x149797, 0x149798, 0x14979A, 0x14979B, 0x14979E, 0x14979F, 0x1497A0, 0x1498F4,
+                     0x1498F5, 0x1498F6, 0x1498F7}},
+    {kImageViewerPanel, {0x14974D, 0x149751}},
+    {kContentBrowserPanelWidgetID, {0x1497FB, 0x149810}},
+    {kExtensionPanel, {0x1497BE, 0x1497C0, 0x1497C1, 0x149818, 0x149819, 0x14981A, 0x14981B, 0x14981C, 0x14981D, 0x14981E,
+                       0x14981F, 0x149820, 0x149821, 0x149822}},
+};
+
+class PanelViewTest : public SessionFixture {
+ protected:
+  static IControlView* Widget(WidgetID panel, uint32 id) {
+    return host::ui::FindWidget(host::ui::GetPanel(panel), WidgetID(id));
+  }
+  static void ShowAgain(WidgetID panel) {
+    InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
+    panels->HidePanelByWidgetID(panel);
+    panels->ShowPanelByWidgetID(panel);
+  }
+  // Every panel shown, then every widget of them enabled by hand.
+  static void ShowAndEnableEverything() {
+    for (const auto& p : kPanels) ShowPanel(p.panel);
+    for (const auto& p : kPanels) {
+      InterfacePtr<IPanelControlData> children(host::ui::GetPanel(p.panel), kPanelControlDataIID);
+      ASSERT_TRUE(children);
+      for (int32 i = 0; i < children->Length(); ++i) children->GetWidget(i)->Enable(kTrue);
+    }
+  }
+  // The buttons of the table that are enabled, as "panel/button".
+  static std::vector<std::string> EnabledButtons() {
+    std::vector<std::string> enabled;
+    for (const auto& p : kPanels)
+      for (uint32 id : p.buttons) {
+        IControlView* button = Widget(p.panel, id);
+        if (!button || button->IsEnabled()) enabled.push_back(std::to_string(p.panel.Get()) + "/" + std::to_string(id));
+      }
+    return enabled;
+  }
+  static size_t ButtonCount() {
+    size_t count = 0;
+    for (const auto& p : kPanels) count += p.buttons.size();
+    return count;
+  }
+  static std::string LanguageName() {
+    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID.Get()), kTextControlDataIID);
+    return text ? Str(text->GetString()) : "<no name widget>";
+  }
+  static void SetLanguageName(const char* name) {
+    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID.Get()), kTextControlDataIID);
+    ASSERT_TRUE(text);
+    PMString shown(name);
+    shown.SetTranslatable(kFalse);
+    text->SetString(shown, kTrue, kFalse);
+  }
+};
+
+TEST_F(PanelViewTest, AResizedPanelIsHeldAtItsMinimumSize) {
+  const struct {
+    PMReal width, height, keptWidth, keptHeight;
+  } cases[] = {
+      {200, 100, 340, 386},
+      {339.99999999, 385.99999999, 339.99999999, 385.99999999},  // large enough
+      {339.9999999, 385.9999999, 340, 386},
+      {500, 385, 500, 386},
+      {300, 700, 340, 700},
+      {340, 386, 340, 386},
+      {800, 900, 800, 900},
+  };
+  for (WidgetID panel : {kMainPanelWidgetID, kExtensionPanel}) {
+    IControlView* view = ShowPanel(panel);
+    ASSERT_TRUE(view);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(panel.Get()) + ": " + std::to_string(c.width) + " x " + std::to_string(c.height));
+      ASSERT_TRUE(host::ui::ResizeWidget(view, PMPoint(c.width, c.height)));
+      EXPECT_EQ(view->GetFrame().Width(), c.keptWidth);
+      EXPECT_EQ(view->GetFrame().Height(), c.keptHeight);
+    }
+    // The view's own resize takes the size as given: only the user's resize is held.
+    view->Resize(PMPoint(100, 50));
+    EXPECT_EQ(view->GetFrame().Width(), 100);
+    EXPECT_EQ(view->GetFrame().Height(), 50);
+  }
+}
+
+TEST_F(PanelViewTest, ShowingAnyPanelLoggedOutPutsEveryPanelsButtonsInTheirStateForNoSelection) {
+  for (WidgetID shown : {kExtensionPanel, kMainPanelWidgetID, kWorkBoxPanel}) {
+    SCOPED_TRACE(shown.Get());
+    ShowAndEnableEverything();
+    ASSERT_EQ(EnabledButtons().size(), ButtonCount());
+    StartLoggedOut();
+    ShowAgain(shown);
+    EXPECT_EQ(EnabledButtons(), std::vector<std::string>());
+    // Widgets no updater sets keep their state.
+    EXPECT_TRUE(Widget(kMainPanelWidgetID, kUpdateLanguageButton.Get())->IsEnabled());
+    SetOption("Username", "demo");
+  }
+}
+
+TEST_F(PanelViewTest, ShowingAnotherPanelLoggedInChangesNothing) {
+  ShowAndEnableEverything();
+  SetLanguageName("before");
+  server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  for (WidgetID shown : {kWorkBoxPanel, kLibraryPanel, kImageViewerPanel, kContentBrowserPanelWidgetID, kExtensionPanel})
+    ShowAgain(shown);
+  EXPECT_EQ(EnabledButtons().size(), ButtonCount());
+  EXPECT_EQ(LanguageName(), "before");
+  EXPECT_EQ(Calls("GetLanguageByIndex"), 0);
+}
+
+TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) {
+  ShowPanel(kMainPanelWidgetID);
+  SetOption("LanguageIndex", "1");
+  const std::string second = Str(GetPanelServiceClient()->GetLanguageByIndex(1));
+  ASSERT_FALSE(second.empty());
+  server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time);
+    SetLanguageName("stale");
+    ShowAgain(kMainPanelWidgetID);
+    EXPECT_EQ(LanguageName(), second);
+  }
+  EXPECT_EQ(Calls("GetLanguageByIndex"), 2);
+  // The flag of that language, downloaded into the cache, is the picture the panel shows.
+  InterfacePtr<IPictureData> flag(Widget(kMainPanelWidgetID, kLanguageFlagWidgetID.Get()), kPictureDataIID);
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(Str(FileUtils::SysFileToPMString(flag->GetPictureFile())), Str(GetPanelServiceClient()->DownloadCountryFlag()));
+}
+
+TEST_F(PanelViewTest, TheInsertVariableButtonIsEnabledForAFieldOnly) {
+  ShowPanel(kContentBrowserPanelWidgetID);
+  IControlView* button = Widget(kContentBrowserPanelWidgetID, kInsertFieldButton.Get());
+  ASSERT_TRUE(button);
+  const struct {
+    const char* kind;
+    bool enabled;
+  } cases[] = {
+      {"Template field", true}, {"Template Section", false}, {"TEMPLATE section", false}, {"", false},
+      {"Content", true},        {"Template Sections", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    button->Enable(c.enabled ? kFalse : kTrue);
+    UpdateTemplateSectionButton(PMString(c.kind));
+    EXPECT_EQ(button->IsEnabled() != kFalse, c.enabled);
+  }
+}
+
+}  // namespace

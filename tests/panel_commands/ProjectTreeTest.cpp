@@ -1,0 +1,276 @@
+// The main panel's project tree against the loopback content server's demo data: reload from the
+// project, reload at a changed or deleted item, expanding down to the pages, revealing items
+// through their parents, find-item, and the main panel's buttons by the selected node's kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
+#include "ITextControlData.h"
+#include "host/Locale.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "panel_commands/ProjectTreeCommands.h"
+#include "tests/panel_commands/SessionFixture.h"
+#include "base/ProjectTVDataNode.h"
+
+namespace {
+
+class ProjectTreeTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    ShowPanel(kMainPanelWidgetID);
+    ShowPanel(kContentBrowserPanelWidgetID);
+  }
+  void TearDown() override {
+    host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+    SessionFixture::TearDown();
+  }
+
+  static InterfacePtr<ITreeViewMgr> Manager(WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    return InterfacePtr<ITreeViewMgr>(host::ui::FindWidget(host::ui::GetPanel(panel), tree), kTreeViewMgrIID);
+  }
+  static InterfacePtr<ITreeViewController> Controller(WidgetID panel = kMainPanelWidgetID,
+                                                      WidgetID tree = kProjectTreeWidgetID) {
+    return InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(panel), tree),
+                                             kTreeViewControllerIID);
+  }
+  static bool Loaded(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    return Model(panel, tree)->GetNode(PMString(id)) != nullptr;
+  }
+  static bool Expanded(const char* id) { return Manager()->IsNodeExpanded(MakeProjectTVNodeID(PMString(id))); }
+  static std::string Selected(WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
+    return Str(GetSelectedNodeId(panel, tree));
+  }
+  static bool Enabled(WidgetID widget) {
+    IControlView* view = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), widget);
+    return view && view->IsEnabled();
+  }
+  static std::string Label() {
+    InterfacePtr<ITextControlData> text(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149789)),
+                                        kTextControlDataIID);
+    return text ? Str(text->GetString()) : "(none)";
+  }
+  void Missing(const std::string& id) {
+    server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": )" + qvtest::Json::Quote(id) +
+                   R"(}, "reply": {"CheckIfItemExistResult": false}})");
+  }
+};
+
+// A rebuild sets the root from "ProjectItemID" and expands down to the pages: folders and the
+// document are expanded, the pages stay collapsed with their page items and their children loaded.
+TEST_F(ProjectTreeTest, ReloadRebuildsFromTheProjectAndExpandsDownToThePages) {
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");
+  for (const char* id : {"prj-spring-docs", "doc-brochure", "doc-brochure-pages"}) EXPECT_TRUE(Expanded(id)) << id;
+  for (const char* id : {"page-cover", "page-2", "page-3"}) EXPECT_FALSE(Expanded(id)) << id;
+  for (const char* id : {"frame-cover-title", "text-cover-title", "frame-cover-photo-image", "snippet-offer"})
+    EXPECT_TRUE(Loaded(id)) << id;
+  // Every node's children were asked for once.
+  const std::vector<std::string> asked = AskedIds();
+  EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
+
+  // The root's own id rebuilds too; with "ProjectItemID" empty the tree ends empty.
+  SetOption("ProjectItemID", "");
+  ReloadProjectTree(PMString("prj-spring"));
+  EXPECT_TRUE(Model()->IsEmpty());
+  EXPECT_FALSE(Loaded("prj-spring-docs"));
+}
+
+// Reload at an existing page selects it and re-reads its children; at an item the server no
+// longer knows, its node and loaded descendants go and its parent is selected, whose kind the
+// buttons then follow.
+TEST_F(ProjectTreeTest, ReloadAtAnItemRereadsItOrDropsItAndSelectsItsParent) {
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  const int before = Calls();
+  ReloadProjectTree(PMString("page-cover"));
+  EXPECT_EQ(Selected(), "page-cover");
+  EXPECT_TRUE(Expanded("frame-cover-title"));  // below a page nothing has the stop kind
+  EXPECT_GT(Calls(), before);
+  EXPECT_TRUE(Enabled(WidgetID(0x149784)));  // a page's check-out
+
+  Missing("page-cover");
+  ReloadProjectTree(PMString("page-cover"));
+  EXPECT_FALSE(Loaded("page-cover"));
+  EXPECT_FALSE(Loaded("text-cover-title"));
+  EXPECT_EQ(Selected(), "doc-brochure-pages");
+  EXPECT_TRUE(Enabled(WidgetID(0x149701)));   // Add, as a pages folder
+  EXPECT_FALSE(Enabled(WidgetID(0x149784)));  // no check-out
+}
+
+// Revealing loads the parent chain from the server up to the first loaded node; an item three
+// levels below the root costs one existence check and one parent query per level.
+TEST_F(ProjectTreeTest, RevealLoadsTheParentChainAndSelectsTheItem) {
+  SetOption("ProjectItemID", "prj-spring");
+  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
+  Manager()->ChangeRoot(kFalse);
+  RevealItemInProjectTree(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(Selected(), "doc-brochure-pages");
+  EXPECT_EQ(Calls("GetParentID"), 3);  // doc-brochure-pages, doc-brochure, prj-spring-docs
+  EXPECT_TRUE(Loaded("page-cover"));   // the reload at each parent expanded down to the pages
+}
+
+// A server whose parent does not list the item: the reveal ends after a pass that adds nothing
+// (one parent query), and the item is not selected; the reload at the parent selected the parent.
+TEST_F(ProjectTreeTest, RevealOfAnItemItsParentDoesNotListEnds) {
+  Serve("doc-brochure-pages", Item("doc-brochure-pages", "Pages folder", "page-cover|page-3"));
+  Serve("page-cover|page-3", Item("page-cover", "P_Page") + "#" + Item("page-3", "P_Page"));
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  Controller()->DeselectAll(kTrue, kFalse);
+  ASSERT_FALSE(Loaded("page-2"));
+  RevealItemInProjectTree(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_FALSE(Loaded("page-2"));
+  EXPECT_EQ(Selected(), "doc-brochure-pages");
+  EXPECT_EQ(Calls("GetParentID"), 1);
+
+  // A parent chain that never reaches a loaded node ends at the server's top: false.
+  EXPECT_FALSE(RevealItemViaParents(PMString("media-chair"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  EXPECT_FALSE(RevealItemViaParents(PMString("no-such-item"), kMainPanelWidgetID, kProjectTreeWidgetID));
+}
+
+// A parent chain that turns back on itself is walked no deeper than the fixed depth.
+TEST_F(ProjectTreeTest, RevealOfACyclicParentChainStopsAtTheDepthBound) {
+  for (const char* pair : {R"("x", "y")", R"("y", "x")"}) {
+    const std::string p(pair);
+    const std::string id = p.substr(0, p.find(','));
+    const std::string parent = p.substr(p.find(',') + 2);
+    server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": )" + id +
+                   R"(}, "times": -1, "reply": {"CheckIfItemExistResult": true}})");
+    server->Script(R"({"op": "GetParentID", "match": {"itemID": )" + id + R"(}, "times": -1, "reply": {"GetParentIDResult": )" +
+                   parent + "}}");
+  }
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  RevealItemInProjectTree(PMString("x"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_FALSE(Loaded("x"));
+  EXPECT_EQ(Calls("GetParentID"), kMaxRevealDepth);
+}
+
+// Expanding stops at the stop kind in any letter case.
+TEST_F(ProjectTreeTest, ExpandingStopsAtTheStopKindInAnyCase) {
+  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
+  Manager()->ChangeRoot(kFalse);
+  EXPECT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("prj-spring"), PMString("p_page")));
+  EXPECT_TRUE(Expanded("doc-brochure-pages"));
+  EXPECT_FALSE(Expanded("page-cover"));
+  EXPECT_FALSE(ExpandTreeToItem(WidgetID(0x123), kProjectTreeWidgetID, PMString("prj-spring"), PMString("P_Page")));
+}
+
+// The find-item button reveals the selected item's "Item Reference" in the content browser's item
+// tree; an item without one selects nothing there.
+TEST_F(ProjectTreeTest, FindItemRevealsTheReferencedItemInTheContentBrowser) {
+  Model(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)
+      ->SetRoot(PMString("content"), kFalse, kFalse, kContentItemsTreeKind);
+  SetOption("SelectedItemID", "page-2");
+  FindReferencedItem();
+  EXPECT_EQ(Selected(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID), "");
+
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  Controller()->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kFalse);
+  RunPanelButton(WidgetID(0x1498F8));
+  EXPECT_EQ(Selected(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID), "content-chair");
+}
+
+// The main panel's buttons by kind, host product and session, as one table. The tree below the
+// scripted root holds one node of each kind; some have a page below them, some not.
+TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
+  const std::string kids = "proj|proj0|book|doc|page|snip|sf|frame|pf|df|img|scr|odd|fp";
+  Serve("r", Item("r", "Folder", kids));
+  Serve(kids, Item("proj", "P_Project", "pg1") + "#" + Item("proj0", "P_Project") + "#" + Item("book", "P_Book") + "#" +
+                  Item("doc", "P_Document") + "#" + Item("page", "P_Page") + "#" + Item("snip", "P_Snippet") + "#" +
+                  Item("sf", "Snippets folder", "snip2") + "#" + Item("frame", "P_TextFrame") + "#" +
+                  Item("pf", "Pages folder", "pg2") + "#" + Item("df", "Documents folder", "doc2") + "#" +
+                  Item("img", "P_Image") + "#" + Item("scr", "P_Script") + "#" + Item("odd", "Odd kind") + "#" +
+                  "fp;PAGES;;Folder;;;;;48;;;;;;;");
+  Serve("pg1", Item("pg1", "P_Page"));
+  Serve("pg2", Item("pg2", "P_Page"));
+  Serve("snip2", Item("snip2", "P_Snippet"));
+  Serve("doc2", Item("doc2", "P_Document", "pg3"));
+  Serve("pg3", Item("pg3", "P_Page"));
+  Model()->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
+  Manager()->ChangeRoot(kFalse);
+  ASSERT_EQ(GetNodeChildCount(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID), 14);
+  ASSERT_EQ(GetNodeChildCount(PMString("sf"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+
+  const WidgetID columns[] = {WidgetID(0x149701), WidgetID(0x149702), WidgetID(0x149703), WidgetID(0x149704),
+                              WidgetID(0x149705), WidgetID(0x14972F), WidgetID(0x149729), WidgetID(0x149706),
+                              WidgetID(0x149707), WidgetID(0x14972A), WidgetID(0x149708), WidgetID(0x149750),
+                              WidgetID(0x1498F8), WidgetID(0x149784), WidgetID(0x149785)};
+  // Columns: Add Load Save SaveContent Delete Duplicate MoveFirst Up Down MoveLast Refresh AddNote
+  // FindItem CheckOut CheckIn.
+  const struct {
+    const char* node;
+    const char* kind;
+    bool copyEditing;
+    const char* buttons;
+    bool loggedOut = false;  // the logged-out rows come last: nothing enables select-frame again
+  } cases[] = {
+      {"proj", "P_Project", false, "010100000010000"},   // a page below
+      {"proj", "P_Project", true, "000100000010000"},    // never loaded on the copy-editing host
+      {"proj0", "P_Project", false, "000100000010000"},  // no page yet
+      {"book", "P_Book", false, "100100000010000"},
+      {"doc", "P_Document", false, "101110111110000"},
+      {"doc", "P_Document", true, "100010111110000"},
+      {"page", "P_Page", false, "011111111111011"},
+      {"page", "p_PAGE", true, "011111111111011"},
+      {"snip", "P_Snippet", false, "000111111110100"},  // not below a snippets folder
+      {"snip2", "P_Snippet", true, "011111111110100"},  // below one, on either host
+      {"sf", "Snippets folder", false, "101111111110000"},
+      {"sf", "Snippets folder", true, "100111111110000"},
+      {"frame", "P_TextFrame", false, "000110111110100"},
+      {"pf", "Pages folder", false, "110111111110000"},
+      {"pf", "Pages folder", true, "100111111110000"},
+      {"df", "Documents folder", false, "110110111110000"},
+      {"img", "P_Image", false, "000100000010000"},
+      {"scr", "P_Script", false, "000110111110000"},
+      {"r", "Folder", false, "000000000010000"},
+      {"fp", "Folder", false, "100000000010000"},  // named "PAGES"
+      {"fp", "Books folder", false, "100000000010000"},
+      {"odd", "Odd kind", false, "000000000000000"},
+      {"odd", "", false, "000000000000000"},
+      // Logged out the kind still decides; select-frame-in-tree is disabled.
+      {"page", "P_Page", false, "011111111111011", true},
+      {"frame", "P_TextFrame", true, "000110111110100", true},
+  };
+  for (const auto& c : cases) {
+    host::SetLocaleFeatureSet(c.copyEditing ? host::kCopyEditingHostFeatureSet : host::kLayoutHostFeatureSet);
+    SetOption("Username", c.loggedOut ? "" : "demo");
+    Controller()->Select(MakeProjectTVNodeID(PMString(c.node)), kTrue, kFalse);
+    UpdateMainPanelButtons(PMString(c.kind));
+    std::string shown;
+    for (WidgetID column : columns) shown += Enabled(column) ? '1' : '0';
+    EXPECT_EQ(shown, c.buttons) << c.node << " " << c.kind << (c.copyEditing ? " copy-editing" : "");
+    EXPECT_EQ(Enabled(WidgetID(0x14973A)), !c.loggedOut) << c.node;  // left alone while logged in
+  }
+}
+
+// The owner label names the selected item's owner (or nobody) and is emptied without a selection,
+// with no owner query; logged out, select-frame-in-tree is disabled too.
+TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  ReloadProjectTree(PMString("page-cover"));
+  EXPECT_EQ(Label(), "Owned by demo");
+  ReloadProjectTree(PMString("page-2"));
+  EXPECT_EQ(Label(), "Owned by nobody");
+
+  Controller()->DeselectAll(kTrue, kFalse);
+  const int queries = Calls("FetchOwnerOfItem");
+  SetOption("Username", "");
+  UpdateMainPanelButtons(PMString());
+  EXPECT_EQ(Label(), "");
+  EXPECT_EQ(Calls("FetchOwnerOfItem"), queries);
+  EXPECT_FALSE(Enabled(WidgetID(0x14973A)));
+  EXPECT_FALSE(Enabled(WidgetID(0x149708)));
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The save commands against the loopback content server: a page saved by the user's choice (and
+// on the copy-editing host only once checked out), the refusals before any save, the selected
+// frames saved in two passes with the server's state read back, item lists with hostile ids that
+// stay well-formed, and the frame-to-tree selection.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "host/Faults.h"
+#include "host/Locale.h"
+#include "tests/document_sync/SaveFixture.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "panel_commands/SaveItems.h"
+#include "base/ISelectionSuite.h"
+
+namespace {
+
+constexpr const char* kSaved = "information 0x149700kItemsSavedRemindMasterStringKey";
+constexpr const char* kFailed = "information 0x149700kMTButtonEvents16StringKey";
+
+class SaveItemsTest : public SaveFixture {
+ protected:
+  void TearDown() override {
+    host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+    SaveFixture::TearDown();
+  }
+  void Save(const char* kind, const char* id) {
+    SetOption("SelectedMaster", kind);
+    SetOption("SelectedItemID", id);
+    SaveSelectedItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+  void Select(std::initializer_list<UIDRef> items) {
+    UIDList list(fDoc.GetDataBase());
+    for (const UIDRef& item : items) list.Append(item.GetUID());
+    SelectPageItems(list, kFalse);
+  }
+  static std::vector<std::string> Answers(std::initializer_list<const char*> dialog) {
+    return std::vector<std::string>(dialog.begin(), dialog.end());
+  }
+  std::string Xml(const std::string& id, const char* which) { return ServerItem(id)[which].AsString(); }
+};
+
+// The page save: the layout host saves what the dialog chose and reminds of the master only when
+// text was saved; the copy-editing host saves text only, once the user holds the page checked out
+// and confirmed.
+TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhenCheckedOut) {
+  // Every page item of the cover is linked to an item of a snippet under the page.
+  const std::string snippet = NewServerItem("P_Snippet", "page-cover", "Cover items");
+  const std::string title = NewServerItem("P_TextFrame", snippet, "Title");
+  SetPageItemTag(fTitle, "QuorvaneID", title.c_str());
+  SetPageItemTag(fRect, "QuorvaneID", NewServerItem("P_Rectangle", snippet, "Bar").c_str());
+  SetPageItemTag(fEllipse, "QuorvaneID", NewServerItem("P_Ellipse", snippet, "Badge").c_str());
+  ReloadProjectTree(PMString("page-cover"));
+  SetText(fTitle, "Cover words");
+  struct Case {
+    const char* name;
+    uint16 featureSet;
+    bool checkOut;
+    std::vector<std::pair<const char*, const char*>> answers;
+    int attributeLists, textLists;
+    std::vector<std::string> alerts;
+  };
+  const Case cases[] = {
+      {"frames", 0x0100, false, {{"dialog", "ok"}, {"progress", "never"}}, 1, 0, {}},
+      {"frames and text",
+       0x0100,
+       false,
+       {{"dialog", "check 0x149837 on"}, {"dialog", "ok"}, {"progress", "never"}},
+       1,
+       1,
+       {kSaved}},
+      {"cancelled", 0x0100, false, {{"dialog", "cancel"}}, 0, 0, {}},
+      {"copy-editing, not checked out", 0x0200, false, {}, 0, 0, {"information 0x149700kItemWasNotCheckedOutBefore"}},
+      {"copy-editing, declined", 0x0200, true, {{"alert", "Cancel"}}, 0, 0, {"modal 0x149700kMTButtonEvents36StringKey"}},
+      {"copy-editing", 0x0200, true, {{"alert", "OK"}, {"progress", "never"}}, 0, 1,
+       {"modal 0x149700kMTButtonEvents36StringKey", kSaved}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::SetLocaleFeatureSet(c.featureSet);
+    if (c.checkOut) {
+      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+    }
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    for (const auto& [question, answer] : c.answers) host::QueueAnswer(question, answer);
+    const size_t from = JournalSize();
+    Save("P_Page", "page-cover");
+    EXPECT_EQ(Requests("SetItemsByXml"), c.attributeLists);
+    EXPECT_EQ(Requests("SetItemsContentByXml"), c.textLists);
+    EXPECT_EQ(Alerts(from), c.alerts);
+  }
+  EXPECT_NE(Xml(title, "content_xml").find("Cover words"), std::string::npos);
+  EXPECT_NE(Xml(title, "attributes_xml").find("<attrs>"), std::string::npos);
+  EXPECT_EQ(ServerChildren("page-cover").size(), 3u);  // no new snippet: every item was linked
+}
+
+// Before anything is saved: the "write" right (also for a kind that cannot be saved), the edit
+// lock, the kind, the front document's page.
+TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
+  struct Case {
+    const char* kind;
+    const char* id;
+    const char* script;  // a server reply, or null
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"Folder", "library", R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
+       "error 0x149700kNoPermissionStringKey"},
+      {"P_Page", "page-3", nullptr, "warning 0x149700kItemCantBeEdited"},  // locked for print
+      {"Folder", "library", nullptr, "warning 0x149700kLevelDeniedStringKey"},
+      {"P_Page", "snippet-offer", nullptr, "information 0x149700kMTButtonEvents15StringKey"},  // no such page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.id);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    if (c.script) server->Script(c.script);
+    const size_t from = JournalSize();
+    Save(c.kind, c.id);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+    EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetDataFieldsValues"), 0);
+  }
+}
+
+// A master document is uploaded as the front document's copy and the success told; a snippets
+// folder saves the attributes of the page items linked to its snippets' children, with the frames
+// box the user may not switch off on the copy-editing host; a master snippet is saved from the
+// library browser's tree whichever tree it was chosen in.
+TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByTheirKind) {
+  const size_t from = JournalSize();
+  Save("P_MasterDocument", "master-a4");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+
+  // A page stands in for a snippets folder: its children are snippets.
+  const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
+  SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
+  ReloadProjectTree(PMString("page-2"));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  const size_t folder = JournalSize();
+  Save("Snippets folder", "page-2");
+  EXPECT_EQ(Alerts(folder), std::vector<std::string>{});
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
+  // On the copy-editing host the dialog offers nothing to save.
+  host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  Save("Snippets folder", "page-2");
+  EXPECT_EQ(Requests("SetItemsByXml"), 1);
+  host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
+
+  // The master snippet is looked up in the library browser's tree, where the main tree's node is
+  // not loaded: the frames dialog finds no linked frames there.
+  host::QueueAnswer("dialog", "ok");
+  const size_t snippet = JournalSize();
+  Save("P_MasterSnippet", "snippet-offer");
+  EXPECT_EQ(Alerts(snippet), std::vector<std::string>{"warning 0x149700kNoFramesToSaveStringKey"});
+}
+
+// The selected frames in two passes: their attribute XML and data fields, then their stories; the
+// project tree is reloaded at each saved item. An untagged item is left out.
+TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
+  SetText(fTitle, "Saved words");
+  SetPageItemTag(fTitle, "QuorvaneFieldname", "Title");
+  SetPageItemTag(fTitle, "ItemReferenceID", "content-chair");
+  SetPageItemTag(fTitle, "RenderingID", "render-price-tag");
+  const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
+  SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
+  ReloadProjectTree(PMString("page-2"));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  Select({fTitle, fOffer, fThird});
+  host::QueueAnswer("dialog", "check 0x149837 on");
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  const size_t from = JournalSize();
+  RunPanelButton(WidgetID(0x149704));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{});
+  ASSERT_EQ(Requests("SetItemsByXml"), 1);
+  ASSERT_EQ(Requests("SetItemsContentByXml"), 1);
+  EXPECT_NE(Xml("frame-cover-title", "attributes_xml").find("<attrs>"), std::string::npos);
+  EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
+  EXPECT_NE(Xml("frame-cover-title", "content_xml").find("Saved words"), std::string::npos);
+  EXPECT_EQ(Xml(offer, "content_xml"), "");
+  EXPECT_EQ(Field("frame-cover-title", "Xml Renderer"), "render-price-tag");
+  EXPECT_EQ(Field("frame-cover-title", "Item Field"), "Title");
+  const qvtest::Json reloads = server->Requests("CheckIfItemExist");
+  std::vector<std::string> reloaded;
+  for (size_t i = 0; i < reloads.size(); ++i) {
+    const std::string id = reloads[i]["values"]["itemPath"].AsString();
+    if (reloaded.empty() || reloaded.back() != id) reloaded.push_back(id);  // the selection asks again
+  }
+  EXPECT_EQ(reloaded, (std::vector<std::string>{"frame-cover-title", offer}));
+}
+
+// Ids and texts that are markup reach the server as well-formed item lists that hold them as they
+// are; the server knows none of them, so the save reports that it was not stored.
+TEST_F(SaveItemsTest, HostileIdsReachTheServerAsWellFormedItemLists) {
+  const std::string hostile = "a\"b'c<d>e&f]]>g";
+  SetPageItemTag(fTitle, "QuorvaneID", hostile.c_str());
+  SetText(fTitle, "x</Item><Item itemId=\"page-2\">");
+  Select({fTitle});
+  host::QueueAnswer("dialog", "check 0x149837 on");
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  const size_t from = JournalSize();
+  SaveSelectedContent();
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{kFailed});
+  for (const char* op : {"SetItemsByXml", "SetItemsContentByXml"}) {
+    SCOPED_TRACE(op);
+    const qvtest::Json requests = server->Requests(op);
+    ASSERT_EQ(requests.size(), 1u);
+    pugi::xml_document list;
+    ASSERT_TRUE(list.load_string(requests[0]["values"]["itemsXml"].AsString().c_str()));
+    const pugi::xml_node items = list.child("Items");
+    ASSERT_EQ(std::distance(items.children().begin(), items.children().end()), 1);
+    EXPECT_EQ(std::string(items.first_child().attribute("itemId").value()), hostile);
+  }
+  EXPECT_EQ(Xml("page-2", "content_xml"), "");
+}
+
+// Nothing selected, or nothing tagged among it, is refused; a refused list is reported.
+TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDidNotStore) {
+  const size_t from = JournalSize();
+  SaveSelectedContent();
+  Select({fThird});
+  SaveSelectedContent();
+  EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kMTButtonEvents28StringKey"));
+  Select({fOffer});
+  server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("progress", "never");
+  const size_t saved = JournalSize();
+  SaveSelectedContent();
+  EXPECT_EQ(Alerts(saved), std::vector<std::string>{kFailed});
+}
+
+// The first selected item the server knows is selected in the project tree; without the selection
+// suite the user is told.
+TEST_F(SaveItemsTest, TheFirstSelectedFrameTheServerKnowsIsSelectedInTheTree) {
+  SetPageItemTag(fRect, "QuorvaneID", "gone-from-server");
+  Select({fThird, fRect, fTitle, fOffer});
+  RunPanelButton(WidgetID(0x14973A));
+  EXPECT_EQ(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID).GetUTF8String(), "frame-cover-title");
+
+  host::MakeUtilityMissing(kSelectionUtilsIID);
+  const size_t from = JournalSize();
+  SelectFrameInTree();
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kNoSelectedFrameInDocStringKey"});
+}
+
+}  // namespace

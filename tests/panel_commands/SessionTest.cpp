@@ -1,0 +1,379 @@
+// Log in, log off, the popup menu and the session commands against the loopback content server.
+#include <filesystem>
+#include <fstream>
+
+#include "IActionComponent.h"
+#include "host/Failures.h"
+#include "host/Menus.h"
+#include "FileUtils.h"
+#include "IControlView.h"
+#include "IPictureData.h"
+#include "TestSupport.h"
+#include "ITextControlData.h"
+#include "UtilsBoss.h"
+#include "host/UI.h"
+#include "host/WinApi.h"
+#include "panel_commands/ConfigValues.h"
+#include "panel_commands/LogInDialog.h"
+#include "panel_commands/MenuStates.h"
+#include "panel_commands/SessionCommands.h"
+#include "tests/panel_commands/SessionFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionTest : public SessionFixture {
+ protected:
+  // Chooses the action from the popup menu through the host, as the user does.
+  static void Choose(ActionID action) { EXPECT_TRUE(host::ChooseMenuAction(action)); }
+  // Runs the action through the host's action manager whatever its state, as a shortcut would.
+  static void Perform(ActionID action) {
+    InterfacePtr<IActionManager> actions = Actions();
+    ASSERT_TRUE(actions);
+    actions->PerformAction(action);
+  }
+  // The menu's items from the resource file with the given run-time items, in position order.
+  static std::vector<std::string> MenuWith(std::vector<std::string> items) {
+    for (const char* fixed : {"3.0 0x149705 Content Language...", "4.0 0x149708 Clear Cache",
+                              "6.0 0x149710 Change Password...", "7.0 0x149711 Settings",
+                              "8.0 0x149703 About Folionet..."})
+      items.push_back(fixed);
+    std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+      return std::stod(a) < std::stod(b);
+    });
+    return items;
+  }
+
+  // The log-in dialog offers the loopback server as its first host.
+  void OfferServer() { WriteConfigValue(PMString("WebHosts"), PMString(server->Url().c_str())); }
+
+  static void AnswerLogIn(const std::string& user, const std::string& password) {
+    host::QueueAnswer("dialog", "set 0x149710 " + user);
+    host::QueueAnswer("dialog", "set 0x149711 " + password);
+    host::QueueAnswer("dialog", "choose 0x149776 1");
+    host::QueueAnswer("dialog", "ok");
+  }
+
+  static std::vector<std::string> DialogLines(size_t from) {
+    std::vector<std::string> lines;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kDialog) lines.push_back(entries[i].Line());
+    return lines;
+  }
+};
+
+TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMenu) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  OfferServer();
+  AnswerLogIn("demo", "demo-password");
+  const size_t from = JournalSize();
+  Choose(kMTLogInActionID);
+
+  const std::string url = server->Url();
+  EXPECT_EQ(Get("Username"), "demo");
+  EXPECT_EQ(Get("URL"), url.back() == '/' ? url : url + "/");
+  EXPECT_EQ(Get("Password"), "");  // never kept
+  EXPECT_FALSE(Get("CookiesCollection").empty());
+  EXPECT_FALSE(Get("LanguageIndex").empty());
+  EXPECT_EQ(OptionWrites(from),
+            (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL", "LanguageIndex"}));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
+  EXPECT_EQ(PopupMenu(), MenuWith({"1.0 0x149712 " + Get("ServerHost"), "2.0 0x149707 Log Off demo"}));
+  // The server now knows the session: a tree loads with the log-in's cookie.
+  InterfacePtr<IProjectTVDataModel> model(Model());
+  Serve("after-login", Item("after-login"));
+  model->SetRoot(PMString("after-login"), kFalse, kFalse, kProjectTreeKind);
+  EXPECT_EQ(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID), PMString("after-login"));
+  // The browsers are rebuilt from their settings items; the panels of later commands are
+  // refreshed through their reloads.
+  EXPECT_EQ(Str(GetTreeRootId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)), "library");
+  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)), "content");
+  EXPECT_EQ(Str(GetTreeRootId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "extensions");
+  EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
+  // The review panel's update button follows its tree: nothing is selected there, so it is off.
+  IControlView* update = host::ui::FindWidget(host::ui::GetPanel(WidgetID(0x149929)), WidgetID(0x14992B));
+  ASSERT_TRUE(update);
+  EXPECT_FALSE(update->IsEnabled());
+}
+
+TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  OfferServer();
+  const std::vector<std::string> menuBefore = PopupMenu();
+  AnswerLogIn("demo", "wrong");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = JournalSize();
+  EXPECT_FALSE(LogInToServer());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kLoginFailedStringKey"});
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_FALSE(Get("ServerHost").empty());  // written before the server was asked
+  EXPECT_EQ(PopupMenu(), menuBefore);
+}
+
+TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {
+  StartLoggedOut();
+  OfferServer();
+  for (const char* answer : {"ok", "set 0x149710 demo", "ok", "set 0x149711 secret", "ok", "cancel"})
+    host::QueueAnswer("dialog", answer);
+  const size_t from = JournalSize();
+  EXPECT_FALSE(LogInToServer());
+  std::string kept;
+  for (const std::string& line : DialogLines(from))
+    if (line.find("kept open") != std::string::npos) kept += line.substr(line.find("focus")) + ";";
+  EXPECT_EQ(kept, "focus 0x149710;focus 0x149711;focus 0x149776;");
+}
+
+TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMenu) {
+  SetLoggedInMenu();
+  InterfacePtr<IProjectTVDataModel> model(Model());
+  Serve("r", Item("r"));
+  model->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
+  SetOption("cpItemID", "kept");
+  host::QueueAnswer("alert", "No");
+  EXPECT_FALSE(LogOffFromServer());
+  EXPECT_EQ(Get("Username"), "demo");
+
+  host::QueueAnswer("alert", "Yes");
+  const size_t from = JournalSize();
+  EXPECT_TRUE(LogOffFromServer());
+  EXPECT_EQ(OptionWrites(from),
+            (std::vector<std::string>{"Username", "SelectedItemID", "SelectedMaster", "ProjectItemID", "LanguageIndex",
+                                      "fromLibraryBrowser", "fromWorkBox", "dragItemId", "ClearMediaPanel",
+                                      "cpCommand", "cpID", "CookiesCollection"}));
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_EQ(Get("cpItemID"), "kept");
+  EXPECT_TRUE(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_EQ(PopupMenu(), MenuWith({"2.0 0x149706 Log In..."}));
+}
+
+TEST_F(SessionTest, LogOffClearsTheUserEvenWhenTheServerCannotBeReached) {
+  SetOption("URL", "http://127.0.0.1:1/");
+  host::QueueAnswer("alert", "Yes");
+  EXPECT_TRUE(LogOffFromServer());
+  EXPECT_EQ(Get("Username"), "");
+  EXPECT_EQ(Get("LanguageIndex"), "0");
+}
+
+TEST_F(SessionTest, TheTypedServerBecomesTheUrlAndTheServerHost) {
+  struct Case {
+    const char* typed;
+    const char* url;
+    const char* host;
+  } const cases[] = {
+      {"Content.Example.com:8080/quorvane", "http://Content.Example.com:8080/quorvane/", "content.example.com8080"},
+      {"https://Secure.example.com/", "https://Secure.example.com/", "secure.example.com"},
+      {"HTTPS://host.example.com", "HTTPS://host.example.com/", "host.example.com"},
+      {"localhost", "http://localhost/", "localhost"},
+      {"http://h.example.com/path/", "http://h.example.com/path/", "h.example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Str(LogInUrl(PMString(c.typed))), c.url);
+    EXPECT_EQ(Str(LogInServerHost(PMString(c.typed))), c.host);
+  }
+}
+
+TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption) {
+  InterfacePtr<IActionComponent> component(UtilsBoss::QueryUtils<IActionComponent>());
+  ASSERT_TRUE(component);
+  auto states = [&] {
+    ActionStateList list;
+    for (uint32 id = 0x149703; id <= 0x149712; ++id) list.push_back({ActionID(id), 1});
+    component->UpdateActionStates(&list);
+    std::string enabled;
+    for (const ActionState& state : list) enabled += state.state ? '1' : '0';
+    return enabled;
+  };
+  // 0x149705 language, 0x149708 cache, 0x14970A/B resolutions, 0x149710 change password.
+  EXPECT_EQ(states(), "1111111111111111");
+  StartLoggedOut();
+  EXPECT_EQ(states(), "1101101001111011");
+  component->UpdateActionStates(nullptr);
+
+  // The host asks the component: logged out, the menu refuses the session-bound items.
+  InterfacePtr<IActionManager> actions = Actions();
+  ShowUseHighResMenuItem();
+  EXPECT_FALSE(actions->IsActionEnabled(kMTUseHighResActionID));
+  EXPECT_FALSE(actions->IsActionEnabled(kMTLanguageActionID));
+  EXPECT_TRUE(actions->IsActionEnabled(kMTSettingsActionID));
+  EXPECT_FALSE(host::ChooseMenuAction(kMTUseHighResActionID));
+  const std::vector<std::string> refused = host::TakeFailures();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("disabled"), std::string::npos) << refused[0];
+  Perform(kMTUseHighResActionID);  // logged out, even without the menu: nothing
+  EXPECT_NE(Get("UseHighRes"), "true");
+
+  SetOption("Username", "demo");
+  Choose(kMTUseHighResActionID);
+  EXPECT_EQ(Get("UseHighRes"), "true");
+  EXPECT_EQ(PopupMenu(), MenuWith({"5.0 0x14970B Use Low Resolution"}));
+  Choose(kMTUseLowResActionID);
+  EXPECT_EQ(Get("UseHighRes"), "false");
+  EXPECT_EQ(PopupMenu(), MenuWith({"5.0 0x14970A Use High Resolution"}));
+
+  // The server-host item is registered with nothing serving it: choosing it does nothing.
+  SetOption("ServerHost", "content.example.com");
+  SetLoggedInMenu();
+  const size_t from = JournalSize();
+  Choose(kMTServerHostActionID);
+  size_t effects = 0;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i) effects += entries[i].kind != host::JournalKind::kMenu;
+  EXPECT_EQ(effects, 0u);
+}
+
+TEST_F(SessionTest, ChangePasswordOpensOnlyWebAddresses) {
+  struct Case {
+    const char* url;
+    const char* opened;  // "" for nothing
+  } const cases[] = {
+      {"http://h.example.com/", "http://h.example.com/quorvane/login/changepassword.aspx"},
+      {"HTTPS://h.example.com/", "HTTPS://h.example.com/quorvane/login/changepassword.aspx"},
+      {"file:///etc/", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    host::ClearOpenedDocuments();
+    SetOption("URL", c.url);
+    Choose(kMTChangePasswordActionID);
+    if (*c.opened) {
+      ASSERT_EQ(host::OpenedDocuments().size(), 1u);
+      EXPECT_EQ(Str(host::OpenedDocuments()[0].target), c.opened);
+      EXPECT_EQ(host::OpenedDocuments()[0].showCommand, 5);
+    } else {
+      EXPECT_TRUE(host::OpenedDocuments().empty());
+    }
+  }
+}
+
+TEST_F(SessionTest, ClearingTheCacheDeletesOnlyAPlainHostFolderInsideTheProjectFolder) {
+  const fs::path root = FileRootPath();
+  const fs::path project = root / "project";
+  struct Case {
+    const char* serverHost;
+    bool deleted;
+  } const cases[] = {
+      {"127.0.0.1", true}, {"", false},        {".", false},    {"..", false},  {"../outside", false},
+      {"a/b", false},      {"a\\b", false},    {"c:", false},   {"missing-host", true},
+  };
+  SetOption("ProjectFolder", project.string().c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serverHost);
+    fs::create_directories(project / "127.0.0.1" / "Flags");
+    fs::create_directories(root / "outside");
+    std::ofstream(project / "keep.txt") << "x";
+    std::ofstream(root / "outside" / "keep.txt") << "x";
+    std::ofstream(project / "127.0.0.1" / "Flags" / "de.png") << "x";
+    SetOption("ServerHost", c.serverHost);
+    if (c.deleted) host::QueueAnswer("alert", "OK");
+    const size_t from = JournalSize();
+    ClearCache();
+    EXPECT_TRUE(fs::exists(project / "keep.txt"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+    if (c.deleted) {
+      EXPECT_EQ(Alerts(from).back(), "information 0x149700kMTClearCacheSuccessfullLabelKey");
+      EXPECT_EQ(fs::exists(project / "127.0.0.1"), std::string(c.serverHost) != "127.0.0.1");
+    } else {
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTClearCacheUnSuccessfullLabelKey"});
+      EXPECT_TRUE(fs::exists(project / "127.0.0.1" / "Flags" / "de.png"));
+    }
+  }
+}
+
+TEST_F(SessionTest, AnOpenDocumentBlocksTheCacheClearingWithoutAQuestion) {
+  const fs::path project = fs::path(FileRootPath()) / "project";
+  fs::create_directories(project / "127.0.0.1");
+  SetOption("ProjectFolder", project.string().c_str());
+  ASSERT_TRUE(host::NewTestDocument(PMString("open.indd")).document.IsValid());
+  const size_t from = JournalSize();
+  Choose(kMTClearCacheActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTMenuEvents5StringKey"});
+  EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
+  // Logged out, the menu item is disabled and the action, run anyway, does nothing at all.
+  StartLoggedOut();
+  InterfacePtr<IActionManager> actions = Actions();
+  EXPECT_FALSE(actions->IsActionEnabled(kMTClearCacheActionID));
+  const size_t later = JournalSize();
+  Perform(kMTClearCacheActionID);
+  EXPECT_TRUE(Alerts(later).empty());
+}
+
+TEST_F(SessionTest, CancellingTheCacheQuestionDeletesNothing) {
+  const fs::path project = fs::path(FileRootPath()) / "project";
+  fs::create_directories(project / "127.0.0.1");
+  SetOption("ProjectFolder", project.string().c_str());
+  host::QueueAnswer("alert", "Cancel");
+  ClearCache();
+  EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
+}
+
+TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
+  const PMString expected = GetPanelServiceClient()->GetLanguageByIndex(1);
+  ASSERT_FALSE(expected.IsEmpty());
+  IControlView* name = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageNameWidgetID);
+  ASSERT_TRUE(name);
+  host::QueueAnswer("dialog", "cancel");
+  EXPECT_FALSE(SelectLanguage());
+  EXPECT_EQ(Get("LanguageIndex"), "0");
+
+  host::QueueAnswer("dialog", "choose 0x149715 1");
+  host::QueueAnswer("dialog", "ok");
+  EXPECT_TRUE(SelectLanguage());
+  EXPECT_EQ(Get("LanguageIndex"), "1");
+  InterfacePtr<ITextControlData> text(name, kTextControlDataIID);
+  EXPECT_EQ(text->GetString(), expected);
+  // The flag of that language, downloaded into the cache, is the picture the panel shows.
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageFlagWidgetID);
+  InterfacePtr<IPictureData> picture(flag, kPictureDataIID);
+  ASSERT_TRUE(picture);
+  const std::string shown = Str(FileUtils::SysFileToPMString(picture->GetPictureFile()));
+  EXPECT_NE(shown.find("Flags"), std::string::npos) << shown;
+  EXPECT_TRUE(fs::is_regular_file(shown)) << shown;
+  EXPECT_EQ(Str(FileUtils::SysFileToPMString(picture->GetPictureFile())),
+            Str(GetPanelServiceClient()->DownloadCountryFlag()));
+}
+
+// The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.
+TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) {
+  WriteConfigValue(PMString("ProjectFolder"), PMString("/old"));
+  WriteConfigValue(PMString("WebHosts"), PMString("a.example.com"));
+  host::QueueAnswer("dialog", "cancel");
+  Choose(kMTSettingsActionID);
+  EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), "/old");
+
+  const std::string folder = FileRootPath() + "/projects";
+  for (const std::string& answer : std::vector<std::string>{"press 0x14991C", "set 0x149718 not a host!", "ok", "set 0x149718 b.example.com",
+                                   "ok", "set 0x149915 " + folder, "ok"})
+    host::QueueAnswer("dialog", answer);
+  const size_t from = JournalSize();
+  Choose(kMTSettingsActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning 0x149700kMTDomainNotValidLabelKey"});
+  std::string kept;
+  for (const auto& entry : host::GetJournal().Entries())
+    if (entry.kind == host::JournalKind::kDialog && entry.Line().find("kept open") != std::string::npos) kept += "kept;";
+  EXPECT_EQ(kept, "kept;");
+  EXPECT_EQ(Str(ReadConfigValue(PMString("WebHosts"))), "a.example.com|b.example.com");
+  EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), folder);
+  EXPECT_EQ(Get("ProjectFolder"), folder);
+}
+
+TEST_F(SessionTest, TheAboutBoxNamesTheProductAndVersion) {
+  host::QueueAnswer("alert", "OK");
+  const size_t from = JournalSize();
+  Choose(kMTAboutActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"modal Folionet version 1.0"});
+}
+
+TEST_F(SessionTest, AParameterisedTextThatDoesNotFitItsParametersFallsBackToTheKey) {
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffParameterizedMenuKey", {PMString("ann")})), "Log Off ann");
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffMenuKey", {PMString("ann")})), "0x149700kMTLogOffMenuKey ann");
+  EXPECT_EQ(Str(FormatTranslated("0x149700kMTAboutBoxStringKey", {PMString("one")})),
+            "0x149700kMTAboutBoxStringKey one");
+}
+
+}  // namespace

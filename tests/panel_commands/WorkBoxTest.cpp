@@ -1,0 +1,179 @@
+// The work box against the loopback content server: its tree from the projects root, the
+// workflow information of the selected item, the command list, running a command with a comment
+// and opening the selected item's project in the main panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IDropDownListController.h"
+#include "IStringListControlData.h"
+#include "ITextControlData.h"
+#include "ITreeViewController.h"
+#include "host/ScriptedUser.h"
+#include "panel_commands/PanelButtonCommands.h"
+#include "panel_commands/WorkBoxCommands.h"
+#include "tests/panel_commands/SessionFixture.h"
+#include "base/ProjectTVDataNode.h"
+
+namespace {
+
+class WorkBoxTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    ShowPanel(kWorkBoxPanelWidgetID);
+    ShowPanel(kMainPanelWidgetID);
+  }
+  static IControlView* Widget(uint32 id) {
+    return host::ui::FindWidget(host::ui::GetPanel(kWorkBoxPanelWidgetID), WidgetID(id));
+  }
+  static std::string Text(uint32 id) {
+    InterfacePtr<ITextControlData> text(Widget(id), kTextControlDataIID);
+    return text ? Str(text->GetString()) : "(none)";
+  }
+  static bool Enabled(uint32 id) { return Widget(id) && Widget(id)->IsEnabled(); }
+  static std::string Entries() {
+    InterfacePtr<IStringListControlData> list(Widget(0x149787), kStringListControlDataIID);
+    std::string entries;
+    for (int32 i = 0; list && i < list->Length(); ++i) entries += (i ? "|" : "") + Str(list->GetString(i));
+    return entries;
+  }
+  static void Select(const char* id) {
+    InterfacePtr<ITreeViewController> controller(Widget(0x149779), kTreeViewControllerIID);
+    controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
+  }
+  void Reply(const std::string& op, const std::string& field, const std::string& reply, int times = -1) {
+    server->Script("{\"op\": \"" + op + "\", \"times\": " + std::to_string(times) + ", \"reply\": {\"" + field +
+                   "\": " + qvtest::Json::Quote(reply) + "}}");
+  }
+  void Workflow(const std::string& reply) { Reply("GetItemWorkflowInfo", "GetItemWorkflowInfoResult", reply); }
+};
+
+// The workflow information by its reply: every field, a "null" among the information fields, a
+// reply with fewer fields than nine (the missing ones read as ""), no commands, no workflow.
+TEST_F(WorkBoxTest, WorkflowInformationByItsReply) {
+  ReloadWorkBox(PMString());
+  const struct {
+    const char* reply;
+    const char* workflow;
+    const char* state;
+    const char* line1;
+    const char* line2;
+    const char* owner;
+    const char* entries;
+    bool commands;
+  } cases[] = {
+      {"Review|Draft|anna|1 May|ben|2 May|urgent|demo|c1|Approve|c2|Reject", "Workflow: Review", "State: Draft",
+       "Assigned anna on 1 May", "Due ben on 2 May Note: urgent", "Owned by demo", "Approve|Reject", true},
+      {"Review|null|anna|null|ben|2 May|urgent|null|c1|Approve", "Workflow: Review", "No state", "",
+       "Note:  urgent", "Owned by nobody", "Approve", true},
+      // Too short to hold the commands: as without commands, the texts are cleared.
+      {"Review|Draft|anna", "", "", "", "", "", "", false},
+      {"Review|Draft|a|b|c|d|e|demo|null", "", "", "", "", "", "", false},
+      {"", "No workflow attached", "", "", "", "Owned by nobody", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    Workflow(c.reply);
+    Select("prj-spring");
+    EXPECT_EQ(Get("fromWorkBox"), "true");
+    EXPECT_EQ(Text(0x149780), c.workflow);
+    EXPECT_EQ(Text(0x149781), c.state);
+    EXPECT_EQ(Text(0x149782), c.line1);
+    EXPECT_EQ(Text(0x149783), c.line2);
+    EXPECT_EQ(Text(0x149788), c.owner);
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Enabled(0x149786), c.commands);
+    EXPECT_EQ(Enabled(0x149787), c.commands);
+    EXPECT_TRUE(Enabled(0x14977F));  // a project opens
+    InterfacePtr<ITreeViewController>(Widget(0x149779), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+  }
+  // A reply whose first field is empty shows and changes nothing.
+  Workflow("|Draft");
+  SetOption("SelectedItemID", "prj-spring");
+  SetOption("WorkflowCommands", "kept");
+  UpdateWorkBoxInfo();
+  EXPECT_EQ(Get("WorkflowCommands"), "kept");
+}
+
+// The second of two commands sends the second pair's id with the typed comment; a command the
+// server answers with nothing shows the error alert; a cancelled comment sends nothing.
+TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
+  ReloadWorkBox(PMString());
+  Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve|c2|Reject");
+  Select("prj-spring");
+  InterfacePtr<IDropDownListController>(Widget(0x149787), kDropDownListControllerIID)->Select(1);
+  Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "done", 1);
+  host::QueueAnswer("dialog", "set 0x14978C looks good");
+  host::QueueAnswer("dialog", "ok");
+  size_t from = JournalSize();
+  RunPanelButton(WidgetID(0x149786));
+  qvtest::Json sent = server->Requests("ExecuteWorkflowCommand");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["values"]["itemId"].AsString(), "prj-spring");
+  EXPECT_EQ(sent[0]["values"]["commandId"].AsString(), "c2");
+  EXPECT_EQ(sent[0]["values"]["comments"].AsString(), "looks good");
+  EXPECT_TRUE(Alerts(from).empty());
+
+  Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "", 1);
+  host::QueueAnswer("dialog", "ok");
+  from = JournalSize();
+  RunWorkflowCommand();
+  ASSERT_EQ(Alerts(from).size(), 1u);
+  EXPECT_NE(Alerts(from)[0].find("kWBWorkflowCommandFailed"), std::string::npos) << Alerts(from)[0];
+
+  host::QueueAnswer("dialog", "cancel");
+  RunWorkflowCommand();
+  EXPECT_EQ(server->Requests("ExecuteWorkflowCommand").size(), 2u);
+}
+
+// Reload: from the projects root, at an item the server deleted (its node goes, its parent is
+// selected), and without a projects root (the tree stays).
+TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
+  ReloadWorkBox(PMString());
+  EXPECT_EQ(Str(GetTreeRootId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "projects");
+  GetNodeChildCount(PMString("projects"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "prj-spring-docs"}, "reply": {"CheckIfItemExistResult": false}})");
+  ReloadWorkBox(PMString("prj-spring-docs"));
+  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
+
+  Reply("GetDefaultSettingRootItemId", "GetDefaultSettingRootItemIdResult", "");
+  ReloadWorkBox(PMString());
+  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
+  EXPECT_NE(FindTreeNode(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
+}
+
+// The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
+// both go and the list empties.
+TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
+  UpdateWorkBoxButtons(PMString("p_page"));
+  EXPECT_TRUE(Enabled(0x14977F));
+  UpdateWorkBoxButtons(PMString("p_pattern"));  // only "P_Pattern" exactly
+  EXPECT_FALSE(Enabled(0x14977F));
+  UpdateWorkBoxButtons(PMString());
+  EXPECT_TRUE(Enabled(0x14977D));
+  EXPECT_FALSE(Enabled(0x14977F));
+  SetOption("Username", "");
+  UpdateWorkBoxButtons(PMString());
+  EXPECT_FALSE(Enabled(0x14977D));
+  EXPECT_FALSE(Enabled(0x149786));
+}
+
+// Open project: the selected item's project becomes the main tree's root, and the item is
+// revealed and selected there.
+TEST_F(WorkBoxTest, OpenProjectShowsTheItemInTheMainTree) {
+  ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  Select("doc-brochure");
+  RunPanelButton(WidgetID(0x14977F));
+  EXPECT_EQ(Get("ProjectItemID"), "prj-spring");
+  EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");
+  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "doc-brochure");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Fixture of the item-tree tests: the plug-in registered in a fresh host session, the loopback
+// content server reset to its demo data, the connection options pointing at it and the demo user
+// logged in. Item data strings the demo data lacks are scripted per requested id.
+#pragma once
+
+#include <string>
+
+#include "ContentServer.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IPanelMgr.h"
+#include "ISession.h"
+#include "ITreeViewHierarchyAdapter.h"
+#include "ITreeViewWidgetMgr.h"
+#include "InterfacePtr.h"
+#include "base/IProjectTVDataModel.h"
+#include "base/PanelServerAccess.h"
+#include "base/PanelTrees.h"
+#include "base/ProjectTVDataNode.h"
+#include "base/TreeQueries.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "service_client/ServiceClient.h"
+#include "tests/FolionetTest.h"
+
+class ItemTreeFixture : public FolionetTest {
+ protected:
+  void SetUp() override {
+    FolionetTest::SetUp();
+    server = &qvtest::SharedContentServer("");
+    server->Reset();
+    SetOption("URL", server->Url());
+    SetOption("Username", "demo");
+    SetOption("LanguageIndex", "0");
+    SetOption("ProjectFolder", FileRootPath());
+    SetOption("ServerHost", "127.0.0.1");
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  }
+
+  void TearDown() override {
+    LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
+    FolionetTest::TearDown();
+  }
+
+  static void SetOption(const char* key, const std::string& value) {
+    InterfacePtr<IMTFacade> facade(QueryMTFacade());
+    ASSERT_TRUE(facade);
+    facade->SetValue(PMString(key), PMString(value.c_str()));
+  }
+
+  // CollectDataStringCaller for exactly this item-id text answers the reply, every time (or the
+  // given number of times).
+  void Serve(const std::string& itemIds, const std::string& reply, int times = -1) {
+    server->Script("{\"op\": \"CollectDataStringCaller\", \"match\": {\"itemID\": " + qvtest::Json::Quote(itemIds) +
+                   "}, \"times\": " + std::to_string(times) + ", \"reply\": {\"CollectDataStringCallerResult\": " +
+                   qvtest::Json::Quote(reply) + "}}");
+  }
+
+  // An item data string: id, name, display name, kind, child ids, rights; other fields empty.
+  static std::string Item(const std::string& id, const std::string& kind = "Folder",
+                          const std::string& children = "", int rights = 48) {
+    return id + ";" + id + " name;;" + kind + ";;;;" + children + ";" + std::to_string(rights) + ";;;;;;;";
+  }
+
+  // The calls the server counted for the operation since the test's log in.
+  int Calls(const std::string& op = "CollectDataStringCaller") {
+    const qvtest::Json operations = server->Control("GET", "stats")["operations"];
+    return operations.Has(op) ? static_cast<int>(operations[op].AsNumber()) : 0;
+  }
+
+  // The item ids the server was asked for, in order, by CollectDataStringCaller.
+  std::vector<std::string> AskedIds() {
+    std::vector<std::string> ids;
+    const qvtest::Json requests = server->Requests("CollectDataStringCaller");
+    for (size_t i = 0; i < requests.size(); ++i) ids.push_back(requests[i]["values"]["itemID"].AsString());
+    return ids;
+  }
+
+  static InterfacePtr<IProjectTVDataModel> Model(WidgetID panel = kMainPanelWidgetID,
+                                                 WidgetID tree = kProjectTreeWidgetID) {
+    return InterfacePtr<IProjectTVDataModel>(QueryTreeDataModel(panel, tree));
+  }
+
+  static std::string Str(const PMString& text) { return text.GetUTF8String(); }
+
+  qvtest::ContentServer* server = nullptr;
+};

@@ -1,0 +1,306 @@
+// The item tree's data model against the loopback content server: lazy loading counted at the
+// server, partial and hostile replies, resets, removals, refreshes and the root of each tree.
+#include <gtest/gtest.h>
+
+#include "tests/panels/ItemTreeFixture.h"
+
+namespace {
+
+class ItemTreeModelTest : public ItemTreeFixture {
+ protected:
+  std::vector<std::string> Children(IProjectTVDataModel* model, const char* id) {
+    std::vector<std::string> ids;
+    const ProjectTVDataNode* node = model->GetNode(PMString(id));
+    for (int32 i = 0; node && i < node->GetChildCount(); ++i) ids.push_back(Str(node->GetChild(i).GetItemID()));
+    return ids;
+  }
+};
+
+TEST_F(ItemTreeModelTest, ChildrenLoadInOneCallWhenFirstNeededAndNeverAgain) {
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  ASSERT_TRUE(model);
+  model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  EXPECT_EQ(Calls(), 1);
+  EXPECT_EQ(Str(model->GetRootId()), "doc-brochure-pages");
+  EXPECT_EQ(Str(model->GetNode(PMString("doc-brochure-pages"))->GetChildIDs()), "page-cover|page-2|page-3");
+
+  EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+  EXPECT_EQ(Calls(), 2);
+  EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(model->GetChildIndex(PMString("doc-brochure-pages"), PMString("page-2")), 1);
+  const char* expected[] = {"page-cover", "page-2", "page-3"};
+  for (int32 n = 0; n < 3; ++n) EXPECT_EQ(Str(model->GetNthChildId(PMString("doc-brochure-pages"), n)), expected[n]);
+  EXPECT_EQ(Calls(), 2);
+  EXPECT_EQ(AskedIds(), (std::vector<std::string>{"doc-brochure-pages", "page-cover|page-2|page-3"}));
+
+  const ProjectTVDataNode* page = model->GetNode(PMString("page-3"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Str(page->GetParentID()), "doc-brochure-pages");
+  EXPECT_EQ(Str(model->GetParentId(PMString("page-3"))), "doc-brochure-pages");
+  EXPECT_EQ(Str(model->GetParentId(PMString("doc-brochure-pages"))), "");
+  EXPECT_EQ(Str(page->GetNote()), "locked for print");
+  // The child ids are now those the server answered for, each followed by "|".
+  EXPECT_EQ(Str(model->GetNode(PMString("doc-brochure-pages"))->GetChildIDs()), "page-cover|page-2|page-3|");
+  // A node without child ids causes no call.
+  EXPECT_EQ(model->GetChildCount(PMString("page-3")), 0);
+  EXPECT_EQ(Calls(), 2);
+  // Ids are the map's keys: another case is another (unloaded) item.
+  EXPECT_EQ(model->GetNode(PMString("PAGE-3")), nullptr);
+  EXPECT_EQ(model->GetChildCount(PMString("PAGE-3")), 0);
+  EXPECT_EQ(Calls(), 2);
+}
+
+TEST_F(ItemTreeModelTest, TheServerIsAskedWithTheTreesKindAndFlags) {
+  const struct {
+    WidgetID panel;
+    WidgetID tree;
+    bool fromWorkBox;
+    bool fromImagesViewer;
+    int kind;
+    bool childrenFromImagesViewer;
+  } cases[] = {
+      {kMainPanelWidgetID, kProjectTreeWidgetID, false, false, 0, false},
+      {kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, true, false, 4, false},
+      {kImageViewerPanelWidgetID, kImageViewerTreeWidgetID, false, true, 5, true},
+      {kExtensionPanelWidgetID, kExtensionTreeWidgetID, false, false, 3, false},
+  };
+  for (const auto& c : cases) {
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    InterfacePtr<IProjectTVDataModel> model = Model(c.panel, c.tree);
+    ASSERT_TRUE(model);
+    model->SetRoot(PMString("prj-spring"), c.fromWorkBox, c.fromImagesViewer, c.kind);
+    model->GetChildCount(PMString("prj-spring"));
+    const qvtest::Json requests = server->Requests("CollectDataStringCaller");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["values"]["fromWorkBox"].AsBool(), c.fromWorkBox) << c.kind;
+    EXPECT_EQ(requests[0]["values"]["fromImagesViewer"].AsBool(), c.fromImagesViewer) << c.kind;
+    EXPECT_EQ(requests[0]["values"]["caller"].AsNumber(), c.kind);
+    EXPECT_FALSE(requests[1]["values"]["fromWorkBox"].AsBool()) << c.kind;
+    EXPECT_EQ(requests[1]["values"]["fromImagesViewer"].AsBool(), c.childrenFromImagesViewer) << c.kind;
+    EXPECT_EQ(requests[1]["values"]["caller"].AsNumber(), c.kind);
+    EXPECT_EQ(model->GetNode(PMString("prj-spring-docs"))->GetTreeKind(), c.kind);
+  }
+}
+
+TEST_F(ItemTreeModelTest, RootsOfSomeKindsCarryTheTreesTitle) {
+  const struct {
+    int kind;
+    const char* name;
+  } cases[] = {
+      {0, "Spring"}, {3, "0x149700kEBTreeTitleKey"}, {4, "0x149700kWBTreeTitleKey"}, {5, "Spring"},
+      {6, "0x149700kLBTreeTitleKey"}, {7, "0x149700kCBTreeTitleKey"}, {8, "Spring"},
+  };
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  for (const auto& c : cases) {
+    model->SetRoot(PMString("prj-spring"), kFalse, kFalse, c.kind);
+    const ProjectTVDataNode* root = model->GetNode(PMString("prj-spring"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Str(root->GetName()), c.name) << c.kind;
+    EXPECT_EQ(Str(root->GetDisplayName()), c.kind == 0 || c.kind == 5 || c.kind == 8 ? "Spring catalogue" : c.name);
+    EXPECT_EQ(Str(root->GetItemType()), "P_Project");
+  }
+  model->SetRoot(PMString(), kFalse, kFalse, 4);
+  EXPECT_TRUE(model->IsEmpty());
+  EXPECT_EQ(Str(model->GetRootId()), "");
+  // A root the server does not answer for: an empty node under the requested id.
+  model->SetRoot(PMString("no-such-item"), kFalse, kFalse, 0);
+  EXPECT_FALSE(model->IsEmpty());
+  EXPECT_EQ(Str(model->GetRootId()), "");
+  ASSERT_TRUE(model->GetNode(PMString("no-such-item")));
+  EXPECT_EQ(model->GetChildCount(PMString("no-such-item")), 0);
+}
+
+TEST_F(ItemTreeModelTest, AReplyForSomeChildrenKeepsJustThose) {
+  Serve("r", Item("r", "Folder", "a|b|c"));
+  Serve("a|b|c", Item("a") + "#" + Item("c") + "#");
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 2);
+  EXPECT_EQ(Children(model.get(), "r"), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(Str(model->GetNode(PMString("r"))->GetChildIDs()), "a|c|");
+  EXPECT_EQ(model->GetChildIndex(PMString("r"), PMString("b")), -1);
+}
+
+TEST_F(ItemTreeModelTest, AfterARemovalTheNthLookupFetchesTheChildrenOnce) {
+  Serve("r", Item("r", "Folder", "a|b|c"));
+  Serve("a|b|c", Item("a") + "#" + Item("b") + "#" + Item("c"));
+  // After the server deleted b, it answers the stale list with a and c only.
+  Serve("a|b|c|", Item("a") + "#" + Item("c"));
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  ASSERT_EQ(model->GetChildCount(PMString("r")), 3);
+  K2Vector<PMString> gone;
+  gone.push_back(PMString("b"));
+  model->RemoveNodes(gone);
+  const int before = Calls();
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 2);
+  EXPECT_EQ(Str(model->GetNthChildId(PMString("r"), 0)), "a");
+  EXPECT_EQ(Calls(), before);
+  EXPECT_EQ(Str(model->GetNthChildId(PMString("r"), 1)), "c");
+  EXPECT_EQ(Calls(), before + 1);
+  EXPECT_EQ(Str(model->GetNthChildId(PMString("r"), 1)), "c");
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 2);
+  EXPECT_EQ(Calls(), before + 1);
+}
+
+TEST_F(ItemTreeModelTest, ResetDropsDescendantsAndReReadsTheNodeThenItsChildren) {
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  ASSERT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+  ASSERT_EQ(model->GetChildCount(PMString("page-cover")), 2);
+  ASSERT_EQ(model->GetChildCount(PMString("frame-cover-title")), 1);
+  model->ResetChildren(PMString("doc-brochure-pages"));
+  for (const char* id : {"page-cover", "page-2", "frame-cover-title", "text-cover-title"})
+    EXPECT_EQ(model->GetNode(PMString(id)), nullptr) << id;
+  const ProjectTVDataNode* root = model->GetNode(PMString("doc-brochure-pages"));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->GetNeedsRefresh(), kTrue);
+  EXPECT_EQ(root->GetChildCount(), 0);
+
+  const int before = Calls();
+  EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+  EXPECT_EQ(Calls(), before + 2);
+  const std::vector<std::string> asked = AskedIds();
+  EXPECT_EQ(asked[asked.size() - 2], "doc-brochure-pages");
+  EXPECT_EQ(asked.back(), "page-cover|page-2|page-3");
+  EXPECT_EQ(model->GetNode(PMString("doc-brochure-pages"))->GetNeedsRefresh(), kFalse);
+}
+
+TEST_F(ItemTreeModelTest, RefreshReReadsTheNodesFieldsButNotItsChildren) {
+  Serve("r", Item("r", "Folder", "a|b"), 1);
+  Serve("a|b", Item("a") + "#" + Item("b"));
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  ASSERT_EQ(model->GetChildCount(PMString("r")), 2);
+  Serve("r", "r;R;Shown;P_Page;tip;alt;;x|y;16;page.png;note;field;ref;Ref;info;", 1);
+  model->RefreshNode(PMString("r"));
+  const ProjectTVDataNode* root = model->GetNode(PMString("r"));
+  EXPECT_EQ(Str(root->GetDisplayName()), "Shown");
+  EXPECT_EQ(Str(root->GetItemType()), "P_Page");
+  EXPECT_EQ(root->GetRights(), 16);
+  EXPECT_EQ(Str(root->GetSecondaryInfo()), "info");
+  EXPECT_EQ(Str(root->GetChildIDs()), "a|b|");
+  EXPECT_EQ(Children(model.get(), "r"), (std::vector<std::string>{"a", "b"}));
+  // A failed call empties the fields.
+  Serve("r", "", 1);
+  model->RefreshNode(PMString("r"));
+  EXPECT_EQ(Str(model->GetNode(PMString("r"))->GetDisplayName()), "");
+  EXPECT_EQ(model->GetNode(PMString("r"))->GetRights(), 0);
+}
+
+TEST_F(ItemTreeModelTest, CyclicRepliesNeverLoopNorLoseTheRoot) {
+  // r names itself and a; a names r, itself and x; x names a and r.
+  Serve("r", Item("r", "Folder", "r|a|b"));
+  Serve("r|a|b", Item("r", "Folder", "r|a|b") + "#" + Item("a", "Folder", "r|a|x") + "#" + Item("b"));
+  Serve("r|a|x", Item("r", "Folder", "a") + "#" + Item("a", "Folder", "r") + "#" + Item("x", "Folder", "a|r|y"));
+  Serve("a|r|y", Item("a") + "#" + Item("r") + "#" + Item("y", "P_Page"));
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 2);
+  EXPECT_EQ(Children(model.get(), "r"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(model->GetChildCount(PMString("a")), 1);
+  EXPECT_EQ(Children(model.get(), "a"), std::vector<std::string>{"x"});
+  EXPECT_EQ(model->GetChildCount(PMString("x")), 1);
+  EXPECT_EQ(Str(model->GetRootId()), "r");
+  EXPECT_EQ(Str(model->GetParentId(PMString("a"))), "r");
+  EXPECT_EQ(Str(model->GetParentId(PMString("y"))), "x");
+  EXPECT_EQ(model->HasDescendantOfType(PMString("r"), PMString("p_page")), kTrue);
+  EXPECT_EQ(model->HasDescendantOfType(PMString("r"), PMString("Nothing")), kFalse);
+
+  // Removing a node whose child ids name its ancestors removes only what was loaded under it.
+  K2Vector<PMString> ids;
+  ids.push_back(PMString("a"));
+  model->RemoveNodes(ids);
+  EXPECT_EQ(model->GetNode(PMString("x")), nullptr);
+  EXPECT_EQ(model->GetNode(PMString("y")), nullptr);
+  ASSERT_TRUE(model->GetNode(PMString("r")));
+  ASSERT_TRUE(model->GetNode(PMString("b")));
+  EXPECT_EQ(Children(model.get(), "r"), std::vector<std::string>{"b"});
+
+  // A root whose unfetched child ids name itself survives a reset.
+  Serve("s", Item("s", "Folder", "s"));
+  model->SetRoot(PMString("s"), kFalse, kFalse, 0);
+  model->ResetChildren(PMString("s"));
+  EXPECT_EQ(Str(model->GetRootId()), "s");
+  EXPECT_EQ(model->GetChildCount(PMString("s")), 0);
+  EXPECT_EQ(Str(model->GetRootId()), "s");
+}
+
+TEST_F(ItemTreeModelTest, AChildLoadedAgainElsewhereReplacesTheOldNodeAndItsDescendants) {
+  Serve("r", Item("r", "Folder", "a|b"));
+  Serve("a|b", Item("a", "Folder", "c") + "#" + Item("b", "Folder", "c"));
+  Serve("c", Item("c", "Folder", "d"));
+  Serve("d", Item("d", "P_Page"));
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  model->GetChildCount(PMString("r"));
+  ASSERT_EQ(model->GetChildCount(PMString("a")), 1);
+  ASSERT_EQ(model->GetChildCount(PMString("c")), 1);
+  ASSERT_TRUE(model->GetNode(PMString("d")));
+  ASSERT_EQ(model->GetChildCount(PMString("b")), 1);
+  EXPECT_EQ(Str(model->GetParentId(PMString("c"))), "b");
+  EXPECT_EQ(model->GetNode(PMString("d")), nullptr);
+  EXPECT_EQ(Children(model.get(), "a"), std::vector<std::string>{"c"});  // a's copy stays
+  // Removing a leaves c alone: c was loaded again under b.
+  K2Vector<PMString> ids;
+  ids.push_back(PMString("a"));
+  model->RemoveNodes(ids);
+  EXPECT_TRUE(model->GetNode(PMString("c")));
+}
+
+TEST_F(ItemTreeModelTest, LookupsByTypeAndAlternateKey) {
+  Serve("r", Item("r", "Folder", "a|b|c"));
+  Serve("a|b|c", "a;A;;P_Page;;Key-One;;;48;;;;;;;#b;B;;p_page;;key-one;;;48;;;;;;;#c;C;;Folder;;other;;;48;;;;;;;");
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->FindNodeByAlternateKey(PMString("KEY-ONE")), nullptr);  // nothing fetched yet
+  model->GetChildCount(PMString("r"));
+  const ProjectTVDataNode* found = model->FindNodeByAlternateKey(PMString("KEY-ONE"));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Str(found->GetItemID()), "a");
+  EXPECT_EQ(model->FindNodeByAlternateKey(PMString("none")), nullptr);
+  const K2Vector<PMString> pages = model->GetNodeIdsOfType(PMString("P_PAGE"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Str(pages[0]), "a");
+  EXPECT_EQ(Str(pages[1]), "b");
+  EXPECT_EQ(model->HasDescendantOfType(PMString("r"), PMString("Folder")), kTrue);
+  EXPECT_EQ(model->HasDescendantOfType(PMString("c"), PMString("Folder")), kFalse);  // not the node itself
+}
+
+TEST_F(ItemTreeModelTest, DescendantSearchLoadsTheSubtree) {
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->HasDescendantOfType(PMString("prj-spring"), PMString("P_TextFrame")), kTrue);
+  EXPECT_TRUE(model->GetNode(PMString("frame-cover-title")));
+  EXPECT_EQ(model->HasDescendantOfType(PMString("doc-brochure"), PMString("P_Document")), kFalse);
+  EXPECT_EQ(model->HasDescendantOfType(PMString("not-loaded"), PMString("Folder")), kFalse);
+}
+
+TEST_F(ItemTreeModelTest, RemovingTheRootLeavesNoRootAndClearEmpties) {
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  model->GetChildCount(PMString("doc-brochure-pages"));
+  K2Vector<PMString> ids;
+  ids.push_back(PMString("doc-brochure-pages"));
+  model->RemoveNodes(ids);
+  EXPECT_EQ(Str(model->GetRootId()), "");
+  EXPECT_TRUE(model->IsEmpty());
+  model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  model->Clear();
+  EXPECT_TRUE(model->IsEmpty());
+  EXPECT_EQ(model->GetNode(PMString("doc-brochure-pages")), nullptr);
+}
+
+TEST_F(ItemTreeModelTest, EmptyRepliesForChildrenLeaveTheNodeWithoutChildren) {
+  Serve("r", Item("r", "Folder", "a|b"));
+  Serve("a|b", "");
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 0);
+  EXPECT_EQ(Str(model->GetNode(PMString("r"))->GetChildIDs()), "");
+  const int calls = Calls();
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 0);
+  EXPECT_EQ(Calls(), calls);  // no child ids left: no further call
+}
+
+}  // namespace

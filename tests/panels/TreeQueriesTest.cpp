@@ -1,0 +1,244 @@
+// The panels' trees and the tree queries: every tree is found by its panel and tree-view ids,
+// every query answers empty without its tree, and the delete question is built from the server.
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "ITreeViewController.h"
+#include "ITreeViewWidgetMgr.h"
+#include "host/UI.h"
+#include "panels/CBFieldsTreeviewWidgetMgr.h"
+#include "panels/CBTreeviewWidgetMgr.h"
+#include "panels/EBTreeviewWidgetMgr.h"
+#include "panels/ReviewTree.h"
+#include "tests/panels/ItemTreeFixture.h"
+
+namespace {
+
+class TreeQueriesTest : public ItemTreeFixture {
+ protected:
+  // The demo's pages folder as the project tree's root, its pages loaded.
+  void LoadPages() {
+    InterfacePtr<IProjectTVDataModel> model = Model();
+    ASSERT_TRUE(model);
+    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+    ASSERT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+  }
+  static const WidgetID kPanel;
+  static const WidgetID kTree;
+};
+const WidgetID TreeQueriesTest::kPanel = kMainPanelWidgetID;
+const WidgetID TreeQueriesTest::kTree = kProjectTreeWidgetID;
+
+TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
+  const struct {
+    WidgetID tree;
+    const char* manager;
+  } managers[] = {
+      {kProjectTreeWidgetID, "project"}, {kWorkBoxTreeWidgetID, "project"},
+      {kLibraryTreeWidgetID, "project"}, {kImageViewerTreeWidgetID, "project"},
+      {kContentItemsTreeWidgetID, "content items"}, {kContentFieldsTreeWidgetID, "content fields"},
+      {kExtensionTreeWidgetID, "extension"},
+  };
+  ASSERT_EQ(std::size(kPanelTrees), std::size(managers));
+  for (size_t i = 0; i < std::size(kPanelTrees); ++i) {
+    const PanelTree& tree = kPanelTrees[i];
+    EXPECT_EQ(tree.tree, managers[i].tree) << tree.name;
+    InterfacePtr<IProjectTVDataModel> model = Model(tree.panel, tree.tree);
+    ASSERT_TRUE(model) << tree.name;
+    EXPECT_TRUE(model->IsEmpty());
+    IControlView* view = host::ui::FindWidget(host::ui::GetPanel(tree.panel), tree.tree);
+    ASSERT_TRUE(view) << tree.name;
+    InterfacePtr<ITreeViewHierarchyAdapter> adapter(view);
+    EXPECT_TRUE(adapter) << tree.name;
+    InterfacePtr<ITreeViewWidgetMgr> manager(view);
+    ASSERT_TRUE(manager) << tree.name;
+    const std::string kind = managers[i].manager;
+    auto* mgr = static_cast<ITreeViewWidgetMgr*>(manager.get());
+    EXPECT_EQ(dynamic_cast<CBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content items") << tree.name;
+    EXPECT_EQ(dynamic_cast<CBFieldsTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content fields") << tree.name;
+    EXPECT_EQ(dynamic_cast<EBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "extension") << tree.name;
+    EXPECT_TRUE(dynamic_cast<ProjectTVWidgetMgr*>(mgr) != nullptr) << tree.name;
+    EXPECT_EQ(tree.fromWorkBox, tree.kind == kWorkBoxTreeKind ? kTrue : kFalse);
+    EXPECT_EQ(tree.fromImagesViewer, tree.kind == kImageViewerTreeKind ? kTrue : kFalse);
+  }
+  EXPECT_TRUE(Model(kRVPanelWidgetID, kRVTreeViewWidgetID));
+}
+
+TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
+  LoadPages();
+  const int calls = Calls();
+  // A missing panel, a tree view that is not in the panel, and the right tree for comparison.
+  const struct {
+    const char* what;
+    WidgetID panel;
+    WidgetID tree;
+  } places[] = {
+      {"no panel", WidgetID(0x123456), kTree},
+      {"no tree view", kPanel, WidgetID(0x123456)},
+      {"tree of another panel", kWorkBoxPanelWidgetID, kTree},
+  };
+  for (const auto& p : places) {
+    const PMString id("page-2");
+    EXPECT_EQ(FindTreeNode(id, p.panel, p.tree), nullptr) << p.what;
+    EXPECT_EQ(Str(GetNodeDisplayName(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetNodeName(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetNodeItemType(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetNodeIconName(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetNodeToolTip(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(NodeHasRights(id, 16, p.panel, p.tree), kFalse) << p.what;
+    EXPECT_EQ(GetNodeChildCount(id, p.panel, p.tree), 0) << p.what;
+    EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetParentNodeId(id, p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(Str(GetTreeRootId(p.panel, p.tree)), "") << p.what;
+    EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), p.panel, p.tree).empty()) << p.what;
+    EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), p.panel, p.tree), kFalse);
+    EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), p.panel, p.tree)), "") << p.what;
+    EXPECT_EQ(IsTreeEmpty(p.panel, p.tree), kFalse) << p.what;
+    EXPECT_EQ(Str(GetSelectedNodeId(p.panel, p.tree)), "") << p.what;
+    ClearTreeView(p.panel, p.tree);
+    RemoveTreeNode(id, p.panel, p.tree);
+    RefreshTreeNode(id, p.panel, p.tree);
+  }
+  EXPECT_EQ(Calls(), calls);
+  // The tree itself was left as it was, and answers.
+  EXPECT_EQ(Str(GetNodeDisplayName(PMString("page-3"), kPanel, kTree)), "Page 3");
+  EXPECT_EQ(Str(GetNodeName(PMString("page-2"), kPanel, kTree)), "Page 2");
+  EXPECT_EQ(Str(GetNodeItemType(PMString("page-2"), kPanel, kTree)), "P_Page");
+  EXPECT_EQ(Str(GetNodeIconName(PMString("page-2"), kPanel, kTree)), "page.png");
+  EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure-pages");
+  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kFalse);
+  EXPECT_EQ(IsTreeEmpty(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), kTrue);
+}
+
+TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {
+  Serve("r", Item("r", "Folder", "a|b"));
+  Serve("a|b", Item("a", "Folder", "", 48) + "#" + Item("b", "Folder", "", 16));
+  Model()->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  ASSERT_EQ(GetNodeChildCount(PMString("r"), kPanel, kTree), 2);
+  const struct {
+    const char* id;
+    int32 mask;
+    bool16 has;
+  } cases[] = {{"a", 16, kTrue}, {"a", 48, kTrue}, {"b", 48, kFalse}, {"b", 16, kTrue}, {"b", 32, kFalse},
+               {"missing", 0, kFalse}, {"missing", 16, kFalse}};
+  for (const auto& c : cases)
+    EXPECT_EQ(NodeHasRights(PMString(c.id), c.mask, kPanel, kTree), c.has) << c.id << " " << c.mask;
+}
+
+TEST_F(TreeQueriesTest, NthChildPastTheCountAsksNothing) {
+  LoadPages();
+  const int calls = Calls();
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kPanel, kTree)), "page-3");
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 3, kPanel, kTree)), "");
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), -1, kPanel, kTree)), "");
+  EXPECT_EQ(Calls(), calls);
+  EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  EXPECT_EQ(Calls(), calls + 1);
+}
+
+TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
+  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
+  EXPECT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kPanel, kTree), kTrue);
+  const struct {
+    const char* id;
+    const char* type;
+    const char* found;
+  } cases[] = {
+      {"page-cover", "P_Document", "doc-brochure"},
+      {"page-cover", "P_Page", "page-cover"},
+      {"page-cover", "P_Project", "prj-spring"},
+      {"page-cover", "p_document", ""},  // kinds compared with case here
+      {"page-cover", "Nothing", ""},
+      {"not-loaded", "P_Page", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Str(FindAncestorIdOfType(PMString(c.id), PMString(c.type), kPanel, kTree)), c.found) << c.type;
+  const K2Vector<PMString> pages = GetNodeIdsOfType(PMString("p_page"), kPanel, kTree);
+  EXPECT_EQ(pages.size(), 3u);  // the search loaded the pages with one call and stopped at the first
+}
+
+TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
+  LoadPages();
+  IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(kPanel), kTree);
+  ASSERT_TRUE(tree);
+  InterfacePtr<ITreeViewController> controller(tree);
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
+  controller->Select(MakeProjectTVNodeID(PMString("page-2")), kTrue, kFalse);
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "page-2");
+
+  // Removing a page selects its parent.
+  RemoveTreeNode(PMString("page-2"), kPanel, kTree);
+  EXPECT_EQ(FindTreeNode(PMString("page-2"), kPanel, kTree), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "doc-brochure-pages");
+
+  // Refreshing re-reads the node with one call.
+  const int calls = Calls();
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  RefreshTreeNode(PMString("page-3"), kPanel, kTree);
+  EXPECT_EQ(Calls(), calls + 1);
+  EXPECT_EQ(AskedIds(), std::vector<std::string>{"page-3"});
+
+  // Removing the root leaves no root and selects nothing.
+  controller->DeselectAll(kTrue, kFalse);
+  RemoveTreeNode(PMString("doc-brochure-pages"), kPanel, kTree);
+  EXPECT_EQ(Str(GetTreeRootId(kPanel, kTree)), "");
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
+  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kTrue);
+
+  LoadPages();
+  ClearTreeView(kPanel, kTree);
+  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kTrue);
+  // What is left is the row of the empty root.
+  const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(tree);
+  ASSERT_EQ(rows.size(), 1u);
+  PMString id("x");
+  EXPECT_TRUE(ItemIdOfNode(rows[0].node, &id));
+  EXPECT_EQ(Str(id), "");
+}
+
+TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
+  LoadPages();
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  const std::string first = "Do you want to delete \"Cover page\"?";
+  const std::string flow = "The item belongs to a content flow: every item of the flow is deleted with it.";
+  const std::string children = "Its sub-items are deleted too.";
+  const std::string links = "Other items link to it; those links are removed.";
+  const struct {
+    const char* id;
+    const char* fields;  // GetDataFieldsValues answer; null: the demo data's
+    int links;
+    std::string text;
+  } cases[] = {
+      {"page-cover", "null|3", 2, first + "\n" + children + "\n" + links},
+      {"page-cover", "", 0, first + "\n" + children},
+      {"page-cover", "Story 1|3", 2, first + "\n" + flow},
+      {"page-3", "|", 1, "Do you want to delete \"Page 3\"?\n" + links},
+  };
+  for (const auto& c : cases) {
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(std::string("{\"op\": \"GetDataFieldsValues\", \"reply\": {\"GetDataFieldsValuesResult\": ") +
+                   qvtest::Json::Quote(c.fields) + "}}");
+    server->Script("{\"op\": \"GetNumberOfLinksForItem\", \"reply\": {\"GetNumberOfLinksForItemResult\": " +
+                   std::to_string(c.links) + "}}");
+    EXPECT_EQ(Str(BuildDeleteConfirmation(PMString(c.id), kPanel, kTree)), c.text) << c.id << " " << c.fields;
+  }
+  const qvtest::Json asked = server->Requests("GetDataFieldsValues");
+  ASSERT_GT(asked.size(), 0u);
+  EXPECT_EQ(asked[0]["values"]["fieldnames"].AsString(), "FlowName|FlowOrder");
+  EXPECT_EQ(asked[0]["values"]["fieldSeperator"].AsString(), "|");
+}
+
+TEST_F(TreeQueriesTest, DeleteConfirmationWithEveryServerCallFailing) {
+  LoadPages();
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  server->Script(R"({"op": "*", "fault": {"code": "Receiver", "reason": "down"}, "times": -1})");
+  // The name comes from the tree's node; the loaded children still count.
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-cover"), kPanel, kTree)),
+            "Do you want to delete \"Cover\"?\nIts sub-items are deleted too.");
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-3"), kPanel, kTree)), "Do you want to delete \"Page 3\"?");
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("unknown"), kPanel, kTree)), "Do you want to delete \"\"?");
+}
+
+}  // namespace
