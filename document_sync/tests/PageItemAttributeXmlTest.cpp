@@ -153,7 +153,7 @@ TEST_F(PageItemAttributeXmlTest, PathGoldenAndTheExportLeavesTheItemAlone) {
 
   // The points are those of the item without its rotation: where the builder put them.
   EXPECT_EQ(Xml(path),
-            R"(<attrs><attr name="X" value="50.8" /><attr name="Y" value="25.4" /><attr name="Width" value="25.4" />)"
+            R"(<attrs><attr name="HorizontalScale" value="1" /><attr name="VerticalScale" value="1" /><attr name="X" value="50.8" /><attr name="Y" value="25.4" /><attr name="Width" value="25.4" />)"
             R"(<attr name="Height" value="25.4" /><attr name="Closed" value="False" /><attr name="Z-Index" value="0" />)"
             R"(<attr name="Background" value="" /><attr name="Rotation" value="90" /><attr name="StrokeType" value="" />)"
             R"(<attr name="StrokeThickness" value="1" /><attr name="Stroke" value="" /><attr name="Opacity" value="100" />)"
@@ -245,7 +245,9 @@ TEST_F(PageItemAttributeXmlTest, ImageFramesGolden) {
             R"(<attr name="ObjectStyle" value="[None]" /><attr name="LowResSrc" value=")" + png + R"(" />)"
             R"(<attr name="HighResSrc" value=")" + png + R"(" /><attr name="Rotation" value="0" /><attr name="Skew" value="0" />)"
             R"(<attr name="HorizontalScale" value="" /><attr name="VerticalScale" value="" />)"
-            R"(<attr name="MediaLibraryReferenceID" value="" /></attrs></Image>)");  // an image has no wrap record
+            R"(<attr name="MediaLibraryReferenceID" value="" /><attr name="WMode" value="0" /><attr name="WInvert" value="0" />)"
+            R"(<attr name="WOffset" value="0;0;0;0;0;" /><attr name="WIgnore" value="0" /><attr name="WSide" value="0" />)"
+            R"(<attr name="WCont" value="" /></attrs></Image>)");  // the image's own wrap, contour not set
 
   // A frame whose image came from the server's media library sends no path.
   SetPageItemTag(frame, "QuorvaneMediaID", "m7");
