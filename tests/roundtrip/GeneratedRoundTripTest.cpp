@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -235,6 +237,9 @@ const char* const kHyphenationModes[] = {"Off", "Manual", "Dictionary", "Algorit
 const char* const kParagraphStarts[] = {"Anywhere", "In Next Column", "On Next Page", "In Next Frame", "On Next Odd Page",
                                         "On Next Even Page"};
 const char* const kNumberFormats[] = {"1", "01", "I", "i", "A", "a"};
+const char* const kCellJustifications[] = {"Top", "Center", "Bottom", "Justify"};
+const char* const kBaselineOffsets[] = {"Leading", "Ascent", "CapHeight", "XHeight", "Fixed"};
+const char* const kDiagonals[] = {"LeftTop", "RightTop", "Both"};
 
 // The swatches and styles of one seed, named after it: a Colors and a Styles element.
 std::string RandomResources(Random& r, uint32_t seed) {
@@ -347,7 +352,105 @@ std::string RandomResources(Random& r, uint32_t seed) {
   for (int i = 0, n = r.Int(1, 3); i < n; ++i)
     paragraphs += textStyle(prefix + "p" + std::to_string(i), i > 0 && r.Chance(50) ? prefix + "p0" : "");
   for (int i = 0, n = r.Int(0, 2); i < n; ++i) characters += textStyle(prefix + "c" + std::to_string(i), "");
-  return colors + "<Styles>" + paragraphs + "</ParagraphStyles>" + characters + "</CharacterStyles></Styles>";
+
+  // Table and cell styles with every element their readers read, each by chance.
+  const auto colour = [&]() { return swatches[r.Next() % swatches.size()]; };
+  const auto flag = [&]() { return std::string(r.Chance(50) ? "True" : "False"); };
+  const auto tableStyle = [&](const std::string& name) {
+    std::string style = "<Style Stylename='" + name + "'>";
+    const auto element = [&](const char* tag, const std::string& value) {
+      if (r.Chance(50)) style += std::string("<") + tag + ">" + value + "</" + tag + ">";
+    };
+    element("BorderWeight", r.Decimal(0, 5, 2));
+    element("BorderColor", colour());
+    element("BorderType", r.Pick(kStrokeTypes));
+    element("BorderTint", r.Decimal(0, 100, 1));
+    element("BorderOverprint", flag());
+    element("BorderGapColor", colour());
+    element("BorderGapTint", r.Decimal(0, 100, 1));
+    element("BorderGapOverprint", flag());
+    // Whole spaces: the reader reads whole numbers (a fraction is the known loss TableStyleSpacing).
+    element("SpaceBefore", std::to_string(r.Int(0, 20)));
+    element("SpaceAfter", std::to_string(r.Int(0, 20)));
+    for (const char* strokes : {"RowStrokes", "ColumnStrokes"}) {
+      if (!r.Chance(50)) continue;
+      style += std::string("<") + strokes;
+      for (const char* which : {"First", "Next"}) {
+        const std::string w = which;
+        style += Attribute((w + "Count").c_str(), std::to_string(r.Int(0, 4))) +
+                 Attribute((w + "Weight").c_str(), r.Decimal(0, 4, 2)) + Attribute((w + "Type").c_str(), r.Pick(kStrokeTypes)) +
+                 Attribute((w + "Color").c_str(), colour()) + Attribute((w + "Tint").c_str(), r.Decimal(0, 100, 1)) +
+                 Attribute((w + "Overprint").c_str(), flag()) + Attribute((w + "GapColor").c_str(), colour()) +
+                 Attribute((w + "GapTint").c_str(), r.Decimal(0, 100, 1)) + Attribute((w + "GapOverprint").c_str(), flag());
+      }
+      style += Attribute("SkipFirst", std::to_string(r.Int(0, 3))) + Attribute("SkipLast", std::to_string(r.Int(0, 3))) + "/>";
+    }
+    if (r.Chance(50)) {
+      style += std::string("<Fills") + Attribute("Pattern", r.Chance(50) ? "Row" : "Column");
+      for (const char* which : {"First", "Next"}) {
+        const std::string w = which;
+        style += Attribute((w + "Count").c_str(), std::to_string(r.Int(0, 4))) + Attribute((w + "Color").c_str(), colour()) +
+                 Attribute((w + "Tint").c_str(), r.Decimal(0, 100, 1)) + Attribute((w + "Overprint").c_str(), flag());
+      }
+      style += Attribute("SkipFirst", std::to_string(r.Int(0, 3))) + Attribute("SkipLast", std::to_string(r.Int(0, 3))) + "/>";
+    }
+    return style + "</Style>";
+  };
+  const auto cellStyle = [&](const std::string& name) {
+    std::string style = "<Style Stylename='" + name + "'>";
+    const auto element = [&](const char* tag, const std::string& value) {
+      if (r.Chance(50)) style += std::string("<") + tag + ">" + value + "</" + tag + ">";
+    };
+    for (const char* inset : {"InsetLeft", "InsetTop", "InsetRight", "InsetBottom"}) element(inset, r.Decimal(0, 10, 2));
+    element("VerticalJustification", r.Pick(kCellJustifications));
+    element("VJSpacingLimit", r.Decimal(0, 20, 2));
+    element("FirstBaselineOffset", r.Pick(kBaselineOffsets));
+    element("FirstBaselineMin", r.Decimal(0, 10, 2));
+    element("Clipping", flag());
+    element("TextRotation", std::to_string(90 * r.Int(0, 3)));
+    // The edge strokes one value for all edges, or edge by edge.
+    const struct {
+      const char* tag;
+      std::function<std::string()> value;
+    } edges[] = {{"StrokeWeight", [&] { return r.Decimal(0, 4, 2); }},
+                 {"StrokeType", [&] { return std::string(r.Pick(kStrokeTypes)); }},
+                 {"StrokeColor", colour},
+                 {"StrokeTint", [&] { return r.Decimal(0, 100, 1); }},
+                 {"StrokeOverprint", flag},
+                 {"StrokeGapColor", colour},
+                 {"StrokeGapTint", [&] { return r.Decimal(0, 100, 1); }},
+                 {"StrokeGapOverprint", flag}};
+    for (const auto& edge : edges) {
+      if (!r.Chance(50)) continue;
+      if (r.Chance(50)) {
+        style += std::string("<") + edge.tag + ">" + edge.value() + "</" + edge.tag + ">";
+        continue;
+      }
+      style += std::string("<") + edge.tag;
+      for (const char* side : {"Left", "Top", "Right", "Bottom"})
+        if (r.Chance(70)) style += Attribute(side, edge.value());
+      style += "/>";
+    }
+    element("FillColor", colour());
+    element("FillTint", r.Decimal(0, 100, 1));
+    element("FillOverprint", flag());
+    element("DiagnolLine", r.Pick(kDiagonals));
+    element("DiagnolWeight", r.Decimal(0, 4, 2));
+    element("DiagnolStrokeType", r.Pick(kStrokeTypes));
+    element("DiagnolColor", colour());
+    element("DiagnolTint", r.Decimal(0, 100, 1));
+    element("DiagnolOverprint", flag());
+    element("DiagnolGapColor", colour());
+    element("DiagnolGapTint", r.Decimal(0, 100, 1));
+    element("DiagnolGapOverprint", flag());
+    element("DiagnolsOnTop", flag());
+    return style + "</Style>";
+  };
+  std::string tables = "<TableStyles>", cells = "<CellStyles>";
+  for (int i = 0, n = r.Int(0, 2); i < n; ++i) tables += tableStyle(prefix + "t" + std::to_string(i));
+  for (int i = 0, n = r.Int(0, 2); i < n; ++i) cells += cellStyle(prefix + "cell" + std::to_string(i));
+  return colors + "<Styles>" + paragraphs + "</ParagraphStyles>" + characters + "</CharacterStyles>" + tables +
+         "</TableStyles>" + cells + "</CellStyles></Styles>";
 }
 
 class GeneratedRoundTripTest : public BuilderFixture {
@@ -390,6 +493,9 @@ TEST_F(GeneratedRoundTripTest, RandomSwatchesAndStylesOfAFixedSeedRangeComeBackT
 
   const auto firstStyles = roundtrip::StyleMaps(fDoc.document);
   EXPECT_GE(firstStyles.size(), size_t(kLastSeed - kFirstSeed + 1));
+  std::map<std::string, int> kinds;
+  for (const auto& [key, values] : firstStyles) ++kinds[key.substr(0, key.find('/'))];
+  for (const char* kind : {"Paragraph", "Character", "Table", "Cell"}) EXPECT_GT(kinds[kind], 50) << kind;
   std::vector<roundtrip::Difference> differences =
       roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document), roundtrip::SwatchTexts(second.document));
   int lengthsNotAbove0 = 0, trackingLigaturesNoBreak = 0;

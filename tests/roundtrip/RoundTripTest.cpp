@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "DocumentCompare.h"
@@ -427,6 +428,69 @@ TEST_F(RoundTripTest, ChangingAnyComparedAttributeOfAFixtureGivesADifference) {
       return prefix ? r.compare(0, field.size() - 1, field, 0, field.size() - 1) == 0 : r == field;
     });
     EXPECT_NE(hit, reached.end()) << field << ": a compared field that no row changes";
+  }
+}
+
+// The styles are compared by their whole merged attribute maps: leaving out any one element of a
+// style fixture of each kind gives a difference of that style.
+TEST_F(RoundTripTest, LeavingOutAnyElementOfAStyleGivesADifference) {
+  const std::string colors = "<Colors><Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch></Colors>";
+  const struct {
+    const char* list;
+    std::vector<std::string> elements;
+  } kinds[] = {
+      {"ParagraphStyles",
+       {"<FontSize>11</FontSize>", "<FontStyle>Italic</FontStyle>", "<FontColor>Brand</FontColor>", "<LetterSpacing>5</LetterSpacing>",
+        "<LineHeight>14</LineHeight>", "<LeftIndent>4</LeftIndent>", "<RightIndent>2</RightIndent>",
+        "<FirstLineIndent>-3</FirstLineIndent>", "<LastLineIndent>1</LastLineIndent>",
+        "<HorizontalAlignment>center</HorizontalAlignment>", "<Case>All</Case>", "<Position>Superscript</Position>",
+        "<BulletAlignment>right</BulletAlignment>", "<NumberAlignment>center</NumberAlignment>",
+        "<HorizontalScale>90</HorizontalScale>", "<VerticalScale>110</VerticalScale>", "<BaselineShift>2</BaselineShift>",
+        "<SkewAngle>5</SkewAngle>", "<Language>German</Language>", "<BalanceLines>True</BalanceLines>",
+        "<Underline Weight='1'>On</Underline>", "<Strikethrough Weight='1'>On</Strikethrough>",
+        "<Tabs><Tab LeaderCount='1' Position='36' Alignment='1' AlignToChar='46'><Leader CharValue='46'/></Tab></Tabs>",
+        "<Hyphenation Ladder='3'/>", "<Justification WordspaceMin='80'/>", "<CharacterColor FillTint='50'/>",
+        "<Bullets BulletChar='65'>Bulleted</Bullets>", "<RuleAbove RuleOn='True' Width='Text'/>",
+        "<RuleBelow RuleOn='True' Width='Column'/>", "<Keep FirstLines='2'/>"}},
+      {"TableStyles",
+       {"<BorderWeight>2</BorderWeight>", "<BorderColor>Brand</BorderColor>", "<BorderType>Dashed</BorderType>",
+        "<BorderTint>50</BorderTint>", "<BorderOverprint>True</BorderOverprint>", "<BorderGapColor>Brand</BorderGapColor>",
+        "<BorderGapTint>40</BorderGapTint>", "<BorderGapOverprint>True</BorderGapOverprint>", "<SpaceBefore>3</SpaceBefore>",
+        "<SpaceAfter>4</SpaceAfter>", "<RowStrokes FirstCount='1' FirstColor='Brand'/>",
+        "<ColumnStrokes NextCount='2' NextWeight='1.5'/>", "<Fills Pattern='Row' FirstCount='1' FirstTint='30'/>"}},
+      {"CellStyles",
+       {"<InsetLeft>1</InsetLeft>", "<InsetTop>2</InsetTop>", "<InsetRight>3</InsetRight>", "<InsetBottom>4</InsetBottom>",
+        "<VerticalJustification>Bottom</VerticalJustification>", "<VJSpacingLimit>5</VJSpacingLimit>",
+        "<FirstBaselineOffset>XHeight</FirstBaselineOffset>", "<FirstBaselineMin>2</FirstBaselineMin>",
+        "<Clipping>True</Clipping>", "<TextRotation>90</TextRotation>", "<StrokeWeight Top='1.5'/>",
+        "<StrokeType>Dotted</StrokeType>", "<StrokeColor Right='Brand'/>", "<StrokeTint>60</StrokeTint>",
+        "<StrokeOverprint>True</StrokeOverprint>", "<StrokeGapColor>Brand</StrokeGapColor>", "<StrokeGapTint>20</StrokeGapTint>",
+        "<StrokeGapOverprint Left='True'/>", "<FillColor>Brand</FillColor>", "<FillTint>30</FillTint>",
+        "<FillOverprint>True</FillOverprint>", "<DiagnolLine>Both</DiagnolLine>", "<DiagnolWeight>0.5</DiagnolWeight>",
+        "<DiagnolStrokeType>Dashed</DiagnolStrokeType>", "<DiagnolColor>Brand</DiagnolColor>", "<DiagnolTint>70</DiagnolTint>",
+        "<DiagnolOverprint>True</DiagnolOverprint>", "<DiagnolGapColor>Brand</DiagnolGapColor>",
+        "<DiagnolGapTint>10</DiagnolGapTint>", "<DiagnolGapOverprint>True</DiagnolGapOverprint>",
+        "<DiagnolsOnTop>True</DiagnolsOnTop>"}},
+  };
+  const auto maps = [&](const std::string& list, const std::vector<std::string>& elements, size_t without) {
+    std::string style = "<Style Stylename='S'>";
+    for (size_t i = 0; i < elements.size(); ++i)
+      if (i != without) style += elements[i];
+    const host::TestDocument document = host::NewTestDocument("Styles", 1, 1);
+    const XMLReference root = Import("<Document>" + colors + "<Styles><" + list + ">" + style + "</Style></" + list +
+                                     "></Styles></Document>");
+    InterfacePtr<IIDXMLElement> element(root.Instantiate());
+    for (int32 i = 0; element && i < element->GetChildCount(); ++i) ReadColors(document.document, element->GetNthChild(i));
+    for (int32 i = 0; element && i < element->GetChildCount(); ++i) ReadStyles(document.document, element->GetNthChild(i));
+    return roundtrip::StyleMaps(document.document);
+  };
+  for (const auto& kind : kinds) {
+    const auto whole = maps(kind.list, kind.elements, kind.elements.size());
+    ASSERT_EQ(whole.size(), 1u) << kind.list;
+    for (size_t i = 0; i < kind.elements.size(); ++i) {
+      SCOPED_TRACE(kind.elements[i]);
+      EXPECT_FALSE(roundtrip::CompareStyles(whole, maps(kind.list, kind.elements, i)).empty());
+    }
   }
 }
 
