@@ -102,6 +102,12 @@ AttrPairList CollectPathAttributes(UID ownerPage, const UIDRef& item) {
   if (std::fabs(double(width)) < 1e-8) width = 1.2;
   if (std::fabs(double(height)) < 1e-8) height = 1.2;
   const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
+  // The scale as for rectangles: a polygon is built again from its size, rotation, scale and
+  // skew, and would come back unscaled without it (paths and lines carry theirs in their points).
+  PMReal horizontal = 1.0, vertical = 1.0;
+  GetItemScale(item, &horizontal, &vertical);
+  AppendPair(pairs, "HorizontalScale", RealToWideString(horizontal));
+  AppendPair(pairs, "VerticalScale", RealToWideString(vertical));
   AppendPair(pairs, "X", Millimetres(centre.X()));
   AppendPair(pairs, "Y", Millimetres(centre.Y()));
   AppendPair(pairs, "Width", Millimetres(width));

@@ -1,5 +1,8 @@
 #include "document_sync/PageItemAttributeXml.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "document_sync/ItemListXml.h"
 
 #include "HostIds.h"
@@ -33,6 +36,39 @@ PMString OpenAttr(const char* name) {
   xml.Append(name);
   xml.Append("\" value=\"\">");
   return xml;
+}
+
+// The matrix that takes the item's inner points to where the builders must put them: the path
+// and line builders place the points and then turn the item by its Rotation about the centre of
+// its bounds, and read no scale and no skew. So the points are written as they lie, turned back
+// by the item's rotation about a centre chosen such that turning them forward about the centre
+// of their own bounds lays every point where it lies now. For an item that is only turned this
+// is the item with its transformation cleared; a scaled or skewed one keeps its shape.
+PMMatrix PointsForRebuild(const IPathGeometry& path, const IGeometry& geometry) {
+  const PMMatrix toPasteboard = geometry.GetInnerToPasteboardMatrix();
+  const PMMatrix m = geometry.GetInnerToParentMatrix();
+  const double sy = std::hypot(double(m.B()), double(m.D()));
+  const double phi = sy < 1e-12 ? 0.0 : std::atan2(double(m.B()), double(m.D()));
+  const double cosine = std::cos(phi), sine = std::sin(phi);
+  const PMMatrix turn(cosine, sine, -sine, cosine, 0.0, 0.0), back(cosine, -sine, sine, cosine, 0.0, 0.0);
+  // The centre of the bounds of the points turned back, every direction point included.
+  bool first = true;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  for (int32 i = 0; i < path.GetNumPoints(); ++i) {
+    const PMPathPoint point = path.GetNthPoint(i);
+    for (const PMPoint& inner : {point.left, point.anchor, point.right}) {
+      const PMPoint u = back.Transform(toPasteboard.Transform(inner));
+      left = first ? double(u.X()) : std::min(left, double(u.X()));
+      right = first ? double(u.X()) : std::max(right, double(u.X()));
+      top = first ? double(u.Y()) : std::min(top, double(u.Y()));
+      bottom = first ? double(u.Y()) : std::max(bottom, double(u.Y()));
+      first = false;
+    }
+  }
+  const PMPoint centre = turn.Transform(PMPoint((left + right) / 2, (top + bottom) / 2));
+  return toPasteboard.Concat(PMMatrix(1, 0, 0, 1, -centre.X(), -centre.Y()))
+      .Concat(back)
+      .Concat(PMMatrix(1, 0, 0, 1, centre.X(), centre.Y()));
 }
 
 }  // namespace
@@ -74,14 +110,7 @@ PMString ExportPathPoints(const UIDRef& item, UID ownerPage) {
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (page && path && geometry) {
     const PMRect reference = page->GetBoundsInPasteboard();
-    // Without its own rotation, scale and skew the item's inner point p lies at p + t in its
-    // parent (t the translation of its matrix); the parent's coordinates go to the pasteboard by
-    // the inverse of the item's matrix followed by its inner-to-pasteboard matrix.
-    const PMMatrix item2parent = geometry->GetInnerToParentMatrix();
-    const PMMatrix parentToPasteboard =
-        TransformMatrices::Inverse(item2parent).Concat(geometry->GetInnerToPasteboardMatrix());
-    const PMMatrix untransformed =
-        PMMatrix(1, 0, 0, 1, item2parent.Tx(), item2parent.Ty()).Concat(parentToPasteboard);
+    const PMMatrix untransformed = PointsForRebuild(*path, *geometry);
     for (int32 i = 0; i < path->GetNumPoints(); ++i) {
       xml.Append("<LinePoint");
       for (const AttrPair& pair : CollectPathPoints(item, i, reference, untransformed)) {

@@ -165,12 +165,15 @@ PMString GetLayerName(const UIDRef& item) { return GetPageItemLayerName(item); }
 
 PMString GetObjectStyleName(const UIDRef& item) {
   InterfacePtr<IObjectStyleData> applied(item, kObjectStyleDataIID);
-  if (!applied || applied->GetAppliedStyle() == kInvalidUID) return Text();
   InterfacePtr<IDocument> doc(DocumentOf(item.GetDataBase()), kDocumentIID);
-  if (!doc) return Text();
-  InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
-  if (!styles || applied->GetAppliedStyle() == styles->GetRootStyleUID()) return Text();
-  PMString name = styles->GetStyleName(applied->GetAppliedStyle());
+  InterfacePtr<IStyleGroupManager> styles(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kObjectStyleGroupManagerIID);
+  if (!applied || !styles) return Text();
+  // An item without a style has the root style "[None]"; the builders read an empty name as the
+  // default style, so only the default is written empty and every other style by its name.
+  UID style = applied->GetAppliedStyle();
+  if (style == kInvalidUID) style = styles->GetRootStyleUID();
+  if (style == kInvalidUID || style == styles->GetDefaultStyleUID()) return Text();
+  PMString name = styles->GetStyleName(style);
   name.SetTranslatable(kFalse);
   return name;
 }

@@ -40,7 +40,8 @@ PMString GetScriptLabel(const UIDRef& item);
 WideString GetTagAsWideString(const UIDRef& item, const PMString& key);
 // The document layer holding the item; "".
 PMString GetLayerName(const UIDRef& item);
-// The object style's name; "" for none and for the document's root style.
+// The object style's name; "" for the document's default object style ("[Basic Graphics Frame]",
+// what the builders apply for an empty name); an item without a style has the root "[None]".
 PMString GetObjectStyleName(const UIDRef& item);
 
 // The item's transformation relative to its parent, read back as the builders apply it: their

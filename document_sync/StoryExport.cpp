@@ -29,6 +29,11 @@ constexpr UTF32TextChar kSpecialCharacters[] = {0x0003, 0x0007, 0x0008, 0x0009, 
                                                 0x00A0, 0x00AD, 0x2001, 0x2002, 0x2003, 0x2007,
                                                 0x2008, 0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
 
+// The column break the story reader inserts for the type 1396927554 (the four-character code
+// 'SClB'): written by that type, so that it comes back as a break and not as nothing.
+constexpr UTF32TextChar kColumnBreak = 0x001D;
+constexpr int32 kColumnBreakType = 1396927554;
+
 // An attribute value: escaped, without the characters XML does not allow.
 PMString AttributeValue(const PMString& text) { return EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(text)))); }
 
@@ -224,10 +229,12 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
 }
 
 bool ExportSpecialCharacter(const StoryExportContext&, WideString& out, UTF32TextChar character) {
-  if (std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
+  const bool columnBreak = character == kColumnBreak;
+  if (!columnBreak &&
+      std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
     return false;
   out.Append(WideString("]]><SpecialCharacter"));
-  out.Append(MakeXmlAttributeText("Type", IntToWideString(static_cast<int32>(character))));
+  out.Append(MakeXmlAttributeText("Type", IntToWideString(columnBreak ? kColumnBreakType : static_cast<int32>(character))));
   out.Append(WideString(" /><![CDATA["));
   return true;
 }

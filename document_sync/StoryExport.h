@@ -37,7 +37,8 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
                          int32 end);
 // True, with "]]>", an empty SpecialCharacter element (Type: the decimal code point, which the
 // story reader looks up) and "<![CDATA[" appended, for one of the eighteen characters the story
-// XML writes as elements; false and nothing appended otherwise.
+// XML writes as elements, and for the column break (U+001D, Type 1396927554, the code the story
+// reader inserts it for); false and nothing appended otherwise.
 bool ExportSpecialCharacter(const StoryExportContext& context, WideString& out, UTF32TextChar character);
 // True when a text-variable instance stands at the position; then, when its name is not empty,
 // "]]>", an empty InsertVar element with Name and Value, and "<![CDATA[" are appended.

@@ -155,6 +155,9 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   if (cornerType.present) ApplyCornerType(frame, PMString(cornerType.value));
   const ElementAttribute cornerRadius = ReadElementAttribute(element, "CornerRadius");
   if (cornerRadius.present) ApplyCornerRadius(frame, PMString(cornerRadius.value), fLengthsInMillimetres);
+  // The stroke type as on every other page item (the inline writer writes it): without it a
+  // dashed inline frame would come back solid.
+  ApplyStrokeType(document, frame, element);
   ApplyStrokeThickness(frame, element);
   ApplyStroke(document, frame, element);
   ApplyTextWrap(frame, element);

@@ -100,7 +100,7 @@ TEST_F(PageItemAttributeXmlTest, RectangleGolden) {
             R"(<attr name="StrokeThickness" value="2" /><attr name="Stroke" value="Black" /><attr name="Opacity" value="80" />)"
             R"(<attr name="Transparency" value="Multiply" /><attr name="CornerType" value="Rounded|Rounded|Rounded|Rounded" />)"
             R"(<attr name="CornerRadius" value="2|2|2|2" /><attr name="ScriptLabel" value="a&quot;b&lt;c&amp;amp;" />)"
-            R"(<attr name="LayerName" value="Default" /><attr name="Skew" value="10" /><attr name="ObjectStyle" value="" />)"
+            R"(<attr name="LayerName" value="Default" /><attr name="Skew" value="10" /><attr name="ObjectStyle" value="[None]" />)"
             R"(<attr name="FillTint" value="50" /><attr name="StrokeTint" value="100" /><attr name="WMode" value="1" />)"
             R"(<attr name="WInvert" value="1" /><attr name="WOffset" value="1;2;3;4;0;" /><attr name="WIgnore" value="0" />)"
             R"(<attr name="WSide" value="2" /><attr name="LCap" value="1" /><attr name="JType" value="2" />)"
@@ -153,13 +153,13 @@ TEST_F(PageItemAttributeXmlTest, PathGoldenAndTheExportLeavesTheItemAlone) {
 
   // The points are those of the item without its rotation: where the builder put them.
   EXPECT_EQ(Xml(path),
-            R"(<attrs><attr name="X" value="50.8" /><attr name="Y" value="25.4" /><attr name="Width" value="25.4" />)"
+            R"(<attrs><attr name="HorizontalScale" value="1" /><attr name="VerticalScale" value="1" /><attr name="X" value="50.8" /><attr name="Y" value="25.4" /><attr name="Width" value="25.4" />)"
             R"(<attr name="Height" value="25.4" /><attr name="Closed" value="False" /><attr name="Z-Index" value="0" />)"
             R"(<attr name="Background" value="" /><attr name="Rotation" value="90" /><attr name="StrokeType" value="" />)"
             R"(<attr name="StrokeThickness" value="1" /><attr name="Stroke" value="" /><attr name="Opacity" value="100" />)"
             R"(<attr name="Transparency" value="Normal" /><attr name="CornerType" value="None|None|None|None" />)"
             R"(<attr name="CornerRadius" value="0|0|0|0" /><attr name="ScriptLabel" value="" />)"
-            R"(<attr name="LayerName" value="Layer 1" /><attr name="Skew" value="0" /><attr name="ObjectStyle" value="" />)"
+            R"(<attr name="LayerName" value="Layer 1" /><attr name="Skew" value="0" /><attr name="ObjectStyle" value="[None]" />)"
             R"(<attr name="FillTint" value="100" /><attr name="StrokeTint" value="100" /><attr name="WMode" value="0" />)"
             R"(<attr name="WInvert" value="0" /><attr name="WOffset" value="0;0;0;0;0;" /><attr name="WIgnore" value="0" />)"
             R"(<attr name="WSide" value="0" /><attr name="LCap" value="0" /><attr name="JType" value="0" />)"
@@ -235,17 +235,19 @@ TEST_F(PageItemAttributeXmlTest, ImageFramesGolden) {
             R"(<attr name="Stroke" value="" /><attr name="Opacity" value="100" /><attr name="Transparency" value="Normal" />)"
             R"(<attr name="CornerType" value="None|None|None|None" /><attr name="CornerRadius" value="0|0|0|0" />)"
             R"(<attr name="ScriptLabel" value="" /><attr name="LayerName" value="Default" /><attr name="Skew" value="0" />)"
-            R"(<attr name="ObjectStyle" value="" /><attr name="FillTint" value="100" /><attr name="StrokeTint" value="100" />)"
+            R"(<attr name="ObjectStyle" value="[None]" /><attr name="FillTint" value="100" /><attr name="StrokeTint" value="100" />)"
             R"(<attr name="WMode" value="0" /><attr name="WInvert" value="0" /><attr name="WOffset" value="0;0;0;0;0;" />)"
             R"(<attr name="WIgnore" value="0" /><attr name="WSide" value="0" /><attr name="LCap" value="0" />)"
             R"(<attr name="JType" value="0" /><attr name="MLim" value="0" /><attr name="SAlign" value="0" />)"
             R"(<attr name="LEnd" value="None" /><attr name="LStart" value="None" /></attrs>)"
             R"(<attrs itemId="img&lt;1&gt;"><attr name="X" value="2.539999999999996" /><attr name="Y" value="0" />)"
             R"(<attr name="Width" value="25.4" /><attr name="Height" value="12.7" /><attr name="ScriptLabel" value="i&amp;1" />)"
-            R"(<attr name="ObjectStyle" value="" /><attr name="LowResSrc" value=")" + png + R"(" />)"
+            R"(<attr name="ObjectStyle" value="[None]" /><attr name="LowResSrc" value=")" + png + R"(" />)"
             R"(<attr name="HighResSrc" value=")" + png + R"(" /><attr name="Rotation" value="0" /><attr name="Skew" value="0" />)"
             R"(<attr name="HorizontalScale" value="" /><attr name="VerticalScale" value="" />)"
-            R"(<attr name="MediaLibraryReferenceID" value="" /></attrs></Image>)");  // an image has no wrap record
+            R"(<attr name="MediaLibraryReferenceID" value="" /><attr name="WMode" value="0" /><attr name="WInvert" value="0" />)"
+            R"(<attr name="WOffset" value="0;0;0;0;0;" /><attr name="WIgnore" value="0" /><attr name="WSide" value="0" />)"
+            R"(<attr name="WCont" value="" /></attrs></Image>)");  // the image's own wrap, contour not set
 
   // A frame whose image came from the server's media library sends no path.
   SetPageItemTag(frame, "QuorvaneMediaID", "m7");

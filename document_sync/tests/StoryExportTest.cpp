@@ -111,9 +111,9 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
             R"(AnchPosPtVer="Top" XRelativeTo="TextFrame" YRelativeTo="Baseline" BottomTopBoundries="No" Type="Graphic" )"
             R"(Scaling="" Width="10" Height="5" Opacity="100" Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
-            R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="" ><Image  Width="14.11111111111111" )"
+            R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
             R"(Height="7.055555555555555" X="0" Y="0" Name="" LowResSrc="{publish}/pic.png" HighResSrc="{publish}/pic.png" )"
-            R"(Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="" QuorvaneMediaID="" /></Inline>)"
+            R"(Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" QuorvaneMediaID="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
             R"(RepeatHeader="OncePerFrame" RepeatFooter="OncePerFrame">)" +
                 row + cell + R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[h1]]></ParagraphStyle></Cell>)" + cell +
@@ -206,8 +206,10 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
                        std::to_string(code) + R"(" /><![CDATA[b]]></ParagraphStyle>)")
         << "U+" << std::hex << int(code);
   }
-  // Neighbours of the special characters stay in the text; a column break (a control) is dropped.
-  EXPECT_EQ(Story(FrameWithText(u"\u0002\u001D\u2015")), "<ParagraphStyle Style=\"Body\" Tag=\"p\"><![CDATA[\u2015]]></ParagraphStyle>");
+  // Neighbours of the special characters stay in the text (a control XML does not allow is
+  // dropped); the column break is an element by the type the story reader inserts it for.
+  EXPECT_EQ(Story(FrameWithText(u"\u0002\u001D\u2015")), "<ParagraphStyle Style=\"Body\" Tag=\"p\"><![CDATA[]]>"
+                                                         "<SpecialCharacter Type=\"1396927554\" /><![CDATA[\u2015]]></ParagraphStyle>");
 }
 
 TEST_F(StoryExportTest, InlineObjectsByKind) {

@@ -21,6 +21,9 @@ class IStyleGroupManager : public IPMUnknown {
   virtual UID FindByName(const PMString& name) const = 0;
   virtual PMString GetStyleName(UID style) const = 0;
   virtual UID GetRootStyleUID() const = 0;  // kInvalidUID when the document has no style
+  // The style the document gives what names none: of object styles "[Basic Graphics Frame]"
+  // while the document has it, of text styles the root style; kInvalidUID when there is none.
+  virtual UID GetDefaultStyleUID() const = 0;
 };
 
 // The object style applied to a page item (kInvalidUID: none); on page items.

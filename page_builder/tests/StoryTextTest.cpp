@@ -453,6 +453,19 @@ TEST_F(StoryTextTest, InlineContentByType) {
   EXPECT_EQ(graphic->GetChildCount(), 0);
 }
 
+// An inline frame takes its stroke type by name like every other page item, and an unknown name
+// leaves the solid stroke a new frame has.
+TEST_F(StoryTextTest, AnInlineTakesItsStrokeType) {
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Inline Type='Rectangle' Width='10' Height='10' StrokeType='Dashed' StrokeThickness='2'/>"
+       "<Inline Type='Rectangle' Width='10' Height='10' StrokeType='Wavy'/></ParagraphStyle>");
+  InterfacePtr<IGraphicStyleAttributes> dashed(Anchored(at), kGraphicStyleIID), unknown(Anchored(at + 1), kGraphicStyleIID);
+  ASSERT_TRUE(dashed && unknown);
+  EXPECT_EQ(dashed->GetStrokeType(), kDashedStrokeTypeBoss);
+  EXPECT_EQ(dashed->GetStrokeWeight(), 2.0);
+  EXPECT_EQ(unknown->GetStrokeStyle(), kInvalidUID) << "an unknown stroke type changes nothing";
+}
+
 TEST_F(StoryTextTest, AnInlineThatMakesNoFrameChangesNothingElse) {
   // A lower-case tag makes nothing; the anchor character stays.
   EXPECT_EQ(Read("<ParagraphStyle><inline Width='10'/></ParagraphStyle>"), 0) << "an unread child";

@@ -1,5 +1,6 @@
 #include "DocumentCompare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include "UtilsBoss.h"
 #include "IAnimationTiming.h"
 #include "IInteractive.h"
+#include "ITextModel.h"
+#include "ITextWrap.h"
+#include "UIDList.h"
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
@@ -22,8 +26,14 @@
 namespace roundtrip {
 namespace {
 
-constexpr double kPointTolerance = 0.01;
-constexpr double kFactorTolerance = 1e-6;
+// Numbers are compared at the writers' own precision: they write reals with fifteen significant
+// digits, so what reads back differs from the original only by the rounding of the text and of
+// the unit conversions, far below a billionth. Anything above that is a value that changed.
+constexpr double kRelativeTolerance = 1e-9;
+
+bool SameReal(double a, double b) {
+  return std::fabs(a - b) <= kRelativeTolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
 
 std::string Number(double value) {
   std::ostringstream out;
@@ -47,23 +57,31 @@ class Comparer {
   void Text(const char* field, PMString (*read)(const UIDRef&)) {
     Text(field, read(fA).GetUTF8String(), read(fB).GetUTF8String());
   }
-  void Real(const char* field, double a, double b, double tolerance) {
-    if (!(std::fabs(a - b) <= tolerance)) fDifferences.push_back({field, Number(a), Number(b)});
+  void Real(const char* field, double a, double b) {
+    if (!SameReal(a, b)) fDifferences.push_back({field, Number(a), Number(b)});
   }
-  void Geometry() {
+  // A path or line is built again from its points and its rotation alone: its geometry is its
+  // points where they lie and its rotation; what its matrix holds beyond the rotation (a scale or
+  // skew the user gave it) comes back in the points. Every other item by its bounds and matrix.
+  void Geometry(bool pointsAndRotation = false) {
     InterfacePtr<IGeometry> ga(fA, kGeometryIID), gb(fB, kGeometryIID);
     if (!ga || !gb) return Text("Geometry", ga ? "geometry" : "none", gb ? "geometry" : "none");
     const PMPoint oa = PageOrigin(fA), ob = PageOrigin(fB);
-    const PMRect ra = ga->GetBoundsInPasteboard(), rb = gb->GetBoundsInPasteboard();
-    Real("Geometry", double(ra.Left() - oa.X()), double(rb.Left() - ob.X()), kPointTolerance);
-    Real("Geometry", double(ra.Top() - oa.Y()), double(rb.Top() - ob.Y()), kPointTolerance);
-    Real("Geometry", double(ra.Right() - oa.X()), double(rb.Right() - ob.X()), kPointTolerance);
-    Real("Geometry", double(ra.Bottom() - oa.Y()), double(rb.Bottom() - ob.Y()), kPointTolerance);
     const PMMatrix ma = ga->GetInnerToPasteboardMatrix(), mb = gb->GetInnerToPasteboardMatrix();
-    Real("Matrix", double(ma.A()), double(mb.A()), kFactorTolerance);
-    Real("Matrix", double(ma.B()), double(mb.B()), kFactorTolerance);
-    Real("Matrix", double(ma.C()), double(mb.C()), kFactorTolerance);
-    Real("Matrix", double(ma.D()), double(mb.D()), kFactorTolerance);
+    if (pointsAndRotation) {
+      const PMMatrix pa = ga->GetInnerToParentMatrix(), pb = gb->GetInnerToParentMatrix();
+      Real("Matrix", std::atan2(double(pa.B()), double(pa.D())), std::atan2(double(pb.B()), double(pb.D())));
+    } else {
+      const PMRect ra = ga->GetBoundsInPasteboard(), rb = gb->GetBoundsInPasteboard();
+      Real("Geometry", double(ra.Left() - oa.X()), double(rb.Left() - ob.X()));
+      Real("Geometry", double(ra.Top() - oa.Y()), double(rb.Top() - ob.Y()));
+      Real("Geometry", double(ra.Right() - oa.X()), double(rb.Right() - ob.X()));
+      Real("Geometry", double(ra.Bottom() - oa.Y()), double(rb.Bottom() - ob.Y()));
+      Real("Matrix", double(ma.A()), double(mb.A()));
+      Real("Matrix", double(ma.B()), double(mb.B()));
+      Real("Matrix", double(ma.C()), double(mb.C()));
+      Real("Matrix", double(ma.D()), double(mb.D()));
+    }
 
     InterfacePtr<IPathGeometry> pa(fA, kPathGeometryIID), pb(fB, kPathGeometryIID);
     if (!pa || !pb) return;
@@ -76,8 +94,8 @@ class Comparer {
       for (auto member : {&PMPathPoint::left, &PMPathPoint::anchor, &PMPathPoint::right}) {
         if (a.type == PMPathPoint::kL && member != &PMPathPoint::left) continue;
         const PMPoint xa = ma.Transform(a.*member), xb = mb.Transform(b.*member);
-        Real("Path", double(xa.X() - oa.X()), double(xb.X() - ob.X()), kPointTolerance);
-        Real("Path", double(xa.Y() - oa.Y()), double(xb.Y() - ob.Y()), kPointTolerance);
+        Real("Path", double(xa.X() - oa.X()), double(xb.X() - ob.X()));
+        Real("Path", double(xa.Y() - oa.Y()), double(xb.Y() - ob.Y()));
       }
     }
   }
@@ -100,27 +118,43 @@ std::string ItemHyperlinks(const UIDRef& item) {
   return urls;
 }
 
-// The item's animation: preset, timing, visibility, repetition, easing, direction and the motion
-// path's points from the owner page's left-top corner (0.01 pt); "none" without one.
+// The item's animation: preset, visibility, repetition, easing and direction; "none" without
+// one. Its duration and motion path are numbers of their own (AnimationDuration, MotionPath).
 std::string AnimationText(const UIDRef& item) {
   InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
   AnimationRecord a;
   if (!animations || !animations->GetAnimation(item, &a)) return "none";
   char text[160];
-  std::snprintf(text, sizeof text, "\"%s\" %.3f s hide %d/%d plays %d loop %d ease %d mode %d path", a.preset.GetUTF8String().c_str(),
-                double(a.duration), int(a.hideAfterAnimating), int(a.hideUntilAnimated), a.playCount, int(a.loop), a.ease, a.mode);
-  std::string out = text;
+  std::snprintf(text, sizeof text, "\"%s\" hide %d/%d plays %d loop %d ease %d mode %d", a.preset.GetUTF8String().c_str(),
+                int(a.hideAfterAnimating), int(a.hideUntilAnimated), a.playCount, int(a.loop), a.ease, a.mode);
+  return text;
+}
+
+// The duration of the item's animation; -1 without one.
+double AnimationDuration(const UIDRef& item) {
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord a;
+  return animations && animations->GetAnimation(item, &a) ? double(a.duration) : -1.0;
+}
+
+// The motion path's points from the owner page's left-top corner: each point's type and its
+// coordinates (a line point by its one point).
+std::vector<std::pair<int, std::vector<double>>> MotionPath(const UIDRef& item) {
+  std::vector<std::pair<int, std::vector<double>>> points;
+  InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
+  AnimationRecord a;
+  if (!animations || !animations->GetAnimation(item, &a)) return points;
   const PMPoint origin = PageOrigin(item);
   for (const PMPathPoint& p : a.motionPath) {
-    std::snprintf(text, sizeof text, " %d", int(p.type));
-    out += text;
+    std::vector<double> coordinates;
     for (const PMPoint& q : {p.left, p.anchor, p.right}) {
-      std::snprintf(text, sizeof text, " %.2f,%.2f", double(q.X() - origin.X()), double(q.Y() - origin.Y()));
-      out += text;
+      coordinates.push_back(double(q.X() - origin.X()));
+      coordinates.push_back(double(q.Y() - origin.Y()));
       if (p.type == PMPathPoint::kL) break;
     }
+    points.emplace_back(int(p.type), coordinates);
   }
-  return out;
+  return points;
 }
 
 // The key frames of the item's animation, property by property, as frame:value pairs; "" when it
@@ -177,25 +211,108 @@ std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   return tags;
 }
 
+// The text wrap of an item: mode, invert, the four offsets, ignore and side ("WMode" ...), and
+// for an image its contour ("WCont").
+void CompareWrap(Comparer& c, const UIDRef& first, const UIDRef& second, bool contour) {
+  InterfacePtr<ITextWrapData> a(first, kTextWrapDataIID), b(second, kTextWrapDataIID);
+  if (!a || !b) return c.Text("WMode", a ? "wrap" : "no wrap", b ? "wrap" : "no wrap");
+  c.Text("WMode", std::to_string(a->GetMode()), std::to_string(b->GetMode()));
+  c.Text("WInvert", std::to_string(a->GetInvert()), std::to_string(b->GetInvert()));
+  for (int32 i = 0; i < 4; ++i) c.Real("WOffset", double(a->GetOffset(i)), double(b->GetOffset(i)));
+  c.Text("WIgnore", std::to_string(a->GetIgnoreWrap()), std::to_string(b->GetIgnoreWrap()));
+  c.Text("WSide", std::to_string(a->GetSide()), std::to_string(b->GetSide()));
+  if (contour) c.Text("WCont", std::to_string(a->GetContour()), std::to_string(b->GetContour()));
+}
+
+// The ends and corners of an item's stroke: cap, join, miter limit, alignment and arrowheads.
+void CompareStrokeEnds(Comparer& c, const UIDRef& first, const UIDRef& second) {
+  InterfacePtr<IGraphicStyleAttributes> a(first, kGraphicStyleIID), b(second, kGraphicStyleIID);
+  if (!a || !b) return c.Text("LCap", a ? "style" : "no style", b ? "style" : "no style");
+  c.Text("LCap", std::to_string(a->GetLineCap()), std::to_string(b->GetLineCap()));
+  c.Text("JType", std::to_string(a->GetLineJoin()), std::to_string(b->GetLineJoin()));
+  c.Real("MLim", double(a->GetMiterLimit()), double(b->GetMiterLimit()));
+  c.Text("SAlign", std::to_string(a->GetStrokeAlignment()), std::to_string(b->GetStrokeAlignment()));
+  c.Text("LEnd", std::to_string(a->GetLineEndEnd().Get()), std::to_string(b->GetLineEndEnd().Get()));
+  c.Text("LStart", std::to_string(a->GetLineEndStart().Get()), std::to_string(b->GetLineEndStart().Get()));
+}
+
+// Every tag with a value, each as "Tag/<key>"; of a frame but the two compared on their own.
+void CompareTags(Comparer& c, const UIDRef& first, const UIDRef& second, bool frame) {
+  const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
+  std::set<std::string> keys;
+  for (const auto& tags : {ta, tb})
+    for (const auto& [key, value] : tags)
+      if (!frame || (key != "QuorvaneID" && key != "QuorvaneMediaID")) keys.insert(key);
+  for (const std::string& key : keys) {
+    const auto va = ta.find(key), vb = tb.find(key);
+    c.Text(("Tag/" + key).c_str(), va == ta.end() ? "" : va->second, vb == tb.end() ? "" : vb->second);
+  }
+}
+
+// The insert lock of a text frame's story; "" for an item without a story.
+std::string InsertLockText(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  const UIDRef story = text ? text->GetStory(frame) : kInvalidUIDRef;
+  InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
+  return locks ? std::to_string(locks->GetInsertLock()) : "";
+}
+
+// An image frame's fitting options: reference point, crop rectangle (points) and fitting.
+struct FittingState {
+  bool read = false;
+  int32 reference = -1, fitting = -1;
+  PMRect crop;
+};
+FittingState FittingOf(const UIDRef& frame) {
+  FittingState state;
+  InterfacePtr<IFrameContentUtils> utils(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  bool16 flag = kFalse;
+  if (utils) state.read = utils->GetFittingOptions(UIDList(frame), &state.reference, &state.crop, &state.fitting, &flag);
+  return state;
+}
+
 }  // namespace
+
+const std::vector<std::string>& ComparedItemFields() {
+  static const std::vector<std::string> fields = {
+      "Kind", "Geometry", "Matrix", "Path", "Background", "Stroke", "FillTint", "StrokeTint", "StrokeThickness",
+      "StrokeType", "Opacity", "Transparency", "CornerType", "CornerRadius", "ScriptLabel", "LayerName",
+      "ObjectStyle", "QuorvaneID", "HLLinkTo", "Animation", "Duration", "AniPath", "Events", "KeyFrames", "States",
+      "Tag/*", "WMode", "WInvert", "WOffset", "WIgnore", "WSide", "LCap", "JType", "MLim", "SAlign", "LEnd",
+      "LStart", "Lock",
+      // text frames
+      "InsLck", "NrOfColumns", "ColumnGutter", "BalCols", "VerticalAlignment", "margin",
+      // image frames and their images
+      "QuorvaneMediaID", "Image", "Image/Geometry", "Image/Matrix", "Image/LowResSrc", "Image/ScriptLabel",
+      "Image/ObjectStyle", "Image/Tag/*", "Image/WMode", "Image/WInvert", "Image/WOffset", "Image/WIgnore",
+      "Image/WSide", "Image/WCont", "Scaling", "ReferencePoint", "CropAmount"};
+  return fields;
+}
 
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) {
   Comparer c(first, second);
-  c.Text("Kind", GetPageItemKind(first).GetUTF8String(), GetPageItemKind(second).GetUTF8String());
-  c.Geometry();
+  const PMString kind = GetPageItemKind(first);
+  c.Text("Kind", kind.GetUTF8String(), GetPageItemKind(second).GetUTF8String());
+  c.Geometry(kind == PMString("P_Path") || kind == PMString("P_Line"));
   c.Text("Background", GetFillColorText);
   c.Text("Stroke", GetStrokeColorText);
-  c.Text("FillTint", GetFillTintText);
-  c.Text("StrokeTint", GetStrokeTintText);
-  c.Real("StrokeThickness", double(GetStrokeWeight(first)), double(GetStrokeWeight(second)), kPointTolerance);
+  InterfacePtr<IGraphicStyleAttributes> sa(first, kGraphicStyleIID), sb(second, kGraphicStyleIID);
+  if (sa && sb) {
+    c.Real("FillTint", double(sa->GetFillTint()), double(sb->GetFillTint()));
+    c.Real("StrokeTint", double(sa->GetStrokeTint()), double(sb->GetStrokeTint()));
+    for (int32 corner = 1; corner <= 4; ++corner)
+      c.Real("CornerRadius", double(sa->GetCornerRadius(corner)), double(sb->GetCornerRadius(corner)));
+  } else {
+    c.Text("FillTint", sa ? "style" : "no style", sb ? "style" : "no style");
+  }
+  c.Real("StrokeThickness", double(GetStrokeWeight(first)), double(GetStrokeWeight(second)));
   c.Text("StrokeType", GetStrokeTypeName);
   PMReal oa = -1, ob = -1;
   GetItemOpacity(first, &oa);
   GetItemOpacity(second, &ob);
-  c.Real("Opacity", double(oa), double(ob), 1e-9);
+  c.Real("Opacity", double(oa), double(ob));
   c.Text("Transparency", GetBlendModeName);
   c.Text("CornerType", GetCornerTypes);
-  c.Text("CornerRadius", GetCornerRadii);
   c.Text("ScriptLabel", GetScriptLabel);
   c.Text("LayerName", GetLayerName);
   c.Text("ObjectStyle", GetObjectStyleName);
@@ -203,34 +320,41 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
          PMString(GetTagAsWideString(second, "QuorvaneID")).GetUTF8String());
   c.Text("HLLinkTo", ItemHyperlinks(first), ItemHyperlinks(second));
   c.Text("Animation", AnimationText(first), AnimationText(second));
+  c.Real("Duration", AnimationDuration(first), AnimationDuration(second));
+  const auto pathA = MotionPath(first), pathB = MotionPath(second);
+  if (pathA.size() != pathB.size()) {
+    c.Text("AniPath", std::to_string(pathA.size()) + " points", std::to_string(pathB.size()) + " points");
+  } else {
+    for (size_t i = 0; i < pathA.size(); ++i) {
+      c.Text("AniPath", std::to_string(pathA[i].first), std::to_string(pathB[i].first));
+      if (pathA[i].second.size() != pathB[i].second.size()) continue;
+      for (size_t k = 0; k < pathA[i].second.size(); ++k) c.Real("AniPath", pathA[i].second[k], pathB[i].second[k]);
+    }
+  }
   c.Text("Events", AnimationEventsText(first), AnimationEventsText(second));
   c.Text("KeyFrames", KeyFramesText(first), KeyFramesText(second));
   c.Text("States", StateText(first), StateText(second));
-  // Every other tag by its key (an empty value reads like a missing key).
-  const std::map<std::string, std::string> ta = TagsOf(first), tb = TagsOf(second);
-  std::set<std::string> keys;
-  for (const auto& tags : {ta, tb})
-    for (const auto& [key, value] : tags)
-      if (key != "QuorvaneID" && key != "QuorvaneMediaID") keys.insert(key);
-  for (const std::string& key : keys) {
-    const auto va = ta.find(key), vb = tb.find(key);
-    c.Text(("Tag/" + key).c_str(), va == ta.end() ? "" : va->second, vb == tb.end() ? "" : vb->second);
-  }
+  CompareTags(c, first, second, true);
+  CompareWrap(c, first, second, false);
+  CompareStrokeEnds(c, first, second);
+  InterfacePtr<IPositionLock> la(first, kPositionLockIID), lb(second, kPositionLockIID);
+  c.Text("Lock", la && la->IsLocked() ? "locked" : "not locked", lb && lb->IsLocked() ? "locked" : "not locked");
   if (GetPageItemKind(first) == PMString("P_TextFrame")) {
+    c.Text("InsLck", InsertLockText(first), InsertLockText(second));
     c.Text("NrOfColumns", std::to_string(GetColumnCount(first)), std::to_string(GetColumnCount(second)));
-    c.Real("ColumnGutter", double(GetColumnGutter(first)), double(GetColumnGutter(second)), kPointTolerance);
+    c.Real("ColumnGutter", double(GetColumnGutter(first)), double(GetColumnGutter(second)));
     c.Text("BalCols", GetBalanceColumns(first) ? "true" : "false", GetBalanceColumns(second) ? "true" : "false");
     c.Text("VerticalAlignment", GetVerticalJustificationName);
     const PMRect ia = GetTextInsets(first), ib = GetTextInsets(second);
-    c.Real("margin", double(ia.Left()), double(ib.Left()), kPointTolerance);
-    c.Real("margin", double(ia.Top()), double(ib.Top()), kPointTolerance);
-    c.Real("margin", double(ia.Right()), double(ib.Right()), kPointTolerance);
-    c.Real("margin", double(ia.Bottom()), double(ib.Bottom()), kPointTolerance);
+    c.Real("margin", double(ia.Left()), double(ib.Left()));
+    c.Real("margin", double(ia.Top()), double(ib.Top()));
+    c.Real("margin", double(ia.Right()), double(ib.Right()));
+    c.Real("margin", double(ia.Bottom()), double(ib.Bottom()));
   }
   if (GetPageItemKind(first) == PMString("P_ImageFrame")) {
     c.Text("QuorvaneMediaID", PMString(GetTagAsWideString(first, "QuorvaneMediaID")).GetUTF8String(),
            PMString(GetTagAsWideString(second, "QuorvaneMediaID")).GetUTF8String());
-    // The placed image: its own geometry, link and label.
+    // The placed image: its own geometry, link, label, object style, tags and wrap.
     InterfacePtr<IHierarchy> ha(first, kHierarchyIID), hb(second, kHierarchyIID);
     const UIDRef ia = ha && ha->GetChildCount() > 0 ? UIDRef(first.GetDataBase(), ha->GetChildUID(0)) : kInvalidUIDRef;
     const UIDRef ib = hb && hb->GetChildCount() > 0 ? UIDRef(second.GetDataBase(), hb->GetChildUID(0)) : kInvalidUIDRef;
@@ -241,11 +365,20 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
       image.Geometry();
       image.Text("LowResSrc", GetLinkedFilePath);
       image.Text("ScriptLabel", GetScriptLabel);
+      image.Text("ObjectStyle", GetObjectStyleName);
+      CompareTags(image, ia, ib, false);
+      CompareWrap(image, ia, ib, true);
       for (Difference& d : image.fDifferences) c.fDifferences.push_back({"Image/" + d.field, d.first, d.second});
     }
+  }
+  if (GetPageItemKind(first) == PMString("P_ImageFrame") || GetPageItemKind(first) == PMString("P_EmptyImageFrame")) {
     c.Text("Scaling", GetFittingName);
-    c.Text("ReferencePoint", GetReferencePointName);
-    c.Text("CropAmount", GetCropAmounts);
+    const FittingState fa = FittingOf(first), fb = FittingOf(second);
+    c.Text("ReferencePoint", std::to_string(fa.reference), std::to_string(fb.reference));
+    c.Real("CropAmount", double(fa.crop.Left()), double(fb.crop.Left()));
+    c.Real("CropAmount", double(fa.crop.Top()), double(fb.crop.Top()));
+    c.Real("CropAmount", double(fa.crop.Right()), double(fb.crop.Right()));
+    c.Real("CropAmount", double(fa.crop.Bottom()), double(fb.crop.Bottom()));
   }
   return c.fDifferences;
 }

@@ -19,14 +19,21 @@ struct Difference {
   std::string second;
 };
 
-// Geometry within 0.01 pt (bounds from the owner page's left-top corner, path points in pasteboard
-// coordinates from that corner), the matrix's linear part within 1e-6, and the item's attributes:
-// kind, colours, tints, stroke, opacity, blend mode, corners, label, layer, object style, the
-// server-id tag, every other tag ("Tag/<key>"), the URLs of the item's own hyperlinks
-// ("HLLinkTo"), its animation ("Animation"), its key frames ("KeyFrames") and the events that
-// start it ("Events"), its place
-// among the states of a multi-state object ("States"), and a text frame's options.
+// Every value a builder reads and the attribute writers write, numbers at the writers' precision
+// (fifteen significant digits: a relative difference above 1e-9 is a difference): the item's kind;
+// its geometry (bounds from the owner page's left-top corner, path points in pasteboard
+// coordinates from that corner, the matrix's linear part); fill and stroke colours, tints, weight
+// and type; opacity, blend mode, corners; label, layer, object style; the server-id tag and every
+// other tag ("Tag/<key>"); the URLs of the item's own hyperlinks ("HLLinkTo"); its animation
+// ("Animation", "Duration", "AniPath"), its key frames ("KeyFrames") and the events that start it
+// ("Events"); its place among the states of a multi-state object ("States"); its text wrap
+// ("WMode", "WInvert", "WOffset", "WIgnore", "WSide"); the ends of its stroke ("LCap", "JType",
+// "MLim", "SAlign", "LEnd", "LStart"); its position lock ("Lock"); a text frame's options and its
+// story's insert lock ("InsLck"); an image frame's fitting, crop and reference point, and its
+// image's geometry, link, label, object style, tags and wrap with its contour ("Image/...").
 std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
+// The fields CompareItems reports ("Tag/*": every "Tag/<key>").
+const std::vector<std::string>& ComparedItemFields();
 
 // The stories of two text frames: the text ("StoryText"), and at each position the paragraph
 // style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class

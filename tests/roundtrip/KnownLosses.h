@@ -1,9 +1,11 @@
 // The one table of what the round trip (build, export, server transform, build again) loses, by
-// the field the comparison names (DocumentCompare.h), each with its reason. The tests expect these
-// and nothing else.
+// the field the comparison names (DocumentCompare.h), each with its reason. Every loss is a value
+// that one side drops on purpose: a writer that never writes it or a reader that never reads it
+// (or reads it coarser than it is written). The tests expect these and nothing else.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -16,15 +18,14 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                     "such a name is lost"},
     {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
                   "a rule width for each element it meets: a style without rules comes back with both widths set"},
-    {"PathScale", "paths, lines and polygons are written with their points as they lie without the item's transform and "
-                  "without HorizontalScale and VerticalScale: a scaled one comes back unscaled"},
     {"QuorvaneMediaID", "the media item of an image frame is written as \"MediaLibraryReferenceID\" while the builders read "
                         "\"QuorvaneMediaID\": the frame comes back without its media tag; and the image of a media "
                         "item is written without its source (the server holds it), so the frame comes back empty"},
     {"StyleLengthsNotAbove0", "a text style's LetterSpacing, LineHeight, LeftIndent and RightIndent are written only when "
                               "above 0: a style that sets one to 0 or below comes back without it"},
-    {"Tags", "the builders keep an item's Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
-             "ItemReferenceDisplayName as tags, and no attribute writer writes them: the item comes back without them"},
+    {"Tags", "the builders keep an item's (or its image's) Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
+             "ItemReferenceDisplayName, and an image's QuorvaneID, as tags, and no attribute writer writes them: the "
+             "item comes back without them"},
     {"HyperlinkNested", "the story reader takes only a HyperlinkTextSource's own text, while the story writer writes special "
                         "characters, variables and anchored items inside it as elements: those come back without the "
                         "hyperlink and its range shrinks to the plain text"},
@@ -35,12 +36,54 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"AnimationKeyFrames", "the writer writes the key frames of an animation's opacity, rotation and position "
                            "(\"OpKeyFr\", \"RotKeyFr\", \"XKeyFr\", \"YKeyFr\") and no builder reads them: the "
                            "animation comes back without key frames"},
+    {"Duration", "the animation writer writes the duration with three decimals: a duration of 1.2346 s comes back as "
+                 "1.235 s"},
     {"TableStyleSpacing", "the styles reader reads a table style's SpaceBefore and SpaceAfter as whole numbers: a "
                           "space of 2.5 comes back as 2"},
     {"States", "no writer writes the states of a multi-state object: the item that was its first state comes back "
                "alone, and the other states are not written at all"},
-    {"ObjectStyle", "an item without an object style is written with an empty ObjectStyle, which the builders read as "
-                    "\"[Basic Graphics Frame]\""},
+    {"Lock", "the builders lock an item's position by its \"Lock\" attribute, and no attribute writer writes it: a "
+             "locked item comes back unlocked"},
+    {"InsLck", "the story reader sets a story's insert lock by its frame's \"InsLck\" attribute, and no writer writes "
+               "it: a story locked against insertion comes back unlocked"},
+    {"InlineNotWritten", "the inline reader applies an Inline element's BalCols, FillTint, StrokeTint, text wrap (WMode, "
+                         "WInvert, WOffset, WIgnore, WSide) and stroke ends (LCap, JType, MLim, SAlign, LEnd, LStart), "
+                         "and the inline writer writes none of them: an anchored item comes back without them"},
+    {"StyleTrackingLigaturesNoBreak", "the style writer writes a text style's Tracking, Ligatures and NoBreak, and no "
+                                      "style reader reads them: a style that sets them comes back without them"},
 };
+
+// The fields a loss shows as beside its own ("*" ends a prefix): a media item's frame comes back
+// without its image, so as an empty frame; the tags no writer writes by their keys, on an item,
+// its image or an anchored item; the inline attributes no writer writes by theirs.
+inline const std::map<std::string, std::set<std::string>> kLossFields = {
+    {"QuorvaneMediaID", {"Kind", "Image"}},
+    {"Tags", {"Tag/*", "Image/Tag/*", "Inline/Tag/*"}},
+    {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
+    {"AnimationPreset0", {"Animation", "Duration"}},
+    {"AnimationEvents", {"Events"}},
+    {"AnimationKeyFrames", {"KeyFrames"}},
+    {"States", {"States"}},
+    {"Lock", {"Lock"}},
+    {"InsLck", {"InsLck", "Inline/InsLck"}},
+    {"Duration", {"Duration"}},
+    {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",
+                          "Inline/JType", "Inline/MLim", "Inline/SAlign", "Inline/LEnd", "Inline/LStart"}},
+};
+
+// The loss among the given ones that the field shows, or the field itself.
+inline std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
+  const auto covers = [&field](const std::string& pattern) {
+    return pattern.back() == '*' ? field.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
+                                 : field == pattern;
+  };
+  for (const std::string& loss : losses) {
+    const auto fields = kLossFields.find(loss);
+    if (fields == kLossFields.end()) continue;
+    for (const std::string& pattern : fields->second)
+      if (covers(pattern)) return loss;
+  }
+  return field;
+}
 
 }  // namespace

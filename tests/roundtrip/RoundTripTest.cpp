@@ -4,10 +4,12 @@
 // those losses it shows, and nothing else may differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "DocumentCompare.h"
@@ -20,6 +22,7 @@
 #include "ISpread.h"
 #include "ITextModel.h"
 #include "ServerTransform.h"
+#include "UserEdits.h"
 #include "IDocument.h"
 #include "IDocumentPreferences.h"
 #include "IPageSetupPrefs.h"
@@ -45,43 +48,16 @@
 #include "base/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
+#include "base/TransformHelpers.h"
 
 namespace {
 
 
-// The fields a loss shows as beside its own: a path's lost scale is its geometry, matrix and
-// points; a media item's frame comes back without its image, so as an empty frame; the tags no
-// writer writes by their keys, on an item or an anchored one ("*" ends a prefix).
-const std::map<std::string, std::set<std::string>> kLossFields = {
-    {"PathScale", {"Geometry", "Matrix", "Path"}},
-    {"QuorvaneMediaID", {"Kind", "Image"}},
-    {"Tags", {"Tag/*", "Inline/Tag/*"}},
-    {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
-    {"AnimationPreset0", {"Animation"}},
-    {"AnimationEvents", {"Events"}},
-    {"AnimationKeyFrames", {"KeyFrames"}},
-    {"States", {"States"}},
-};
-
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing"};
-
-// The loss of the fixture that the field shows, or the field itself.
-std::string LossOf(const std::string& field, const std::set<std::string>& losses) {
-  const auto covers = [&field](const std::string& pattern) {
-    return pattern.back() == '*' ? field.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
-                                 : field == pattern;
-  };
-  for (const std::string& loss : losses) {
-    const auto fields = kLossFields.find(loss);
-    if (fields == kLossFields.end()) continue;
-    for (const std::string& pattern : fields->second)
-      if (covers(pattern)) return loss;
-  }
-  return field;
-}
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing",
+                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten"};
 
 struct Fixture {
   const char* name;
@@ -97,6 +73,17 @@ void FractionalTints(const UIDRef& item) {
     InterfacePtr<ICommand> command(made);
     ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
   }
+}
+
+// A user scales the item by 1.5 and 0.8 about its centre, then skews it by 20 degrees.
+void ScaleAndSkewAsAUser(const UIDRef& item) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  ASSERT_TRUE(geometry);
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  const PMPoint centre((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2);
+  ScalePageItem(item, centre, 1.5, 0.8);
+  SkewPageItem(item, centre, 20);
+  ASSERT_NE(GetSkewAngle(item), 0.0);
 }
 
 // A hyperlink a user makes over "a", an em dash and "c" of "see a—c." (the dash a special
@@ -230,14 +217,14 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
   };
   ReadStyles(fDoc.document, Import("<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style>"
                                    "</CharacterStyles></Styles>"));
-  // 0.005 mm is 0.014 pt, 0.003 mm 0.0085 pt.
+  // Positions are compared exactly: a millionth of a millimetre is a difference.
   const UIDRef base = build(R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black"/>)");
   const struct {
     const char* element;
     std::set<std::string> fields;
   } cases[] = {
       {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black"/>)", {}},
-      {R"(<Rectangle X="40.003" Y="30" Width="50" Height="20" Background="Black"/>)", {}},
+      {R"(<Rectangle X="40.000001" Y="30" Width="50" Height="20" Background="Black"/>)", {"Geometry", "Path"}},
       {R"(<Rectangle X="40.005" Y="30" Width="50" Height="20" Background="Black"/>)", {"Geometry", "Path"}},
       {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Black" Rotation="90"/>)", {"Geometry", "Matrix", "Path"}},
       {R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="Paper" ScriptLabel="x"/>)", {"Background", "ScriptLabel"}},
@@ -313,10 +300,204 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
   }
 }
 
+// A fixture per kind holds a value for every attribute the comparison compares on that kind;
+// changing any one of them (in the publish XML, or through the host where no builder reads it)
+// gives a difference of that attribute's field. Together the rows reach every compared field.
+TEST_F(RoundTripTest, ChangingAnyComparedAttributeOfAFixtureGivesADifference) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
+  host::WriteImageFile(fPublishFolder + "/other.png", host::TestImage::kPng, 72, 36);
+  const std::string rectangle =
+      R"(<Rectangle X="40" Y="30" Width="50" Height="20" Rotation="10" HorizontalScale="1.5" VerticalScale="0.5" Skew="5" )"
+      R"(Background="Black" FillTint="50" Stroke="Black" StrokeTint="60" StrokeThickness="2" StrokeType="Dashed" )"
+      R"(Opacity="80" Transparency="Multiply" CornerType="Rounded" CornerRadius="2" ScriptLabel="s" LayerName="Art" )"
+      R"(ObjectStyle="[Basic Graphics Frame]" Name="n" QuorvaneID="q" HLink="True" HLLinkTo="http://a/" )"
+      R"(Animation="Fade In" Duration="2" HideA="True" NPlays="2" AniPath="kL;1;2" WMode="1" WInvert="1" )"
+      R"(WOffset="1;2;3;4" WIgnore="0" WSide="2" LCap="1" JType="1" MLim="5" SAlign="1" LEnd="Bar" LStart="Simple" )"
+      R"(Lock="True"/>)";
+  const std::string path =
+      R"(<Path Closed="False" Rotation="30"><LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="10"/>)"
+      R"(<LinePoint PointType="kCS" LeftDirPointX="30" LeftDirPointY="5" AnchorPointX="35" AnchorPointY="10" )"
+      R"(RightDirPointX="40" RightDirPointY="15"/></Path>)";
+  const std::string text =
+      R"(<TextFrame X="50" Y="30" Width="60" Height="25" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
+      R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" InsLck="True">)"
+      R"(<ParagraphStyle>t</ParagraphStyle></TextFrame>)";
+  const std::string image =
+      R"(<ImageFrame X="60" Y="40" Width="50" Height="30" Scaling="None" ReferencePoint="Bottom Right" CropAmount="1|2|3|4|" )"
+      R"(QuorvaneMediaID="m"><Image LowResSrc="pic.png" X="1" Y="2" Width="20" Height="10" ScriptLabel="i" )"
+      R"(ObjectStyle="[Basic Text Frame]" Name="p" WMode="1" WInvert="1" WOffset="1;1;1;1" WIgnore="1" WSide="1" WCont="2"/></ImageFrame>)";
+  const std::string empty = R"(<ImageFrame X="20" Y="20" Width="30" Height="20" Scaling="None"><Image LowResSrc=""/></ImageFrame>)";
+  const struct {
+    const std::string* fixture;
+    const char* from;
+    const char* to;
+    const char* field;
+    void (*prepare)(const UIDRef& item);
+  } changes[] = {
+      {&rectangle, "<Rectangle", "<Ellipse", "Kind", nullptr},
+      {&rectangle, R"(X="40")", R"(X="40.001")", "Geometry", nullptr},
+      {&rectangle, R"(Rotation="10")", R"(Rotation="10.001")", "Matrix", nullptr},
+      {&rectangle, R"(Background="Black")", R"(Background="Paper")", "Background", nullptr},
+      {&rectangle, R"(FillTint="50")", R"(FillTint="51")", "FillTint", nullptr},
+      {&rectangle, R"( Stroke="Black")", R"( Stroke="Paper")", "Stroke", nullptr},
+      {&rectangle, R"(StrokeTint="60")", R"(StrokeTint="61")", "StrokeTint", nullptr},
+      {&rectangle, R"(StrokeThickness="2")", R"(StrokeThickness="2.001")", "StrokeThickness", nullptr},
+      {&rectangle, R"(StrokeType="Dashed")", R"(StrokeType="Dotted")", "StrokeType", nullptr},
+      {&rectangle, R"(Opacity="80")", R"(Opacity="80.001")", "Opacity", nullptr},
+      {&rectangle, R"(Transparency="Multiply")", R"(Transparency="Screen")", "Transparency", nullptr},
+      {&rectangle, R"(CornerType="Rounded")", R"(CornerType="Bevel")", "CornerType", nullptr},
+      {&rectangle, R"(CornerRadius="2")", R"(CornerRadius="2.001")", "CornerRadius", nullptr},
+      {&rectangle, R"(ScriptLabel="s")", R"(ScriptLabel="S")", "ScriptLabel", nullptr},
+      {&rectangle, R"(LayerName="Art")", R"(LayerName="Notes")", "LayerName", nullptr},
+      {&rectangle, R"(ObjectStyle="[Basic Graphics Frame]")", R"(ObjectStyle="[None]")", "ObjectStyle", nullptr},
+      {&rectangle, R"(QuorvaneID="q")", R"(QuorvaneID="r")", "QuorvaneID", nullptr},
+      {&rectangle, R"(Name="n")", R"(Name="N")", "Tag/Name", nullptr},
+      {&rectangle, R"(HLLinkTo="http://a/")", R"(HLLinkTo="http://a/b")", "HLLinkTo", nullptr},
+      {&rectangle, R"(Animation="Fade In")", R"(Animation="Grow")", "Animation", nullptr},
+      {&rectangle, R"(HideA="True")", R"(HideA="False")", "Animation", nullptr},
+      {&rectangle, R"(Duration="2")", R"(Duration="2.0001")", "Duration", nullptr},
+      {&rectangle, R"(AniPath="kL;1;2")", R"(AniPath="kL;1;2.001")", "AniPath", nullptr},
+      {&rectangle, "", "", "Events", StartOnClickAndPageLoad},
+      {&rectangle, "", "", "KeyFrames", FadeAndDropByKeyFrames},
+      {&rectangle, R"(Lock="True"/>)", R"(Lock="True"><States><Ellipse X="1" Y="1" Width="5" Height="5"/></States></Rectangle>)",
+       "States", nullptr},
+      {&rectangle, R"(WMode="1")", R"(WMode="2")", "WMode", nullptr},
+      {&rectangle, R"(WInvert="1")", R"(WInvert="0")", "WInvert", nullptr},
+      {&rectangle, R"(WOffset="1;2;3;4")", R"(WOffset="1;2;3;4.001")", "WOffset", nullptr},
+      {&rectangle, R"(WIgnore="0")", R"(WIgnore="1")", "WIgnore", nullptr},
+      {&rectangle, R"(WSide="2")", R"(WSide="3")", "WSide", nullptr},
+      {&rectangle, R"(LCap="1")", R"(LCap="2")", "LCap", nullptr},
+      {&rectangle, R"(JType="1")", R"(JType="2")", "JType", nullptr},
+      {&rectangle, R"(MLim="5")", R"(MLim="5.001")", "MLim", nullptr},
+      {&rectangle, R"(SAlign="1")", R"(SAlign="2")", "SAlign", nullptr},
+      {&rectangle, R"(LEnd="Bar")", R"(LEnd="Circle")", "LEnd", nullptr},
+      {&rectangle, R"(LStart="Simple")", R"(LStart="Square")", "LStart", nullptr},
+      {&rectangle, R"(Lock="True")", R"(Lock="False")", "Lock", nullptr},
+      {&path, R"(AnchorPointX="35")", R"(AnchorPointX="35.001")", "Path", nullptr},
+      {&path, R"(Closed="False")", R"(Closed="True")", "Path", nullptr},
+      {&path, R"(Rotation="30")", R"(Rotation="30.001")", "Matrix", nullptr},
+      {&text, R"(InsLck="True")", R"(InsLck="False")", "InsLck", nullptr},
+      {&text, R"(NrOfColumns="2")", R"(NrOfColumns="3")", "NrOfColumns", nullptr},
+      {&text, R"(ColumnGutter="5")", R"(ColumnGutter="5.001")", "ColumnGutter", nullptr},
+      {&text, R"(BalCols="True")", R"(BalCols="False")", "BalCols", nullptr},
+      {&text, R"(VerticalAlignment="Middle")", R"(VerticalAlignment="Bottom")", "VerticalAlignment", nullptr},
+      {&text, R"(margin-bottom="4")", R"(margin-bottom="4.001")", "margin", nullptr},
+      {&image, R"(QuorvaneMediaID="m")", R"(QuorvaneMediaID="n")", "QuorvaneMediaID", nullptr},
+      {&image, R"(LowResSrc="pic.png")", R"(LowResSrc="")", "Image", nullptr},
+      {&image, R"(Width="20")", R"(Width="20.001")", "Image/Geometry", nullptr},
+      {&image, R"(LowResSrc="pic.png" X="1")", R"(LowResSrc="pic.png" Rotation="1" X="1")", "Image/Matrix", nullptr},
+      {&image, R"(LowResSrc="pic.png")", R"(LowResSrc="other.png")", "Image/LowResSrc", nullptr},
+      {&image, R"(ScriptLabel="i")", R"(ScriptLabel="I")", "Image/ScriptLabel", nullptr},
+      {&image, R"(ObjectStyle="[Basic Text Frame]")", R"(ObjectStyle="[None]")", "Image/ObjectStyle", nullptr},
+      {&image, R"(Name="p")", R"(Name="P")", "Image/Tag/Name", nullptr},
+      {&image, R"(WMode="1")", R"(WMode="2")", "Image/WMode", nullptr},
+      {&image, R"(WInvert="1")", R"(WInvert="0")", "Image/WInvert", nullptr},
+      {&image, R"(WOffset="1;1;1;1")", R"(WOffset="1;1;1.001;1")", "Image/WOffset", nullptr},
+      {&image, R"(WIgnore="1")", R"(WIgnore="0")", "Image/WIgnore", nullptr},
+      {&image, R"(WSide="1")", R"(WSide="4")", "Image/WSide", nullptr},
+      {&image, R"(WCont="2")", R"(WCont="3")", "Image/WCont", nullptr},
+      {&image, R"(ReferencePoint="Bottom Right")", R"(ReferencePoint="Top Left")", "ReferencePoint", nullptr},
+      {&image, R"(CropAmount="1|2|3|4|")", R"(CropAmount="1|2|3|4.001|")", "CropAmount", nullptr},
+      {&empty, R"(Scaling="None")", R"(Scaling="Fit Content Proportionally")", "Scaling", nullptr},
+  };
+  const auto build = [this](const std::string& element) {
+    return BuildItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"), fPublishFolder);
+  };
+  std::set<std::string> reached;
+  for (const auto& change : changes) {
+    std::string changed = *change.fixture;
+    if (*change.from) {
+      const size_t at = changed.find(change.from);
+      ASSERT_NE(at, std::string::npos) << change.from;
+      ASSERT_EQ(changed.find(change.from, at + 1), std::string::npos) << change.from << " is not one place";
+      changed.replace(at, std::string(change.from).size(), change.to);
+    }
+    SCOPED_TRACE(changed);
+    const UIDRef before = build(*change.fixture), after = build(changed);
+    ASSERT_TRUE(before.IsValid() && after.IsValid());
+    if (change.prepare) change.prepare(after);
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(before, after)) fields.insert(d.field);
+    EXPECT_EQ(fields.count(change.field), 1u) << roundtrip::Describe(roundtrip::CompareItems(before, after));
+    EXPECT_TRUE(roundtrip::CompareItems(before, build(*change.fixture)).empty()) << "the fixture built twice is the same";
+    reached.insert(change.field);
+  }
+  for (const std::string& field : roundtrip::ComparedItemFields()) {
+    const bool prefix = field.back() == '*';
+    const auto hit = std::find_if(reached.begin(), reached.end(), [&](const std::string& r) {
+      return prefix ? r.compare(0, field.size() - 1, field, 0, field.size() - 1) == 0 : r == field;
+    });
+    EXPECT_NE(hit, reached.end()) << field << ": a compared field that no row changes";
+  }
+}
+
+// The styles are compared by their whole merged attribute maps: leaving out any one element of a
+// style fixture of each kind gives a difference of that style.
+TEST_F(RoundTripTest, LeavingOutAnyElementOfAStyleGivesADifference) {
+  const std::string colors = "<Colors><Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch></Colors>";
+  const struct {
+    const char* list;
+    std::vector<std::string> elements;
+  } kinds[] = {
+      {"ParagraphStyles",
+       {"<FontSize>11</FontSize>", "<FontStyle>Italic</FontStyle>", "<FontColor>Brand</FontColor>", "<LetterSpacing>5</LetterSpacing>",
+        "<LineHeight>14</LineHeight>", "<LeftIndent>4</LeftIndent>", "<RightIndent>2</RightIndent>",
+        "<FirstLineIndent>-3</FirstLineIndent>", "<LastLineIndent>1</LastLineIndent>",
+        "<HorizontalAlignment>center</HorizontalAlignment>", "<Case>All</Case>", "<Position>Superscript</Position>",
+        "<BulletAlignment>right</BulletAlignment>", "<NumberAlignment>center</NumberAlignment>",
+        "<HorizontalScale>90</HorizontalScale>", "<VerticalScale>110</VerticalScale>", "<BaselineShift>2</BaselineShift>",
+        "<SkewAngle>5</SkewAngle>", "<Language>German</Language>", "<BalanceLines>True</BalanceLines>",
+        "<Underline Weight='1'>On</Underline>", "<Strikethrough Weight='1'>On</Strikethrough>",
+        "<Tabs><Tab LeaderCount='1' Position='36' Alignment='1' AlignToChar='46'><Leader CharValue='46'/></Tab></Tabs>",
+        "<Hyphenation Ladder='3'/>", "<Justification WordspaceMin='80'/>", "<CharacterColor FillTint='50'/>",
+        "<Bullets BulletChar='65'>Bulleted</Bullets>", "<RuleAbove RuleOn='True' Width='Text'/>",
+        "<RuleBelow RuleOn='True' Width='Column'/>", "<Keep FirstLines='2'/>"}},
+      {"TableStyles",
+       {"<BorderWeight>2</BorderWeight>", "<BorderColor>Brand</BorderColor>", "<BorderType>Dashed</BorderType>",
+        "<BorderTint>50</BorderTint>", "<BorderOverprint>True</BorderOverprint>", "<BorderGapColor>Brand</BorderGapColor>",
+        "<BorderGapTint>40</BorderGapTint>", "<BorderGapOverprint>True</BorderGapOverprint>", "<SpaceBefore>3</SpaceBefore>",
+        "<SpaceAfter>4</SpaceAfter>", "<RowStrokes FirstCount='1' FirstColor='Brand'/>",
+        "<ColumnStrokes NextCount='2' NextWeight='1.5'/>", "<Fills Pattern='Row' FirstCount='1' FirstTint='30'/>"}},
+      {"CellStyles",
+       {"<InsetLeft>1</InsetLeft>", "<InsetTop>2</InsetTop>", "<InsetRight>3</InsetRight>", "<InsetBottom>4</InsetBottom>",
+        "<VerticalJustification>Bottom</VerticalJustification>", "<VJSpacingLimit>5</VJSpacingLimit>",
+        "<FirstBaselineOffset>XHeight</FirstBaselineOffset>", "<FirstBaselineMin>2</FirstBaselineMin>",
+        "<Clipping>True</Clipping>", "<TextRotation>90</TextRotation>", "<StrokeWeight Top='1.5'/>",
+        "<StrokeType>Dotted</StrokeType>", "<StrokeColor Right='Brand'/>", "<StrokeTint>60</StrokeTint>",
+        "<StrokeOverprint>True</StrokeOverprint>", "<StrokeGapColor>Brand</StrokeGapColor>", "<StrokeGapTint>20</StrokeGapTint>",
+        "<StrokeGapOverprint Left='True'/>", "<FillColor>Brand</FillColor>", "<FillTint>30</FillTint>",
+        "<FillOverprint>True</FillOverprint>", "<DiagnolLine>Both</DiagnolLine>", "<DiagnolWeight>0.5</DiagnolWeight>",
+        "<DiagnolStrokeType>Dashed</DiagnolStrokeType>", "<DiagnolColor>Brand</DiagnolColor>", "<DiagnolTint>70</DiagnolTint>",
+        "<DiagnolOverprint>True</DiagnolOverprint>", "<DiagnolGapColor>Brand</DiagnolGapColor>",
+        "<DiagnolGapTint>10</DiagnolGapTint>", "<DiagnolGapOverprint>True</DiagnolGapOverprint>",
+        "<DiagnolsOnTop>True</DiagnolsOnTop>"}},
+  };
+  const auto maps = [&](const std::string& list, const std::vector<std::string>& elements, size_t without) {
+    std::string style = "<Style Stylename='S'>";
+    for (size_t i = 0; i < elements.size(); ++i)
+      if (i != without) style += elements[i];
+    const host::TestDocument document = host::NewTestDocument("Styles", 1, 1);
+    const XMLReference root = Import("<Document>" + colors + "<Styles><" + list + ">" + style + "</Style></" + list +
+                                     "></Styles></Document>");
+    InterfacePtr<IIDXMLElement> element(root.Instantiate());
+    for (int32 i = 0; element && i < element->GetChildCount(); ++i) ReadColors(document.document, element->GetNthChild(i));
+    for (int32 i = 0; element && i < element->GetChildCount(); ++i) ReadStyles(document.document, element->GetNthChild(i));
+    return roundtrip::StyleMaps(document.document);
+  };
+  for (const auto& kind : kinds) {
+    const auto whole = maps(kind.list, kind.elements, kind.elements.size());
+    ASSERT_EQ(whole.size(), 1u) << kind.list;
+    for (size_t i = 0; i < kind.elements.size(); ++i) {
+      SCOPED_TRACE(kind.elements[i]);
+      EXPECT_FALSE(roundtrip::CompareStyles(whole, maps(kind.list, kind.elements, i)).empty());
+    }
+  }
+}
+
 TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
   host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
   const Fixture fixtures[] = {
-      {"plain rectangle", R"(<Rectangle X="40" Y="30" Width="50" Height="20"/>)", {"ObjectStyle"}},
+      {"plain rectangle", R"(<Rectangle X="40" Y="30" Width="50" Height="20"/>)", {}},
       {"rectangle with every group",
        R"(<Rectangle X="50.8" Y="25.4" Width="76.2" Height="25.4" Rotation="30" HorizontalScale="1.5" VerticalScale="0.5" )"
        R"(Skew="10" Background="Black" FillTint="50" Stroke="Black" StrokeThickness="2" StrokeType="Dashed" Opacity="80" )"
@@ -327,26 +508,35 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"rotated, skewed, hex colour", R"(<Rectangle X="40" Y="30" Width="50" Height="20" Rotation="-20" HorizontalScale="2" )"
                                       R"(VerticalScale="1.25" Skew="-15" Background="#00FF00" Opacity="55.5" Transparency="Soft Light" )"
                                       R"(CornerType="Bevel|Inset|Fancy|Rounded" CornerRadius="3|1|2|4"/>)",
-       {"ObjectStyle"}},
+       {}},
       {"fractional tints", R"(<Rectangle X="10" Y="10" Width="10" Height="10" Background="Black" FillTint="33.5" Stroke="Black" StrokeTint="12.25"/>)",
-       {"FillTint", "StrokeTint", "ObjectStyle"}, FractionalTints},
-      {"ellipse", R"(<Ellipse X="20" Y="20" Width="10" Height="15" Background="Black" Rotation="45" ScriptLabel="e"/>)", {"ObjectStyle"}},
+       {"FillTint", "StrokeTint"}, FractionalTints},
+      {"ellipse", R"(<Ellipse X="20" Y="20" Width="10" Height="15" Background="Black" Rotation="45" ScriptLabel="e"/>)", {}},
       {"open path with curves",
        R"(<Path Closed="False" Rotation="90"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="12.7"/>)"
        R"(<LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="12.7"/>)"
        R"(<LinePoint PointType="kCS" LeftDirPointX="63.5" LeftDirPointY="25.4" AnchorPointX="63.5" AnchorPointY="38.1" )"
        R"(RightDirPointX="50.8" RightDirPointY="38.1"/></Path>)",
-       {"ObjectStyle"}},
+       {}},
       {"closed path, corner point",
        R"(<Path Closed="True" Stroke="Black" StrokeThickness="0.5"><LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="10"/>)"
        R"(<LinePoint PointType="kCK" LeftDirPointX="30" LeftDirPointY="5" AnchorPointX="35" AnchorPointY="10" RightDirPointX="40" RightDirPointY="15"/>)"
        R"(<LinePoint PointType="kL" LeftDirPointX="20" LeftDirPointY="30"/></Path>)",
-       {"ObjectStyle"}},
-      {"line", R"(<Line><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/><LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)", {"ObjectStyle"}},
+       {}},
+      {"line", R"(<Line><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/><LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)", {}},
       // A polygon is written as its path, and read back as the hexagon that fills its bounds.
-      {"polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="15" Background="Black"/>)", {"ObjectStyle"}},
-      {"scaled polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" HorizontalScale="2" VerticalScale="1.5"/>)",
-       {"ObjectStyle", "PathScale"}},
+      {"polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="15" Background="Black"/>)", {}},
+      {"scaled polygon", R"(<Polygon X="30" Y="40" Width="20" Height="12" HorizontalScale="2" VerticalScale="1.5"/>)", {}},
+      {"scaled, skewed and turned polygon",
+       R"(<Polygon X="30" Y="40" Width="20" Height="12" Rotation="-35" HorizontalScale="0.75" VerticalScale="1.5" Skew="12"/>)", {}},
+      {"path the user scaled and skewed",
+       R"(<Path Closed="True" Rotation="25"><LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="10"/>)"
+       R"(<LinePoint PointType="kCK" LeftDirPointX="30" LeftDirPointY="5" AnchorPointX="35" AnchorPointY="10" RightDirPointX="40" RightDirPointY="15"/>)"
+       R"(<LinePoint PointType="kL" LeftDirPointX="20" LeftDirPointY="30"/></Path>)",
+       {}, ScaleAndSkewAsAUser},
+      {"line the user scaled", R"(<Line><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/>)"
+                               R"(<LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)",
+       {}, ScaleAndSkewAsAUser},
       {"image frame with its image",
        R"(<ImageFrame X="50.8" Y="25.4" Width="50.8" Height="25.4" Scaling="None" ReferencePoint="Bottom Right" )"
        R"(CropAmount="1|2|3|4|" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc="pic.png" X="2.54" Y="0" Width="20" Height="10" ScriptLabel="i&amp;1"/></ImageFrame>)",
@@ -394,11 +584,37 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="20" Y="20" Width="30" Height="20" QuorvaneFieldname="Photo" ItemReferenceID="ref-1" RenderingID="r-2" )"
        R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
        {"Tags"}},
-      {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><P>note &amp; text</P></StickyNote>)", {"ObjectStyle"}},
+      {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><P>note &amp; text</P></StickyNote>)", {}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
        R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",
-       {"ObjectStyle"}},
+       {}},
+      // Object styles: none, the root, the default (what an empty name reads as) and another.
+      {"no object style", R"(<Rectangle X="20" Y="20" Width="10" Height="10"/>)", {}},
+      {"root object style", R"(<Rectangle X="20" Y="20" Width="10" Height="10" ObjectStyle="[None]"/>)", {}},
+      {"empty object style", R"(<Ellipse X="20" Y="20" Width="10" Height="10" ObjectStyle=""/>)", {}},
+      {"text frame object style", R"(<TextFrame X="20" Y="20" Width="30" Height="10" ObjectStyle="[Basic Text Frame]"/>)", {}},
+      {"text wrap and stroke ends of every value",
+       R"(<Polygon X="30" Y="40" Width="20" Height="12" WMode="3" WInvert="1" WOffset="0.25;1.5;2.125;3" WIgnore="1" )"
+       R"(WSide="5" LCap="2" JType="1" MLim="7.25" SAlign="2" LEnd="CircleSolid" LStart="SimpleWide"/>)",
+       {}},
+      {"image with its own wrap, contour, label and object style",
+       R"(<ImageFrame X="60" Y="40" Width="50" Height="30" Scaling="None" WMode="2" WInvert="0" WOffset="1;1;1;1" )"
+       R"(WIgnore="0" WSide="1"><Image LowResSrc="pic.png" X="1" Y="2" Width="20" Height="10" ScriptLabel="img" )"
+       R"(ObjectStyle="[Basic Text Frame]" WMode="1" WInvert="1" WOffset="2;0;0.5;4" WIgnore="1" WSide="3" WCont="4"/></ImageFrame>)",
+       {}},
+      {"image tags that no writer writes",
+       R"(<ImageFrame X="60" Y="40" Width="50" Height="30" Scaling="None"><Image LowResSrc="pic.png" Width="20" Height="10" )"
+       R"(Name="photo" QuorvaneID="img-7"/></ImageFrame>)",
+       {"Tags"}},
+      {"locked rectangle", R"(<Rectangle X="20" Y="20" Width="10" Height="10" Lock="True"/>)", {"Lock"}},
+      {"text frame locked against insertion",
+       R"(<TextFrame X="20" Y="20" Width="40" Height="20" InsLck="True"><ParagraphStyle>text</ParagraphStyle></TextFrame>)",
+       {"InsLck"}},
+      {"duration finer than the writer's three decimals",
+       R"(<Rectangle X="30" Y="30" Width="20" Height="20" Animation="Fade In" Duration="1.2346"/>)", {"Duration"}},
+      {"duration at the writer's three decimals",
+       R"(<Rectangle X="30" Y="30" Width="20" Height="20" Animation="Grow" Duration="0.125" AniPath="kL;1.5;2.25|kCK;3;4;5;6;7;8"/>)", {}},
   };
   for (const Fixture& f : fixtures) Expect(f);
   // The table holds no loss that no fixture shows: the page items show every one that the other
@@ -451,6 +667,8 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   };
   read(fDoc.document, resources);
   SpaceBeforeOfTwoAndAHalf(fDoc.document, "Grid");
+  ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kParaStyleGroupManagerIID, "Body", 25, true, false), kSuccess);
+  ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kCharStyleGroupManagerIID, "Em", -10, false, true), kSuccess);
   const std::string exported = "<Document>" + ExportColors(fDoc.document).GetUTF8String() +
                                ExportStyles(fDoc.document).GetUTF8String() + ExportLayers(fDoc.document).GetUTF8String() +
                                "</Document>";
@@ -474,11 +692,13 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
     if (field.rfind("Style/", 0) != 0) return field;
     if (attribute == "1B52" || attribute == "1B59") return std::string("RuleWidth");
     if (field.rfind("Style/Table/", 0) == 0 && (attribute == "B662" || attribute == "B663")) return std::string("TableStyleSpacing");
+    if (attribute == "1B0B" || attribute == "1B08" || attribute == "1B24")
+      return std::string("StyleTrackingLigaturesNoBreak");
     return field;
   };
   std::set<std::string> seen;
   for (const roundtrip::Difference& d : differences) seen.insert(lossName(d.field));
-  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "TableStyleSpacing"};
+  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "TableStyleSpacing", "StyleTrackingLigaturesNoBreak"};
   for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
   EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
   // Nothing compared is empty: the readers made what the fixture holds.
@@ -702,6 +922,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>x<SpecialCharacter Type='160'/>y<SpecialCharacter Type='8212'/>"
        "<![CDATA[a ]]]]><![CDATA[> & < \" ']]></ParagraphStyle>",
        {}},
+      {"column break", "<ParagraphStyle Style='Body'>left<SpecialCharacter Type='1396927554'/>right</ParagraphStyle>", {}},
       {"variable", "<ParagraphStyle Style='Body'>Price: <InsertVar Name='Price' Value='12 &amp; 3'/> now</ParagraphStyle>", {}},
       {"hyperlink", "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/?a=1&amp;b=2' Name='L' Style='Em'>here</HyperlinkTextSource>.</ParagraphStyle>", {}},
       {"formatting inside a hyperlink",
@@ -722,6 +943,13 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "Position='Custom' XOffset='3' YOffset='-2' XRelativeTo='TextFrame' YRelativeTo='LineCapHeight' PreventManualPositioning='Yes' ObjectStyle='[Basic Graphics Frame]'/>"
        "</ParagraphStyle>",
        {}},
+      {"inline attributes that the inline writer does not write",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' BalCols='True' "
+       "ObjectStyle='[Basic Graphics Frame]'><ParagraphStyle Style='Body'>in</ParagraphStyle></Inline>b"
+       "<Inline Type='Rectangle' Width='10' Height='5' Background='Black' FillTint='40' Stroke='Black' StrokeTint='70' "
+       "WMode='1' WInvert='1' WOffset='1;2;3;4' WIgnore='1' WSide='2' LCap='1' JType='2' MLim='5' SAlign='1' "
+       "LEnd='Bar' LStart='Triangle' ObjectStyle='[Basic Graphics Frame]'/></ParagraphStyle>",
+       {"InlineNotWritten"}},
       {"table",
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
@@ -762,7 +990,8 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
-  EXPECT_EQ(fLossesSeen.count("HyperlinkNested"), 1u) << "a loss of the table that no fixture shows";
+  for (const char* loss : {"HyperlinkNested", "InlineNotWritten"})
+    EXPECT_EQ(fLossesSeen.count(loss), 1u) << loss << ": a loss of the table that no fixture shows";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void RegisterDocumentModelImplementations(ObjectModel& model) {
                      {b(kTextFrameColumnIID, kTextFrameColumnImpl), b(kTextColumnSizerIID, kTextColumnSizerImpl), hierarchy, geometry, kind, subject}});
   model.DefineClass({kImageItemBoss, kInvalidClass,
                      {b(kImageItemIID, kImageItemImpl), b(kLinkObjectIID, kLinkObjectImpl), hierarchy, geometry, kind,
-                      tags, subject}});
+                      tags, b(kTextWrapDataIID, kTextWrapDataImpl), b(kObjectStyleDataIID, kObjectStyleDataImpl), subject}});
   model.DefineClass({kTextStoryBoss, kInvalidClass,
                      {b(kTextModelIID, kTextModelImpl), b(kTextModelCmdsIID, kTextModelCmdsImpl),
                       b(kFrameListIID, kFrameListImpl), b(kFrameListComposerIID, kFrameListComposerImpl), locks,

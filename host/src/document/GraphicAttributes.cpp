@@ -48,6 +48,16 @@ bool AllGraphicItems(const Model& m, const UIDList& items) {
   return true;
 }
 
+// Graphic items, or the images placed in graphic frames: what keeps a text wrap and an object style.
+bool AllWrapItems(const Model& m, const UIDList& items) {
+  if (items.IsEmpty()) return false;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const Node* n = m.Get(items[i]);
+    if (!n || (n->kind != NodeKind::kSpline && n->kind != NodeKind::kGroup && n->kind != NodeKind::kImage)) return false;
+  }
+  return true;
+}
+
 std::string Number(double v) {
   std::ostringstream out;
   out << v;
@@ -155,6 +165,7 @@ class StyleGroupManagerImpl : public DocImpl<IStyleGroupManager> {
     return n ? ToPM(n->name) : PMString();
   }
   UID GetRootStyleUID() const override { return NthNamed(M(), &Model::objectStyles, 0); }
+  UID GetDefaultStyleUID() const override { return FindByName(PMString("[Basic Graphics Frame]")); }
 };
 
 // ---- Utilities --------------------------------------------------------------------------------
@@ -490,7 +501,7 @@ void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
 
 void DoTextWrap(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
-  if (!m || !AllGraphicItems(*m, items)) return Fail();
+  if (!m || !AllWrapItems(*m, items)) return Fail();
   const std::string& w = a.what;
   bool valid = true;
   if (w == "wrap mode") valid = a.integer >= 0 && a.integer <= kMaxWrapMode;
@@ -517,7 +528,7 @@ void DoTextWrap(ICommand*, DocCmdArgs& a, const UIDList& items) {
 
 void DoApplyObjectStyle(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
-  if (!m || !AllGraphicItems(*m, items) || !Named(m, &Model::objectStyles, a.other.GetUID())) return Fail();
+  if (!m || !AllWrapItems(*m, items) || !Named(m, &Model::objectStyles, a.other.GetUID())) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
     m->Get(items[i])->objectStyle = a.other.GetUID();
     a.changed.push_back(items[i]);

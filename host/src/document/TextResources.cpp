@@ -66,6 +66,7 @@ class TextStyleManagerImpl : public DocImpl<IStyleGroupManager> {
     return M() && Contains(M()->*List, style) ? ToPM(M()->Get(style)->name) : PMString();
   }
   UID GetRootStyleUID() const override { return GetNthStyleUID(0); }
+  UID GetDefaultStyleUID() const override { return GetRootStyleUID(); }
 };
 
 class StyleInfoImpl : public DocImpl<IStyleInfo> {

@@ -423,6 +423,7 @@ TEST_F(GraphicAttributesTest, ObjectStylesAreFoundByExactNameAndApplied) {
   EXPECT_EQ(styles->GetStyleName(styles->GetRootStyleUID()), PMString("[None]"));
   const UID basic = styles->FindByName("[Basic Graphics Frame]");
   ASSERT_NE(basic, kInvalidUID);
+  EXPECT_EQ(styles->GetDefaultStyleUID(), basic) << "the default is the basic graphics frame, not the root";
   EXPECT_EQ(styles->FindByName("[basic graphics frame]"), kInvalidUID);
   EXPECT_EQ(styles->FindByName(""), kInvalidUID);
 

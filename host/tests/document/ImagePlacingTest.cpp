@@ -8,7 +8,10 @@
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "IObjectStyles.h"
+#include "ITextWrap.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "ILink.h"
@@ -236,6 +239,28 @@ TEST_F(ImagePlacingTest, FittingAppliesToTheImageOfAFrameAsToTheFrame) {
   const PMRect f = Bounds(frame), i = Bounds(image);
   EXPECT_NEAR((i.Left() + i.Right()) / 2, (f.Left() + f.Right()) / 2, 1e-9);
   EXPECT_NEAR((i.Top() + i.Bottom()) / 2, (f.Top() + f.Bottom()) / 2, 1e-9);
+}
+
+// The image placed in a frame keeps a text wrap (its contour) and an object style of its own.
+TEST_F(ImagePlacingTest, AnImageKeepsItsOwnTextWrapAndObjectStyle) {
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef frame = Frame(PMRect(0, 0, 100, 100));
+  const UIDRef image = items->PlaceImage(frame, IDFile(PMString(Png("w.png", 20, 10).c_str())));
+  InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
+  ASSERT_EQ(wrap->SetMode(UIDList(image), 3), kSuccess);
+  ASSERT_EQ(wrap->SetContour(UIDList(image), 4), kSuccess);
+  InterfacePtr<ITextWrapData> imageWrap(image, kTextWrapDataIID), frameWrap(frame, kTextWrapDataIID);
+  ASSERT_TRUE(imageWrap && frameWrap);
+  EXPECT_EQ(imageWrap->GetMode(), 3);
+  EXPECT_EQ(imageWrap->GetContour(), 4);
+  EXPECT_EQ(frameWrap->GetMode(), 0) << "the frame's wrap is its own";
+  InterfacePtr<IDocument> doc(fDoc, kDocumentIID);
+  InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
+  InterfacePtr<IObjectStylesUtils> objectStyles(UtilsBoss::QueryUtils<IObjectStylesUtils>());
+  const UID text = styles->FindByName("[Basic Text Frame]");
+  ASSERT_EQ(objectStyles->ApplyObjectStyle(UIDList(image), text, K2Vector<ClassID>(), kFalse), kSuccess);
+  EXPECT_EQ(InterfacePtr<IObjectStyleData>(image, kObjectStyleDataIID)->GetAppliedStyle(), text);
+  EXPECT_EQ(InterfacePtr<IObjectStyleData>(frame, kObjectStyleDataIID)->GetAppliedStyle(), kInvalidUID);
 }
 
 TEST_F(ImagePlacingTest, LinksAreFoundByResourceRelatedAndRefreshedWithACount) {

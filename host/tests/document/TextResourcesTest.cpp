@@ -66,6 +66,7 @@ TEST_F(TextResourcesTest, EachStyleKindHasItsRootStyleAndMakesStylesOfItsOwnKind
     InterfacePtr<IStyleGroupManager> styles(Manager(kind.manager));
     ASSERT_TRUE(styles);
     EXPECT_EQ(styles->GetStyleName(styles->GetRootStyleUID()), PMString(kind.root));
+    EXPECT_EQ(styles->GetDefaultStyleUID(), styles->GetRootStyleUID());
     const UID body = CreateStyle(kind.command, "Body", kind.type, styles->GetRootStyleUID());
     ASSERT_NE(body, kInvalidUID);
     const UID next = CreateStyle(kind.command, "Next", kind.type, kInvalidUID, body);
