@@ -140,6 +140,12 @@ void CheckResults(const std::string &joined) {
 
 }  // namespace
 
+// A PDF export draws text through cairo, whose font lookups fill fontconfig's process-wide caches
+// (given back when the process ends). fontconfig keeps them as offsets rather than pointers, so
+// the leak check after an input cannot see that they are still held. Only memory that fontconfig
+// itself allocated is left out of the check.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
   host::StartSession();
