@@ -3,9 +3,11 @@
 // for one document (or one flow continuation); it keeps nothing between calls but its three fields.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "IXMLElement.h"
+#include "K2Vector.h"
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"

@@ -1,6 +1,9 @@
 #include "document_builder/PublishText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "FileUtils.h"
 #include "document_builder/PublishLog.h"
@@ -34,10 +37,6 @@ std::string Slashes(const PMString& text) {
   return path;
 }
 
-bool IsNameByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
-}
 
 }  // namespace
 
@@ -97,29 +96,201 @@ int32 StartTagEnd(const PMString& text, int32 start) {
   return ScanStartTag(text, start, [](int32, int32, int32, int32) {});
 }
 
-PublishFileLayout FindDocumentElements(const std::string& bytes) {
-  PublishFileLayout layout;
-  const size_t declStart = bytes.find("<?xml");
-  if (declStart == std::string::npos) return layout;
-  const size_t declEnd = bytes.find("?>", declStart + 5);
-  if (declEnd == std::string::npos) return layout;
-  layout.hasDeclaration = true;
-  layout.declaration = {declStart, declEnd + 2};
-  const std::string open = "<Document";
-  const std::string close = "</Document>";
-  size_t at = bytes.find("<Documents", declEnd + 2);
-  if (at == std::string::npos) return layout;
-  layout.hasDocuments = true;
-  while ((at = bytes.find(open, at)) != std::string::npos) {
-    const size_t after = at + open.size();
-    if (after < bytes.size() && IsNameByte(bytes[after])) {
-      at = after;  // "<Documents" of a later Book, or another name beginning "Document"
-      continue;
+namespace {
+
+// The element names whose tags PublishMarkup records, in the order of its per-name lists.
+const char* const kMarkupNames[PublishMarkup::kNames] = {"Project", "Books", "Book", "Documents", "Document"};
+
+int32 MarkupNameIndex(const char* name) {
+  for (size_t i = 0; i < PublishMarkup::kNames; ++i)
+    if (std::strcmp(kMarkupNames[i], name) == 0) return static_cast<int32>(i);
+  return -1;
+}
+
+// Code unit i of a text of bytes or of UTF-16 units, as a number; 0 past the end.
+template <class Text>
+char32_t UnitAt(const Text& text, size_t i) {
+  using Unsigned = std::make_unsigned_t<typename Text::value_type>;
+  return i < text.size() ? static_cast<char32_t>(static_cast<Unsigned>(text[i])) : 0;
+}
+
+template <class Text>
+bool HasAt(const Text& text, size_t i, const char* literal) {
+  for (; *literal; ++literal, ++i)
+    if (i >= text.size() || UnitAt(text, i) != static_cast<unsigned char>(*literal)) return false;
+  return true;
+}
+
+template <class Text>
+size_t FindLiteral(const Text& text, size_t from, const char* literal) {
+  const Text needle(literal, literal + std::strlen(literal));
+  return text.find(needle, from);
+}
+
+bool IsMarkupBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first character of an element name: a letter, "_", ":" or any character beyond ASCII.
+bool IsNameStart(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80; }
+
+// The end of the name that starts at i: it stops at white space, "/", ">", "=", a quote or "?".
+template <class Text>
+size_t NameEnd(const Text& text, size_t i) {
+  while (i < text.size()) {
+    const char32_t c = UnitAt(text, i);
+    if (IsMarkupBlank(c) || c == '/' || c == '>' || c == '=' || c == '"' || c == '\'' || c == '?') break;
+    ++i;
+  }
+  return i;
+}
+
+template <class Text>
+bool NameIs(const Text& text, size_t begin, size_t end, const char* name) {
+  const size_t length = std::strlen(name);
+  return end - begin == length && HasAt(text, begin, name);
+}
+
+// Just past the ">" that ends a "<!" declaration (a document type declaration with its internal
+// subset, quoted literals and comments); npos when it is not ended.
+template <class Text>
+size_t DeclarationEnd(const Text& text, size_t i) {
+  int depth = 0;
+  while (i < text.size()) {
+    const char32_t c = UnitAt(text, i);
+    if (c == '"' || c == '\'') {
+      const size_t close = text.find(text[i], i + 1);
+      if (close == Text::npos) return Text::npos;
+      i = close + 1;
+    } else if (HasAt(text, i, "<!--")) {
+      const size_t close = FindLiteral(text, i + 4, "-->");
+      if (close == Text::npos) return Text::npos;
+      i = close + 3;
+    } else {
+      if (c == '[') ++depth;
+      if (c == ']') --depth;
+      if (c == '>' && depth <= 0) return i + 1;
+      ++i;
     }
-    const size_t end = bytes.find(close, after);
-    if (end == std::string::npos) break;
-    layout.documents.emplace_back(at, end + close.size());
-    at = end + close.size();
+  }
+  return Text::npos;
+}
+
+}  // namespace
+
+PublishMarkup::PublishMarkup(const std::string& bytes) { Scan(bytes); }
+
+PublishMarkup::PublishMarkup(const PMString& text) { Scan(text.GetUTF16()); }
+
+template <class Text>
+void PublishMarkup::Scan(const Text& text) {
+  using Char = typename Text::value_type;
+  // Start tags waiting for their end tag, per name, as indexes into fStarts.
+  std::vector<size_t> open[kNames];
+  size_t i = 0;
+  while ((i = text.find(Char('<'), i)) != Text::npos) {
+    size_t end = Text::npos;
+    if (HasAt(text, i, "<!--")) {
+      end = FindLiteral(text, i + 4, "-->");
+      if (end != Text::npos) end += 3;
+    } else if (HasAt(text, i, "<![CDATA[")) {
+      end = FindLiteral(text, i + 9, "]]>");
+      if (end != Text::npos) end += 3;
+    } else if (HasAt(text, i, "<?")) {
+      end = FindLiteral(text, i + 2, "?>");
+      if (end == Text::npos) break;
+      end += 2;
+      if (fDeclarationEnd == 0 && NameIs(text, i + 2, NameEnd(text, i + 2), "xml")) {
+        fDeclarationBegin = i;
+        fDeclarationEnd = end;
+      }
+    } else if (HasAt(text, i, "<!")) {
+      end = DeclarationEnd(text, i + 2);
+    } else if (HasAt(text, i, "</")) {
+      const size_t nameEnd = NameEnd(text, i + 2);
+      end = text.find(Char('>'), nameEnd);
+      if (end == Text::npos) break;
+      ++end;
+      for (size_t n = 0; n < kNames; ++n) {
+        if (!NameIs(text, i + 2, nameEnd, kMarkupNames[n])) continue;
+        fEnds[n].push_back({static_cast<int32>(i), static_cast<int32>(end), -1});
+        if (!open[n].empty()) {
+          fStarts[n][open[n].back()].elementEnd = static_cast<int32>(end);
+          open[n].pop_back();
+        }
+      }
+    } else if (IsNameStart(UnitAt(text, i + 1))) {
+      // A start tag: quoted values are passed over whole, whatever they hold.
+      const size_t nameEnd = NameEnd(text, i + 1);
+      char32_t last = 0;
+      for (size_t j = nameEnd; j < text.size();) {
+        const char32_t c = UnitAt(text, j);
+        if (c == '"' || c == '\'') {
+          const size_t close = text.find(text[j], j + 1);
+          if (close == Text::npos) break;
+          last = c;
+          j = close + 1;
+        } else if (c == '>') {
+          end = j + 1;
+          break;
+        } else {
+          if (!IsMarkupBlank(c)) last = c;
+          ++j;
+        }
+      }
+      if (end == Text::npos) break;
+      const bool empty = last == '/';
+      fAllStarts.push_back(static_cast<int32>(i));
+      for (size_t n = 0; n < kNames; ++n) {
+        if (!NameIs(text, i + 1, nameEnd, kMarkupNames[n])) continue;
+        fStarts[n].push_back({static_cast<int32>(i), static_cast<int32>(end), empty ? static_cast<int32>(end) : -1});
+        if (!empty) open[n].push_back(fStarts[n].size() - 1);
+      }
+    } else {
+      end = i + 1;  // a "<" that begins no markup
+    }
+    if (end == Text::npos) break;
+    i = end;
+  }
+}
+
+int32 PublishMarkup::StartTag(const char* name, int32 from) const {
+  const int32 n = MarkupNameIndex(name);
+  if (n < 0) return -1;
+  const std::vector<Tag>& tags = fStarts[n];
+  const auto at = std::lower_bound(tags.begin(), tags.end(), from, [](const Tag& t, int32 p) { return t.begin < p; });
+  return at == tags.end() ? -1 : at->begin;
+}
+
+int32 PublishMarkup::EndTag(const char* name, int32 from) const {
+  const int32 n = MarkupNameIndex(name);
+  if (n < 0) return -1;
+  const std::vector<Tag>& tags = fEnds[n];
+  const auto at = std::lower_bound(tags.begin(), tags.end(), from, [](const Tag& t, int32 p) { return t.begin < p; });
+  return at == tags.end() ? -1 : at->begin;
+}
+
+int32 PublishMarkup::ElementEnd(int32 begin) const {
+  for (const std::vector<Tag>& tags : fStarts) {
+    const auto at = std::lower_bound(tags.begin(), tags.end(), begin, [](const Tag& t, int32 p) { return t.begin < p; });
+    if (at != tags.end() && at->begin == begin) return at->elementEnd;
+  }
+  return -1;
+}
+
+PublishFileLayout FindDocumentElements(const std::string& bytes) { return FindDocumentElements(PublishMarkup(bytes)); }
+
+PublishFileLayout FindDocumentElements(const PublishMarkup& markup) {
+  PublishFileLayout layout;
+  if (!markup.HasDeclaration()) return layout;
+  layout.hasDeclaration = true;
+  layout.declaration = markup.Declaration();
+  const int32 wrapper = markup.StartTag("Documents", static_cast<int32>(layout.declaration.second));
+  if (wrapper < 0) return layout;
+  layout.hasDocuments = true;
+  for (int32 at = markup.StartTag("Document", wrapper); at >= 0; at = markup.StartTag("Document", at)) {
+    const int32 end = markup.ElementEnd(at);
+    if (end < 0) break;
+    layout.documents.emplace_back(static_cast<size_t>(at), static_cast<size_t>(end));
+    at = end;
   }
   return layout;
 }
@@ -178,9 +349,9 @@ PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFol
 }
 
 PMString MakeOutputFileName(const PMString& text, PMString folder, int32 start, PMString extension, PublishLog* log) {
-  PMString name = SafeFileName(ReadRawAttribute(text, Plain("Name"), start));
+  PMString name = SafeFileName(ReadPublishAttribute(text, "Name", start));
   if (name.IsEmpty()) name = Plain("itemName");
-  PMString id = SafeFileName(ReadRawAttribute(text, Plain("QuorvaneID"), start));
+  PMString id = SafeFileName(ReadPublishAttribute(text, "QuorvaneID", start));
   if (id.IsEmpty()) {
     host::GUID guid{};
     if (host::CoCreateGuid(&guid) == 0) id = host::GuidToString(guid);
@@ -216,32 +387,76 @@ PMString PublishTextFromBytes(const std::string& bytes) {
   return text;
 }
 
-PMString DecodePublishValue(const PMString& raw) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(raw.CharCount()));
-  for (int32 i = 0; i < raw.CharCount(); ++i) {
-    if (raw[i] > 0xFF) return raw;
-    bytes.push_back(static_cast<char>(raw[i]));
+namespace {
+
+// The character a reference names ("amp", "#233", "#xE9" without "&" and ";"); 0 when it names
+// none an XML reader takes.
+char32_t ReferencedCharacter(const std::u16string& name) {
+  static const struct {
+    const char16_t* name;
+    char32_t character;
+  } kEntities[] = {{u"amp", U'&'}, {u"lt", U'<'}, {u"gt", U'>'}, {u"quot", U'"'}, {u"apos", U'\''}};
+  for (const auto& entity : kEntities)
+    if (name == entity.name) return entity.character;
+  if (name.size() < 2 || name[0] != u'#') return 0;
+  const bool hex = name[1] == u'x';
+  const size_t first = hex ? 2 : 1;
+  if (first >= name.size() || name.size() - first > 8) return 0;
+  uint32_t value = 0;
+  for (size_t i = first; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    uint32_t digit;
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    else return 0;
+    value = value * (hex ? 16 : 10) + digit;
   }
-  PMString value(bytes);
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return value;
+}
+
+}  // namespace
+
+PMString DecodePublishValue(const PMString& raw) {
+  std::u16string units;
+  bool bytes = true;
+  for (int32 i = 0; i < raw.CharCount() && bytes; ++i) bytes = raw[i] <= 0xFF;
+  if (bytes) {
+    std::string utf8;
+    utf8.reserve(static_cast<size_t>(raw.CharCount()));
+    for (int32 i = 0; i < raw.CharCount(); ++i) utf8.push_back(static_cast<char>(raw[i]));
+    units = PMString(utf8).GetUTF16();
+  } else {
+    units = raw.GetUTF16();
+  }
+  std::u16string decoded;
+  decoded.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t c = units[i];
+    if (c == u'\t' || c == u'\n' || c == u'\r') {
+      decoded.push_back(u' ');
+      continue;
+    }
+    const size_t semicolon = c == u'&' ? units.find(u';', i + 1) : std::u16string::npos;
+    const char32_t referenced =
+        semicolon == std::u16string::npos || semicolon - i > 10 ? 0 : ReferencedCharacter(units.substr(i + 1, semicolon - i - 1));
+    if (referenced == 0) {
+      decoded.push_back(c);
+    } else if (referenced > 0xFFFF) {
+      decoded.push_back(static_cast<char16_t>(0xD800 + ((referenced - 0x10000) >> 10)));
+      decoded.push_back(static_cast<char16_t>(0xDC00 + ((referenced - 0x10000) & 0x3FF)));
+      i = semicolon;
+    } else {
+      decoded.push_back(static_cast<char16_t>(referenced));
+      i = semicolon;
+    }
+  }
+  PMString value(std::move(decoded));
   value.SetTranslatable(kFalse);
   return value;
 }
 
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start) {
   return DecodePublishValue(ReadRawAttribute(text, Plain(name), start));
-}
-
-int32 FindStartTag(const PMString& text, const char* name, int32 from) {
-  PMString open = Plain("<");
-  open.Append(Plain(name));
-  for (int32 at = text.IndexOf(open, std::max(from, 0)); at >= 0; at = text.IndexOf(open, at + 1)) {
-    const int32 after = at + open.CharCount();
-    if (after >= text.CharCount()) return -1;
-    const UTF16TextChar c = text[after];
-    const bool nameChar = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                          c == u'-' || c == u'_' || c == u'.' || c == u':' || c >= 0x80;
-    if (!nameChar) return at;
-  }
-  return -1;
 }

@@ -1,6 +1,7 @@
 #include "document_builder/PublishingRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "CmdUtils.h"
@@ -38,6 +39,13 @@ PMString Number(int64_t value) {
 }
 
 bool IsTrue(const PMString& value) { return value.IsEqual(Plain("True"), kFalse) != kFalse; }
+
+// Whether the Book tag asks for the export that the attribute names, as the export steps read it:
+// any value but an empty one and "False".
+bool ExportAskedFor(const PMString& bookTag, const char* attribute) {
+  const PMString value = ReadPublishAttribute(bookTag, attribute, 0);
+  return !value.IsEmpty() && !value.IsEqual(Plain("False"), kFalse);
+}
 
 PMString ProjectFolder() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -89,11 +97,66 @@ void PublishingRun::Error(const char* message) {
   if (fLog) fLog->AddError(Plain("Publish"), Plain(message));
 }
 
-PMString PublishingRun::UniqueExportPath(const PMString& path) {
-  PMString unique = path;
-  for (int32 n = 2; fUsedExports.count(unique) > 0; ++n) unique = NumberedOutputPath(path, n);
-  fUsedExports.insert(unique);
-  return unique;
+namespace {
+
+// The file a path names, as the run compares paths: separators made "/", "." and ".." and links
+// resolved as far as the path exists.
+std::string RunPathKey(const PMString& path) {
+  std::string text = path.GetUTF8String();
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(text, error);
+  return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
+}
+
+}  // namespace
+
+void PublishingRun::AddInputPath(const PMString& path) {
+  if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
+}
+
+PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) {
+  if (path.IsEmpty()) return path;
+  PMString claimed = path;
+  std::string key = RunPathKey(claimed);
+  const auto taken = fRunPaths.find(key);
+  if (taken != fRunPaths.end()) {
+    const bool input = taken->second;
+    for (int32 n = 2; fRunPaths.count(key) > 0; ++n) {
+      claimed = NumberedOutputPath(path, n);
+      key = RunPathKey(claimed);
+    }
+    PMString message = Plain(what);
+    message.Append(Plain(" "));
+    message.Append(path);
+    message.Append(Plain(input ? " would overwrite an input of the run; written as "
+                               : " is written already in this run; written as "));
+    message.Append(claimed);
+    if (fLog && input) fLog->AddError(Plain("Publish"), message);
+    if (fLog && !input) fLog->AddTrace(Plain("Publish"), message);
+  }
+  fRunPaths[key] = false;
+  return claimed;
+}
+
+void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
+  const PMString project = ProjectFolder();
+  for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
+    AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
+  // A picture is looked for at its source (a relative one in the publish folder) and by its
+  // name in the publish folder.
+  for (const int32 at : markup.AllStartTags())
+    for (const char* name : {"LowResSrc", "HighResSrc"}) {
+      std::string source = ReadPublishAttribute(text, name, at).GetUTF8String();
+      for (char& c : source)
+        if (c == '\\') c = '/';
+      if (source.empty()) continue;
+      const std::string base = folder.GetUTF8String() + "/";
+      AddInputPath(PMString(source[0] == '/' ? source : base + source));
+      const size_t slash = source.find_last_of('/');
+      AddInputPath(PMString(base + (slash == std::string::npos ? source : source.substr(slash + 1))));
+    }
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
@@ -122,9 +185,13 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   const PMString text = PublishTextFromBytes(bytes);
   Trace(Plain("Reading XML"));
 
-  const PublishFileLayout layout = FindDocumentElements(bytes);
+  const PublishMarkup markup(text);
+  const PublishFileLayout layout = FindDocumentElements(markup);
   if (!layout.hasDeclaration || !layout.hasDocuments) return PMString();
   const PMString folder = FileUtils::GetPathOnly(path);
+  fRunPaths.clear();
+  AddInputPath(path);
+  AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
@@ -133,6 +200,9 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     tempPath.Append(Plain("tmpDocXml"));
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(Plain(".xml"));
+    // Written here and read by the Document's import: an output, then an input of the run.
+    tempPath = ClaimOutputPath(tempPath, "temporary file");
+    AddInputPath(tempPath);
     if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
       Trace(Plain("Error opening temp file"));
       break;
@@ -143,7 +213,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   bytes.clear();
   bytes.shrink_to_fit();
 
-  const int32 projectStart = FindStartTag(text, "Project", static_cast<int32>(layout.declaration.second));
+  const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
   const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
@@ -176,10 +246,13 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
 
-  const int32 books = FindStartTag(text, "Books", projectStart);
-  int32 bookStart = books < 0 ? -1 : FindStartTag(text, "Book", books + 6);
+  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
+  // section or an attribute value.
+  const PublishMarkup markup(text);
+  const int32 books = markup.StartTag("Books", projectStart);
+  int32 bookStart = books < 0 ? -1 : markup.StartTag("Book", books + 1);
   while (bookStart >= 0) {
-    int32 bookEnd = text.IndexOf(Plain("</Book"), bookStart);
+    int32 bookEnd = markup.EndTag("Book", bookStart);
     if (bookEnd < 0) bookEnd = text.CharCount();
     const int32 tagEnd = StartTagEnd(text, bookStart);
     const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
@@ -190,7 +263,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     const PMString pdfName = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
     const PMString swfName = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
     const bool bookPdfOn = bookOn && !snapshotMode && IsTrue(ReadPublishAttribute(text, "ExportPDF", bookStart));
-    const PMString bookPdfPath =
+    PMString bookPdfPath =
         !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
     if (snapshotMode) {
       Trace(Plain("Creating snapshot, no book file needed"));
@@ -202,6 +275,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     const int16 highRes = !useHighRes.IsEmpty() && IsTrue(useHighRes) ? 1 : 0;
 
     UIDRef book;
+    if (bookOn) {
+      bookPath = ClaimOutputPath(bookPath, "book");
+      if (bookPdfOn) bookPdfPath = ClaimOutputPath(bookPdfPath, "book PDF");
+    }
     const IDFile bookFile(bookPath);
     if (bookOn) {
       Trace(Plain("Creating book"));
@@ -222,17 +299,18 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
 
     std::vector<UIDRef> listed;
     std::vector<UIDRef> tocDocuments;
-    const int32 wrapper = FindStartTag(text, "Documents", bookStart);
-    int32 search = wrapper < 0 || wrapper >= bookEnd ? bookEnd : wrapper + 10;
-    for (int32 docStart = FindStartTag(text, "Document", search); docStart >= 0 && docStart < bookEnd;
-         docStart = FindStartTag(text, "Document", search)) {
+    const int32 wrapper = markup.StartTag("Documents", bookStart);
+    int32 search = wrapper < 0 || wrapper >= bookEnd ? bookEnd : wrapper + 1;
+    for (int32 docStart = markup.StartTag("Document", search); docStart >= 0 && docStart < bookEnd;
+         docStart = markup.StartTag("Document", search)) {
       Trace(Plain("publishing document"));
-      const int32 docEnd = text.IndexOf(Plain("</Document"), docStart);
+      const int32 docEnd = markup.ElementEnd(docStart);
       search = docEnd < 0 ? bookEnd : docEnd;
 
       const PMString master = ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", docStart), folder, project);
       PMString target = ResolveRelativePath(ReadPublishAttribute(text, "DocFilename", docStart), folder, project);
       if (target.IsEmpty()) target = MakeOutputFileName(text, folder, docStart, Plain(".indd"), fLog);
+      target = ClaimOutputPath(target, "document");
       Trace(Plain("document filename: ") + target);
 
       // The application's list of open documents, searched by file.
@@ -295,7 +373,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (type.IsEqual(Plain("Dynamic"), kFalse)) {
         PublishDocumentBuilder builder(unitsMm, highRes, folder, fLog);
         builder.BuildDocument(document, root, swfFlag);
-        if (doc->IsModified() && handler && handler->CanSave(document)) handler->Save(document);
+        if (doc->IsModified() && handler && handler->CanSave(document) && handler->Save(document) != kSuccess)
+          Error("Document could not be saved.");
         isListed = true;
       } else if (type.IsEqual(Plain("Static"), kFalse)) {
         isListed = true;
@@ -306,13 +385,16 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (isListed) {
         listed.push_back(document);
         // Each document's exports get their own file: the Book's name for the first document that
-        // uses it, numbered for the others; a generated name per document otherwise.
+        // uses it, numbered for the others; a generated name per document otherwise. Only exports
+        // that are written claim their paths.
         PlannedExports exports;
         exports.document = document;
-        exports.pdf = UniqueExportPath(pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog)
-                                                         : pdfName);
-        exports.swf = UniqueExportPath(swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog)
-                                                         : swfName);
+        exports.pdf = pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog) : pdfName;
+        exports.swf = swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog) : swfName;
+        if (!snapshotMode && !bookOn) {
+          if (ExportAskedFor(bookTag, "ExportPDF")) exports.pdf = ClaimOutputPath(exports.pdf, "PDF");
+          if (ExportAskedFor(bookTag, "ExportSWF")) exports.swf = ClaimOutputPath(exports.swf, "SWF");
+        }
         fExports.push_back(exports);
       }
       InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
@@ -341,7 +423,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       Trace(Plain("number of documents empty"));
     else if (snapshotMode) {
       Trace(Plain("Creating snapshot"));
-      MakeSnapshots(listed.front(), snapshotFile, snapshotResolution, snapshotFirstPage);
+      MakeSnapshots(listed.front(), ClaimOutputPath(snapshotFile, "snapshot"), snapshotResolution, snapshotFirstPage);
     } else
       Trace(Plain("no snapshot needed"));
     int32 missingFonts = 0;
@@ -353,7 +435,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (!doc) continue;
       if (doc->IsModified()) {
         Trace(Plain("trying to save document"));
-        if (handler && handler->CanSave(document)) handler->Save(document);
+        if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess)
+          Error("Document could not be saved.");
       }
       if (!snapshotMode && !bookOn) {
         const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
@@ -370,7 +453,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
       if (printBook.IsEqual(Plain("TRUE"), kFalse)) PrintBook(book, printPreset);
       CloseBook(book);
     }
-    bookStart = FindStartTag(text, "Book", bookEnd);
+    bookStart = markup.StartTag("Book", bookEnd);
   }
   return results;
 }

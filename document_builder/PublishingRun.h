@@ -4,7 +4,8 @@
 // evens its page count and gathers the documents into the Book's book.
 #pragma once
 
-#include <set>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "K2Vector.h"
@@ -14,6 +15,7 @@
 #include "UIDRef.h"
 
 class PublishLog;
+class PublishMarkup;
 
 // A temporary file cut from the publish file, and where its Document element starts in the
 // publish text.
@@ -22,8 +24,8 @@ struct TempDocumentFile {
   PMString path;
 };
 
-// The files a listed document's exports are to write: each differs from every other export path
-// of the run.
+// The files a listed document's exports are to write. An export the run writes has a path of its
+// own, claimed through the run's output rule; one it does not write keeps the name it was given.
 struct PlannedExports {
   UIDRef document;
   PMString pdf;
@@ -92,13 +94,23 @@ class PublishingRun {
   void Trace(const PMString& message, const char* tag = "Publish");
   void Error(const char* message);
   PMReal SnapshotResolution(const PMString& resolution, const char* function);
-  // An export path no earlier document of the run uses: the path itself, or "-2", "-3" ... before
-  // its extension.
-  PMString UniqueExportPath(const PMString& path);
+  // The run's one rule for the files it writes: no output path (document, book, PDF, SWF,
+  // snapshot, temporary file) is another output of the run or one of its inputs (the publish
+  // file, a master, a temporary file, a picture the file names). ClaimOutputPath answers the path
+  // itself when it is free, else the first free "-2", "-3" ... before its extension, and logs
+  // the new name: an error when the path was an input, a trace when another output had it.
+  // Paths are compared as files (relative parts and links resolved). what names the output in
+  // the log ("document", "book", "PDF" ...).
+  PMString ClaimOutputPath(const PMString& path, const char* what);
+  void AddInputPath(const PMString& path);
+  // The inputs the publish text names: every MasterFilename of a Document and every picture
+  // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
+  void AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder);
 
   PublishLog* fLog;
   std::vector<PlannedExports> fExports;
-  std::set<PMString> fUsedExports;
+  // The claimed outputs and the inputs of the run, by their file paths; true for an input.
+  std::map<std::string, bool> fRunPaths;
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).

@@ -8,8 +8,9 @@
 // frames to name.
 //
 // Invariants: the z-order list holds non-negative indexes, lowest first; making the groups
-// forgets them all; a built Document leaves no flow registration and no group behind; every placed image is a file of the publish folder; no host failure, and no
-// reference held once the document is closed.
+// forgets them all; a built Document leaves no flow registration and no group behind; every placed
+// image is a file of the publish folder; the built document saves and opens again; no host
+// failure, and no reference held once the document is closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +60,18 @@ void CheckLinks(const UIDRef &document) {
   }
 }
 
+// Saves the document, closes it, and opens and closes the saved file: a document the builder
+// made is one its host can store and read back.
+void SaveCloseAndReopen(const UIDRef &document) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const std::string saved = qv::fuzz::TemporaryFolder() + "/built.indd";
+  QV_FUZZ_CHECK(documents->SaveDocument(document, IDFile(PMString(saved))) == kSuccess);
+  QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+  const UIDRef reopened = documents->OpenDocument(IDFile(PMString(saved)));
+  QV_FUZZ_CHECK(reopened.IsValid());
+  QV_FUZZ_CHECK(documents->CloseDocument(reopened) == kSuccess);
+}
+
 void Build(const std::string &fragment) {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
@@ -80,7 +93,7 @@ void Build(const std::string &fragment) {
         QV_FUZZ_CHECK(builder.GroupMap().empty());
         QV_FUZZ_CHECK(pages->GetPageCount() >= 2);
         CheckLinks(document);
-        QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+        SaveCloseAndReopen(document);
         return;
       }
       int32 pageIndex = 0;
@@ -99,7 +112,7 @@ void Build(const std::string &fragment) {
       CheckLinks(document);
     }
   }
-  QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+  SaveCloseAndReopen(document);
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 // published through RunPublishingInstance in the process's temporary folder, whose documents are
 // closed again.
 //
-// Invariants: each cut element starts with "<Document", ends with "</Document>" and lies after
-// the declaration, the elements in order without overlap; a raw attribute's value lies inside its
-// start tag; a safe name has no separator, colon, control character or "..", and a resolved path
-// lies in the publish folder; every file the run writes lies in the publish folder; no host
-// failure, no reference held once the documents are closed.
+// Invariants: each cut element starts with "<Document", ends with its end tag or is an
+// empty-element tag, and lies after the declaration, the elements in order without overlap; a raw
+// attribute's value lies inside its start tag; a safe name has no separator, colon, control
+// character or "..", and a resolved path lies in the publish folder; every file the run writes
+// lies in the publish folder; the result list names each path once and each is a file; the
+// publish file is as it was; every document file the run saved opens again; no host failure, no
+// reference held once the documents are closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -19,6 +22,7 @@
 #include "HostChecks.h"
 #include "HostIds.h"
 #include "IBook.h"
+#include "IDFile.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ISession.h"
@@ -44,7 +48,11 @@ void CheckCuts(const std::string &bytes) {
   for (const auto &element : layout.documents) {
     QV_FUZZ_CHECK(element.first >= last && element.second > element.first && element.second <= bytes.size());
     QV_FUZZ_CHECK(bytes.compare(element.first, 9, "<Document") == 0);
-    QV_FUZZ_CHECK(bytes.compare(element.second - 11, 11, "</Document>") == 0);
+    const std::string cut = bytes.substr(element.first, element.second - element.first);
+    QV_FUZZ_CHECK(cut.back() == '>');
+    const size_t endTag = cut.rfind("</Document");
+    QV_FUZZ_CHECK(cut.compare(cut.size() - 2, 2, "/>") == 0 ||
+                  (endTag != std::string::npos && endTag > 0 && cut.find('>', endTag) == cut.size() - 1));
     last = element.second;
   }
 }
@@ -59,10 +67,11 @@ void CheckSafe(const PMString &name) {
 }
 
 void CheckAttributes(const PMString &text, const std::string &folder) {
+  const PublishMarkup markup(text);
   for (const char *element : {"Project", "Book", "Document"}) {
     int32 from = 0;
     for (int n = 0; n < 8; ++n) {
-      const int32 start = FindStartTag(text, element, from);
+      const int32 start = markup.StartTag(element, from);
       if (start < 0) break;
       const int32 end = StartTagEnd(text, start);
       for (const char *name : kNames) {
@@ -94,7 +103,48 @@ void CloseEverything() {
   QV_FUZZ_CHECK(books && books->GetBookCount() == 0);
 }
 
+// Every file the run wrote as a document file (it starts as the host writes one; the publish file
+// is the input) opens again, and closes.
+void CheckDocumentsReopen(const std::string &folder) {
+  static const std::string kDocumentStart = "<?xml version=\"1.0\"?>\n<HostDocument";
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().filename() == "publish.xml") continue;
+    std::FILE *file = std::fopen(entry.path().c_str(), "rb");
+    if (!file) continue;
+    std::string head(kDocumentStart.size(), '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    if (head != kDocumentStart) continue;
+    const UIDRef reopened = documents->OpenDocument(IDFile(PMString(entry.path().string())));
+    if (!reopened.IsValid()) std::fprintf(stderr, "saved document does not open again: %s\n", entry.path().c_str());
+    QV_FUZZ_CHECK(reopened.IsValid());
+    QV_FUZZ_CHECK(documents->CloseDocument(reopened) == kSuccess);
+  }
+}
+
+// The result list: paths joined by ";", each once, each an existing file.
+void CheckResults(const std::string &joined) {
+  std::set<std::string> seen;
+  for (size_t at = 0; at < joined.size();) {
+    const size_t end = joined.find(';', at);
+    QV_FUZZ_CHECK(end != std::string::npos);
+    const std::string path = joined.substr(at, end - at);
+    QV_FUZZ_CHECK(seen.insert(path).second);
+    std::error_code error;
+    QV_FUZZ_CHECK(std::filesystem::is_regular_file(path, error));
+    at = end + 1;
+  }
+}
+
 }  // namespace
+
+// A PDF export draws text through cairo, whose font lookups fill fontconfig's process-wide caches
+// (given back when the process ends). fontconfig keeps them as offsets rather than pointers, so
+// the leak check after an input cannot see that they are still held. Only memory that fontconfig
+// itself allocated is left out of the check.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
@@ -118,11 +168,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::fclose(file);
 
   const int32 heldBefore = host::HeldReferences();
+  std::string results;
   {
     PublishingRun run;
-    run.RunPublishingInstance(PMString(folder + "/publish.xml"), 0, PMString(), PMString(), 0);
+    results = run.RunPublishingInstance(PMString(folder + "/publish.xml"), 0, PMString(), PMString(), 0).GetUTF8String();
   }
   CloseEverything();
+  CheckResults(results);
+  {
+    std::FILE *publish = std::fopen((folder + "/publish.xml").c_str(), "rb");
+    QV_FUZZ_CHECK(publish);
+    std::string after(size + 1, '\0');
+    after.resize(std::fread(after.data(), 1, after.size(), publish));
+    std::fclose(publish);
+    QV_FUZZ_CHECK(after == bytes);
+  }
+  CheckDocumentsReopen(folder);
   for (const host::JournalEntry &entry : host::GetJournal().Entries())
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&

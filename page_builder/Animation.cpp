@@ -4,6 +4,7 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/Pages.h"
 #include "base/StringHelpers.h"
@@ -55,19 +56,26 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
 }
 
 void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const XMLReference& element,
-                                        K2Vector<PMPathPoint>& points) const {
+                                        K2Vector<PMPathPoint>& points) {
   const PMString text(Value(element, "AniPath"));
   PMPoint origin;
   if (text.IsEmpty() || !PageOrigin(document, page, origin)) return;
+  // A coordinate that is no length within the page bounds leaves its point out; an empty one is 0.
+  bool usable = true;
   const auto at = [&](const K2Vector<PMString>& fields, size_t x) {
-    return PMPoint(ParseMeasurement(fLengthsInMillimetres, WideString(fields[x])) + origin.X(),
-                   ParseMeasurement(fLengthsInMillimetres, WideString(fields[x + 1])) + origin.Y());
+    PMReal px = 0.0, py = 0.0;
+    usable = ReadGeometryText(WideString(fields[x]), GeometryKind::kLength, fLengthsInMillimetres, px) !=
+                 GeometryRead::kRefused && usable;
+    usable = ReadGeometryText(WideString(fields[x + 1]), GeometryKind::kLength, fLengthsInMillimetres, py) !=
+                 GeometryRead::kRefused && usable;
+    return PMPoint(px + origin.X(), py + origin.Y());
   };
   for (const PMString& pointText : SplitString(text, Fixed("|"))) {
     // A point without fields ends the path: what follows it is not read.
     if (pointText.IndexOf(Fixed(";")) < 0) break;
     const K2Vector<PMString> fields = SplitString(pointText, Fixed(";"));
     PMPathPoint point;
+    usable = true;
     if (fields[0] == Fixed("kL")) {
       if (fields.size() < 3) continue;  // too short to hold its point: skipped, never read past
       point.type = PMPathPoint::kL;
@@ -81,6 +89,15 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
     } else {
       continue;  // an unknown type
     }
-    points.push_back(point);
+    if (usable) {
+      points.push_back(point);
+      continue;
+    }
+    PMString message(ElementTag(element));
+    message.SetTranslatable(kFalse);
+    message.Append(Fixed(" AniPath point \""));
+    message.Append(pointText.CharCount() > 40 ? pointText.Substring(0, 40) + Fixed("...") : pointText);
+    message.Append(Fixed("\" has a coordinate that is no length within the page bounds; the point is left out"));
+    AddPublishError(Fixed("AniPath"), message);
   }
 }

@@ -2,7 +2,10 @@
 // built from its "States" children, and carries a hyperlink to a URL.
 #include "page_builder/FormFields.h"
 
+#include <set>
+
 #include "HostIds.h"
+#include "IHierarchy.h"
 #include "IHyperlinks.h"
 #include "IInteractive.h"
 #include "InterfacePtr.h"
@@ -47,7 +50,26 @@ UIDRef PageContentBuilder::ReadStates(const UIDRef& document, UID page, const XM
     name.AppendNumber(n + 1);
     forms->RenameState(object, n, name);
   }
+  TakeStatesOutOfGroups(object, items, built);
   return object;
+}
+
+void PageContentBuilder::TakeStatesOutOfGroups(const UIDRef& object, const UIDList& items, const UIDList& states) {
+  InterfacePtr<IHierarchy> hierarchy(object, kHierarchyIID);
+  if (!hierarchy) return;
+  const auto spread = fGroupMap.find(hierarchy->GetSpreadUID().Get());
+  if (spread == fGroupMap.end()) return;
+  for (auto& group : spread->second) {
+    UIDList kept(object.GetDataBase());
+    std::set<uint32> seen;
+    for (int32 i = 0; i < group.second.Length(); ++i) {
+      UID uid = group.second.At(i);
+      if (states.Contains(uid)) continue;
+      if (items.Contains(uid)) uid = object.GetUID();
+      if (seen.insert(uid.Get()).second) kept.Append(uid);
+    }
+    group.second = kept;
+  }
 }
 
 void ApplyHyperlink(const UIDRef& item, const XMLReference& element) {

@@ -69,25 +69,25 @@ bool Usable(const fs::path& path) {
   return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
 }
 
-// The image's Rotation and then its Skew, each about the image's centre along its frame's axes,
-// so that they are the angles of the image in its frame whatever the frame's own rotation (the
-// attribute writer reads them back from the image's matrix in its frame).
-void RotateAndSkewImageInFrame(const UIDRef& image, const XMLReference& imageElement) {
-  const ElementAttribute rotation = ReadElementAttribute(imageElement, "Rotation");
-  if (rotation.present) {
+}  // namespace
+
+// Each about the image's centre along its frame's axes, so that they are the angles of the image
+// in its frame whatever the frame's own rotation (the attribute writer reads them back from the
+// image's matrix in its frame).
+void PageContentBuilder::RotateAndSkewImageInFrame(const UIDRef& image, const XMLReference& imageElement) {
+  PMReal angle = 0.0;
+  if (ReadGeometry(imageElement, "Rotation", GeometryKind::kAngle, angle, "the rotation is left out") ==
+      GeometryRead::kRead) {
     PMMatrix turn;
-    turn.Rotate(-WideStringToReal(rotation.value));
+    turn.Rotate(-angle);
     TransformImageInFrameAxes(image, turn);
   }
-  const ElementAttribute skew = ReadElementAttribute(imageElement, "Skew");
-  if (skew.present && !skew.value.IsEmpty()) {
+  if (ReadGeometry(imageElement, "Skew", GeometryKind::kAngle, angle, "the skew is left out") == GeometryRead::kRead) {
     PMMatrix slant;
-    slant.SkewHorizontal(-WideStringToReal(skew.value));
+    slant.SkewHorizontal(-angle);
     TransformImageInFrameAxes(image, slant);
   }
 }
-
-}  // namespace
 
 PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
   const std::string path = Slashed(PMString(source));
@@ -162,7 +162,7 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
 
 void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                                     const XMLReference& scalingElement, const XMLReference& imageElement,
-                                    const PMRect& imageBounds) {
+                                    const PMRect* imageBounds) {
   RotateAndSkewImageInFrame(image, imageElement);
   ApplyObjectStyle(document, image, imageElement);
   const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
@@ -173,11 +173,11 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
   if (mode == ImageMode::kAsIs) return;
   const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
                       !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
-  if (scaled) ApplyScale(image, imageElement);
-  else CenterAndResizeImage(image, imageBounds.Width(), imageBounds.Height());
-  if (mode != ImageMode::kCenterContent)
-    CenterContentOnPoint(image, PMPoint((imageBounds.Left() + imageBounds.Right()) / 2.0,
-                                        (imageBounds.Top() + imageBounds.Bottom()) / 2.0));
+  if (scaled) ApplyScale(*this, image, imageElement);
+  else if (imageBounds) CenterAndResizeImage(image, imageBounds->Width(), imageBounds->Height());
+  if (mode != ImageMode::kCenterContent && imageBounds)
+    CenterContentOnPoint(image, PMPoint((imageBounds->Left() + imageBounds->Right()) / 2.0,
+                                        (imageBounds->Top() + imageBounds->Bottom()) / 2.0));
   if (mode != ImageMode::kNone) ApplyFrameFitting(frame, scalingElement);
 }
 
@@ -191,7 +191,8 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   PMRect frameBounds;
   UIDRef layer;
   if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
-  const PMRect imageBounds = ReadItemSize(imageElement);
+  PMRect imageBounds;
+  const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
 
   const PMString file = ImageSourceFile(imageElement);
   if (file.IsEmpty()) {
@@ -205,16 +206,16 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
   // Rotation, scale, then skew, as every other frame and shape takes them (and as the attribute
   // writer takes the matrix apart).
-  ApplyRotation(frame, element, kInnerSpace, PMMatrix());
-  ApplyScale(frame, element);
-  ApplySkew(frame, element);
+  ApplyRotation(*this, frame, element, kInnerSpace, PMMatrix());
+  ApplyScale(*this, frame, element);
+  ApplySkew(*this, frame, element);
 
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy) return frame;
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     ApplySteps(document, page, image, imageElement, {kNameTag, kScriptLabel});
-    ShapeImage(document, frame, image, element, imageElement, imageBounds);
+    ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
     ApplyTextWrap(image, imageElement);
     ApplyWrapContour(image, imageElement);
     ApplyServerIdAttribute(image, imageElement);
@@ -240,13 +241,14 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
 
   const PMString file = ImageSourceFile(imageElement);
   if (file.IsEmpty() || !PlaceImageInFrame(frame, IDFile(file))) return;
-  const PMRect imageBounds = ReadItemSize(imageElement);
+  PMRect imageBounds;
+  const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
   ApplyFrameTags(frame, imageElement, {"QuorvaneMediaID"});
 
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-  ShapeImage(document, frame, image, inlineElement, imageElement, imageBounds);
+  ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);
   ApplyImagePlacement(frame, inlineElement);
   ApplyTextWrap(image, imageElement);
   ApplyWrapContour(image, imageElement);

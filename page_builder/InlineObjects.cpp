@@ -76,10 +76,19 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model) return position;
 
-  auto length = [&](const char* name) {
-    const PMReal value = WideStringToReal(Read(element, name, "0.0"));
-    return fLengthsInMillimetres ? MillimetresToPoints(value) : value;
+  // A length that is refused counts as absent (0), with a publish error.
+  auto length = [&](const char* name, const char* unused) {
+    PMReal value = 0.0;
+    ReadGeometry(element, name, GeometryKind::kLength, value, unused);
+    return value;
   };
+  // The frame's size places it: a refused one builds no frame.
+  PMReal width = 0.0, height = 0.0;
+  if (ReadGeometry(element, "Width", GeometryKind::kLength, width, "the inline object is left out") ==
+          GeometryRead::kRefused ||
+      ReadGeometry(element, "Height", GeometryKind::kLength, height, "the inline object is left out") ==
+          GeometryRead::kRefused)
+    return position;
   const WideString type = Read(element, "Type", "");
   AnchoredObjectSettings settings;
   settings.anchorPointHorizontal = CodeOf(Read(element, "AnchPosPtHor", "Left"), kHorizontal, 2);
@@ -95,9 +104,9 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   settings.keepWithinBoundaries = Yes(element, "BottomTopBoundries") ? kTrue : kFalse;
   settings.position = CodeOf(Read(element, "Position", "Inline"), kPosition, 0);
   settings.relativeToSpine = Yes(element, "RelativeToSpine") ? kTrue : kFalse;
-  settings.xOffset = length("XOffset");
-  settings.yOffset = length("YOffset");
-  settings.spaceBefore = length("SpaceBefore");
+  settings.xOffset = length("XOffset", "the offset is 0");
+  settings.yOffset = length("YOffset", "the offset is 0");
+  settings.spaceBefore = length("SpaceBefore", "the space is 0");
 
   InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreateAnchoredObjectCmdBoss));
   InterfacePtr<IAnchoredObjectData> anchoring(create, kAnchoredObjectDataIID);
@@ -118,7 +127,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   const WideString paragraphName = Read(element, "ParagraphStyle", "");
   const UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
                                                      : paragraphStyles->FindByName(PMString(paragraphName));
-  frameData->Set(CodeOf(type, kContentType, 2), length("Width"), length("Height"), objectStyle, paragraphStyle);
+  frameData->Set(CodeOf(type, kContentType, 2), width, height, objectStyle, paragraphStyle);
   InterfacePtr<IRangeData> range(create, kRangeDataIID);
   if (!range) return position;
   range->Set(position - 1, position);
@@ -127,9 +136,9 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   const UIDRef frame = create->GetItemList()->GetRef(0);
 
   PageContentBuilder appliers(fLengthsInMillimetres, fHighResolution, fPublishFolder);
-  ApplyRotation(frame, element);
-  ApplyScale(frame, element);
-  ApplySkew(frame, element);
+  ApplyRotation(*this, frame, element);
+  ApplyScale(*this, frame, element);
+  ApplySkew(*this, frame, element);
   ApplyObjectStyle(document, frame, element);
   if (type == WideString("Graphic")) {
     ReadImageElement(frame, element);
@@ -137,10 +146,12 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     const int32 columns = std::max<int32>(1, WideStringToInt(Read(element, "NrOfColumns", "1")));
     // The gutter is a length like the others: millimetres under the builder's flag, as the
     // attribute writer writes it (0.5 points when the element has none).
-    const PMReal gutter = ReadElementAttribute(element, "ColumnGutter").present ? length("ColumnGutter") : PMReal(0.5);
+    PMReal gutter = 0.5;
+    ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 0.5 points");
     ApplyFrameInsets(frame, element, fLengthsInMillimetres);
     ApplyVerticalAlignment(frame, element);
     appliers.FillStory(frame, element);
+    for (const PMString& error : appliers.PublishErrors()) fPublishErrors.push_back(error);
     SetFrameColumns(frame, columns, gutter);
     ApplyBalanceColumns(document, frame, element);
     if (columns == 1) ApplyFitFrame(frame, element);

@@ -119,36 +119,46 @@ WideString ValueOr(const Attribute& attribute, const char* fallback) {
 
 // ---- Geometry ------------------------------------------------------------------------------------
 
-void ApplyRotation(const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
+void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
                    const PMMatrix& /*transform*/) {
-  const Attribute rotation = Read(element, "Rotation");
-  if (!rotation.present) return;
+  using Kind = PageContentBuilder::GeometryKind;
+  PMReal angle = 0.0;
+  if (builder.ReadGeometry(element, "Rotation", Kind::kAngle, angle, "the rotation is left out") !=
+      PageContentBuilder::GeometryRead::kRead)
+    return;
   PMPoint centre;
   if (!ItemCentre(item, centre)) return;
-  RotatePageItemAboutPoint(item, centre, WideStringToReal(rotation.value), coordinateSpace);
+  RotatePageItemAboutPoint(item, centre, angle, coordinateSpace);
 }
 
-void ApplyRotation(const UIDRef& item, const XMLReference& element) {
-  ApplyRotation(item, element, kInnerSpace, PMMatrix());
+void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  ApplyRotation(builder, item, element, kInnerSpace, PMMatrix());
 }
 
-bool16 ApplyScale(const UIDRef& item, const XMLReference& element) {
+bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  using Kind = PageContentBuilder::GeometryKind;
+  using ReadAs = PageContentBuilder::GeometryRead;
   const Attribute horizontal = Read(element, "HorizontalScale");
   const Attribute vertical = Read(element, "VerticalScale");
   if (!horizontal.present || !vertical.present || horizontal.value.IsEmpty() || vertical.value.IsEmpty())
     return kFalse;
+  PMReal x = 1.0, y = 1.0;
+  const bool xRead = builder.ReadGeometry(element, "HorizontalScale", Kind::kScale, x, "the scale is left out") == ReadAs::kRead;
+  const bool yRead = builder.ReadGeometry(element, "VerticalScale", Kind::kScale, y, "the scale is left out") == ReadAs::kRead;
   PMPoint centre;
-  if (!ItemCentre(item, centre)) return kFalse;
-  ScalePageItem(item, centre, WideStringToReal(horizontal.value), WideStringToReal(vertical.value));
+  if (!xRead || !yRead || !ItemCentre(item, centre)) return kFalse;
+  ScalePageItem(item, centre, x, y);
   return kTrue;
 }
 
-void ApplySkew(const UIDRef& item, const XMLReference& element) {
-  const Attribute skew = Read(element, "Skew");
-  if (!skew.present || skew.value.IsEmpty()) return;
+void ApplySkew(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  PMReal angle = 0.0;
+  if (builder.ReadGeometry(element, "Skew", PageContentBuilder::GeometryKind::kAngle, angle, "the skew is left out") !=
+      PageContentBuilder::GeometryRead::kRead)
+    return;
   PMPoint centre;
   if (!ItemCentre(item, centre)) return;
-  SkewPageItem(item, centre, WideStringToReal(skew.value));
+  SkewPageItem(item, centre, angle);
 }
 
 void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height) {

@@ -14,12 +14,15 @@
 
 class PageContentBuilder;
 
-// Geometry, about the centre of the item's pasteboard bounds.
-void ApplyRotation(const UIDRef& item, const XMLReference& element, int32 coordinateSpace, const PMMatrix& transform);
-void ApplyRotation(const UIDRef& item, const XMLReference& element);
-// True when HorizontalScale and VerticalScale were both present and non-empty and applied.
-bool16 ApplyScale(const UIDRef& item, const XMLReference& element);
-void ApplySkew(const UIDRef& item, const XMLReference& element);
+// Geometry, about the centre of the item's pasteboard bounds. Rotation and Skew are angles and
+// the scales scale factors as the builder reads them (PageContentBuilder::ReadGeometry): a value
+// it refuses is left out, with a publish error of the builder.
+void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
+                   const PMMatrix& transform);
+void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+// True when HorizontalScale and VerticalScale were both present, non-empty and taken, and applied.
+bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+void ApplySkew(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height);
 // The centre of the item's pasteboard bounds; false for an object without geometry.
 bool ItemCentre(const UIDRef& item, PMPoint& centre);

@@ -1,6 +1,7 @@
 #include "page_builder/PageContentBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CmdUtils.h"
 #include "ICommand.h"
@@ -14,6 +15,7 @@
 #include "IPageItem.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "StringNumeric.h"
 #include "UtilsBoss.h"
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
@@ -172,6 +174,12 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   if (group.IsEmpty()) return;
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
   if (!hierarchy) return;
+  // A state of a multi-state object stays in it: the object joins the group in its place.
+  const UID parent = hierarchy->GetParentUID();
+  if (parent != kInvalidUID && item.GetDataBase()->GetClass(parent) == kMultiStateObjectItemBoss) {
+    CollectGroupItem(UIDRef(item.GetDataBase(), parent), element);
+    return;
+  }
   auto& groups = fGroupMap[hierarchy->GetSpreadUID().Get()];
   auto found = groups.find(group);
   if (found == groups.end()) found = groups.emplace(group, UIDList(item.GetDataBase())).first;
@@ -203,13 +211,82 @@ void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLR
 
 // ---- Geometry ----------------------------------------------------------------------------------
 
-PMRect PageContentBuilder::ReadItemSize(const XMLReference& element) const {
-  if (!Resolves(element)) return PMRect();
-  const PMReal x = ParseMeasurement(fLengthsInMillimetres, Value(element, "X"));
-  const PMReal y = ParseMeasurement(fLengthsInMillimetres, Value(element, "Y"));
-  const PMReal width = ParseMeasurement(fLengthsInMillimetres, Value(element, "Width"));
-  const PMReal height = ParseMeasurement(fLengthsInMillimetres, Value(element, "Height"));
-  return PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);
+PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const WideString& text, GeometryKind kind,
+                                                                      bool16 millimetres, PMReal& value) {
+  if (text.IsEmpty()) return GeometryRead::kAbsent;
+  PMReal number = 0.0;
+  if (stringnumeric::FromString(text, number, 15) != kSuccess) return GeometryRead::kRefused;
+  // Checked after the conversion: 1e307 millimetres is finite, its points are not.
+  double checked = number;
+  switch (kind) {
+    case GeometryKind::kLength:
+      if (millimetres) checked = MillimetresToPoints(number);
+      if (!std::isfinite(checked) || std::fabs(checked) > kMaxLayoutCoordinate) return GeometryRead::kRefused;
+      break;
+    case GeometryKind::kAngle:
+      if (!std::isfinite(checked)) return GeometryRead::kRefused;
+      // The same turn: a huge angle would overflow on its way to radians.
+      checked = std::fmod(checked, 360.0);
+      break;
+    case GeometryKind::kScale:
+      if (!std::isfinite(checked) || std::fabs(checked) < kMinScaleFactor || std::fabs(checked) > kMaxScaleFactor)
+        return GeometryRead::kRefused;
+      break;
+  }
+  value = checked;
+  return GeometryRead::kRead;
+}
+
+namespace {
+
+const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
+  switch (kind) {
+    case PageContentBuilder::GeometryKind::kLength: return "is no length within the page bounds (1000000000 points either side)";
+    case PageContentBuilder::GeometryKind::kAngle: return "is no finite angle";
+    default: return "is no scale factor from 0.001 to 1000 in size";
+  }
+}
+
+}  // namespace
+
+PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
+                                                                  GeometryKind kind, PMReal& value, const char* unused) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml || !xml->HasAttribute(WideString(name))) return GeometryRead::kAbsent;
+  const WideString text = xml->GetAttributeValue(WideString(name));
+  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value);
+  if (read != GeometryRead::kRefused) return read;
+  // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
+  PMString shown(text);
+  if (shown.CharCount() > 40) {
+    shown = shown.Substring(0, 40);
+    shown.Append(Fixed("..."));
+  }
+  PMString message(xml->GetTagString());
+  message.SetTranslatable(kFalse);
+  message.Append(Fixed(" "));
+  message.Append(Fixed(name));
+  message.Append(Fixed("=\""));
+  message.Append(shown);
+  message.Append(Fixed("\" "));
+  message.Append(Fixed(GeometryRule(kind)));
+  message.Append(Fixed("; "));
+  message.Append(Fixed(unused));
+  AddPublishError(Fixed(name), message);
+  return read;
+}
+
+bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused) {
+  if (!Resolves(element)) return false;
+  PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+  bool read = true;
+  for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
+                             std::make_pair("Height", &height)})
+    read = ReadGeometry(element, length.first, GeometryKind::kLength, *length.second, unused) != GeometryRead::kRefused &&
+           read;
+  if (!read) return false;
+  bounds = PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);
+  return true;
 }
 
 bool PageContentBuilder::PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const {
@@ -220,14 +297,18 @@ bool PageContentBuilder::PageOrigin(const UIDRef& document, UID page, PMPoint& o
 }
 
 void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
-                                        K2Vector<PMPathPoint>& points) const {
+                                        K2Vector<PMPathPoint>& points) {
   PMPoint origin;
   if (!PageOrigin(document, page, origin)) return;
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
+  // A coordinate that is refused leaves its point out; every refused one is reported.
+  bool usable = true;
   const auto point = [&](const XMLReference& child, const char* x, const char* y) {
-    return PMPoint(origin.X() + ParseMeasurement(fLengthsInMillimetres, Value(child, x)),
-                   origin.Y() + ParseMeasurement(fLengthsInMillimetres, Value(child, y)));
+    PMReal px = 0.0, py = 0.0;
+    usable = ReadGeometry(child, x, GeometryKind::kLength, px, "the point is left out") != GeometryRead::kRefused && usable;
+    usable = ReadGeometry(child, y, GeometryKind::kLength, py, "the point is left out") != GeometryRead::kRefused && usable;
+    return PMPoint(origin.X() + px, origin.Y() + py);
   };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
@@ -235,6 +316,7 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
     if (!linePoint || linePoint->GetTagString() != WideString("LinePoint") || !Has(child, "PointType")) continue;
     const WideString type = Value(child, "PointType");
     PMPathPoint result;
+    usable = true;
     if (type == WideString("kL")) {
       if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) continue;
       result.anchor = result.left = result.right = point(child, "LeftDirPointX", "LeftDirPointY");
@@ -250,18 +332,17 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
     } else {
       continue;
     }
-    points.push_back(result);
+    if (usable) points.push_back(result);
   }
 }
 
 // ---- Shapes ------------------------------------------------------------------------------------
 
 bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer,
-                               PMRect& bounds, UIDRef& layer) const {
+                               PMRect& bounds, UIDRef& layer) {
   if (!Resolves(element)) return false;
   PMPoint origin;
-  if (!PageOrigin(document, page, origin)) return false;
-  bounds = ReadItemSize(element);
+  if (!PageOrigin(document, page, origin) || !ReadItemSize(element, bounds)) return false;
   bounds.MoveRel(origin.X(), origin.Y());
   bounds = PasteboardToSpread(document, page).Transform(bounds);
   PMString layerName(Value(element, "LayerName"));
@@ -369,9 +450,9 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
                                     const XMLReference& element, const std::vector<int>& steps) {
   for (int step : steps) {
     switch (step) {
-      case kRotation: ApplyRotation(item, element, kInnerSpace, PMMatrix()); break;
-      case kScale: ApplyScale(item, element); break;
-      case kSkew: ApplySkew(item, element); break;
+      case kRotation: ApplyRotation(*this, item, element, kInnerSpace, PMMatrix()); break;
+      case kScale: ApplyScale(*this, item, element); break;
+      case kSkew: ApplySkew(*this, item, element); break;
       case kStrokeType: ApplyStrokeType(document, item, element); break;
       case kStrokeThickness: ApplyStrokeThickness(item, element); break;
       case kStroke: ApplyStroke(document, item, element); break;
@@ -450,14 +531,13 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (Has(element, "NrOfColumns")) columns = WideStringToInt(Value(element, "NrOfColumns"));
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
-  if (!Value(element, "ColumnGutter").IsEmpty())
-    gutter = ParseMeasurement(fLengthsInMillimetres, Value(element, "ColumnGutter"));
+  ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
   const UIDRef frame = CreateTextFrameInBounds(layer, bounds, columns, kFalse, gutter);
   if (!frame.IsValid()) return frame;
 
-  ApplyRotation(frame, element, kInnerSpace, PMMatrix());
-  ApplyScale(frame, element);
-  ApplySkew(frame, element);
+  ApplyRotation(*this, frame, element, kInnerSpace, PMMatrix());
+  ApplyScale(*this, frame, element);
+  ApplySkew(*this, frame, element);
   ApplyVerticalAlignment(frame, element);
   ApplyStrokeType(document, frame, element);
   ApplyStrokeThickness(frame, element);
@@ -527,10 +607,12 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
 PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const {
   if (!Resolves(element)) return PMRect();
-  const PMReal x = ParseMeasurement(fLengthsInMillimetres, Value(element, "X"));
-  const PMReal y = ParseMeasurement(fLengthsInMillimetres, Value(element, "Y"));
-  const PMReal width = ParseMeasurement(fLengthsInMillimetres, Value(element, "Width"));
-  const PMReal height = ParseMeasurement(fLengthsInMillimetres, Value(element, "Height"));
+  PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+  for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
+                             std::make_pair("Height", &height)})
+    if (ReadGeometryText(Value(element, length.first), GeometryKind::kLength, fLengthsInMillimetres, *length.second) ==
+        GeometryRead::kRefused)
+      return PMRect();
   const PMReal left = x + width / 2.0, top = y + height / 2.0;
   return PMRect(left, top, left + MillimetresToPoints(14.0), top + MillimetresToPoints(6.0));
 }

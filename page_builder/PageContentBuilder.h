@@ -71,14 +71,17 @@ class PageContentBuilder {
   // "AniPath": "|"-separated points of ";"-separated fields ("kL;x;y", "kCS" or "kCK" with left,
   // anchor and right x and y), in builder units relative to the page's top-left corner, appended
   // in pasteboard coordinates. A point without ";" ends the path; a point of an unknown type or
-  // with fewer fields than its type needs is skipped.
+  // with fewer fields than its type needs is skipped, and so is one with a coordinate that is no
+  // length within the page bounds (with a publish error).
   void ReadMotionPath(const UIDRef& document, UID page, const XMLReference& element,
-                      K2Vector<PMPathPoint>& points) const;
+                      K2Vector<PMPathPoint>& points);
 
   // ---- Multi-state objects (FormFields.cpp) ----
   // Builds every child of the element's "States" children as a page item; when any was built,
   // converts the items into a multi-state object whose states are the items and the built ones,
   // named "State 1", "State 2" ... Answers the object, or kInvalidUIDRef when no state was built.
+  // The states are then taken out of the group map, and the object takes the place of the items
+  // it was made from: grouping a state afterwards would take it out of the object.
   UIDRef ReadStates(const UIDRef& document, UID page, const XMLReference& element, const UIDList& items);
 
   // One page-item element to one page item, chosen by the element's tag (exact case): Path,
@@ -207,7 +210,8 @@ class PageContentBuilder {
   // Z-Index, lowest first; equal indexes in element-reference order.
   void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
   void CollectZOrder(const XMLReference& element);
-  // Records the item under its spread and its non-empty GroupID.
+  // Records the item under its spread and its non-empty GroupID; for an item that is a state of
+  // a multi-state object, the object.
   void CollectGroupItem(const UIDRef& item, const XMLReference& element);
   // Groups every recorded list of two or more items, then forgets them all.
   void MakeGroups();
@@ -217,16 +221,38 @@ class PageContentBuilder {
   // A non-empty QuorvaneID becomes the "QuorvaneID" tag of the item or page.
   void ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element);
 
-  // Width x Height centred on (X, Y), in points, relative to the page's top-left corner.
-  PMRect ReadItemSize(const XMLReference& element) const;
+  // ---- Geometry numbers of the publish XML ----
+  // What a number stands for decides the values it may take. A length (a position, size, offset
+  // or point coordinate, in the builder's units) is converted to points and must lie within the
+  // host's page bounds, kMaxLayoutCoordinate points either side; an angle is any finite number of
+  // degrees, taken modulo 360; a scale factor lies from kMinScaleFactor to kMaxScaleFactor in size, either sign (a
+  // smaller one leaves an item that cannot be inverted, through which its content is placed).
+  enum class GeometryKind { kLength, kAngle, kScale };
+  static constexpr double kMinScaleFactor = 0.001;
+  static constexpr double kMaxScaleFactor = 1000.0;
+  enum class GeometryRead { kAbsent, kRead, kRefused };
+  // The attribute as a number of the kind. kAbsent (value unchanged) for an absent or empty
+  // attribute; kRefused (value unchanged) for text that is no number or a number the kind does not
+  // take, with a publish error naming the element, the attribute, its text and what is done
+  // without it (unused: "the item is left out", "the rotation is left out" ...).
+  GeometryRead ReadGeometry(const XMLReference& element, const char* name, GeometryKind kind, PMReal& value,
+                            const char* unused);
+  // The same check of a text, without a message.
+  static GeometryRead ReadGeometryText(const WideString& text, GeometryKind kind, bool16 lengthsInMillimetres,
+                                       PMReal& value);
+
+  // Width x Height centred on (X, Y), in points, relative to the page's top-left corner; false,
+  // with a publish error, when one of them is refused (unused says what is then not done).
+  bool ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused = "the item is left out");
   // The overflow marker's bounds: 14 mm x 6 mm with its left-top corner on the frame's
   // right-bottom corner (X + Width / 2, Y + Height / 2, read in the builder's units), in points,
-  // relative to the page's top-left corner.
+  // relative to the page's top-left corner. An empty rectangle when the frame's size is refused.
   PMRect ReadTextFrameSize(const XMLReference& element) const;
   // Appends the element's usable LinePoint children as path points in pasteboard coordinates
-  // (page-relative values moved by the page's top-left corner).
+  // (page-relative values moved by the page's top-left corner). A point with a refused coordinate
+  // is left out, with a publish error.
   void ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
-                      K2Vector<PMPathPoint>& points) const;
+                      K2Vector<PMPathPoint>& points);
 
   // The z-order list of the last BuildPageItems and the group map, for those who inspect a build.
   const std::vector<std::pair<int32, XMLReference>>& ZOrderList() const { return fZOrderList; }
@@ -246,7 +272,7 @@ class PageContentBuilder {
   };
   // Where a shape goes: its bounds in the spread's coordinates and its spread layer.
   bool Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer, PMRect& bounds,
-             UIDRef& layer) const;
+             UIDRef& layer);
   // A rectangle or ellipse: placed on its layer ("Default" when none is named), made by create,
   // then given the attributes of steps in their order.
   UIDRef BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
@@ -254,9 +280,13 @@ class PageContentBuilder {
                            const std::vector<int>& steps);
   // The image's own rotation, skew and object style, then its size, place and the frame's fitting
   // by the Scaling of scalingElement (the image modes): the Image element's scale or its
-  // rectangle's size, moved by the rectangle's centre.
+  // rectangle's size, moved by the rectangle's centre (neither without imageBounds, when the
+  // Image element's size was refused).
   void ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
-                  const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect& imageBounds);
+                  const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect* imageBounds);
+  // The Image element's Rotation and then its Skew, each about the image's centre along its
+  // frame's axes.
+  void RotateAndSkewImageInFrame(const UIDRef& image, const XMLReference& imageElement);
   // The page's top-left corner in pasteboard coordinates; false without the page.
   bool PageOrigin(const UIDRef& document, UID page, PMPoint& origin) const;
   // The page of a Page or Flow element (FindOrAddPage) with the element's master and server-id
@@ -267,6 +297,8 @@ class PageContentBuilder {
   // The button choice: "CtoBtn" "True" (case ignored) makes a button, else the "States" children
   // make a multi-state object.
   void ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element);
+  // In every list of the group map: the states left out, the items replaced by the object.
+  void TakeStatesOutOfGroups(const UIDRef& object, const UIDList& items, const UIDList& states);
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
   void ForgetFrame(const UIDRef& frame);
   // The content walk of the story readers: text ranges inserted as the container inserts them,

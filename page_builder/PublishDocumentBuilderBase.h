@@ -4,9 +4,11 @@
 // on its stack for one table or one continuation.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "IXMLElement.h"
+#include "K2Vector.h"
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
@@ -23,13 +25,17 @@ class PublishDocumentBuilderBase {
   // rows and columns (never fewer than the element has), header and footer rows, table style
   // (made from "[Basic Table]" when missing), every row and cell, header and footer repetition.
   // Answers the position after everything the table put into the story; the position unchanged
-  // when no table was made.
+  // when no table was made. A table of more than kMaxTableCells cells is left out (a publish
+  // error): every cell is a story of the document, and the document must stay one that saves
+  // and opens again.
   int32 BuildTable(const UIDRef& story, const XMLReference& table, int32 position);
+  static constexpr int64_t kMaxTableCells = 100000;
   // A Row: height rule, minimum and maximum height, start and keep-with-next, then its cells.
   void BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                      const XMLReference& row);
-  // A Cell: its cell style (made when missing), span (HorStradle, VerStradle), column width (the
-  // last cell read in a column decides it) and its paragraphs, a carriage return between two.
+  // A Cell: its cell style (made when missing), span (HorStradle, VerStradle, each cut at the
+  // table's last column and row), column width (the last cell read in a column decides it) and
+  // its paragraphs, a carriage return between two.
   void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                       const XMLReference& row, const XMLReference& cell);
 
@@ -47,4 +53,10 @@ class PublishDocumentBuilderBase {
   const int16 unitsMm;
   const int16 useHighRes;
   const PMString publishFolder;
+  // What the table builders refused ("Table: ..." and the cells' page-content errors), for the
+  // caller to report.
+  K2Vector<PMString> publishErrors;
+
+ private:
+  void AddPublishError(const PMString& message);
 };

@@ -1,5 +1,8 @@
 // Tables of publish XML: a Table element with its Row and Cell elements becomes a host table on an
 // anchor character of the story, its cells filled with paragraphs by the page-content builder.
+#include <algorithm>
+#include <cstdint>
+
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "ICommand.h"
@@ -118,6 +121,15 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   int32 rows = rowCount.present ? WideStringToInt(rowCount.value) : rowElements;
   if (rows <= 0) return position;
   rows = std::max(rows, rowElements);
+  if (static_cast<int64_t>(rows) * columns > kMaxTableCells) {
+    PMString message("Table of ", kFalse);
+    message.AppendNumber(rows);
+    message.Append(PMString(" rows and ", kFalse));
+    message.AppendNumber(columns);
+    message.Append(PMString(" columns has more than 100000 cells; the table is left out", kFalse));
+    AddPublishError(message);
+    return position;
+  }
 
   const UIDRef workspace = WorkspaceOfStory(story);
   UID style = kInvalidUID;
@@ -194,9 +206,12 @@ void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRe
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
   const PMReal columnWidth = width.present && !width.value.IsEmpty() ? ParseMeasurement(unitsMm, width.value) : PMReal(120.0);
-  // A span that is no number, or negative, spans nothing further.
-  const int32 across = std::max<int32>(0, WideStringToInt(ValueOr(cell, "HorStradle", "0")));
-  const int32 down = std::max<int32>(0, WideStringToInt(ValueOr(cell, "VerStradle", "0")));
+  // A span that is no number, or negative, spans nothing further; a span is cut at the table's
+  // last row and column.
+  const int32 across = std::clamp<int32>(WideStringToInt(ValueOr(cell, "HorStradle", "0")), 0,
+                                         std::max<int32>(0, model->GetColumnCount() - c - 1));
+  const int32 down = std::clamp<int32>(WideStringToInt(ValueOr(cell, "VerStradle", "0")), 0,
+                                       std::max<int32>(0, model->GetRowCount() - r - 1));
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
   const UIDRef workspace = WorkspaceOfStory(story);
@@ -228,4 +243,11 @@ void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRe
     if (i + 1 < count && PageContentBuilder::InsertText(cellText, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess)
       ++position;
   }
+  for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
+}
+
+void PublishDocumentBuilderBase::AddPublishError(const PMString& message) {
+  PMString entry("Table: ", kFalse);
+  entry.Append(message);
+  publishErrors.push_back(entry);
 }

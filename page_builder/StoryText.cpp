@@ -204,6 +204,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     } else if (tag == WideString("Table")) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
+      for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
     } else if (tag == WideString("HyperlinkTextSource")) {
       position = ReadHyperlinkTextSource(story, item.child, position);
     }

@@ -62,9 +62,32 @@ TEST(ReadRawAttributeTest, PublishValuesAreDecodedFromUtf8) {
   EXPECT_EQ(U8(ReadPublishAttribute(text, "Name", 0)), "Caf\xC3\xA9");
 }
 
+// A value means what an XML reader gives for it: UTF-8 decoded, references replaced, white space
+// made blanks; a reference that names no character stays as written.
+TEST(ReadRawAttributeTest, PublishValuesAreDecodedAsXml) {
+  struct Case {
+    const char* raw;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Caf&#233;", "Caf\xC3\xA9"},
+      {"Caf&#xE9;&#XE9;", "Caf\xC3\xA9&#XE9;"},
+      {"a&amp;b&lt;c&gt;&quot;&apos;", "a&b<c>\"'"},
+      {"&#128512;", "\xF0\x9F\x98\x80"},
+      {"&#0;&#xD800;&#x110000;&nbsp;&amp", "&#0;&#xD800;&#x110000;&nbsp;&amp"},
+      {"&#99999999999;", "&#99999999999;"},
+      {"tab\there\nand\rthere", "tab here and there"},
+      {"\xC3\xA9&#233;", "\xC3\xA9\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    const PMString text = PublishTextFromBytes(std::string("<Document Name=\"") + c.raw + "\">");
+    EXPECT_EQ(U8(ReadPublishAttribute(text, "Name", 0)), c.expected) << c.raw;
+  }
+}
+
 TEST(FindDocumentElementsTest, CutsEveryDocumentOfEveryBook) {
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  const std::vector<std::string> docs = {"<Document Name=\"a\"><Pages/></Document>", "<Document Name=\"b\"/></Document>",
+  const std::vector<std::string> docs = {"<Document Name=\"a\"><Pages/></Document>", "<Document Name=\"b\"/>",
                                          "<Document>x</Document>", "<Document\nName=\"d\">y</Document>"};
   const std::string file = decl + "\n<Project><Books><Book><Documents>" + docs[0] + "<DocumentX/>" + docs[1] +
                            "</Documents></Book><Book><Documents>" + docs[2] + docs[3] + "</Documents></Book></Books></Project>";
@@ -75,14 +98,47 @@ TEST(FindDocumentElementsTest, CutsEveryDocumentOfEveryBook) {
   ASSERT_EQ(layout.documents.size(), docs.size());
   for (size_t i = 0; i < docs.size(); ++i)
     EXPECT_EQ(file.substr(layout.documents[i].first, layout.documents[i].second - layout.documents[i].first), docs[i]);
-  // The loop over the text finds the same starts.
-  const PMString text = PublishTextFromBytes(file);
+  // The loop over the text finds the same starts and ends.
+  const PublishMarkup markup(PublishTextFromBytes(file));
   int32 from = 0;
   for (size_t i = 0; i < docs.size(); ++i) {
-    const int32 at = FindStartTag(text, "Document", from);
+    const int32 at = markup.StartTag("Document", from);
     EXPECT_EQ(at, static_cast<int32>(layout.documents[i].first));
+    EXPECT_EQ(markup.ElementEnd(at), static_cast<int32>(layout.documents[i].second));
     from = at + 1;
   }
+}
+
+// Markup written inside comments, CDATA sections, processing instructions, the document type
+// declaration and attribute values is no tag: the cut keeps the bytes of the real elements.
+TEST(FindDocumentElementsTest, MarkupInCommentsCdataAndValuesIsNoTag) {
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  const std::vector<std::string> docs = {
+      "<Document Name=\"one\"><Text><![CDATA[ a </Document> b <Document> ]]></Text></Document>",
+      "<Document Name=\"two\" Note=\"</Document><Document Name='x'>\"><?pi </Document> ?></Document>",
+      "<Document Name=\"three\"><Document Name=\"inner\"></Document></Document>",
+  };
+  const std::string file = decl + "<!DOCTYPE Project [<!ENTITY e \"<Document>\"> <!-- ] > -->]>" +
+                           "<Project><Books><Book><!-- <Documents> --><Documents>" +
+                           "<!-- <Document Name=\"ghost\"></Document> -->" + docs[0] + docs[1] +
+                           "<?skip <Document>?>" + docs[2] + "</Documents></Book></Books></Project>";
+  const PublishFileLayout layout = FindDocumentElements(file);
+  ASSERT_TRUE(layout.hasDocuments);
+  EXPECT_EQ(file.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first), decl);
+  ASSERT_EQ(layout.documents.size(), docs.size());
+  for (size_t i = 0; i < docs.size(); ++i)
+    EXPECT_EQ(file.substr(layout.documents[i].first, layout.documents[i].second - layout.documents[i].first), docs[i]);
+
+  // The Book walk sees the same elements, and "Book" never finds "<Books".
+  const PublishMarkup markup(PublishTextFromBytes(file));
+  EXPECT_EQ(markup.StartTag("Book", 0), static_cast<int32>(file.find("<Book>")));
+  EXPECT_EQ(markup.StartTag("Documents", 0), static_cast<int32>(file.rfind("<Documents>")));
+  EXPECT_EQ(markup.EndTag("Book", 0), static_cast<int32>(file.find("</Book>")));
+  EXPECT_EQ(markup.StartTag("Project", 0), static_cast<int32>(file.find("<Project>")));
+  // A comment, CDATA section or value that is not closed ends the markup where it starts.
+  EXPECT_EQ(FindDocumentElements(decl + "<Documents><Document></Document><!-- <Document></Document>").documents.size(), 1u);
+  EXPECT_EQ(FindDocumentElements(decl + "<Documents><Document a=\"</Document>").documents.size(), 0u);
+  EXPECT_EQ(FindDocumentElements(decl + "<Documents><![CDATA[<Document></Document>").documents.size(), 0u);
 }
 
 TEST(FindDocumentElementsTest, FilesWithoutDeclarationDocumentsOrEndTag) {
@@ -165,6 +221,12 @@ TEST_F(MakeOutputFileNameTest, NameAndIdOfTheStartTagMadeSafe) {
   EXPECT_EQ(U8(log.Traces()[0]), "<Publish>compiled filename: /pub/Year_Book_42.indb</Publish>\n");
   host::SetGuidSource([](host::GUID&) { return false; });
   EXPECT_EQ(U8(MakeOutputFileName(PMString("<Document>"), PMString("/pub"), 0, PMString(".pdf"))), "/pub/itemName_.pdf");
+  // Names are decoded before the safe-name rule, which keeps the letters beyond ASCII.
+  for (const char* tag : {"<Document Name=\"Caf&#233;\" QuorvaneID=\"\xC3\x9C" "1\">",
+                          "<Document Name=\"Caf\xC3\xA9\" QuorvaneID=\"&#220;1\">"})
+    EXPECT_EQ(U8(MakeOutputFileName(PublishTextFromBytes(tag), PMString("/pub"), 0, PMString(".indd"))),
+              "/pub/Caf\xC3\xA9_\xC3\x9C" "1.indd")
+        << tag;
 }
 
 TEST(NumberedOutputPathTest, NumberGoesBeforeTheExtension) {

@@ -133,15 +133,17 @@ TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
 TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
   // Every target is open already, so no Document imports its file and the files stay.
   InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const std::vector<std::string> docs = {"<Document DocFilename=\"a.indd\">\xC3\xA9</Document>",
-                                         "<Document DocFilename=\"a.indd\"\n/></Document>",
-                                         "<Document DocFilename=\"a.indd\"><X/></Document>",
-                                         "<Document DocFilename=\"a.indd\"></Document>"};
+  const std::vector<std::string> docs = {"<Document DocFilename=\"a1.indd\">\xC3\xA9</Document>",
+                                         "<Document DocFilename=\"a2.indd\"\n/>",
+                                         "<Document DocFilename=\"a3.indd\"><X/></Document >",
+                                         "<Document DocFilename=\"a4.indd\"></Document>"};
   const std::string decl = "<?xml version=\"1.0\"?>";
   Write("publish.xml", decl + "<Project><Books><Book><Documents>" + docs[0] + docs[1] + "</Documents></Book>\n<Book><Documents>" +
                            docs[2] + docs[3] + "</Documents></Book></Books></Project>");
-  const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
-  ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("a.indd")))), kSuccess);
+  for (const char* name : {"a1.indd", "a2.indd", "a3.indd", "a4.indd"}) {
+    const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
+    ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path(name)))), kSuccess);
+  }
   PublishLog log;
   EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
   EXPECT_EQ(log.ErrorCount(), 4);
@@ -248,13 +250,14 @@ TEST_F(PublishingRunTest, MastersOpenAsCopiesAndMissingMastersMakeDefaultDocumen
 
 TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
   WriteMaster("master.indd", 1);
+  WriteMaster("open.indd", 1);
   InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const UIDRef open = utils->OpenDocument(IDFile(PMString(Path("master.indd"))));
-  ASSERT_TRUE(open.GetDataBase());
+  for (const char* name : {"master.indd", "open.indd"})
+    ASSERT_TRUE(utils->OpenDocument(IDFile(PMString(Path(name)))).GetDataBase()) << name;
   const std::string path = WritePublish(
       R"( RequestSender="1")",
       R"(<Book><Documents>)"
-      R"(<Document DocFilename="master.indd" Marker="open"></Document>)"
+      R"(<Document DocFilename="open.indd" Marker="open"></Document>)"
       R"(<Document MasterFilename="none.indd" DocFilename="x1.indd"></Document>)"
       R"(<Document MasterFilename="master.indd" DocFilename="x2.indd"></Document>)"
       R"(<Document DocFilename="next.indd" Marker="next"></Document>)"
@@ -347,7 +350,7 @@ TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
 
 TEST_F(PublishingRunTest, ExportNamesNeverServeTwoDocuments) {
   Run(WritePublish(R"( RequestSender="1")",
-                   R"(<Book PDFFilename="out/all.pdf"><Documents>)"
+                   R"(<Book PDFFilename="out/all.pdf" ExportPDF="True"><Documents>)"
                    R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
                    R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
                    R"(<Book><Documents><Document Name="x" QuorvaneID="1"></Document>)"

@@ -80,6 +80,12 @@ class IGeometryUtils : public IPMUnknown {
                                 PMReal width, PMReal height) = 0;
 };
 
+// The host's page bounds: the largest page side, margin and guide position, and the largest
+// distance of a motion-path point from the origin, in points. The document file holds no larger
+// page or layout length, so a page item built from outside data keeps its positions, sizes and
+// points within it.
+constexpr double kMaxLayoutCoordinate = 1e9;
+
 // Rotate, scale and skew matrices the way the utilities take them.
 namespace TransformMatrices {
 PMMatrix Rotation(PMReal degrees);

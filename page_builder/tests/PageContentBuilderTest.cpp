@@ -1,5 +1,7 @@
 // The builder object, its dispatch, the shape builders with their attribute order, z-order and
 // groups, path points, locks, object styles and the item script.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "BuilderFixture.h"
@@ -176,6 +178,62 @@ TEST_F(PageContentBuilderTest, ScaleNeedsBothFactors) {
                                        c.attributes + "/>"));
     EXPECT_NEAR(bounds.Width(), c.width, 1e-6) << c.attributes;
   }
+}
+
+// What each kind of geometry number takes: lengths within the page bounds after the conversion,
+// finite angles taken modulo 360, scale factors from 0.001 to 1000 in size; an empty text is
+// absent, any text that is no number is refused.
+TEST_F(PageContentBuilderTest, GeometryNumbersByKind) {
+  using Kind = PageContentBuilder::GeometryKind;
+  using Read = PageContentBuilder::GeometryRead;
+  const struct {
+    const char* text;
+    Kind kind;
+    bool16 mm;
+    Read read;
+    double value;  // when read
+  } cases[] = {
+      {"12.5", Kind::kLength, kFalse, Read::kRead, 12.5},
+      {" -1e9 ", Kind::kLength, kFalse, Read::kRead, -1e9},
+      {"1000000001", Kind::kLength, kFalse, Read::kRefused, 0},
+      {"10", Kind::kLength, kTrue, Read::kRead, 10 * kMm},
+      {"1e307", Kind::kLength, kTrue, Read::kRefused, 0},  // finite, but not once in points
+      {"352777777", Kind::kLength, kTrue, Read::kRead, 352777777 * kMm},  // just within 1e9 points
+      {"352777778", Kind::kLength, kTrue, Read::kRefused, 0},              // just beyond
+      {"1e400", Kind::kLength, kFalse, Read::kRefused, 0},
+      {"nan", Kind::kLength, kFalse, Read::kRefused, 0},
+      {"inf", Kind::kLength, kFalse, Read::kRefused, 0},
+      {"10mm", Kind::kLength, kFalse, Read::kRefused, 0},
+      {"", Kind::kLength, kFalse, Read::kAbsent, 0},
+      {"30", Kind::kAngle, kTrue, Read::kRead, 30},  // angles are never converted
+      {"-390", Kind::kAngle, kFalse, Read::kRead, -30},
+      {"-1e308", Kind::kAngle, kFalse, Read::kRead, std::fmod(-1e308, 360.0)},
+      {"1e400", Kind::kAngle, kFalse, Read::kRefused, 0},
+      {"-1", Kind::kScale, kTrue, Read::kRead, -1},
+      {"0.001", Kind::kScale, kFalse, Read::kRead, 0.001},
+      {"1000", Kind::kScale, kFalse, Read::kRead, 1000},
+      {"0", Kind::kScale, kFalse, Read::kRefused, 0},
+      {"1e-320", Kind::kScale, kFalse, Read::kRefused, 0},
+      {"-1000.5", Kind::kScale, kFalse, Read::kRefused, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    PMReal value = 7.0;
+    EXPECT_EQ(PageContentBuilder::ReadGeometryText(WideString(c.text), c.kind, c.mm, value), c.read);
+    EXPECT_NEAR(double(value), c.read == Read::kRead ? c.value : 7.0, 1e-6);
+  }
+  // A refused value names the element, the attribute, its text (cut to 40 characters) and what is
+  // done without it.
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  PMReal value = 0.0;
+  const XMLReference element = ImportChild("<P><Rectangle X='" + std::string(50, '9') + "' Y='1'/></P>");
+  EXPECT_EQ(builder.ReadGeometry(element, "X", Kind::kLength, value, "the item is left out"), Read::kRefused);
+  EXPECT_EQ(builder.ReadGeometry(element, "Y", Kind::kLength, value, "the item is left out"), Read::kRead);
+  EXPECT_EQ(builder.ReadGeometry(element, "Width", Kind::kLength, value, "the item is left out"), Read::kAbsent);
+  ASSERT_EQ(builder.PublishErrors().size(), 1u);
+  EXPECT_EQ(builder.PublishErrors()[0].GetUTF8String(),
+            "X: Rectangle X=\"" + std::string(40, '9') +
+                "...\" is no length within the page bounds (1000000000 points either side); the item is left out");
 }
 
 // The journal's trace of one build: command classes, tag writes and the position lock.

@@ -594,6 +594,30 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   EXPECT_NE(picture.find("     | in |\n"), std::string::npos) << picture;
 }
 
+// A table of more than 100,000 cells is refused with a publish error and leaves the story as it
+// was; the cells of a nested table's builder reach the same list.
+TEST_F(StoryTextTest, TablesOfMoreThanOneHundredThousandCellsAreRefused) {
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const int32 at = Model()->TotalLength() - 1;
+  EXPECT_EQ(builder.ReadParagraph(fStory, Import("<ParagraphStyle><Table RowCount='11' ColCount='9091'><Row><Cell/></Row>"
+                                                 "</Table><Table><Row><Cell><ParagraphStyle><Table RowCount='100001'>"
+                                                 "<Row><Cell/></Row></Table></ParagraphStyle></Cell></Row></Table>"
+                                                 "</ParagraphStyle>"),
+                                  at) -
+                at,
+            1);
+  const std::vector<std::string> expected = {
+      "Table: Table of 11 rows and 9091 columns has more than 100000 cells; the table is left out",
+      "Table: Table of 100001 rows and 1 columns has more than 100000 cells; the table is left out"};
+  std::vector<std::string> errors;
+  for (const PMString& error : builder.PublishErrors()) errors.push_back(error.GetUTF8String());
+  EXPECT_EQ(errors, expected);
+  InterfacePtr<ITableModel> outer(tables->GetTableAt(fStory, at), kTableModelIID);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->GetRowCount(), 1) << "the table after the refused one is built";
+}
+
 TEST_F(StoryTextTest, TheStoryKeepsEverythingThroughTheDocumentFile) {
   Read("<ParagraphStyle Style='Body'>a<CharacterStyle Style='Em'>b<Format Bold='True'>c</Format></CharacterStyle>"
        "<InsertVar Name='V' Value='v'/><HyperlinkTextSource URL='https://x.example/'>link</HyperlinkTextSource>"

@@ -227,21 +227,26 @@ TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocu
   for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "price-list-2.pdf"})
     EXPECT_FALSE(fs::exists(f + output)) << output;
 
-  // Each Book wrote its first listed document's first page to the one file, the second Book last:
-  // the price list's first page at 144 pixels an inch, twice its size in points.
-  const UIDRef priceList = OpenDocumentOf(f + "price-list.indd");
-  ASSERT_TRUE(priceList.IsValid());
-  InterfacePtr<IPageList> pages(priceList, kPageListIID);
-  InterfacePtr<IPage> page(priceList.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
-  const PMRect bounds = page->GetBoundsInSpread();
-  const std::string bytes = ReadBytes(jpeg);
-  std::vector<uint8> rgb;
-  int32 width = 0, height = 0;
-  ASSERT_TRUE(host::images::Decode(host::images::Format::kJPEG, reinterpret_cast<const uint8*>(bytes.data()),
-                                   bytes.size(), &rgb, &width, &height))
-      << out.str();
-  EXPECT_EQ(width, static_cast<int32>(std::lround(bounds.Width() * 2)));
-  EXPECT_EQ(height, static_cast<int32>(std::lround(bounds.Height() * 2)));
+  // Each Book wrote its first listed document's first page at 144 pixels an inch, twice its size
+  // in points: the first Book to the file named, the second to its "-2" file, never over the first.
+  const std::vector<std::pair<std::string, std::string>> shots = {{jpeg, f + "contents.indd"},
+                                                                  {fRoot + "/shots/first-page-2.jpg", f + "price-list.indd"}};
+  for (const auto& [shot, document] : shots) {
+    SCOPED_TRACE(shot);
+    const UIDRef first = OpenDocumentOf(document);
+    ASSERT_TRUE(first.IsValid());
+    InterfacePtr<IPageList> pages(first, kPageListIID);
+    InterfacePtr<IPage> page(first.GetDataBase(), pages->GetNthPageUID(0), kPageIID);
+    const PMRect bounds = page->GetBoundsInSpread();
+    const std::string bytes = ReadBytes(shot);
+    std::vector<uint8> rgb;
+    int32 width = 0, height = 0;
+    ASSERT_TRUE(host::images::Decode(host::images::Format::kJPEG, reinterpret_cast<const uint8*>(bytes.data()),
+                                     bytes.size(), &rgb, &width, &height))
+        << out.str();
+    EXPECT_EQ(width, static_cast<int32>(std::lround(bounds.Width() * 2)));
+    EXPECT_EQ(height, static_cast<int32>(std::lround(bounds.Height() * 2)));
+  }
   for (const fs::directory_entry& entry : fs::directory_iterator(f))
     EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
 

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "IGeometry.h"
 #include "StyleObjects.h"
 #include "HostIds.h"
 #include "host/Documents.h"
@@ -36,7 +37,7 @@ constexpr int kMaxNesting = 256;
 // The largest page width and height in points: pages are laid out side by side, so their sums
 // (a million pages at most) stay finite, and what is written reads back. Other real numbers only
 // need to be finite.
-constexpr double kMaxPageSize = 1e9;
+constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 
 // Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
 std::string Escape(const std::u16string& text) {
@@ -71,9 +72,14 @@ std::u16string Unescape(const char* utf8) {
   return out;
 }
 
+// Set by Num when it is given a number that is not finite. The reader takes finite numbers only,
+// so WriteDocumentFile fails such a write rather than save a file that would not open again.
+thread_local bool tNonFiniteWritten = false;
+
 // 17 significant digits, as a stream of precision 17 writes them; formatted without a stream,
 // which cost a stream's set-up per number of every document saved.
 std::string Num(double v) {
+  if (!std::isfinite(v)) tNonFiniteWritten = true;
   char text[40];
   const int length = std::snprintf(text, sizeof text, "%.17g", v);
   return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
@@ -481,6 +487,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
+  tNonFiniteWritten = false;
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("HostDocument");
   root.append_attribute("version") = 1;
@@ -611,6 +618,10 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     pugi::xml_node out = root.append_child("XMLStructure");
     out.append_attribute("story") = m.xmlStory.Get();
     WriteXML(m, out, m.xmlRoot);
+  }
+  if (tNonFiniteWritten) {
+    if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
+    return false;
   }
   if (!xml.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
     if (error) *error = "cannot write " + path;

@@ -7,6 +7,7 @@
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "IGeometry.h"
 #include "IInteractive.h"
 #include "ISession.h"
 #include "host/Journal.h"
@@ -108,7 +109,7 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
     bool finite = true;
     for (const PMPathPoint& p : points)
       finite = finite && IsFinitePoint(p.left) && IsFinitePoint(p.anchor) && IsFinitePoint(p.right) &&
-               std::fabs(p.anchor.X()) <= 1e9 && std::fabs(p.anchor.Y()) <= 1e9;
+               std::fabs(p.anchor.X()) <= kMaxLayoutCoordinate && std::fabs(p.anchor.Y()) <= kMaxLayoutCoordinate;
     return Set(item, finite, [&](Animation& a) {
       a.path.clear();
       for (const PMPathPoint& p : points)

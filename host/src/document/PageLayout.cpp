@@ -26,7 +26,7 @@ namespace host::doc {
 
 namespace {
 
-constexpr double kMaxLength = 1e9;  // points: what a document file takes
+constexpr double kMaxLength = kMaxLayoutCoordinate;  // points: what a document file takes
 
 bool IsMargin(double v) { return std::isfinite(v) && v >= 0 && v <= kMaxLength; }
 bool IsPosition(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxLength; }

@@ -5,6 +5,7 @@
 
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "IGeometry.h"
 #include "IPageSetupPrefs.h"
 #include "ISectionList.h"
 
@@ -12,7 +13,7 @@ namespace host::doc {
 
 namespace {
 
-constexpr double kMaxSetupLength = 1e9;  // points, as the document file takes them
+constexpr double kMaxSetupLength = kMaxLayoutCoordinate;  // points, as the document file takes them
 
 bool IsPageLength(PMReal value) { return std::isfinite(value) && value >= 1e-3 && value <= kMaxSetupLength; }
 bool IsBleed(PMReal value) { return std::isfinite(value) && value >= 0 && value <= kMaxSetupLength; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,30 @@ TEST_F(DocumentFileTest, CapacityRuleAndPageNumbersStayWithinTheirTypes) {
   pages->GetPageString(UID(31), &second);
   EXPECT_EQ(first, PMString("2147483647"));
   EXPECT_EQ(second, PMString("2147483648"));
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// The writer never writes a file its reader refuses: a document that holds a number that is not
+// finite is not saved (a write error), and the file it would have replaced keeps its bytes.
+TEST_F(DocumentFileTest, ANumberThatIsNotFiniteIsAWriteError) {
+  const UIDRef doc = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/saved.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path))), kSuccess);
+  std::ifstream before(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  for (const double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(bad);
+    ASSERT_EQ(transform->TransformItems(UIDList(UIDRef(doc.GetDataBase(), UID(10))), kPasteboardSpace, PMPoint(0, 0),
+                                        PMMatrix(bad, 0, 0, 1, 0, 0)),
+              kSuccess);
+    EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(path))), kSuccess);
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), saved);
+    EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(FileRootPath() + "/other.indd"))), kSuccess);
+    EXPECT_FALSE(std::ifstream(FileRootPath() + "/other.indd").good()) << "no file is left behind";
+  }
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 

@@ -1,0 +1,372 @@
+// The publishing run against hostile and unusual publish files, each run through the real run on
+// real files: what it writes afterwards is checked on disk. Every document it saved opens again,
+// the master and the publish file keep their bytes, the result list names each file once and each
+// named file is there and of its kind, and every Document of the file is built.
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ISession.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "TestSupport.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingRun.h"
+#include "host/Books.h"
+#include "host/Documents.h"
+
+namespace {
+
+std::string U8(const PMString& text) { return text.GetUTF8String(); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What a file is, by its first bytes: "document", "book", "pdf", "swf", "jpeg", "missing" or
+// "other".
+std::string KindOf(const std::string& path) {
+  if (!FileUtils::DoesFileExist(IDFile(PMString(path)))) return "missing";
+  const std::string bytes = ReadBytes(path).substr(0, 64);
+  if (bytes.rfind("<?xml version=\"1.0\"?>\n<HostDocument", 0) == 0) return "document";
+  if (bytes.find("<HostBook") != std::string::npos) return "book";
+  if (bytes.rfind("%PDF", 0) == 0) return "pdf";
+  if (bytes.rfind("FWS", 0) == 0 || bytes.rfind("CWS", 0) == 0) return "swf";
+  if (bytes.rfind("\xFF\xD8", 0) == 0) return "jpeg";
+  return "other";
+}
+
+class PublishDataSafetyTest : public host::HostTest {
+ protected:
+  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
+  std::string Write(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+    return Path(name);
+  }
+  // A publish file of the Books given, in the Project given (its attributes).
+  std::string WritePublish(const std::string& project, const std::string& books, const std::string& name = "publish.xml") {
+    return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +
+                           "</Books></Project>");
+  }
+  // A master document file of one page with a marker tag, closed again.
+  std::string WriteMaster(const std::string& name) const {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->NewDocument(500, 700, PMRect(10, 10, 10, 10), 1, 1);
+    EXPECT_EQ(utils->SaveDocument(doc, IDFile(PMString(Path(name)))), kSuccess);
+    utils->CloseDocument(doc);
+    return Path(name);
+  }
+  // Runs the file with the log; the result list split at its ";".
+  std::vector<std::string> Run(const std::string& path, PublishLog& log) {
+    PublishingRun run(&log);
+    const std::string joined = U8(run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0));
+    std::vector<std::string> results;
+    for (size_t at = 0; at < joined.size();) {
+      const size_t end = joined.find(';', at);
+      EXPECT_NE(end, std::string::npos) << joined;
+      if (end == std::string::npos) break;
+      results.push_back(joined.substr(at, end - at));
+      at = end + 1;
+    }
+    return results;
+  }
+  static void CloseAll() {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    while (IDocument* front = app->GetFrontDocument()) ASSERT_EQ(utils->CloseDocument(::GetUIDRef(front)), kSuccess);
+  }
+  // Opens the saved document, answers its picture without the first line (empty when it does not
+  // open) and closes it again.
+  static std::string Reopen(const std::string& path) {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
+    if (!doc.IsValid()) return std::string();
+    const std::string picture = host::PictureBody(doc);
+    utils->CloseDocument(doc);
+    return picture;
+  }
+  // The root element's Marker of a saved document ("(not opened)" when it does not open).
+  static std::string MarkerOf(const std::string& path) {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
+    if (!doc.IsValid()) return "(not opened)";
+    InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+    std::string marker = "(no root)";
+    if (InterfacePtr<IIDXMLElement> root{xml->GetRootElement(doc.GetDataBase()).Instantiate()})
+      marker = PMString(root->GetAttributeValue(WideString("Marker"))).GetUTF8String();
+    utils->CloseDocument(doc);
+    return marker;
+  }
+  // Every listed path once, each a file of its kind; every document opens again.
+  void CheckResults(const std::vector<std::string>& results, const std::vector<std::pair<std::string, std::string>>& expected) {
+    CloseAll();
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const std::string& path : results) listed.emplace_back(path, KindOf(path));
+    std::vector<std::pair<std::string, std::string>> wanted;
+    for (const auto& [name, kind] : expected) wanted.emplace_back(Path(name), kind);
+    EXPECT_EQ(listed, wanted);
+    EXPECT_EQ(std::set<std::string>(results.begin(), results.end()).size(), results.size()) << "a path listed twice";
+    for (const auto& [path, kind] : listed) {
+      if (kind == "document") {
+        EXPECT_FALSE(Reopen(path).empty()) << path << " does not open again";
+      }
+    }
+  }
+  static bool Logged(const PublishLog& log, const std::string& part) {
+    for (const PMString& error : log.Errors())
+      if (U8(error).find(part) != std::string::npos) return true;
+    return false;
+  }
+  static std::string Errors(const PublishLog& log) { return U8(log.WriteErrorsXml()); }
+  // The picture's line of the page item whose Name tag is name; "" when there is none (the
+  // document's XML structure, which also shows the attribute, is not looked at).
+  static std::string ItemLine(const std::string& picture, const std::string& name) {
+    std::istringstream lines(picture);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("Name=\"" + name + "\"") != std::string::npos && line.find('<') == std::string::npos) return line;
+    return std::string();
+  }
+};
+
+// Numbers that are not finite, or beyond the page bounds once converted, never reach the geometry:
+// each is an error naming the element and attribute, the item is built without it or, when it
+// cannot be placed, not at all, and the saved document opens again.
+TEST_F(PublishDataSafetyTest, GeometryOutsideFiniteNumbersAndThePageBoundsIsRefused) {
+  host::WriteImageFile(Path("a.png"), host::TestImage::kPng, 40, 20);
+  const std::string items =
+      R"(<Rectangle Z-Index="0" X="1e307" Y="10" Width="10" Height="10" Name="r-overflow"/>)"
+      R"(<Rectangle Z-Index="1" X="10" Y="10" Width="10" Height="10" Rotation="1e400" Name="r-rotation"/>)"
+      R"(<Rectangle Z-Index="2" X="10" Y="40" Width="10" Height="10" HorizontalScale="0" VerticalScale="2" Skew="-1e400" Name="r-scale"/>)"
+      R"(<TextFrame Z-Index="3" X="nan" Y="10" Width="10" Height="10" Name="t-nan"/>)"
+      R"(<StickyNote Z-Index="4" X="10" Y="inf" Width="10" Height="10" Name="s-inf"/>)"
+      R"(<ImageFrame Z-Index="5" X="60" Y="60" Width="20" Height="20" Skew="1e400" Name="i-frame">)"
+      R"(<Image LowResSrc="a.png" X="1e400" Rotation="1e400"/></ImageFrame>)"
+      R"(<Line Z-Index="6" Name="l-points"><LinePoint PointType="kL" LeftDirPointX="1e400" LeftDirPointY="0"/>)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="0" LeftDirPointY="0"/><LinePoint PointType="kL" LeftDirPointX="20" LeftDirPointY="0"/></Line>)"
+      R"(<TextFrame Z-Index="7" X="100" Y="100" Width="60" Height="60" Name="t-inline"><ParagraphStyle>x)"
+      R"(<Inline Type="Graphic" Width="10" Height="10" XOffset="1e400" Rotation="-1e400"><Image LowResSrc="a.png" Rotation="1e400"/></Inline>)"
+      R"(</ParagraphStyle></TextFrame>)"
+      R"(<Rectangle Z-Index="8" X="10" Y="70" Width="4" Height="4" Rotation="-1e308" Name="r-huge-turn"/>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish(R"( Units="mm")", R"(<Book><Documents><Document DocFilename="geometry.indd"><Pages><Page>)" + items +
+                                         "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"geometry.indd", "document"}});
+  const std::string picture = Reopen(Path("geometry.indd"));
+  for (const char* built : {"r-rotation", "r-scale", "i-frame", "l-points", "t-inline", "r-huge-turn"})
+    EXPECT_FALSE(ItemLine(picture, built).empty()) << built << "\n" << picture;
+  for (const char* refused : {"r-overflow", "t-nan", "s-inf"}) EXPECT_EQ(ItemLine(picture, refused), "") << refused;
+  for (const char* error : {"X: Rectangle X=\"1e307\" is no length within the page bounds",
+                            "Rotation: Rectangle Rotation=\"1e400\" is no finite angle; the rotation is left out",
+                            "HorizontalScale: Rectangle HorizontalScale=\"0\" is no scale factor from 0.001 to 1000",
+                            "Skew: Rectangle Skew=\"-1e400\"", "X: TextFrame X=\"nan\"", "Y: StickyNote Y=\"inf\"",
+                            "Skew: ImageFrame Skew=\"1e400\"", "X: Image X=\"1e400\"", "Rotation: Image Rotation=\"1e400\"",
+                            "LeftDirPointX: LinePoint LeftDirPointX=\"1e400\" is no length within the page bounds "
+                            "(1000000000 points either side); the point is left out",
+                            "XOffset: Inline XOffset=\"1e400\"", "Rotation: Inline Rotation=\"-1e400\""})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  // Left out, the rotation leaves its rectangle as placed, 10 mm square; the line keeps its two
+  // usable points, 20 mm apart.
+  const std::string square = ItemLine(picture, "r-rotation");
+  double left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_EQ(std::sscanf(square.c_str() + square.find('['), "[%lf %lf %lf %lf]", &left, &top, &right, &bottom), 4) << square;
+  EXPECT_NEAR(right - left, 10 * 72 / 25.4, 0.01) << square;  // the picture shows two decimals
+  EXPECT_NEAR(bottom - top, 10 * 72 / 25.4, 0.01) << square;  // the picture shows two decimals
+  const std::string line = ItemLine(picture, "l-points");
+  ASSERT_EQ(std::sscanf(line.c_str() + line.find('['), "[%lf %lf %lf %lf]", &left, &top, &right, &bottom), 4) << line;
+  EXPECT_NEAR(right - left, 20 * 72 / 25.4, 0.01) << line;
+}
+
+// States that share a GroupID with their item stay in the multi-state object; the object joins
+// the group in the item's place, and the saved document opens again.
+TEST_F(PublishDataSafetyTest, StatesSharingAGroupIdStayInTheirMultiStateObject) {
+  const std::string items =
+      R"(<Rectangle Z-Index="0" X="20" Y="20" Width="10" Height="10" GroupID="g" Name="base">)"
+      R"(<States><Rectangle Z-Index="0" X="20" Y="20" Width="10" Height="10" GroupID="g" Name="s1"/>)"
+      R"(<Ellipse Z-Index="0" X="20" Y="20" Width="10" Height="10" GroupID="g" Name="s2"/></States></Rectangle>)"
+      R"(<Ellipse Z-Index="1" X="60" Y="20" Width="10" Height="10" GroupID="g" Name="e">)"
+      R"(<States><Rectangle Z-Index="0" X="60" Y="20" Width="10" Height="10" GroupID="g" Name="s3"/></States></Ellipse>)"
+      R"(<Rectangle Z-Index="2" X="100" Y="20" Width="10" Height="10" GroupID="g" Name="other"/>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document DocFilename="states.indd"><Pages><Page>)" + items +
+                           "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"states.indd", "document"}});
+  const std::string picture = Reopen(Path("states.indd"));
+  // One group of the two objects and the other rectangle; each object keeps a state per child.
+  const size_t group = picture.find("    group ");
+  ASSERT_NE(group, std::string::npos) << picture;
+  size_t objects = 0;
+  for (size_t at = picture.find("multi-state object"); at != std::string::npos; at = picture.find("multi-state object", at + 1))
+    ++objects;
+  EXPECT_EQ(objects, 2u) << picture;
+  EXPECT_NE(picture.find("states \"State 1\" \"State 2\" \"State 3\""), std::string::npos) << picture;
+  EXPECT_NE(picture.find("states \"State 1\" \"State 2\"\n"), std::string::npos) << picture;
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+}
+
+// Spans are cut at the table's last row and column; a table of more than 100,000 cells is an
+// error and is not built; the document opens again.
+TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
+  const std::string tables =
+      R"(<Table><Row><Cell HorStradle="2147483647" VerStradle="2147483647"><ParagraphStyle>a</ParagraphStyle></Cell>)"
+      R"(<Cell/><Cell/></Row><Row><Cell/><Cell/><Cell/></Row></Table>)"
+      R"(<Table RowCount="10000" ColCount="10001"><Row><Cell/></Row></Table>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document DocFilename="tables.indd"><Pages><Page>)"
+                       R"(<TextFrame Z-Index="0" X="100" Y="100" Width="100" Height="100"><ParagraphStyle>x)" +
+                           tables + "</ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"tables.indd", "document"}});
+  const std::string picture = Reopen(Path("tables.indd"));
+  EXPECT_NE(picture.find(" | a (2x3) | - | - |\n"), std::string::npos) << picture.substr(0, 2000);
+  EXPECT_EQ(picture.find("10000x10001"), std::string::npos);
+  ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+  EXPECT_TRUE(Logged(log, "Table: Table of 10000 rows and 10001 columns has more than 100000 cells")) << Errors(log);
+}
+
+// No output overwrites another output or an input of the run: a later one gets the next free
+// "-2", "-3" name and the log says so; the masters and the publish file keep their bytes, every
+// Document is built from its own temporary file, and each listed file is there once, of its kind.
+TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
+  struct Case {
+    const char* what;
+    std::string books;
+    std::vector<std::pair<std::string, std::string>> results;
+    std::vector<std::pair<std::string, std::string>> markers;  // document, Marker of its imported root
+    // An input taken as an output is an error; an output taken twice is traced.
+    bool input;
+    std::string renamed;  // the path renamed, as the log names it
+  };
+  const std::string pdf = R"(ExportPDF="True")";
+  const std::vector<Case> cases = {
+      {"document over its master",
+       R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="master.indd" Marker="m"/></Documents></Book>)",
+       {{"master-2.indd", "document"}},
+       {{"master-2.indd", "m"}},
+       true,
+       "document master.indd"},
+      {"document over the Book's PDF",
+       R"(<Book CreateBook="True" BookFilename="b.indb" )" + pdf + R"( PDFFilename="out.pdf"><Documents>)"
+       R"(<Document DocFilename="out.pdf" Marker="d"/></Documents></Book>)",
+       {{"b.indb", "book"}, {"out-2.pdf", "document"}, {"out.pdf", "pdf"}},
+       {{"out-2.pdf", "d"}},
+       false,
+       "document out.pdf"},
+      {"document over a later Document's temporary file",
+       R"(<Book><Documents><Document DocFilename="tmpDocXml4.xml" Marker="1"/><Document DocFilename="d2.indd" Marker="2"/>)"
+       R"(<Document DocFilename="d3.indd" Marker="3"/><Document DocFilename="d4.indd" Marker="4"/></Documents></Book>)",
+       {{"tmpDocXml4-2.xml", "document"}, {"d2.indd", "document"}, {"d3.indd", "document"}, {"d4.indd", "document"}},
+       {{"tmpDocXml4-2.xml", "1"}, {"d4.indd", "4"}},
+       true,
+       "document tmpDocXml4.xml"},
+      {"document over the publish file",
+       R"(<Book><Documents><Document DocFilename="publish.xml" Marker="p"/></Documents></Book>)",
+       {{"publish-2.xml", "document"}},
+       {{"publish-2.xml", "p"}},
+       true,
+       "document publish.xml"},
+      {"two Books of one book and PDF name",
+       R"(<Book CreateBook="True" BookFilename="same.indb" )" + pdf + R"( PDFFilename="same.pdf"><Documents>)"
+       R"(<Document DocFilename="one.indd" Marker="1"/></Documents></Book>)"
+       R"(<Book CreateBook="True" BookFilename="same.indb" )" + pdf + R"( PDFFilename="same.pdf"><Documents>)"
+       R"(<Document DocFilename="two.indd" Marker="2"/></Documents></Book>)",
+       {{"same.indb", "book"}, {"one.indd", "document"}, {"same.pdf", "pdf"},
+        {"same-2.indb", "book"}, {"two.indd", "document"}, {"same-2.pdf", "pdf"}},
+       {{"one.indd", "1"}, {"two.indd", "2"}},
+       false,
+       "book same.indb"},
+      {"book, document and PDF of one name",
+       R"(<Book CreateBook="True" BookFilename="x.indd" )" + pdf + R"( PDFFilename="x.indd"><Documents>)"
+       R"(<Document DocFilename="x.indd" Marker="x"/></Documents></Book>)",
+       {{"x.indd", "book"}, {"x-3.indd", "document"}, {"x-2.indd", "pdf"}},
+       {{"x-3.indd", "x"}},
+       false,
+       "document x.indd"},
+      {"a later Book's document over an earlier Book's",
+       R"(<Book><Documents><Document DocFilename="d.indd" Marker="first"/></Documents></Book>)"
+       R"(<Book><Documents><Document DocFilename="d.indd" Marker="second"/></Documents></Book>)",
+       {{"d.indd", "document"}, {"d-2.indd", "document"}},
+       {{"d.indd", "first"}, {"d-2.indd", "second"}},
+       false,
+       "document d.indd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string master = ReadBytes(WriteMaster("master.indd"));
+    const std::string publish = ReadBytes(WritePublish("", c.books));
+    PublishLog log;
+    const std::vector<std::string> results = Run(Path("publish.xml"), log);
+    CheckResults(results, c.results);
+    EXPECT_EQ(ReadBytes(Path("master.indd")), master) << "the master is never written";
+    EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
+    for (const auto& [document, marker] : c.markers) EXPECT_EQ(MarkerOf(Path(document)), marker) << document;
+    const std::string renamed = c.renamed.substr(0, c.renamed.find(' ') + 1) + Path(c.renamed.substr(c.renamed.find(' ') + 1));
+    if (c.input) {
+      EXPECT_EQ(log.ErrorCount(), 1) << Errors(log);
+      EXPECT_TRUE(Logged(log, renamed + " would overwrite an input of the run; written as ")) << Errors(log);
+    } else {
+      EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+      bool traced = false;
+      for (const PMString& trace : log.Traces())
+        traced = traced || U8(trace).find(renamed + " is written already in this run; written as ") != std::string::npos;
+      EXPECT_TRUE(traced) << renamed;
+    }
+    for (const char* k : {"1", "2", "3", "4"}) FileUtils::DeleteFile(IDFile(PMString(Path(std::string("tmpDocXml") + k + ".xml"))));
+  }
+}
+
+// A comment, a CDATA section, a processing instruction or an attribute value holding Document
+// markup changes nothing: exactly the real Documents are built, each from its own element.
+TEST_F(PublishDataSafetyTest, MarkupInCommentsAndCdataNeitherAddsNorLosesDocuments) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents>)"
+                       R"(<!-- <Document DocFilename="ghost.indd" Marker="ghost"> -->)"
+                       R"(<Document DocFilename="real.indd" Marker="real"/>)"
+                       R"(<Document DocFilename="text.indd" Marker="text"><Pages><Page>)"
+                       R"(<TextFrame Z-Index="0" X="50" Y="50" Width="90" Height="40"><ParagraphStyle><![CDATA[a </Document> b]]></ParagraphStyle></TextFrame>)"
+                       R"(</Page></Pages></Document>)"
+                       R"(<?note <Document DocFilename="pi.indd"> ?>)"
+                       R"(<Document DocFilename="last.indd" Marker="last" Note="</Document><Document DocFilename='value.indd'>"></Document>)"
+                       R"(</Documents></Book>)"),
+      log);
+  CheckResults(results, {{"real.indd", "document"}, {"text.indd", "document"}, {"last.indd", "document"}});
+  EXPECT_EQ(MarkerOf(Path("real.indd")), "real");
+  EXPECT_EQ(MarkerOf(Path("text.indd")), "text");
+  EXPECT_EQ(MarkerOf(Path("last.indd")), "last");
+  EXPECT_NE(Reopen(Path("text.indd")).find("a </Document> b"), std::string::npos) << Reopen(Path("text.indd"));
+  for (const char* never : {"ghost.indd", "pi.indd", "value.indd"}) EXPECT_EQ(KindOf(Path(never)), "missing") << never;
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+}
+
+// Generated names come from the decoded attribute: a character reference and UTF-8 give one name,
+// with its letters beyond ASCII kept.
+TEST_F(PublishDataSafetyTest, GeneratedNamesAreMadeFromDecodedText) {
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(WritePublish("", "<Book><Documents><Document Name=\"Caf&#233;\" QuorvaneID=\"\xC3\x9C" "1\"/>"
+                           "<Document Name=\"Caf\xC3\xA9 &amp; Co\" QuorvaneID=\"&#x2116;2\"/></Documents></Book>"),
+          log);
+  CheckResults(results, {{"Caf\xC3\xA9_\xC3\x9C" "1.indd", "document"}, {"Caf\xC3\xA9 _ Co_\xE2\x84\x96" "2.indd", "document"}});
+}
+
+}  // namespace
