@@ -20,6 +20,7 @@
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "plugin/DocumentChangeBurst.h"
 #include "plugin/LayerHelpers.h"
 #include "plugin/StringHelpers.h"
 #include "plugin/UnitHelpers.h"
@@ -37,6 +38,8 @@ UIDRef Workspace(const UIDRef& document) {
 }  // namespace
 
 void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+  // The build's changes refresh the review tree once, when it ends.
+  const DocumentChangeBurst burst;
   if (ElementTag(element) != WideString("Document")) {
     for (const XMLReference& child : ElementChildren(element)) BuildDocument(document, child, swfFlag);
     ReadWatermark(element, document);

@@ -25,6 +25,7 @@
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
 #include "plugin/IMTFacade.h"
+#include "plugin/DocumentChangeBurst.h"
 #include "plugin/MTFacade.h"
 
 namespace {
@@ -97,6 +98,8 @@ PMString PublishingRun::UniqueExportPath(const PMString& path) {
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
                                               PMString snapshotResolution, int16 snapshotFirstPage) {
+  // The run's changes refresh the review tree once, when it ends.
+  const DocumentChangeBurst burst;
   Trace(Plain("Start of publishing instance"));
   std::string bytes;
   int64_t size = -1;
