@@ -141,12 +141,33 @@ UID PageContentBuilder::FindOrAddPage(const UIDRef& document, const XMLReference
 UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& text) const {
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return kInvalidUID;
-  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
-    PMString pageText;
-    pages->GetPageString(pages->GetNthPageUID(i), &pageText, kTrue, kTrue, kFalse, kTrue);
-    if (pageText == text) return pages->GetNthPageUID(i);
+  const auto pageText = [&pages](UID page) {
+    PMString shown;
+    pages->GetPageString(page, &shown, kTrue, kTrue, kFalse, kTrue);
+    return shown;
+  };
+  const int32 count = pages->GetPageCount();
+  PageNames& names = fPageNames;
+  // Pages are added after the last one as the document is built, which changes no earlier text.
+  const bool kept = names.db == document.GetDataBase() && names.count <= count &&
+                    (names.count == 0 || (pages->GetNthPageUID(names.count - 1) == names.last &&
+                                          pageText(names.last) == names.lastText));
+  if (!kept) {
+    names = PageNames();
+    names.db = document.GetDataBase();
   }
-  return kInvalidUID;
+  for (int32 i = names.count; i < count; ++i) {
+    const UID page = pages->GetNthPageUID(i);
+    PMString shown = pageText(page);
+    if (i == count - 1) {
+      names.last = page;
+      names.lastText = shown;
+    }
+    names.pages.emplace(std::move(shown), page);  // the first page of a text keeps it
+  }
+  names.count = count;
+  const auto found = names.pages.find(text);
+  return found == names.pages.end() ? kInvalidUID : found->second;
 }
 
 UID PageContentBuilder::StartPage(const UIDRef& document, const XMLReference& element) {
