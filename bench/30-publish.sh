@@ -51,7 +51,7 @@ measure() {
     local took mb
     took=$(awk '{print $2}' <<<"$line")
     mb=$(awk '{print $5}' <<<"$line")
-    made=$(awk '{print $10}' <<<"$line")
+    made=$(awk '{print $9}' <<<"$line")
     if [ -z "$best" ] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
     if awk -v a="$mb" -v b="$peak" 'BEGIN { exit !(a > b) }'; then peak=$mb; fi
     local f p

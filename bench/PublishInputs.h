@@ -179,4 +179,37 @@ inline std::string FlowPublishFile(int pages) {
   return xml.str();
 }
 
+// A publish file of one document (saved, not exported) whose element lists grow: `count` layers,
+// swatches or paragraph styles ("layers", "swatches", "styles") on one page, or `count` pages of
+// one small text frame each ("pages"), without pictures.
+inline std::string ScalePublishFile(const std::string& kind, int count) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n"
+      << "<Book CreateBook=\"False\">\n<Documents>\n<Document Name=\"Scale\" QuorvaneID=\"doc-scale\" "
+         "DocFilename=\"scale.indd\">\n";
+  if (kind == "swatches") {
+    xml << "<Palette><Colors>";
+    for (int i = 0; i < count; ++i)
+      xml << "<Swatch Name=\"Colour " << i << "\"><Mode>RGB</Mode><Red>" << (i % 256) << "</Red><Green>"
+          << (i / 256 % 256) << "</Green><Blue>40</Blue></Swatch>";
+    xml << "</Colors></Palette>\n";
+  } else if (kind == "styles") {
+    xml << "<Resources><Styles><ParagraphStyles>";
+    for (int i = 0; i < count; ++i)
+      xml << "<Style Stylename=\"Style " << i << "\"><FontSize>" << (8 + i % 10) << "</FontSize></Style>";
+    xml << "</ParagraphStyles></Styles></Resources>\n";
+  } else if (kind == "layers") {
+    xml << "<Layers>";
+    for (int i = 0; i < count; ++i) xml << "<Layer><Name>Layer " << i << "</Name><Z-Index>" << i << "</Z-Index></Layer>";
+    xml << "</Layers>\n";
+  }
+  xml << "<Pages>\n";
+  const int pages = kind == "pages" ? count : 1;
+  for (int page = 0; page < pages; ++page)
+    xml << "<Page Number=\"" << (page + 1) << "\"><TextFrame X=\"20\" Y=\"20\" Width=\"100\" Height=\"20\" "
+        << "Z-Index=\"1\"><ParagraphStyle>Page " << (page + 1) << "</ParagraphStyle></TextFrame></Page>\n";
+  xml << "</Pages>\n</Document>\n</Documents>\n</Book>\n</Books>\n</Project>\n";
+  return xml.str();
+}
+
 }  // namespace bench

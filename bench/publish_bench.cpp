@@ -10,6 +10,12 @@
 //       with the plug-in registered from its resources and started, so that its observers sit on
 //       every document and its panels are there (--bare: a host session without the plug-in);
 //       prints "run <seconds> s, peak <MB> MB, <n> documents, <p> pages"
+//   bench_publish generate FOLDER COUNT --scale layers|swatches|styles|pages
+//       a publication of one document with COUNT layers, swatches or paragraph styles, or COUNT
+//       plain pages (bench/PublishInputs.h, ScalePublishFile)
+//   bench_publish read FILE
+//       opens the host's document file (as the stand-in reads it) and closes it again; prints
+//       "read <seconds> s"
 //   bench_publish parse FILE
 //       a plain pugixml parse of the file read from disk, in this fresh process; prints
 //       "parse <seconds> s"
@@ -27,6 +33,8 @@
 #include <string>
 
 #include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "UtilsBoss.h"
 #include "IPlugIn.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
@@ -84,15 +92,20 @@ int Generate(int argc, char** argv) {
   const int pages = std::atoi(argv[3]);
   int perDocument = 10;
   bool flow = false;
+  std::string scale;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--flow") flow = true;
     else if (option == "--pages-per-document" && i + 1 < argc) perDocument = std::atoi(argv[++i]);
+    else if (option == "--scale" && i + 1 < argc) scale = argv[++i];
     else return 2;
   }
   if (pages <= 0 || perDocument <= 0) return 2;
+  if (!scale.empty() && scale != "layers" && scale != "swatches" && scale != "styles" && scale != "pages") return 2;
   std::filesystem::create_directories(folder);
-  if (flow) {
+  if (!scale.empty()) {
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::ScalePublishFile(scale, pages);
+  } else if (flow) {
     std::ofstream(folder + "/flow-master.xml", std::ios::binary) << bench::FlowMaster();
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::FlowPublishFile(pages);
   } else {
@@ -139,6 +152,27 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
+int Read(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const std::string path = argv[2];
+  host::SetFileRoot(PMString(std::filesystem::path(path).parent_path().string()));
+  host::StartSession();
+  host::GetJournal().SetRecording(false);
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const auto start = std::chrono::steady_clock::now();
+  const UIDRef document = documents ? documents->OpenDocument(IDFile(PMString(path))) : UIDRef();
+  const double took = Seconds(std::chrono::steady_clock::now() - start);
+  const bool opened = document.IsValid();
+  if (opened) documents->CloseDocument(document);
+  host::EndSession();
+  if (!opened) {
+    std::fprintf(stderr, "publish: %s does not open\n", path.c_str());
+    return 1;
+  }
+  std::printf("read %.5f s\n", took);
+  return 0;
+}
+
 int Parse(int argc, char** argv) {
   if (argc != 3) return 2;
   const auto start = std::chrono::steady_clock::now();
@@ -161,9 +195,11 @@ int main(int argc, char** argv) {
   if (mode == "generate") status = Generate(argc, argv);
   else if (mode == "run") status = Run(argc, argv);
   else if (mode == "parse") status = Parse(argc, argv);
+  else if (mode == "read") status = Read(argc, argv);
   if (status == 2)
     std::fprintf(stderr,
-                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow] | run FOLDER [--bare] | parse FILE\n",
+                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND] | run FOLDER [--bare] | "
+                 "read FILE | parse FILE\n",
                  argv[0]);
   return status;
 }
