@@ -302,13 +302,15 @@ class PageContentBuilder {
   std::set<uint32> fRebuiltElements;
   // The page texts of the document being built, each with the first page that shows it, as they
   // were when its first `count` pages were indexed, the last of them `last` with the text
-  // `lastText`. Pages added after it are indexed when next asked; any other change of the pages
-  // (another document, fewer pages, another last page or text) has them indexed again.
+  // `lastText`, under the sections `sections`. Pages added after it are indexed when next asked;
+  // any other change (another document, fewer pages, another last page or text, other sections, a
+  // page found that no longer shows its text) has them indexed again.
   struct PageNames {
     IDataBase* db = nullptr;
     int32 count = 0;
     UID last = kInvalidUID;
     PMString lastText;
+    std::vector<std::pair<PMString, UID>> sections;  // each section's numbering and first page
     std::map<PMString, UID> pages;
   };
   mutable PageNames fPageNames;

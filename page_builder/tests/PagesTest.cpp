@@ -278,9 +278,11 @@ TEST_F(PagesTest, TheSpreadsLastPageThatNamesATransitionDecides) {
     const UIDRef doc = NewDocument(2, 2);  // one spread of two pages
     BuildAll(doc, {std::string("<Pages><Page Number='1'/><Page Number='2'/></Pages>"),
                    std::string("<Pages>") + c.pages + "</Pages>"});
+    // The case's pages are new: they make a second spread of two pages.
     ClassID type;
     int32 direction = -1, speed = -1;
-    ASSERT_EQ(Transition(PageOf(doc, 0), &type, &direction, &speed), c.set) << c.pages;
+    EXPECT_FALSE(Transition(PageOf(doc, 0), &type, &direction, &speed)) << c.pages;
+    ASSERT_EQ(Transition(PageOf(doc, PageCount(doc) - 1), &type, &direction, &speed), c.set) << c.pages;
     if (!c.set) continue;
     EXPECT_EQ(type.Get(), c.type) << c.pages;
     EXPECT_EQ(direction, c.direction) << c.pages;

@@ -284,8 +284,9 @@ TEST_F(ImagePlacingTest, LinksAreFoundByResourceRelatedAndRefreshedWithACount) {
   const UIDRef firstFrame(fDoc.GetDataBase(), firstImage->GetParentUID());
   ASSERT_EQ(items->Delete(UIDList(firstFrame)), kSuccess);
   const UIDList left = manager->QueryResources(URI(shared), ILinkManager::kNormal);
-  ASSERT_EQ(left.Length(), 2);
-  EXPECT_EQ(manager->QueryLinks(left, kTrue).At(0), links.At(1));
+  ASSERT_EQ(left.Length(), 2);  // the related placement's link, then the second placement's
+  EXPECT_EQ(manager->QueryLinks(left, kTrue).At(1), links.At(1));
+  EXPECT_EQ(manager->QueryLinks(left, kTrue).Length(), 2);
 
   // A link whose file is gone fails its refresh.
   std::filesystem::remove(shared);
