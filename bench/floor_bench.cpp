@@ -28,10 +28,17 @@ namespace {
 constexpr double kPageWidth = 595.0, kPageHeight = 842.0;
 constexpr double kCellWidth = 6.0, kLineHeight = 12.0;
 
+// The monospaced face, looked up once.
+cairo_font_face_t* TextFace() {
+  static cairo_font_face_t* const face =
+      cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  return face;
+}
+
 // Draws the paragraphs into the box, one character a 6-point cell, 12-point lines, as far as they fit.
 void DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, double left, double top, double width,
               double height) {
-  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, TextFace());
   cairo_set_font_size(cr, 10.0);
   cairo_set_source_rgb(cr, 0, 0, 0);
   const size_t perLine = static_cast<size_t>(width / kCellWidth);
@@ -144,6 +151,7 @@ int main(int argc, char** argv) {
     }
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("floor %.4f s\n", took);
+  cairo_font_face_destroy(TextFace());
   cairo_debug_reset_static_data();
   FcFini();
   return 0;

@@ -503,7 +503,19 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   s = m.Get(spread);
   if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
   s->pages.insert(s->pages.begin() + position, page);
+  // A page after the last page of the document, or on a master, leaves the page index as it is,
+  // the new page appended: a document built page by page is not indexed again for every page.
+  Model::PageIndex& index = m.pageIndex;
+  const bool indexed = index.made && index.version == m.pagesVersion;
   ++m.pagesVersion;
+  if (indexed && s->kind == NodeKind::kMasterSpread) {
+    index.version = m.pagesVersion;
+  } else if (indexed && !m.spreads.empty() && m.spreads.back() == spread &&
+             position + 1 == static_cast<int32>(s->pages.size())) {
+    index.places.emplace(page.Get(), index.pages.size());
+    index.pages.push_back(page);
+    index.version = m.pagesVersion;
+  }
   if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
   RelayoutKeepingItems(m, places, spread);
   return page;
@@ -513,9 +525,12 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
   const UID spread = m.New(master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
   if (spread == kInvalidUID) return kInvalidUID;
   m.Get(spread)->parent = m.root;
-  ++m.pagesVersion;
   std::vector<UID>& list = master ? m.masters : m.spreads;
   if (position < 0 || position > static_cast<int32>(list.size())) position = static_cast<int32>(list.size());
+  // A master spread, or an empty spread after the last one, changes no page's place.
+  const bool indexed = m.pageIndex.made && m.pageIndex.version == m.pagesVersion;
+  ++m.pagesVersion;
+  if (indexed && (master || position == static_cast<int32>(list.size()))) m.pageIndex.version = m.pagesVersion;
   list.insert(list.begin() + position, spread);
   for (UID layer : m.layers) {
     const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
