@@ -12,7 +12,7 @@
 # same document bytes written; best of the runs) and the plain pugixml parse of the publish file in
 # a fresh process (best of the runs), each as "(<ratio>x ...)": the run's time over the reference.
 # A run that does not end within BENCH_PUBLISH_TIMEOUT seconds (600 by default) is reported as
-# such. --smoke runs one small size of each kind, once.
+# such. --smoke runs ten pages in one document and a flow of five pages, once.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -22,7 +22,7 @@ floor="$(dirname "$bench")/bench_floor"
 
 if [ "$smoke" -eq 1 ]; then
   runs=1
-  documents=(10); single=(20); flows=(5)
+  documents=(10); single=(); flows=(5)
 else
   runs=3
   documents=(10 100 1000); single=(100 300 1000 2000); flows=(100 1000)
@@ -74,7 +74,7 @@ measure() {
 base=""
 for n in "${documents[@]}"; do measure documents-of-10 "$n"; [ -z "$base" ] && base=$per_page; done
 base=""
-for n in "${single[@]}"; do measure one-document "$n" --pages-per-document "$n"; [ -z "$base" ] && base=$per_page; done
+for n in "${single[@]+"${single[@]}"}"; do measure one-document "$n" --pages-per-document "$n"; [ -z "$base" ] && base=$per_page; done
 base=""
 for n in "${flows[@]}"; do measure flow "$n" --flow; [ -z "$base" ] && base=$per_page; done
 exit "$status"

@@ -5,15 +5,15 @@
 # it), and the host's document file with 2,000 and 20,000 paragraph styles read again (bench_publish
 # read on the file the styles publication saved). Per count it prints the time an element at the
 # larger size and its ratio to the time an element at the smaller size ("(<ratio>x ...)": 1.00x is
-# linear). Best of the runs (three; one with --smoke, which uses a size of 5 and 50 and only the
-# pages and styles).
+# linear). Best of the runs (three; one with --smoke, which uses a size of 5 and 50, only the
+# styles, and reads the files those runs saved).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 bench_setup scale bench_publish "$@"
 
 if [ "$smoke" -eq 1 ]; then
-  runs=1; small=5; kinds=(pages styles)
+  runs=1; small=5; kinds=(styles)
 else
   runs=3; small=1000; kinds=(pages layers swatches styles)
 fi
@@ -58,9 +58,10 @@ for kind in "${kinds[@]}"; do
   report "publish of $kind" "$a" "$b" "$small" "$large"
 done
 
-# The document files of the styles publications, read again.
-styles_small=$((small * 2)); styles_large=$((large * 2))
-if run_kind styles "$styles_small" >/dev/null && run_kind styles "$styles_large" >/dev/null &&
+# The document files of the styles publications, read again (with --smoke those published above).
+if [ "$smoke" -eq 1 ]; then styles_small=$small; styles_large=$large; else styles_small=$((small * 2)); styles_large=$((large * 2)); fi
+saved() { [ -s "$work/styles-$1/scale.indd" ] || run_kind styles "$1" >/dev/null; }
+if saved "$styles_small" && saved "$styles_large" &&
    a=$(best timeout "$timeout_s" "$bench" read "$work/styles-$styles_small/scale.indd") &&
    b=$(best timeout "$timeout_s" "$bench" read "$work/styles-$styles_large/scale.indd"); then
   report "document file read, paragraph styles" "$a" "$b" "$styles_small" "$styles_large"
