@@ -4,8 +4,31 @@
 
 #include "IPMStream.h"
 
+const std::vector<PMString>& ProjectTVDataNode::ChildIdList() const {
+  if (fChildIdListMade && fChildIdListLength == fChildIDs.CharCount()) return fChildIdList;
+  // Split at "|" as the plug-in's SplitString splits: one "|" at the very end ends the last id,
+  // any other "|" separates two ids (empty ones included).
+  fChildIdList.clear();
+  if (!fChildIDs.IsEmpty()) {
+    PMString text(fChildIDs);
+    const int32 last = text.CharCount() - 1;
+    if (last > 0 && text[last] == u'|') text.Remove(last, 1);
+    int32 start = 0;
+    for (int32 at = text.IndexOf(u'|', start); at >= 0; at = text.IndexOf(u'|', start)) {
+      fChildIdList.push_back(text.Substring(start, at - start));
+      start = at + 1;
+    }
+    fChildIdList.push_back(text.Substring(start));
+    for (PMString& id : fChildIdList) id.SetTranslatable(kFalse);
+  }
+  fChildIdListMade = true;
+  fChildIdListLength = fChildIDs.CharCount();
+  return fChildIdList;
+}
+
 void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   if (this == &other) return;
+  fChildIdListMade = false;
   // The other node may be one of this node's own children: copy before anything is dropped.
   std::vector<ProjectTVDataNode> children(other.fChildren);
   ProjectTVDataNode copy;
@@ -28,6 +51,7 @@ void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   copy.fParentID = other.fParentID;
 
   fChildren.swap(children);
+  fChildIndexMade = false;
   fItemID = copy.fItemID;
   fName = copy.fName;
   fDisplayName = copy.fDisplayName;
@@ -52,6 +76,17 @@ void ProjectTVDataNode::RemoveChild(const ProjectTVDataNode& child) {
   auto at = std::find_if(fChildren.begin(), fChildren.end(),
                          [&](const ProjectTVDataNode& entry) { return entry.fItemID == id; });
   if (at != fChildren.end()) fChildren.erase(at);
+  fChildIndexMade = false;
+}
+
+int32 ProjectTVDataNode::ChildIndexOf(const PMString& itemId) const {
+  if (!fChildIndexMade) {
+    fChildIndex.clear();
+    for (size_t i = 0; i < fChildren.size(); ++i) fChildIndex.emplace(fChildren[i].fItemID, static_cast<int32>(i));
+    fChildIndexMade = true;
+  }
+  const auto at = fChildIndex.find(itemId);
+  return at == fChildIndex.end() ? -1 : at->second;
 }
 
 int32 ProjectTVNodeID::Compare(const NodeIDClass* other) const {

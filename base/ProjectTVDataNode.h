@@ -7,6 +7,7 @@
 // ProjectTVNodeID: the host node id of every item-tree row, holding the item id.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "NodeID.h"
@@ -55,7 +56,10 @@ class ProjectTVDataNode {
   void SetItemType(const PMString& v) { fItemType = v; }
   void SetIconName(const PMString& v) { fIconName = v; }
   void SetRights(int32 v) { fRights = v; }
-  void SetChildIDs(const PMString& v) { fChildIDs = v; }
+  void SetChildIDs(const PMString& v) {
+    fChildIDs = v;
+    fChildIdListMade = false;
+  }
   void SetAlternateKey(const PMString& v) { fAlternateKey = v; }
   void SetToolTip(const PMString& v) { fToolTip = v; }
   void SetNote(const PMString& v) { fNote = v; }
@@ -69,18 +73,32 @@ class ProjectTVDataNode {
 
   // Children: copies of the loaded children in the server's order. A copy keeps only the
   // ProjectTVDataNode part; readers look the full node up in the model by its item id.
-  void AddChild(const ProjectTVDataNode& child) { fChildren.push_back(child); }
+  void AddChild(const ProjectTVDataNode& child) {
+    fChildren.push_back(child);
+    fChildIndexMade = false;
+  }
   int32 GetChildCount() const { return static_cast<int32>(fChildren.size()); }
   // The index must be below GetChildCount.
   const ProjectTVDataNode& GetChild(int32 index) const { return fChildren.at(static_cast<size_t>(index)); }
   // Removes the first child whose item id equals the node's; nothing when none does.
   void RemoveChild(const ProjectTVDataNode& child);
-  void ClearChildren() { fChildren.clear(); }
+  void ClearChildren() {
+    fChildren.clear();
+    fChildIndexMade = false;
+  }
+  // The index of the first loaded child with the item id; -1 when there is none. The children are
+  // indexed once until they change.
+  int32 ChildIndexOf(const PMString& itemId) const;
   bool16 IsSameItem(const ProjectTVDataNode& other) const { return fItemID == other.fItemID ? kTrue : kFalse; }
   void AppendChildID(const PMString& text) {
     fChildIDs.Append(text);
     fChildIDs.SetTranslatable(kFalse);
+    fChildIdListMade = false;
   }
+  // The child ids split at "|", split once for the ids the node holds now (through SetChildIDs,
+  // AppendChildID or a copy; a list written into fChildIDs directly of another length is split
+  // again too).
+  const std::vector<PMString>& ChildIdList() const;
 
   PMString fItemID;
   PMString fName;
@@ -102,6 +120,11 @@ class ProjectTVDataNode {
 
  private:
   std::vector<ProjectTVDataNode> fChildren;
+  mutable std::map<PMString, int32> fChildIndex;
+  mutable bool fChildIndexMade = false;
+  mutable std::vector<PMString> fChildIdList;
+  mutable bool fChildIdListMade = false;
+  mutable int32 fChildIdListLength = 0;  // the length of fChildIDs when it was split
 };
 
 // The node type of item-tree node ids; a consumer tests it before it reads the item id.

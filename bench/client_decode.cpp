@@ -5,13 +5,22 @@
 //    to the host string, against pugixml parsing the same bytes (best of several runs each).
 // 2. Encode: a request with a wide string of the same size written by the runtime to memory,
 //    against the same pugixml reference.
-// 3. Calls: N calls of one operation through the service client against the loopback content
-//    server, against N raw HTTP posts of the same envelope with libcurl; after an untimed warm-up
-//    of both, each call timed next to one post, the mean of several rounds.
+// 3. Calls: N calls of one operation through the service client against N raw HTTP posts of the
+//    same envelope with libcurl, both to a small fast responder of this program's own (a thread
+//    that answers every request on 127.0.0.1 with the same prepared reply at once), so that the
+//    server is not what is measured; after an untimed warm-up of both, each call timed next to
+//    one post, the mean of several rounds. The loopback content server answers one call first,
+//    to take the envelope the client really sends.
 //
 // Usage: bench_client [--reply-mb X] [--runs N] [--calls N] [--decode-only]
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <pugixml.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +30,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ContentServer.h"
 #include "PMString.h"
@@ -124,6 +135,106 @@ std::size_t ParseWithPugixml(const std::string& reply) {
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+// The fast responder: on a free port of 127.0.0.1, it answers every HTTP request (headers, then a
+// body of its Content-Length) with the same prepared response, on connections kept open, from one
+// thread that polls them all. It stops when it is destroyed.
+class FastResponder {
+ public:
+  explicit FastResponder(const std::string& body) {
+    fResponse = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body;
+    fListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fListener < 0 || bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fListener, 16) != 0 || getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    fPort = ntohs(address.sin_port);
+    if (pipe(fWake) != 0) return;
+    fThread = std::thread([this] { Serve(); });
+  }
+  ~FastResponder() {
+    if (fThread.joinable()) {
+      const char stop = 0;
+      if (write(fWake[1], &stop, 1) != 1) std::fprintf(stderr, "client: the responder cannot be stopped\n");
+      fThread.join();
+    }
+    for (int fd : {fListener, fWake[0], fWake[1]})
+      if (fd >= 0) close(fd);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/"; }
+  bool Listening() const { return fThread.joinable(); }
+
+ private:
+  struct Connection {
+    int fd;
+    std::string in;
+  };
+  void Serve() {
+    std::vector<Connection> connections;
+    for (;;) {
+      std::vector<pollfd> fds{{fWake[0], POLLIN, 0}, {fListener, POLLIN, 0}};
+      for (const Connection& c : connections) fds.push_back({c.fd, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), 10000) <= 0) break;  // quiet for ten seconds: stop
+      if (fds[0].revents) break;
+      if (fds[1].revents & POLLIN) {
+        const int fd = accept(fListener, nullptr, nullptr);
+        const int on = 1;
+        if (fd >= 0) {
+          setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+          connections.push_back({fd, std::string()});
+        }
+      }
+      for (size_t i = 2; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        Connection& c = connections[i - 2];
+        char buffer[65536];
+        const ssize_t got = read(c.fd, buffer, sizeof buffer);
+        if (got <= 0) {
+          close(c.fd);
+          c.fd = -1;
+          continue;
+        }
+        c.in.append(buffer, static_cast<size_t>(got));
+        // Every whole request gets the response.
+        for (;;) {
+          const size_t end = c.in.find("\r\n\r\n");
+          if (end == std::string::npos) break;
+          size_t body = 0;
+          const size_t at = FindHeader(c.in, end, "content-length:");
+          if (at != std::string::npos) body = std::strtoul(c.in.c_str() + at, nullptr, 10);
+          if (c.in.size() < end + 4 + body) break;
+          c.in.erase(0, end + 4 + body);
+          size_t sent = 0;
+          while (sent < fResponse.size()) {
+            const ssize_t n = write(c.fd, fResponse.data() + sent, fResponse.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+          }
+        }
+      }
+      for (size_t i = connections.size(); i-- > 0;)
+        if (connections[i].fd < 0) connections.erase(connections.begin() + static_cast<long>(i));
+    }
+    for (const Connection& c : connections) close(c.fd);
+  }
+  // The position of the value of a header (name in lower case) within the first `end` bytes.
+  static size_t FindHeader(const std::string& text, size_t end, const char* name) {
+    std::string lower = text.substr(0, end);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const size_t at = lower.find(name);
+    return at == std::string::npos ? at : at + std::strlen(name);
+  }
+
+  std::string fResponse;
+  int fListener = -1;
+  int fWake[2] = {-1, -1};
+  int fPort = 0;
+  std::thread fThread;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,21 +277,29 @@ int main(int argc, char** argv) {
   std::printf("client encode %.2f MB request from host string: %.1f ms (%.1fx pugixml parse)\n",
               written / 1048576.0, encode * 1e3, encode / reference);
 
-  // 3. Calls against raw posts. A freshly started server answers its first requests more slowly,
-  // whichever side makes them, and the load of the machine comes and goes: both sides warm the
-  // server up untimed first, then each call through the client is timed next to one raw post, so
-  // that both see the same conditions; the figures are the mean time of the calls per round.
+  // 3. Calls against raw posts, both to the fast responder. The content server answers one call
+  // first, through the client, for the envelope the client sends.
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  qvtest::ContentServer server;
-  server.Open();
-  ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(server.Url().c_str()), PMString("/tmp"),
+  std::string envelope;
+  {
+    qvtest::ContentServer server;
+    server.Open();
+    ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(server.Url().c_str()), PMString("/tmp"),
+                                             PMString("127.0.0.1"));
+    if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
+    const qvtest::Json records = server.Requests("GetParentID");
+    envelope = records[records.size() - 1]["body"].AsString();
+  }
+  FastResponder responder(Reply("page-1"));
+  if (!responder.Listening()) {
+    std::fprintf(stderr, "client: the fast responder did not start\n");
+    return 1;
+  }
+  ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(responder.Url().c_str()), PMString("/tmp"),
                                            PMString("127.0.0.1"));
   const auto callThroughClient = [&] {
-    if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
+    if (client->GetParentID(PMString("page-2")) != PMString("page-1")) std::fprintf(stderr, "client: a call failed\n");
   };
-  for (int i = 0; i < calls; ++i) callThroughClient();
-  const qvtest::Json records = server.Requests("GetParentID");
-  const std::string envelope = records[records.size() - 1]["body"].AsString();
   const std::string endpoint = client->GetEndpoint();
 
   CURL* curl = curl_easy_init();
@@ -195,7 +314,10 @@ int main(int argc, char** argv) {
   const auto postRaw = [&] {
     if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
   };
-  for (int i = 0; i < calls; ++i) postRaw();
+  for (int i = 0; i < calls; ++i) {
+    callThroughClient();
+    postRaw();
+  }
   double ours = 0;
   double raw = 0;
   for (int i = 0; i < calls * runs; ++i) {
@@ -204,11 +326,10 @@ int main(int argc, char** argv) {
   }
   ours /= runs;
   raw /= runs;
-  LogOutServiceClient(PMString("demo"), PMString(server.Url().c_str()));
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   curl_global_cleanup();
-  std::printf("client calls against a raw post: %d calls %.1f ms (%.2fx %d raw posts %.1f ms)\n", calls, ours * 1e3,
+  std::printf("client calls against a raw post to a fast responder: %d calls %.1f ms (%.2fx %d raw posts %.1f ms)\n", calls, ours * 1e3,
               ours / raw, calls, raw * 1e3);
   return 0;
 }

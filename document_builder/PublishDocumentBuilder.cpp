@@ -24,6 +24,7 @@
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
 #include "base/XmlHelpers.h"
+#include "base/DocumentChangeBurst.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ UIDRef Workspace(const UIDRef& document) {
 }  // namespace
 
 void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+  // The build's changes refresh the review tree once, when it ends.
+  const DocumentChangeBurst burst;
   if (ElementTag(element) != WideString("Document")) {
     for (const XMLReference& child : ElementChildren(element)) BuildDocument(document, child, swfFlag);
     ReadWatermark(element, document);

@@ -28,6 +28,7 @@
 #include "base/OptionKeys.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
+#include "base/DocumentChangeBurst.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
                                               PMString snapshotResolution, int16 snapshotFirstPage) {
+  // The run's changes refresh the review tree once, when it ends.
+  const DocumentChangeBurst burst;
   Trace(Plain("Start of publishing instance"));
   std::string bytes;
   int64_t size = -1;

@@ -49,7 +49,8 @@ class PageContentBuilder {
   // last page when none is), unless a Flow was built by this builder; else the document's only
   // page once per Pages element, else a new last page. kInvalidUID without a page list.
   UID FindOrAddPage(const UIDRef& document, const XMLReference& element);
-  // The first page whose page text equals the text exactly; kInvalidUID when none.
+  // The first page whose page text equals the text exactly; kInvalidUID when none. Found through
+  // the texts of the document's pages kept in fPageNames.
   UID FindPageByName(const UIDRef& document, const PMString& text) const;
   // "HorizontalGuides" and "VerticalGuides" ("|" lists of millimetres from the page's top and left
   // edges) as guides on the page's spread layer of layer "Guides".
@@ -331,4 +332,18 @@ class PageContentBuilder {
   bool16 fFirstPageUsed = kFalse;
   // Elements (by XML element UID) that the overflow script has had built again.
   std::set<uint32> fRebuiltElements;
+  // The page texts of the document being built, each with the first page that shows it, as they
+  // were when its first `count` pages were indexed, the last of them `last` with the text
+  // `lastText`, under the sections `sections`. Pages added after it are indexed when next asked;
+  // any other change (another document, fewer pages, another last page or text, other sections, a
+  // page found that no longer shows its text) has them indexed again.
+  struct PageNames {
+    IDataBase* db = nullptr;
+    int32 count = 0;
+    UID last = kInvalidUID;
+    PMString lastText;
+    std::vector<std::pair<PMString, UID>> sections;  // each section's numbering and first page
+    std::map<PMString, UID> pages;
+  };
+  mutable PageNames fPageNames;
 };

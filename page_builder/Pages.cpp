@@ -13,6 +13,7 @@
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "IPageLayout.h"
+#include "ISectionList.h"
 #include "IPageSetupPrefs.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
@@ -141,10 +142,48 @@ UID PageContentBuilder::FindOrAddPage(const UIDRef& document, const XMLReference
 UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& text) const {
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return kInvalidUID;
-  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
-    PMString pageText;
-    pages->GetPageString(pages->GetNthPageUID(i), &pageText, kTrue, kTrue, kFalse, kTrue);
-    if (pageText == text) return pages->GetNthPageUID(i);
+  const auto pageText = [&pages](UID page) {
+    PMString shown;
+    pages->GetPageString(page, &shown, kTrue, kTrue, kFalse, kTrue);
+    return shown;
+  };
+  // The sections decide every page's text with the pages' order.
+  std::vector<std::pair<PMString, UID>> sections;
+  if (InterfacePtr<ISectionList> list{document, kSectionListIID}) {
+    for (int32 i = 0; i < list->GetSectionCount(); ++i) {
+      PMString numbering = list->GetNthSectionPrefix(i);
+      numbering.Append(PMString(list->GetNthSectionContinuesNumbering(i) ? "|+|" : "|=|", kFalse));
+      numbering.AppendNumber(list->GetNthSectionStartNumber(i));
+      sections.emplace_back(numbering, list->GetNthSectionFirstPage(i));
+    }
+  }
+  PageNames& names = fPageNames;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int32 count = pages->GetPageCount();
+    // Pages are added after the last one as the document is built, which changes no earlier text.
+    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count &&
+                      names.sections == sections &&
+                      (names.count == 0 || (pages->GetNthPageUID(names.count - 1) == names.last &&
+                                            pageText(names.last) == names.lastText));
+    if (!kept) {
+      names = PageNames();
+      names.db = document.GetDataBase();
+      names.sections = sections;
+    }
+    for (int32 i = names.count; i < count; ++i) {
+      const UID page = pages->GetNthPageUID(i);
+      PMString shown = pageText(page);
+      if (i == count - 1) {
+        names.last = page;
+        names.lastText = shown;
+      }
+      names.pages.emplace(std::move(shown), page);  // the first page of a text keeps it
+    }
+    names.count = count;
+    const auto found = names.pages.find(text);
+    if (found == names.pages.end()) return kInvalidUID;
+    if (pageText(found->second) == text) return found->second;
+    // The pages moved since they were indexed: once more from the start.
   }
   return kInvalidUID;
 }

@@ -28,12 +28,7 @@ PMString RootTitleOfKind(int32 treeKind) {
   }
 }
 
-std::vector<PMString> ChildIdsOf(const ProjectTVDataNode& node) {
-  std::vector<PMString> ids;
-  if (node.GetChildIDs().IsEmpty()) return ids;
-  for (const PMString& id : SplitString(node.GetChildIDs(), Plain("|"))) ids.push_back(id);
-  return ids;
-}
+const std::vector<PMString>& ChildIdsOf(const ProjectTVDataNode& node) { return node.ChildIdList(); }
 
 std::vector<PMString> LoadedChildIdsOf(const ProjectTVDataNode& node) {
   std::vector<PMString> ids;
@@ -96,16 +91,14 @@ int32 ProjectTVDataModel::GetChildIndex(const PMString& parentId, const PMString
     parent = Find(parentId);
     if (!parent) return -1;
   }
-  for (int32 i = 0; i < parent->GetChildCount(); ++i)
-    if (parent->GetChild(i).GetItemID() == childId) return i;
-  return -1;
+  return parent->ChildIndexOf(childId);
 }
 
 PMString ProjectTVDataModel::GetNthChildId(const PMString& parentId, int32 n) {
   if (n < 0) return PMString();
   const ProjectTVDataNode* parent = Find(parentId);
   if (parent && parent->GetChildCount() > 0) {
-    const std::vector<PMString> ids = ChildIdsOf(*parent);
+    const std::vector<PMString>& ids = ChildIdsOf(*parent);
     const size_t index = static_cast<size_t>(n);
     if (index < ids.size() && !ids[index].IsEmpty() && Find(ids[index])) return ids[index];
   }
@@ -258,7 +251,7 @@ void ProjectTVDataModel::RemoveNodes(const K2Vector<PMString>& itemIds) {
 
 void ProjectTVDataModel::RemoveLoadedChildren(const ProjectTVDataNode& node, const PMString& nodeKey,
                                               std::set<PMString>& visited) {
-  for (const PMString& child : ChildIdsOf(node)) {
+  for (const PMString& child : std::vector<PMString>(ChildIdsOf(node))) {
     const ProjectTVDataNode* loaded = Find(child);
     // Only a node loaded under this one is its descendant; a node of the same id elsewhere stays.
     if (loaded && loaded != fRoot && loaded->GetParentID() == nodeKey) RemoveNode(child, visited);

@@ -99,12 +99,12 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
 
     frame->fParentID = id;
     if (Find(frame->fItemID)) frame->fItemID = DuplicateFrameId(frame->fItemID, frame->fPageItemRef);
-    group->fChildIDs = Joined(group->fChildIDs, frame->fItemID);
+    group->AppendChildID(Joined(PMString(), frame->fItemID));
     std::unique_ptr<ProjectTVDataNode> owned = std::move(made);
     Enter(frame->fItemID, owned);  // an id taken even so (the same item listed twice) keeps the first
   }
   if (!Root()) return;
-  Root()->fChildIDs = rootChildIDs;
+  Root()->SetChildIDs(rootChildIDs);
   // Each node lists its loaded children, in the order of its child ids, as a fetched node does.
   std::vector<ProjectTVDataNode*> parents{Root()};
   std::set<const ProjectTVDataNode*> seen{Root()};

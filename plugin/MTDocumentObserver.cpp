@@ -11,6 +11,7 @@
 #include "panels/ReviewTree.h"
 #include "base/FolionetID.h"
 #include "base/ImplementationGlue.h"
+#include "base/DocumentChangeBurst.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 
 namespace {
@@ -69,7 +70,10 @@ void MTDocumentObserver::LazyUpdate(ISubject*, PMIID protocol, const LazyNotific
   IDocument* front = FrontDocument();
   InterfacePtr<IDocument> own(this, kDocumentIID);
   if (!front || !own) return;
-  if (::GetUIDRef(own) == ::GetUIDRef(front)) RefreshReviewTree(front);
+  if (::GetUIDRef(own) != ::GetUIDRef(front)) return;
+  // In a burst, once at its end, from the front document of then.
+  if (DocumentChangeBurst::Defer("review tree", [] { RefreshReviewTree(FrontDocument()); })) return;
+  RefreshReviewTree(front);
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTDocumentObserver)

@@ -1,7 +1,8 @@
 // MTDocumentObserver: watches a document's hierarchy (protocol 11306). Page items that a command
 // adds get their page-item observer; copies made by duplicating page items lose their server id
 // (a copy is linked to no server item); after a hierarchy change of the front document the review
-// tree is rebuilt. It sits on the document under IID_IMTDOCUMENTOBSERVER.
+// tree is rebuilt, once when a burst of changes ends (DocumentChangeBurst). It sits on the document
+// under IID_IMTDOCUMENTOBSERVER.
 #pragma once
 
 #include "CObserver.h"

@@ -9,6 +9,7 @@
 #include "LazyNotificationData.h"
 #include "panels/ReviewTree.h"
 #include "base/ImplementationGlue.h"
+#include "base/DocumentChangeBurst.h"
 
 namespace {
 
@@ -39,9 +40,14 @@ void MTDrawablePageItemObserver::LazyUpdate(ISubject* theSubject, PMIID protocol
   const bool setByCommand = (!added.empty() && added[0] == kMTSetScriptTagCmdBoss) ||
                             (!changed.empty() && changed[0] == kMTSetScriptTagCmdBoss);
   if (!setByCommand || !theSubject || ::GetUIDRef(theSubject) == kInvalidUIDRef) return;
-  ISession* session = GetExecutionContextSession();
-  IActiveContext* context = session ? session->GetActiveContext() : nullptr;
-  RefreshReviewTree(context ? context->GetContextDocument() : nullptr);
+  const auto refresh = [] {
+    ISession* session = GetExecutionContextSession();
+    IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+    RefreshReviewTree(context ? context->GetContextDocument() : nullptr);
+  };
+  // In a burst, once at its end, from the front document of then.
+  if (DocumentChangeBurst::Defer("review tree", refresh)) return;
+  refresh();
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTDrawablePageItemObserver)

@@ -1,6 +1,7 @@
 // MTDrawablePageItemObserver: watches the tags of one page item (protocol 30467) and rebuilds the
 // front document's review tree after MTSetScriptTagCmd changed them. Tags written directly do not
-// rebuild it. It sits on page items under IID_IMTDRAWABLEPAGEITEMOBSERVER.
+// rebuild it; in a burst of changes (DocumentChangeBurst) it is rebuilt once, at the end. It sits on
+// page items under IID_IMTDRAWABLEPAGEITEMOBSERVER.
 #pragma once
 
 #include "CObserver.h"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "IPMStream.h"
 #include "base/ProjectTVDataNode.h"
@@ -28,6 +30,46 @@ std::vector<std::string> ChildIds(const ProjectTVDataNode& node) {
   std::vector<std::string> ids;
   for (int32 i = 0; i < node.GetChildCount(); ++i) ids.push_back(node.GetChild(i).GetItemID().GetUTF8String());
   return ids;
+}
+
+std::vector<std::string> Strings(const std::vector<PMString>& texts) {
+  std::vector<std::string> result;
+  for (const PMString& text : texts) result.push_back(text.GetUTF8String());
+  return result;
+}
+
+TEST(ProjectTVDataNode, TheChildIdListAndTheChildIndexFollowEveryChange) {
+  ProjectTVDataNode node = Node("p");
+  EXPECT_TRUE(node.ChildIdList().empty());
+  node.SetChildIDs(PMString("a|b|"));
+  EXPECT_EQ(Strings(node.ChildIdList()), (std::vector<std::string>{"a", "b"}));
+  node.AppendChildID(PMString("c|"));
+  EXPECT_EQ(Strings(node.ChildIdList()), (std::vector<std::string>{"a", "b", "c"}));
+  node.SetChildIDs(PMString("x||y"));  // an empty id between two separators stays
+  EXPECT_EQ(Strings(node.ChildIdList()), (std::vector<std::string>{"x", "", "y"}));
+  node.fChildIDs = PMString("q|");  // written directly, of another length
+  EXPECT_EQ(Strings(node.ChildIdList()), (std::vector<std::string>{"q"}));
+  ProjectTVDataNode copy = Node("o");
+  copy.SetChildIDs(PMString("m|n|"));
+  EXPECT_EQ(copy.ChildIdList().size(), 2u);
+  copy.CopyFrom(node);
+  EXPECT_EQ(Strings(copy.ChildIdList()), (std::vector<std::string>{"q"}));
+
+  node.AddChild(Node("a"));
+  node.AddChild(Node("b"));
+  node.AddChild(Node("a"));
+  EXPECT_EQ(node.ChildIndexOf(PMString("a")), 0);  // the first of an id
+  EXPECT_EQ(node.ChildIndexOf(PMString("b")), 1);
+  EXPECT_EQ(node.ChildIndexOf(PMString("z")), -1);
+  node.RemoveChild(Node("a"));
+  EXPECT_EQ(node.ChildIndexOf(PMString("b")), 0);
+  EXPECT_EQ(node.ChildIndexOf(PMString("a")), 1);
+  node.AddChild(Node("z"));
+  EXPECT_EQ(node.ChildIndexOf(PMString("z")), 2);
+  node.ClearChildren();
+  EXPECT_EQ(node.ChildIndexOf(PMString("b")), -1);
+  copy.CopyFrom(Node("c"));
+  EXPECT_EQ(copy.ChildIndexOf(PMString("a")), -1);
 }
 
 TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {

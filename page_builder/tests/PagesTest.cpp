@@ -19,6 +19,7 @@
 #include "IPageSetupPrefs.h"
 #include "ISectionList.h"
 #include "ITextModel.h"
+#include "page_builder/DocumentOperations.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
 #include "host/Locale.h"
 #include "page_builder/PageContentBuilder.h"
@@ -131,6 +132,33 @@ TEST_F(PagesTest, SectionPrefixesArePartOfThePageText) {
   EXPECT_EQ(builder.FindPageByName(doc, "1"), PageOf(doc, 0).GetUID());
   EXPECT_EQ(builder.FindPageByName(doc, "a5"), kInvalidUID);
   EXPECT_EQ(builder.FindPageByName(doc, "5"), kInvalidUID);
+}
+
+TEST_F(PagesTest, TheBuilderFindsPagesByTheirTextsAsTheDocumentChanges) {
+  const UIDRef doc = NewDocument(2);
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  PageContentBuilder builder(kFalse, kFalse, PMString());
+  EXPECT_EQ(builder.FindPageByName(doc, "2"), PageOf(doc, 1).GetUID());
+  EXPECT_EQ(builder.FindPageByName(doc, "3"), kInvalidUID);
+  // Pages added at the end are found.
+  const UID third = AddPage(doc, -1, kInvalidUIDRef);
+  EXPECT_EQ(builder.FindPageByName(doc, "3"), third);
+  // A section that renames the last pages.
+  pages->SetSection(PageOf(doc, 1).GetUID(), 7, "B");
+  EXPECT_EQ(builder.FindPageByName(doc, "3"), kInvalidUID);
+  EXPECT_EQ(builder.FindPageByName(doc, "B8"), third);
+  // A section that renames an earlier page only, the last page keeping its text.
+  pages->SetSection(PageOf(doc, 0).GetUID(), 4, "C");
+  EXPECT_EQ(builder.FindPageByName(doc, "1"), kInvalidUID);
+  EXPECT_EQ(builder.FindPageByName(doc, "C4"), PageOf(doc, 0).GetUID());
+  // Another document.
+  const UIDRef other = NewDocument(1);
+  EXPECT_EQ(builder.FindPageByName(other, "1"), PageOf(other, 0).GetUID());
+  EXPECT_EQ(builder.FindPageByName(other, "B8"), kInvalidUID);
+  // A page that goes.
+  DeletePage(third, doc);
+  EXPECT_EQ(builder.FindPageByName(doc, "B8"), kInvalidUID);
+  EXPECT_EQ(builder.FindPageByName(doc, "B7"), PageOf(doc, 1).GetUID());
 }
 
 TEST_F(PagesTest, MarginsAreLeftRightTopBottomMillimetres) {
@@ -250,9 +278,11 @@ TEST_F(PagesTest, TheSpreadsLastPageThatNamesATransitionDecides) {
     const UIDRef doc = NewDocument(2, 2);  // one spread of two pages
     BuildAll(doc, {std::string("<Pages><Page Number='1'/><Page Number='2'/></Pages>"),
                    std::string("<Pages>") + c.pages + "</Pages>"});
+    // The case's pages are new: they make a second spread of two pages.
     ClassID type;
     int32 direction = -1, speed = -1;
-    ASSERT_EQ(Transition(PageOf(doc, 0), &type, &direction, &speed), c.set) << c.pages;
+    EXPECT_FALSE(Transition(PageOf(doc, 0), &type, &direction, &speed)) << c.pages;
+    ASSERT_EQ(Transition(PageOf(doc, PageCount(doc) - 1), &type, &direction, &speed), c.set) << c.pages;
     if (!c.set) continue;
     EXPECT_EQ(type.Get(), c.type) << c.pages;
     EXPECT_EQ(direction, c.direction) << c.pages;

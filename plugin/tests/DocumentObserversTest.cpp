@@ -13,6 +13,8 @@
 #include "host/Journal.h"
 #include "host/Signals.h"
 #include "base/IMTOptions.h"
+#include "host/UI.h"
+#include "base/DocumentChangeBurst.h"
 #include "plugin/MTDocumentObserver.h"
 #include "base/MTDocumentServiceProvider.h"
 #include "plugin/MTDrawablePageItemObserver.h"
@@ -268,6 +270,32 @@ TEST_F(DocumentObserversTest, AHierarchyChangeOfTheFrontDocumentRebuildsTheRevie
   const UIDRef made = Items()->CreateRectangle(fLayer2, PMRect(0, 100, 50, 150));
   EXPECT_TRUE(ItemObserved(made));
   EXPECT_EQ(Reviewed(), std::vector<UIDRef>{fT1});
+}
+
+TEST_F(DocumentObserversTest, ABurstOfChangesRebuildsTheReviewTreeOnceWhenItEnds) {
+  LinkAndEmptyReviewTree(fT1);
+  const int32 refreshes = host::ui::WaitCursorAcquisitions();  // the review tree refreshes under it
+  {
+    const DocumentChangeBurst burst;
+    const UIDRef made = Items()->CreateRectangle(fLayer2, PMRect(0, 100, 50, 150));
+    EXPECT_TRUE(ItemObserved(made));  // observers attach at once
+    ASSERT_EQ(SetTagByCommand(fT1, "QuorvaneFieldname", "Head"), kSuccess);
+    {
+      const DocumentChangeBurst inner;
+      Items()->CreateRectangle(fLayer2, PMRect(0, 200, 50, 250));
+    }
+    // The inner burst ended inside the outer one: nothing yet.
+    EXPECT_TRUE(Reviewed().empty());
+    EXPECT_EQ(host::ui::WaitCursorAcquisitions(), refreshes);
+  }
+  EXPECT_EQ(Reviewed(), std::vector<UIDRef>{fT1});
+  EXPECT_EQ(host::ui::WaitCursorAcquisitions(), refreshes + 1);
+
+  // A burst whose changes ask for no refresh leaves the tree alone.
+  LinkAndEmptyReviewTree(fT1);
+  { const DocumentChangeBurst quiet; }
+  EXPECT_TRUE(Reviewed().empty());
+  EXPECT_EQ(host::ui::WaitCursorAcquisitions(), refreshes + 1);
 }
 
 TEST_F(DocumentObserversTest, AHierarchyChangeOfAnotherDocumentAttachesObserversButRebuildsNothing) {

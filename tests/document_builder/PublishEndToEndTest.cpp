@@ -181,7 +181,9 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_NE(built["chairs.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["price-list.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("page 21 \"1\""), std::string::npos) << built["workshop.indd"];
-  EXPECT_NE(built["workshop.indd"].find("\"2\" [0 0 420 595] master 10"), std::string::npos) << built["workshop.indd"];
+  // One page a spread: the second page on a spread of its own below the first.
+  EXPECT_NE(built["workshop.indd"].find("\"2\" [-210 631 210 1226] master 10"), std::string::npos)
+      << built["workshop.indd"];
   EXPECT_NE(built["workshop.indd"].find("\"1. Oak from forests within a day's drive.\\r"), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("\"1. Ask for a sample of the lot.\\r"), std::string::npos);
 

@@ -104,10 +104,19 @@ class ObjectModel {
     auto it = fFailingCommands.find(commandClass);
     return it == fFailingCommands.end() ? kSuccess : it->second;
   }
-  void SetCreationFailure(ClassID classID) { fUncreatable.insert(classID); }
+  void SetCreationFailure(ClassID classID) {
+    fUncreatable.insert(classID);
+    Changed();
+  }
+  // Changes with every change of the classes, their interfaces, the implementations and the
+  // faults injected into classes, and differs between object models: what is worked out from
+  // them stays valid while it is the same.
+  uint64_t Generation() const { return fGeneration; }
   bool CreationFails(ClassID classID) const { return fUncreatable.count(classID) != 0; }
 
  private:
+  void Changed();
+
   std::map<ImplementationID, RegistrationRecord> fImplementations;
   std::vector<RegistrationRecord> fLog;
   std::map<ClassID, ClassDefinition> fClasses;
@@ -116,6 +125,11 @@ class ObjectModel {
   std::set<std::pair<ClassID, PMIID>> fRemoved;
   std::map<ClassID, ErrorCode> fFailingCommands;
   std::set<ClassID> fUncreatable;
+  uint64_t fGeneration = 0;
+  // Worked out on first use and kept until the next change: the implementation of a class's
+  // interface, and the classes that have an interface (in definition order).
+  mutable std::map<std::pair<ClassID, PMIID>, ImplementationID> fImplementationFor;
+  mutable std::map<PMIID, std::vector<ClassID>> fClassesWith;
 };
 
 // An object: a class, its implementations (built when first asked for) and a reference count.

@@ -18,6 +18,10 @@ void DetachDataBases(const ObjectModel* model);  // DataBase.cpp
 }
 
 namespace {
+
+// Generations are numbered across all object models of the process, so that no two states of any
+// models share a number.
+uint64_t gLastGeneration = 0;
 // Every object alive in the process, for the reference check.
 std::set<const Boss*>& LiveObjects() {
   static std::set<const Boss*> objects;
@@ -27,7 +31,7 @@ std::set<const Boss*>& LiveObjects() {
 
 // ---- ObjectModel ----------------------------------------------------------------------------
 
-ObjectModel::ObjectModel() = default;
+ObjectModel::ObjectModel() : fGeneration(++gLastGeneration) {}
 
 ObjectModel::~ObjectModel() {
   for (const Boss* boss : LiveObjects())
@@ -41,7 +45,14 @@ bool ObjectModel::Register(const RegistrationRecord& given) {
                     fImplementations.find(record.implementation) == fImplementations.end();
   fLog.push_back(record);
   if (record.accepted) fImplementations.emplace(record.implementation, record);
+  Changed();
   return record.accepted;
+}
+
+void ObjectModel::Changed() {
+  fGeneration = ++gLastGeneration;
+  fImplementationFor.clear();
+  fClassesWith.clear();
 }
 
 bool ObjectModel::RegisterHostImplementation(ImplementationID implementation, ConstructImplFunc construct,
@@ -57,6 +68,7 @@ bool ObjectModel::RegisterHostImplementation(ImplementationID implementation, Co
   record.readWrite = readWrite;
   record.accepted = true;
   fImplementations.emplace(implementation, record);
+  Changed();
   return true;
 }
 
@@ -75,10 +87,12 @@ bool ObjectModel::DefineClass(const ClassDefinition& definition) {
   }
   fClasses.emplace(definition.id, std::move(stored));
   fDefinitionOrder.push_back(definition.id);
+  Changed();
   return true;
 }
 
 void ObjectModel::AddInterfaces(ClassID classID, const std::vector<InterfaceBinding>& interfaces) {
+  Changed();
   auto it = fClasses.find(classID);
   std::vector<InterfaceBinding>& target = it != fClasses.end() ? it->second.interfaces : fAddIns[classID];
   for (const InterfaceBinding& binding : interfaces) {
@@ -110,9 +124,17 @@ std::vector<InterfaceBinding> ObjectModel::InterfacesOf(ClassID classID) const {
 }
 
 ImplementationID ObjectModel::ImplementationFor(ClassID classID, PMIID interfaceID) const {
+  const auto key = std::make_pair(classID, interfaceID);
+  const auto known = fImplementationFor.find(key);
+  if (known != fImplementationFor.end()) return known->second;
+  ImplementationID found = kInvalidImpl;
   for (const InterfaceBinding& binding : InterfacesOf(classID))
-    if (binding.interfaceID == interfaceID) return binding.implementation;
-  return kInvalidImpl;
+    if (binding.interfaceID == interfaceID) {
+      found = binding.implementation;
+      break;
+    }
+  fImplementationFor.emplace(key, found);
+  return found;
 }
 
 std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
@@ -122,9 +144,12 @@ std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
 }
 
 std::vector<ClassID> ObjectModel::ClassesWithInDefinitionOrder(PMIID interfaceID) const {
+  const auto known = fClassesWith.find(interfaceID);
+  if (known != fClassesWith.end()) return known->second;
   std::vector<ClassID> result;
   for (ClassID classID : fDefinitionOrder)
     if (ImplementationFor(classID, interfaceID) != kInvalidImpl) result.push_back(classID);
+  fClassesWith.emplace(interfaceID, result);
   return result;
 }
 
@@ -144,6 +169,7 @@ Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
 
 void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
   fRemoved.insert({classID, interfaceID});
+  Changed();
 }
 
 bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {

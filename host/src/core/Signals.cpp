@@ -1,5 +1,6 @@
 // Signals, responders and the start-up and shut-down services.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "CServiceProvider.h"
@@ -50,8 +51,19 @@ bool Offers(IK2ServiceProvider* provider, ServiceID service) {
   return std::find(ids.begin(), ids.end(), service) != ids.end();
 }
 
-// Classes whose provider offers the service and that have the interface.
+// Classes whose provider offers the service and that have the interface; found once for a service
+// and interface while the object model stays the same, as the application builds its service
+// registry once.
 std::vector<ClassID> ClassesServing(host::ObjectModel& model, ServiceID service, PMIID interfaceID) {
+  struct Known {
+    uint64_t generation = 0;
+    std::map<std::pair<uint32, uint32>, std::vector<ClassID>> classes;
+  };
+  static Known known;
+  if (known.generation != model.Generation()) known = Known{model.Generation(), {}};
+  const auto key = std::make_pair(service.Get(), interfaceID.Get());
+  const auto found = known.classes.find(key);
+  if (found != known.classes.end()) return found->second;
   std::vector<ClassID> result;
   for (ClassID classID : model.ClassesWith(kServiceProviderIID)) {
     if (model.ImplementationFor(classID, interfaceID) == kInvalidImpl) continue;
@@ -59,6 +71,10 @@ std::vector<ClassID> ClassesServing(host::ObjectModel& model, ServiceID service,
         static_cast<IK2ServiceProvider*>(model.CreateObject(classID, kServiceProviderIID)));
     if (provider && Offers(provider, service)) result.push_back(classID);
   }
+  // Making the providers may have changed the model (a class defined on first use): then the
+  // answer is kept for the model as it is now.
+  if (known.generation != model.Generation()) known = Known{model.Generation(), {}};
+  known.classes.emplace(key, result);
   return result;
 }
 

@@ -378,8 +378,20 @@ class NewPageCmd : public Command {
       if (am->GetMasterSpread().IsValid()) master = am->GetMasterSpread().GetUID();
     UIDList made(m->DB());
     int32 position = data->GetPosition();
+    UID spread = data->GetSpread().GetUID();
     for (int32 i = 0; i < data->GetPageCount(); ++i) {
-      const UID page = AddPageToSpread(*m, data->GetSpread().GetUID(), position);
+      // A document spread holds the document's pages per spread: a page added after the last page
+      // of a full spread begins a new spread after it.
+      const Node* target = m->Get(spread);
+      const int32 held = static_cast<int32>(target->pages.size());
+      if (target->kind == NodeKind::kSpread && held >= std::max(1, m->pagesPerSpread) &&
+          (position < 0 || position >= held)) {
+        const auto at = std::find(m->spreads.begin(), m->spreads.end(), spread);
+        spread = AddSpread(*m, false, static_cast<int32>(at - m->spreads.begin()) + 1, 0);
+        if (spread == kInvalidUID) return Fail();
+        if (position >= 0) position = 0;
+      }
+      const UID page = AddPageToSpread(*m, spread, position);
       if (page == kInvalidUID) return Fail();
       if (master != kInvalidUID) m->Get(page)->master = master;
       made.Append(page);
@@ -598,6 +610,7 @@ UID CopyItem(Model& m, UID item, UID parent) {
     *m.Get(link) = *m.Get(src->link);
     m.Get(link)->image = copy;
     m.links.push_back(link);
+    NoteLinkAdded(m, link);
     m.Get(copy)->link = link;
   }
   for (UID child : std::vector<UID>(m.Get(item)->children)) {

@@ -225,102 +225,228 @@ UID PageOfItem(const Model& m, UID item) {
   return s ? PageHolding(PagesOfSpread(m, *s), PasteboardBounds(m, item)) : kInvalidUID;
 }
 
-std::vector<UID> AllPages(const Model& m) {
-  std::vector<UID> pages;
-  for (UID spread : m.spreads)
-    if (const Node* s = m.Get(spread)) pages.insert(pages.end(), s->pages.begin(), s->pages.end());
-  return pages;
+std::vector<UID> AllPages(const Model& m) { return PageIndexOf(m).pages; }
+
+namespace {
+
+bool SameSections(const std::vector<Section>& a, const std::vector<Section>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].firstPage != b[i].firstPage || a[i].start != b[i].start || a[i].prefix != b[i].prefix ||
+        a[i].continues != b[i].continues)
+      return false;
+  return true;
 }
 
-std::vector<const Section*> SectionsInPageOrder(const Model& m) {
-  const std::vector<UID> pages = AllPages(m);
+}  // namespace
+
+const Model::PageIndex& PageIndexOf(const Model& m) {
+  Model::PageIndex& index = m.pageIndex;
+  if (index.made && index.version == m.pagesVersion && SameSections(index.sections, m.sections)) return index;
+  index.made = true;
+  index.version = m.pagesVersion;
+  index.sections = m.sections;
+  index.pages.clear();
+  index.places.clear();
+  for (UID spread : m.spreads)
+    if (const Node* s = m.Get(spread)) index.pages.insert(index.pages.end(), s->pages.begin(), s->pages.end());
+  for (size_t i = 0; i < index.pages.size(); ++i) index.places.emplace(index.pages[i].Get(), i);
+
+  // The sections in page order; of two sections that start on the same page the later one counts.
   std::vector<std::pair<size_t, const Section*>> found;
+  std::unordered_map<size_t, size_t> foundAt;  // page index -> its entry in found
   for (const Section& section : m.sections) {
-    const auto at = std::find(pages.begin(), pages.end(), section.firstPage);
-    if (at == pages.end()) continue;
-    const size_t index = static_cast<size_t>(at - pages.begin());
-    const auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == index; });
-    if (same != found.end()) same->second = &section;
-    else found.emplace_back(index, &section);
+    const auto at = index.places.find(section.firstPage.Get());
+    if (at == index.places.end()) continue;
+    const auto same = foundAt.find(at->second);
+    if (same != foundAt.end()) {
+      found[same->second].second = &section;
+    } else {
+      foundAt.emplace(at->second, found.size());
+      found.emplace_back(at->second, &section);
+    }
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<const Section*> result;
-  for (const auto& f : found) result.push_back(f.second);
-  return result;
+  // Each section starts at its start number, or, when it continues the numbering, at the number
+  // after the page before it. In 64 bits: a section may start at any int32 number.
+  index.numbering.clear();
+  index.ordered.clear();
+  int64_t first = 0, start = 1;
+  for (const auto& [sectionIndex, section] : found) {
+    const int64_t next = start + static_cast<int64_t>(sectionIndex) - first;  // the number the page would have had
+    start = section->continues ? next : section->start;
+    first = static_cast<int64_t>(sectionIndex);
+    index.numbering.push_back({sectionIndex, start, section->prefix});
+    index.ordered.push_back(section);
+  }
+  return index;
 }
+
+namespace {
+
+const Model::LinkIndex& LinkIndexOf(const Model& m) {
+  Model::LinkIndex& index = m.linkIndex;
+  if (index.made && index.count == m.links.size()) return index;
+  index.made = true;
+  index.count = m.links.size();
+  index.byUri.clear();
+  index.places.clear();
+  for (size_t i = 0; i < m.links.size(); ++i) {
+    index.places.emplace(m.links[i].Get(), i);
+    if (const Node* l = m.Get(m.links[i])) index.byUri[l->uri].push_back(m.links[i]);
+  }
+  return index;
+}
+
+}  // namespace
+
+void NoteLinkAdded(Model& m, UID link) {
+  Model::LinkIndex& index = m.linkIndex;
+  const Node* l = m.Get(link);
+  if (!index.made || !l || index.count + 1 != m.links.size() || m.links.back() != link) {
+    index.made = false;
+    return;
+  }
+  index.places.emplace(link.Get(), index.count);
+  index.byUri[l->uri].push_back(link);
+  index.count = m.links.size();
+}
+
+void NoteLinksChanged(Model& m) { m.linkIndex.made = false; }
+
+const std::vector<UID>* LinksNaming(const Model& m, const std::u16string& uri) {
+  const Model::LinkIndex& index = LinkIndexOf(m);
+  const auto at = index.byUri.find(uri);
+  return at == index.byUri.end() ? nullptr : &at->second;
+}
+
+int64_t LinkPlace(const Model& m, UID link) {
+  const Model::LinkIndex& index = LinkIndexOf(m);
+  const auto at = index.places.find(link.Get());
+  return at == index.places.end() ? -1 : static_cast<int64_t>(at->second);
+}
+
+int32 PageIndexIn(const Model& m, UID page) {
+  const Model::PageIndex& index = PageIndexOf(m);
+  const auto at = index.places.find(page.Get());
+  return at == index.places.end() ? -1 : static_cast<int32>(at->second);
+}
+
+std::vector<const Section*> SectionsInPageOrder(const Model& m) { return PageIndexOf(m).ordered; }
 
 std::u16string PageText(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return u"";
   const Node* s = m.Get(p->parent);
   if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
-  const std::vector<UID> pages = AllPages(m);
-  const auto at = std::find(pages.begin(), pages.end(), page);
-  if (at == pages.end()) return u"";
-  const int64_t index = at - pages.begin();
-  // Walk the sections up to the page: each starts at its start number, or, when it continues the
-  // numbering, at the number after the page before it. In 64 bits: a section may start at any
-  // int32 number.
+  const Model::PageIndex& index = PageIndexOf(m);
+  const auto at = index.places.find(page.Get());
+  if (at == index.places.end()) return u"";
+  const size_t place = at->second;
+  // The last section that starts on or before the page numbers it; before the first section the
+  // pages count from 1.
+  const auto after = std::upper_bound(index.numbering.begin(), index.numbering.end(), place,
+                                      [](size_t value, const Model::PageIndex::Numbering& n) { return value < n.first; });
   int64_t first = 0, start = 1;
   std::u16string prefix;
-  for (const Section* section : SectionsInPageOrder(m)) {
-    const int64_t sectionIndex = std::find(pages.begin(), pages.end(), section->firstPage) - pages.begin();
-    if (sectionIndex > index) break;
-    const int64_t next = start + sectionIndex - first;  // the number the page would have had
-    start = section->continues ? next : section->start;
-    first = sectionIndex;
-    prefix = section->prefix;
+  if (after != index.numbering.begin()) {
+    const Model::PageIndex::Numbering& section = *(after - 1);
+    first = static_cast<int64_t>(section.first);
+    start = section.start;
+    prefix = section.prefix;
   }
-  std::string number = std::to_string(start + index - first);
+  std::string number = std::to_string(start + static_cast<int64_t>(place) - first);
   return prefix + std::u16string(number.begin(), number.end());
 }
 
-void LayoutSpreads(Model& m) {
+namespace {
+
+// Lays out the spreads of the list from index `first` on, the first of them at distance y from the
+// list's first spread; sign 1 for document spreads (downwards), -1 for master spreads (upwards).
+void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y, double sign) {
   const double gap = kSpreadGap;
-  auto place = [&](const std::vector<UID>& list, double sign) {
+  for (size_t s = first; s < list.size(); ++s) {
+    Node* spread = m.Get(list[s]);
+    if (!spread) continue;
+    double total = 0, height = 0;
+    for (UID page : spread->pages)
+      if (Node* p = m.Get(page)) {
+        total += p->bounds.Width();
+        height = std::max<double>(height, p->bounds.Height());
+      }
+    double x = -total / 2;
+    for (UID page : spread->pages)
+      if (Node* p = m.Get(page)) {
+        const double w = p->bounds.Width(), h = p->bounds.Height();
+        p->bounds = PMRect(x, -h / 2, x + w, h / 2);
+        x += w;
+      }
+    const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
+    spread->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
+    spread->layoutTop = y;
+    y += height + gap;
+  }
+}
+
+// The height of a spread: its tallest page.
+double SpreadHeight(const Model& m, const Node& spread) {
+  double height = 0;
+  for (UID page : spread.pages)
+    if (const Node* p = m.Get(page)) height = std::max<double>(height, p->bounds.Height());
+  return height;
+}
+
+}  // namespace
+
+void LayoutSpreads(Model& m) {
+  PlaceSpreads(m, m.spreads, 0, 0, 1);
+  PlaceSpreads(m, m.masters, 0, 0, -1);
+}
+
+void LayoutSpreadsFrom(Model& m, UID spread) {
+  for (auto [list, sign] : {std::pair<const std::vector<UID>*, double>{&m.spreads, 1}, {&m.masters, -1}}) {
+    // Pages are mostly added at the end: searched from there.
+    const auto at = std::find(list->rbegin(), list->rend(), spread);
+    if (at == list->rend()) continue;
+    size_t index = static_cast<size_t>(list->rend() - at) - 1;
+    // The first spread laid out starts where the one before it, as laid out, ends.
     double y = 0;
-    for (size_t s = 0; s < list.size(); ++s) {
-      Node* spread = m.Get(list[s]);
-      if (!spread) continue;
-      double total = 0, height = 0;
-      for (UID page : spread->pages)
-        if (Node* p = m.Get(page)) {
-          total += p->bounds.Width();
-          height = std::max<double>(height, p->bounds.Height());
-        }
-      double x = -total / 2;
-      for (UID page : spread->pages)
-        if (Node* p = m.Get(page)) {
-          const double w = p->bounds.Width(), h = p->bounds.Height();
-          p->bounds = PMRect(x, -h / 2, x + w, h / 2);
-          x += w;
-        }
-      const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
-      spread->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
-      y += height + gap;
+    while (index > 0 && !m.Get((*list)[index - 1])) --index;
+    if (index > 0) {
+      const Node* before = m.Get((*list)[index - 1]);
+      y = before->layoutTop + SpreadHeight(m, *before) + kSpreadGap;
     }
-  };
-  place(m.spreads, 1);
-  place(m.masters, -1);
+    PlaceSpreads(m, *list, index, y, sign);
+    return;
+  }
+  LayoutSpreads(m);
 }
 
 ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
   ItemPlaces places;
+  const auto record = [&](const Node& s) {
+    for (UID page : s.pages)
+      if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
+    const SpreadPages pages = PagesOfSpread(m, s);
+    for (UID sl : s.children)
+      if (const Node* layer = m.Get(sl))
+        for (UID item : layer->children) places.owners.emplace_back(item, PageHolding(pages, PasteboardBounds(m, item)));
+  };
+  if (onlySpread != kInvalidUID) {
+    const Node* s = m.Get(onlySpread);
+    if (s && (s->kind == NodeKind::kSpread || s->kind == NodeKind::kMasterSpread)) record(*s);
+    return places;
+  }
   for (const std::vector<UID>* list : {&m.spreads, &m.masters})
     for (UID spread : *list)
-      if (const Node* s = m.Get(spread); s && (onlySpread == kInvalidUID || spread == onlySpread)) {
-        for (UID page : s->pages)
-          if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
-        const SpreadPages pages = PagesOfSpread(m, *s);
-        for (UID sl : s->children)
-          if (const Node* layer = m.Get(sl))
-            for (UID item : layer->children) places.owners.emplace_back(item, PageHolding(pages, PasteboardBounds(m, item)));
-      }
+      if (const Node* s = m.Get(spread)) record(*s);
   return places;
 }
 
-void RelayoutKeepingItems(Model& m, const ItemPlaces& places) {
-  LayoutSpreads(m);
+namespace {
+
+// Moves the recorded items with the pages that hold them.
+void KeepItemsOnTheirPages(Model& m, const ItemPlaces& places) {
   for (const auto& entry : places.owners) {
     const Node* page = m.Get(entry.second);
     Node* item = m.Get(entry.first);
@@ -329,6 +455,18 @@ void RelayoutKeepingItems(Model& m, const ItemPlaces& places) {
     const PMPoint shift = page->bounds.LeftTop() - was->second;
     if (shift.X() != 0 || shift.Y() != 0) item->matrix = item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
   }
+}
+
+}  // namespace
+
+void RelayoutKeepingItems(Model& m, const ItemPlaces& places) {
+  LayoutSpreads(m);
+  KeepItemsOnTheirPages(m, places);
+}
+
+void RelayoutKeepingItems(Model& m, const ItemPlaces& places, UID changedSpread) {
+  LayoutSpreadsFrom(m, changedSpread);
+  KeepItemsOnTheirPages(m, places);
 }
 
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
@@ -365,8 +503,21 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   s = m.Get(spread);
   if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
   s->pages.insert(s->pages.begin() + position, page);
+  // A page after the last page of the document, or on a master, leaves the page index as it is,
+  // the new page appended: a document built page by page is not indexed again for every page.
+  Model::PageIndex& index = m.pageIndex;
+  const bool indexed = index.made && index.version == m.pagesVersion;
+  ++m.pagesVersion;
+  if (indexed && s->kind == NodeKind::kMasterSpread) {
+    index.version = m.pagesVersion;
+  } else if (indexed && !m.spreads.empty() && m.spreads.back() == spread &&
+             position + 1 == static_cast<int32>(s->pages.size())) {
+    index.places.emplace(page.Get(), index.pages.size());
+    index.pages.push_back(page);
+    index.version = m.pagesVersion;
+  }
   if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
-  RelayoutKeepingItems(m, places);
+  RelayoutKeepingItems(m, places, spread);
   return page;
 }
 
@@ -376,6 +527,10 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
   m.Get(spread)->parent = m.root;
   std::vector<UID>& list = master ? m.masters : m.spreads;
   if (position < 0 || position > static_cast<int32>(list.size())) position = static_cast<int32>(list.size());
+  // A master spread, or an empty spread after the last one, changes no page's place.
+  const bool indexed = m.pageIndex.made && m.pageIndex.version == m.pagesVersion;
+  ++m.pagesVersion;
+  if (indexed && (master || position == static_cast<int32>(list.size()))) m.pageIndex.version = m.pagesVersion;
   list.insert(list.begin() + position, spread);
   for (UID layer : m.layers) {
     const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
@@ -384,7 +539,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
     m.Get(spread)->children.push_back(sl);
   }
   for (int32 i = 0; i < pageCount; ++i) AddPageToSpread(m, spread, -1);
-  LayoutSpreads(m);
+  LayoutSpreadsFrom(m, spread);
   return spread;
 }
 
@@ -392,6 +547,7 @@ void RemovePage(Model& m, UID page) {
   Node* p = m.Get(page);
   if (!p) return;
   const UID spread = p->parent;
+  ++m.pagesVersion;
   const ItemPlaces places = RecordItemPlaces(m, spread);
   Node* s = m.Get(spread);
   if (s) {
@@ -438,6 +594,7 @@ void DeleteItem(Model& m, UID item) {
   }
   if (n->kind == NodeKind::kImage && m.Get(n->link)) {
     Erase(m.links, n->link);
+    NoteLinksChanged(m);
     m.Delete(n->link);
   }
   n = m.Get(item);

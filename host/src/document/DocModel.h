@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "IAnchoredObjects.h"
@@ -216,6 +217,7 @@ struct Node {
 
   // Spreads.
   PMMatrix pasteboard;      // spread coordinates to pasteboard coordinates
+  double layoutTop = 0;     // a spread's distance from the first spread of its list, as last laid out
   std::vector<UID> pages;   // pages of the spread, left to right
   // Master spreads.
   std::u16string prefix;    // page prefix ("A")
@@ -373,6 +375,37 @@ class Model {
 
   std::map<UID, std::unique_ptr<Node>> nodes;
 
+  // Changed whenever a page or spread is added, removed or moved (PageIndexOf keeps its order
+  // until then).
+  uint64_t pagesVersion = 0;
+  // The pages in order with their places and numbering, made again by PageIndexOf when the pages
+  // or the sections changed since.
+  struct PageIndex {
+    bool made = false;
+    uint64_t version = 0;
+    std::vector<Section> sections;  // the sections it was made with
+    std::vector<UID> pages;         // ordinary spreads' pages in order
+    std::unordered_map<uint32, size_t> places;  // page UID -> its index in pages
+    // The sections in page order, each with the index of its first page and that page's number.
+    struct Numbering {
+      size_t first;
+      int64_t start;
+      std::u16string prefix;
+    };
+    std::vector<Numbering> numbering;
+    std::vector<const Section*> ordered;  // the same sections of the model, in page order
+  };
+  mutable PageIndex pageIndex;
+  // The links by the URI they name, with their places in links; made when first needed, kept up to
+  // date by NoteLinkAdded and made again after NoteLinksChanged (or when links grew otherwise).
+  struct LinkIndex {
+    bool made = false;
+    size_t count = 0;  // the links indexed
+    std::unordered_map<std::u16string, std::vector<UID>> byUri;  // in the order of links
+    std::unordered_map<uint32, size_t> places;                   // link UID -> its index in links
+  };
+  mutable LinkIndex linkIndex;
+
  private:
   IDataBase* fDB;
 };
@@ -408,6 +441,18 @@ bool Contains(const PMRect& r, const PMPoint& p);  // edges included
 // The gap that the layout leaves between spreads on the pasteboard, in points.
 constexpr double kSpreadGap = 36.0;
 std::vector<UID> AllPages(const Model& m);  // ordinary spreads' pages in order
+// The pages in order with their places and numbering, up to date.
+const Model::PageIndex& PageIndexOf(const Model& m);
+// After a link was appended to m.links.
+void NoteLinkAdded(Model& m, UID link);
+// After links were removed or a link's URI changed.
+void NoteLinksChanged(Model& m);
+// The links that name the URI, in the order of m.links; null for none.
+const std::vector<UID>* LinksNaming(const Model& m, const std::u16string& uri);
+// The place of a link in m.links; -1 when it is none of them.
+int64_t LinkPlace(const Model& m, UID link);
+// The index of a page among the ordinary spreads' pages; -1 for any other object.
+int32 PageIndexIn(const Model& m, UID page);
 std::u16string PageText(const Model& m, UID page);
 // The sections whose first page is a page of the document, in page order (equal pages: the
 // section listed later wins, as it does for numbering).
@@ -420,6 +465,9 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount);
 UID AddPageToSpread(Model& m, UID spread, int32 position);
 void RemovePage(Model& m, UID page);
 void LayoutSpreads(Model& m);  // recomputes pages' bounds and spreads' pasteboard places
+// The same for one spread whose pages changed and the spreads after it in its list, whose places
+// follow from it; the spreads before it stay as they were laid out.
+void LayoutSpreadsFrom(Model& m, UID spread);
 // Pages added, removed or resized lay their spread out again; the items on the spreads move with
 // the page that owned them before the change, so that they stay where they were on their pages.
 struct ItemPlaces {
@@ -430,6 +478,8 @@ struct ItemPlaces {
 // spread's pages moves nothing of the others, whose pages keep their bounds in their own spread.
 ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread = kInvalidUID);
 void RelayoutKeepingItems(Model& m, const ItemPlaces& places);
+// The same when only the pages of one spread changed: lays out that spread and those after it.
+void RelayoutKeepingItems(Model& m, const ItemPlaces& places, UID changedSpread);
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked);
 // Deletes a page item, its children and what belongs only to it (story of a lone text frame,
 // image link).

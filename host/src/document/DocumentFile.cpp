@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <unordered_set>
 #include <pugixml.hpp>
 #include <sstream>
 #include <type_traits>
@@ -76,13 +77,14 @@ std::u16string Unescape(const char* utf8) {
 // so WriteDocumentFile fails such a write rather than save a file that would not open again.
 thread_local bool tNonFiniteWritten = false;
 
-// 17 significant digits, as a stream of precision 17 writes them; formatted without a stream,
-// which cost a stream's set-up per number of every document saved.
+// 17 significant digits, as a stream of precision 17 writes them ("%.17g"); formatted by
+// std::to_chars, which gives the same characters without a stream's set-up or the C library's
+// locale-aware formatting per number of every document saved.
 std::string Num(double v) {
   if (!std::isfinite(v)) tNonFiniteWritten = true;
   char text[40];
-  const int length = std::snprintf(text, sizeof text, "%.17g", v);
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
 }
 
 std::string Rect(const PMRect& r) { return Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()); }
@@ -1258,6 +1260,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       layers.push_back(sluid);
     }
     r.made[spread].second->pages = pages;
+    ++m.pagesVersion;
     r.made[spread].second->children = layers;
   }
   for (pugi::xml_node sec : root.children("Section"))
@@ -1306,6 +1309,12 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->components = r.Reals(sw, "components", 0, "");
     (name == "Swatch" ? m.swatches : m.colors).push_back(uid);
   }
+  // The names read so far in each list of named resources, so that a second of a name is found in
+  // one pass.
+  std::map<const std::vector<UID>*, std::unordered_set<std::u16string>> namesRead;
+  const auto nameTaken = [&namesRead](const std::vector<UID>& list, const std::u16string& name) {
+    return !namesRead[&list].insert(name).second;
+  };
   // Stroke styles and object styles: names are unique in each list, as finding by name needs.
   for (pugi::xml_node st : root.children()) {
     const std::string name = st.name();
@@ -1318,9 +1327,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->parent = m.workspace;
     n->name = Unescape(st.attribute("name").as_string());
     std::vector<UID>& list = stroke ? m.strokeStyles : m.objectStyles;
-    for (UID other : list)
-      if (r.made.count(other) && r.made[other].second->name == n->name)
-        r.Refuse(Reader::Where(st) + ": a second " + name + " named \"" + PMString(n->name).GetUTF8String() + "\"");
+    if (nameTaken(list, n->name))
+      r.Refuse(Reader::Where(st) + ": a second " + name + " named \"" + PMString(n->name).GetUTF8String() + "\"");
     if (stroke) {
       if (!st.attribute("type")) r.Refuse(Reader::Where(st) + ": no type");
       n->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
@@ -1384,9 +1392,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       }
       n->styleAttributes.emplace_back(cls, value);
     }
-    for (UID other : m.*(list->list))
-      if (r.made.count(other) && r.made[other].second->name == n->name)
-        r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
+    if (nameTaken(m.*(list->list), n->name))
+      r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
     (m.*(list->list)).push_back(uid);
   }
   // TOC styles: names are unique, as finding by name needs.
@@ -1398,9 +1405,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     n->name = Unescape(t.attribute("name").as_string());
     n->tocBookDocuments = t.attribute("bookDocuments").as_bool();
     for (pugi::xml_node e : t.children("Entry")) n->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
-    for (UID other : m.tocStyles)
-      if (r.made.count(other) && r.made[other].second->name == n->name)
-        r.Refuse(Reader::Where(t) + ": a second TOCStyle named \"" + PMString(n->name).GetUTF8String() + "\"");
+    if (nameTaken(m.tocStyles, n->name))
+      r.Refuse(Reader::Where(t) + ": a second TOCStyle named \"" + PMString(n->name).GetUTF8String() + "\"");
     m.tocStyles.push_back(uid);
   }
   for (pugi::xml_node h : root.children()) {

@@ -158,23 +158,15 @@ class PageListImpl : public DocImpl<IPageList> {
   // and the n-th page once per page of a loop over the pages.
   int32 GetPageCount() const override {
     const Model* m = M();
-    size_t count = 0;
-    for (UID spread : m ? m->spreads : std::vector<UID>())
-      if (const Node* s = m->Get(spread)) count += s->pages.size();
-    return static_cast<int32>(count);
+    return m ? static_cast<int32>(PageIndexOf(*m).pages.size()) : 0;
   }
   UID GetNthPageUID(int32 index) const override {
     const Model* m = M();
     if (!m || index < 0) return kInvalidUID;
-    size_t rest = static_cast<size_t>(index);
-    for (UID spread : m->spreads)
-      if (const Node* s = m->Get(spread)) {
-        if (rest < s->pages.size()) return s->pages[rest];
-        rest -= s->pages.size();
-      }
-    return kInvalidUID;
+    const std::vector<UID>& pages = PageIndexOf(*m).pages;
+    return static_cast<size_t>(index) < pages.size() ? pages[static_cast<size_t>(index)] : kInvalidUID;
   }
-  int32 GetPageIndex(UID page) const override { return M() ? IndexIn(AllPages(*M()), page) : -1; }
+  int32 GetPageIndex(UID page) const override { return M() ? PageIndexIn(*M(), page) : -1; }
   void GetPageString(UID page, PMString* text, bool16, bool16, bool16, bool16) const override {
     if (!text) return;
     *text = M() ? ToPM(PageText(*M(), page)) : PMString();

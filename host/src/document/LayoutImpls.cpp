@@ -158,7 +158,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
     if (!m || !n || n->kind != NodeKind::kPage || !isSide(bounds.Width()) || !isSide(bounds.Height())) return kFailure;
     const ItemPlaces places = RecordItemPlaces(*m, n->parent);
     n->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());
-    RelayoutKeepingItems(*m, places);
+    RelayoutKeepingItems(*m, places, n->parent);  // its spread and those after it move
     m->Touch();
     NotifySubject(Ref(), kDirectChange, kGeometryIID);
     return kSuccess;

@@ -67,6 +67,7 @@ UID NewImage(Model& m, const std::u16string& path, double width, double height) 
   l->uri = u"file://" + path;
   l->state = 1;
   m.links.push_back(link);
+  NoteLinkAdded(m, link);
   m.Touch();
   return image;
 }

@@ -289,22 +289,26 @@ class LinkManagerImpl : public DocImpl<ILinkManager> {
     UIDList resources(DB());
     const Model* m = M();
     if (!m) return resources;
-    const std::u16string wanted = FromPM(uri);
-    for (UID link : m->links)
-      if (m->Get(link)->uri == wanted && GetResourceState(link) == state) resources.Append(link);
+    if (const std::vector<UID>* named = LinksNaming(*m, FromPM(uri)))
+      for (UID link : *named)
+        if (GetResourceState(link) == state) resources.Append(link);
     return resources;
   }
   UIDList QueryLinks(const UIDList& resources, bool16) const override {
     UIDList links(DB());
     const Model* m = M();
     if (!m) return links;
-    // The stand-in's link is its own resource.
-    for (UID link : m->links)
-      for (int32 i = 0; i < resources.Length(); ++i)
-        if (resources[i] == link) {
-          links.Append(link);
-          break;
-        }
+    // The stand-in's link is its own resource: the resources that are links, once each, in the
+    // order of the document's links.
+    std::vector<std::pair<int64_t, UID>> found;
+    for (int32 i = 0; i < resources.Length(); ++i) {
+      const int64_t place = LinkPlace(*m, resources[i]);
+      if (place >= 0) found.emplace_back(place, resources[i]);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+    for (const auto& entry : found) links.Append(entry.second);
     return links;
   }
 };
@@ -516,6 +520,7 @@ void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&) {
   if (!ImageSize(Utf8(path), &w, &h)) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   l->file = path;
   l->uri = a.text;
+  NoteLinksChanged(*m);
   l->state = 1;
   if (Node* image = m->Get(l->image)) {
     image->file = path;
@@ -538,6 +543,7 @@ void DoRelateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   earlierLink->file = newerLink->file;
   earlierLink->uri = newerLink->uri;
+  NoteLinksChanged(*m);
   earlierLink->state = newerLink->state;
   earlier->file = newer->file;
   m->Touch();

@@ -1,6 +1,7 @@
 // Tree views: the controller (selection), the manager (rows) and the lazy walk of the hierarchy
 // adapter that lays the rows out.
 #include <algorithm>
+#include <unordered_map>
 
 #include "CPMUnknown.h"
 #include "IControlView.h"
@@ -88,13 +89,27 @@ void LayoutTree(Widget* tree) {
       state.rootKnown = true;
     }
     // Depth-first over the root and the expanded nodes; nothing below a collapsed node is asked.
+    // The old rows that have a view, by their node's description: a row is found again without
+    // going through all of them.
+    std::unordered_map<std::string, std::vector<size_t>> oldRows;
+    for (size_t i = 0; i < old.size(); ++i)
+      if (old[i].view) oldRows[Describe(old[i].node)].push_back(i);
     struct Walker {
       Widget* tree;
       TreeState& state;
       ITreeViewHierarchyAdapter* adapter;
       std::vector<TreeRowState>& old;
+      std::unordered_map<std::string, std::vector<size_t>>& oldRows;
       std::vector<TreeRowState>& rows;
       std::vector<size_t>& fresh;
+      // The first old row of the node that still has its view; null when there is none.
+      TreeRowState* OldRow(const NodeID& node) {
+        const auto named = oldRows.find(Describe(node));
+        if (named == oldRows.end()) return nullptr;
+        for (size_t i : named->second)
+          if (old[i].view && old[i].node == node) return &old[i];
+        return nullptr;
+      }
       void Visit(const NodeID& node, int32 depth, bool shown) {
         if (depth > kMaxDepth) {  // an adapter whose expanded nodes lead back to themselves
           ReportFailure("tree view " + Hex(tree->id.Get()) + ": more than " + std::to_string(kMaxDepth) +
@@ -105,9 +120,8 @@ void LayoutTree(Widget* tree) {
           TreeRowState row;
           row.node = node;
           row.depth = depth;
-          auto it = std::find_if(old.begin(), old.end(), [&](const TreeRowState& r) { return r.view && r.node == node; });
-          if (it != old.end()) {
-            row.view = std::move(it->view);
+          if (TreeRowState* was = OldRow(node)) {
+            row.view = std::move(was->view);
           } else {
             row.view = MakeRow(tree, node);
             fresh.push_back(rows.size());
@@ -125,7 +139,7 @@ void LayoutTree(Widget* tree) {
           if (child.IsValid()) Visit(child, depth + 1, true);
         }
       }
-    } walker{tree, state, adapter, old, rows, fresh};
+    } walker{tree, state, adapter, old, oldRows, rows, fresh};
     if (state.root.IsValid()) walker.Visit(state.root, -1, state.showRoot);
   }
   const bool shown = tree->view && tree->view->shown;

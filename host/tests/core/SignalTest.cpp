@@ -99,6 +99,14 @@ TEST_F(SignalTest, ResponderWithoutItsInterfaceIsNotCalled) {
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(SignalTest, TheRespondersOfASignalFollowFaultsInjectedAfterItWasFired) {
+  EXPECT_EQ(host::FireSignal(kFirstSignal), 1);
+  host::RemoveInterfaceFromClass(kResponderBoss, kResponderIID);
+  EXPECT_EQ(host::FireSignal(kFirstSignal), 0);
+  EXPECT_EQ(host::FireSignal(kSecondSignal), 0);
+  EXPECT_EQ(Log().size(), 1u);
+}
+
 TEST_F(SignalTest, StartupServicesStartAndStopInReverse) {
   host::RunStartupServices();
   EXPECT_EQ(Log(), std::vector<std::string>{"startup"});

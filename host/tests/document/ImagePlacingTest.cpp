@@ -295,9 +295,27 @@ TEST_F(ImagePlacingTest, LinksAreFoundByResourceRelatedAndRefreshedWithACount) {
   EXPECT_EQ(manager->QueryResources(URI(shared), ILinkManager::kNormal).Length(), 3);
   EXPECT_NE(linkUtils->RelateLinks(fDoc.GetDataBase(), second.GetUID(), fLayer.GetUID()), kSuccess);
 
+  // Links come in the document's order, each once, whatever the order of the resources asked for.
+  UIDList asked(fDoc.GetDataBase());
+  asked.Append(links.At(1));
+  asked.Append(links.At(0));
+  asked.Append(links.At(1));
+  const UIDList ordered = manager->QueryLinks(asked, kTrue);
+  ASSERT_EQ(ordered.Length(), 2);
+  EXPECT_EQ(ordered.At(0), links.At(0));
+  EXPECT_EQ(ordered.At(1), links.At(1));
+  // A placement that goes takes its link with it.
+  InterfacePtr<IHierarchy> firstImage(first, kHierarchyIID);
+  const UIDRef firstFrame(fDoc.GetDataBase(), firstImage->GetParentUID());
+  ASSERT_EQ(items->Delete(UIDList(firstFrame)), kSuccess);
+  const UIDList left = manager->QueryResources(URI(shared), ILinkManager::kNormal);
+  ASSERT_EQ(left.Length(), 2);  // the related placement's link, then the second placement's
+  EXPECT_EQ(manager->QueryLinks(left, kTrue).At(1), links.At(1));
+  EXPECT_EQ(manager->QueryLinks(left, kTrue).Length(), 2);
+
   // A link whose file is gone fails its refresh.
   std::filesystem::remove(shared);
-  EXPECT_NE(facade->RefreshLinks(links, kTrue, kTrue), kSuccess);
+  EXPECT_NE(facade->RefreshLinks(UIDList(links.GetRef(1)), kTrue, kTrue), kSuccess);
 }
 
 }  // namespace

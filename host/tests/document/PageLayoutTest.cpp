@@ -121,8 +121,9 @@ TEST_F(PageLayoutTest, ItemsStayOnTheirPagesWhenTheSpreadIsLaidOutAgain) {
 }
 
 TEST_F(PageLayoutTest, EachItemOfALongSpreadKeepsThePageThatHoldsItsCentreOrThatItOverlapsMost) {
-  // Four pages of 100 x 200 side by side: -200..-100, -100..0, 0..100, 100..200 across, -100..100 down.
-  const host::TestDocument made = host::NewTestDocument("L", 4, 4, 100, 200);
+  // Four pages of 100 x 200 side by side: -200..-100, -100..0, 0..100, 100..200 across, -100..100 down,
+  // on a spread that takes five.
+  const host::TestDocument made = host::NewTestDocument("L", 4, 5, 100, 200);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   struct Case {
     const char* what;

@@ -35,13 +35,13 @@ namespace {
 
 class PagesAndSignalsTest : public host::HostTest {
  protected:
-  UIDRef NewDoc(int32 pages) {
-    return host::NewTestDocument("P", pages, 1, 500, 700, PMRect(20, 20, 20, 20)).document;
+  UIDRef NewDoc(int32 pages, int32 pagesPerSpread = 1) {
+    return host::NewTestDocument("P", pages, pagesPerSpread, 500, 700, PMRect(20, 20, 20, 20)).document;
   }
 };
 
 TEST_F(PagesAndSignalsTest, NewPageDeletePageApplyMasterAndShowPage) {
-  const UIDRef doc = NewDoc(1);
+  const UIDRef doc = NewDoc(1, 2);  // two pages a spread: the first new page joins the first
   InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
   InterfacePtr<IPageList> pages(doc, kPageListIID);
   InterfacePtr<IMasterSpreadList> masters(doc, kMasterSpreadListIID);
@@ -103,6 +103,75 @@ TEST_F(PagesAndSignalsTest, NewPageDeletePageApplyMasterAndShowPage) {
   lastOne->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
   EXPECT_NE(CmdUtils::ProcessCommand(lastOne), kSuccess);
   EXPECT_EQ(pages->GetPageCount(), 1);
+}
+
+TEST_F(PagesAndSignalsTest, NewPagesAfterAFullSpreadBeginNewSpreadsOfThePagesPerSpread) {
+  struct Case {
+    int32 pagesPerSpread;
+    int32 added;
+    std::vector<int32> spreadPages;  // pages of each spread afterwards
+  };
+  for (const Case& c : {Case{1, 3, {1, 1, 1, 1}}, Case{2, 4, {2, 2, 1}}, Case{3, 2, {3}}}) {
+    const UIDRef doc = NewDoc(1, c.pagesPerSpread);
+    InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+    InterfacePtr<IPageList> pages(doc, kPageListIID);
+    // Added one by one at the end of the last spread, as a publication adds its pages.
+    for (int32 i = 0; i < c.added; ++i) {
+      const UIDRef last(doc.GetDataBase(), spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1));
+      InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+      InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(last, 1, -1);
+      ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+      EXPECT_EQ(pages->GetNthPageUID(i + 1), newPage->GetItemList()->At(0)) << c.pagesPerSpread;
+    }
+    std::vector<int32> counts;
+    for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
+      InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(s), kSpreadIID);
+      counts.push_back(spread->GetNumPages());
+    }
+    EXPECT_EQ(counts, c.spreadPages) << c.pagesPerSpread;
+    // Each spread lies below the one before it.
+    for (int32 s = 1; s < spreads->GetSpreadCount(); ++s) {
+      InterfacePtr<ISpread> above(doc.GetDataBase(), spreads->GetNthSpreadUID(s - 1), kSpreadIID);
+      InterfacePtr<ISpread> below(doc.GetDataBase(), spreads->GetNthSpreadUID(s), kSpreadIID);
+      EXPECT_GT(below->GetInnerToPasteboardMatrix().Ty(), above->GetInnerToPasteboardMatrix().Ty() + 700);
+    }
+  }
+}
+
+TEST_F(PagesAndSignalsTest, PageTextsAndPlacesFollowEveryChangeOfPagesAndSections) {
+  const UIDRef doc = NewDoc(3);
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  const auto texts = [&] {
+    std::vector<std::string> result;
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+      PMString text;
+      pages->GetPageString(pages->GetNthPageUID(i), &text, kTrue, kTrue, kFalse, kTrue);
+      result.push_back(text.GetUTF8String());
+      EXPECT_EQ(pages->GetPageIndex(pages->GetNthPageUID(i)), i);
+    }
+    return result;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "2", "3"}));
+  const UID second = pages->GetNthPageUID(1);
+  pages->SetSection(second, 10, "S");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "S10", "S11"}));
+  pages->SetSection(second, 20, "T");  // the same section changed: as many sections as before
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "T20", "T21"}));
+
+  const UIDRef last(doc.GetDataBase(), spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1));
+  InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+  InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(last, 1, -1);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "T20", "T21", "T22"}));
+
+  InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageCmdBoss));
+  del->SetItemList(UIDList(UIDRef(doc.GetDataBase(), pages->GetNthPageUID(0))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+  EXPECT_EQ(pages->GetPageIndex(second), 0);
+  EXPECT_EQ(texts()[0], "T20");
+  EXPECT_EQ(pages->GetNthPageUID(3), kInvalidUID);
+  EXPECT_EQ(pages->GetPageIndex(newPage->GetItemList()->At(0)), 2);
 }
 
 // A responder of the kind a plug-in registers for the document signals.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Counts the server supplies, each at a size and at ten times that size: a publication of one
+# document of 1,000 and 10,000 plain pages, of 1,000 and 10,000 layers, swatches and paragraph
+# styles (bench_publish generate --scale, run through the plug-in's session as publish-shell runs
+# it), and the host's document file with 2,000 and 20,000 paragraph styles read again (bench_publish
+# read on the file the styles publication saved). Per count it prints the time an element at the
+# larger size and its ratio to the time an element at the smaller size ("(<ratio>x ...)": 1.00x is
+# linear). Best of the runs (three; one with --smoke, which uses a size of 5 and 50, only the
+# styles, and reads the files those runs saved).
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+bench_setup scale bench_publish "$@"
+
+if [ "$smoke" -eq 1 ]; then
+  runs=1; small=5; kinds=(styles)
+else
+  runs=3; small=1000; kinds=(pages layers swatches styles)
+fi
+large=$((small * 10))
+timeout_s="${BENCH_SCALE_TIMEOUT:-900}"
+
+work="$(mktemp -d /tmp/qv-bench-scale-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# best <command...>: the best of $runs values of the command's second output word (seconds).
+best() {
+  local result="" took
+  for _ in $(seq 1 "$runs"); do
+    took=$("$@" | awk '{print $2}') || return 1
+    if [ -z "$result" ] || awk -v a="$took" -v b="$result" 'BEGIN { exit !(a < b) }'; then result=$took; fi
+  done
+  echo "$result"
+}
+
+# report <label> <small seconds> <large seconds> <small count> <large count>
+report() {
+  awk -v label="$1" -v a="$2" -v b="$3" -v n="$4" -v m="$5" 'BEGIN {
+    printf "scale %s: %d in %.3fs, %.4fms each (%.2fx the time each of %d in %.3fs)\n", label, m, b, b * 1000 / m,
+           (b / m) / (a / n), n, a }'
+}
+
+# run_kind <kind> <count>: publishes the generated publication of the count; its seconds.
+run_kind() {
+  local folder="$work/$1-$2"
+  rm -rf "$folder"
+  "$bench" generate "$folder" "$2" --scale "$1"
+  timeout "$timeout_s" "$bench" run "$folder"
+}
+
+for kind in "${kinds[@]}"; do
+  if ! a=$(best run_kind "$kind" "$small") || ! b=$(best run_kind "$kind" "$large"); then
+    echo "scale $kind: a run failed or did not end within ${timeout_s}s" >&2
+    status=1
+    continue
+  fi
+  report "publish of $kind" "$a" "$b" "$small" "$large"
+done
+
+# The document files of the styles publications, read again (with --smoke those published above).
+if [ "$smoke" -eq 1 ]; then styles_small=$small; styles_large=$large; else styles_small=$((small * 2)); styles_large=$((large * 2)); fi
+saved() { [ -s "$work/styles-$1/scale.indd" ] || run_kind styles "$1" >/dev/null; }
+if saved "$styles_small" && saved "$styles_large" &&
+   a=$(best timeout "$timeout_s" "$bench" read "$work/styles-$styles_small/scale.indd") &&
+   b=$(best timeout "$timeout_s" "$bench" read "$work/styles-$styles_large/scale.indd"); then
+  report "document file read, paragraph styles" "$a" "$b" "$styles_small" "$styles_large"
+else
+  echo "scale: the document file with styles was not read" >&2
+  status=1
+fi
+exit "$status"

@@ -1,0 +1,215 @@
+// The inputs of the publishing benchmarks, written by the benchmark programs themselves: publish
+// files of a given number of pages, the pictures they place and the master document of a
+// document-level flow, and the text every page shows (so that the floor program draws the same
+// content as the run).
+#pragma once
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The characters a flow frame of the flow master takes (its capacity).
+constexpr int kFlowFrameCapacity = 1500;
+
+// A picture of 64 x 48 pixels of one colour, as PNG: the signature, IHDR, one IDAT of stored
+// (uncompressed) deflate blocks, IEND. Every page has its own file, as a catalogue's pages show
+// different pictures.
+inline void WritePicture(const std::string& path) {
+  const int width = 64, height = 48;
+  std::string raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back('\0');
+    for (int x = 0; x < width; ++x) raw += std::string("\xC8\x78\x28", 3);
+  }
+  auto crc = [](const std::string& bytes) {
+    unsigned long c = 0xFFFFFFFFul;
+    for (unsigned char byte : bytes) {
+      c ^= byte;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320ul & (0ul - (c & 1ul)));
+    }
+    return c ^ 0xFFFFFFFFul;
+  };
+  auto be32 = [](unsigned long v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(data.size()) + type + data + be32(crc(type + data));
+  };
+  unsigned long a = 1, b = 0;
+  for (unsigned char byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::string deflate = "\x78\x01";
+  for (size_t at = 0; at < raw.size(); at += 65535) {
+    const size_t n = std::min<size_t>(65535, raw.size() - at);
+    deflate.push_back(at + n == raw.size() ? '\x01' : '\x00');
+    deflate += std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+                           static_cast<char>((~n >> 8) & 0xFF)};
+    deflate += raw.substr(at, n);
+  }
+  deflate += be32((b << 16) | a);
+  const std::string header = be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+  std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1A\n", 8) << chunk("IHDR", header)
+                                        << chunk("IDAT", deflate) << chunk("IEND", "");
+}
+
+// The paragraphs of the text frame of page `page` (counted from 0), as the frame shows them.
+inline std::vector<std::string> PageParagraphs(int page) {
+  std::vector<std::string> paragraphs{
+      "Page " + std::to_string(page + 1),
+      "A paragraph of body text on page " + std::to_string(page + 1) +
+          ", with a run in a character style and more text after it, long enough to take a few lines of the "
+          "frame.",
+      "A second paragraph, plainer than the first one."};
+  if (page % 10 == 9)
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 3; ++column)
+        paragraphs.push_back("r" + std::to_string(row) + "c" + std::to_string(column));
+  return paragraphs;
+}
+
+// A paragraph of the flow's story, about 500 characters.
+inline std::string FlowParagraph(int n) {
+  std::string text = "Paragraph " + std::to_string(n + 1) + " of the flow.";
+  while (text.size() < 500) text += " The story runs on from frame to frame and from page to page.";
+  return text;
+}
+
+// The number of flow paragraphs that fill about `pages` pages of the flow master.
+inline int FlowParagraphCount(int pages) { return std::max(1, pages * kFlowFrameCapacity / 520); }
+
+// The master document of the flow: the host's document file with one master "A-Body" whose page
+// holds a frame on the layer "Flow" that takes kFlowFrameCapacity characters.
+inline std::string FlowMaster() {
+  std::ostringstream xml;
+  xml << R"(<HostDocument version="1" document="1" workspace="2" pageWidth="595" pageHeight="842" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
+  <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
+  <Layer uid="4" name="Flow" visible="true" locked="false" printable="true"/>
+  <MasterSpread uid="10" prefix="A" name="Body">
+    <Page uid="11" bounds="0 0 595 842"/>
+    <SpreadLayer uid="12" layer="3"/>
+    <SpreadLayer uid="13" layer="4">
+      <Item uid="14" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-260 -380 260 380">
+        <Item uid="15" kind="textframe" story="100" capacity=")"
+      << kFlowFrameCapacity << R"(" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+  </MasterSpread>
+  <Spread uid="50">
+    <Page uid="51" bounds="0 0 595 842" master="10"/>
+    <SpreadLayer uid="52" layer="3"/>
+    <SpreadLayer uid="53" layer="4"/>
+  </Spread>
+  <Story uid="100" text="" frames="15"/>
+</HostDocument>
+)";
+  return xml.str();
+}
+
+// The document's palette and styles, the same in every document.
+inline const char* DocumentResources() {
+  return "<Palette><Colors><Swatch Name=\"Accent\"><Mode>RGB</Mode><Red>200</Red><Green>120</Green>"
+         "<Blue>40</Blue></Swatch></Colors></Palette>\n"
+         "<Resources><Styles><CharacterStyles><Style Stylename=\"Strong\"><FontStyle>Bold</FontStyle></Style>"
+         "</CharacterStyles><ParagraphStyles><Style Stylename=\"Heading\"><FontSize>18</FontSize>"
+         "<FontColor>Accent</FontColor></Style><Style Stylename=\"Body\"><FontSize>10</FontSize></Style>"
+         "</ParagraphStyles></Styles></Resources>\n";
+}
+
+// The publish file of `pages` pages in documents of `pagesPerDocument` pages each (Books of one
+// document each, so that every document is closed at the end of its Book while the run goes on):
+// on every page a text frame of styled paragraphs and an image frame with a picture of its own
+// (picture-<page>.png), every tenth page a table. Each document is saved and exported as PDF.
+inline std::string PublishFile(int pages, int pagesPerDocument) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n";
+  int page = 0;
+  for (int document = 0; page < pages; ++document) {
+    xml << "<Book CreateBook=\"False\" ExportPDF=\"True\">\n<Documents>\n<Document Name=\"Part " << document
+        << "\" QuorvaneID=\"doc-" << document << "\" DocFilename=\"part-" << document << ".indd\">\n"
+        << DocumentResources() << "<Pages>\n";
+    for (int k = 0; k < pagesPerDocument && page < pages; ++k, ++page) {
+      const std::vector<std::string> text = PageParagraphs(page);
+      xml << "<Page Number=\"" << (k + 1) << "\">\n"
+          << "<TextFrame X=\"105\" Y=\"80\" Width=\"170\" Height=\"120\" Z-Index=\"1\" Name=\"Text " << page << "\">"
+          << "<ParagraphStyle Style=\"Heading\">" << text[0] << "</ParagraphStyle>"
+          << "<ParagraphStyle Style=\"Body\">A paragraph of body text on page " << (page + 1)
+          << ", with <CharacterStyle Style=\"Strong\">a run in a character style</CharacterStyle> and more text "
+          << "after it, long enough to take a few lines of the frame.</ParagraphStyle>"
+          << "<ParagraphStyle Style=\"Body\">" << text[2] << "</ParagraphStyle>";
+      if (page % 10 == 9) {
+        xml << "<ParagraphStyle Style=\"Body\"><Table HeaderRows=\"1\">";
+        for (int row = 0; row < 4; ++row) {
+          xml << "<Row>";
+          for (int column = 0; column < 3; ++column)
+            xml << "<Cell ColWidth=\"50\"><ParagraphStyle Style=\"Body\">r" << row << "c" << column
+                << "</ParagraphStyle></Cell>";
+          xml << "</Row>";
+        }
+        xml << "</Table></ParagraphStyle>";
+      }
+      xml << "</TextFrame>\n"
+          << "<ImageFrame X=\"105\" Y=\"210\" Width=\"80\" Height=\"60\" Z-Index=\"2\" Scaling=\"Fit Content "
+             "Proportionally\"><Image LowResSrc=\"picture-"
+          << page << ".png\"/></ImageFrame>\n</Page>\n";
+    }
+    xml << "</Pages>\n</Document>\n</Documents>\n</Book>\n";
+  }
+  xml << "</Books>\n</Project>\n";
+  return xml.str();
+}
+
+// The publish file of one document whose story flows over about `pages` pages of the flow
+// master (flow-master.xml beside it), saved and exported as PDF.
+inline std::string FlowPublishFile(int pages) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n"
+      << "<Book CreateBook=\"False\" ExportPDF=\"True\">\n<Documents>\n"
+      << "<Document Name=\"Flow\" QuorvaneID=\"doc-flow\" DocFilename=\"flow.indd\" MasterFilename=\"flow-master.xml\">\n"
+      << DocumentResources() << "<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">";
+  const int paragraphs = FlowParagraphCount(pages);
+  for (int n = 0; n < paragraphs; ++n) xml << "<ParagraphStyle Style=\"Body\">" << FlowParagraph(n) << "</ParagraphStyle>";
+  xml << "</Flow></Flows>\n</Document>\n</Documents>\n</Book>\n</Books>\n</Project>\n";
+  return xml.str();
+}
+
+// A publish file of one document (saved, not exported) whose element lists grow: `count` layers,
+// swatches or paragraph styles ("layers", "swatches", "styles") on one page, or `count` pages of
+// one small text frame each ("pages"), without pictures.
+inline std::string ScalePublishFile(const std::string& kind, int count) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n"
+      << "<Book CreateBook=\"False\">\n<Documents>\n<Document Name=\"Scale\" QuorvaneID=\"doc-scale\" "
+         "DocFilename=\"scale.indd\">\n";
+  if (kind == "swatches") {
+    xml << "<Palette><Colors>";
+    for (int i = 0; i < count; ++i)
+      xml << "<Swatch Name=\"Colour " << i << "\"><Mode>RGB</Mode><Red>" << (i % 256) << "</Red><Green>"
+          << (i / 256 % 256) << "</Green><Blue>40</Blue></Swatch>";
+    xml << "</Colors></Palette>\n";
+  } else if (kind == "styles") {
+    xml << "<Resources><Styles><ParagraphStyles>";
+    for (int i = 0; i < count; ++i)
+      xml << "<Style Stylename=\"Style " << i << "\"><FontSize>" << (8 + i % 10) << "</FontSize></Style>";
+    xml << "</ParagraphStyles></Styles></Resources>\n";
+  } else if (kind == "layers") {
+    xml << "<Layers>";
+    for (int i = 0; i < count; ++i) xml << "<Layer><Name>Layer " << i << "</Name><Z-Index>" << i << "</Z-Index></Layer>";
+    xml << "</Layers>\n";
+  }
+  xml << "<Pages>\n";
+  const int pages = kind == "pages" ? count : 1;
+  for (int page = 0; page < pages; ++page)
+    xml << "<Page Number=\"" << (page + 1) << "\"><TextFrame X=\"20\" Y=\"20\" Width=\"100\" Height=\"20\" "
+        << "Z-Index=\"1\"><ParagraphStyle>Page " << (page + 1) << "</ParagraphStyle></TextFrame></Page>\n";
+  xml << "</Pages>\n</Document>\n</Documents>\n</Book>\n</Books>\n</Project>\n";
+  return xml.str();
+}
+
+}  // namespace bench

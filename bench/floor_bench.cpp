@@ -1,0 +1,158 @@
+// The physical floor of a publishing run: what any program has to do to leave the same files. It
+// draws the same pages with the same content through cairo into a PDF per document (the text of
+// every page in the stand-in's monospaced face on 12-point lines, the page's picture decoded from
+// its PNG file and scaled into its frame) and writes the bytes of the document files the run
+// saved (read before the clock starts).
+//
+//   bench_floor FOLDER PAGES [--pages-per-document N | --flow]
+// FOLDER is the folder the run published in (its publish inputs and the .indd files it saved);
+// the floor's files go to FOLDER/floor. Prints "floor <seconds> s".
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/PublishInputs.h"
+
+namespace {
+
+constexpr double kPageWidth = 595.0, kPageHeight = 842.0;
+constexpr double kCellWidth = 6.0, kLineHeight = 12.0;
+
+// The monospaced face, looked up once.
+cairo_font_face_t* TextFace() {
+  static cairo_font_face_t* const face =
+      cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  return face;
+}
+
+// Draws the paragraphs into the box, one character a 6-point cell, 12-point lines, as far as they fit.
+void DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, double left, double top, double width,
+              double height) {
+  cairo_set_font_face(cr, TextFace());
+  cairo_set_font_size(cr, 10.0);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const size_t perLine = static_cast<size_t>(width / kCellWidth);
+  const int lines = static_cast<int>(height / kLineHeight);
+  int line = 0;
+  for (const std::string& paragraph : paragraphs) {
+    for (size_t at = 0; at < paragraph.size() && line < lines; at += perLine, ++line) {
+      cairo_move_to(cr, left, top + line * kLineHeight + 9.0);
+      cairo_show_text(cr, paragraph.substr(at, perLine).c_str());
+    }
+  }
+}
+
+void DrawPicture(cairo_t* cr, const std::string& path, double left, double top, double width, double height) {
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const double scale = std::min(width / w, height / h);
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_surface_destroy(picture);
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s FOLDER PAGES [--pages-per-document N | --flow]\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const int pages = std::atoi(argv[2]);
+  int perDocument = 10;
+  bool flow = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--flow") flow = true;
+    else if (option == "--pages-per-document" && i + 1 < argc) perDocument = std::atoi(argv[++i]);
+    else return 2;
+  }
+  if (pages <= 0 || perDocument <= 0) return 2;
+  if (flow) perDocument = pages;
+
+  // The document files the run saved, in memory before the clock starts.
+  std::vector<std::pair<std::string, std::string>> documents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".indd") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    documents.emplace_back(entry.path().filename().string(),
+                           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  if (documents.empty()) {
+    std::fprintf(stderr, "floor: no document file in %s (run the publication first)\n", folder.c_str());
+    return 1;
+  }
+  const std::string out = folder + "/floor";
+  std::filesystem::create_directories(out);
+  std::vector<std::string> flowText;
+  if (flow)
+    for (int n = 0; n < bench::FlowParagraphCount(pages); ++n) flowText.push_back(bench::FlowParagraph(n));
+
+  const auto start = std::chrono::steady_clock::now();
+  size_t flowAt = 0;  // the next paragraph of the flow
+  for (int first = 0, document = 0; first < pages; first += perDocument, ++document) {
+    const std::string pdf = out + "/part-" + std::to_string(document) + ".pdf";
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), kPageWidth, kPageHeight);
+    cairo_t* cr = cairo_create(surface);
+    for (int page = first; page < std::min(pages, first + perDocument); ++page) {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+      if (flow) {
+        // The paragraphs that fill one flow frame.
+        std::vector<std::string> shown;
+        size_t taken = 0;
+        while (flowAt < flowText.size() && taken + flowText[flowAt].size() <= bench::kFlowFrameCapacity)
+          taken += flowText[flowAt].size(), shown.push_back(flowText[flowAt++]);
+        DrawText(cr, shown, 37.5, 41.0, 520.0, 760.0);
+      } else {
+        DrawText(cr, bench::PageParagraphs(page), 297.6, 226.8, 481.9, 340.2);
+        DrawPicture(cr, folder + "/picture-" + std::to_string(page) + ".png", 297.6, 595.3, 226.8, 170.1);
+      }
+      cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+      std::fprintf(stderr, "floor: %s could not be written\n", pdf.c_str());
+      return 1;
+    }
+  }
+  for (const auto& [name, bytes] : documents)
+    if (!WriteBytes(out + "/" + name, bytes)) {
+      std::fprintf(stderr, "floor: %s/%s could not be written\n", out.c_str(), name.c_str());
+      return 1;
+    }
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("floor %.4f s\n", took);
+  cairo_font_face_destroy(TextFace());
+  cairo_debug_reset_static_data();
+  FcFini();
+  return 0;
+}
