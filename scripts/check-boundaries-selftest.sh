@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Shows that scripts/check-boundaries.sh catches each kind of crossing and passes what is allowed:
+# builds a small tree in a temporary folder with one include of each kind, runs the check on it and
+# compares what it reports with what each file expects. Exits non-zero, naming the case, when a
+# crossing is missed, an allowed include is reported, or the check's exit status is wrong.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+tree="$(mktemp -d "${TMPDIR:-/tmp}/qv-boundaries-XXXXXX")"
+trap 'rm -rf "$tree"' EXIT
+
+failures=0
+fail() { echo "check-boundaries-selftest: $*" >&2; failures=$((failures + 1)); }
+
+# file, include line, the rule's words in the report ("" for an include that is allowed)
+cases=(
+  "base/Collections.cpp|#include \"panels/ReviewTree.h\"|the layer base depends on the later layer panels"
+  "page_builder/tests/PagesTest.cpp|#include \"document_builder/PublishLog.h\"|the layer page_builder depends on the later layer document_builder"
+  "service_messages/Catalogue.h|#include <service_client/ServiceClient.h>|the layer service_messages depends on the later layer service_client"
+  "plugin/demo/Shell.cpp|#include \"panel_commands/CommandSupport.h\"|"
+  "panels/Drop.cpp|#include \"base/PageItemTags.h\"|"
+  "tests/panels/DropTest.cpp|#include \"panel_commands/MediaPlacement.h\"|"
+  "tools/Tool.cpp|#include \"host/src/document/DocModel.h\"|code outside host/ reaches the host's internals or test support"
+  "tests/SomeTest.cpp|#include \"host/testing/HostTest.h\"|code outside host/ reaches the host's internals or test support"
+  "bench/Bench.cpp|#include <host/src/ui/UIState.h>|code outside host/ reaches the host's internals or test support"
+  "fuzz/Target.cpp|#include \"../base/StringHelpers.h\"|a relative include climbs out of its folder"
+  "host/src/export/Export.cpp|#include \"../document/DocModel.h\"|"
+  "host/src/core/Core.cpp|#include \"../../../base/MTOptions.h\"|a relative include climbs out of its folder"
+  "host/src/core/Session.cpp|#include \"base/FolionetID.h\"|the host depends on the plug-in"
+  "tools/host-shell/Shell.cpp|#include \"panels/ReviewTree.h\"|the host shell depends on the plug-in's headers"
+  "panels/View.cpp|#include \"host/Journal.h\"|plug-in code uses a control header of the host stand-in"
+  "panels/Platform.cpp|#include \"host/WinApi.h\"|"
+  "tests/panels/ViewTest.cpp|#include \"host/Journal.h\"|"
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file include _ <<<"$entry"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '// a file of the self-test\n%s\n' "$include" >"$tree/$file"
+done
+
+status=0
+report="$(bash "$here/check-boundaries.sh" "$tree" 2>/dev/null)" || status=$?
+[ "$status" -ne 0 ] || fail "the check passed a tree with crossings"
+
+expected=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file include rule <<<"$entry"
+  line="$(grep -F "$file:2: " <<<"$report" || true)"
+  if [ -n "$rule" ]; then
+    expected=$((expected + 1))
+    [[ "$line" == *"$rule"* ]] || fail "$file: '$include' was not reported as: $rule"
+  else
+    [ -z "$line" ] || fail "$file: the allowed '$include' was reported: $line"
+  fi
+done
+reported="$(grep -c ': includes "' <<<"$report" || true)"
+[ "$reported" -eq "$expected" ] || fail "$reported crossings reported, $expected expected:"$'\n'"$report"
+
+# The same tree without its crossings passes.
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file _ rule <<<"$entry"
+  [ -z "$rule" ] || rm -f "$tree/$file"
+done
+bash "$here/check-boundaries.sh" "$tree" >/dev/null 2>&1 || fail "the check refused a tree without crossings"
+
+if [ "$failures" -gt 0 ]; then
+  echo "check-boundaries-selftest: $failures failure(s)" >&2
+  exit 1
+fi
+echo "check-boundaries-selftest: every kind of crossing is caught, every allowed include passes"
