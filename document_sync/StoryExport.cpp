@@ -30,7 +30,7 @@ constexpr UTF32TextChar kSpecialCharacters[] = {0x0003, 0x0007, 0x0008, 0x0009, 
                                                 0x2008, 0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
 
 // An attribute value: escaped, without the characters XML does not allow.
-PMString AttributeValue(const PMString& text) { return EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(text)))); }
+PMString AttributeValue(const PMString& text) { return EscapeXmlText(text); }
 
 // The name of a style of the kind's manager (kInvalidUID and unknown styles: "").
 PMString StyleName(const UIDRef& workspace, PMIID manager, UID style) {
