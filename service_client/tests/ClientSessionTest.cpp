@@ -201,6 +201,12 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
   // An "https" URL is built the same way.
   EXPECT_EQ(GetServiceClient(S("demo"), 0, S("https://host.example:8443/"), S(""), S(""))->GetEndpoint(),
             std::string("https://host.example:8443/") + kServicePath);
+  // The scheme is read without regard to case and written in lower case.
+  EXPECT_EQ(GetServiceClient(S("demo"), 0, S("HTTPS://host.example:8443/"), S(""), S(""))->GetEndpoint(),
+            std::string("https://host.example:8443/") + kServicePath);
+  client = GetServiceClient(S("demo"), 0, S("HtTp://" + good.substr(7)), S(""), S(""));
+  EXPECT_EQ(client->GetEndpoint(), good + kServicePath);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
 }
 
 TEST_F(ClientSessionTest, CallsAreBoundedInTimeAndSize) {
@@ -242,6 +248,20 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
   ASSERT_TRUE(trickle.WaitUntilAnswered());
   EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
+
+  // The result read in time, the rest of the reply not: the call failed, and gives nothing of what
+  // it read.
+  const std::string result = GetParentIDReply("read");
+  const std::string cut = result.substr(0, result.find("</ns1:GetParentIDResponse>"));
+  // The rest, a piece every 100 ms, would take about two seconds.
+  qvtest::PacedServer rest({cut + std::string(20 * cut.size(), ' ') + result.substr(cut.size()), 0, kSoapContentType},
+                           {cut.size(), std::chrono::milliseconds(100)});
+  client = GetServiceClient(S("demo"), 0, S(rest.Url("")), S(""), S(""));
+  client->SetCallLimits(limits);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_NE(client->GetProxy().error, SOAP_OK);
+  ASSERT_TRUE(rest.WaitUntilAnswered());
+  EXPECT_LT(rest.BodyBytesSent(), rest.BodySize());
 
   // The same pace within the bound reads the whole reply.
   qvtest::PacedServer brief({GetParentIDReply("p"), 0, kSoapContentType}, {1, std::chrono::milliseconds(1)});
