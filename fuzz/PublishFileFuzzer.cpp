@@ -6,8 +6,10 @@
 // Invariants: each cut element starts with "<Document", ends with "</Document>" and lies after
 // the declaration, the elements in order without overlap; a raw attribute's value lies inside its
 // start tag; a safe name has no separator, colon, control character or "..", and a resolved path
-// lies in the publish folder; every file the run writes lies in the publish folder; no host
-// failure, no reference held once the documents are closed.
+// lies in the publish folder; every file the run writes lies in the publish folder; every script
+// that runs is the one installed in the scripts folder, never a file of the publish folder of any
+// name (the folder holds files named like the installed script, like a picture and like no
+// script at all); no host failure, no reference held once the documents are closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,7 @@
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
+#include "host/Scripts.h"
 #include "host/Session.h"
 
 namespace {
@@ -117,6 +120,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QV_FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
   std::fclose(file);
 
+  // The installed script, and files of the publish folder that a server could have sent.
+  const std::string scripts = qv::fuzz::TemporaryFolder() + "/CachedData/InDesignFolionet/Scripts";
+  std::filesystem::create_directories(scripts, error);
+  QV_FUZZ_CHECK(!error);
+  for (const std::string &name : {scripts + "/fix.jsx", folder + "/fix.jsx", folder + "/runme", folder + "/payload.png"}) {
+    FILE *script = std::fopen(name.c_str(), "wb");
+    QV_FUZZ_CHECK(script);
+    std::fclose(script);
+  }
+  const std::string installed = std::filesystem::canonical(scripts + "/fix.jsx").string();
+  const size_t runsBefore = host::ScriptRuns().size();
+
   const int32 heldBefore = host::HeldReferences();
   {
     PublishingRun run;
@@ -127,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&
                     entry.text.find('/', folder.size() + 1) == std::string::npos);
+  for (size_t i = runsBefore; i < host::ScriptRuns().size(); ++i) QV_FUZZ_CHECK(host::ScriptRuns()[i].path == installed);
   qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;
 }
