@@ -15,6 +15,8 @@
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "host/Scripts.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingSteps.h"
 #include "page_builder/PageContentBuilder.h"
 #include "plugin/IMTFacade.h"
 #include "plugin/MTFacade.h"
@@ -158,6 +160,34 @@ TEST_F(ProjectFolderScriptTest, TheConfiguredScriptsFolderCountsOnlyOutsideTheDo
     EXPECT_EQ(runs - before, c.runs);
     EXPECT_EQ(builder.PublishErrors().size(), c.runs == 1 ? 0u : 1u);
   }
+}
+
+// A link in the publish folder that points out of it (publish/evil.jsx -> elsewhere/evil.jsx) is
+// never run, whether an item's RunScript, a frame's ScriptOverflow or a Document's ScriptFilename
+// names it; nor is a link in the scripts folder that points out of it. Links are resolved before
+// the folder rule, as for image sources.
+TEST_F(ProjectFolderScriptTest, ALinkThatLeadsOutOfItsFolderNeverRuns) {
+  const host::TestDocument doc = host::NewTestDocument("Links");
+  InterfacePtr<IPageList> pages(doc.document, kPageListIID);
+  const std::string project = FileRootPath() + "/project";
+  const std::string publish = FileRootPath() + "/publish";
+  ASSERT_NO_FATAL_FAILURE(UseFolders(project, publish));
+  int runs = 0;
+  const std::string elsewhere = Write(FileRootPath() + "/elsewhere", "evil.jsx", "//");
+  host::RegisterScript(elsewhere, [&](const RunScriptParams&) { ++runs; return ErrorCode(kSuccess); });
+  std::filesystem::create_symlink(elsewhere, publish + "/evil.jsx");
+  std::filesystem::create_symlink(elsewhere, qvtest::ScriptsFolder() + "/out.jsx");
+  for (const std::string& name : {std::string("evil.jsx"), std::string("out.jsx")}) {
+    SCOPED_TRACE(name);
+    PageContentBuilder builder(kFalse, kFalse, PMString(publish));
+    EXPECT_TRUE(builder.BuildPageItem(doc.document, pages->GetNthPageUID(0), Element(name)).IsValid());
+    EXPECT_TRUE(builder.BuildPageItem(doc.document, pages->GetNthPageUID(0), OverflowingFrame(name)).IsValid());
+    EXPECT_EQ(builder.PublishErrors().size(), 2u);
+    PublishLog log;
+    RunDocumentScript(doc.document, Import("<P><Document ScriptFilename='" + name + "'/></P>"), PMString(publish), &log);
+    EXPECT_EQ(log.ErrorCount(), 1);
+  }
+  EXPECT_EQ(runs, 0);
 }
 
 TEST_F(ProjectFolderScriptTest, ImagesComeFromThePublishFolderTheProjectFolderOrItsCache) {
