@@ -2,12 +2,14 @@
 
 #include "FileUtils.h"
 #include "WLocaleSetting.h"
+#include "base/IniFileAccess.h"
 
 namespace ConfigFile {
 
 const char* const kSection = "IDFolionet";
 const char* const kProjectFolderKey = "ProjectFolder";
 const char* const kWebHostsKey = "WebHosts";
+const char* const kScriptsFolderKey = "ScriptsFolder";
 const char* const kDefaultWebHost = "localhost";
 
 bool IsLayoutHostFeatureSet(uint16 featureSet) {
@@ -39,6 +41,22 @@ PMString GetDefaultProjectsPath() {
   IDFile folder = FileUtils::GetAppLocalCachedDataFolder(ProjectsFolderName());
   FileUtils::CreateFolderIfNeeded(folder, kTrue);
   return FileUtils::SysFileToPMString(folder);
+}
+
+PMString GetScriptsFolderPath() {
+  IniFileAccess ini;
+  if (ini.SetFile(GetConfigFilePath())) {
+    PMString configured = ini.Read(PMString(kSection), PMString(kScriptsFolderKey));
+    if (!configured.IsEmpty()) {
+      configured.SetTranslatable(kFalse);
+      return configured;
+    }
+  }
+  IDFile folder = FileUtils::GetAppLocalCachedDataFolder(FolderName());
+  FileUtils::AppendPath(&folder, PMString("Scripts"));
+  PMString path = FileUtils::SysFileToPMString(folder);
+  path.SetTranslatable(kFalse);
+  return path;
 }
 
 }  // namespace ConfigFile

@@ -7,10 +7,11 @@
 
 namespace ConfigFile {
 
-// The file's one section and its two keys.
+// The file's one section and its keys.
 extern const char* const kSection;            // "IDFolionet"
 extern const char* const kProjectFolderKey;   // "ProjectFolder"
 extern const char* const kWebHostsKey;        // "WebHosts"
+extern const char* const kScriptsFolderKey;   // "ScriptsFolder"
 // The web host offered at log in on the first run: a server on this machine.
 extern const char* const kDefaultWebHost;     // "localhost"
 
@@ -30,5 +31,11 @@ IDFile GetConfigFolder();
 PMString GetConfigFilePath();
 // The system path text of the default projects folder, created when missing.
 PMString GetDefaultProjectsPath();
+
+// The folder of the scripts that publish XML may name (RunScript, ScriptOverflow,
+// ScriptFilename): the key "ScriptsFolder" of config.ini when it is set, else the folder "Scripts"
+// beside config.ini. The user or the administrator installs the scripts there; nothing the client
+// downloads goes there. Read at every call; the folder is not created.
+PMString GetScriptsFolderPath();
 
 }  // namespace ConfigFile

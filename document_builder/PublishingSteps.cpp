@@ -34,16 +34,14 @@ void RunDocumentScript(const UIDRef& document, const XMLReference& element, cons
       for (int32 i = 0; i < xml->GetChildCount(); ++i) RunDocumentScript(document, xml->GetNthChild(i), folder, log);
     return;
   }
-  const WideString path = xml->GetAttributeValue(WideString("ScriptFilename"));
-  if (path.empty()) return;
-  bool16 refused = kFalse;
-  const PMString file = ResolveScriptInFolders(path, folder, kTrue, &refused);
-  if (refused) {
-    if (log)
-      log->AddError(Plain("Publish"), Plain("Script outside the publish and project folders not run: ") + PMString(path));
+  const WideString name = xml->GetAttributeValue(WideString("ScriptFilename"));
+  if (name.empty()) return;
+  PMString error;
+  const PMString file = ResolveInstalledScript(name, folder, &error);
+  if (file.IsEmpty()) {
+    if (log) log->AddError(Plain("Publish"), error);
     return;
   }
-  if (file.IsEmpty()) return;
   PMString message;
   RunScriptFile(IDFile(file), message);
 }

@@ -7,9 +7,10 @@
 
 class PublishLog;
 
-// Runs the ScriptFilename script of every Document element at or below the element. The script
-// must lie in the publish folder or the project folder (looked for there by its file name); a path
-// that leads elsewhere is not run and is logged as an error.
+// Runs the ScriptFilename script of every Document element at or below the element. The value
+// must be a plain file name of a script installed in the scripts folder (ResolveInstalledScript,
+// page_builder/ItemAppliers.h); folder is the publish folder, which never counts. A script that
+// cannot run for that reason is logged as an error and nothing runs.
 void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder,
                        PublishLog* log = nullptr);
 

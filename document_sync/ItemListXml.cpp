@@ -10,7 +10,7 @@ PMString MakeItemListXml(const std::vector<ItemListEntry>& items) {
   PMString xml("<Items>");
   for (const ItemListEntry& item : items) {
     xml.Append("<Item itemId=\"");
-    xml.Append(EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(item.first)))));
+    xml.Append(EscapeXmlText(item.first));
     xml.Append("\">");
     xml.Append(item.second);
     xml.Append("</Item>");

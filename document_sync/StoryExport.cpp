@@ -35,7 +35,7 @@ constexpr UTF32TextChar kColumnBreak = 0x001D;
 constexpr int32 kColumnBreakType = 1396927554;
 
 // An attribute value: escaped, without the characters XML does not allow.
-PMString AttributeValue(const PMString& text) { return EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(text)))); }
+PMString AttributeValue(const PMString& text) { return EscapeXmlText(text); }
 
 // The name of a style of the kind's manager (kInvalidUID and unknown styles: "").
 PMString StyleName(const UIDRef& workspace, PMIID manager, UID style) {

@@ -56,9 +56,6 @@ WideString ExportFormatOverrides(const StoryExportContext& context, const std::m
 // One blank, the name, ="…" with the value escaped and the characters XML does not allow dropped.
 WideString MakeXmlAttributeText(const char* name, const WideString& value);
 
-// The text without the characters XML 1.0 does not allow (C0 controls other than tab, line feed and
-// carriage return, lone surrogates, U+FFFE, U+FFFF).
-WideString DropCharactersXmlDisallows(const WideString& text);
 // The text as CDATA content: "]]>" split across two sections, characters XML does not allow
 // dropped. The text between "<![CDATA[" and "]]>", not the markers.
 WideString CDataText(const WideString& text);

@@ -29,7 +29,7 @@ UIDRef WorkspaceOf(const UIDRef& document) {
 }
 
 // An attribute value: escaped, without the characters XML does not allow.
-PMString Escaped(const PMString& text) { return EscapeXmlText(PMString(DropCharactersXmlDisallows(WideString(text)))); }
+PMString Escaped(const PMString& text) { return EscapeXmlText(text); }
 
 // The values of one merged attribute list, as the style vocabulary writes them; each is the empty
 // text when the list holds no attribute of the class. Text styles and table styles keep their

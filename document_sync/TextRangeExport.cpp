@@ -19,14 +19,6 @@ namespace {
 
 constexpr UTF16TextChar kTableAnchor = 0x0016;
 
-// Characters XML 1.0 allows: tab, line feed, carriage return, U+0020 .. U+D7FF, U+E000 .. U+FFFD
-// and the planes above.
-bool AllowedInXml(UTF32TextChar c) {
-  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
 // The family name a font-family attribute names: its value is the family's UID as text (the
 // document's family list gives the name) or the name itself.
 PMString FamilyName(const UIDRef& story, const PMString& value) {
@@ -70,22 +62,6 @@ class RangeWriter {
 };
 
 }  // namespace
-
-WideString DropCharactersXmlDisallows(const WideString& text) {
-  std::u16string kept;
-  const std::u16string& units = text.GetUTF16();
-  kept.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char16_t unit = units[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      kept.push_back(unit);
-      kept.push_back(units[++i]);
-    } else if (AllowedInXml(unit)) {
-      kept.push_back(unit);
-    }
-  }
-  return WideString(kept);
-}
 
 WideString CDataText(const WideString& text) {
   std::u16string result;

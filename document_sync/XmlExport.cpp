@@ -36,6 +36,28 @@ PMString RealText(PMReal value) {
   return text;
 }
 
+bool AllowedInXml(UTF32TextChar c) {
+  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+WideString DropCharactersXmlDisallows(const WideString& text) {
+  std::u16string kept;
+  const std::u16string& units = text.GetUTF16();
+  kept.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      kept.push_back(unit);
+      kept.push_back(units[++i]);
+    } else if (AllowedInXml(unit)) {
+      kept.push_back(unit);
+    }
+  }
+  return WideString(kept);
+}
+
 PMString EscapeXmlText(const PMString& text) {
   // The table is consulted in this order for every character.
   static const struct {
@@ -53,6 +75,7 @@ PMString EscapeXmlText(const PMString& text) {
       out.push_back(in[++i]);
       continue;
     }
+    if (!AllowedInXml(unit)) continue;
     bool replaced = false;
     for (const auto& escape : kEscapes) {
       if (unit != escape.character) continue;

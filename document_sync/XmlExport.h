@@ -31,9 +31,18 @@ WideString RealToWideString(PMReal value);
 // The same text as a PMString, for values built by appending.
 PMString RealText(PMReal value);
 
-// The text with "<", ">", "&", "'" and '"' replaced by their entities, character by character (an
-// entity already in the text is escaped again); every other character, control characters and
-// characters beyond the basic plane included, is kept whole.
+// Whether XML 1.0 allows the character: tab, line feed, carriage return, U+0020 .. U+D7FF,
+// U+E000 .. U+FFFD and the planes above.
+bool AllowedInXml(UTF32TextChar c);
+// The text without the characters XML 1.0 does not allow (C0 controls other than tab, line feed and
+// carriage return, lone surrogates, U+FFFE, U+FFFF).
+WideString DropCharactersXmlDisallows(const WideString& text);
+
+// The one form of every text an exporter writes as an attribute value or element text: the
+// characters XML 1.0 does not allow dropped, and "<", ">", "&", "'" and '"' replaced by their
+// entities, character by character (an entity already in the text is escaped again); every other
+// character, characters beyond the basic plane included, is kept whole. Text inside CDATA sections
+// goes through CDataText (StoryExport.h), which drops the same characters.
 PMString EscapeXmlText(const PMString& text);
 
 // One empty "attr" element: <attr name="..." value="..." /> with name and value escaped.

@@ -8,8 +8,10 @@
 // attribute's value lies inside its start tag; a safe name has no separator, colon, control
 // character or "..", and a resolved path lies in the publish folder; every file the run writes
 // lies in the publish folder; the result list names each path once and each is a file; the
-// publish file is as it was; every document file the run saved opens again; no host failure, no
-// reference held once the documents are closed.
+// publish file is as it was; every document file the run saved opens again; every script that
+// runs is the one installed in the scripts folder, never a file of the publish folder of any name
+// (the folder holds files named like the installed script, like a picture and like no script at
+// all); no host failure, no reference held once the documents are closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
+#include "host/Scripts.h"
 #include "host/Session.h"
 
 namespace {
@@ -167,6 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QV_FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
   std::fclose(file);
 
+  // The installed script, and files of the publish folder that a server could have sent.
+  const std::string scripts = qv::fuzz::TemporaryFolder() + "/CachedData/InDesignFolionet/Scripts";
+  std::filesystem::create_directories(scripts, error);
+  QV_FUZZ_CHECK(!error);
+  for (const std::string &name : {scripts + "/fix.jsx", folder + "/fix.jsx", folder + "/runme", folder + "/payload.png"}) {
+    FILE *script = std::fopen(name.c_str(), "wb");
+    QV_FUZZ_CHECK(script);
+    std::fclose(script);
+  }
+  const std::string installed = std::filesystem::canonical(scripts + "/fix.jsx").string();
+  const size_t runsBefore = host::ScriptRuns().size();
+
   const int32 heldBefore = host::HeldReferences();
   std::string results;
   {
@@ -188,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&
                     entry.text.find('/', folder.size() + 1) == std::string::npos);
+  for (size_t i = runsBefore; i < host::ScriptRuns().size(); ++i) QV_FUZZ_CHECK(host::ScriptRuns()[i].path == installed);
   qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;
 }

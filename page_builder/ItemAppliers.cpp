@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -31,6 +32,7 @@
 #include "base/TransformHelpers.h"
 #include "base/UnitHelpers.h"
 #include "base/XmlHelpers.h"
+#include "base/ConfigFile.h"
 
 namespace {
 
@@ -377,16 +379,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder path in one lexical form (forward slashes, no "." or "..", no trailing separator).
-fs::path Normal(const std::string& path) {
-  fs::path normal = fs::path(path).lexically_normal();
-  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) normal = normal.parent_path();
-  return normal;
+// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be.
+fs::path Resolved(const std::string& path) {
+  if (path.empty()) return fs::path();
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+  if (error) return fs::path();
+  // One form for a folder with and without its trailing separator.
+  if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path())
+    resolved = resolved.parent_path();
+  return resolved;
 }
 
-bool IsScriptFile(const std::string& path) {
-  const IDFile file{PMString(path)};
-  return AFile::Exists(file) && !FileUtils::IsDirectory(file);
+// Whether the resolved path is the folder or lies inside it (at any depth).
+bool Inside(const fs::path& path, const fs::path& folder) {
+  if (path.empty() || folder.empty()) return false;
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f) {
+    if (f->empty()) continue;
+    if (p == path.end() || *p != *f) return false;
+    ++p;
+  }
+  return true;
 }
 
 std::string Slashes(PMString text) {
@@ -396,74 +410,69 @@ std::string Slashes(PMString text) {
   return path;
 }
 
-// Where the script of the path is, when it is in one of the allowed folders; "" when it is nowhere
-// there. refused is set for a path that leads outside those folders. Without the search by name a
-// path must be rooted: a relative path would be taken from the working folder.
-std::string ResolveScript(const std::string& path, const std::vector<std::string>& folders, bool searchByName,
-                          bool& refused) {
-  refused = false;
-  const bool network = path.size() >= 2 && path[0] == '/' && path[1] == '/';
-  const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
-                           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  if (name.empty() || name == "." || name == ".." || network || driveLetter) {
-    refused = true;
-    return std::string();
-  }
-  if (path[0] == '/') {
-    // A rooted path counts only when its folder is one of the allowed folders.
-    const fs::path folder = Normal(path.substr(0, path.size() - name.size()));
-    for (const std::string& allowed : folders)
-      if (!allowed.empty() && folder == Normal(allowed)) {
-        const std::string file = (Normal(allowed) / name).string();
-        return IsScriptFile(file) ? file : std::string();
-      }
-    refused = true;
-    return std::string();
-  }
-  if (!searchByName) {
-    refused = true;
-    return std::string();
-  }
-  // A relative path is taken inside the publish folder; one that climbs out of it is refused.
-  const fs::path inside = fs::path(path).lexically_normal();
-  if (!inside.empty() && *inside.begin() == "..") {
-    refused = true;
-    return std::string();
-  }
-  for (const std::string& allowed : folders) {
-    if (allowed.empty()) continue;
-    const std::string file = (Normal(allowed) / name).string();
-    if (IsScriptFile(file)) return file;
-  }
-  return std::string();
+// A name that is one file name and nothing more: not "." or "..", no separator, no drive colon,
+// no control character.
+bool IsPlainFileName(const std::u16string& name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t unit : name)
+    if (unit == u'/' || unit == u'\\' || unit == u':' || unit < 0x20 || unit == 0x7F) return false;
+  return true;
+}
+
+PMString Message(const char* text, const WideString& name) {
+  PMString message(text, kFalse);
+  message.Append(PMString(name));
+  message.SetTranslatable(kFalse);
+  return message;
 }
 
 }  // namespace
 
-PMString ResolveScriptInFolders(const WideString& path, const PMString& publishFolder, bool16 searchByName,
-                                bool16* refused) {
-  std::vector<std::string> folders{Slashes(publishFolder)};
+PMString ResolveInstalledScript(const WideString& name, const PMString& publishFolder, PMString* error) {
+  if (error) error->clear();
+  const auto fail = [error](const PMString& message) {
+    if (error) *error = message;
+    return PMString();
+  };
+  if (!IsPlainFileName(PMString(name).GetUTF16()))
+    return fail(Message("Script name is not a plain file name, not run: ", name));
+
+  // The folders the client writes downloads into: the project folder with its cache, and the
+  // folder of the publish file or rendition being built.
+  std::vector<fs::path> downloads;
+  if (const fs::path publish = Resolved(Slashes(publishFolder)); !publish.empty()) downloads.push_back(publish);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) folders.push_back(Slashes(facade->GetValue(PMString(kProjectFolderOptionKey))));
-  bool outside = false;
-  const std::string file = ResolveScript(Slashes(PMString(path)), folders, searchByName != kFalse, outside);
-  if (refused) *refused = outside ? kTrue : kFalse;
-  PMString resolved(file);
+  if (facade) {
+    const fs::path project = Resolved(Slashes(facade->GetValue(PMString(kProjectFolderOptionKey))));
+    if (!project.empty()) downloads.push_back(project);
+  }
+  const auto downloaded = [&downloads](const fs::path& path) {
+    for (const fs::path& folder : downloads)
+      if (Inside(path, folder)) return true;
+    return false;
+  };
+
+  const std::string configured = Slashes(ConfigFile::GetScriptsFolderPath());
+  const fs::path folder = configured.empty() || configured[0] != '/' ? fs::path() : Resolved(configured);
+  std::error_code status;
+  if (folder.empty() || !fs::is_directory(folder, status))
+    return fail(Message("Script not in the scripts folder, not run: ", name));
+  if (downloaded(folder)) return fail(Message("Scripts folder lies in a download folder, script not run: ", name));
+
+  // The file with its links resolved must still lie in the scripts folder and outside every
+  // download folder.
+  const fs::path file = Resolved((folder / PMString(name).GetUTF8String()).string());
+  if (file.empty() || !Inside(file, folder) || downloaded(file) || !fs::is_regular_file(file, status))
+    return fail(Message("Script not in the scripts folder, not run: ", name));
+  PMString resolved(file.string());
   resolved.SetTranslatable(kFalse);
   return resolved;
 }
 
-PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
-                           const PMString& attribute) {
-  bool16 refused = kFalse;
-  const PMString resolved = ResolveScriptInFolders(path, builder.PublishFolder(), searchByName, &refused);
-  if (refused) {
-    PMString message("Script outside the publish and project folders not run: ", kFalse);
-    message.Append(PMString(path));
-    builder.AddPublishError(attribute, message);
-    return PMString();
-  }
+PMString ResolveItemScript(PageContentBuilder& builder, const WideString& name, const PMString& attribute) {
+  PMString error;
+  const PMString resolved = ResolveInstalledScript(name, builder.PublishFolder(), &error);
+  if (resolved.IsEmpty()) builder.AddPublishError(attribute, error);
   return resolved;
 }
 
@@ -491,7 +500,7 @@ void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UI
                    const XMLReference& element) {
   const Attribute script = Read(element, "RunScript");
   if (!script.present || script.value.IsEmpty()) return;
-  const PMString file = ResolveItemScript(builder, script.value, kTrue, PMString("RunScript", kFalse));
+  const PMString file = ResolveItemScript(builder, script.value, PMString("RunScript", kFalse));
   if (file.IsEmpty()) return;
   RunScriptForItem(document, item, element, file);
 }

@@ -65,21 +65,20 @@ void ApplyLock(const UIDRef& item, const XMLReference& element);
 void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
 
 // The script of RunScript, run with arg1 (document name), arg2 (element number) and arg3 (item
-// UID). Only a script file inside the builder's publish folder or the project folder (option
-// "ProjectFolder") runs: a plain name or relative path is looked for by its file name there; a
-// rooted, network, drive-letter or ".." path must lead into one of them, else it is refused with
-// a publish error on the builder. The argument store is restored only after a successful run.
+// UID). Scripts run only from the scripts folder that the user or the administrator installs
+// (ConfigFile::GetScriptsFolderPath), never from a folder the client downloads into: the value
+// must be a plain file name, looked for in that folder; anything else is a publish error on the
+// builder and nothing runs. The argument store is restored only after a successful run.
 void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
                    const XMLReference& element);
-// The script file of a path under the rule above, for any caller: "" when it is not there;
-// *refused (when given) tells whether the path leads outside the publish and project folders.
-PMString ResolveScriptInFolders(const WideString& path, const PMString& publishFolder, bool16 searchByName,
-                                bool16* refused);
-// The script file of a path under the rule above (with searchByName clear a path must be rooted
-// and lead into one of the folders itself); "" when it is not there, and "" with a publish error
-// under the attribute's name when the path leads elsewhere.
-PMString ResolveItemScript(PageContentBuilder& builder, const WideString& path, bool16 searchByName,
-                           const PMString& attribute);
+// The script file of a name under the rule above, for any caller: the file in the scripts folder,
+// its links resolved, when the name is a plain file name, the file is there and neither the file
+// nor the scripts folder lies in the publish folder or the project folder (option
+// "ProjectFolder"); else "" and, when error is given, the reason with the name.
+PMString ResolveInstalledScript(const WideString& name, const PMString& publishFolder, PMString* error);
+// The script file of a name under the rule above; "" with a publish error under the attribute's
+// name when there is none to run.
+PMString ResolveItemScript(PageContentBuilder& builder, const WideString& name, const PMString& attribute);
 // Runs the file with arg1 (document name), arg2 (element number) and arg3 (item UID) in the
 // script-argument store; true when the run succeeded (the store is then restored).
 bool16 RunScriptForItem(const UIDRef& document, const UIDRef& item, const XMLReference& element,

@@ -677,7 +677,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (!Has(element, "ScriptOverflow")) return frame;
   const WideString path = Value(element, "ScriptOverflow");
   if (path.IsEmpty()) return frame;
-  const PMString file = ResolveItemScript(*this, path, kFalse, Fixed("ScriptOverflow"));
+  const PMString file = ResolveItemScript(*this, path, Fixed("ScriptOverflow"));
   if (file.IsEmpty() || !TextFrameOverflows(frame)) return frame;
   // A rebuilt frame that still overflows stays: its element is not run and rebuilt a second time.
   const uint32 elementId = element.GetUID().Get();

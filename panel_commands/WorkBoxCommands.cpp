@@ -88,9 +88,11 @@ void EnableCommands(bool16 enable) {
   EnablePanelWidget(kAcceptButton, enable, kWorkBoxPanelWidgetID);
 }
 
-// The nine fields of a workflow information text: each runs to the next "|", the last to the end
-// of the text. A reply with fewer fields reads the missing ones as "".
-std::vector<PMString> WorkflowFields(const PMString& text) {
+bool IsNull(const PMString& field) { return field == PMString("null"); }
+
+}  // namespace
+
+std::vector<PMString> SplitWorkflowInfo(const PMString& text) {
   std::vector<PMString> fields(kWorkflowFields);
   const std::u16string& all = text.GetUTF16();
   size_t from = 0;
@@ -104,9 +106,12 @@ std::vector<PMString> WorkflowFields(const PMString& text) {
   return fields;
 }
 
-bool IsNull(const PMString& field) { return field == PMString("null"); }
-
-}  // namespace
+PMString WorkflowCommandId(const PMString& commands, int32 index) {
+  const K2Vector<PMString> pairs = SplitString(commands, PMString("|"));
+  // The drop-down shows the name of every pair; an id without a name shows nothing.
+  if (index < 0 || static_cast<size_t>(2 * index) + 1 >= pairs.size()) return PMString();
+  return pairs[2 * index];
+}
 
 void FillWorkflowCommandList(const PMString& commands) {
   InterfacePtr<IStringListControlData> entries(QueryCommandList());
@@ -138,7 +143,7 @@ void UpdateWorkBoxInfo() {
   }
   const size_t firstBar = info.GetUTF16().find(u'|');
   if (firstBar == 0 || firstBar == std::u16string::npos) return;
-  const std::vector<PMString> f = WorkflowFields(info);
+  const std::vector<PMString> f = SplitWorkflowInfo(info);
 
   SetText(Labelled(kFolionetStringPrefix "kWBWorkflow", f[0]), kWorkflowText);
   SetText(IsNullOrEmpty(f[1]) ? Translated(kFolionetStringPrefix "kWBNoState")
@@ -226,10 +231,7 @@ void RunWorkflowCommand() {
   IControlView* list = FindWorkBoxWidget(kCommandList);
   InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
   if (!selection) return;
-  const int32 index = selection->GetSelected();
-  const K2Vector<PMString> pairs = SplitString(Option(kWorkflowCommandsOptionKey), PMString("|"));
-  PMString commandId;
-  if (index >= 0 && static_cast<size_t>(2 * index) < pairs.size()) commandId = pairs[2 * index];
+  const PMString commandId = WorkflowCommandId(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
 
   PMString comment;
   if (!RunCommentDialog(PMString(kFolionetStringPrefix "kMTCommentTitle"), PMString(kFolionetStringPrefix "kMTCommentText"),

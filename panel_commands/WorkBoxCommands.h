@@ -2,6 +2,8 @@
 // two information lines) and the workflow commands that can be run on it with a comment.
 #pragma once
 
+#include <vector>
+
 #include "PMString.h"
 
 // Reloads the work-box tree from the server's projects root (empty id or the root's), or
@@ -11,9 +13,16 @@ void ReloadWorkBox(const PMString& itemId);
 void UpdateWorkBoxButtons(const PMString& itemType);
 // Shows the workflow information of the item in "SelectedItemID".
 void UpdateWorkBoxInfo();
+// The nine fields of a workflow information reply (workflow, state, four information fields, a
+// note, the owner, the commands): each runs to the next "|", the last to the end of the text, so
+// that the commands keep their own "|". A reply with fewer fields reads the missing ones as "".
+std::vector<PMString> SplitWorkflowInfo(const PMString& text);
 // Fills the command drop-down with the names of a "|"-joined list of id and name pairs; an
 // empty or "null" list disables it and the Accept button and clears the information texts.
 void FillWorkflowCommandList(const PMString& commands);
+// The id of the command whose name the drop-down filled from the list shows at the index; "" for
+// an index that shows none.
+PMString WorkflowCommandId(const PMString& commands, int32 index);
 // The Accept button: runs the chosen workflow command on the selected item with a comment.
 void RunWorkflowCommand();
 // The Open-project button: opens the project of the selected item in the main panel.

@@ -206,6 +206,21 @@ void ClearGridSelection() {
   }
 }
 
+std::vector<ImageListEntry> ParseImageList(const PMString& list) {
+  std::vector<ImageListEntry> entries;
+  for (const PMString& entry : SplitString(list, PMString(";"))) {
+    if (entry.IsEmpty() || entry.IndexOf(PMString("|")) < 0) continue;
+    const K2Vector<PMString> pieces = SplitString(entry, PMString("|"));
+    const PMString id = pieces.empty() ? PMString() : pieces[0];
+    // The id names a file of the cache: an id that is no plain file name is never looked up nor
+    // downloaded.
+    if (!downloads::IsSafePathComponent(id)) continue;
+    // An id without a name piece is captioned with the id.
+    entries.push_back({id, pieces.size() > 1 && !pieces[1].IsEmpty() ? pieces[1] : id});
+  }
+  return entries;
+}
+
 int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
   AcquireWaitCursor wait;
   ClearThumbnailGrid();
@@ -213,24 +228,21 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
   const PMString list =
       searchText.IsEmpty() ? client->GetImagesIDsNames(folderId) : client->SearchImagesIdsAndNames(folderId, searchText);
   if (list.IsEmpty()) return 0;
+  return AddImageListThumbnails(list);
+}
+
+int32 AddImageListThumbnails(const PMString& list) {
+  ServiceClient* client = GetPanelServiceClient();
   int32 shown = 0;
-  for (const PMString& entry : SplitString(list, PMString(";"))) {
-    if (entry.IsEmpty() || entry.IndexOf(PMString("|")) < 0) continue;
-    const K2Vector<PMString> pieces = SplitString(entry, PMString("|"));
-    const PMString id = pieces.empty() ? PMString() : pieces[0];
-    // An id without a name piece is captioned with the id.
-    const PMString name = pieces.size() > 1 && !pieces[1].IsEmpty() ? pieces[1] : id;
-    // The id names a file of the cache: an id that is no plain file name is never looked up nor
-    // downloaded.
-    if (!downloads::IsSafePathComponent(id)) continue;
-    const PMString cached = FindCachedThumbnail(id);
+  for (const ImageListEntry& entry : ParseImageList(list)) {
+    const PMString cached = FindCachedThumbnail(entry.id);
     bool added = false;
     if (cached.IsEmpty()) {
       PMString caption;
-      const PMString file = client->DownloadMediaItemThumbNail(id, PMString("ImageViewer"), caption);
-      if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), id, caption);
+      const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption);
+      if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), entry.id, caption);
     } else {
-      added = AddThumbnailCell(IDFile(cached), id, name);
+      added = AddThumbnailCell(IDFile(cached), entry.id, entry.caption);
     }
     if (added) ++shown;
   }

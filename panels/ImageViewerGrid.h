@@ -4,6 +4,8 @@
 // information area with the image and the item's name, size and format.
 #pragma once
 
+#include <vector>
+
 #include "IDFile.h"
 #include "IDTypes.h"
 #include "PMPoint.h"
@@ -37,10 +39,24 @@ int32 ThumbnailGridColumns(PMReal containerWidth, PMReal cellWidth);
 // The left-top corner of the cell with that index (0: the first).
 PMPoint ThumbnailCellOrigin(int32 index, int32 columns, PMReal cellWidth, PMReal cellHeight);
 
+// One media item of the server's media list: its id and the caption shown under its thumbnail.
+struct ImageListEntry {
+  PMString id;
+  PMString caption;
+};
+// The media items of the server's list "id|name;id|name;...", in order: every piece between ";"
+// that holds a "|" gives the id before its first "|" and the name after it, up to the next "|"
+// (the id when that name is empty or missing). An id that is no plain file name (it names a file
+// of the cache) is left out.
+std::vector<ImageListEntry> ParseImageList(const PMString& list);
 // Empties the grid and fills it with the thumbnails of the folder's media items (the search text
 // empty) or of those the server finds for the text in the folder. Answers the number of
 // thumbnails shown: 0 when the list names no item or no thumbnail could be shown.
 int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText);
+// Appends the thumbnails of the list's media items to the grid: the cached thumbnail captioned
+// with the list's name, else the one the server downloads captioned with the item's display name;
+// an item without either is left out. Answers the number of thumbnails added.
+int32 AddImageListThumbnails(const PMString& list);
 // Appends a cell showing the file, keeping the media item id, captioned; false (nothing added)
 // when the file cannot be opened or the grid is missing.
 bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMString& caption);

@@ -12,7 +12,7 @@ packages=(
   gsoap libgsoap-dev libssl-dev openssl zlib1g-dev
   libcurl4-openssl-dev curl
   libboost-dev libboost-regex-dev
-  libpugixml-dev
+  libpugixml-dev libxml2-dev
   libpng-dev libjpeg-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
   python3

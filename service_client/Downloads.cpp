@@ -38,8 +38,18 @@ struct CurlCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+// An http or https URL, the scheme in any case.
 bool IsHttpUrl(const std::string& url) {
-  return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
+  const auto startsWith = [&url](const char* scheme) {
+    for (std::size_t i = 0; scheme[i]; ++i) {
+      if (i >= url.size()) return false;
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
 }
 
 bool EndsWithIgnoringCase(const std::u16string& text, const char* suffix) {

@@ -26,6 +26,7 @@ InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy(const InDesig
       soap_endpoint(nullptr),
       fPostHeaderNext(other.fPostHeaderNext),
       fParseHeaderNext(other.fParseHeaderNext),
+      fParseHttpNext(other.fParseHttpNext),
       fCookiesWithoutPath(other.fCookiesWithoutPath) {}
 
 InDesignFolionetServiceSoapProxy::~InDesignFolionetServiceSoapProxy() {
@@ -49,6 +50,77 @@ void InDesignFolionetServiceSoapProxy::Init(soap_mode imode, soap_mode omode) {
     fParseHeaderNext = fparsehdr;
     fparsehdr = &ParseHeader;
   }
+  // Every reply's markup is bounded as it arrives; its body starts after the HTTP head.
+  if (fparse != &ParseHttp) {
+    fParseHttpNext = fparse;
+    fparse = &ParseHttp;
+  }
+  fpreparerecv = &PrepareReceive;
+}
+
+int InDesignFolionetServiceSoapProxy::ParseHttp(struct soap *context) {
+  auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
+  const int status = proxy->fParseHttpNext ? proxy->fParseHttpNext(context) : SOAP_OK;
+  // What arrived with the head was read as it came; the body is read again from its start.
+  proxy->fMarkup.Reset();
+  return status;
+}
+
+int InDesignFolionetServiceSoapProxy::PrepareReceive(struct soap *context, const char *bytes, size_t length) {
+  auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
+  return proxy->fMarkup.Read(bytes, length) ? SOAP_OK : SOAP_OCCURS;
+}
+
+bool InDesignFolionetServiceSoapProxy::ReplyMarkupBound::Read(const char *bytes, size_t length) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    switch (fState) {
+      case State::kText:
+        if (c == '<') fState = State::kOpen;
+        break;
+      case State::kOpen:
+        if (c == '/' || c == '?' || c == '!') {
+          fState = State::kOther;
+        } else {
+          fState = c == '>' ? State::kText : State::kStartTag;
+          fAttributes = 0;
+          fAfterBlank = false;
+          fInName = false;
+        }
+        break;
+      case State::kOther:
+        if (c == '>') fState = State::kText;
+        break;
+      case State::kQuoted:
+        if (c == fQuote) fState = State::kStartTag;
+        break;
+      case State::kStartTag:
+        if (c == '>') {
+          fState = State::kText;
+        } else if (c == '"' || c == '\'') {
+          fState = State::kQuoted;
+          fQuote = c;
+          fAfterBlank = fInName = false;
+        } else if (blank(c)) {
+          fAfterBlank = true;
+          fInName = false;
+        } else if (c == '=' || c == '/') {
+          fAfterBlank = fInName = false;
+        } else if (fAfterBlank) {
+          // The first character of an attribute's name.
+          if (++fAttributes > kMaxReplyAttributesPerElement) return false;
+          fAfterBlank = false;
+          fInName = true;
+          fName.assign(1, c);
+        } else if (fInName && fName.size() < 5) {
+          fName.push_back(c);
+          if (fName == "xmlns" && ++fDeclarations > kMaxReplyNamespaceDeclarations) return false;
+        }
+        break;
+    }
+  }
+  return true;
 }
 
 int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const char *key, const char *value) {
@@ -136,9 +208,11 @@ void InDesignFolionetServiceSoapProxy::reset() {
   this->destroy();
   soap_done(this);
   soap_initialize(this);
-  // soap_initialize restores the runtime's own header writer and reader.
+  // soap_initialize restores the runtime's own header writer and readers.
   fPostHeaderNext = nullptr;
   fParseHeaderNext = nullptr;
+  fParseHttpNext = nullptr;
+  fMarkup.Reset();
   fCookiesWithoutPath.clear();
   this->InDesignFolionetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
 }
@@ -210,6 +284,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   }
 
   response.soap_default(context);
+  fMarkup.Reset();
   if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
       soap_body_begin_in(context))
     return soap_closesock(context);

@@ -77,6 +77,34 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Where a call goes while nobody has set soap_endpoint.
   static const char kDefaultEndpoint[];
 
+  // The bounds on a reply's markup, checked on the bytes as they arrive (after the HTTP headers,
+  // de-chunked and decompressed), before the runtime parses them: the runtime compares every
+  // attribute of an element with those before it and looks namespace prefixes up through every
+  // declaration in scope, so a flood of either would hold a call for minutes. A reply beyond a
+  // bound fails with SOAP_OCCURS. The service's replies carry a handful of each.
+  static constexpr int kMaxReplyAttributesPerElement = 64;
+  static constexpr int kMaxReplyNamespaceDeclarations = 64;
+
+  // The reading of a reply's markup that enforces those bounds: start tags, their attributes
+  // (a name after white space, quoted values skipped) and the declarations among them (names
+  // starting "xmlns"). Markup that is no start tag ("</", "<?", "<!") is skipped to its ">".
+  class ReplyMarkupBound {
+   public:
+    void Reset() { *this = ReplyMarkupBound(); }
+    // False once the bytes read so far pass a bound.
+    bool Read(const char *bytes, size_t length);
+
+   private:
+    enum class State { kText, kOpen, kStartTag, kQuoted, kOther };
+    State fState = State::kText;
+    char fQuote = 0;
+    bool fAfterBlank = false;
+    bool fInName = false;
+    std::string fName;  // the first characters of the attribute name being read
+    int fAttributes = 0;
+    int fDeclarations = 0;
+  };
+
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
   InDesignFolionetServiceSoapProxy &operator=(const InDesignFolionetServiceSoapProxy &) = delete;
@@ -84,6 +112,8 @@ class InDesignFolionetServiceSoapProxy : public soap {
   void Init(soap_mode imode, soap_mode omode);
   static int PostHeader(struct soap *context, const char *key, const char *value);
   static int ParseHeader(struct soap *context, const char *key, const char *value);
+  static int ParseHttp(struct soap *context);
+  static int PrepareReceive(struct soap *context, const char *bytes, size_t length);
   void NoteSetCookie(const char *value);
 
   // One exchange: write the request, post it, read the reply into the response.
@@ -97,6 +127,10 @@ class InDesignFolionetServiceSoapProxy : public soap {
   int (*fPostHeaderNext)(struct soap *, const char *, const char *) = nullptr;
   // The runtime's own header reader, which ParseHeader hands every header after noting cookies.
   int (*fParseHeaderNext)(struct soap *, const char *, const char *) = nullptr;
+  // The runtime's own reader of an HTTP head, after which the reply's body starts.
+  int (*fParseHttpNext)(struct soap *) = nullptr;
+  // The reply's markup read so far.
+  ReplyMarkupBound fMarkup;
   // Name and path (as the runtime keeps it) of every cookie whose last setting named no path.
   std::set<std::pair<std::string, std::string>> fCookiesWithoutPath;
 };

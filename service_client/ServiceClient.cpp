@@ -25,26 +25,35 @@ PMString Host(const std::wstring& text) { return PMString(text); }
 bool Flag(bool16 flag) { return flag != kFalse; }
 bool16 Host(bool flag) { return flag ? kTrue : kFalse; }
 
-bool StartsWith(const std::u16string& text, const char* prefix) {
+// Whether the text starts with the lower-case ASCII prefix, letters compared without regard to
+// case ("HTTP://" is an http URL).
+bool StartsWithIgnoringCase(const std::u16string& text, const char* prefix) {
   std::size_t i = 0;
-  for (; prefix[i]; ++i)
-    if (i >= text.size() || text[i] != static_cast<char16_t>(prefix[i])) return false;
+  for (; prefix[i]; ++i) {
+    if (i >= text.size()) return false;
+    char16_t unit = text[i];
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    if (unit != static_cast<char16_t>(prefix[i])) return false;
+  }
   return true;
 }
 
-// The endpoint of a URL: the URL followed by the service path. Only a plain ASCII http or https
-// URL qualifies: no blank (the runtime reads blanks as a list of endpoints), no control
-// character and nothing outside ASCII (narrowing such a text could name another host). Any
-// other URL gives "", and the client then makes no connection at all.
+// The endpoint of a URL: the URL followed by the service path, its scheme in lower case. Only a
+// plain ASCII http or https URL qualifies (the scheme in any case): no blank (the runtime reads
+// blanks as a list of endpoints), no control character and nothing outside ASCII (narrowing such
+// a text could name another host). Any other URL gives "", and the client then makes no
+// connection at all.
 std::string EndpointOf(const PMString& url) {
   const std::u16string& text = url.GetUTF16();
-  const bool http = StartsWith(text, "http://");
-  const bool https = StartsWith(text, "https://");
+  const bool http = StartsWithIgnoringCase(text, "http://");
+  const bool https = StartsWithIgnoringCase(text, "https://");
   if (!http && !https) return std::string();
-  if (text.size() <= (https ? 8u : 7u)) return std::string();
-  std::string narrow;
+  const std::size_t schemeLength = https ? 8u : 7u;
+  if (text.size() <= schemeLength) return std::string();
+  std::string narrow(https ? "https://" : "http://");
   narrow.reserve(text.size() + sizeof kServicePath);
-  for (char16_t unit : text) {
+  for (std::size_t i = schemeLength; i < text.size(); ++i) {
+    const char16_t unit = text[i];
     if (unit <= 0x20 || unit >= 0x7F) return std::string();
     narrow.push_back(static_cast<char>(unit));
   }
@@ -161,6 +170,9 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if (endpoint.empty()) return kNoUsableEndpoint;
   proxy->soap_endpoint = endpoint.c_str();
   const int status = ((*proxy).*operation)(&request, response);
+  // A call that failed after its result was read (the rest of the reply cut, over the size bound
+  // or past the deadline) keeps nothing of it: every method then gives its failure value.
+  if (status != SOAP_OK) response = Response();
   ReleaseReply();
   return status;
 }

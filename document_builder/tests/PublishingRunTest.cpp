@@ -1,4 +1,5 @@
 // The publishing run against real publish files, documents, masters and books on disk.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,8 +27,11 @@
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "host/Scripts.h"
+#include "tests/InstalledScripts.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string U8(const PMString& text) { return text.GetUTF8String(); }
 
@@ -377,22 +381,36 @@ TEST_F(PublishingRunTest, UnsafeNamesAndPathsStayInThePublishFolder) {
     EXPECT_TRUE(FileUtils::DoesFileExist(IDFile(PMString(Path(name))))) << name;
 }
 
-TEST_F(PublishingRunTest, DocumentScriptsRunFromThePublishFolderOnly) {
-  Write("fix.jsx", "// script");
+TEST_F(PublishingRunTest, DocumentScriptsRunOnlyFromTheScriptsFolder) {
+  // The publish file in a folder of its own, with files the server could have put beside it.
+  fs::create_directories(Path("pub"));
   std::vector<std::string> ran;
-  host::RegisterScript(Path("fix.jsx"), [&](const RunScriptParams&) {
-    ran.push_back("fix");
-    return kSuccess;
-  });
+  for (const char* name : {"pub/fix.jsx", "pub/runme", "pub/payload.png", "pub/publish.xml"})
+    host::RegisterScript(Write(name, "// script"), [&ran, name](const RunScriptParams&) {
+      ran.push_back(name);
+      return kSuccess;
+    });
+  int installedRuns = 0;
+  qvtest::InstallCountedScript("fix.jsx", installedRuns);
   PublishLog log;
-  Run(WritePublish(R"( RequestSender="1")",
-                   R"(<Book><Documents><Document DocFilename="a.indd" ScriptFilename="sub/fix.jsx"></Document>)"
-                   R"(<Document DocFilename="b.indd" ScriptFilename="/etc/fix.jsx"></Document>)"
-                   R"(<Document DocFilename="c.indd" ScriptFilename="gone.jsx"></Document></Documents></Book>)"),
-      &log);
-  EXPECT_EQ(ran, std::vector<std::string>{"fix"});
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_NE(U8(log.Errors()[0]).find("/etc/fix.jsx"), std::string::npos);
+  const std::string publish =
+      WritePublish(R"( RequestSender="1")",
+                   R"(<Book><Documents><Document DocFilename="a.indd" ScriptFilename="fix.jsx"></Document>)"
+                   R"(<Document DocFilename="b.indd" ScriptFilename="sub/fix.jsx"></Document>)"
+                   R"(<Document DocFilename="c.indd" ScriptFilename="/etc/fix.jsx"></Document>)"
+                   R"(<Document DocFilename="d.indd" ScriptFilename="runme"></Document>)"
+                   R"(<Document DocFilename="e.indd" ScriptFilename="payload.png"></Document>)"
+                   R"(<Document DocFilename="f.indd" ScriptFilename="publish.xml"></Document></Documents></Book>)");
+  fs::rename(publish, Path("pub/publish.xml"));
+  Run(Path("pub/publish.xml"), &log);
+  EXPECT_EQ(installedRuns, 1);
+  EXPECT_EQ(ran, std::vector<std::string>{});
+  ASSERT_EQ(log.Errors().size(), 5u);
+  EXPECT_NE(U8(log.Errors()[0]).find("not a plain file name, not run: sub/fix.jsx"), std::string::npos);
+  EXPECT_NE(U8(log.Errors()[1]).find("not a plain file name, not run: /etc/fix.jsx"), std::string::npos);
+  EXPECT_NE(U8(log.Errors()[2]).find("not in the scripts folder, not run: runme"), std::string::npos);
+  EXPECT_NE(U8(log.Errors()[3]).find("not in the scripts folder, not run: payload.png"), std::string::npos);
+  EXPECT_NE(U8(log.Errors()[4]).find("not in the scripts folder, not run: publish.xml"), std::string::npos);
 }
 
 TEST_F(PublishingRunTest, RefusedItemScriptsAndImagesReachThePublishLog) {
@@ -414,7 +432,7 @@ TEST_F(PublishingRunTest, RefusedItemScriptsAndImagesReachThePublishLog) {
   // The written log holds both refusals in the order the items were built, the texts escaped.
   EXPECT_EQ(U8(log.WriteErrorsXml()),
             "<meldingen>\n"
-            "    <melding niveau=\"2\" functie=\"Publish\">RunScript: Script outside the publish and project folders "
+            "    <melding niveau=\"2\" functie=\"Publish\">RunScript: Script name is not a plain file name, "
             "not run: /etc/a&amp;b.jsx</melding>\n"
             "    <melding niveau=\"2\" functie=\"Publish\">LowResSrc: Image outside the publish and project folders "
             "not placed: ../elsewhere/only.png</melding>\n"

@@ -25,6 +25,7 @@
 #include "host/Journal.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
+#include "tests/StrictXml.h"
 
 namespace {
 
@@ -410,6 +411,30 @@ TEST_F(PageItemAttributeXmlTest, ParagraphStyleOfTheFrame) {
     EXPECT_EQ(GetParagraphStyleName(row.frame, kTrue).GetUTF8String(), row.uniformOnly);
   }
   EXPECT_NE(Xml(uniform).find(R"(<attr name="ParagraphStyle" value="Body" />)"), std::string::npos);
+}
+
+// Names and labels from the document holding characters XML does not allow (U+0001, U+0002): the
+// attribute XML drops them, as the story XML does, so that it stays XML a parser reads.
+TEST_F(PageItemAttributeXmlTest, CharactersXmlDoesNotAllowAreDroppedFromNamesAndLabels) {
+  const UIDRef shape = Build("<Rectangle X=\"20\" Y=\"20\" Width=\"10\" Height=\"10\" Z-Index=\"0\""
+                             " LayerName=\"La\x01yer\" ScriptLabel=\"la\x02" "bel\"/>");
+  const UIDRef frame = Build("<TextFrame X=\"60\" Y=\"20\" Width=\"30\" Height=\"30\" Z-Index=\"1\" LayerName=\"T\x02"
+                             "ext\" ScriptLabel=\"\x01note\"><ParagraphStyle Style=\"Bo\x01" "dy\">one</ParagraphStyle>"
+                             "</TextFrame>");
+  ASSERT_TRUE(shape.IsValid() && frame.IsValid());
+  // The document holds the characters; only the XML goes without them.
+  ASSERT_EQ(GetFirstParagraphStyleName(frame).GetUTF8String(), "Bo\x01" "dy");
+  const struct { UIDRef item; std::vector<std::string> attrs; } rows[] = {
+      {shape, {R"(<attr name="LayerName" value="Layer" />)", R"(<attr name="ScriptLabel" value="label" />)"}},
+      {frame, {R"(<attr name="LayerName" value="Text" />)", R"(<attr name="ScriptLabel" value="note" />)",
+               R"(<attr name="ParagraphStyle" value="Body" />)"}},
+  };
+  for (const auto& row : rows) {
+    const std::string xml = Xml(row.item);
+    std::string error;
+    EXPECT_TRUE(qvtest::IsWellFormedXml(xml, false, &error)) << error << "\n" << xml;
+    for (const std::string& attr : row.attrs) EXPECT_NE(xml.find(attr), std::string::npos) << attr << "\n" << xml;
+  }
 }
 
 }  // namespace

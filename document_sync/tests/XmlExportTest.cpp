@@ -25,7 +25,8 @@ TEST(XmlExportTest, EscapeTable) {
       {u"a<b>&'\"c", u"a&lt;b&gt;&amp;&apos;&quot;c"},
       {u"&amp;", u"&amp;amp;"},                 // an entity in the text is escaped again
       {u"\U0001F600<\U00010348", u"\U0001F600&lt;\U00010348"},  // characters beyond the plane stay whole
-      {u"\t\n\r\x01\x1F", u"\t\n\r\x01\x1F"},   // control characters are not replaced
+      {u"\t\n\r\x01\x1F", u"\t\n\r"},             // characters XML does not allow are dropped
+      {u"a\x02<\uFFFE\uFFFFb", u"a&lt;b"},
       {u"\u00E9\u4E2D", u"\u00E9\u4E2D"},
   };
   for (const Row& row : rows) {
@@ -33,9 +34,9 @@ TEST(XmlExportTest, EscapeTable) {
     EXPECT_EQ(EscapeXmlText(in).GetUTF16(), row.out) << PMString(row.in).GetUTF8String();
     EXPECT_EQ(in.GetUTF16(), row.in);  // the input is not changed
   }
-  // A lone surrogate is one character of its own and is kept.
-  const std::u16string lone{u'a', char16_t(0xD800), u'&'};
-  EXPECT_EQ(EscapeXmlText(PMString(lone)).GetUTF16(), (std::u16string{u'a', char16_t(0xD800), u'&', u'a', u'm', u'p', u';'}));
+  // A lone surrogate is no character XML allows: it goes, a pair stays.
+  const std::u16string lone{u'a', char16_t(0xD800), u'&', char16_t(0xDC00)};
+  EXPECT_EQ(EscapeXmlText(PMString(lone)).GetUTF16(), u"a&amp;");
 }
 
 TEST(XmlExportTest, AttrElementSpacingAndEscaping) {

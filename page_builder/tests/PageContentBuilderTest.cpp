@@ -18,6 +18,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "tests/InstalledScripts.h"
 
 namespace {
 
@@ -265,8 +266,7 @@ TEST_F(PageContentBuilderTest, RectangleAppliesItsAttributesInTheSequenceOrder) 
       " GroupID='g' QuorvaneFieldname='field' QuorvaneID='id-1' RunScript='step.jsx' Lock='True'/>";
   const XMLReference ref = ImportChild("<Page>" + element + "</Page>");
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-  const std::string script = fPublishFolder + "/step.jsx";
-  std::ofstream(script) << "//";
+  const std::string script = qvtest::InstallScript("step.jsx");
   size_t from = 0;
   std::vector<uint32> beforeScript;
   host::RegisterScript(script, [&](const RunScriptParams&) {
@@ -549,38 +549,44 @@ class ItemScriptTest : public PageContentBuilderTest {
 };
 
 TEST_F(ItemScriptTest, ScriptPathPolicy) {
-  const std::string inside = WriteScript(fPublishFolder, "fit.jsx");
-  const std::string outside = WriteScript(FileRootPath() + "/elsewhere", "fit.jsx");
-  int insideRuns = 0, outsideRuns = 0;
-  host::RegisterScript(inside, [&](const RunScriptParams&) { ++insideRuns; return ErrorCode(kSuccess); });
-  host::RegisterScript(outside, [&](const RunScriptParams&) { ++outsideRuns; return ErrorCode(kSuccess); });
+  int installedRuns = 0, otherRuns = 0;
+  const std::string installed = qvtest::InstallCountedScript("fit.jsx", installedRuns);
+  // The same name in the publish folder and elsewhere: the server could have put it there.
+  for (const std::string& other : {WriteScript(fPublishFolder, "fit.jsx"), WriteScript(fPublishFolder, "runme"),
+                                   WriteScript(FileRootPath() + "/elsewhere", "fit.jsx")})
+    host::RegisterScript(other, [&](const RunScriptParams&) { ++otherRuns; return ErrorCode(kSuccess); });
   const struct { std::string path; int runs; bool refused; } cases[] = {
       {"fit.jsx", 1, false},
-      {"scripts\\fit.jsx", 1, false},             // by file name after a backslash
-      {"C:\\scripts\\fit.jsx", 0, true},          // drive letter
-      {"\\\\server\\share\\fit.jsx", 0, true},    // network
-      {outside, 0, true},                         // absolute, outside
-      {inside, 1, false},                         // absolute, inside the publish folder
-      {"../elsewhere/fit.jsx", 0, true},          // climbs out
-      {"missing.jsx", 0, false},                  // found nowhere: nothing, no error
-      {"", 0, false},
+      {"scripts\\fit.jsx", 0, true},             // a path, not a plain name
+      {"C:\\scripts\\fit.jsx", 0, true},        // drive letter
+      {"\\\\server\\share\\fit.jsx", 0, true},  // network
+      {installed, 0, true},                      // rooted, even into the scripts folder
+      {fPublishFolder + "/fit.jsx", 0, true},    // rooted, into the publish folder
+      {"../elsewhere/fit.jsx", 0, true},         // climbs out
+      {"runme", 0, true},                        // only in the publish folder
+      {"missing.jsx", 0, true},                  // found nowhere
+      {"fit.jsx&#9;", 0, true},                  // a control character (a tab)
+      {"", 0, false},                            // no script
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-    const int before = insideRuns;
+    const int before = installedRuns;
     const UIDRef item = builder.BuildPageItem(
         fDoc.document, Page(), ImportChild("<P><Rectangle Width='10' Height='10' RunScript='" + c.path + "'/></P>"));
     ASSERT_TRUE(item.IsValid());
-    EXPECT_EQ(insideRuns - before, c.runs);
-    EXPECT_EQ(builder.PublishErrors().size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(installedRuns - before, c.runs);
+    ASSERT_EQ(builder.PublishErrors().size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(builder.PublishErrors()[0].GetUTF8String().rfind("RunScript: Script ", 0), 0u);
+    }
   }
-  EXPECT_EQ(outsideRuns, 0);
+  EXPECT_EQ(otherRuns, 0);
 }
 
 TEST_F(ItemScriptTest, ArgumentsAreSetAndRestoredOnlyAfterSuccess) {
-  const std::string good = WriteScript(fPublishFolder, "good.jsx");
-  const std::string bad = WriteScript(fPublishFolder, "bad.jsx");
+  const std::string good = qvtest::InstallScript("good.jsx");
+  const std::string bad = qvtest::InstallScript("bad.jsx");
   std::vector<std::string> seen;
   host::RegisterScript(good, [&](const RunScriptParams&) {
     for (const char* name : {"arg1", "arg2", "arg3"}) seen.push_back(Arguments()->Get(PMString(name)).GetUTF8String());

@@ -19,6 +19,7 @@
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
 #include "base/LayerHelpers.h"
+#include "tests/InstalledScripts.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ class TextFrameBuilderTest : public BuilderFixture {
     return model ? model->GetText(0, model->TotalLength() - 1).GetUTF8String() : "<no story>";
   }
   bool Exists(const UIDRef& item) const { return item.IsValid() && item.GetDataBase()->IsValidUID(item.GetUID()); }
-  std::string WriteScript(const char* name) const {
-    const std::string path = fPublishFolder + "/" + name;
-    std::ofstream(path) << "//";
-    return path;
-  }
   static InterfacePtr<IScriptArgs> Arguments() { return InterfacePtr<IScriptArgs>(UtilsBoss::QueryUtils<IScriptArgs>()); }
 };
 
@@ -387,11 +383,12 @@ TEST_F(TextFrameBuilderTest, MarkerSitsOnTheFrameCornerAndHoldsTheOverflowCount)
 
 // ---- Overflow script ---------------------------------------------------------------------------
 
+// The overflow script is installed in the scripts folder and named by its file name.
 class OverflowScriptTest : public TextFrameBuilderTest {
  protected:
   void SetUp() override {
     TextFrameBuilderTest::SetUp();
-    fScript = WriteScript("over.jsx");
+    fScript = qvtest::InstallScript("over.jsx");
   }
   int Runs() const {
     int runs = 0;
@@ -410,12 +407,12 @@ TEST_F(OverflowScriptTest, RunsOnlyForAnOverflowingFrameAndDeletesIt) {
     int runs;
     bool frameStays;
   } cases[] = {
-      {"ScriptOverflow='" + fScript + "'", kLongText, 1, false},
-      {"ScriptOverflow='" + fScript + "'", kShortText, 0, true},   // no overflow
+      {"ScriptOverflow='over.jsx'", kLongText, 1, false},
+      {"ScriptOverflow='over.jsx'", kShortText, 0, true},           // no overflow
       {"", kLongText, 0, true},                                     // no script
       {"ScriptOverflow=''", kLongText, 0, true},
-      {"ScriptOverflow='" + fPublishFolder + "/missing/over.jsx'", kLongText, 0, true},  // not searched by name
-      {"ScriptOverflow='over.jsx'", kLongText, 0, true},            // relative: no search
+      {"ScriptOverflow='" + fPublishFolder + "/missing/over.jsx'", kLongText, 0, true},  // a path: refused
+      {"ScriptOverflow='" + fScript + "'", kLongText, 0, true},     // a path, even the installed one
   };
   for (const auto& c : cases) {
     const int before = Runs();
@@ -442,7 +439,7 @@ TEST_F(OverflowScriptTest, ScriptGetsTheFrameAndElementAndFailureKeepsTheFrame) 
   });
   InterfacePtr<IDocument> doc(fDoc.document, kDocumentIID);
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-  const XMLReference element = Element(Frame("ScriptOverflow='" + fScript + "' Lock='True'", kLongText));
+  const XMLReference element = Element(Frame("ScriptOverflow='over.jsx' Lock='True'", kLongText));
 
   answer = kFailure;
   const UIDRef kept = builder.BuildPageItem(fDoc.document, Page(), element);
@@ -465,7 +462,7 @@ TEST_F(OverflowScriptTest, RunOnceValues) {
     bool rebuilt;
   } cases[] = {{nullptr, false}, {"True", false}, {"false", false}, {"FALSE", false}, {"", false}, {"False", true}};
   for (const auto& c : cases) {
-    std::string attributes = "ScriptOverflow='" + fScript + "'";
+    std::string attributes = "ScriptOverflow='over.jsx'";
     if (c.runOnce) attributes += std::string(" RunOnce='") + c.runOnce + "'";
     const int before = Runs();
     const size_t framesBefore = TextFrames().size();
@@ -495,7 +492,7 @@ TEST_F(OverflowScriptTest, ScriptThatShortensTheTextEndsTheOverflow) {
     return ErrorCode(CmdUtils::ProcessCommand(cut));
   });
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-  element = Element(Frame("ScriptOverflow='" + fScript + "' RunOnce='False' FlowName='F' GroupID='g'", kLongText));
+  element = Element(Frame("ScriptOverflow='over.jsx' RunOnce='False' FlowName='F' GroupID='g'", kLongText));
   const UIDRef result = builder.BuildPageItem(fDoc.document, Page(), element);
   EXPECT_EQ(Runs(), 1);
   ASSERT_TRUE(Exists(result));
@@ -517,10 +514,12 @@ TEST_F(OverflowScriptTest, ScriptThatShortensTheTextEndsTheOverflow) {
 
 TEST_F(OverflowScriptTest, ScriptThatNeverClearsTheOverflowRebuildsOnce) {
   host::SetLocaleFeatureSet(0x0400);
+  // The copy-editing host's scripts folder is beside its own config.ini.
+  fScript = qvtest::InstallScript("over.jsx");
   host::RegisterScript(fScript, [](const RunScriptParams&) { return ErrorCode(kSuccess); });
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   const XMLReference element =
-      Element(Frame("ScriptOverflow='" + fScript + "' RunOnce='False' ShowOverflow='True' Lock='True'", kLongText));
+      Element(Frame("ScriptOverflow='over.jsx' RunOnce='False' ShowOverflow='True' Lock='True'", kLongText));
   const UIDRef result = builder.BuildPageItem(fDoc.document, Page(), element);
   EXPECT_EQ(Runs(), 1);
   ASSERT_TRUE(Exists(result));
@@ -552,7 +551,7 @@ TEST_F(OverflowScriptTest, FrameTheScriptDeletesItselfIsNeverAnswered) {
   for (const auto& c : cases) {
     answer = c.answer;
     PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-    const UIDRef result = Build(builder, Frame("ScriptOverflow='" + fScript + "' FlowName='F' RunOnce='" +
+    const UIDRef result = Build(builder, Frame("ScriptOverflow='over.jsx' FlowName='F' RunOnce='" +
                                                std::string(c.runOnce) + "'", kLongText));
     EXPECT_EQ(result.IsValid(), c.rebuilt) << c.answer << c.runOnce;
     if (result.IsValid()) {

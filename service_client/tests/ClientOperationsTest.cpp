@@ -1,8 +1,10 @@
 // Every method of the service client against the loopback content server: the request element
 // with its children in order, a canned reply and the converted result; then the failure value of
-// every method when the server is down, answers a fault or answers HTTP 500.
+// every method when the server is down, answers a fault or answers HTTP 500, and when the call
+// fails after the result element was read.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "PacedServer.h"
+#include "service_bindings/ServiceNamespace.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 using qvtest::ClientTest;
@@ -442,6 +446,77 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
     EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
   }
   EXPECT_EQ(server.Requests().size(), Rows().size());
+}
+
+// The start of a reply to the row's operation up to and including its result element, with the
+// result its canned reply gives.
+std::string ReplyUpToTheResult(const Row& row) {
+  const Json reply = Json::Parse(row.reply);
+  std::string result;
+  for (const auto& [name, value] : reply.AsObject()) {
+    std::string text;
+    switch (value.kind()) {
+      case Json::Kind::Bool: text = value.AsBool() ? "true" : "false"; break;
+      case Json::Kind::Number: text = std::to_string(static_cast<long long>(value.AsNumber())); break;
+      default:
+        for (char c : value.AsString()) {
+          if (c == '<') text += "&lt;";
+          else if (c == '&') text += "&amp;";
+          else text += c;
+        }
+    }
+    result += "<ns1:" + name + ">" + text + "</ns1:" + name + ">";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+         " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\">"
+         "<SOAP-ENV:Body><ns1:" + std::string(row.op) + "Response>" + result;
+}
+
+std::string ReplyEnd(const Row& row) {
+  return "</ns1:" + std::string(row.op) + "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+const char kSoapContentType[] = "application/soap+xml; charset=utf-8";
+
+// A call that fails after the result element was read returns the failure value, never the value
+// read: a reply cut right after the result, a reply that passes the size bound by padding after
+// it, and a reply whose rest comes after the read's time-out (the call's own deadline after the
+// result: ClientSessionTest.AReplyTrickledSlowerThanTheCallBoundEndsTheCall).
+TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueWhenTheCallFailsAfterItsResultWasRead) {
+  server.Open();
+  ServiceCallLimits small;
+  small.maxReplyBytes = 64 * 1024;
+  const std::string padding = "<ns1:padding>" + std::string(small.maxReplyBytes, 'x') + "</ns1:padding>";
+  for (const Row& row : Rows()) {
+    if (row.kind == Kind::Nothing) continue;
+    SCOPED_TRACE(row.method);
+    // The canned reply gives a value the failure value could not be mistaken for.
+    ASSERT_NE(row.result, FailureValue(row.kind));
+    const std::string head = ReplyUpToTheResult(row);
+
+    // The whole reply gives the result: the replies below differ only after it.
+    server.Script(std::string(R"({"op": ")") + row.op + R"(", "raw": )" + Json::Quote(head + ReplyEnd(row)) +
+                  R"(, "content_type": ")" + kSoapContentType + R"("})");
+    EXPECT_EQ(row.call(*Client()), row.result);
+
+    server.Script(std::string(R"({"op": ")") + row.op + R"(", "raw": )" + Json::Quote(head) +
+                  R"(, "content_type": ")" + kSoapContentType + R"("})");
+    EXPECT_EQ(row.call(*Client()), FailureValue(row.kind)) << "cut after the result";
+
+    server.Script(std::string(R"({"op": ")") + row.op + R"(", "raw": )" + Json::Quote(head + padding + ReplyEnd(row)) +
+                  R"(, "content_type": ")" + kSoapContentType + R"("})");
+    Client()->SetCallLimits(small);
+    EXPECT_EQ(row.call(*Client()), FailureValue(row.kind)) << "over the size bound after the result";
+
+    // The result comes at once, the rest only after the read's time-out of 50 ms.
+    qvtest::PacedServer late({head + std::string(4096, ' ') + ReplyEnd(row), 0, kSoapContentType},
+                             {1024, std::chrono::milliseconds(150)});
+    ServiceClient* client = GetServiceClient(S("demo"), 3, S(late.Url("").c_str()), S("/tmp/projects"), S("127.0.0.1"));
+    client->GetProxy().recv_timeout = -50000;  // microseconds
+    EXPECT_EQ(row.call(*client), FailureValue(row.kind)) << "time-out after the result";
+    EXPECT_NE(client->GetProxy().error, SOAP_OK);
+    qvtest::DiscardServiceClient();
+  }
 }
 
 TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPassThrough) {

@@ -201,6 +201,12 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
   // An "https" URL is built the same way.
   EXPECT_EQ(GetServiceClient(S("demo"), 0, S("https://host.example:8443/"), S(""), S(""))->GetEndpoint(),
             std::string("https://host.example:8443/") + kServicePath);
+  // The scheme is read without regard to case and written in lower case.
+  EXPECT_EQ(GetServiceClient(S("demo"), 0, S("HTTPS://host.example:8443/"), S(""), S(""))->GetEndpoint(),
+            std::string("https://host.example:8443/") + kServicePath);
+  client = GetServiceClient(S("demo"), 0, S("HtTp://" + good.substr(7)), S(""), S(""));
+  EXPECT_EQ(client->GetEndpoint(), good + kServicePath);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
 }
 
 TEST_F(ClientSessionTest, CallsAreBoundedInTimeAndSize) {
@@ -243,6 +249,20 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   ASSERT_TRUE(trickle.WaitUntilAnswered());
   EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
 
+  // The result read in time, the rest of the reply not: the call failed, and gives nothing of what
+  // it read.
+  const std::string result = GetParentIDReply("read");
+  const std::string cut = result.substr(0, result.find("</ns1:GetParentIDResponse>"));
+  // The rest, a piece every 100 ms, would take about two seconds.
+  qvtest::PacedServer rest({cut + std::string(20 * cut.size(), ' ') + result.substr(cut.size()), 0, kSoapContentType},
+                           {cut.size(), std::chrono::milliseconds(100)});
+  client = GetServiceClient(S("demo"), 0, S(rest.Url("")), S(""), S(""));
+  client->SetCallLimits(limits);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_NE(client->GetProxy().error, SOAP_OK);
+  ASSERT_TRUE(rest.WaitUntilAnswered());
+  EXPECT_LT(rest.BodyBytesSent(), rest.BodySize());
+
   // The same pace within the bound reads the whole reply.
   qvtest::PacedServer brief({GetParentIDReply("p"), 0, kSoapContentType}, {1, std::chrono::milliseconds(1)});
   client = GetServiceClient(S("demo"), 0, S(brief.Url("")), S(""), S(""));
@@ -271,6 +291,60 @@ TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
                 R"(</ns1:GetUserDefaultLanguageResult><ns1:padding>)" + std::string(limits.maxReplyBytes, 'x') +
                 R"(</ns1:padding>"})");
   EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
+  // The client goes on with ordinary calls.
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+}
+
+// A reply that floods an element with namespace declarations or attributes is refused as it
+// arrives, before the runtime parses it (whose search of an element's attributes takes time that
+// grows with their square: 80,000 of them hold a call for minutes): the call fails with
+// SOAP_OCCURS, the refusal's own status, within a call bound that parsing the reply would pass.
+// A reply with as many declarations as a server sends, and one with many attributes spread over
+// many elements, are read as before.
+TEST_F(ClientSessionTest, AReplyFloodedWithDeclarationsOrAttributesIsRefusedBeforeItIsParsed) {
+  server.Open();
+  ServiceClient* client = Client();
+  ServiceCallLimits limits;
+  limits.callSeconds = 20;
+  client->SetCallLimits(limits);
+  const auto script = [&](const std::string& reply) {
+    server.Script(std::string(R"({"op": "GetParentID", "raw": )") + qvtest::Json::Quote(reply) +
+                  R"(, "content_type": ")" + kSoapContentType + R"("})");
+  };
+  const auto reply = [](const std::string& responseAttributes, const std::string& resultAttributes,
+                        const std::string& before = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+           " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\">"
+           "<SOAP-ENV:Body><ns1:GetParentIDResponse" + responseAttributes + ">" + before +
+           "<ns1:GetParentIDResult" + resultAttributes + ">flooded</ns1:GetParentIDResult>"
+           "</ns1:GetParentIDResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  };
+  std::string declarations, attributes, spread;
+  for (int i = 0; i < 80000; ++i) declarations += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+  for (int i = 0; i < 80000; ++i) attributes += " a" + std::to_string(i) + "=\"x\"";
+  // 80,000 declarations again, a few to each of many elements the reader skips.
+  for (int i = 0; i < 20000; ++i) {
+    std::string element = "<ns1:skip";
+    for (int j = 0; j < 4; ++j) element += " xmlns:q" + std::to_string(j) + "=\"urn:" + std::to_string(i) + "\"";
+    spread += element + "/>";
+  }
+  for (const std::string& flood : {reply(declarations, ""), reply("", attributes), reply("", "", spread),
+                                   reply("", "\n\t a='1'\n b = \"2\"" + attributes)}) {
+    script(flood);
+    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+    EXPECT_EQ(client->GetProxy().error, SOAP_OCCURS);
+  }
+  // Within the bounds: the declarations of an ordinary envelope, a few attributes on each of many
+  // elements, and a value holding markup as text.
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += "<ns1:skip a=\"1\" b=\"2\" c=\"3\"/>";
+  for (const std::string& ordinary :
+       {reply(" xmlns=\"" QV_SERVICE_NAMESPACE "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"", ""),
+        reply("", " a=\"1\" b='2'", many)}) {
+    script(ordinary);
+    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "flooded");
+    EXPECT_EQ(client->GetProxy().error, SOAP_OK);
+  }
   // The client goes on with ordinary calls.
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
 }

@@ -153,6 +153,12 @@ TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
   EXPECT_FALSE(DownloadUrlToFile(S("file://" + (root / "secret.txt").string()), S((root / "a.xml").string())));
   EXPECT_FALSE(DownloadUrlToFile(S("failed"), S((root / "b.xml").string())));
   EXPECT_EQ(Tree(root), std::vector<std::string>{"secret.txt"});
+  // The scheme is read without regard to case.
+  Serve("/quillworks/files/c.xml", "<C/>");
+  const std::string url = server.Url();
+  ASSERT_EQ(url.rfind("http://", 0), 0u);
+  EXPECT_TRUE(DownloadUrlToFile(S("HTTP://" + url.substr(7) + "quillworks/files/c.xml"), S((root / "c.xml").string())));
+  EXPECT_EQ(ReadFile(root / "c.xml"), "<C/>");
 }
 
 TEST_F(DownloadsTest, PublishXmlGoesToTheNormalisedIdFolder) {

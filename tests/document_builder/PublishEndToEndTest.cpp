@@ -31,6 +31,8 @@
 #include "host/Books.h"
 #include "host/Documents.h"
 #include "host/Images.h"
+#include "host/Scripts.h"
+#include "tests/InstalledScripts.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -252,6 +254,63 @@ TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocu
   for (const fs::directory_entry& entry : fs::directory_iterator(f))
     EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
 
+  ASSERT_TRUE(shell.Run("logoff")) << out.str();
+  shell.Stop();
+}
+
+// A server that names the files it sends as scripts: the publish file names payload.png and runme
+// as pictures, so both are downloaded beside it, and names them, and the publish file itself, as
+// document and item scripts. None of them runs; only the script of that name that the user
+// installed in the scripts folder does.
+TEST_F(PublishEndToEndTest, NoFileTheServerSentRunsAsAScript) {
+  std::ostringstream out;
+  HostShell shell(out, fRoot);
+  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
+  PublishVerbs verbs(shell);
+  verbs.AddTo(shell);
+  int installedRuns = 0;
+  const std::string installed = qvtest::InstallCountedScript("runme", installedRuns);
+
+  const std::string publish =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<Project Units="mm" RequestSender="1"><Books><Book><Documents>)"
+      R"(<Document Name="Hostile" QuorvaneID="doc-hostile" DocFilename="hostile.indd" ScriptFilename="runme">)"
+      R"(<Pages><Page Number="1">)"
+      R"(<ImageFrame Z-Index="0" X="40" Y="40" Width="30" Height="30"><Image LowResSrc="payload.png"/></ImageFrame>)"
+      R"(<ImageFrame Z-Index="1" X="80" Y="40" Width="30" Height="30"><Image LowResSrc="runme"/></ImageFrame>)"
+      R"(<Rectangle Z-Index="2" X="40" Y="90" Width="20" Height="20" RunScript="runme"/>)"
+      R"(<Rectangle Z-Index="4" X="120" Y="90" Width="20" Height="20" RunScript="payload.png"/>)"
+      R"(<Rectangle Z-Index="5" X="160" Y="90" Width="20" Height="20" RunScript="prj-hostile.xml"/>)"
+      R"(<TextFrame Z-Index="3" X="80" Y="90" Width="10" Height="5" ScriptOverflow="payload.png">)"
+      R"(<ParagraphStyle>overflowing text overflowing text overflowing text</ParagraphStyle></TextFrame>)"
+      R"(</Page></Pages></Document></Documents></Book></Books></Project>)";
+  fServer.Script(R"([{"op": "BuildPublishXml", "reply": {"BuildPublishXmlResult": ")" + fServer.Url() +
+                 R"(quillworks/files/hostile/publish.xml"}},)"
+                 R"({"path": "/quillworks/files/hostile/publish.xml", "http_status": 200, "raw": )" +
+                 qvtest::Json::Quote(publish) + R"(},)"
+                 R"({"path": "/quillworks/handlers/PrintCacheHandler.ashx", "times": -1, "http_status": 200,)"
+                 R"( "raw": "#!/bin/sh\necho payload\n"}])");
+  for (const std::string& line : ScenarioBefore("download")) ASSERT_TRUE(shell.Run(line)) << out.str();
+  ASSERT_TRUE(shell.Run("download publish prj-hostile")) << out.str();
+  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
+  const fs::path folder = fs::path(verbs.Downloaded()).parent_path();
+  ASSERT_EQ(verbs.Downloaded(), (folder / "prj-hostile.xml").string());
+  // The server's files lie beside the publish file, as a publish file's pictures do.
+  EXPECT_EQ(ReadBytes(folder / "payload.png"), "#!/bin/sh\necho payload\n");
+  EXPECT_EQ(ReadBytes(folder / "runme"), "#!/bin/sh\necho payload\n");
+
+  ASSERT_TRUE(shell.Run("publish")) << out.str();
+  // Only the installed script ran: as the document's script and as the rectangle's.
+  EXPECT_EQ(installedRuns, 2) << out.str();
+  for (const host::ScriptRun& run : host::ScriptRuns()) EXPECT_EQ(run.path, installed);
+  const std::vector<std::string> refused = {
+      "ScriptOverflow: Script not in the scripts folder, not run: payload.png",
+      "RunScript: Script not in the scripts folder, not run: payload.png",
+      "RunScript: Script not in the scripts folder, not run: prj-hostile.xml"};
+  // The publish log's entries, as it writes them, in the order the items were built.
+  ASSERT_EQ(verbs.LogErrors().size(), refused.size()) << out.str();
+  for (size_t i = 0; i < refused.size(); ++i)
+    EXPECT_NE(verbs.LogErrors()[i].find(">" + refused[i] + "<"), std::string::npos) << verbs.LogErrors()[i];
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();
 }

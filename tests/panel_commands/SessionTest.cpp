@@ -1,6 +1,8 @@
 // Log in, log off, the popup menu and the session commands against the loopback content server.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "IActionComponent.h"
 #include "host/Failures.h"
@@ -18,6 +20,7 @@
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/SessionCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
+#include "service_client/Downloads.h"
 
 namespace {
 
@@ -164,7 +167,7 @@ TEST_F(SessionTest, TheTypedServerBecomesTheUrlAndTheServerHost) {
     const char* url;
     const char* host;
   } const cases[] = {
-      {"Content.Example.com:8080/quorvane", "http://Content.Example.com:8080/quorvane/", "content.example.com8080"},
+      {"Content.Example.com:8080/quorvane", "http://Content.Example.com:8080/quorvane/", "content.example.com_8080"},
       {"https://Secure.example.com/", "https://Secure.example.com/", "secure.example.com"},
       {"HTTPS://host.example.com", "HTTPS://host.example.com/", "host.example.com"},
       {"localhost", "http://localhost/", "localhost"},
@@ -175,6 +178,54 @@ TEST_F(SessionTest, TheTypedServerBecomesTheUrlAndTheServerHost) {
     EXPECT_EQ(Str(LogInUrl(PMString(c.typed))), c.url);
     EXPECT_EQ(Str(LogInServerHost(PMString(c.typed))), c.host);
   }
+}
+
+// The server host names the server's cache folder: two servers never share one, and every name is
+// one plain folder name.
+TEST_F(SessionTest, EveryServerGetsACacheFolderOfItsOwn) {
+  const struct {
+    const char* typed;
+    const char* host;
+  } cases[] = {
+      {"127.0.0.1:44085", "127.0.0.1_44085"},
+      {"127.0.0.14:4085", "127.0.0.14_4085"},
+      {"http://127.0.0.1:44085/", "127.0.0.1_44085"},
+      {"HTTP://Host.Example.com:80/x", "host.example.com_80"},
+      {"host.example.com", "host.example.com"},
+      {"host.example.com:", "host.example.com_"},
+      {"a_b:1", "a%5Fb_1"},
+      {"a:b_1", "a_b%5F1"},
+      {"a:1:2", "a_1%3A2"},
+      {"a:12", "a_12"},
+      {"a%5Fb:1", "a%255fb_1"},  // lower-cased first
+  };
+  std::set<std::string> seen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const PMString host = LogInServerHost(PMString(c.typed));
+    EXPECT_EQ(Str(host), c.host);
+    EXPECT_TRUE(downloads::IsSafePathComponent(host));
+    seen.insert(Str(host));
+  }
+  // "127.0.0.1:44085" and its spelling with the scheme are one server; every other text is another.
+  EXPECT_EQ(seen.size(), std::size(cases) - 1);
+}
+
+// A server typed with its scheme in capitals is the same server: the log in goes through and the
+// session's cache folder keeps host and port apart.
+TEST_F(SessionTest, TheSchemeOfTheServerIsReadWithoutRegardToCase) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  const std::string url = server->Url();
+  ASSERT_EQ(url.rfind("http://", 0), 0u);
+  const std::string typed = "HTTP://" + url.substr(7);
+  WriteConfigValue(PMString("WebHosts"), PMString(typed.c_str()));
+  AnswerLogIn("demo", "demo-password");
+  const size_t from = JournalSize();
+  Choose(kMTLogInActionID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
+  EXPECT_EQ(Get("Username"), "demo");
+  EXPECT_EQ(Get("ServerHost"), "127.0.0.1_" + std::to_string(server->port()));
 }
 
 TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption) {

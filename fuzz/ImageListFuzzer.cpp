@@ -1,0 +1,164 @@
+// The image viewer's media list, the server's "id|name;id|name;..." reply: the input as UTF-8
+// text through ParseImageList, then into the image viewer panel's grid (AddImageListThumbnails)
+// in a session with the plug-in registered, its options naming a cache that holds the thumbnails
+// of the ids "m1" and "m2", and a server URL on which nothing listens (every download fails).
+//
+// Invariants: the entries are those of a plain reading of the list, in order (every ";" piece
+// holding a "|": the id before it, the name after it up to the next "|", the id when that is
+// empty), every id a plain file name; a grid cell is added exactly for the entries with a cached
+// thumbnail, in order, holding the entry's id; nothing is written outside the cache folder; no
+// host failure, no reference held beyond those held before.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "FuzzFiles.h"
+#include "HostChecks.h"
+#include "HostIds.h"
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "IPanelMgr.h"
+#include "IPlugIn.h"
+#include "ISession.h"
+#include "IColor.h"  // IStringData
+#include "InterfacePtr.h"
+#include "PMString.h"
+#include "UtilsBoss.h"
+#include "host/Failures.h"
+#include "host/FileRoot.h"
+#include "host/Journal.h"
+#include "host/ObjectModel.h"
+#include "host/PlugInLoader.h"
+#include "host/PlugInResources.h"
+#include "host/Session.h"
+#include "host/UI.h"
+#include "panels/ImageViewerGrid.h"
+#include "base/PanelTrees.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "service_client/Downloads.h"
+
+extern "C" IPlugIn *GetPlugIn();
+
+namespace {
+
+std::string CacheFolder() { return qv::fuzz::TemporaryFolder() + "/projects/127.0.0.1/ImageViewer"; }
+
+// A port of 127.0.0.1 on which nothing listens.
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  QV_FUZZ_CHECK(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+void SetOption(const char *key, const std::string &value) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  QV_FUZZ_CHECK(facade);
+  facade->SetValue(PMString(key), PMString(value));
+}
+
+// The plain reading of the list that the parser must agree with.
+std::vector<ImageListEntry> Expected(const std::u16string &list) {
+  std::vector<ImageListEntry> entries;
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t end = list.find(u';', from);
+    if (end == std::u16string::npos) end = list.size();
+    const std::u16string piece = list.substr(from, end - from);
+    const size_t bar = piece.find(u'|');
+    if (bar != std::u16string::npos) {
+      const PMString id(piece.substr(0, bar));
+      const size_t next = piece.find(u'|', bar + 1);
+      const std::u16string name = piece.substr(bar + 1, next == std::u16string::npos ? std::u16string::npos : next - bar - 1);
+      if (downloads::IsSafePathComponent(id)) entries.push_back({id, name.empty() ? id : PMString(name)});
+    }
+    from = end + 1;
+  }
+  return entries;
+}
+
+std::vector<std::string> GridIds() {
+  std::vector<std::string> ids;
+  InterfacePtr<IPanelControlData> cells(host::ui::FindWidget(host::ui::GetPanel(kImageViewerPanelWidgetID), kIVGridWidgetID),
+                                        kPanelControlDataIID);
+  QV_FUZZ_CHECK(cells);
+  for (int32 i = 0; i < cells->Length(); ++i) {
+    IControlView *cell = cells->GetWidget(i);
+    InterfacePtr<IStringData> id(cell && cell->GetWidgetID() == kIVCellWidgetID ? cell
+                                                                                : host::ui::FindWidget(cell, kIVCellWidgetID),
+                                 kWidgetStringDataIID);
+    ids.push_back(id ? id->GetString().GetUTF8String() : std::string("<no id>"));
+  }
+  return ids;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
+  host::StartSession();
+  IDFile resources(PMString(QV_PLUGIN_RESOURCES));
+  std::string error;
+  host::PlugInResources read;
+  if (!host::RegisterPlugIn(GetPlugIn(), &error, &resources, &read)) {
+    std::fprintf(stderr, "plug-in not registered: %s\n", error.c_str());
+    QV_FUZZ_CHECK(false);
+  }
+  SetOption("Username", "demo");
+  SetOption("URL", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  SetOption("ProjectFolder", qv::fuzz::TemporaryFolder() + "/projects");
+  SetOption("ServerHost", "127.0.0.1");
+  std::filesystem::create_directories(CacheFolder());
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0,   4,   0,    0,    0,    3};
+  qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m1_th.png", kPng, sizeof kPng);
+  qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m2_th.jpg", kPng, sizeof kPng);
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  QV_FUZZ_CHECK(panels);
+  panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
+  QV_FUZZ_CHECK(host::ui::GetPanel(kImageViewerPanelWidgetID));
+  host::TakeFailures();
+  host::GetJournal().Clear();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const PMString list(std::string(reinterpret_cast<const char *>(data), size));
+  const std::vector<ImageListEntry> entries = ParseImageList(list);
+  const std::vector<ImageListEntry> expected = Expected(list.GetUTF16());
+  QV_FUZZ_CHECK(entries.size() == expected.size());
+  std::vector<std::string> cachedIds;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    QV_FUZZ_CHECK(entries[i].id == expected[i].id && entries[i].caption == expected[i].caption);
+    QV_FUZZ_CHECK(downloads::IsSafePathComponent(entries[i].id));
+    QV_FUZZ_CHECK(!entries[i].caption.IsEmpty());
+    if (entries[i].id == PMString("m1") || entries[i].id == PMString("m2")) cachedIds.push_back(entries[i].id.GetUTF8String());
+  }
+
+  const int32 heldBefore = host::HeldReferences();
+  ClearThumbnailGrid();
+  const int32 shown = AddImageListThumbnails(list);
+  QV_FUZZ_CHECK(shown == static_cast<int32>(cachedIds.size()));
+  QV_FUZZ_CHECK(GridIds() == cachedIds);
+  ClearThumbnailGrid();
+  for (const host::JournalEntry &entry : host::GetJournal().Entries())
+    if (entry.kind == host::JournalKind::kFileWritten)
+      QV_FUZZ_CHECK(entry.text.compare(0, CacheFolder().size() + 1, CacheFolder() + "/") == 0);
+  qv::fuzz::CheckHostAfterInput(heldBefore);
+  return 0;
+}
