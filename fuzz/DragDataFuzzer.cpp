@@ -18,10 +18,6 @@
 // and a drop with any other id changes no page item; every image placed is a file of the cache;
 // no file is written outside the cache; no host failure, no reference held once the document is
 // closed.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +29,7 @@
 #include "DragDropTypes.h"
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
+#include "FuzzPlugIn.h"
 #include "HostChecks.h"
 #include "HostIds.h"
 #include "IDocument.h"
@@ -43,7 +40,6 @@
 #include "ILink.h"
 #include "IObjectModel.h"
 #include "IPageItem.h"
-#include "IPlugIn.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "PMString.h"
@@ -51,40 +47,17 @@
 #include "WidgetBaseIds.h"
 #include "host/FileRoot.h"
 #include "host/ObjectModel.h"
-#include "host/PlugInLoader.h"
-#include "host/PlugInResources.h"
 #include "host/Journal.h"
 #include "host/Session.h"
 #include "panels/DragFlavors.h"
 #include "panels/ImageViewerDrop.h"
 #include "base/FolionetID.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
 #include "service_client/Downloads.h"
-
-extern "C" IPlugIn *GetPlugIn();
 
 namespace {
 
+// The image viewer's cache folder of the logged-in session.
 std::string CacheFolder() { return qv::fuzz::TemporaryFolder() + "/projects/127.0.0.1/ImageViewer"; }
-
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  QV_FUZZ_CHECK(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-void SetOption(const char *key, const std::string &value) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  QV_FUZZ_CHECK(facade);
-  facade->SetValue(PMString(key), PMString(value));
-}
 
 // The drag's offered flavors, one drag item each, as the host's controller shows them to targets.
 class Offered : public DataObjectIterator {
@@ -207,20 +180,8 @@ void DropMedia(const std::string &mediaId) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  IDFile resources(PMString(QV_PLUGIN_RESOURCES));
-  std::string error;
-  host::PlugInResources read;
-  if (!host::RegisterPlugIn(GetPlugIn(), &error, &resources, &read)) {
-    std::fprintf(stderr, "plug-in not registered: %s\n", error.c_str());
-    QV_FUZZ_CHECK(false);
-  }
-  SetOption("Username", "demo");
-  SetOption("URL", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
-  SetOption("ProjectFolder", qv::fuzz::TemporaryFolder() + "/projects");
-  SetOption("ServerHost", "127.0.0.1");
-  std::filesystem::create_directories(CacheFolder());
+  qv::fuzz::StartSessionWithPlugIn();
+  QV_FUZZ_CHECK(qv::fuzz::LogInToClosedServer() == CacheFolder());
   static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                  0,    0,   0,   40,  0,    0,    0,    20};
   qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m1.png", kPng, sizeof kPng);

@@ -8,10 +8,6 @@
 // empty), every id a plain file name; a grid cell is added exactly for the entries with a cached
 // thumbnail, in order, holding the entry's id; nothing is written outside the cache folder; no
 // host failure, no reference held beyond those held before.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +18,12 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
+#include "FuzzPlugIn.h"
 #include "HostChecks.h"
 #include "HostIds.h"
 #include "IControlView.h"
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
-#include "IPlugIn.h"
 #include "ISession.h"
 #include "IColor.h"  // IStringData
 #include "InterfacePtr.h"
@@ -37,40 +33,16 @@
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
-#include "host/PlugInLoader.h"
-#include "host/PlugInResources.h"
 #include "host/Session.h"
 #include "host/UI.h"
 #include "panels/ImageViewerGrid.h"
 #include "base/PanelTrees.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
 #include "service_client/Downloads.h"
-
-extern "C" IPlugIn *GetPlugIn();
 
 namespace {
 
+// The image viewer's cache folder of the logged-in session.
 std::string CacheFolder() { return qv::fuzz::TemporaryFolder() + "/projects/127.0.0.1/ImageViewer"; }
-
-// A port of 127.0.0.1 on which nothing listens.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  QV_FUZZ_CHECK(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-void SetOption(const char *key, const std::string &value) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  QV_FUZZ_CHECK(facade);
-  facade->SetValue(PMString(key), PMString(value));
-}
 
 // The plain reading of the list that the parser must agree with.
 std::vector<ImageListEntry> Expected(const std::u16string &list) {
@@ -110,20 +82,8 @@ std::vector<std::string> GridIds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  IDFile resources(PMString(QV_PLUGIN_RESOURCES));
-  std::string error;
-  host::PlugInResources read;
-  if (!host::RegisterPlugIn(GetPlugIn(), &error, &resources, &read)) {
-    std::fprintf(stderr, "plug-in not registered: %s\n", error.c_str());
-    QV_FUZZ_CHECK(false);
-  }
-  SetOption("Username", "demo");
-  SetOption("URL", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
-  SetOption("ProjectFolder", qv::fuzz::TemporaryFolder() + "/projects");
-  SetOption("ServerHost", "127.0.0.1");
-  std::filesystem::create_directories(CacheFolder());
+  qv::fuzz::StartSessionWithPlugIn();
+  QV_FUZZ_CHECK(qv::fuzz::LogInToClosedServer() == CacheFolder());
   static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                  0,    0,   0,   4,   0,    0,    0,    3};
   qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m1_th.png", kPng, sizeof kPng);

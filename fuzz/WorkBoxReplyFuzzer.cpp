@@ -21,11 +21,11 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
+#include "FuzzPlugIn.h"
 #include "HostChecks.h"
 #include "HostIds.h"
 #include "IControlView.h"
 #include "IPanelMgr.h"
-#include "IPlugIn.h"
 #include "ISession.h"
 #include "IStringListControlData.h"
 #include "InterfacePtr.h"
@@ -33,8 +33,6 @@
 #include "PMString.h"
 #include "host/FileRoot.h"
 #include "host/ObjectModel.h"
-#include "host/PlugInLoader.h"
-#include "host/PlugInResources.h"
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
 #include "host/UI.h"
@@ -42,8 +40,6 @@
 #include "panel_commands/WorkBoxCommands.h"
 #include "base/PanelTrees.h"
 #include "base/StringHelpers.h"
-
-extern "C" IPlugIn *GetPlugIn();
 
 namespace {
 
@@ -114,15 +110,7 @@ void CheckLanguageList(const PMString &reply, uint8_t position) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  IDFile resources(PMString(QV_PLUGIN_RESOURCES));
-  std::string error;
-  host::PlugInResources read;
-  if (!host::RegisterPlugIn(GetPlugIn(), &error, &resources, &read)) {
-    std::fprintf(stderr, "plug-in not registered: %s\n", error.c_str());
-    QV_FUZZ_CHECK(false);
-  }
+  qv::fuzz::StartSessionWithPlugIn();
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   QV_FUZZ_CHECK(panels);
   panels->ShowPanelByWidgetID(kWorkBoxPanelWidgetID);
