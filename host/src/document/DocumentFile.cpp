@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "StoryObjects.h"
 #include "StyleObjects.h"
 #include "HostIds.h"
 #include "host/Documents.h"
@@ -1520,6 +1521,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();
+  EnsureRootStyles(m);
   LayoutSpreads(m);
   return true;
 }

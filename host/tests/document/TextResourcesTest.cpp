@@ -3,7 +3,9 @@
 // document file keeping them all.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -165,6 +167,59 @@ TEST_F(TextResourcesTest, TheDocumentFileKeepsStylesFamiliesVariablesAndInstance
   ASSERT_TRUE(instance);
   EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
   EXPECT_EQ(InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>())->CloseDocument(reopened), kSuccess);
+}
+
+// A document opened from a file that lists no styles has the root style of every kind from the
+// moment it is open, so the first style made afterwards is based on the root, never the root
+// itself; a file that lists its root elsewhere gets it first again.
+TEST_F(TextResourcesTest, ADocumentOpenedFromAFileHasItsRootStylesAlsoWhenTheFileListsNone) {
+  const std::string path = FileRootPath() + "/plain.xml";
+  std::ofstream(path) << R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>)"
+                         R"(<SpreadLayer uid="6" layer="3"/></Spread>)"
+                         R"(<TextResource uid="20" kind="CellStyle" name="Head cell"/>)"
+                         R"(<TextResource uid="21" kind="CellStyle" name="[None]"/></HostDocument>)";
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(opened.IsValid());
+  const UIDRef openedWorkspace = InterfacePtr<IDocument>(opened, kDocumentIID)->GetDocWorkSpace();
+  const struct {
+    PMIID manager;
+    ClassID command;
+    int32 type;
+    const char* root;
+  } kinds[] = {{kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
+               {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
+               {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
+               {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"},
+               {kObjectStyleGroupManagerIID, kInvalidClass, -1, "[None]"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.root);
+    InterfacePtr<IStyleGroupManager> styles(openedWorkspace, kind.manager);
+    ASSERT_TRUE(styles);
+    const UID root = styles->GetRootStyleUID();
+    EXPECT_EQ(styles->GetStyleName(root), PMString(kind.root));
+    if (kind.command == kInvalidClass) continue;
+    InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kind.command));
+    InterfacePtr<INewStyleCmdData>(create, kNewStyleCmdDataIID)->SetStyleInfo(root, kInvalidUID, "Heading", kind.type, 0);
+    create->SetItemList(UIDList(openedWorkspace));
+    ASSERT_EQ(CmdUtils::ProcessCommand(create), kSuccess);
+    EXPECT_EQ(styles->GetRootStyleUID(), root) << "the style made first does not become the root";
+    InterfacePtr<IStyleInfo> heading(UIDRef(opened.GetDataBase(), styles->FindByName("Heading")), kStyleInfoIID);
+    EXPECT_EQ(heading->GetBasedOn(), root);
+  }
+  // The cell styles keep the file's root, first now; the saved file names the root as based-on.
+  InterfacePtr<IStyleGroupManager> cells(openedWorkspace, kCellStyleGroupManagerIID);
+  EXPECT_EQ(cells->GetRootStyleUID(), UID(21));
+  EXPECT_EQ(cells->GetNthStyleUID(1), UID(20));
+  const UIDRef reopened = host::SaveCloseAndReopen(opened, FileRootPath() + "/saved.xml");
+  ASSERT_TRUE(reopened.IsValid());
+  const UIDRef reopenedWorkspace = InterfacePtr<IDocument>(reopened, kDocumentIID)->GetDocWorkSpace();
+  InterfacePtr<IStyleGroupManager> paragraphs(reopenedWorkspace, kParaStyleGroupManagerIID);
+  InterfacePtr<IStyleInfo> heading(UIDRef(reopened.GetDataBase(), paragraphs->FindByName("Heading")), kStyleInfoIID);
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(paragraphs->GetStyleName(heading->GetBasedOn()), PMString("[No Paragraph Style]"));
+  EXPECT_EQ(paragraphs->GetRootStyleUID(), heading->GetBasedOn());
+  EXPECT_EQ(documents->CloseDocument(reopened), kSuccess);
 }
 
 }  // namespace
