@@ -18,13 +18,16 @@
 #include "IHierarchy.h"
 #include "IPageItem.h"
 #include "ISpread.h"
+#include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "document_builder/BookOperations.h"
+#include "document_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/StylesReader.h"
 #include "plugin/LayerHelpers.h"
 #include "host/Exports.h"
 #include "host/Faults.h"
@@ -313,8 +316,17 @@ TEST_F(ExportsTest, PrintingABookRecordsAJobWithItsPreset) {
 }
 
 TEST_F(ExportsTest, MissingFontsAreCountedAndTracedOnTheNamedHosts) {
+  // The fonts the document's styles name: two of them this machine lacks.
   const UIDRef document = MakeDocument("fonts", 1);
-  host::SetDocumentFonts(document, {{"Minion", "Regular", true}, {"Arial", "Bold", false}, {"Frutiger", "Light", true}});
+  std::ofstream(Path("styles.xml"), std::ios::trunc)
+      << "<Styles><CharacterStyles><Style Stylename=\"Strong\"><FontFamily>Arial</FontFamily>"
+         "<FontStyle>Bold</FontStyle></Style></CharacterStyles><ParagraphStyles>"
+         "<Style Stylename=\"Body\"><FontFamily>Minion</FontFamily></Style>"
+         "<Style Stylename=\"Caption\"><FontFamily>Frutiger</FontFamily><FontStyle>Light</FontStyle></Style>"
+         "</ParagraphStyles></Styles>";
+  ImportXmlFileIntoDocument(IDFile(PMString(Path("styles.xml").c_str())), document);
+  InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+  ReadStyles(document, xml->GetRootElement(document.GetDataBase()));
   struct Case {
     uint16 featureSet;
     size_t fontLines;

@@ -13,6 +13,7 @@
 #include "ICommand.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "IExport.h"
 #include "IObjectStyles.h"
 #include "IPageItem.h"
 #include "ITextModel.h"
@@ -220,6 +221,39 @@ TEST_F(TextResourcesTest, ADocumentOpenedFromAFileHasItsRootStylesAlsoWhenTheFil
   EXPECT_EQ(paragraphs->GetStyleName(heading->GetBasedOn()), PMString("[No Paragraph Style]"));
   EXPECT_EQ(paragraphs->GetRootStyleUID(), heading->GetBasedOn());
   EXPECT_EQ(documents->CloseDocument(reopened), kSuccess);
+}
+
+// The fonts a document uses are those its paragraph and character styles and its text's local
+// formatting name, each family and face once, with the family's missing flag.
+TEST_F(TextResourcesTest, TheUsedFontsAreTheFamiliesTheStylesAndTheTextName) {
+  const std::string path = FileRootPath() + "/fonts.xml";
+  std::ofstream(path) << R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>)"
+                         R"(<SpreadLayer uid="6" layer="3"/></Spread>)"
+                         R"(<TextResource uid="20" kind="FontFamily" name="Minion" missing="true"/>)"
+                         R"(<TextResource uid="21" kind="FontFamily" name="Arial"/>)"
+                         R"(<TextResource uid="22" kind="FontFamily" name="Frutiger" missing="true"/>)"
+                         R"(<TextResource uid="23" kind="FontFamily" name="Unused" missing="true"/>)"
+                         R"(<TextResource uid="30" kind="ParagraphStyle" name="Body"><Attribute class="6955" uid="20"/></TextResource>)"
+                         R"(<TextResource uid="31" kind="ParagraphStyle" name="Quote"><Attribute class="6955" uid="20"/></TextResource>)"
+                         R"(<TextResource uid="32" kind="CharacterStyle" name="Strong"><Attribute class="6955" uid="21"/>)"
+                         R"(<Attribute class="6914" text="Bold"/></TextResource>)"
+                         R"(<Story uid="40" text="Hello world" frames=""><AttrRun start="0" length="5">)"
+                         R"(<Attr id="40080" value="22"/><Attr id="40081" value="Light"/></AttrRun></Story></HostDocument>)";
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(opened.IsValid());
+  InterfacePtr<IUsedFontList> used(opened, kUsedFontListIID);
+  InterfacePtr<IDocFontList> fonts(opened, kDocFontListIID);
+  ASSERT_TRUE(used && fonts);
+  EXPECT_EQ(used->GetMissingFontCount(1), 2);
+  std::vector<std::string> listed;
+  for (int32 i = 0; i < fonts->GetFontCount(); ++i)
+    listed.push_back(fonts->GetNthFontName(i).GetUTF8String() + " " + fonts->GetNthFontFace(i).GetUTF8String() +
+                     (fonts->IsNthFontMissing(i) ? " missing" : ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Minion Regular missing", "Arial Bold", "Frutiger Light missing"}));
+  EXPECT_EQ(documents->CloseDocument(opened), kSuccess);
+  // A new document names no font.
+  EXPECT_EQ(InterfacePtr<IUsedFontList>(made.document, kUsedFontListIID)->GetMissingFontCount(1), 0);
 }
 
 }  // namespace
