@@ -254,25 +254,34 @@ std::u16string PageText(const Model& m, UID page) {
   if (!p) return u"";
   const Node* s = m.Get(p->parent);
   if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
+  std::u16string prefix;
+  int64_t number = 0;
+  if (!PageNumber(m, page, &number, &prefix)) return u"";
+  std::string text = std::to_string(number);
+  return prefix + std::u16string(text.begin(), text.end());
+}
+
+bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix) {
   const std::vector<UID> pages = AllPages(m);
   const auto at = std::find(pages.begin(), pages.end(), page);
-  if (at == pages.end()) return u"";
+  if (at == pages.end()) return false;
   const int64_t index = at - pages.begin();
   // Walk the sections up to the page: each starts at its start number, or, when it continues the
-  // numbering, at the number after the page before it. In 64 bits: a section may start at any
-  // int32 number.
-  int64_t first = 0, start = 1;
-  std::u16string prefix;
+  // numbering, at the number after the page before it (the first page's: the number the book
+  // gives it). In 64 bits: a section may start at any int32 number.
+  int64_t first = 0, start = m.bookStartNumber;
+  std::u16string sectionPrefix;
   for (const Section* section : SectionsInPageOrder(m)) {
     const int64_t sectionIndex = std::find(pages.begin(), pages.end(), section->firstPage) - pages.begin();
     if (sectionIndex > index) break;
     const int64_t next = start + sectionIndex - first;  // the number the page would have had
     start = section->continues ? next : section->start;
     first = sectionIndex;
-    prefix = section->prefix;
+    sectionPrefix = section->prefix;
   }
-  std::string number = std::to_string(start + index - first);
-  return prefix + std::u16string(number.begin(), number.end());
+  *prefix = sectionPrefix;
+  *number = start + index - first;
+  return true;
 }
 
 void LayoutSpreads(Model& m) {

@@ -339,6 +339,9 @@ class Model {
   std::vector<UID> strokeStyles;  // in list order
   std::vector<UID> objectStyles;  // in list order; the first is the root style
   std::vector<Section> sections;
+  // The number its book gives the document's first page: the numbering of pages before the first
+  // section, and of a first section that continues the numbering, starts here.
+  int32 bookStartNumber = 1;
   std::vector<Guide> guides;  // in the order made
   std::vector<UID> hyperlinkSources;       // in order of making
   std::vector<UID> hyperlinkDestinations;
@@ -409,6 +412,8 @@ bool Contains(const PMRect& r, const PMPoint& p);  // edges included
 constexpr double kSpreadGap = 36.0;
 std::vector<UID> AllPages(const Model& m);  // ordinary spreads' pages in order
 std::u16string PageText(const Model& m, UID page);
+// The number of a page of the document's spreads and its section's prefix; false for any other page.
+bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix);
 // The sections whose first page is a page of the document, in page order (equal pages: the
 // section listed later wins, as it does for numbering).
 std::vector<const Section*> SectionsInPageOrder(const Model& m);
