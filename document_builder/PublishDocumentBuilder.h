@@ -4,6 +4,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "IXMLElement.h"
 #include "PMString.h"
@@ -64,7 +65,8 @@ class PublishDocumentBuilder {
   // the flow's name (their old text deleted), else into copies of the thread's frames made on the
   // page (same place relative to the page, size, columns, gutter, rotation, skew and scale),
   // threaded one after the other until the text fits; then the page after it, or a new last page.
-  // Stops when the last frame takes no text, a host query fails, or after 1000 pages.
+  // Stops when the last frame takes no text, a host query fails, or after maxFlowPages pages (a
+  // message in flowStops).
   void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
                       const XMLReference& flowElement, const PMString& flowName, UID startPage,
                       const UIDRef& flowMaster);
@@ -76,13 +78,17 @@ class PublishDocumentBuilder {
   // each Footnotes child is read.
   void ReadFlows(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
-  // threaded after the frame. Stops when the master offers no such frame, when a new frame takes
-  // no text, or after maxFlowPages pages; the last two leave a line in the log.
+  // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
+  // text (tested before a page is added), when a new frame takes nothing of the text left (its
+  // page is removed again), or after maxFlowPages pages; the last three leave a line in the log.
   void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
-  // Pages one continuation adds at most: text that never fits stops here rather than growing
-  // the document without end. maxFlowPages starts at kMaxFlowPages; tests lower it.
+  // Pages one continuation (of either kind) takes at most: text that never fits stops here rather
+  // than growing the document without end. maxFlowPages starts at kMaxFlowPages; tests lower it.
   static constexpr int32 kMaxFlowPages = 1000;
   int32 maxFlowPages = kMaxFlowPages;
+  // What stopped a Pages-level continuation before its text fitted (the page cap), one message
+  // each; the page-content builder that made this builder turns them into its publish errors.
+  std::vector<PMString> flowStops;
 
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
   // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets

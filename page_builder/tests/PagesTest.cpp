@@ -529,4 +529,21 @@ TEST_F(PageFlowsTest, ALastFrameThatTakesNoTextEndsTheContinuation) {
   EXPECT_EQ(Thread(head).size(), 1u);
 }
 
+TEST_F(PageFlowsTest, TheContinuationStopsAtItsPageCapWithAMessage) {
+  // A 60 x 24 frame takes 20 characters; 200 would need nine more pages, the cap allows three.
+  const UIDRef doc = NewDocument();
+  PageContentBuilder builder(kFalse, kFalse, PMString());
+  const UIDRef head = builder.BuildPageItem(doc, PageOf(doc, 0).GetUID(), ImportChild("<Page>" + Frame("A", "", 200) + "</Page>"));
+  ASSERT_TRUE(TextFrameOverflows(head));
+  PublishDocumentBuilder continuation(0, 0, PMString());
+  continuation.maxFlowPages = 3;
+  continuation.PlaceFlowPages(doc, head, UIDList(head), kInvalidXMLReference, PMString("A"), kInvalidUID, kInvalidUIDRef);
+  EXPECT_EQ(PageCount(doc), 4);
+  EXPECT_EQ(Thread(head).size(), 4u);
+  EXPECT_TRUE(TextFrameOverflows(head));
+  ASSERT_EQ(continuation.flowStops.size(), 1u);
+  EXPECT_EQ(continuation.flowStops[0].GetUTF8String(),
+            "The flow A still overflows after 3 continuation pages; its further text is not placed.");
+}
+
 }  // namespace
