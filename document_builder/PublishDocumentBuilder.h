@@ -92,7 +92,8 @@ class PublishDocumentBuilder {
 
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
   // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets
-  // its footnote written once into the page's "footnotes" frame, numbered from 1 on each page.
+  // its footnote written once, on the page of its first reference, into that page's "footnotes"
+  // frame, numbered from 1 on each page.
   void ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes);
   // Writes one footnote at the end of the frame's story: its marker (Prefix, the number by Type,
   // Suffix) in the first paragraph's style unless Autonumber is "False", then its paragraphs, each

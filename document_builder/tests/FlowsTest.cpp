@@ -385,6 +385,19 @@ TEST_F(FlowsTest, AStoryOverTwoPagesGivesEachPageItsOwnFootnotesOnce) {
   EXPECT_EQ(Variable("FN_b"), u"1");
 }
 
+TEST_F(FlowsTest, AFootnoteReferencedOnTwoPagesIsWrittenAndNumberedOnThePageOfItsFirstReference) {
+  // FN_a stands in the first frame (characters 0 to 39) and again in the second, after FN_b.
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
+            Paragraph(Letters(10) + Reference("FN_a") + Letters(29) + Reference("FN_b") + Reference("FN_a") + Letters(5)) +
+            "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
+            Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
+  ASSERT_EQ(PageCount(), 2);
+  const std::vector<std::u16string> written = {MasterFootnotesText(0), MasterFootnotesText(1)};
+  EXPECT_EQ(written, (std::vector<std::u16string>{u"1)about a\r", u"1)about b\r"}));
+  EXPECT_EQ(Variable("FN_a"), u"1");
+  EXPECT_EQ(Variable("FN_b"), u"1");
+}
+
 TEST_F(FlowsTest, FootnoteLookups) {
   const XMLReference footnotes = Import("<Footnotes><Note Name=\"FN_a\"/><FOOTNOTE Name=\"fn_A\"/>"
                                         "<footnote Name=\"FN_b\"/></Footnotes>");
