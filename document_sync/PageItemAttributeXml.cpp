@@ -3,6 +3,7 @@
 #include "document_sync/ItemListXml.h"
 
 #include "HostIds.h"
+#include "IDataBase.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "ISpread.h"
@@ -12,6 +13,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeLists.h"
 #include "document_sync/PageItemAttributes.h"
+#include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "plugin/UnitHelpers.h"
 
@@ -118,11 +120,15 @@ PMString ExportStickyNoteAttrs(const UIDRef& item) {
     xml.Append(MakeAttrsXml(pairs));
     xml.Append(ExportAnimationAttrs(item));
     xml.Append(ExportHyperlinkAttrs(item));
-    // The note's own story XML is the content of its Content attribute.
+    // The note's own story XML is the content of its Content attribute, read in the note's own
+    // document, which need not be the front one.
     xml.Append(OpenAttr("Content"));
-    PMString story;
-    GetFrameStoryXml(item, story);
-    xml.Append(story);
+    StoryExportContext context;
+    context.documentRef = UIDRef(item.GetDataBase(), item.GetDataBase()->GetRootUID());
+    context.flag = 1;
+    WideString story;
+    ExportStory(context, item, story);
+    xml.Append(PMString(story));
     xml.Append("</attr>");
   }
   xml.Append("</attrs>");
