@@ -376,6 +376,26 @@ TEST_F(ExportsTest, PublishingRunExportsDocumentsOrTheBook) {
   EXPECT_EQ(InfoField(book, "Title"), Path("c.indd") + "; " + Path("d.indd")) << book;
 }
 
+// A style that names a font this machine lacks: the run counts the document's missing font and
+// its export logs it; a colour name the document has no swatch of is left out with a log line.
+TEST_F(ExportsTest, APublishingRunReportsTheMissingFontsOfItsDocumentsStyles) {
+  const std::string publish = WritePublishFile(
+      "publish.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"doc.pdf\"><Documents><Document DocFilename=\"a.indd\">"
+      "<Styles><ParagraphStyles><Style Stylename=\"Body\"><FontFamily>NoSuchFont</FontFamily>"
+      "<FontColor>Nowhere Blue</FontColor></Style></ParagraphStyles></Styles></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  ASSERT_TRUE(Exists(Path("doc.pdf")));
+  std::vector<std::string> errors;
+  for (const PMString& error : fLog.Errors()) errors.push_back(error.GetUTF8String());
+  const std::vector<std::string> expected = {
+      "    <melding niveau=\"2\" functie=\"ReadStyles\">Style \"Body\": the document has no swatch named "
+      "\"Nowhere Blue\"; the colour is not set.</melding>\n",
+      "    <melding niveau=\"2\" functie=\"Publish\">Missing fonts, filename " + Path("doc.pdf") + "</melding>\n"};
+  EXPECT_EQ(errors, expected);
+  EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("<MissingFonts>MissingFonts</MissingFonts>"), std::string::npos);
+}
+
 // The SWF export sets the twenty settings in the export's order, each from the Book tag or its
 // default: "contains" is case-sensitive ("false" leaves page curl on), the first name contained
 // in the list wins ("Very High" is High), Threshold keeps 72 beside Resolution 150.
