@@ -6,6 +6,7 @@
 #include <map>
 
 #include "HostIds.h"
+#include "TextLayout.h"
 
 namespace host::doc {
 
@@ -635,30 +636,11 @@ int32 WholeCount(double value) {
 }
 
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
-  *start = 0;
-  *count = 0;
-  const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
-  if (!s) return;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1, at = 0;
-  for (UID frame : s->frames) {
-    const int32 take = std::min(remaining, FrameCapacity(m, frame));
-    if (frame == column) {
-      *start = at;
-      *count = take;
-      return;
-    }
-    at += take;
-    remaining -= take;
-  }
+  const FrameLayout laid = LayOutFrame(m, column);
+  *start = laid.start;
+  *count = laid.count;
 }
 
-int32 StoryOverflowCount(const Model& m, UID story) {
-  const Node* s = m.Get(story);
-  if (!s) return 0;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1;
-  for (UID frame : s->frames) remaining -= std::min(remaining, FrameCapacity(m, frame));
-  return remaining;
-}
+int32 StoryOverflowCount(const Model& m, UID story) { return OversetCount(m, story); }
 
 }  // namespace host::doc

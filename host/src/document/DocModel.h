@@ -242,8 +242,8 @@ struct Node {
   int32 columns = 1;
   double gutter = 12.0;
   PMRect insets;            // left, top, right, bottom
-  int32 capacityOverride = -1;  // characters; -1: the capacity rule
-  bool balanceColumns = false;  // recorded, not applied by the capacity rule
+  int32 capacityOverride = -1;  // characters; -1: the text rule
+  bool balanceColumns = false;  // recorded, not applied by the text rule
   int32 verticalJustification = 0;  // 0 top, 1 middle, 2 bottom, 3 justify, 15, 16; recorded
 
   // Stories.
@@ -386,7 +386,7 @@ Model* ModelOf(const UIDRef& ref);
 void RegisterModel(IDataBase* db, Model* model);
 void UnregisterModel(IDataBase* db);
 
-// The capacity rule's measures: one character is 6 points wide, one line 12 points high.
+// The measures of body text: one character is 6 points wide, one line 12 points high.
 constexpr double kCapacityCharWidth = 6.0;
 constexpr double kCapacityLineHeight = 12.0;
 // A count the capacity rule derives from a real number: its floor, held within 0 .. the largest
@@ -454,8 +454,9 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length);
 // anchors) before the end-of-story character of into.
 void AppendStoryText(Model& m, UID from, UID into);
 
-// The capacity rule (characters a text frame holds) and the distribution of a story's text over
-// its frames.
+// The cells of body text a text frame holds (columns x lines x characters per line, 12-point lines
+// of 6-point characters; a fixed capacity replaces it), and the distribution of a story's text
+// over its frames by the text rule (TextLayout.h).
 int32 FrameCapacity(const Model& m, UID column);
 // First character and count of characters of the story that the frame shows.
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count);

@@ -103,21 +103,20 @@ class SetPDFExportPrefsCmd : public Command {
   PMString* CreateName() override { return new PMString("Set PDF Export Preferences", kFalse); }
 };
 
-// What the PDF of documents says of itself: the sources as its title, the preset as its subject.
-bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models,
-                 const std::vector<std::string>& sources) {
+// What the PDF of documents says of itself: the document's or book's name as its title (never a
+// path of this machine), the preset as its subject.
+bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models, const std::string& title) {
   std::vector<exporting::PageRef> pages;
   for (const doc::Model* m : models)
     for (UID page : doc::AllPages(*m)) pages.push_back({m, page});
-  std::string title;
-  for (const std::string& source : sources) title += (title.empty() ? "" : "; ") + source;
   std::string error;
   return exporting::WritePdf(path, pages, title, "PDF export preset " + State().currentPdfStyle, &error);
 }
 
-std::string SourceName(IDocument* document) {
-  const IDFile file = document->GetDocFile();
-  return file.IsEmpty() ? document->GetName().GetUTF8String() : file.GetSysPath();
+// The last part of a path: a file's name.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 class PDFServiceProvider : public CServiceProvider {
@@ -135,7 +134,10 @@ class PDFExportProviderImpl : public CPMUnknown<IExportProvider> {
   ErrorCode ExportToFile(const IDFile& file, IDocument* document, const PMString& formatName, int32) override {
     if (!CanExportThisFormat(document, formatName) || file.IsEmpty()) return kFailure;
     const doc::Model* m = doc::ModelOf(::GetUIDRef(document));
-    return ExportPages(file.GetSysPath(), {m}, {SourceName(document)}) ? kSuccess : kFailure;
+    // The name the document goes by: its file's, else the name it was made with.
+    const IDFile source = document->GetDocFile();
+    const std::string name = source.IsEmpty() ? document->GetName().GetUTF8String() : source.GetSysPath();
+    return ExportPages(file.GetSysPath(), {m}, FileName(name)) ? kSuccess : kFailure;
   }
 };
 
@@ -215,7 +217,8 @@ class BookExportCmd : public Command {
     const auto* data = DataOf<IBookOutputData>(this, kBookOutputDataIID);
     if (!data || data->GetOutputFile().IsEmpty()) return Fail();
     BookDocuments documents(data);
-    if (!documents.Found() || !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, documents.sources))
+    if (!documents.Found() ||
+        !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, FileName(data->GetBookFile().GetSysPath())))
       return Fail();
   }
   PMString* CreateName() override { return new PMString("Export Book", kFalse); }
