@@ -24,6 +24,7 @@
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StoryExport.h"
 #include "TestSupport.h"
+#include "host/Session.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 
@@ -293,6 +294,10 @@ TEST_F(StoryExportTest, AStickyNoteExportsTheParagraphsItWasBuiltWithAlsoFromADo
   const host::TestDocument other = host::NewTestDocument("Other", 1, 1, 500, 700);
   ISession* session = GetExecutionContextSession();
   ASSERT_EQ(::GetUIDRef(session->GetActiveContext()->GetContextDocument()), other.document);
+  xml = ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String();
+  EXPECT_EQ(xml.substr(xml.size() - std::min(xml.size(), content.size())), content) << xml;
+  // And with no document in front at all (a session whose front window shows no document).
+  host::SetActiveContext(nullptr, nullptr);
   xml = ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String();
   EXPECT_EQ(xml.substr(xml.size() - std::min(xml.size(), content.size())), content) << xml;
 }
