@@ -203,6 +203,22 @@ TEST_F(PagesTest, GuidesFromTheTopAndLeftEdgesHorizontalFirst) {
   }
 }
 
+// A page takes its own size before its guides: they are measured from the edges the page ends up
+// with. Taken after them (guides, transition, size, margins), the resize moves the page on its
+// spread and leaves its guides where its old edges were, 10 mm from no edge of the page.
+TEST_F(PagesTest, AGuideStandsFromTheEdgesOfAPageOfItsOwnSize) {
+  const UIDRef page = BuildOnePage("Width='100' Height='150' HorizontalGuides='10' VerticalGuides='20' Margin='1|2|3|4'");
+  InterfacePtr<IPage> data(page, kPageIID);
+  const PMRect bounds = data->GetBoundsInSpread();
+  EXPECT_NEAR(bounds.Width(), 100 * kMm, 1e-9);
+  EXPECT_NEAR(bounds.Height(), 150 * kMm, 1e-9);
+  const std::vector<GuideInfo> guides = Guides(UIDRef(page.GetDataBase(), UID(1)));
+  ASSERT_EQ(guides.size(), 2u);
+  EXPECT_NEAR(guides[0].position - bounds.Top(), 10 * kMm, 1e-9);
+  EXPECT_NEAR(guides[1].position - bounds.Left(), 20 * kMm, 1e-9);
+  EXPECT_NEAR(Margins(page).Top(), 3 * kMm, 1e-9);  // and the margins are the page's
+}
+
 TEST_F(PagesTest, HostsOfTheOtherFeatureSetsMakeNoGuidesButSetTheRest) {
   for (uint16 featureSet : {0xFF00, 0x0401}) {
     host::SetLocaleFeatureSet(featureSet);
