@@ -167,7 +167,7 @@ class FlowsTest : public host::HostTest {
     return CreateTextFrameInBounds(UIDRef(fDoc.GetDataBase(), UID(54)), PMRect(-250, 300, 250, 390), 1, kFalse, 12);
   }
   UIDRef OnLayer(int32 index, const char* layer) const { return FindPageItemOnLayer(fDoc, Page(index), PMString(layer)); }
-  // The text a frame item shows (the capacity rule), or its story's whole text.
+  // The text a frame item shows (the text rule), or its story's whole text.
   std::u16string Shows(const UIDRef& item) const {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     if (!hierarchy || hierarchy->GetChildCount() < 1) return u"<no frame>";

@@ -189,7 +189,7 @@ class PostPublishTest : public host::HostTest {
                                        kMasterSpreadIID);
     return master ? master->GetPrefix().GetUTF8String() + "-" + master->GetBaseName().GetUTF8String() : "none";
   }
-  // The text a frame item shows under the capacity rule.
+  // The text a frame item shows under the text rule.
   static std::u16string Shows(const UIDRef& item) {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     if (!hierarchy || hierarchy->GetChildCount() < 1) return u"<no frame>";

@@ -321,7 +321,7 @@ TEST_F(PagesTest, AMasterNeedsBothNames) {
 
 namespace {
 
-// 60 x 24 points: 20 characters under the capacity rule.
+// 60 x 24 points: 20 characters under the text rule.
 std::string Frame(const std::string& name, const std::string& attributes, size_t characters) {
   return "<TextFrame X='100' Y='100' Width='60' Height='24' Z-Index='0' Name='" + name + "' " + attributes +
          "><ParagraphStyle>" + std::string(characters, 'x') + "</ParagraphStyle></TextFrame>";

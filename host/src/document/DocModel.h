@@ -389,7 +389,7 @@ void UnregisterModel(IDataBase* db);
 // The measures of body text: one character is 6 points wide, one line 12 points high.
 constexpr double kCapacityCharWidth = 6.0;
 constexpr double kCapacityLineHeight = 12.0;
-// A count the capacity rule derives from a real number: its floor, held within 0 .. the largest
+// A count the text rule derives from a real number: its floor, held within 0 .. the largest
 // int32 (a frame scaled beyond reason holds the most characters a story can have, never a count
 // that wraps); a number that is not a number counts 0.
 int32 WholeCount(double value);

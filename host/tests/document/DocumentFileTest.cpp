@@ -1,5 +1,5 @@
 // The document file reader against hostile files: each is refused whole with its reason and
-// leaves nothing open; files at the reader's bounds open; the capacity rule and page numbers stay
+// leaves nothing open; files at the reader's bounds open; the text rule and page numbers stay
 // within their types however large a file's numbers are.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The document model: documents, layers, spreads, page items, tags, commands, threads, the
-// capacity rule, transforms and the document file.
+// text rule, transforms and the document file.
 #include <gtest/gtest.h>
 
 #include <cmath>
