@@ -1,6 +1,6 @@
 // Footnotes of the document-level flows: a story marks each footnote with an instance of a text
 // variable whose name begins with "FN_"; the Footnotes element holds their texts. Each footnote
-// is written once, on the page whose "flow" frame shows its reference, into that page's
+// is written once, on the page whose "flow" frame shows its first reference, into that page's
 // "footnotes" frame, and numbered in order on that page.
 #include "document_builder/FlowFootnotes.h"
 
@@ -96,6 +96,9 @@ UIDRef GetFrameStory(const UIDRef& pageItem) {
 void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes) {
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return;
+  // Names written so far: each footnote once, on the page of its first reference, numbered there
+  // (a reference shown again on a later page neither writes it again nor renumbers it).
+  std::set<std::u16string> written;
   for (int32 p = 0; p < pages->GetPageCount(); ++p) {
     const UID page = pages->GetNthPageUID(p);
     const UIDRef flowFrame = FindPageItemOnLayer(document, page, Plain("flow"));
@@ -106,8 +109,6 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
     if (!text || !strand) continue;
     OwnedItemDataList owned;
     strand->CollectOwnedItems(0, text->TotalLength(), &owned);
-    // Names written on this page: each footnote once, however often the page shows it.
-    std::set<std::u16string> written;
     int32 counter = 1;
     for (const OwnedItemData& item : owned) {
       // Only what this page's frame shows: a story over several pages gives each page its own.

@@ -2,10 +2,12 @@
 // its master, overridden onto a page, and continued on new pages of the same master while its
 // text overflows.
 #include "HostIds.h"
+#include "IPageLayout.h"
 #include "ISpread.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "page_builder/DocumentOperations.h"
+#include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "base/TextFrameLinks.h"
@@ -13,6 +15,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
+#include "base/LayerHelpers.h"
 
 namespace {
 
@@ -47,6 +50,21 @@ UIDRef AddFlowPage(const UIDRef& document, const FlowMaster& master) {
 bool16 TakesNoText(const UIDRef& frame) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   return column && column->TakesNoText() ? kTrue : kFalse;
+}
+
+// The text frame the master holds on layer "flow" (case ignored), the one a new page of the master
+// gets; kInvalidUIDRef when the master is missing or holds none.
+UIDRef MasterFlowFrame(const UIDRef& document, const FlowMaster& master) {
+  const UIDRef spreadRef = FindMasterSpread(document, master.prefix, master.baseName);
+  InterfacePtr<ISpread> spread(spreadRef, kSpreadIID);
+  if (!spread) return kInvalidUIDRef;
+  for (int32 page = 0; page < spread->GetNumPages(); ++page) {
+    UIDList items(document.GetDataBase());
+    spread->GetItemsOnPage(page, &items);
+    for (int32 i = 0; i < items.Length(); ++i)
+      if (GetPageItemLayerName(items.GetRef(i)).IsEqual(Plain("flow"), kFalse)) return items.GetRef(i);
+  }
+  return kInvalidUIDRef;
 }
 
 // A line in the run's log (when there is one) about a flow that stopped before its text fitted.
@@ -102,11 +120,24 @@ void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDR
       LogFlowStop(log, master, why);
       return;
     }
-    const UIDRef next = AddFlowPage(document, master);
-    if (next.GetUID() == kInvalidUID) return;  // the master offers no "flow" frame: nothing to thread
-    LinkTextFrames(last, next);
-    if (TakesNoText(next)) {
+    // Tested before a page is added: a master whose "flow" frame takes no text would only add
+    // empty pages.
+    const UIDRef masterFrame = MasterFlowFrame(document, master);
+    if (masterFrame.GetUID() == kInvalidUID) return;  // the master offers no "flow" frame: nothing to thread
+    if (TakesNoText(masterFrame)) {
       LogFlowStop(log, master, Plain(": its flow frame takes no text; the flow's further text is not placed."));
+      return;
+    }
+    const UIDRef next = AddFlowPage(document, master);
+    if (next.GetUID() == kInvalidUID) return;
+    LinkTextFrames(last, next);
+    // A frame that takes nothing of what is left (a table taller than the frame) would never take
+    // it: its page goes again, so that the flow ends on its last page of text.
+    if (TakesNoText(next)) {
+      InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());
+      const UID page = pageUtils ? pageUtils->GetOwnerPageUID(next) : kInvalidUID;
+      if (page != kInvalidUID) DeletePage(page, document);
+      LogFlowStop(log, master, Plain(": its flow frame takes nothing of the text that is left; that text is not placed."));
       return;
     }
     last = next;

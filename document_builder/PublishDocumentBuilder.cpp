@@ -76,7 +76,10 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   const K2Vector<XMLReference> children = ElementChildren(element);
   // Swatches before styles, which name them; layers made before the pages that go on them.
   for (const XMLReference& child : children) ReadColors(document, child);
-  for (const XMLReference& child : children) ReadStyles(document, child);
+  std::vector<PMString> unresolved;
+  for (const XMLReference& child : children) ReadStyles(document, child, &unresolved);
+  if (log)
+    for (const PMString& message : unresolved) log->AddError(PMString("ReadStyles", kFalse), message);
   for (const XMLReference& child : children) {
     LayerOrderList layers;
     ReadLayers(layers, document, child);

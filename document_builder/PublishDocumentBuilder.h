@@ -55,17 +55,14 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // each Footnotes child is read.
   void ReadFlows(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
-  // threaded after the frame. Stops when the master offers no such frame, when a new frame takes
-  // no text, or after maxFlowPages pages; the last two leave a line in the log.
+  // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
+  // text (tested before a page is added), when a new frame takes nothing of the text left (its
+  // page is removed again), or after maxFlowPages pages (the base's cap); the last three leave a line in the log.
   void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
-  // Pages one continuation adds at most: text that never fits stops here rather than growing
-  // the document without end. maxFlowPages starts at kMaxFlowPages; tests lower it.
-  static constexpr int32 kMaxFlowPages = 1000;
-  int32 maxFlowPages = kMaxFlowPages;
-
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
   // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets
-  // its footnote written once into the page's "footnotes" frame, numbered from 1 on each page.
+  // its footnote written once, on the page of its first reference, into that page's "footnotes"
+  // frame, numbered from 1 on each page.
   void ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes);
   // Writes one footnote at the end of the frame's story: its marker (Prefix, the number by Type,
   // Suffix) in the first paragraph's style unless Autonumber is "False", then its paragraphs, each

@@ -2,6 +2,7 @@
 
 #include "HostIds.h"
 #include "IDataBase.h"
+#include "IColor.h"
 #include "IDocument.h"
 #include "IGraphicAttributeUtils.h"
 #include "IObjectModel.h"
@@ -47,9 +48,30 @@ void AddStrokeType(const WideString& name, const UIDRef& document, ClassID attri
 }
 
 // The swatch of a colour text; kInvalidUID when the document cannot be reached or none results.
+// Where unresolvable style values are reported (StyleValueReport), and the style being read.
+std::vector<PMString>* gReports = nullptr;
+PMString gReportStyle;
+
+// The swatch of a colour text. A CMYK or "#" RGB text makes its colour when the document lacks
+// it; a name must be one of the document's swatches: an unknown name resolves to nothing (and is
+// reported), so that a style never gets a colour made up for it.
 UID ColorSwatch(const WideString& text, const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  return doc ? ResolveColorSwatch(document, text) : kInvalidUID;
+  if (!doc || text.empty()) return kInvalidUID;
+  if (text.IndexOf(WideString("c=")) < 0 && text.IndexOf(WideString("#")) < 0) {
+    InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+    const UID named = swatches ? swatches->FindSwatch(PMString(text)) : kInvalidUID;
+    if (named == kInvalidUID && gReports) {
+      PMString message("Style \"", kFalse);
+      message.Append(gReportStyle);
+      message.Append(PMString("\": the document has no swatch named \"", kFalse));
+      message.Append(PMString(text));
+      message.Append(PMString("\"; the colour is not set.", kFalse));
+      gReports->push_back(message);
+    }
+    return named;
+  }
+  return ResolveColorSwatch(document, text);
 }
 
 PMReal RealOf(const WideString& text, TextSource source) {
@@ -59,6 +81,15 @@ PMReal RealOf(const WideString& text, TextSource source) {
 bool IsTrue(const WideString& text) { return EqualWideStrings(text, WideString("True"), kFalse) != kFalse; }
 
 }  // namespace
+
+StyleValueReport::StyleValueReport(std::vector<PMString>* reports) : fReports(gReports), fStyle(gReportStyle) {
+  gReports = reports;
+}
+StyleValueReport::~StyleValueReport() {
+  gReports = fReports;
+  gReportStyle = fStyle;
+}
+void StyleValueReport::SetStyle(const PMString& name) { gReportStyle = name; }
 
 void AddTextBoolAttribute(bool16 value, ClassID attributeClass, AttributeBossList& list) {
   AddAttribute<ITextAttrInt16>(attributeClass, kAttrBoolValueIID, list,

@@ -2,11 +2,14 @@
 // add one attribute of a class to a host AttributeBossList (a later one of a class replaces an
 // earlier one), and the conversion of element texts and attribute values by kind.
 //
-// An attribute whose value the host could not resolve is never added: an empty real, an empty or
-// unknown colour (no swatch), an unknown font family, stroke type or language.
+// An attribute whose value the host could not resolve is never added: an empty real, an empty
+// colour, a colour name the document has no swatch of (reported, see StyleValueReport), an unknown
+// stroke type or language. A font family is kept by its name, also one this machine lacks (the
+// document's font list marks it missing, for the missing-fonts report), and makes nothing else.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "IObjectModel.h"
 #include "ITextAttributes.h"
@@ -15,6 +18,22 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
+
+// While one lives, a style value that cannot be resolved (a colour name the document has no swatch
+// of) is reported: a message naming the style last set goes into the list (none: not reported).
+// The report before is restored when it goes.
+class StyleValueReport {
+ public:
+  explicit StyleValueReport(std::vector<PMString>* reports);
+  ~StyleValueReport();
+  StyleValueReport(const StyleValueReport&) = delete;
+  StyleValueReport& operator=(const StyleValueReport&) = delete;
+  static void SetStyle(const PMString& name);
+
+ private:
+  std::vector<PMString>* fReports;
+  PMString fStyle;
+};
 
 // Makes the attribute object of the class with the value interface I (under valueInterface), lets
 // set give it its value and adds it to the list; nothing when the host cannot make it.
@@ -38,8 +57,8 @@ void AddTextUIDAttribute(UID value, ClassID attributeClass, AttributeBossList& l
 // "left" 0, "center" 1, "right" 2, "justify full" 3, "justify left" 4, "justify center" 5,
 // "justify right" 6, "towards spine" 8, "away from spine" 9, exactly; another text adds nothing.
 void AddTextAlignmentAttribute(const WideString& text, ClassID attributeClass, AttributeBossList& list);
-// The swatch the colour text names (ResolveColorSwatch: CMYK text, "#" RGB text or a swatch name,
-// made when missing); nothing when no swatch results.
+// The swatch the colour text names (a CMYK text or "#" RGB text, made when missing, or the name of
+// one of the document's swatches); nothing when no swatch results.
 void AddTextColorAttribute(const WideString& text, const UIDRef& document, ClassID attributeClass,
                            AttributeBossList& list);
 // The document's character style of that name, its root character style for an unknown name;

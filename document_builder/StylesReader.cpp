@@ -12,6 +12,7 @@
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
 #include "document_builder/StyleAttributeBuilders.h"
+#include "document_builder/StyleAttributeValues.h"
 #include "document_builder/XmlWalk.h"
 #include "page_builder/ElementAttribute.h"
 
@@ -109,6 +110,7 @@ void ReadStylesOfKind(const StyleKind& kind, const UIDRef& document, const XMLRe
   const ElementAttribute name = ReadElementAttribute(element, "Stylename");
   if (!styles || !name.present) return;
   const UID existing = styles->FindByName(PMString(name.value));
+  StyleValueReport::SetStyle(PMString(name.value));
   if (existing == kInvalidUID)
     CreateStyle(kind, document, element);
   else
@@ -117,13 +119,14 @@ void ReadStylesOfKind(const StyleKind& kind, const UIDRef& document, const XMLRe
 
 }  // namespace
 
-void ReadStyles(const UIDRef& document, const XMLReference& element) {
+void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   if (xml->GetTagString() != WideString("Styles")) {
-    ForEachChild(element, [&](const XMLReference& child) { ReadStyles(document, child); });
+    ForEachChild(element, [&](const XMLReference& child) { ReadStyles(document, child, unresolved); });
     return;
   }
+  StyleValueReport report(unresolved);
   // All character styles before any paragraph style (which may name them), then cell styles
   // before table styles.
   for (const StyleKind* kind : {&kCharacter, &kParagraph, &kCell, &kTable})

@@ -5,12 +5,16 @@
 // next style.
 #pragma once
 
+#include <vector>
+
 #include "IXMLElement.h"
+#include "PMString.h"
 #include "UIDRef.h"
 
 // Every Styles element at or below the element (not below a Styles element): its character
-// styles first, then its paragraph, cell and table styles.
-void ReadStyles(const UIDRef& document, const XMLReference& element);
+// styles first, then its paragraph, cell and table styles. A style value that cannot be resolved
+// (a colour name the document has no swatch of) is left out and, given a list, reported there.
+void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved = nullptr);
 // Every Style element at or below the element, as a paragraph (paragraph set) or character style.
 void ReadTextStyles(const UIDRef& document, const XMLReference& element, bool16 paragraph);
 void ReadCellStyles(const UIDRef& document, const XMLReference& element);

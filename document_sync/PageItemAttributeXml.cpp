@@ -6,6 +6,7 @@
 #include "document_sync/ItemListXml.h"
 
 #include "HostIds.h"
+#include "IDataBase.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "ISpread.h"
@@ -15,6 +16,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeLists.h"
 #include "document_sync/PageItemAttributes.h"
+#include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "base/UnitHelpers.h"
 
@@ -147,11 +149,15 @@ PMString ExportStickyNoteAttrs(const UIDRef& item) {
     xml.Append(MakeAttrsXml(pairs));
     xml.Append(ExportAnimationAttrs(item));
     xml.Append(ExportHyperlinkAttrs(item));
-    // The note's own story XML is the content of its Content attribute.
+    // The note's own story XML is the content of its Content attribute, read in the note's own
+    // document, which need not be the front one.
     xml.Append(OpenAttr("Content"));
-    PMString story;
-    GetFrameStoryXml(item, story);
-    xml.Append(story);
+    StoryExportContext context;
+    context.documentRef = UIDRef(item.GetDataBase(), item.GetDataBase()->GetRootUID());
+    context.flag = 1;
+    WideString story;
+    ExportStory(context, item, story);
+    xml.Append(PMString(story));
     xml.Append("</attr>");
   }
   xml.Append("</attrs>");

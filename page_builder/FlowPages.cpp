@@ -26,10 +26,6 @@
 
 namespace {
 
-// Continuation pages one call may take: a thread whose frames take some text but never all of it
-// ends here rather than growing the document without end.
-constexpr int32 kMaxContinuationPages = 1000;
-
 PMRect PasteboardBounds(const UIDRef& object) {
   InterfacePtr<IGeometry> geometry(object, kGeometryIID);
   return geometry ? geometry->GetBoundsInPasteboard() : PMRect();
@@ -147,7 +143,18 @@ void PublishDocumentBuilderBase::PlaceFlowPages(const UIDRef& document, const UI
                                             UID startPage, const UIDRef& flowMaster) {
   UIDRef last = lastFrame;
   UID current = startPage;
-  for (int32 pagesTaken = 0; TextFrameOverflows(last) && pagesTaken < kMaxContinuationPages; ++pagesTaken) {
+  for (int32 pagesTaken = 0; TextFrameOverflows(last); ++pagesTaken) {
+    // A thread whose frames take some text but never all of it ends here rather than growing the
+    // document without end.
+    if (pagesTaken >= maxFlowPages) {
+      PMString message("The flow ", kFalse);
+      message.Append(flowName);
+      message.Append(PMString(" still overflows after ", kFalse));
+      message.AppendNumber(maxFlowPages);
+      message.Append(PMString(" continuation pages; its further text is not placed.", kFalse));
+      flowStops.push_back(message);
+      return;
+    }
     // A last frame that takes no text would never take the rest.
     InterfacePtr<ITextFrameColumn> lastColumn(QueryFrameColumnItem(last));
     if (!lastColumn || lastColumn->TakesNoText()) return;

@@ -97,7 +97,8 @@ const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                      20, 21, 22, 23, 24, 19};
 const std::vector<int> kLineSteps{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 20, 21, 22, 23};
-const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19, 21, 24};
+const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19};
+const std::vector<int> kStickyNoteStepsAfterText{21, 24};
 
 }  // namespace
 
@@ -442,7 +443,10 @@ UIDRef PageContentBuilder::BuildStickyNote(const UIDRef& document, UID page, con
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
   const UIDRef frame = CreateTextFrameInBounds(layer, bounds, 1, kFalse, 12.0);
   if (!frame.IsValid()) return kInvalidUIDRef;
+  // The note's paragraphs go into its story after its group step, as a text frame's do.
   ApplySteps(document, page, frame, element, kStickyNoteSteps);
+  FillStory(frame, element);
+  ApplySteps(document, page, frame, element, kStickyNoteStepsAfterText);
   return frame;
 }
 

@@ -66,4 +66,6 @@ void PageContentBuilder::BuildFlow(const UIDRef& document, const XMLReference& e
     continuation.PlaceFlowPages(document, thread.GetRef(thread.Length() - 1), thread, element, flowName,
                                 continuationPage, flowMaster);
   }
+  // What stopped a continuation before its text fitted becomes one of this builder's publish errors.
+  for (const PMString& stop : continuation.flowStops) AddPublishError(PMString("PlaceFlowPages", kFalse), stop);
 }

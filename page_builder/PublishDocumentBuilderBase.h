@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "IXMLElement.h"
 #include "K2Vector.h"
@@ -45,10 +46,18 @@ class PublishDocumentBuilderBase {
   // the flow's name (their old text deleted), else into copies of the thread's frames made on the
   // page (same place relative to the page, size, columns, gutter, rotation, skew and scale),
   // threaded one after the other until the text fits; then the page after it, or a new last page.
-  // Stops when the last frame takes no text, a host query fails, or after 1000 pages.
+  // Stops when the last frame takes no text, a host query fails, or after maxFlowPages pages (a
+  // message in flowStops).
   void PlaceFlowPages(const UIDRef& document, const UIDRef& lastFrame, const UIDList& thread,
                       const XMLReference& flowElement, const PMString& flowName, UID startPage,
                       const UIDRef& flowMaster);
+  // Pages one continuation (of either kind) takes at most: text that never fits stops here rather
+  // than growing the document without end. maxFlowPages starts at kMaxFlowPages; tests lower it.
+  static constexpr int32 kMaxFlowPages = 1000;
+  int32 maxFlowPages = kMaxFlowPages;
+  // What stopped a Pages-level continuation before its text fitted (the page cap), one message
+  // each; the page-content builder that made this builder turns them into its publish errors.
+  std::vector<PMString> flowStops;
 
   const int16 unitsMm;
   const int16 useHighRes;

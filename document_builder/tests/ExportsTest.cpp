@@ -1,5 +1,6 @@
 // The publishing run's output steps against the host's real exports: PDF files read back with
 // poppler's pdfinfo and pdftoppm, book print jobs and a document's missing fonts.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,14 +19,17 @@
 #include "IHierarchy.h"
 #include "IPageItem.h"
 #include "ISpread.h"
+#include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "document_builder/BookOperations.h"
+#include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "base/LayerHelpers.h"
+#include "document_builder/StylesReader.h"
 #include "host/Exports.h"
 #include "host/Faults.h"
 #include "host/Images.h"
@@ -230,7 +234,8 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
     EXPECT_EQ(InfoField(info, "Pages"), "2") << info;
     EXPECT_EQ(InfoField(info, "Page size"), "500 x 700 pts") << info;
     EXPECT_EQ(InfoField(info, "Subject"), std::string("PDF export preset ") + c.currentStyle) << info;
-    EXPECT_EQ(InfoField(info, "Title"), Path("doc.indd")) << info;
+    // The title is the document's name, never a path of this machine.
+    EXPECT_EQ(InfoField(info, "Title"), "doc.indd") << info;
   }
 }
 
@@ -265,6 +270,109 @@ TEST_F(ExportsTest, ExportedPdfRendersTheFramesAndImages) {
   EXPECT_LT(red[2], 60);
 }
 
+// A word pdftotext reads from a page, with its box in points from the page's left-top corner.
+struct PdfWord {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  std::vector<PdfWord> words;
+  std::istringstream lines(Shell("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
+  for (std::string line; std::getline(lines, line);) {
+    PdfWord word;
+    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &word.left, &word.top,
+                    &word.right, &word.bottom) != 4)
+      continue;
+    const size_t open = line.find('>'), close = line.rfind("</word>");
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    word.text = line.substr(open + 1, close - open - 1);
+    words.push_back(word);
+  }
+  return words;
+}
+
+// The text rule as the PDF shows it: a 180-point frame at 36, 50 holds a 20-point title, a body
+// paragraph that wraps at a blank, a paragraph with a text variable's value and a two-by-two table
+// with its cells' text. pdftotext finds each word where the rule put it (20-point lines of
+// 24 points and 12-point cells, 10-point lines of 12 points and 6-point cells), pdftoppm finds
+// the table's rules and white cells.
+TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVariables) {
+  const std::string publish = WritePublishFile(
+      "layout.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"layout.pdf\"><Documents><Document DocFilename=\"layout.indd\">"
+      "<Styles><ParagraphStyles><Style Stylename=\"Title\"><FontSize>20</FontSize></Style>"
+      "<Style Stylename=\"Body\"><FontSize>10</FontSize></Style></ParagraphStyles></Styles>"
+      "<Pages><Page><TextFrame X=\"126\" Y=\"150\" Width=\"180\" Height=\"200\" Z-Index=\"1\">"
+      "<ParagraphStyle Style=\"Title\">Price list</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\">one two three four five six seven eight</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\">Total <InsertVar Name=\"Sum\" Value=\"777.50\"/></ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\"><Table>"
+      "<Row><Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">Chair</ParagraphStyle></Cell>"
+      "<Cell ColWidth=\"60\"><ParagraphStyle Style=\"Body\">499.00</ParagraphStyle></Cell></Row>"
+      "<Row><Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">Lamp</ParagraphStyle></Cell>"
+      "<Cell ColWidth=\"60\"><ParagraphStyle Style=\"Body\">129.00</ParagraphStyle></Cell></Row>"
+      "</Table></ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("layout.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+
+  // Where each word stands: its left edge and the top of its line.
+  const struct {
+    const char* word;
+    double left, top, height;
+  } placed[] = {
+      {"Price", 36, 50, 24}, {"list", 108, 50, 24},                          // the title, 12-point cells
+      {"one", 36, 74, 12},   {"six", 180, 74, 12},                           // the body's first line
+      {"seven", 36, 86, 12}, {"eight", 72, 86, 12},                          // wrapped at the blank
+      {"Total", 36, 98, 12}, {"777.50", 72, 98, 12},                         // the variable's value
+      {"Chair", 39, 113, 12}, {"499.00", 139, 113, 12},                      // cells, inside their insets
+      {"Lamp", 39, 131, 12},  {"129.00", 139, 131, 12},
+  };
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  std::string read;
+  for (const PdfWord& w : words)
+    read += w.text + " at " + std::to_string(w.left) + ", " + std::to_string(w.top) + "\n";
+  for (const auto& expected : placed) {
+    SCOPED_TRACE(expected.word);
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == expected.word; });
+    ASSERT_NE(found, words.end()) << read;
+    EXPECT_NEAR(found->left, expected.left, 1.0);
+    EXPECT_NEAR(found->top, expected.top, 1.0);
+    EXPECT_NEAR(found->bottom - found->top, expected.height * 0.97, 1.5);  // the face's height at the line's size
+  }
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "seven"; }), 1);
+
+  // The table's rules at 36, 136 and 196 across and 110, 128 and 146 down, drawn at 144 pixels an
+  // inch; its cells white away from their text.
+  const std::string prefix = Path("layout");
+  ASSERT_EQ(Shell("pdftoppm -r 144 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
+  std::ifstream pgm(prefix + "-1.pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  pgm >> magic >> width >> height >> maximum;
+  pgm.get();
+  ASSERT_EQ(magic, "P5");
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  // The darkest pixel within a point of a place given in points.
+  auto darkest = [&](double x, double y) {
+    int value = 255;
+    for (int py = static_cast<int>(y * 2) - 2; py <= static_cast<int>(y * 2) + 2; ++py)
+      for (int px = static_cast<int>(x * 2) - 2; px <= static_cast<int>(x * 2) + 2; ++px)
+        if (px >= 0 && py >= 0 && px < width && py < height)
+          value = std::min<int>(value, pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)]);
+    return value;
+  };
+  for (double y : {110.0, 128.0, 146.0})
+    for (double x : {60.0, 120.0, 170.0}) EXPECT_LT(darkest(x, y), 200) << "a rule across at " << x << ", " << y;
+  for (double x : {36.0, 136.0, 196.0})
+    for (double y : {115.0, 140.0}) EXPECT_LT(darkest(x, y), 200) << "a rule down at " << x << ", " << y;
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{110, 119}, {180, 137}, {110, 137}})
+    EXPECT_EQ(darkest(x, y), 255) << "inside a cell at " << x << ", " << y;
+  EXPECT_EQ(darkest(170, 150), 255) << "below the table";
+}
+
 TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {
   const IDFile bookFile(PMString(Path("book.indb").c_str()));
   const UIDRef book = CreateBook(bookFile);
@@ -277,7 +385,7 @@ TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {
   EXPECT_EQ(fRun.ExportBookToPdf(book, tag, 2, PMString(pdf.c_str())), 1);
   const std::string info = Shell("pdfinfo '" + pdf + "'");
   EXPECT_EQ(InfoField(info, "Pages"), "3") << info;
-  EXPECT_EQ(InfoField(info, "Title"), Path("first.indd") + "; " + Path("second.indd")) << info;
+  EXPECT_EQ(InfoField(info, "Title"), "book.indb") << info;  // the book's name
   EXPECT_EQ(InfoField(info, "Subject"), "PDF export preset [Smallest File Size]") << info;
   ASSERT_EQ(fLog.Errors().size(), 1u);
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("Missing fonts filename " + pdf + "."), std::string::npos);
@@ -313,8 +421,17 @@ TEST_F(ExportsTest, PrintingABookRecordsAJobWithItsPreset) {
 }
 
 TEST_F(ExportsTest, MissingFontsAreCountedAndTracedOnTheNamedHosts) {
+  // The fonts the document's styles name: two of them this machine lacks.
   const UIDRef document = MakeDocument("fonts", 1);
-  host::SetDocumentFonts(document, {{"Minion", "Regular", true}, {"Arial", "Bold", false}, {"Frutiger", "Light", true}});
+  std::ofstream(Path("styles.xml"), std::ios::trunc)
+      << "<Styles><CharacterStyles><Style Stylename=\"Strong\"><FontFamily>Arial</FontFamily>"
+         "<FontStyle>Bold</FontStyle></Style></CharacterStyles><ParagraphStyles>"
+         "<Style Stylename=\"Body\"><FontFamily>Minion</FontFamily></Style>"
+         "<Style Stylename=\"Caption\"><FontFamily>Frutiger</FontFamily><FontStyle>Light</FontStyle></Style>"
+         "</ParagraphStyles></Styles>";
+  ImportXmlFileIntoDocument(IDFile(PMString(Path("styles.xml").c_str())), document);
+  InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+  ReadStyles(document, xml->GetRootElement(document.GetDataBase()));
   struct Case {
     uint16 featureSet;
     size_t fontLines;
@@ -358,10 +475,31 @@ TEST_F(ExportsTest, PublishingRunExportsDocumentsOrTheBook) {
       fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0).GetUTF8String();
   EXPECT_EQ(result, Path("a.indd") + ";" + Path("b.indd") + ";" + Path("doc.pdf") + ";" + Path("doc-2.pdf") + ";" +
                         Path("all.indb") + ";" + Path("c.indd") + ";" + Path("d.indd") + ";" + Path("all.pdf") + ";");
-  EXPECT_EQ(InfoField(Shell("pdfinfo '" + Path("doc-2.pdf") + "'"), "Title"), Path("b.indd"));
+  // Each PDF's title is the name of what it holds: the document's, the book's.
+  EXPECT_EQ(InfoField(Shell("pdfinfo '" + Path("doc-2.pdf") + "'"), "Title"), "b.indd");
   EXPECT_FALSE(Exists(Path("c.pdf")));
   const std::string book = Shell("pdfinfo '" + Path("all.pdf") + "'");
-  EXPECT_EQ(InfoField(book, "Title"), Path("c.indd") + "; " + Path("d.indd")) << book;
+  EXPECT_EQ(InfoField(book, "Title"), "all.indb") << book;
+}
+
+// A style that names a font this machine lacks: the run counts the document's missing font and
+// its export logs it; a colour name the document has no swatch of is left out with a log line.
+TEST_F(ExportsTest, APublishingRunReportsTheMissingFontsOfItsDocumentsStyles) {
+  const std::string publish = WritePublishFile(
+      "publish.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"doc.pdf\"><Documents><Document DocFilename=\"a.indd\">"
+      "<Styles><ParagraphStyles><Style Stylename=\"Body\"><FontFamily>NoSuchFont</FontFamily>"
+      "<FontColor>Nowhere Blue</FontColor></Style></ParagraphStyles></Styles></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  ASSERT_TRUE(Exists(Path("doc.pdf")));
+  std::vector<std::string> errors;
+  for (const PMString& error : fLog.Errors()) errors.push_back(error.GetUTF8String());
+  const std::vector<std::string> expected = {
+      "    <melding niveau=\"2\" functie=\"ReadStyles\">Style \"Body\": the document has no swatch named "
+      "\"Nowhere Blue\"; the colour is not set.</melding>\n",
+      "    <melding niveau=\"2\" functie=\"Publish\">Missing fonts, filename " + Path("doc.pdf") + "</melding>\n"};
+  EXPECT_EQ(errors, expected);
+  EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("<MissingFonts>MissingFonts</MissingFonts>"), std::string::npos);
 }
 
 // The SWF export sets the twenty settings in the export's order, each from the Book tag or its

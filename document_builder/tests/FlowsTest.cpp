@@ -33,7 +33,8 @@ namespace {
 //   A-Body: a frame on "Flow" that takes 40 characters and a frame on "footnotes";
 //   B-Closed: a frame on "Flow" that takes no text;
 //   C-Plain: a frame on "Flow" (40 characters), nothing on "footnotes";
-//   D-Shapes: a frame on "Layer 1" only.
+//   D-Shapes: a frame on "Layer 1" only;
+//   E-Short: a frame on "Flow" two lines of body text high (500 x 24 points, the text rule).
 // One document page (master A).
 constexpr const char* kFixture = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
   <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
@@ -83,6 +84,16 @@ constexpr const char* kFixture = R"(<HostDocument version="1" document="1" works
     <SpreadLayer uid="45" layer="4"/>
     <SpreadLayer uid="46" layer="5"/>
   </MasterSpread>
+  <MasterSpread uid="60" prefix="E" name="Short">
+    <Page uid="61" bounds="0 0 600 800"/>
+    <SpreadLayer uid="62" layer="3"/>
+    <SpreadLayer uid="63" layer="4">
+      <Item uid="64" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-250 -350 250 -326">
+        <Item uid="65" kind="textframe" story="105" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+    <SpreadLayer uid="66" layer="5"/>
+  </MasterSpread>
   <Spread uid="50">
     <Page uid="51" bounds="0 0 600 800" master="10"/>
     <SpreadLayer uid="52" layer="3"/>
@@ -94,6 +105,7 @@ constexpr const char* kFixture = R"(<HostDocument version="1" document="1" works
   <Story uid="102" text="" frames="25"/>
   <Story uid="103" text="" frames="35"/>
   <Story uid="104" text="" frames="44"/>
+  <Story uid="105" text="" frames="65"/>
 </HostDocument>
 )";
 
@@ -155,7 +167,7 @@ class FlowsTest : public host::HostTest {
     return CreateTextFrameInBounds(UIDRef(fDoc.GetDataBase(), UID(54)), PMRect(-250, 300, 250, 390), 1, kFalse, 12);
   }
   UIDRef OnLayer(int32 index, const char* layer) const { return FindPageItemOnLayer(fDoc, Page(index), PMString(layer)); }
-  // The text a frame item shows (the capacity rule), or its story's whole text.
+  // The text a frame item shows (the text rule), or its story's whole text.
   std::u16string Shows(const UIDRef& item) const {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     if (!hierarchy || hierarchy->GetChildCount() < 1) return u"<no frame>";
@@ -238,9 +250,25 @@ TEST_F(FlowsTest, EveryLaterFlowStartsOnANewLastPage) {
 TEST_F(FlowsTest, AMasterFrameThatTakesNoTextStopsTheFlowWithALogLine) {
   ReadFlows("<Flows><Flow MasterPrefix=\"B\" MasterBase=\"Closed\">" + Paragraph("text that finds no room") +
             "</Flow></Flows>");
-  EXPECT_EQ(PageCount(), 2);  // one continuation page was tried, and its frame takes no text
+  EXPECT_EQ(PageCount(), 1);  // tested before a page is added: no empty continuation page
   ASSERT_EQ(fLog.ErrorCount(), 1);
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("B-Closed: its flow frame takes no text"), std::string::npos)
+      << fLog.Errors()[0].GetUTF8String();
+}
+
+TEST_F(FlowsTest, AContinuationFrameThatTakesNothingOfWhatIsLeftGoesWithItsPage) {
+  // The table (four rows of 18 points) is higher than any frame of master E: the first frame
+  // takes the paragraph before it; the page tried for the rest is removed again.
+  std::string rows;
+  for (int i = 0; i < 4; ++i) rows += "<Row><Cell ColWidth=\"40\"><ParagraphStyle>cell</ParagraphStyle></Cell></Row>";
+  ReadFlows("<Flows><Flow MasterPrefix=\"E\" MasterBase=\"Short\">" + Paragraph("before") +
+            "<ParagraphStyle Style=\"Body\"><Table>" + rows + "</Table></ParagraphStyle></Flow></Flows>");
+  EXPECT_EQ(PageCount(), 1);
+  EXPECT_EQ(Shows(OnLayer(0, "flow")), u"before\r");
+  EXPECT_TRUE(TextFrameOverflows(OnLayer(0, "flow")));
+  ASSERT_EQ(fLog.ErrorCount(), 1);
+  EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("E-Short: its flow frame takes nothing of the text that is left"),
+            std::string::npos)
       << fLog.Errors()[0].GetUTF8String();
 }
 
@@ -376,6 +404,19 @@ TEST_F(FlowsTest, AStoryOverTwoPagesGivesEachPageItsOwnFootnotesOnce) {
   // FN_a stands in the first frame (characters 0 to 39), FN_b in the second.
   ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
             Paragraph(Letters(10) + Reference("FN_a") + Letters(40) + Reference("FN_b") + Letters(5)) +
+            "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
+            Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
+  ASSERT_EQ(PageCount(), 2);
+  const std::vector<std::u16string> written = {MasterFootnotesText(0), MasterFootnotesText(1)};
+  EXPECT_EQ(written, (std::vector<std::u16string>{u"1)about a\r", u"1)about b\r"}));
+  EXPECT_EQ(Variable("FN_a"), u"1");
+  EXPECT_EQ(Variable("FN_b"), u"1");
+}
+
+TEST_F(FlowsTest, AFootnoteReferencedOnTwoPagesIsWrittenAndNumberedOnThePageOfItsFirstReference) {
+  // FN_a stands in the first frame (characters 0 to 39) and again in the second, after FN_b.
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
+            Paragraph(Letters(10) + Reference("FN_a") + Letters(29) + Reference("FN_b") + Reference("FN_a") + Letters(5)) +
             "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
             Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
   ASSERT_EQ(PageCount(), 2);

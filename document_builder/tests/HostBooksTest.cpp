@@ -12,7 +12,9 @@
 #include "IDocFileHandler.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "ISectionList.h"
 #include "ISession.h"
+#include "ISpread.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
@@ -92,6 +94,70 @@ TEST_F(HostBooksTest, BookOptionsComeFromTheStartTagOnly) {
     EXPECT_EQ(contents.repaginations, c.repaginations) << c.tag;
     CloseBook(book);
   }
+}
+
+// The book numbers its documents' pages on from one document to the next, as its page order
+// says; a document whose first page starts a section of its own keeps its numbers, and the next
+// one follows its last page. The numbers go into the documents and their files.
+TEST_F(HostBooksTest, ABookNumbersThePagesOfItsDocumentsOnInBookOrder) {
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  auto saved = [&](const std::string& name, int32 pages) {
+    const UIDRef doc = utils->NewDocument(100, 100, PMRect(), 1, pages);
+    EXPECT_EQ(utils->SaveDocument(doc, IDFile(PMString(Path(name)))), kSuccess);
+    return doc;
+  };
+  auto numbers = [](const UIDRef& doc) {
+    InterfacePtr<IPageList> pages(doc, kPageListIID);
+    std::string texts;
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+      PMString text;
+      pages->GetPageString(pages->GetNthPageUID(i), &text);
+      texts += (i ? " " : "") + text.GetUTF8String();
+    }
+    return texts;
+  };
+  // A new document's first page starts a section at 1 of its own: take it away, as a master
+  // without sections has none.
+  auto automatic = [](const UIDRef& doc) {
+    InterfacePtr<ISectionList> sections(doc, kSectionListIID);
+    sections->SetNthSectionContinuesNumbering(0, kTrue);
+    return doc;
+  };
+  const UIDRef a = automatic(saved("a.indd", 2)), b = automatic(saved("b.indd", 1)), c = automatic(saved("c.indd", 3));
+  const IDFile file(PMString(Path("n.indb")));
+  const UIDRef book = CreateBook(file);
+  for (const UIDRef& doc : {a, b, c}) AddDocumentToBook(file, book, doc);
+  const struct {
+    const char* tag;
+    const char* a;
+    const char* b;
+    const char* c;
+  } cases[] = {{R"(<Book PageOrder="Previous">)", "1 2", "3", "4 5 6"},
+               {R"(<Book PageOrder="Odd">)", "1 2", "3", "5 6 7"},
+               {R"(<Book PageOrder="Even">)", "2 3", "4", "6 7 8"}};
+  for (const auto& order : cases) {
+    SCOPED_TRACE(order.tag);
+    ApplyBookOptions(book, PMString(order.tag));
+    EXPECT_EQ(numbers(a), order.a);
+    EXPECT_EQ(numbers(b), order.b);
+    EXPECT_EQ(numbers(c), order.c);
+  }
+  InterfacePtr<ISectionList> own(b, kSectionListIID);
+  own->SetNthSectionContinuesNumbering(0, kFalse);
+  own->SetNthSectionStartNumber(0, 10);
+  InterfacePtr<IPageList>(b, kPageListIID)->SetSection(InterfacePtr<IPageList>(b, kPageListIID)->GetNthPageUID(0), 10,
+                                                      PMString("B-"));
+  ApplyBookOptions(book, PMString(R"(<Book PageOrder="Previous">)"));
+  EXPECT_EQ(numbers(a), "1 2");
+  EXPECT_EQ(numbers(b), "B-10");
+  EXPECT_EQ(numbers(c), "11 12 13");
+  // The numbers are the document's: saved, closed and opened again it keeps them.
+  ASSERT_EQ(utils->SaveDocument(c, IDFile()), kSuccess);
+  ASSERT_EQ(utils->CloseDocument(c), kSuccess);
+  const UIDRef again = utils->OpenDocument(IDFile(PMString(Path("c.indd"))));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(numbers(again), "11 12 13");
+  CloseBook(book);
 }
 
 TEST_F(HostBooksTest, BookFilesThatAreNotBooks) {

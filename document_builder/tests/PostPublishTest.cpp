@@ -189,7 +189,7 @@ class PostPublishTest : public host::HostTest {
                                        kMasterSpreadIID);
     return master ? master->GetPrefix().GetUTF8String() + "-" + master->GetBaseName().GetUTF8String() : "none";
   }
-  // The text a frame item shows under the capacity rule.
+  // The text a frame item shows under the text rule.
   static std::u16string Shows(const UIDRef& item) {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
     if (!hierarchy || hierarchy->GetChildCount() < 1) return u"<no frame>";
@@ -388,7 +388,9 @@ TEST_F(PostPublishTest, TablesOfContentsListTheHeadingsOfTheBookAndFlowOn) {
   Import(toc, "<Document Type='TableOfContents'><Flows><Flow MasterPrefix='A' MasterBase='Body'/></Flows></Document>");
 
   UpdateTocAndIndexDocuments(PMString(FileRootPath()), toc);
-  const std::u16string lines = u"Intro\t1\rPart two\t2\rEnd\t3\rIntro\t10\rPart two\t11\rEnd\t12";
+  // The book numbers its documents on (each on an odd page, its default order): the contents
+  // follow the table of contents' page 1 on page 3; the section of "more" keeps its own start.
+  const std::u16string lines = u"Intro\t3\rPart two\t4\rEnd\t5\rIntro\t10\rPart two\t11\rEnd\t12";
   EXPECT_EQ(Text(Story(toc, 300)), lines);
   // The first TOC style was told to list the book's documents, and the story now holds its table.
   InterfacePtr<ITOCStyleInfo> first(toc.GetDataBase(), UID(70), kTOCStyleInfoIID);

@@ -4,7 +4,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "IColor.h"
 #include "IGraphicAttributeUtils.h"
 #include "IObjectStyles.h"
 #include "ITextStyles.h"
@@ -122,6 +124,39 @@ TEST_F(StyleAttributesTest, FontFamiliesAreTheDocumentsAndMarkedMissingWhenNotIn
   const UID nowhere = fonts->GetFontFamilyUID(PMString("Nowhere Sans"), 0);
   EXPECT_TRUE(fonts->IsFamilyMissing(nowhere));
   EXPECT_TRUE(fonts->GetFamilyStyles(nowhere).empty());
+}
+
+TEST_F(StyleAttributesTest, AColourNameTheDocumentLacksAddsNothingAndIsReportedWhileAFontIsKeptByName) {
+  InterfacePtr<ISwatchList> swatches(Workspace(), kSwatchListIID);
+  const int32 swatchesBefore = swatches->GetSwatchCount();
+  std::vector<PMString> reports;
+  Values values;
+  {
+    StyleValueReport report(&reports);
+    StyleValueReport::SetStyle(PMString("Caption"));
+    values = Build(Builder::kText, "<FontColor>Nowhere Blue</FontColor><FontFamily>NoSuchFont</FontFamily>");
+    EXPECT_EQ(Build(Builder::kCell, "<FillColor>Nowhere Blue</FillColor><StrokeColor>Nowhere Blue</StrokeColor>"),
+              Values{});
+    EXPECT_EQ(Build(Builder::kTable, "<BorderColor>Nowhere Blue</BorderColor>"), Values{});
+  }
+  // The font is kept by its name, marked missing for the missing-fonts report; the colour name
+  // made no swatch, and every attribute that named it is left out.
+  InterfacePtr<IDocFontMgr> fonts(Workspace(), kDocFontMgrIID);
+  const UID family = fonts->GetFontFamilyUID(PMString("NoSuchFont"), 0);
+  ASSERT_NE(family, kInvalidUID);
+  EXPECT_TRUE(fonts->IsFamilyMissing(family));
+  EXPECT_EQ(values, (Values{{0x1B2B, "1B01:uid " + std::to_string(family.Get())}}));
+  EXPECT_EQ(swatches->GetSwatchCount(), swatchesBefore);
+  EXPECT_EQ(swatches->FindSwatch(PMString("Nowhere Blue")), kInvalidUID);
+  // The text colour, the cell fill, the cell edges (one text for the four) and the table border.
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[0].GetUTF8String(),
+            "Style \"Caption\": the document has no swatch named \"Nowhere Blue\"; the colour is not set.");
+  // Without a report nothing is reported and still nothing is made; colour texts that give their
+  // colour still make it.
+  EXPECT_EQ(Build(Builder::kText, "<FontColor>Nowhere Blue</FontColor>"), Values{});
+  EXPECT_EQ(reports.size(), 4u);
+  EXPECT_EQ(Build(Builder::kText, "<FontColor>#00FF00</FontColor>").size(), 1u);
 }
 
 TEST_F(StyleAttributesTest, ALanguageTheApplicationKnowsIsAddedToTheDocumentFirst) {

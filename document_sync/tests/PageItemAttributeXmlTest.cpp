@@ -23,6 +23,7 @@
 #include "base/PageItemTags.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 #include "tests/StrictXml.h"
@@ -266,6 +267,34 @@ TEST_F(PageItemAttributeXmlTest, ImageFramesGolden) {
   // Without an image item id there is nothing to write.
   EXPECT_EQ(Xml(empty, ""), "");
   EXPECT_EQ(Xml(empty, "null"), "");
+}
+
+// An image frame takes its scale before its skew, as every other frame and shape does and as the
+// attribute writer takes the matrix apart: it shows, and writes back, the skew it was given.
+// Skewed before it is scaled unevenly (rotation, skew, scale), a frame shows another skew.
+TEST_F(PageItemAttributeXmlTest, AnImageFrameShowsTheSkewAndScaleItWasGiven) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
+  const std::string transform = R"( HorizontalScale="1.78" VerticalScale="2.12" Skew="15" Rotation="10")";
+  const UIDRef frame = Build(R"(<ImageFrame X="40" Y="40" Width="60" Height="20" Scaling="None" Z-Index="0")" + transform +
+                             R"(><Image LowResSrc="pic.png"/></ImageFrame>)");
+  const UIDRef box = Build(R"(<Rectangle X="40" Y="90" Width="60" Height="20" Z-Index="1")" + transform + "/>");
+  ASSERT_EQ(GetPageItemKind(frame), PMString("P_ImageFrame"));
+  for (const UIDRef& item : {frame, box}) {
+    PMReal horizontal = 0, vertical = 0;
+    GetItemScale(item, &horizontal, &vertical);
+    EXPECT_NEAR(double(GetSkewAngle(item)), 15.0, 1e-9);
+    EXPECT_NEAR(double(GetRotationAngle(item)), 10.0, 1e-9);
+    EXPECT_NEAR(double(horizontal), 1.78, 1e-9);
+    EXPECT_NEAR(double(vertical), 2.12, 1e-9);
+  }
+  const UIDRef plain = Build(R"(<ImageFrame X="40" Y="140" Width="60" Height="20" Scaling="None" Z-Index="2">)"
+                             R"(<Image LowResSrc="pic.png"/></ImageFrame>)");
+  const XMLReference element = ImportChild("<Page><ImageFrame" + transform + "/></Page>");
+  PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+  ApplyRotation(builder, plain, element);
+  ApplySkew(builder, plain, element);
+  ApplyScale(builder, plain, element);
+  EXPECT_GT(std::fabs(double(GetSkewAngle(plain)) - 15.0), 1.0) << "skewed before it was scaled: " << double(GetSkewAngle(plain));
 }
 
 TEST_F(PageItemAttributeXmlTest, StickyNoteGolden) {

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StoryExport.h"
+#include "TestSupport.h"
+#include "host/Session.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 
@@ -279,6 +282,26 @@ TEST_F(StoryExportTest, ItemListEnvelopeAndStickyNoteContent) {
   const std::string content = R"(<attr name="Content" value="">)" + Story(note) + "</attr></attrs>";
   EXPECT_NE(Story(note).find("<![CDATA[note & text]]>"), std::string::npos);
   EXPECT_EQ(xml.substr(xml.size() - content.size()), content);
+}
+
+TEST_F(StoryExportTest, AStickyNoteExportsTheParagraphsItWasBuiltWithAlsoFromADocumentNotInFront) {
+  const UIDRef note = Build(R"(<StickyNote X="50.8" Y="25.4" Width="76.2" Height="25.4">)"
+                            R"(<ParagraphStyle Style="Note">Call the printer</ParagraphStyle></StickyNote>)");
+  ASSERT_TRUE(note.IsValid());
+  const std::string story = R"(<ParagraphStyle Style="Note" Tag="p"><![CDATA[Call the printer]]></ParagraphStyle>)";
+  const std::string content = R"(<attr name="Content" value="">)" + story + "</attr></attrs>";
+  std::string xml = ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String();
+  EXPECT_EQ(xml.substr(xml.size() - std::min(xml.size(), content.size())), content) << xml;
+  // Another document in front: the note's content still comes from the note's own document.
+  const host::TestDocument other = host::NewTestDocument("Other", 1, 1, 500, 700);
+  ISession* session = GetExecutionContextSession();
+  ASSERT_EQ(::GetUIDRef(session->GetActiveContext()->GetContextDocument()), other.document);
+  xml = ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String();
+  EXPECT_EQ(xml.substr(xml.size() - std::min(xml.size(), content.size())), content) << xml;
+  // And with no document in front at all (a session whose front window shows no document).
+  host::SetActiveContext(nullptr, nullptr);
+  xml = ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String();
+  EXPECT_EQ(xml.substr(xml.size() - std::min(xml.size(), content.size())), content) << xml;
 }
 
 }  // namespace

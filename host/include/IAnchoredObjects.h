@@ -9,7 +9,7 @@
 #pragma GCC visibility push(default)
 
 // Where an anchored object sits relative to its anchor character, in the order the command
-// takes its settings. The stand-in records them; the capacity rule does not place objects.
+// takes its settings. The stand-in records them; the text rule does not place objects.
 struct AnchoredObjectSettings {
   int32 anchorPointHorizontal = 2;   // of the anchor position: 0 right, 1 centre, 2 left, 3 text alignment
   int32 anchorPointVertical = 0;     // 0 top, 1 centre, 2 bottom

@@ -1,6 +1,6 @@
 // The owned-item strand of a story: the objects that its anchor characters hold (anchored page
 // items, text-variable instances, tables), with their positions and the text frame that shows
-// each position under the capacity rule.
+// each position under the text rule.
 #pragma once
 
 #include "IDTypes.h"

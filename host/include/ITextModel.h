@@ -5,14 +5,12 @@
 // frame item (a spline) has one child, the text frame (ITextFrameColumn), which shows a part of a
 // story; the frames of one story are its thread, in order.
 //
-// Composition is replaced by the capacity rule: a text frame holds
-//   columns x lines x characters-per-line characters, where
-//   lines = floor((height - top inset - bottom inset) / 12 pt) and
-//   characters-per-line = floor(column width / 6 pt),
-//   column width = (width - left inset - right inset - (columns - 1) x gutter) / columns,
-// from the frame item's size; a frame's capacity override (for tests) replaces the rule. The
-// story's characters before the end-of-story character fill the thread's frames in order; what
-// does not fit is overset.
+// Composition is replaced by the text rule: the story's characters before the end-of-story
+// character are set line by line into the columns of the thread's frames, in a monospaced measure
+// (a character 0.6 and a line 1.2 of the paragraph style's point size, 10 points when none sets
+// one); a paragraph return or line break ends a line, a line wraps at its last blank, a text
+// variable takes the width of its text and a table the height of its rows. What no frame takes
+// is overset. A frame's capacity override (for tests) fixes how many characters it takes.
 #pragma once
 
 #include <map>
@@ -55,7 +53,7 @@ class ITextModel : public IPMUnknown {
   virtual std::map<uint32, PMString> GetAttributesAt(int32 position) const = 0;
   // The page item anchored at an anchor character; kInvalidUID elsewhere.
   virtual UID GetAnchoredItem(int32 position) const = 0;
-  // Characters that fit none of the thread's frames (the capacity rule).
+  // Characters that fit none of the thread's frames (the text rule).
   virtual int32 GetOversetCount() const = 0;
 };
 
@@ -98,11 +96,14 @@ class ITextFrameColumn : public IPMUnknown {
   enum { kDefaultIID = 51730 };  // kTextFrameColumnIID
   virtual UID GetTextModelUID() const = 0;  // the story
   virtual UIDRef GetFrameListRef() const = 0;
-  // The part of the story this frame shows (the capacity rule).
+  // The part of the story this frame shows (the text rule).
   virtual int32 TextStart() const = 0;
   virtual int32 TextSpan() const = 0;
+  // Cells of body text the frame holds: columns x lines x characters per line, 12-point lines of
+  // 6-point characters, column width = (width - left inset - right inset - (columns - 1) x
+  // gutter) / columns from the frame item's size; the override when one is set.
   virtual int32 GetCapacity() const = 0;
-  // -1 restores the capacity rule.
+  // -1 restores the text rule.
   virtual void SetCapacityOverride(int32 characters) = 0;
   virtual int32 GetColumnCount() const = 0;
   virtual PMReal GetGutter() const = 0;
@@ -119,13 +120,14 @@ class ITextFrameColumn : public IPMUnknown {
   virtual bool16 IsLastInThread() const = 0;
   virtual bool16 IsAloneInThread() const = 0;
   // Column balancing and vertical justification (0 top, 1 middle, 2 bottom, 3 justify; 15 and
-  // 16 are the host's "invalid" and "count" codes). Recorded, not applied: the capacity rule
+  // 16 are the host's "invalid" and "count" codes). Recorded, not applied: the text rule
   // fills columns the same way whatever they say. Set directly, without a command.
   virtual bool16 GetBalanceColumns() const = 0;
   virtual void SetBalanceColumns(bool16 balance) = 0;
   virtual int32 GetVerticalJustification() const = 0;
   virtual void SetVerticalJustification(int32 code) = 0;
-  // True when the frame takes no text: its capacity (rule or override) is 0.
+  // True when the frame takes no text: nothing of the text that reaches it (no line of it fits, an
+  // override of 0); with no text reaching it, when not one line of body text would fit.
   virtual bool16 TakesNoText() const = 0;
 };
 
@@ -140,7 +142,7 @@ class ITextColumnSizer : public IPMUnknown {
   virtual void SetGutter(PMReal gutter) = 0;
 };
 
-// Composition of a story's thread; on the story. The capacity rule is always current, so
+// Composition of a story's thread; on the story. The text rule is always current, so
 // recomposing changes nothing; it is there for callers that ask for it first.
 class IFrameListComposer : public IPMUnknown {
  public:

@@ -12,6 +12,7 @@
 #include "ILayer.h"
 #include "IObjectStyles.h"
 #include "IScriptArgs.h"
+#include "ITextModel.h"
 #include "ITextWrap.h"
 #include "host/Faults.h"
 #include "host/Scripts.h"
@@ -368,6 +369,28 @@ TEST_F(PageContentBuilderTest, EachBuilderKeepsItsOwnOrder) {
     trace.erase(trace.begin(), created + 1);
     EXPECT_EQ(trace, c.expected);
   }
+}
+
+TEST_F(PageContentBuilderTest, AStickyNoteTakesItsParagraphsAfterItsObjectStyleAndBeforeItsServerId) {
+  const XMLReference ref =
+      ImportChild("<Page><StickyNote Width='40' Height='20' ObjectStyle='' QuorvaneID='n-1'>"
+                  "<ParagraphStyle Style='Note'>Call the printer</ParagraphStyle><ParagraphStyle>by Friday</ParagraphStyle>"
+                  "</StickyNote></Page>");
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t from = host::GetJournal().Size();
+  const UIDRef note = builder.BuildPageItem(fDoc.document, Page(), ref);
+  ASSERT_TRUE(note.IsValid());
+  InterfacePtr<ITextModel> text(InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(note), kTextModelIID);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetText(0, text->TotalLength() - 1), WideString("Call the printer\rby Friday"));
+  EXPECT_EQ(text->GetParagraphStyleAt(0), PMString("Note"));
+  const std::vector<uint32> trace = Trace(from);
+  const auto style = std::find(trace.begin(), trace.end(), kApplyObjectStyleCmdBoss.Get());
+  const auto insert = std::find(trace.begin(), trace.end(), kInsertTextCmdBoss.Get());
+  const auto tag = std::find(trace.begin(), trace.end(), kSetTagChange.Get());
+  ASSERT_NE(insert, trace.end());
+  EXPECT_LT(style, insert);
+  EXPECT_LT(insert, tag);
 }
 
 TEST_F(PageContentBuilderTest, ColourTextsAndTints) {

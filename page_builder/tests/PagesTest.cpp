@@ -231,6 +231,22 @@ TEST_F(PagesTest, GuidesFromTheTopAndLeftEdgesHorizontalFirst) {
   }
 }
 
+// A page takes its own size before its guides: they are measured from the edges the page ends up
+// with. Taken after them (guides, transition, size, margins), the resize moves the page on its
+// spread and leaves its guides where its old edges were, 10 mm from no edge of the page.
+TEST_F(PagesTest, AGuideStandsFromTheEdgesOfAPageOfItsOwnSize) {
+  const UIDRef page = BuildOnePage("Width='100' Height='150' HorizontalGuides='10' VerticalGuides='20' Margin='1|2|3|4'");
+  InterfacePtr<IPage> data(page, kPageIID);
+  const PMRect bounds = data->GetBoundsInSpread();
+  EXPECT_NEAR(bounds.Width(), 100 * kMm, 1e-9);
+  EXPECT_NEAR(bounds.Height(), 150 * kMm, 1e-9);
+  const std::vector<GuideInfo> guides = Guides(UIDRef(page.GetDataBase(), UID(1)));
+  ASSERT_EQ(guides.size(), 2u);
+  EXPECT_NEAR(guides[0].position - bounds.Top(), 10 * kMm, 1e-9);
+  EXPECT_NEAR(guides[1].position - bounds.Left(), 20 * kMm, 1e-9);
+  EXPECT_NEAR(Margins(page).Top(), 3 * kMm, 1e-9);  // and the margins are the page's
+}
+
 TEST_F(PagesTest, HostsOfTheOtherFeatureSetsMakeNoGuidesButSetTheRest) {
   for (uint16 featureSet : {0xFF00, 0x0401}) {
     host::SetLocaleFeatureSet(featureSet);
@@ -335,7 +351,7 @@ TEST_F(PagesTest, AMasterNeedsBothNames) {
 
 namespace {
 
-// 60 x 24 points: 20 characters under the capacity rule.
+// 60 x 24 points: 20 characters under the text rule.
 std::string Frame(const std::string& name, const std::string& attributes, size_t characters) {
   return "<TextFrame X='100' Y='100' Width='60' Height='24' Z-Index='0' Name='" + name + "' " + attributes +
          "><ParagraphStyle>" + std::string(characters, 'x') + "</ParagraphStyle></TextFrame>";
@@ -557,6 +573,23 @@ TEST_F(PageFlowsTest, ALastFrameThatTakesNoTextEndsTheContinuation) {
   continuation.PlaceFlowPages(doc, head, UIDList(head), kInvalidXMLReference, PMString("A"), kInvalidUID, kInvalidUIDRef);
   EXPECT_EQ(PageCount(doc), 1);
   EXPECT_EQ(Thread(head).size(), 1u);
+}
+
+TEST_F(PageFlowsTest, TheContinuationStopsAtItsPageCapWithAMessage) {
+  // A 60 x 24 frame takes 20 characters; 200 would need nine more pages, the cap allows three.
+  const UIDRef doc = NewDocument();
+  PageContentBuilder builder(kFalse, kFalse, PMString());
+  const UIDRef head = builder.BuildPageItem(doc, PageOf(doc, 0).GetUID(), ImportChild("<Page>" + Frame("A", "", 200) + "</Page>"));
+  ASSERT_TRUE(TextFrameOverflows(head));
+  PublishDocumentBuilderBase continuation(0, 0, PMString());
+  continuation.maxFlowPages = 3;
+  continuation.PlaceFlowPages(doc, head, UIDList(head), kInvalidXMLReference, PMString("A"), kInvalidUID, kInvalidUIDRef);
+  EXPECT_EQ(PageCount(doc), 4);
+  EXPECT_EQ(Thread(head).size(), 4u);
+  EXPECT_TRUE(TextFrameOverflows(head));
+  ASSERT_EQ(continuation.flowStops.size(), 1u);
+  EXPECT_EQ(continuation.flowStops[0].GetUTF8String(),
+            "The flow A still overflows after 3 continuation pages; its further text is not placed.");
 }
 
 }  // namespace

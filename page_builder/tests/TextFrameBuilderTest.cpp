@@ -24,7 +24,7 @@
 namespace {
 
 constexpr double kMm = 72.0 / 25.4;
-// 60 x 24 points hold 20 characters under the capacity rule.
+// 60 x 24 points hold 20 characters under the text rule.
 constexpr const char* kLongText = "abcdefghijklmnopqrstuvwxyz0123";  // 30: overflows by 10
 constexpr const char* kShortText = "short";
 

@@ -24,7 +24,13 @@
 #include "IDocumentCommands.h"
 #include "IPlugIn.h"
 #include "ISession.h"
+#include "IHierarchy.h"
+#include "IPageItem.h"
 #include "ISpread.h"
+#include "ITextModel.h"
+#include "IObjectStyles.h"
+#include "ITextStyles.h"
+#include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "plugin/demo/PublishVerbs.h"
@@ -62,12 +68,63 @@ int PdfPageCount(const std::string& path) {
   return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
 }
 
+// The text pdftotext reads from one page of a PDF, in its layout ("" when it reads none).
+std::string PdfPageText(const std::string& path, int page) {
+  const std::string command =
+      "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' - 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  pclose(pipe);
+  return output;
+}
+
+// The first line of a text that holds more than blanks, without its blanks around.
+std::string FirstLine(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t first = line.find_first_not_of(" \t\f");
+    if (first == std::string::npos) continue;
+    return line.substr(first, line.find_last_not_of(" \t\f") - first + 1);
+  }
+  return "";
+}
+
 // The open document of a file, or the null reference.
 UIDRef OpenDocumentOf(const std::string& path) {
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
   IDocument* document = documents ? documents->FindDoc(IDFile(PMString(path))) : nullptr;
   return document ? ::GetUIDRef(document) : UIDRef();
+}
+
+// The text of the document's text variable of that name.
+std::string VariableText(const UIDRef& document, const char* name) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<ITextVariableTable> table(doc ? doc->GetDocWorkSpace() : UIDRef(), kTextVariableTableIID);
+  InterfacePtr<ITextVariableText> text(document.GetDataBase(), table ? table->FindVariable(PMString(name)) : kInvalidUID,
+                                       kTextVariableTextIID);
+  return text ? text->GetText().GetUTF8String() : "<no variable>";
+}
+
+// The story of the document's text frame whose "Name" tag is that name.
+UIDRef StoryOfFrameNamed(const UIDRef& document, const char* name) {
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  for (int32 p = 0; pages && text && p < pages->GetPageCount(); ++p) {
+    InterfacePtr<IHierarchy> page(document.GetDataBase(), pages->GetNthPageUID(p), kHierarchyIID);
+    InterfacePtr<ISpread> spread(document.GetDataBase(), page ? page->GetSpreadUID() : kInvalidUID, kSpreadIID);
+    if (!spread) continue;
+    UIDList items(document.GetDataBase());
+    spread->GetItemsOnPage(spread->GetPageIndex(pages->GetNthPageUID(p)), &items);
+    for (int32 i = 0; i < items.Length(); ++i) {
+      InterfacePtr<ITagStore> tags(items.GetRef(i), kTagStoreIID);
+      if (tags && tags->GetTag("Name") == PMString(name)) return text->GetStory(items.GetRef(i));
+    }
+  }
+  return UIDRef();
 }
 
 int32 PageCount(const UIDRef& document) {
@@ -165,6 +222,56 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
     EXPECT_EQ(PageCount(document), count) << name << "\n" << host::DescribeDocument(document);
     built[name] = PictureWithoutName(document);
   }
+
+  // The styles are based as the publish file says: it names no based-on style, so every style the
+  // chairs' Styles element made is based on the root style of its kind, which the document has
+  // although its master lists none; its text outside CharacterStyle runs carries the root
+  // character style (none), the "oak" of its run "Emphasis".
+  const UIDRef chairs = OpenDocumentOf(f + "chairs.indd");
+  InterfacePtr<IDocument> chairsDocument(chairs, kDocumentIID);
+  ASSERT_TRUE(chairsDocument);
+  const struct {
+    PMIID manager;
+    const char* root;
+    std::vector<const char*> styles;
+  } kinds[] = {{kParaStyleGroupManagerIID, "[No Paragraph Style]", {"Heading", "Body"}},
+               {kCharStyleGroupManagerIID, "[None]", {"Emphasis"}},
+               {kTableStyleGroupManagerIID, "[Basic Table]", {"Price table"}},
+               {kCellStyleGroupManagerIID, "[None]", {"Head cell"}}};
+  for (const auto& kind : kinds) {
+    InterfacePtr<IStyleGroupManager> styles(chairsDocument->GetDocWorkSpace(), kind.manager);
+    ASSERT_TRUE(styles);
+    const UID root = styles->GetRootStyleUID();
+    EXPECT_EQ(styles->GetStyleName(root).GetUTF8String(), kind.root);
+    for (const char* name : kind.styles) {
+      InterfacePtr<IStyleInfo> info(chairs.GetDataBase(), styles->FindByName(PMString(name)), kStyleInfoIID);
+      ASSERT_TRUE(info) << name;
+      EXPECT_EQ(info->GetBasedOn(), root) << name;
+    }
+  }
+  InterfacePtr<ITextModel> chairText(StoryOfFrameNamed(chairs, "Lounge chair text"), kTextModelIID);
+  ASSERT_TRUE(chairText);
+  const std::u16string lounge = chairText->GetText(0, chairText->TotalLength()).GetUTF16();
+  const int32 oak = static_cast<int32>(lounge.find(u"oak"));
+  ASSERT_GT(oak, 0);
+  EXPECT_EQ(chairText->GetCharacterStyleAt(0).GetUTF8String(), "[None]");
+  EXPECT_EQ(chairText->GetCharacterStyleAt(oak).GetUTF8String(), "Emphasis");
+
+  // The book numbers its pages on across its documents (PageOrder "Previous"): the contents take
+  // page 1, the chairs 2 and 3, the lamps 4, the workshop 5 and 6. The table of contents' variables
+  // name the pages of the book PDF that show the chairs' and the lamps' headings, and the contents
+  // page of the PDF shows them.
+  const UIDRef contents = OpenDocumentOf(f + "contents.indd");
+  const std::string chairsPage = VariableText(contents, "TOC_Chairs"), lampsPage = VariableText(contents, "TOC_Lamps");
+  EXPECT_EQ(chairsPage, "2");
+  EXPECT_EQ(lampsPage, "4");
+  const std::string bookPdf = f + "spring-catalogue.pdf";
+  EXPECT_EQ(FirstLine(PdfPageText(bookPdf, std::atoi(chairsPage.c_str()))), "Chairs");
+  EXPECT_EQ(FirstLine(PdfPageText(bookPdf, std::atoi(lampsPage.c_str()))), "Lamps");
+  const std::string contentsPage = PdfPageText(bookPdf, 1);
+  EXPECT_NE(contentsPage.find("Chairs, page " + chairsPage + "\n"), std::string::npos) << contentsPage;
+  EXPECT_NE(contentsPage.find("Lamps, page " + lampsPage + "\n"), std::string::npos) << contentsPage;
+
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   for (const auto& entry : pages) ASSERT_EQ(documents->CloseDocument(OpenDocumentOf(f + entry.first)), kSuccess);
   for (const auto& [name, count] : pages) {
@@ -182,9 +289,9 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_NE(built["lamps.indd"].find("file " + f + "lamp.jpg"), std::string::npos) << built["lamps.indd"];
   EXPECT_NE(built["chairs.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["price-list.indd"].find("table "), std::string::npos);
-  EXPECT_NE(built["workshop.indd"].find("page 21 \"1\""), std::string::npos) << built["workshop.indd"];
+  EXPECT_NE(built["workshop.indd"].find("page 21 \"5\""), std::string::npos) << built["workshop.indd"];
   // One page a spread: the second page on a spread of its own below the first.
-  EXPECT_NE(built["workshop.indd"].find("\"2\" [-210 631 210 1226] master 10"), std::string::npos)
+  EXPECT_NE(built["workshop.indd"].find("\"6\" [-210 631 210 1226] master 10"), std::string::npos)
       << built["workshop.indd"];
   EXPECT_NE(built["workshop.indd"].find("\"1. Oak from forests within a day's drive.\\r"), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("\"1. Ask for a sample of the lot.\\r"), std::string::npos);

@@ -584,7 +584,7 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<ImageFrame X="20" Y="20" Width="30" Height="20" QuorvaneFieldname="Photo" ItemReferenceID="ref-1" RenderingID="r-2" )"
        R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
        {"Tags"}},
-      {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><P>note &amp; text</P></StickyNote>)", {}},
+      {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><ParagraphStyle Style="Note">note &amp; text</ParagraphStyle></StickyNote>)", {}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
        R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",

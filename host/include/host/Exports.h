@@ -1,6 +1,5 @@
 // The stand-in's export state for tests and the host shell: the session's PDF export styles and
-// print styles, the print jobs of books (there is no printer: a job is recorded), and the fonts a
-// document uses with their missing flags.
+// print styles, the print jobs of books (there is no printer: a job is recorded).
 #pragma once
 
 #include <string>
@@ -30,14 +29,6 @@ struct PrintJob {
   int32 pages = 0;
 };
 const std::vector<PrintJob>& PrintJobs();
-
-// The fonts of a document, in use order.
-struct DocumentFont {
-  std::string name;
-  std::string face;
-  bool missing = false;
-};
-void SetDocumentFonts(const UIDRef& document, const std::vector<DocumentFont>& fonts);
 
 }  // namespace host
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "HostIds.h"
+#include "TextLayout.h"
 
 namespace host::doc {
 
@@ -242,8 +243,11 @@ bool SameSections(const std::vector<Section>& a, const std::vector<Section>& b) 
 
 const Model::PageIndex& PageIndexOf(const Model& m) {
   Model::PageIndex& index = m.pageIndex;
-  if (index.made && index.version == m.pagesVersion && SameSections(index.sections, m.sections)) return index;
+  if (index.made && index.version == m.pagesVersion && index.bookStart == m.bookStartNumber &&
+      SameSections(index.sections, m.sections))
+    return index;
   index.made = true;
+  index.bookStart = m.bookStartNumber;
   index.version = m.pagesVersion;
   index.sections = m.sections;
   index.pages.clear();
@@ -268,10 +272,11 @@ const Model::PageIndex& PageIndexOf(const Model& m) {
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // Each section starts at its start number, or, when it continues the numbering, at the number
-  // after the page before it. In 64 bits: a section may start at any int32 number.
+  // after the page before it (the first page's: the number the book gives it). In 64 bits: a
+  // section may start at any int32 number.
   index.numbering.clear();
   index.ordered.clear();
-  int64_t first = 0, start = 1;
+  int64_t first = 0, start = m.bookStartNumber;
   for (const auto& [sectionIndex, section] : found) {
     const int64_t next = start + static_cast<int64_t>(sectionIndex) - first;  // the number the page would have had
     start = section->continues ? next : section->start;
@@ -339,24 +344,33 @@ std::u16string PageText(const Model& m, UID page) {
   if (!p) return u"";
   const Node* s = m.Get(p->parent);
   if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
+  std::u16string prefix;
+  int64_t number = 0;
+  if (!PageNumber(m, page, &number, &prefix)) return u"";
+  std::string text = std::to_string(number);
+  return prefix + std::u16string(text.begin(), text.end());
+}
+
+bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix) {
   const Model::PageIndex& index = PageIndexOf(m);
   const auto at = index.places.find(page.Get());
-  if (at == index.places.end()) return u"";
+  if (at == index.places.end()) return false;
   const size_t place = at->second;
   // The last section that starts on or before the page numbers it; before the first section the
-  // pages count from 1.
+  // pages count from the number the book gives the first page.
   const auto after = std::upper_bound(index.numbering.begin(), index.numbering.end(), place,
                                       [](size_t value, const Model::PageIndex::Numbering& n) { return value < n.first; });
-  int64_t first = 0, start = 1;
-  std::u16string prefix;
+  int64_t first = 0, start = index.bookStart;
+  std::u16string sectionPrefix;
   if (after != index.numbering.begin()) {
     const Model::PageIndex::Numbering& section = *(after - 1);
     first = static_cast<int64_t>(section.first);
     start = section.start;
-    prefix = section.prefix;
+    sectionPrefix = section.prefix;
   }
-  std::string number = std::to_string(start + static_cast<int64_t>(place) - first);
-  return prefix + std::u16string(number.begin(), number.end());
+  *prefix = sectionPrefix;
+  *number = start + static_cast<int64_t>(place) - first;
+  return true;
 }
 
 namespace {
@@ -783,30 +797,11 @@ int32 WholeCount(double value) {
 }
 
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
-  *start = 0;
-  *count = 0;
-  const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
-  if (!s) return;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1, at = 0;
-  for (UID frame : s->frames) {
-    const int32 take = std::min(remaining, FrameCapacity(m, frame));
-    if (frame == column) {
-      *start = at;
-      *count = take;
-      return;
-    }
-    at += take;
-    remaining -= take;
-  }
+  const FrameLayout laid = LayOutFrame(m, column);
+  *start = laid.start;
+  *count = laid.count;
 }
 
-int32 StoryOverflowCount(const Model& m, UID story) {
-  const Node* s = m.Get(story);
-  if (!s) return 0;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1;
-  for (UID frame : s->frames) remaining -= std::min(remaining, FrameCapacity(m, frame));
-  return remaining;
-}
+int32 StoryOverflowCount(const Model& m, UID story) { return OversetCount(m, story); }
 
 }  // namespace host::doc

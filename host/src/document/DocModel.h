@@ -244,8 +244,8 @@ struct Node {
   int32 columns = 1;
   double gutter = 12.0;
   PMRect insets;            // left, top, right, bottom
-  int32 capacityOverride = -1;  // characters; -1: the capacity rule
-  bool balanceColumns = false;  // recorded, not applied by the capacity rule
+  int32 capacityOverride = -1;  // characters; -1: the text rule
+  bool balanceColumns = false;  // recorded, not applied by the text rule
   int32 verticalJustification = 0;  // 0 top, 1 middle, 2 bottom, 3 justify, 15, 16; recorded
 
   // Stories.
@@ -341,6 +341,9 @@ class Model {
   std::vector<UID> strokeStyles;  // in list order
   std::vector<UID> objectStyles;  // in list order; the first is the root style
   std::vector<Section> sections;
+  // The number its book gives the document's first page: the numbering of pages before the first
+  // section, and of a first section that continues the numbering, starts here.
+  int32 bookStartNumber = 1;
   std::vector<Guide> guides;  // in the order made
   std::vector<UID> hyperlinkSources;       // in order of making
   std::vector<UID> hyperlinkDestinations;
@@ -383,6 +386,7 @@ class Model {
   struct PageIndex {
     bool made = false;
     uint64_t version = 0;
+    int32 bookStart = 1;            // the book's number of the first page it was made with
     std::vector<Section> sections;  // the sections it was made with
     std::vector<UID> pages;         // ordinary spreads' pages in order
     std::unordered_map<uint32, size_t> places;  // page UID -> its index in pages
@@ -416,10 +420,10 @@ Model* ModelOf(const UIDRef& ref);
 void RegisterModel(IDataBase* db, Model* model);
 void UnregisterModel(IDataBase* db);
 
-// The capacity rule's measures: one character is 6 points wide, one line 12 points high.
+// The measures of body text: one character is 6 points wide, one line 12 points high.
 constexpr double kCapacityCharWidth = 6.0;
 constexpr double kCapacityLineHeight = 12.0;
-// A count the capacity rule derives from a real number: its floor, held within 0 .. the largest
+// A count the text rule derives from a real number: its floor, held within 0 .. the largest
 // int32 (a frame scaled beyond reason holds the most characters a story can have, never a count
 // that wraps); a number that is not a number counts 0.
 int32 WholeCount(double value);
@@ -454,6 +458,8 @@ int64_t LinkPlace(const Model& m, UID link);
 // The index of a page among the ordinary spreads' pages; -1 for any other object.
 int32 PageIndexIn(const Model& m, UID page);
 std::u16string PageText(const Model& m, UID page);
+// The number of a page of the document's spreads and its section's prefix; false for any other page.
+bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix);
 // The sections whose first page is a page of the document, in page order (equal pages: the
 // section listed later wins, as it does for numbering).
 std::vector<const Section*> SectionsInPageOrder(const Model& m);
@@ -499,8 +505,9 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length);
 // anchors) before the end-of-story character of into.
 void AppendStoryText(Model& m, UID from, UID into);
 
-// The capacity rule (characters a text frame holds) and the distribution of a story's text over
-// its frames.
+// The cells of body text a text frame holds (columns x lines x characters per line, 12-point lines
+// of 6-point characters; a fixed capacity replaces it), and the distribution of a story's text
+// over its frames by the text rule (TextLayout.h).
 int32 FrameCapacity(const Model& m, UID column);
 // First character and count of characters of the story that the frame shows.
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count);

@@ -18,6 +18,7 @@
 #include "DocImpl.h"
 #include "DocumentImpls.h"
 #include "IGeometry.h"
+#include "StoryObjects.h"
 #include "StyleObjects.h"
 #include "HostIds.h"
 #include "host/Documents.h"
@@ -501,6 +502,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   root.append_attribute("pagesPerSpread") = m.pagesPerSpread;
   if (m.facingPages) root.append_attribute("facingPages") = true;
   if (m.binding != 0) root.append_attribute("binding") = m.binding;
+  if (m.bookStartNumber != 1) root.append_attribute("bookStart") = m.bookStartNumber;
   if (m.bleed != PMRect(0, 0, 0, 0)) root.append_attribute("bleed") = Rect(m.bleed).c_str();
   if (m.activeLayer != kInvalidUID) root.append_attribute("activeLayer") = m.activeLayer.Get();
   if (const Node* d = m.Get(m.root)) WriteTags(root, *d);
@@ -1186,6 +1188,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   m.pageHeight = r.Real(root, "pageHeight", "792", 1e-3, kMaxPageSize);
   m.margins = r.Rect(root, "margins", "36 36 36 36");
   m.pagesPerSpread = r.Int32(root, "pagesPerSpread", 1, 1);
+  m.bookStartNumber = r.Int32(root, "bookStart", kInt32Min, 1);
   m.facingPages = root.attribute("facingPages").as_bool(false);
   m.binding = static_cast<int32>(r.Int(root, "binding", 0, 1, 0));
   const std::vector<double> bleed = r.Reals(root, "bleed", 4, "0 0 0 0", 0, kMaxPageSize);
@@ -1537,6 +1540,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();
+  EnsureRootStyles(m);
   LayoutSpreads(m);
   return true;
 }

@@ -55,6 +55,11 @@ void RegisterTableImpls(Registrar& r);
 // The root styles of a new document: "[No Paragraph Style]", character "[None]", "[Basic Table]"
 // and cell "[None]".
 void AddDefaultTextStyles(Model& m);
+// Gives each style list of a document read from a file its root style, first in the list: the
+// style of the root's name moves to the front, or a new one is made there when the file lists
+// none (the object styles' root is "[None]"). A style manager's root is the first of its list, so
+// without this the first style made afterwards would become every later style's root.
+void EnsureRootStyles(Model& m);
 
 // The character that holds an anchored object, a text variable's instance; and a table's anchor.
 constexpr char16_t kTextChar_ObjectReplacement = 0xFFFC;

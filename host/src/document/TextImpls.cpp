@@ -5,6 +5,7 @@
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "TextLayout.h"
 #include "ErrorUtils.h"
 #include "ITextModel.h"
 #include "ITextAttributes.h"
@@ -239,7 +240,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  bool16 TakesNoText() const override { return GetCapacity() == 0 ? kTrue : kFalse; }
+  bool16 TakesNoText() const override { return !M() || FrameTakesNoText(*M(), Self()) ? kTrue : kFalse; }
 
  private:
   UID Neighbour(int32 step) const {

@@ -315,6 +315,24 @@ void AddDefaultTextStyles(Model& m) {
   for (const StyleKind& kind : kStyleKinds) NewResource(m, m.*(kind.list), kind.cls, kind.root);
 }
 
+void EnsureRootStyles(Model& m) {
+  auto ensure = [&m](std::vector<UID>& list, ClassID cls, NodeKind kind, const std::u16string& root) {
+    const UID named = FindNamed(m, list, root);
+    if (named != kInvalidUID) {
+      list.erase(std::find(list.begin(), list.end(), named));
+      list.insert(list.begin(), named);
+      return;
+    }
+    const UID uid = m.New(cls, kind);
+    if (uid == kInvalidUID) return;
+    m.Get(uid)->parent = m.workspace;
+    m.Get(uid)->name = root;
+    list.insert(list.begin(), uid);
+  };
+  for (const StyleKind& kind : kStyleKinds) ensure(m.*(kind.list), kind.cls, NodeKind::kTextResource, kind.root);
+  ensure(m.objectStyles, kObjectStyleBoss, NodeKind::kObjectStyle, u"[None]");
+}
+
 void RegisterTextResourceImpls(Registrar& r) {
   r.Impl<TextStyleManagerImpl<&Model::paragraphStyles>>(kParaStyleManagerImpl);
   r.Impl<TextStyleManagerImpl<&Model::characterStyles>>(kCharStyleManagerImpl);

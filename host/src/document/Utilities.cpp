@@ -8,6 +8,7 @@
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
+#include "TextLayout.h"
 #include "Images.h"
 #include "ErrorUtils.h"
 #include "IDocumentCommands.h"
@@ -391,8 +392,9 @@ class DocumentUtilsImpl : public CPMUnknown<IDocumentUtils> {
   }
 };
 
-// Fit frame to content of a text frame: the height becomes the fewest lines that hold the
-// characters the frame shows (the last frame of a thread: all the rest of the story), at least one.
+// Fit frame to content of a text frame: the height becomes the least that holds the characters
+// the frame shows (the last frame of a thread: all the rest of the story) by the text rule, at
+// least one line of body text.
 void FitTextFrame(Model& m, UID item) {
   const UID column = ColumnOfItem(m, item);
   Node* spline = m.Get(item);
@@ -403,13 +405,12 @@ void FitTextFrame(Model& m, UID item) {
   FrameTextRange(m, column, &start, &count);
   if (!s->frames.empty() && s->frames.back() == column) count = static_cast<int32>(s->text.size()) - 1 - start;
   const PMRect inner = InnerBounds(m, item);
-  // In reals: the frame's size and columns may be beyond what an int32 product holds.
-  const double columns = std::max(1, c->columns);
-  const double width = inner.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
-  const double perLine = WholeCount(width / columns / kCapacityCharWidth + 1e-9);
-  if (perLine <= 0) return;
-  const double lines = std::max(1.0, std::ceil(count / (perLine * columns)));
-  const double height = lines * kCapacityLineHeight + c->insets.Top() + c->insets.Bottom();
+  const double text = std::max(NeededTextHeight(m, column, start, count), kBodyTextSize * kLineHeightPerSize);
+  // In the frame's inner units: its matrix may scale it.
+  const PMMatrix& mx = spline->matrix;
+  const double scale = std::hypot(double(mx.C()), double(mx.D()));
+  if (!(scale > 0) || !std::isfinite(text)) return;
+  const double height = text / scale + c->insets.Top() + c->insets.Bottom();
   // The top edge stays; the path's points below the top move with the bottom edge.
   const double top = inner.Top(), oldHeight = inner.Height();
   for (PathPoint& p : spline->path)

@@ -46,7 +46,6 @@ struct ExportState {
   std::vector<std::string> printStyles{"[Default]"};
   std::map<std::string, std::string> bookPrintStyles;  // book file to the style it was given
   std::vector<PrintJob> jobs;
-  std::map<const IDataBase*, std::vector<DocumentFont>> fonts;
 };
 ExportState& State() {
   static ExportState state;
@@ -104,21 +103,20 @@ class SetPDFExportPrefsCmd : public Command {
   PMString* CreateName() override { return new PMString("Set PDF Export Preferences", kFalse); }
 };
 
-// What the PDF of documents says of itself: the sources as its title, the preset as its subject.
-bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models,
-                 const std::vector<std::string>& sources) {
+// What the PDF of documents says of itself: the document's or book's name as its title (never a
+// path of this machine), the preset as its subject.
+bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models, const std::string& title) {
   std::vector<exporting::PageRef> pages;
   for (const doc::Model* m : models)
     for (UID page : doc::AllPages(*m)) pages.push_back({m, page});
-  std::string title;
-  for (const std::string& source : sources) title += (title.empty() ? "" : "; ") + source;
   std::string error;
   return exporting::WritePdf(path, pages, title, "PDF export preset " + State().currentPdfStyle, &error);
 }
 
-std::string SourceName(IDocument* document) {
-  const IDFile file = document->GetDocFile();
-  return file.IsEmpty() ? document->GetName().GetUTF8String() : file.GetSysPath();
+// The last part of a path: a file's name.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 class PDFServiceProvider : public CServiceProvider {
@@ -136,7 +134,10 @@ class PDFExportProviderImpl : public CPMUnknown<IExportProvider> {
   ErrorCode ExportToFile(const IDFile& file, IDocument* document, const PMString& formatName, int32) override {
     if (!CanExportThisFormat(document, formatName) || file.IsEmpty()) return kFailure;
     const doc::Model* m = doc::ModelOf(::GetUIDRef(document));
-    return ExportPages(file.GetSysPath(), {m}, {SourceName(document)}) ? kSuccess : kFailure;
+    // The name the document goes by: its file's, else the name it was made with.
+    const IDFile source = document->GetDocFile();
+    const std::string name = source.IsEmpty() ? document->GetName().GetUTF8String() : source.GetSysPath();
+    return ExportPages(file.GetSysPath(), {m}, FileName(name)) ? kSuccess : kFailure;
   }
 };
 
@@ -216,7 +217,8 @@ class BookExportCmd : public Command {
     const auto* data = DataOf<IBookOutputData>(this, kBookOutputDataIID);
     if (!data || data->GetOutputFile().IsEmpty()) return Fail();
     BookDocuments documents(data);
-    if (!documents.Found() || !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, documents.sources))
+    if (!documents.Found() ||
+        !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, FileName(data->GetBookFile().GetSysPath())))
       return Fail();
   }
   PMString* CreateName() override { return new PMString("Export Book", kFalse); }
@@ -299,17 +301,77 @@ class BookPrintPresetCmd : public Command {
 
 // ---- Fonts in use ----
 
-const std::vector<DocumentFont>& FontsOf(const IPMUnknown* object) {
-  static const std::vector<DocumentFont> none;
-  const auto it = State().fonts.find(::GetUIDRef(object).GetDataBase());
-  return it == State().fonts.end() ? none : it->second;
+struct DocumentFont {
+  std::string name;
+  std::string face;
+  bool missing = false;
+};
+
+// The fonts the document uses: those its paragraph and character styles name (in list order),
+// then those local formatting gives its stories' text (in story order), each family and face once,
+// with the family's missing flag. A face not given is "Regular".
+std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
+  std::vector<DocumentFont> fonts;
+  const doc::Model* m = doc::ModelOf(::GetUIDRef(object).GetDataBase());
+  if (!m) return fonts;
+  auto add = [&](const doc::Node* family, const std::u16string& face) {
+    if (!family) return;
+    DocumentFont font;
+    font.name = PMString(family->name).GetUTF8String();
+    font.face = face.empty() ? "Regular" : PMString(face).GetUTF8String();
+    font.missing = family->missing;
+    for (const DocumentFont& known : fonts)
+      if (known.name == font.name && known.face == font.face) return;
+    fonts.push_back(font);
+  };
+  auto family = [m](UID uid) -> const doc::Node* {
+    return std::find(m->fontFamilies.begin(), m->fontFamilies.end(), uid) == m->fontFamilies.end() ? nullptr
+                                                                                                 : m->Get(uid);
+  };
+  constexpr uint32 kStyleFontFamily = 0x1B2B, kStyleFontFace = 0x1B02;
+  for (const std::vector<UID>* list : {&m->paragraphStyles, &m->characterStyles})
+    for (UID uid : *list) {
+      const doc::Node* style = m->Get(uid);
+      if (!style) continue;
+      const doc::Node* named = nullptr;
+      std::u16string face;
+      for (const auto& [cls, value] : style->styleAttributes) {
+        if (cls == kStyleFontFamily) named = family(value.uid);
+        if (cls == kStyleFontFace) face = value.text;
+      }
+      add(named, face);
+    }
+  // Local formatting names a family by its UID (as text) or by its name.
+  auto familyOfText = [&](const std::u16string& text) -> const doc::Node* {
+    const std::string digits = PMString(text).GetUTF8String();
+    if (!digits.empty() && digits.size() < 10 && digits.find_first_not_of("0123456789") == std::string::npos)
+      if (const doc::Node* byUid = family(UID(static_cast<uint32>(std::stoul(digits))))) return byUid;
+    for (UID uid : m->fontFamilies)
+      if (const doc::Node* n = m->Get(uid); n && n->name == text) return n;
+    return nullptr;
+  };
+  for (const auto& [uid, node] : m->nodes) {
+    if (node->kind != doc::NodeKind::kStory) continue;
+    std::vector<bool> used(node->attrSets.size(), false);
+    for (const doc::CharInfo& c : node->chars)
+      if (c.attrs > 0 && static_cast<size_t>(c.attrs) < used.size()) used[static_cast<size_t>(c.attrs)] = true;
+    for (size_t i = 1; i < node->attrSets.size(); ++i) {
+      if (!used[i]) continue;
+      const auto& set = node->attrSets[i];
+      const auto named = set.find(kTextAttrFontFamilyBoss.Get());
+      if (named == set.end()) continue;
+      const auto face = set.find(kTextAttrFontStyleBoss.Get());
+      add(familyOfText(named->second), face == set.end() ? std::u16string() : face->second);
+    }
+  }
+  return fonts;
 }
 
 class UsedFontListImpl : public CPMUnknown<IUsedFontList> {
  public:
   using CPMUnknown::CPMUnknown;
   int32 GetMissingFontCount(int32) const override {
-    const auto& fonts = FontsOf(this);
+    const std::vector<DocumentFont> fonts = FontsOf(this);
     return static_cast<int32>(std::count_if(fonts.begin(), fonts.end(), [](const DocumentFont& f) { return f.missing; }));
   }
 };
@@ -324,7 +386,7 @@ class DocFontListImpl : public CPMUnknown<IDocFontList> {
 
  private:
   bool In(int32 index) const { return index >= 0 && index < GetFontCount(); }
-  const DocumentFont& At(int32 index) const { return FontsOf(this)[static_cast<size_t>(index)]; }
+  DocumentFont At(int32 index) const { return FontsOf(this)[static_cast<size_t>(index)]; }
 };
 
 }  // namespace
@@ -333,9 +395,6 @@ void SetPDFExportStyles(const std::vector<std::string>& names) { State().pdfStyl
 std::string CurrentPDFExportStyle() { return State().currentPdfStyle; }
 void SetPrintStyles(const std::vector<std::string>& names) { State().printStyles = names; }
 const std::vector<PrintJob>& PrintJobs() { return State().jobs; }
-void SetDocumentFonts(const UIDRef& document, const std::vector<DocumentFont>& fonts) {
-  State().fonts[document.GetDataBase()] = fonts;
-}
 
 void RegisterSwfExportImplementations(ObjectModel& model);  // SwfExport.cpp
 void RegisterSnapshotImplementations(ObjectModel& model);  // Snapshots.cpp

@@ -15,6 +15,7 @@
 #include "PMString.h"
 #include "host/Images.h"
 #include "host/Journal.h"
+#include "../document/TextLayout.h"
 
 namespace host::exporting {
 namespace {
@@ -24,9 +25,9 @@ using doc::Model;
 using doc::Node;
 using doc::NodeKind;
 
-constexpr const char* kTextFace = "DejaVu Sans Mono";
-constexpr double kTextSize = 10.0;       // points; DejaVu Sans Mono advances about 6 points a character
-constexpr double kBaselineOffset = 9.0;  // from the top of a 12-point line
+constexpr const char* kTextFace = "DejaVu Sans Mono";  // advances about 0.6 of its size a character
+constexpr double kBaselineShare = 0.75;  // the baseline's place in a line, from its top
+constexpr double kTableRuleWidth = 0.5;  // points
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -131,8 +132,6 @@ void DrawImage(cairo_t* cr, const Model& m, UID image) {
   cairo_surface_destroy(surface);
 }
 
-// The characters the capacity rule puts in the text frame, one per 6-point cell on 12-point lines,
-// column by column; a paragraph end or an anchor takes its cell and shows nothing.
 // cairo keeps the font faces it selected, and fontconfig its configuration, for the rest of the
 // process. Both are given back when the process ends (after everything drawn), so that a leak
 // check at exit reports only what the host itself lost.
@@ -147,39 +146,63 @@ void ReleaseFontCachesAtExit() {
   (void)registered;
 }
 
-void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
-  const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
-  if (!s) return;
-  int32 start = 0, count = 0;
-  doc::FrameTextRange(m, column, &start, &count);
-  if (count <= 0) return;
-  const PMRect box = doc::PasteboardBounds(m, frameItem);
-  const int32 columns = std::max(1, c->columns);
-  const double textWidth = box.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
-  const int32 perLine = doc::WholeCount(textWidth / columns / doc::kCapacityCharWidth + 1e-9);
-  const int32 lines = doc::WholeCount((box.Height() - c->insets.Top() - c->insets.Bottom()) / doc::kCapacityLineHeight + 1e-9);
-  if (perLine <= 0 || lines <= 0) return;
-  const double columnWidth = textWidth / columns;
-  ReleaseFontCachesAtExit();
-  cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kTextSize);
+void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
+               double top);
+
+// A table at its place: each cell's rules and its text, in the cell's insets.
+void DrawTable(cairo_t* cr, const Model& m, UID table, double left, double top) {
+  const doc::TableLayout laid = doc::LayOutTable(m, table);
+  cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  int32 at = start;
-  const int32 end = start + count;
-  for (int32 col = 0; col < columns && at < end; ++col) {
-    for (int32 line = 0; line < lines && at < end; ++line) {
-      std::u16string cells;
-      for (int32 k = 0; k < perLine && at < end; ++k, ++at) {
-        const char16_t ch = s->text[static_cast<size_t>(at)];
-        cells.push_back(ch < 0x20 || ch == 0xFFFC ? u' ' : ch);
-      }
-      const double x = box.Left() + c->insets.Left() + col * (columnWidth + c->gutter);
-      const double y = box.Top() + c->insets.Top() + line * doc::kCapacityLineHeight + kBaselineOffset;
-      cairo_move_to(cr, x, y);
-      cairo_show_text(cr, PMString(cells).GetUTF8String().c_str());
+  cairo_set_line_width(cr, kTableRuleWidth);
+  for (const doc::LaidCell& cell : laid.cells) {
+    cairo_rectangle(cr, left + cell.left, top + cell.top, cell.width, cell.height);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  for (const doc::LaidCell& cell : laid.cells)
+    DrawLines(cr, m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset,
+              top + cell.top + doc::kTableCellInset);
+}
+
+// Lines as the text rule set them, from the left-top corner of their text area: each character in
+// its cell of the line's size (so that the monospaced face's own advance never moves a character
+// away from where the rule put it), tables as ruled grids.
+void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
+               double top) {
+  ReleaseFontCachesAtExit();
+  for (const doc::LaidLine& line : lines) {
+    if (line.table != kInvalidUID) {
+      DrawTable(cr, m, line.table, left + line.left, top + line.top);
+      continue;
+    }
+    const std::u16string text = doc::LineText(m, story, line);
+    if (text.empty()) continue;
+    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, line.size);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double cell = line.size * doc::kCharWidthPerSize;
+    const double baseline = top + line.top + line.height * kBaselineShare;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char16_t ch = text[i];
+      if (ch == u' ') continue;
+      // A surrogate pair is one character in two cells.
+      const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size();
+      const std::u16string glyph = text.substr(i, pair ? 2 : 1);
+      cairo_move_to(cr, left + line.left + static_cast<double>(i) * cell, baseline);
+      cairo_show_text(cr, PMString(glyph).GetUTF8String().c_str());
+      if (pair) ++i;
     }
   }
+}
+
+void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
+  const Node* c = m.Get(column);
+  if (!c) return;
+  const doc::FrameLayout laid = doc::LayOutFrame(m, column);
+  if (laid.count <= 0 || laid.lines.empty()) return;
+  const PMRect box = doc::PasteboardBounds(m, frameItem);
+  DrawLines(cr, m, c->story, laid.lines, box.Left() + c->insets.Left(), box.Top() + c->insets.Top());
 }
 
 void DrawItem(cairo_t* cr, const Model& m, UID item) {

@@ -269,6 +269,40 @@ class CloseBookCmd : public Command {
   PMString* CreateName() override { return new PMString("Close Book", kFalse); }
 };
 
+// Page numbers continue across the book's documents in book order, as its page order says: from
+// the page after the document before (0), on the next odd page (1) or the next even page (2). A
+// document whose numbering starts at its first page on its own (a first section that does not
+// continue the numbering) keeps it, and the next document follows its last page. Only open
+// documents are numbered; a document that is not open is passed over.
+void Repaginate(const BookState& book) {
+  doc::Application* app = doc::App();
+  if (!app) return;
+  int64_t next = 1;
+  for (const std::u16string& path : book.documents) {
+    doc::OpenDocument* open = nullptr;
+    for (const auto& document : app->documents)
+      if (document->file.GetPath().GetUTF16() == path) open = document.get();
+    if (!open) continue;
+    doc::Model& m = *open->model;
+    const std::vector<UID> pages = doc::AllPages(m);
+    if (pages.empty()) continue;
+    const std::vector<const doc::Section*> sections = doc::SectionsInPageOrder(m);
+    const bool ownStart = !sections.empty() && sections.front()->firstPage == pages.front() && !sections.front()->continues;
+    if (!ownStart) {
+      int64_t start = next;
+      if ((book.pageOrder == 1 && start % 2 == 0) || (book.pageOrder == 2 && start % 2 != 0)) ++start;
+      start = std::min<int64_t>(start, 2147483647);
+      if (m.bookStartNumber != static_cast<int32>(start)) {
+        m.bookStartNumber = static_cast<int32>(start);
+        m.Touch();
+      }
+    }
+    int64_t last = 0;
+    std::u16string prefix;
+    if (doc::PageNumber(m, pages.back(), &last, &prefix)) next = last + 1;
+  }
+}
+
 // Makes a content entry per document file; the book must be open and each file a saved document.
 class MakeBookContentCmd : public Command {
  public:
@@ -315,6 +349,7 @@ class AddBookContentCmd : public Command {
     const int32 count = static_cast<int32>(book.documents.size());
     const int32 position = data->GetPosition() < 0 || data->GetPosition() > count ? count : data->GetPosition();
     book.documents.insert(book.documents.begin() + position, adding.begin(), adding.end());
+    if (book.autoRepaginate) Repaginate(book);
   }
   PMString* CreateName() override { return new PMString("Add Book Content", kFalse); }
 };
@@ -332,6 +367,7 @@ class SetPaginationCmd : public Command {
     book->insertBlankPage = options->GetInsertBlankPage() != kFalse;
     book->autoRepaginate = options->GetAutoRepaginate() != kFalse;
     if (fRepaginates) ++book->repaginations;
+    if (fRepaginates || book->autoRepaginate) Repaginate(*book);
   }
   bool fRepaginates = false;
 };

@@ -1,5 +1,5 @@
 // The document file reader against hostile files: each is refused whole with its reason and
-// leaves nothing open; files at the reader's bounds open; the capacity rule and page numbers stay
+// leaves nothing open; files at the reader's bounds open; the text rule and page numbers stay
 // within their types however large a file's numbers are.
 #include <gtest/gtest.h>
 
@@ -261,10 +261,16 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
   ASSERT_NE(innermost, nullptr);
   EXPECT_EQ(innermost->GetParentUID(), UID(354));
   EXPECT_EQ(Docs()->CloseDocument(deep), kSuccess);
-  // The largest UID opens when the file brings its own XML structure; a document grown past it
-  // is not saved, so that no file is written that would not open again.
+  // The largest UID opens when the file brings its own XML structure and root styles (a document
+  // gets what it lacks of them as new objects); a document grown past it is not saved, so that no
+  // file is written that would not open again.
   const UIDRef wide = Open(Doc("", R"(<Story uid="13" text="" frames="" xml="true"/><XMLStructure story="13">)"
-                                   R"(<Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"));
+                                   R"(<Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"
+                                   R"(<ObjectStyle uid="20" name="[None]"/>)"
+                                   R"(<TextResource uid="21" kind="ParagraphStyle" name="[No Paragraph Style]"/>)"
+                                   R"(<TextResource uid="22" kind="CharacterStyle" name="[None]"/>)"
+                                   R"(<TextResource uid="23" kind="TableStyle" name="[Basic Table]"/>)"
+                                   R"(<TextResource uid="24" kind="CellStyle" name="[None]"/>)"));
   ASSERT_TRUE(wide.IsValid());
   IDataBase* db = wide.GetDataBase();
   EXPECT_TRUE(db->IsValidUID(UID(1000000)));

@@ -1,5 +1,5 @@
 // The document model: documents, layers, spreads, page items, tags, commands, threads, the
-// capacity rule, transforms and the document file.
+// text rule, transforms and the document file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -588,7 +588,8 @@ TEST_F(DocumentModelTest, HandWrittenFixtureOpensWithDefaults) {
   EXPECT_EQ(Text(textUtils->GetStory(UIDRef(db, UID(10)))), "Line 1\rLine 2\r");
   InterfacePtr<ITextFrameColumn> column(db, UID(11), kTextFrameColumnIID);
   EXPECT_EQ(column->GetCapacity(), 10);  // 60 x 12: one line of ten
-  EXPECT_EQ(textUtils->GetOversetCount(UIDRef(db, UID(10))), 3);
+  // The one line ends with the first paragraph.
+  EXPECT_EQ(textUtils->GetOversetCount(UIDRef(db, UID(10))), 6);
   // The document gets new objects after the file's.
   const UIDRef more = Utils<IPageItemUtils>()->CreateRectangle(UIDRef(db, UID(9)), PMRect(0, 0, 5, 5));
   EXPECT_TRUE(UID(12) < more.GetUID());
@@ -646,11 +647,12 @@ TEST_F(DescribeDocumentTest, PicturesLayersPagesItemsAndStories) {
   EXPECT_NE(picture.find("layer 7 \"Layer 1\"\n"), std::string::npos) << picture;
   EXPECT_NE(picture.find("master spread 8 A-Master\n  page 10 \"A\""), std::string::npos) << picture;
   EXPECT_NE(picture.find("spread 11\n  page 13 \"1\" [-50 0 50 200] master 8\n"), std::string::npos) << picture;
+  // The frame's one line of ten cells shows the first paragraph, its return included.
   EXPECT_NE(picture.find("  on layer \"Layer 1\"\n    text frame 28 [-50 0 10 12] QuorvaneID=\"42\"\n"
-                         "      text 29 story 30 capacity 10 shows 0+10\n"),
+                         "      text 29 story 30 capacity 10 shows 0+6\n"),
             std::string::npos)
       << picture;
-  EXPECT_NE(picture.find("story 30 \"Hello\\rworld\\r\" frames 29 overset 1\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("story 30 \"Hello\\rworld\\r\" frames 29 overset 5\n"), std::string::npos) << picture;
   EXPECT_NE(picture.find("swatch \"Black\" space 6 0 0 0 1\n"), std::string::npos) << picture;
   EXPECT_EQ(host::DescribeDocument(UIDRef()), "");
 }

@@ -1,4 +1,4 @@
-// A text frame's settings beside the capacity rule: column balancing, vertical justification, the
+// A text frame's settings beside the text rule: column balancing, vertical justification, the
 // column settings interface and the "takes no text" query.
 #include <gtest/gtest.h>
 

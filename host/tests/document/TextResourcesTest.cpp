@@ -3,7 +3,9 @@
 // document file keeping them all.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -11,6 +13,7 @@
 #include "ICommand.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "IExport.h"
 #include "IObjectStyles.h"
 #include "IPageItem.h"
 #include "ITextModel.h"
@@ -166,6 +169,92 @@ TEST_F(TextResourcesTest, TheDocumentFileKeepsStylesFamiliesVariablesAndInstance
   ASSERT_TRUE(instance);
   EXPECT_EQ(instance->GetVariableName(), PMString("Price"));
   EXPECT_EQ(InterfacePtr<IDocumentUtils>(UtilsBoss::QueryUtils<IDocumentUtils>())->CloseDocument(reopened), kSuccess);
+}
+
+// A document opened from a file that lists no styles has the root style of every kind from the
+// moment it is open, so the first style made afterwards is based on the root, never the root
+// itself; a file that lists its root elsewhere gets it first again.
+TEST_F(TextResourcesTest, ADocumentOpenedFromAFileHasItsRootStylesAlsoWhenTheFileListsNone) {
+  const std::string path = FileRootPath() + "/plain.xml";
+  std::ofstream(path) << R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>)"
+                         R"(<SpreadLayer uid="6" layer="3"/></Spread>)"
+                         R"(<TextResource uid="20" kind="CellStyle" name="Head cell"/>)"
+                         R"(<TextResource uid="21" kind="CellStyle" name="[None]"/></HostDocument>)";
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(opened.IsValid());
+  const UIDRef openedWorkspace = InterfacePtr<IDocument>(opened, kDocumentIID)->GetDocWorkSpace();
+  const struct {
+    PMIID manager;
+    ClassID command;
+    int32 type;
+    const char* root;
+  } kinds[] = {{kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
+               {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
+               {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
+               {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"},
+               {kObjectStyleGroupManagerIID, kInvalidClass, -1, "[None]"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.root);
+    InterfacePtr<IStyleGroupManager> styles(openedWorkspace, kind.manager);
+    ASSERT_TRUE(styles);
+    const UID root = styles->GetRootStyleUID();
+    EXPECT_EQ(styles->GetStyleName(root), PMString(kind.root));
+    if (kind.command == kInvalidClass) continue;
+    InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kind.command));
+    InterfacePtr<INewStyleCmdData>(create, kNewStyleCmdDataIID)->SetStyleInfo(root, kInvalidUID, "Heading", kind.type, 0);
+    create->SetItemList(UIDList(openedWorkspace));
+    ASSERT_EQ(CmdUtils::ProcessCommand(create), kSuccess);
+    EXPECT_EQ(styles->GetRootStyleUID(), root) << "the style made first does not become the root";
+    InterfacePtr<IStyleInfo> heading(UIDRef(opened.GetDataBase(), styles->FindByName("Heading")), kStyleInfoIID);
+    EXPECT_EQ(heading->GetBasedOn(), root);
+  }
+  // The cell styles keep the file's root, first now; the saved file names the root as based-on.
+  InterfacePtr<IStyleGroupManager> cells(openedWorkspace, kCellStyleGroupManagerIID);
+  EXPECT_EQ(cells->GetRootStyleUID(), UID(21));
+  EXPECT_EQ(cells->GetNthStyleUID(1), UID(20));
+  const UIDRef reopened = host::SaveCloseAndReopen(opened, FileRootPath() + "/saved.xml");
+  ASSERT_TRUE(reopened.IsValid());
+  const UIDRef reopenedWorkspace = InterfacePtr<IDocument>(reopened, kDocumentIID)->GetDocWorkSpace();
+  InterfacePtr<IStyleGroupManager> paragraphs(reopenedWorkspace, kParaStyleGroupManagerIID);
+  InterfacePtr<IStyleInfo> heading(UIDRef(reopened.GetDataBase(), paragraphs->FindByName("Heading")), kStyleInfoIID);
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(paragraphs->GetStyleName(heading->GetBasedOn()), PMString("[No Paragraph Style]"));
+  EXPECT_EQ(paragraphs->GetRootStyleUID(), heading->GetBasedOn());
+  EXPECT_EQ(documents->CloseDocument(reopened), kSuccess);
+}
+
+// The fonts a document uses are those its paragraph and character styles and its text's local
+// formatting name, each family and face once, with the family's missing flag.
+TEST_F(TextResourcesTest, TheUsedFontsAreTheFamiliesTheStylesAndTheTextName) {
+  const std::string path = FileRootPath() + "/fonts.xml";
+  std::ofstream(path) << R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5"/>)"
+                         R"(<SpreadLayer uid="6" layer="3"/></Spread>)"
+                         R"(<TextResource uid="20" kind="FontFamily" name="Minion" missing="true"/>)"
+                         R"(<TextResource uid="21" kind="FontFamily" name="Arial"/>)"
+                         R"(<TextResource uid="22" kind="FontFamily" name="Frutiger" missing="true"/>)"
+                         R"(<TextResource uid="23" kind="FontFamily" name="Unused" missing="true"/>)"
+                         R"(<TextResource uid="30" kind="ParagraphStyle" name="Body"><Attribute class="6955" uid="20"/></TextResource>)"
+                         R"(<TextResource uid="31" kind="ParagraphStyle" name="Quote"><Attribute class="6955" uid="20"/></TextResource>)"
+                         R"(<TextResource uid="32" kind="CharacterStyle" name="Strong"><Attribute class="6955" uid="21"/>)"
+                         R"(<Attribute class="6914" text="Bold"/></TextResource>)"
+                         R"(<Story uid="40" text="Hello world" frames=""><AttrRun start="0" length="5">)"
+                         R"(<Attr id="40080" value="22"/><Attr id="40081" value="Light"/></AttrRun></Story></HostDocument>)";
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(opened.IsValid());
+  InterfacePtr<IUsedFontList> used(opened, kUsedFontListIID);
+  InterfacePtr<IDocFontList> fonts(opened, kDocFontListIID);
+  ASSERT_TRUE(used && fonts);
+  EXPECT_EQ(used->GetMissingFontCount(1), 2);
+  std::vector<std::string> listed;
+  for (int32 i = 0; i < fonts->GetFontCount(); ++i)
+    listed.push_back(fonts->GetNthFontName(i).GetUTF8String() + " " + fonts->GetNthFontFace(i).GetUTF8String() +
+                     (fonts->IsNthFontMissing(i) ? " missing" : ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Minion Regular missing", "Arial Bold", "Frutiger Light missing"}));
+  EXPECT_EQ(documents->CloseDocument(opened), kSuccess);
+  // A new document names no font.
+  EXPECT_EQ(InterfacePtr<IUsedFontList>(made.document, kUsedFontListIID)->GetMissingFontCount(1), 0);
 }
 
 }  // namespace

@@ -1,0 +1,403 @@
+#include "TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "HostIds.h"
+
+namespace host::doc {
+
+namespace {
+
+constexpr double kFit = 1e-6;  // a line fits when it ends no further than this below the column
+constexpr uint32 kStyleFontSize = 0x1B03;
+constexpr char16_t kParagraphReturn = 0x000D;
+constexpr char16_t kLineFeed = 0x000A;
+constexpr char16_t kTab = 0x0009;
+constexpr char16_t kColumnBreak = 0x001D;
+constexpr char16_t kTableAnchor = 0x0016;
+constexpr char16_t kAnchor = 0xFFFC;
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+bool EndsLine(char16_t c) {
+  return c == kParagraphReturn || c == kLineFeed || c == kLineSeparator || c == kParagraphSeparator || c == kColumnBreak;
+}
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The point size the paragraph style of that name gives, through its based-on styles; the body
+// size when none sets a usable one.
+double StyleSize(const Model& m, const std::u16string& name) {
+  UID style;
+  for (UID uid : m.paragraphStyles)
+    if (const Node* n = m.Get(uid); n && n->name == name) style = uid;
+  for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
+    const Node* n = m.Get(style);
+    if (!n) break;
+    for (const auto& [cls, value] : n->styleAttributes)
+      if (cls == kStyleFontSize) {
+        // Sizes outside what a page can show are taken at the nearest size that is.
+        if (!std::isfinite(value.real)) return kBodyTextSize;
+        return std::clamp(value.real, 1.0, 1296.0);
+      }
+    style = n->basedOn;
+  }
+  return kBodyTextSize;
+}
+
+// Sets the text of one story: its paragraph sizes are looked up once per style name.
+class StorySetter {
+ public:
+  StorySetter(const Model& m, const Node& story) : fModel(m), fStory(story) {}
+
+  int32 End() const { return static_cast<int32>(fStory.text.size()) - 1; }  // before the end-of-story character
+  char16_t At(int32 i) const { return fStory.text[static_cast<size_t>(i)]; }
+
+  double SizeAt(int32 i) {
+    const int32 index = fStory.chars[static_cast<size_t>(i)].paraStyle;
+    auto known = fSizes.find(index);
+    if (known != fSizes.end()) return known->second;
+    const double size = index > 0 && static_cast<size_t>(index) < fStory.styles.size()
+                            ? StyleSize(fModel, fStory.styles[static_cast<size_t>(index)])
+                            : kBodyTextSize;
+    fSizes[index] = size;
+    return size;
+  }
+
+  // The table anchored at the position; kInvalidUID for any other character.
+  UID TableAt(int32 i) const {
+    if (At(i) != kTableAnchor) return kInvalidUID;
+    const UID anchored(fStory.chars[static_cast<size_t>(i)].anchor);
+    const Node* t = fModel.Get(anchored);
+    return t && t->kind == NodeKind::kTable && t->table ? anchored : kInvalidUID;
+  }
+
+  // What the character shows: a variable instance its variable's text, another anchor a blank,
+  // a tab a blank, other control characters nothing.
+  std::u16string Shown(int32 i) const {
+    const char16_t c = At(i);
+    if (c == kTab) return u" ";
+    if (c < 0x20) return u"";
+    if (c == kAnchor) {
+      const Node* anchored = fModel.Get(UID(fStory.chars[static_cast<size_t>(i)].anchor));
+      if (anchored && anchored->kind == NodeKind::kVariableInstance) {
+        const Node* variable = fModel.Get(anchored->linkTarget);
+        std::u16string text = variable ? variable->contents : u"";
+        for (char16_t& t : text)
+          if (t < 0x20) t = u' ';
+        return text;
+      }
+      return u" ";
+    }
+    return std::u16string(1, c);
+  }
+  size_t CellsOf(int32 i) const {
+    const char16_t c = At(i);
+    if (c == kAnchor) return Shown(i).size();
+    return c == kTab || c >= 0x20 ? 1 : 0;
+  }
+
+  // The end of the line that starts at start in a line of perLine cells (at least one character,
+  // unless the line starts with a table); columnBreak tells whether it ended with a column break.
+  int32 LineEnd(int32 start, size_t perLine, bool* columnBreak) const {
+    *columnBreak = false;
+    const int32 end = End();
+    size_t cells = 0;
+    int32 lastBreak = -1;  // the position after the last blank or tab of the line
+    for (int32 i = start; i < end; ++i) {
+      const char16_t c = At(i);
+      if (EndsLine(c)) {
+        *columnBreak = c == kColumnBreak;
+        return i + 1;
+      }
+      if (TableAt(i) != kInvalidUID) return i;  // a table stands on lines of its own
+      const size_t width = CellsOf(i);
+      if (cells + width > perLine) {
+        if (c == u' ' || c == kTab) return i + 1;  // a blank that does not fit ends the line
+        if (lastBreak > start) return lastBreak;
+        if (i == start) return i + 1;  // one thing wider than the line: it stands alone
+        // A word longer than the line breaks where the line ends, never inside a character.
+        return IsLowSurrogate(c) && i - 1 > start ? i - 1 : i;
+      }
+      cells += width;
+      if (c == u' ' || c == kTab) lastBreak = i + 1;
+    }
+    return end;
+  }
+
+  const Model& fModel;
+  const Node& fStory;
+
+ private:
+  std::map<int32, double> fSizes;
+};
+
+// Sets lines from position at into a column box of that width and height (height < 0: no limit),
+// from the top; answers the position after the last character set. stopAt ends the setting there
+// (a frame whose capacity is fixed).
+int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double height, int32 stopAt,
+                std::vector<LaidLine>* lines, bool allowTables);
+
+double TableHeight(const Model& m, UID table);
+
+int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double height, int32 stopAt,
+                std::vector<LaidLine>* lines, bool allowTables) {
+  double y = 0;
+  const int32 end = std::min(setter.End(), stopAt);
+  while (at < end) {
+    const UID table = allowTables ? setter.TableAt(at) : kInvalidUID;
+    if (table != kInvalidUID) {
+      const double h = TableHeight(setter.fModel, table);
+      if (height >= 0 && y + h > height + kFit) break;
+      LaidLine line;
+      line.start = at;
+      line.end = at + 1;
+      line.left = left;
+      line.top = y;
+      line.width = width;
+      line.height = h;
+      line.table = table;
+      lines->push_back(line);
+      y += h;
+      ++at;
+      continue;
+    }
+    const double size = setter.SizeAt(at);
+    const double lineHeight = size * kLineHeightPerSize;
+    const double cells = width / (size * kCharWidthPerSize) + 1e-9;
+    if (!(cells >= 1) || (height >= 0 && y + lineHeight > height + kFit)) break;
+    bool columnBreak = false;
+    const size_t perLine = cells >= 1e9 ? static_cast<size_t>(1e9) : static_cast<size_t>(std::floor(cells));
+    int32 lineEnd = std::min(setter.LineEnd(at, perLine, &columnBreak), end);
+    if (!allowTables && lineEnd == at) lineEnd = at + 1;  // a table in a cell counts as one character
+    LaidLine line;
+    line.start = at;
+    line.end = lineEnd;
+    line.left = left;
+    line.top = y;
+    line.width = width;
+    line.height = lineHeight;
+    line.size = size;
+    lines->push_back(line);
+    y += lineHeight;
+    at = lineEnd;
+    if (columnBreak) break;
+  }
+  return at;
+}
+
+// The frame's size: the spline's inner size scaled by its matrix.
+void FrameSize(const Model& m, const Node& c, double* width, double* height) {
+  const Node* spline = m.Get(c.parent);
+  *width = *height = 0;
+  if (!spline) return;
+  const PMRect inner = InnerBounds(m, c.parent);
+  const PMMatrix& mx = spline->matrix;
+  *width = inner.Width() * std::hypot(double(mx.A()), double(mx.B()));
+  *height = inner.Height() * std::hypot(double(mx.C()), double(mx.D()));
+}
+
+struct ColumnBoxes {
+  double width = 0, height = 0;  // the text area
+  double columnWidth = 0;
+  int32 columns = 1;
+  double gutter = 0;
+};
+
+ColumnBoxes BoxesOf(const Model& m, const Node& c) {
+  ColumnBoxes b;
+  double width = 0, height = 0;
+  FrameSize(m, c, &width, &height);
+  b.columns = std::max(1, c.columns);
+  b.gutter = c.gutter;
+  b.width = width - c.insets.Left() - c.insets.Right();
+  b.height = height - c.insets.Top() - c.insets.Bottom();
+  b.columnWidth = (b.width - (b.columns - 1) * c.gutter) / b.columns;
+  if (!std::isfinite(b.columnWidth) || !std::isfinite(b.height)) b.columnWidth = b.height = 0;
+  return b;
+}
+
+// The frame's share of the story from position at.
+FrameLayout SetFrame(StorySetter& setter, UID column, int32 at) {
+  FrameLayout frame;
+  frame.column = column;
+  frame.start = at;
+  const Node* c = setter.fModel.Get(column);
+  if (!c) return frame;
+  const ColumnBoxes b = BoxesOf(setter.fModel, *c);
+  frame.width = b.width;
+  frame.height = b.height;
+  if (c->capacityOverride >= 0) {
+    // A fixed capacity: so many characters, set from the top of the first column whatever their
+    // height.
+    const int32 stopAt = static_cast<int32>(std::min<int64_t>(setter.End(), int64_t{at} + c->capacityOverride));
+    if (b.columnWidth > 0) SetColumn(setter, at, 0, b.columnWidth, -1, stopAt, &frame.lines, true);
+    frame.count = std::max(0, stopAt - at);
+    return frame;
+  }
+  if (b.columnWidth > 0 && b.height > 0)
+    for (int32 col = 0; col < b.columns && at < setter.End(); ++col)
+      at = SetColumn(setter, at, col * (b.columnWidth + b.gutter), b.columnWidth, b.height, setter.End(), &frame.lines,
+                     true);
+  frame.count = at - frame.start;
+  return frame;
+}
+
+std::vector<LaidLine> SetCellText(const Model& m, UID story, double width) {
+  std::vector<LaidLine> lines;
+  const Node* s = m.Get(story);
+  if (!s || s->kind != NodeKind::kStory || s->text.empty() || width <= 0) return lines;
+  StorySetter setter(m, *s);
+  SetColumn(setter, 0, 0, width, -1, setter.End(), &lines, false);
+  return lines;
+}
+
+double TableHeight(const Model& m, UID table) { return LayOutTable(m, table).Height(); }
+
+}  // namespace
+
+TableLayout LayOutTable(const Model& m, UID table) {
+  TableLayout layout;
+  const Node* t = m.Get(table);
+  if (!t || !t->table) return layout;
+  const TableData& data = *t->table;
+  const int32 rows = std::max(0, data.rows), columns = std::max(0, data.columns);
+  if (data.cells.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns)) return layout;
+  layout.columnLefts.push_back(0);
+  for (int32 col = 0; col < columns; ++col) {
+    const double given = static_cast<size_t>(col) < data.columnWidths.size() ? data.columnWidths[static_cast<size_t>(col)] : 0;
+    const double width = std::isfinite(given) && given > 0 ? std::min(given, 1e6) : 36.0;
+    layout.columnLefts.push_back(layout.columnLefts.back() + width);
+  }
+  // Each row as high as its highest cell of one row; a cell over several rows takes what they give.
+  std::vector<double> heights(static_cast<size_t>(rows), kBodyTextSize * kLineHeightPerSize + 2 * kTableCellInset);
+  for (int32 row = 0; row < rows; ++row)
+    for (int32 col = 0; col < columns; ++col) {
+      const TableCell& cell = data.cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col)];
+      if (cell.rowSpan <= 0 || cell.columnSpan <= 0) continue;  // covered by a merge
+      const int32 last = std::min(columns, col + cell.columnSpan);
+      LaidCell laid;
+      laid.row = row;
+      laid.column = col;
+      laid.left = layout.columnLefts[static_cast<size_t>(col)];
+      laid.width = layout.columnLefts[static_cast<size_t>(last)] - laid.left;
+      laid.story = cell.story;
+      laid.lines = SetCellText(m, cell.story, laid.width - 2 * kTableCellInset);
+      double text = 0;
+      for (const LaidLine& line : laid.lines) text += line.height;
+      if (cell.rowSpan == 1)
+        heights[static_cast<size_t>(row)] = std::max(heights[static_cast<size_t>(row)], text + 2 * kTableCellInset);
+      layout.cells.push_back(std::move(laid));
+    }
+  layout.rowTops.push_back(0);
+  for (double h : heights) layout.rowTops.push_back(layout.rowTops.back() + h);
+  for (LaidCell& cell : layout.cells) {
+    const int32 span = data.cells[static_cast<size_t>(cell.row) * static_cast<size_t>(columns) + static_cast<size_t>(cell.column)].rowSpan;
+    const int32 last = std::min(rows, cell.row + span);
+    cell.top = layout.rowTops[static_cast<size_t>(cell.row)];
+    cell.height = layout.rowTops[static_cast<size_t>(last)] - cell.top;
+  }
+  return layout;
+}
+
+std::vector<FrameLayout> LayOutStory(const Model& m, UID story) {
+  std::vector<FrameLayout> frames;
+  const Node* s = m.Get(story);
+  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return frames;
+  StorySetter setter(m, *s);
+  int32 at = 0;
+  for (UID column : s->frames) {
+    frames.push_back(SetFrame(setter, column, at));
+    at += frames.back().count;
+  }
+  return frames;
+}
+
+FrameLayout LayOutFrame(const Model& m, UID column) {
+  const Node* c = m.Get(column);
+  const Node* s = c ? m.Get(c->story) : nullptr;
+  FrameLayout none;
+  none.column = column;
+  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return none;
+  StorySetter setter(m, *s);
+  int32 at = 0;
+  for (UID frame : s->frames) {
+    FrameLayout laid = SetFrame(setter, frame, at);
+    if (frame == column) return laid;
+    at += laid.count;
+  }
+  return none;
+}
+
+int32 OversetCount(const Model& m, UID story) {
+  const Node* s = m.Get(story);
+  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return 0;
+  int32 shown = 0;
+  for (const FrameLayout& frame : LayOutStory(m, story)) shown += frame.count;
+  return static_cast<int32>(s->text.size()) - 1 - shown;
+}
+
+bool FrameTakesNoText(const Model& m, UID column) {
+  const Node* c = m.Get(column);
+  if (!c) return true;
+  const FrameLayout laid = LayOutFrame(m, column);
+  const Node* s = m.Get(c->story);
+  const bool textLeft = s && s->kind == NodeKind::kStory && laid.start < static_cast<int32>(s->text.size()) - 1;
+  if (textLeft) return laid.count == 0;
+  if (c->capacityOverride >= 0) return c->capacityOverride == 0;
+  // Nothing reaches it: whether one line of body text would fit.
+  const ColumnBoxes b = BoxesOf(m, *c);
+  return !(b.columnWidth + 1e-9 >= kBodyTextSize * kCharWidthPerSize &&
+           b.height + kFit >= kBodyTextSize * kLineHeightPerSize);
+}
+
+double NeededTextHeight(const Model& m, UID column, int32 start, int32 count) {
+  const Node* c = m.Get(column);
+  const Node* s = c ? m.Get(c->story) : nullptr;
+  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return 0;
+  const ColumnBoxes b = BoxesOf(m, *c);
+  if (!(b.columnWidth > 0)) return 0;
+  StorySetter setter(m, *s);
+  const int32 stopAt = static_cast<int32>(std::min<int64_t>(setter.End(), int64_t{start} + std::max(0, count)));
+  // All of it in one column of no limit: the most a single column needs.
+  std::vector<LaidLine> lines;
+  SetColumn(setter, start, 0, b.columnWidth, -1, stopAt, &lines, true);
+  double whole = 0;
+  for (const LaidLine& line : lines) whole += line.height;
+  if (b.columns == 1 || lines.empty()) return whole;
+  // Over several columns: the least height at which they take it all, among the heights a column
+  // can end at.
+  auto fits = [&](double height) {
+    int32 at = start;
+    for (int32 col = 0; col < b.columns && at < stopAt; ++col) {
+      std::vector<LaidLine> unused;
+      const int32 next = SetColumn(setter, at, 0, b.columnWidth, height, stopAt, &unused, true);
+      if (next == at) return false;
+      at = next;
+    }
+    return at >= stopAt;
+  };
+  std::vector<double> ends;
+  double y = 0;
+  for (const LaidLine& line : lines) ends.push_back(y += line.height);
+  size_t lo = 0, hi = ends.size() - 1;  // ends[hi] (the whole) always fits
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (fits(ends[mid])) hi = mid;
+    else lo = mid + 1;
+  }
+  return ends[lo];
+}
+
+std::u16string LineText(const Model& m, UID story, const LaidLine& line) {
+  std::u16string text;
+  const Node* s = m.Get(story);
+  if (!s || s->kind != NodeKind::kStory || line.table != kInvalidUID) return text;
+  StorySetter setter(m, *s);
+  const int32 end = std::min(line.end, setter.End());
+  for (int32 i = std::max(0, line.start); i < end; ++i) text += setter.Shown(i);
+  return text;
+}
+
+}  // namespace host::doc

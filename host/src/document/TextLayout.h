@@ -1,0 +1,87 @@
+// The text rule of the stand-in (instead of composition): how a story's text is set in the text
+// frames of its thread, line by line. What a frame shows, what overflows, where the table of
+// contents finds a paragraph and what the PDF export draws all come from this one layout.
+//
+// A line is set in one monospaced size: the point size of its paragraph's style (FontSize, through
+// its based-on styles; 10 points when none sets one), each character 0.6 of the size wide, the
+// line 1.2 of the size high. A paragraph return or line break ends the line; a column break ends
+// the column; a line wraps after the last space that fits (a word longer than the line breaks
+// where the line ends); a space that does not fit ends the line. A text variable's instance takes
+// the width of its variable's current text. A table stands on lines of its own, as high as its
+// rows: a row is as high as its highest cell's text (laid out by the same rule in the cell's
+// width) and the cell insets. Lines and tables fill a frame's columns from the top; what does not
+// fit goes to the next column, then the next frame of the thread; what no frame takes is overset.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DocModel.h"
+
+namespace host::doc {
+
+// Measures of the rule at the body size, and the cell insets of tables.
+constexpr double kBodyTextSize = 10.0;
+constexpr double kCharWidthPerSize = 0.6;
+constexpr double kLineHeightPerSize = 1.2;
+constexpr double kTableCellInset = 3.0;
+
+// One line of a frame or cell: the story's characters [start, end) (its return or break
+// included), or one table (table set, end = start + 1). Positions are measured from the left-top
+// corner of the frame's text area (inside its insets), or of the cell's text area.
+struct LaidLine {
+  int32 start = 0;
+  int32 end = 0;
+  double left = 0;
+  double top = 0;
+  double width = 0;   // the column's width
+  double height = 0;  // the line's height (a table's: all its rows)
+  double size = kBodyTextSize;
+  UID table;
+};
+
+struct FrameLayout {
+  UID column;        // the text frame (kTextColumn)
+  int32 start = 0;   // the first character it shows
+  int32 count = 0;   // how many characters it shows
+  double width = 0;  // its text area
+  double height = 0;
+  std::vector<LaidLine> lines;
+};
+
+// The story over the frames of its thread, frame by frame in thread order.
+std::vector<FrameLayout> LayOutStory(const Model& m, UID story);
+// The layout of the frame within its story's thread (an empty layout for a frame of no story).
+FrameLayout LayOutFrame(const Model& m, UID column);
+// Characters of the story that no frame of its thread shows.
+int32 OversetCount(const Model& m, UID story);
+// True when the frame cannot take the text that reaches it: no line of what is left fits it (with
+// nothing left: not one line of body text).
+bool FrameTakesNoText(const Model& m, UID column);
+// The height the frame's text area needs, in its columns' width, for the story's characters
+// [start, start + count): the least height that takes them all.
+double NeededTextHeight(const Model& m, UID column, int32 start, int32 count);
+
+// A table set by the rule: its column edges, its rows' heights and each cell that shows (covered
+// cells do not) with its lines.
+struct LaidCell {
+  int32 row = 0;
+  int32 column = 0;
+  double left = 0, top = 0, width = 0, height = 0;  // from the table's left-top corner
+  UID story;
+  std::vector<LaidLine> lines;  // from the cell's text area (inside its insets)
+};
+struct TableLayout {
+  std::vector<double> columnLefts;  // columns + 1 edges
+  std::vector<double> rowTops;      // rows + 1 edges
+  std::vector<LaidCell> cells;
+  double Width() const { return columnLefts.empty() ? 0 : columnLefts.back(); }
+  double Height() const { return rowTops.empty() ? 0 : rowTops.back(); }
+};
+TableLayout LayOutTable(const Model& m, UID table);
+
+// The text a line shows, as it is drawn: control characters and anchors left out, a text
+// variable's instance replaced by its variable's current text, a tab as a blank.
+std::u16string LineText(const Model& m, UID story, const LaidLine& line);
+
+}  // namespace host::doc

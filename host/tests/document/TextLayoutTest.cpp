@@ -1,0 +1,136 @@
+// The text rule: what a text frame shows of its story, line by line. Frames, stories, styles,
+// variables and tables come from hand-written document files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostIds.h"
+#include "HostTest.h"
+#include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IPageItem.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+
+namespace {
+
+// A text frame item (uid) of width x height points with its text frame (uid + 1) of the story.
+std::string Frame(int uid, double width, double height, int story, const std::string& frameAttributes = "") {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  return R"(<Item uid=")" + std::to_string(uid) + R"(" kind="spline" frame="text"><Point anchor="0 0"/><Point anchor=")" + w +
+         R"( 0"/><Point anchor=")" + w + " " + h + R"("/><Point anchor="0 )" + h + R"("/><Item uid=")" +
+         std::to_string(uid + 1) + R"(" kind="textframe" story=")" + std::to_string(story) + "\"" + frameAttributes +
+         "/></Item>";
+}
+
+// Styles: "Title" sets 20 points, "Sub" is based on it, "Body" sets 10; a variable "V" of "12345".
+constexpr const char* kResources =
+    R"(<TextResource uid="300" kind="ParagraphStyle" name="Title"><Attribute class="6915" real="20"/></TextResource>)"
+    R"(<TextResource uid="301" kind="ParagraphStyle" name="Sub" basedOn="300"/>)"
+    R"(<TextResource uid="302" kind="ParagraphStyle" name="Body"><Attribute class="6915" real="10"/></TextResource>)"
+    R"(<TextResource uid="380" kind="TextVariable" name="V" contents="12345" type="51875"/>)";
+
+class TextLayoutTest : public host::HostTest {
+ protected:
+  // Opens a document of the items and stories given.
+  UIDRef Open(const std::string& items, const std::string& stories) {
+    const std::string path = FileRootPath() + "/layout" + std::to_string(++fFiles) + ".xml";
+    std::ofstream(path) << R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5" bounds="0 0 600 800"/>)"
+                        << R"(<SpreadLayer uid="6" layer="3">)" << items << "</SpreadLayer></Spread>" << kResources
+                        << stories << "</HostDocument>";
+    InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+    return documents->OpenDocument(IDFile(PMString(path.c_str())));
+  }
+  static InterfacePtr<ITextFrameColumn> Column(const UIDRef& document, int uid) {
+    return InterfacePtr<ITextFrameColumn>(document.GetDataBase(), UID(static_cast<uint32>(uid)), kTextFrameColumnIID);
+  }
+  int fFiles = 0;
+};
+
+TEST_F(TextLayoutTest, LinesEndAtReturnsWrapAtBlanksAndTakeTheParagraphsSize) {
+  struct Case {
+    const char* what;
+    double width, height;
+    std::string text;  // the story's text as the file writes it
+    std::string runs;
+    int32 shows;
+  };
+  const std::vector<Case> cases = {
+      {"a return ends the line", 60, 12, R"(Hello\u000Dworld)", "", 6},
+      {"two lines for two paragraphs", 60, 24, R"(Hello\u000Dworld)", "", 11},
+      {"a line wraps after its last blank that fits", 60, 12, "aaa bbb ccc", "", 8},
+      {"a blank that does not fit ends the line", 60, 12, "aaaaaaaaaa bb", "", 11},
+      {"a word longer than a line breaks where the line ends", 60, 24, "abcdefghijklmno", "", 15},
+      {"a 20-point paragraph: cells of 12 points, lines of 24", 60, 24, "Hello world",
+       R"(<ParagraphRun start="0" length="11" style="Title"/>)", 6},
+      {"the size of the style it is based on", 60, 24, "Hello world", R"(<ParagraphRun start="0" length="11" style="Sub"/>)",
+       6},
+      {"a paragraph of each size", 60, 36, R"(Big\u000Dsmall text)",
+       R"(<ParagraphRun start="0" length="4" style="Title"/><ParagraphRun start="4" length="10" style="Body"/>)", 14},
+      {"a column break ends the column", 130, 12, R"(ab\u001Dcdefghijklmn)", "", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string frameAttributes;
+    if (c.width > 100) frameAttributes = R"( columns="2" gutter="10")";
+    const UIDRef doc = Open(Frame(10, c.width, c.height, 12, frameAttributes),
+                            R"(<Story uid="12" text=")" + c.text + R"(" frames="11">)" + c.runs + "</Story>");
+    ASSERT_TRUE(doc.IsValid());
+    InterfacePtr<ITextFrameColumn> column(Column(doc, 11));
+    EXPECT_EQ(column->TextStart(), 0);
+    EXPECT_EQ(column->TextSpan(), c.shows);
+  }
+}
+
+TEST_F(TextLayoutTest, AVariableTakesTheWidthOfItsTextAndATableTheHeightOfItsRows) {
+  // "Total " and the variable's five characters do not fit ten cells: the line wraps before it.
+  const UIDRef variable = Open(Frame(10, 60, 24, 12), R"(<Story uid="12" text="Total \uFFFC" frames="11">)"
+                                                      R"(<Anchor position="6"><VariableInstance uid="90" variable="380"/></Anchor></Story>)");
+  ASSERT_TRUE(variable.IsValid());
+  InterfacePtr<ITextModel> text(UIDRef(variable.GetDataBase(), UID(12)), kTextModelIID);
+  ASSERT_EQ(text->TotalLength(), 8);
+  EXPECT_EQ(Column(variable, 11)->TextSpan(), 7);
+  InterfacePtr<IFrameContentUtils> fit(UtilsBoss::QueryUtils<IFrameContentUtils>());
+
+  // A table of one column 40 points wide: a cell of "a" (one line and its insets, 18 points) and
+  // one whose text wraps onto four lines of five cells (54 points): 72 points below the line
+  // before it. The first frame is too short for it; the second takes nothing of what is left,
+  // and the third, tall enough, takes it: fitted to what it shows, it is as high as the table.
+  const std::string table = R"(<Anchor position="2"><Table uid="40" rows="2" columns="1" widths="40">)"
+                            R"(<Cell><Story uid="41" text="a" frames=""/></Cell>)"
+                            R"(<Cell><Story uid="42" text="two lines of text" frames=""/></Cell></Table></Anchor>)";
+  const UIDRef tables = Open(Frame(10, 60, 60, 12) + Frame(20, 60, 60, 12) + Frame(30, 60, 100, 12),
+                             R"(<Story uid="12" text="x\u000D\u0016" frames="11 21 31">)" + table + "</Story>");
+  ASSERT_TRUE(tables.IsValid());
+  EXPECT_EQ(Column(tables, 11)->TextSpan(), 2);
+  EXPECT_TRUE(Column(tables, 21)->TakesNoText());
+  EXPECT_EQ(Column(tables, 21)->TextSpan(), 0);
+  EXPECT_FALSE(Column(tables, 31)->TakesNoText());
+  EXPECT_EQ(Column(tables, 31)->TextStart(), 2);
+  EXPECT_EQ(Column(tables, 31)->TextSpan(), 1);
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  EXPECT_EQ(utils->GetOversetCount(UIDRef(tables.GetDataBase(), UID(10))), 0);
+  ASSERT_EQ(fit->FitFrameToContent(UIDList(UIDRef(tables.GetDataBase(), UID(30)))), kSuccess);
+  InterfacePtr<IGeometry> geometry(tables.GetDataBase(), UID(30), kGeometryIID);
+  EXPECT_DOUBLE_EQ(double(geometry->GetPathBoundingBox().Height()), 72.0);
+}
+
+TEST_F(TextLayoutTest, AFrameTakesNoTextWhenNoLineOfWhatReachesItFits) {
+  // A 20-point paragraph needs 24 points: a frame 20 points high takes none of it, although a
+  // line of body text would fit; a frame that nothing reaches is asked whether body text fits.
+  const UIDRef doc = Open(Frame(10, 60, 20, 12) + Frame(20, 60, 11, 22),
+                          R"(<Story uid="12" text="Big" frames="11"><ParagraphRun start="0" length="3" style="Title"/></Story>)"
+                          R"(<Story uid="22" text="" frames="21"/>)");
+  ASSERT_TRUE(doc.IsValid());
+  EXPECT_TRUE(Column(doc, 11)->TakesNoText());
+  EXPECT_EQ(Column(doc, 11)->TextSpan(), 0);
+  EXPECT_TRUE(Column(doc, 21)->TakesNoText());  // 11 points: no line of body text
+  const UIDRef roomy = Open(Frame(10, 60, 24, 12), R"(<Story uid="12" text="" frames="11"/>)");
+  ASSERT_TRUE(roomy.IsValid());
+  EXPECT_FALSE(Column(roomy, 11)->TakesNoText());
+}
+
+}  // namespace
