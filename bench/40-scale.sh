@@ -9,7 +9,7 @@
 # it prints the time an element at the larger size and its ratio to the time an element at the
 # smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
 # which uses a size of 5 and 50, only the styles, reads the files those runs saved, and opens
-# folders of 30 and 300 children).
+# folders of 30 and 300 folders).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -75,13 +75,13 @@ fi
 
 # A folder of many children opened in the project tree.
 tree="$(dirname "$bench")/bench_tree"
-if [ "$smoke" -eq 1 ]; then children_small=30; else children_small=3000; fi
+if [ "$smoke" -eq 1 ]; then children_small=30; tree_kinds=(Folder); else children_small=3000; tree_kinds=(P_Page Folder); fi
 children_large=$((children_small * 10))
 if [ ! -x "$tree" ]; then
   echo "scale: bench_tree not built beside $bench" >&2
   status=1
 else
-  for kind in P_Page Folder; do
+  for kind in "${tree_kinds[@]}"; do
     if a=$(best timeout "$timeout_s" "$tree" "$children_small" --kind "$kind" --folder "$work") &&
        b=$(best timeout "$timeout_s" "$tree" "$children_large" --kind "$kind" --folder "$work"); then
       report "project-tree folder, children of kind $kind" "$a" "$b" "$children_small" "$children_large"
