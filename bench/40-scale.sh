@@ -3,10 +3,13 @@
 # document of 1,000 and 10,000 plain pages, of 1,000 and 10,000 layers, swatches and paragraph
 # styles (bench_publish generate --scale, run through the plug-in's session as publish-shell runs
 # it), and the host's document file with 2,000 and 20,000 paragraph styles read again (bench_publish
-# read on the file the styles publication saved). Per count it prints the time an element at the
-# larger size and its ratio to the time an element at the smaller size ("(<ratio>x ...)": 1.00x is
-# linear). Best of the runs (three; one with --smoke, which uses a size of 5 and 50, only the
-# styles, and reads the files those runs saved).
+# read on the file the styles publication saved), and a folder of 3,000 and 30,000 children opened
+# in the project tree (bench_tree: the server's replies scripted), once with children of the kind
+# the tree stops at (pages, which stay collapsed) and once with folders (each expanded). Per count
+# it prints the time an element at the larger size and its ratio to the time an element at the
+# smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
+# which uses a size of 5 and 50, only the styles, reads the files those runs saved, and opens
+# folders of 30 and 300 folders).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -68,5 +71,24 @@ if saved "$styles_small" && saved "$styles_large" &&
 else
   echo "scale: the document file with styles was not read" >&2
   status=1
+fi
+
+# A folder of many children opened in the project tree.
+tree="$(dirname "$bench")/bench_tree"
+if [ "$smoke" -eq 1 ]; then children_small=30; tree_kinds=(Folder); else children_small=3000; tree_kinds=(P_Page Folder); fi
+children_large=$((children_small * 10))
+if [ ! -x "$tree" ]; then
+  echo "scale: bench_tree not built beside $bench" >&2
+  status=1
+else
+  for kind in "${tree_kinds[@]}"; do
+    if a=$(best timeout "$timeout_s" "$tree" "$children_small" --kind "$kind" --folder "$work") &&
+       b=$(best timeout "$timeout_s" "$tree" "$children_large" --kind "$kind" --folder "$work"); then
+      report "project-tree folder, children of kind $kind" "$a" "$b" "$children_small" "$children_large"
+    else
+      echo "scale: the folder with children of kind $kind was not opened within ${timeout_s}s" >&2
+      status=1
+    fi
+  done
 fi
 exit "$status"

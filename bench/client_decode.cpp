@@ -6,11 +6,15 @@
 // 2. Encode: a request with a wide string of the same size written by the runtime to memory,
 //    against the same pugixml reference.
 // 3. Calls: N calls of one operation through the service client against N raw HTTP posts of the
-//    same envelope with libcurl, both to a small fast responder of this program's own (a thread
-//    that answers every request on 127.0.0.1 with the same prepared reply at once), so that the
-//    server is not what is measured; after an untimed warm-up of both, each call timed next to
-//    one post, the mean of several rounds. The loopback content server answers one call first,
-//    to take the envelope the client really sends.
+//    same request with libcurl (the envelope and the headers the client sends), both to a small
+//    fast responder of this program's own (a thread that answers every request on 127.0.0.1 with
+//    the same prepared reply at once), so that the server is not what is measured; after an
+//    untimed warm-up, each call timed next to one post, the mean of several rounds. The loopback
+//    content server answers one call first, to take the envelope and headers the client really
+//    sends. The client's request says "Connection: close" and each call has a connection of its
+//    own, so the raw post of the same request opens a new connection too: that is the reference.
+//    A second, labelled figure times posts that keep one connection open (what the protocol of
+//    the service does not do), to show what the connections cost.
 //
 // Usage: bench_client [--reply-mb X] [--runs N] [--calls N] [--decode-only]
 #include <arpa/inet.h>
@@ -278,9 +282,10 @@ int main(int argc, char** argv) {
               written / 1048576.0, encode * 1e3, encode / reference);
 
   // 3. Calls against raw posts, both to the fast responder. The content server answers one call
-  // first, through the client, for the envelope the client sends.
+  // first, through the client, for the envelope and the headers the client sends.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   std::string envelope;
+  std::vector<std::string> sentHeaders;
   {
     qvtest::ContentServer server;
     server.Open();
@@ -288,7 +293,20 @@ int main(int argc, char** argv) {
                                              PMString("127.0.0.1"));
     if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
     const qvtest::Json records = server.Requests("GetParentID");
-    envelope = records[records.size() - 1]["body"].AsString();
+    const qvtest::Json& record = records[records.size() - 1];
+    envelope = record["body"].AsString();
+    // Every header but the ones libcurl writes from the URL and the body (Host, Content-Length).
+    const qvtest::Json& headers = record["headers"];
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      const std::string name = headers[i][0].AsString();
+      if (name == "Host" || name == "Content-Length") continue;
+      sentHeaders.push_back(name + ": " + headers[i][1].AsString());
+    }
+  }
+  const bool closes = std::find(sentHeaders.begin(), sentHeaders.end(), "Connection: close") != sentHeaders.end();
+  if (!closes) {
+    std::fprintf(stderr, "client: the client's request no longer says \"Connection: close\"\n");
+    return 1;
   }
   FastResponder responder(Reply("page-1"));
   if (!responder.Listening()) {
@@ -302,34 +320,54 @@ int main(int argc, char** argv) {
   };
   const std::string endpoint = client->GetEndpoint();
 
-  CURL* curl = curl_easy_init();
-  curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Content-Type: application/soap+xml; charset=utf-8; action=\"" QV_SERVICE_NAMESPACE
-                                       "GetParentID\"");
-  curl_easy_setopt(curl, CURLOPT_URL, endpoint.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
-  const auto postRaw = [&] {
+  // The same request as the client's, on a new connection each (the request asks the server to
+  // close it); and the same envelope on one connection kept open (libcurl's default).
+  curl_slist* sameHeaders = nullptr;
+  for (const std::string& header : sentHeaders) sameHeaders = curl_slist_append(sameHeaders, header.c_str());
+  curl_slist* keptHeaders = nullptr;
+  for (const std::string& header : sentHeaders)
+    if (header != "Connection: close") keptHeaders = curl_slist_append(keptHeaders, header.c_str());
+  const auto makePoster = [&](curl_slist* headers, bool newConnection) {
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, endpoint.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, newConnection ? 1L : 0L);
+    return curl;
+  };
+  CURL* same = makePoster(sameHeaders, true);
+  CURL* kept = makePoster(keptHeaders, false);
+  const auto post = [](CURL* curl) {
     if (curl_easy_perform(curl) != CURLE_OK) std::fprintf(stderr, "client: a raw post failed\n");
   };
   for (int i = 0; i < calls; ++i) {
     callThroughClient();
-    postRaw();
+    post(same);
+    post(kept);
   }
   double ours = 0;
   double raw = 0;
+  double keptOpen = 0;
   for (int i = 0; i < calls * runs; ++i) {
     ours += Seconds(callThroughClient, 1);
-    raw += Seconds(postRaw, 1);
+    raw += Seconds([&] { post(same); }, 1);
+    keptOpen += Seconds([&] { post(kept); }, 1);
   }
   ours /= runs;
   raw /= runs;
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  keptOpen /= runs;
+  curl_easy_cleanup(same);
+  curl_easy_cleanup(kept);
+  curl_slist_free_all(sameHeaders);
+  curl_slist_free_all(keptHeaders);
   curl_global_cleanup();
-  std::printf("client calls against a raw post to a fast responder: %d calls %.1f ms (%.2fx %d raw posts %.1f ms)\n", calls, ours * 1e3,
-              ours / raw, calls, raw * 1e3);
+  std::printf("client calls against a raw post of the same request to a fast responder: %d calls %.1f ms "
+              "(%.2fx the rate of %d raw posts %.1f ms)\n",
+              calls, ours * 1e3, raw / ours, calls, raw * 1e3);
+  std::printf("client calls against raw posts on one kept-open connection (second figure): %d calls %.1f ms "
+              "(%.2fx the rate of %d posts %.1f ms)\n",
+              calls, ours * 1e3, keptOpen / ours, calls, keptOpen * 1e3);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,8 @@ constexpr std::size_t kTemporarySuffixLength = 6;  // the XXXXXX of mkstemp
 // A temporary name keeps at most this many bytes of the target's name, so that it stays within the
 // file system's 255-byte name limit.
 constexpr std::size_t kTemporaryNameStem = 200;
-// libcurl's largest receive buffer: fewer, larger writes into the file.
+// libcurl's largest receive buffer: fewer reads from the socket.
 constexpr long kReceiveBufferBytes = 512 * 1024;
-// The file's own buffer: a write to the disk per megabyte instead of per 4 KB.
-constexpr std::size_t kFileBufferBytes = 1 << 20;
 
 downloads::Limits gLimits = downloads::DefaultLimits();
 
@@ -160,6 +160,22 @@ int CheckSpeed(void* data, curl_off_t, curl_off_t received, curl_off_t, curl_off
 
 }  // namespace
 
+namespace {
+
+// Writes all the bytes to the descriptor, again after an interrupted or short write.
+bool WriteAll(int descriptor, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(descriptor, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* sink) {
   downloads::Sink& target = *static_cast<downloads::Sink*>(sink);
   const std::size_t bytes = size * count;
@@ -167,9 +183,44 @@ std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, v
     target.tooLarge = true;
     return 0;
   }
-  const std::size_t written = std::fwrite(data, size, count, target.file);
-  target.written += static_cast<std::int64_t>(written * size);
-  return written;
+  if (target.failed) return 0;
+  const char* next = static_cast<const char*>(data);
+  if (!target.buffer && target.bufferBytes > 0) target.buffer.reset(new (std::nothrow) char[target.bufferBytes]);
+  if (!target.buffer || bytes >= target.bufferBytes) {
+    // No buffer, or a piece that would fill it alone: what is buffered goes first, then the piece.
+    if (!downloads::FlushDownloadData(target) || !WriteAll(target.descriptor, next, bytes)) {
+      target.failed = true;
+      return 0;  // ends the transfer: the file cannot take the body
+    }
+    target.written += static_cast<std::int64_t>(bytes);
+    return count;
+  }
+  std::size_t left = bytes;
+  while (left > 0) {
+    const std::size_t room = target.bufferBytes - target.buffered;
+    const std::size_t piece = left < room ? left : room;
+    std::memcpy(target.buffer.get() + target.buffered, next, piece);
+    target.buffered += piece;
+    next += piece;
+    left -= piece;
+    if (target.buffered == target.bufferBytes && !downloads::FlushDownloadData(target)) {
+      target.failed = true;
+      return 0;
+    }
+  }
+  target.written += static_cast<std::int64_t>(bytes);
+  return count;
+}
+
+bool downloads::FlushDownloadData(Sink& sink) {
+  if (sink.failed) return false;
+  if (sink.buffered == 0) return true;
+  if (!WriteAll(sink.descriptor, sink.buffer.get(), sink.buffered)) {
+    sink.failed = true;
+    return false;
+  }
+  sink.buffered = 0;
+  return true;
 }
 
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
@@ -190,14 +241,6 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   int descriptor = -1;
   const std::string temporary = MakeTemporary(folder, prefix, descriptor);
   if (temporary.empty()) return kFalse;
-  std::FILE* file = fdopen(descriptor, "wb+");
-  if (!file) {
-    unlink(temporary.c_str());
-    close(descriptor);
-    return kFalse;
-  }
-  std::unique_ptr<char[]> fileBuffer(new char[kFileBufferBytes]);
-  std::setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferBytes);
 
   std::string caFile;
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
@@ -205,7 +248,7 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
 
   const downloads::Limits limits = gLimits;
   downloads::Sink sink;
-  sink.file = file;
+  sink.descriptor = descriptor;
   sink.maxBytes = limits.maxBytes;
   SpeedWindow window;
   window.minimum = limits.minBytesPerWindow;
@@ -232,13 +275,13 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
 
   const CURLcode result = curl_easy_perform(curl);
   handle.reset();
-  const bool flushed = std::fflush(file) == 0;
+  const bool flushed = downloads::FlushDownloadData(sink);
   const bool good = result == CURLE_OK && flushed && !sink.tooLarge && sink.written > 0;
   // Renamed or removed while the lock is still held, so that no other download takes this file for
   // a stale one in between.
   const bool renamed = good && std::rename(temporary.c_str(), targetBytes.c_str()) == 0;
   if (!renamed) unlink(temporary.c_str());
-  const bool closed = std::fclose(file) == 0;
+  const bool closed = close(descriptor) == 0;
   return renamed && closed ? kTrue : kFalse;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "HostTypes.h"
@@ -20,9 +21,11 @@
 // True when the target now holds the download, or holds an earlier one that is reused.
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath);
 
-// The transfer's write callback: writes the bytes to the sink's open file and answers the number
-// of items written; a short write, or a body that would grow beyond the sink's size limit, ends
-// the transfer with an error.
+// The transfer's write callback: gathers the bytes in the sink's buffer, writing it to the sink's
+// open file descriptor whenever it is full, and answers the number of items taken; a failed write,
+// or a body that would grow beyond the sink's size limit, ends the transfer with an error. The
+// transfer hands its body over in pieces of at most 16 KB: gathered, they reach the file in a few
+// large writes instead of one system call per piece. FlushDownloadData writes what is left.
 std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, void* sink);
 
 // Fetches the master documents (MasterFilename) and the pictures (HighResSrc with useHighRes, else
@@ -50,13 +53,22 @@ Limits DefaultLimits();
 // The limits of every later download; answers the ones in force before. Tests shorten them.
 Limits SetLimits(const Limits& limits);
 
-// Where WriteDownloadData puts a body.
+// Where WriteDownloadData puts a body: `written` counts the bytes taken (in the buffer or in the
+// file), `buffered` those of them still in the buffer; a buffer of `bufferBytes` is made on the
+// first write.
 struct Sink {
-  std::FILE* file = nullptr;
+  int descriptor = -1;
   std::int64_t written = 0;
   std::int64_t maxBytes = 0;
   bool tooLarge = false;
+  bool failed = false;  // a write to the file failed
+  std::size_t bufferBytes = 256 << 10;
+  std::unique_ptr<char[]> buffer;
+  std::size_t buffered = 0;
 };
+
+// Writes what the sink's buffer still holds to its file; false when a write failed now or before.
+bool FlushDownloadData(Sink& sink);
 
 // One component of a cache path that comes from the server or from an item id: not empty, not "."
 // or "..", and without "/", "\", ":", NUL or control characters.

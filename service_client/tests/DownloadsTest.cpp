@@ -358,6 +358,92 @@ TEST_F(DownloadsTest, ABodyOverTheSizeLimitIsRefusedWithOrWithoutALength) {
   EXPECT_EQ(Tree(root), std::vector<std::string>{"c.indd"});
 }
 
+// Bytes that show any piece lost, repeated or out of order: position i holds (i * 7 + i / 251) % 256.
+std::string Patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  return bytes;
+}
+
+TEST(DownloadSinkTest, PiecesAreGatheredAndReachTheFileWholeAndInOrder) {
+  char pattern[] = "/tmp/qv-sink-XXXXXX";
+  const int descriptor = mkstemp(pattern);
+  ASSERT_GE(descriptor, 0);
+  const fs::path path = pattern;
+  const std::string body = Patterned(100000);
+  downloads::Sink sink;
+  sink.descriptor = descriptor;
+  sink.maxBytes = 1 << 30;
+  sink.bufferBytes = 4096;
+  // Pieces below, at and above the buffer's size, as the transfer may hand them over.
+  const std::size_t pieces[] = {1, 100, 4095, 1, 4096, 5000, 3, 8192, 77, 16384};
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < body.size(); ++i) {
+    const std::size_t piece = std::min(pieces[i % (sizeof pieces / sizeof *pieces)], body.size() - at);
+    std::string copy = body.substr(at, piece);
+    ASSERT_EQ(WriteDownloadData(copy.data(), 1, piece, &sink), piece) << at;
+    copy.assign(piece, '?');  // the transfer reuses its buffer once the callback returns
+    at += piece;
+    EXPECT_EQ(sink.written, static_cast<std::int64_t>(at));
+    // Only what does not fit the buffer has been written yet.
+    EXPECT_EQ(fs::file_size(path) + sink.buffered, at);
+    EXPECT_LT(sink.buffered, sink.bufferBytes);
+  }
+  EXPECT_GT(sink.buffered, 0u);
+  EXPECT_LT(fs::file_size(path), body.size());
+  EXPECT_TRUE(downloads::FlushDownloadData(sink));
+  EXPECT_EQ(sink.buffered, 0u);
+  close(descriptor);
+  EXPECT_EQ(ReadFile(path), body);
+  fs::remove(path);
+}
+
+TEST(DownloadSinkTest, AFailedWriteOrABodyOverTheLimitEndsTheTransfer) {
+  // Pieces that fit the buffer fail when it is written out (at the latest by the flush); a piece
+  // larger than the buffer fails at once.
+  for (std::size_t piece : {std::size_t(10), std::size_t(5000)}) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    downloads::Sink sink;
+    sink.descriptor = full;
+    sink.maxBytes = 1 << 30;
+    sink.bufferBytes = 4096;
+    std::string bytes(piece, 'x');
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) ended = WriteDownloadData(bytes.data(), 1, piece, &sink) == 0;
+    EXPECT_TRUE(ended) << piece;
+    EXPECT_TRUE(sink.failed) << piece;
+    EXPECT_FALSE(downloads::FlushDownloadData(sink)) << piece;
+    EXPECT_EQ(WriteDownloadData(bytes.data(), 1, 1, &sink), 0u) << piece;  // nothing is taken after it
+    close(full);
+  }
+  char pattern[] = "/tmp/qv-sink-XXXXXX";
+  const int descriptor = mkstemp(pattern);
+  ASSERT_GE(descriptor, 0);
+  downloads::Sink sink;
+  sink.descriptor = descriptor;
+  sink.maxBytes = 10;
+  std::string bytes(6, 'x');
+  EXPECT_EQ(WriteDownloadData(bytes.data(), 1, 6, &sink), 6u);
+  EXPECT_EQ(WriteDownloadData(bytes.data(), 2, 3, &sink), 0u);
+  EXPECT_TRUE(sink.tooLarge);
+  EXPECT_EQ(sink.written, 6);
+  close(descriptor);
+  fs::remove(pattern);
+}
+
+TEST_F(DownloadsTest, ABodyLargerThanTheWriteBufferArrivesWholeWhateverItsPieces) {
+  // Sizes around the buffer and the receive buffer, sent in pieces of odd sizes.
+  const std::string body = Patterned((3 << 20) + 12345);
+  for (std::size_t piece : {std::size_t(1000), std::size_t(65537), std::size_t(1 << 20)}) {
+    qvtest::PacedServer peer({body, 0}, {piece, std::chrono::milliseconds(0), piece != 65537});
+    const fs::path target = root / ("p" + std::to_string(piece) + ".xml");
+    EXPECT_TRUE(DownloadUrlToFile(S(peer.Url()), S(target.string()))) << piece;
+    EXPECT_TRUE(ReadFile(target) == body) << piece;
+  }
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"p1000.xml", "p1048576.xml", "p65537.xml"}));
+}
+
 TEST_F(DownloadsTest, StaleTemporariesOfTheTargetGoBeforeItIsFetched) {
   WriteFile(root / "a.xml.download-k1ll3d", "half");
   WriteFile(root / "a.xml.download-0ther", "not one of ours: the suffix is not six characters");

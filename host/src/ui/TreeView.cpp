@@ -25,9 +25,7 @@ std::string Describe(const NodeID& node) {
   return node.IsValid() ? node.Get()->GetDescription().GetUTF8String() : std::string("(invalid)");
 }
 
-bool Contains(const std::vector<NodeID>& nodes, const NodeID& node) {
-  return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
-}
+bool Contains(const std::set<NodeID>& nodes, const NodeID& node) { return nodes.count(node) != 0; }
 
 void SetChildrenFromRows(Widget* tree) {
   tree->children.clear();
@@ -204,10 +202,7 @@ class TreeViewControllerImpl : public CPMUnknown<ITreeViewController> {
     if (adapter) {
       NodeID parent = adapter->GetParentNode(node);
       for (int guard = 0; parent.IsValid() && !(parent == state.root) && guard < 1000; ++guard) {
-        if (!Contains(state.expanded, parent)) {
-          state.expanded.push_back(parent);
-          state.needsLayout = true;
-        }
+        if (state.expanded.insert(parent).second) state.needsLayout = true;
         parent = adapter->GetParentNode(parent);
       }
     }
@@ -244,9 +239,7 @@ class TreeViewMgrImpl : public CPMUnknown<ITreeViewMgr> {
   }
   void ExpandNode(const NodeID& node) override {
     Widget* tree = TreeOf(this);
-    if (!tree || Contains(tree->tree->expanded, node)) return;
-    tree->tree->expanded.push_back(node);
-    tree->tree->needsLayout = true;
+    if (tree && tree->tree->expanded.insert(node).second) tree->tree->needsLayout = true;
   }
   bool16 IsNodeExpanded(const NodeID& node) const override {
     Widget* tree = TreeOf(this);
@@ -282,8 +275,7 @@ class TreeViewMgrImpl : public CPMUnknown<ITreeViewMgr> {
     }
     const int32 index = state.selected.Location(node);
     if (index >= 0) state.selected.erase(state.selected.begin() + index);
-    auto it = std::find(state.expanded.begin(), state.expanded.end(), node);
-    if (it != state.expanded.end()) state.expanded.erase(it);
+    state.expanded.erase(node);
     ++tree->invalidations;
   }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ struct TreeState {
   bool multiple = false;
   bool showRoot = false;
   std::vector<TreeRowState> rows;
-  std::vector<NodeID> expanded;
+  std::set<NodeID> expanded;  // ordered as NodeID orders them: found without a walk
   NodeIDList selected;
   NodeID scrolledTo;
   std::vector<std::string> calls;
