@@ -167,9 +167,11 @@ TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
 // revealed and selected there.
 TEST_F(WorkBoxTest, OpenProjectShowsTheItemInTheMainTree) {
   ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("projects"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   Select("doc-brochure");
+  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
   RunPanelButton(WidgetID(0x14977F));
   EXPECT_EQ(Get("ProjectItemID"), "prj-spring");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");
