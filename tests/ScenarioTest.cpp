@@ -3,6 +3,7 @@
 // afterwards the server's items, the open document and the files written are checked.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -466,6 +467,48 @@ TEST_F(ScenarioTest, EveryQuestionClosedWithoutAButtonChangesNothing) {
   EXPECT_EQ(LinkedPages(document), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
   EXPECT_TRUE(FindNamedPageItem(document, "Offer").IsValid());
   EXPECT_TRUE(fs::is_regular_file(ServerCache() / "demo" / "0" / "doc-brochure" / "brochure.indd"));
+}
+
+// A project folder that is not a full path is refused by the settings dialog with its warning, and
+// one left in config.ini from before makes nothing below the working directory: the image viewer's
+// Refresh makes no cache folder there and Clear cache deletes nothing there, with its error and
+// without asking.
+TEST_F(ScenarioTest, ARelativeProjectFolderIsRefusedAndNeverUsedAgainstTheWorkingDirectory) {
+  const fs::path config = fs::path(fRoot) / "CachedData" / "InDesignFolionet" / "config.ini";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << "[IDFolionet]\nProjectFolder=relative-dir\nWebHosts=localhost\n";
+  // The working directory holds a cache of that name for this server, which must stay.
+  const fs::path working = fs::path(fRoot) / "working";
+  const fs::path cache = working / "relative-dir" / ("127.0.0.1_" + std::to_string(fServer.port()));
+  fs::create_directories(cache);
+  std::ofstream(cache / "kept.txt") << "kept";
+  const fs::path before = fs::current_path();
+  fs::current_path(working);
+  const std::string seen = Played("scenario-relative-folder.txt");
+  fs::current_path(before);
+
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
+  EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\" "
+                      "(0x149700kMTProjectFolderNotAbsoluteStringKey)\n  dialog kept open 0x114 \"Settings\" | focus "
+                      "0x149915\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << seen;
+  EXPECT_NE(ReadText(config).find("ProjectFolder=relative-dir\n"), std::string::npos) << ReadText(config);
+
+  EXPECT_EQ(seen.find("(0x149700kClearCacheWarningStringKey)"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("  alert (error): \"The cache could not be cleared.\" (0x149700kMTClearCacheUnSuccessfullLabelKey)"),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(host::QueuedAnswers(), 1u);  // the OK queued for the question nobody asked
+  EXPECT_TRUE(fs::is_regular_file(cache / "kept.txt"));
+  std::vector<std::string> made;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(working))
+    made.push_back(fs::relative(entry.path(), working).string());
+  std::sort(made.begin(), made.end());
+  const std::string host = cache.filename().string();
+  EXPECT_EQ(made, (std::vector<std::string>{"relative-dir", "relative-dir/" + host, "relative-dir/" + host + "/kept.txt"}));
 }
 
 }  // namespace
