@@ -396,7 +396,8 @@ TEST_F(ScenarioTest, AButtonNeverActsOnTheSelectionOfAnotherPanel) {
 
 // Every button of every panel pressed right after log in with nothing selected in that panel, then
 // again with "Page 2" selected in the main panel's tree: only the buttons that need no node take
-// the press (the work box's Refresh, the tooltip-only Update-language), the others are disabled,
+// the press (the work box's Refresh, the main panel's Select-frame, the tooltip-only
+// Update-language), the others are disabled,
 // and the server's items and the documents are as before (the main panel's tree shows the project
 // in between, which changes nothing).
 TEST_F(ScenarioTest, EveryButtonPressedWithNothingSelectedInItsPanelChangesNothing) {
@@ -419,9 +420,11 @@ TEST_F(ScenarioTest, EveryButtonPressedWithNothingSelectedInItsPanelChangesNothi
     ++refused;
   }
   // 53 buttons of seven panels, the work box's Open-project on its selected project, then the 36
-  // buttons of all but the main panel; taken: Update-language, Refresh twice and Open-project.
+  // buttons of all but the main panel; taken: the main panel's Select-frame (on the layout's
+  // selection, with no document open) and Update-language, the work box's Refresh twice and
+  // Open-project.
   EXPECT_EQ(presses, 90u);
-  EXPECT_EQ(presses - refused, 4u) << seen;
+  EXPECT_EQ(presses - refused, 5u) << seen;
   // No question and no dialog but the log in's and the log off's.
   EXPECT_EQ(Count(seen, "alert (modal)"), 1u) << seen;
   EXPECT_EQ(Count(seen, "dialog open"), 1u) << seen;
