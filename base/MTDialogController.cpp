@@ -1,11 +1,13 @@
 #include "base/MTDialogController.h"
 
+#include "CAlert.h"
 #include "IControlView.h"
 #include "IPanelControlData.h"
 #include "InterfacePtr.h"
 #include "WidgetBaseIds.h"
 #include "base/FolionetID.h"
 #include "base/ImplementationGlue.h"
+#include "base/ProjectFolder.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDialogController)
 
@@ -24,6 +26,12 @@ WidgetID MTDialogController::ValidateDialogFields(IActiveContext* context) {
   if (!controller) return base;
   InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
   if (!panel) return base;
+  // The settings dialog: the project folder is the cache's root, and only a full path names one.
+  if (panel->FindWidget(kMTProjectFolderTextWidgetID, 9999)) {
+    if (IsAbsoluteProjectFolder(controller->GetTextControlData(kMTProjectFolderTextWidgetID, panel))) return base;
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTProjectFolderNotAbsoluteStringKey"));
+    return kMTProjectFolderTextWidgetID;
+  }
   if (!panel->FindWidget(kLogInMarkerWidgetID, 9999)) return base;
   if (controller->GetTextControlData(kLogInUserWidgetID, panel).IsEmpty()) return kLogInUserWidgetID;
   if (controller->GetTextControlData(kLogInPasswordWidgetID, panel).IsEmpty()) return kLogInPasswordWidgetID;

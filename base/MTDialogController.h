@@ -1,6 +1,7 @@
 // MTDialogController: controller of the plug-in's modal dialogs. A cancel is remembered in the
 // process-wide dialog cancelled flag, which every dialog runner clears before it opens its dialog
-// and reads after the modal loop; the log-in dialog is refused while its fields are incomplete.
+// and reads after the modal loop; the log-in dialog is refused while its fields are incomplete, the
+// settings dialog while its project folder is not a full path.
 #pragma once
 
 #include "CDialogController.h"
@@ -20,7 +21,9 @@ class MTDialogController : public CDialogController {
   // Sets the cancelled flag and nothing else.
   void CancelDialog() override;
   // In the log-in dialog (the one holding the marker widget): the user name, then the password,
-  // then the server drop-down when its placeholder entry is still chosen; otherwise the base's.
+  // then the server drop-down when its placeholder entry is still chosen. In the settings dialog
+  // (the one holding the project folder's field): the project folder, which must be a full path
+  // (a warning says so). Otherwise the base's.
   WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 

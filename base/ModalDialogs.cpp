@@ -163,7 +163,12 @@ PMReal RunAmountDialog(const PMString& title, const PMReal& initial, const PMStr
 bool RunCommentDialog(const PMString& title, const PMString& comment, const PMString& label, PMString* commentOut) {
   Dialog made = MakeDialog(kCommentDialogRsrcID, title);
   if (!made.IsComplete()) return false;
-  made.controller->SetTextControlData(kCommentTextWidgetID, comment);
+  // The field holds the text it shows: a preset key left as it was is sent as the user read it,
+  // never as the key.
+  PMString preset = comment;
+  preset.Translate();
+  preset.SetTranslatable(kFalse);
+  made.controller->SetTextControlData(kCommentTextWidgetID, preset);
   made.controller->SetTextControlData(kCommentLabelWidgetID, label);
   if (!RunModal(made)) return false;
   Write(commentOut, made.controller->GetTextControlData(kCommentTextWidgetID));

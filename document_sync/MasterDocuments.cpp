@@ -20,6 +20,7 @@
 #include "page_builder/DocumentHelpers.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
+#include "base/ProjectFolder.h"
 #include "base/PanelTrees.h"
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
@@ -139,7 +140,7 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
 IDFile ServerCacheFolder(const PMString& name) {
   const PMString projectFolder = Option(kProjectFolderOptionKey);
   const PMString serverHost = Option(kServerHostOptionKey);
-  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return IDFile();
+  if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return IDFile();
   IDFile folder(projectFolder);
   FileUtils::AppendPath(&folder, serverHost);
   FileUtils::AppendPath(&folder, name);

@@ -5,7 +5,6 @@
 
 #include "K2Vector.h"
 #include "panel_commands/CommandSupport.h"
-#include "base/OptionKeys.h"
 #include "base/PanelTrees.h"
 #include "base/TreeQueries.h"
 #include "base/StringHelpers.h"
@@ -111,7 +110,8 @@ void UpdateLibraryButtons(const PMString& nodeKind) {
 }
 
 void UpdateExtensionButtons(const PMString& nodeKind) {
-  const NodePlace place = PlaceOf(OptionValue(kSelectedItemIDOptionKey), kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  const NodePlace place = PlaceOf(selectedId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
   ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, nodeKind, place), kExtensionColumns,
            kExtensionPanelWidgetID);
 }

@@ -42,5 +42,5 @@ extern const size_t kExtensionButtonMatrixCount;
 
 // Enables the library browser's buttons by the kind of its selected node (read from its tree).
 void UpdateLibraryButtons(const PMString& nodeKind);
-// Enables the extension browser's buttons by the kind of the node "SelectedItemID" names.
+// Enables the extension browser's buttons by the kind of its selected node (read from its tree).
 void UpdateExtensionButtons(const PMString& nodeKind);

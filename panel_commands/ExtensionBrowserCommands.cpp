@@ -73,7 +73,8 @@ void DeleteExtensionItem() {
     return;
   }
   PMString question = BuildDeleteConfirmation(itemId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
-  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) == 2) return;
+  // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
+  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const PMString reply = client->DeleteItem(itemId);
   if (reply.IsEmpty()) {
     // The server refused or the call failed: the item is still there, and the user is told.

@@ -108,7 +108,8 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWrongTreeSelectedStringKey"));
     return;
   }
-  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) == 2) return;
+  // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
+  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   // The child walks read the node's children from the tree; they are loaded now, while the server
   // still knows them (the question has loaded them already when it counted them).
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)

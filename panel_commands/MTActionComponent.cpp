@@ -6,10 +6,9 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
+#include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
-#include "panel_commands/WorkBoxCommands.h"
-#include "panels/ReviewTree.h"
 #include "base/OptionKeys.h"
 #include "base/FolionetID.h"
 #include "base/ImplementationGlue.h"
@@ -23,14 +22,13 @@ constexpr char kVersionText[] = "1.0";
 }  // namespace
 
 void RefreshAllPanels() {
-  // The browsers' reloads and button updaters belong to their panels' commands.
+  // The browsers' reloads belong to their panels' commands. Afterwards every panel's buttons
+  // follow its own tree's selection, whether its panel is shown or not.
   ReloadLibraryBrowser(PMString());
   ReloadImageViewer(PMString());
-  UpdateImageViewerButtons(PMString());
   ReloadExtensionBrowser(PMString());
-  UpdateWorkBoxButtons(PMString());
-  UpdateReviewButtons();
   ReloadContentBrowser(PMString());
+  AlignEveryPanelsButtons();
 }
 
 void ShowAboutBox() {

@@ -15,7 +15,8 @@ class MTActionComponent : public CActionComponent {
   void UpdateActionStates(ActionStateList* states) override;
 };
 
-// Reloads the browsers, the image viewer and the button states after a log in.
+// Reloads the browsers and the image viewer after a log in, then sets every panel's buttons by
+// its own tree's selection.
 void RefreshAllPanels();
 // The about alert.
 void ShowAboutBox();

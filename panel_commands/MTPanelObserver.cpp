@@ -6,31 +6,20 @@
 #include "base/ImplementationGlue.h"
 #include "base/MTFacade.h"
 #include "base/PanelTrees.h"
-#include "panel_commands/BrowserButtons.h"
-#include "panel_commands/BrowserCommands.h"
-#include "panel_commands/ImageViewerCommands.h"
-#include "panel_commands/MainPanelButtons.h"
+#include "base/OptionKeys.h"
+#include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/SessionCommands.h"
-#include "panel_commands/WorkBoxCommands.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTPanelObserver)
 
 void MTPanelObserver::AutoAttach() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!facade) return;
-  if (facade->GetValue(PMString("Username")).IsEmpty()) {
-    // Nobody is logged in: every panel's buttons as for no selection, whichever panel is shown.
-    const PMString none;
-    UpdateMainPanelButtons(none);
-    UpdateLibraryButtons(none);
-    UpdateContentBrowserButtons(none);
-    UpdateWorkBoxButtons(none);
-    UpdateImageViewerButtons(none);
-    UpdateExtensionButtons(none);
-    UpdateTemplateSectionButton(none);
-    return;
-  }
+  // Whichever panel is shown, every panel's buttons follow its own tree's selection (logged out,
+  // the trees hold no item and every panel's buttons take their state for no selection).
+  AlignEveryPanelsButtons();
+  if (facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return;
   InterfacePtr<IControlView> view(this, kControlViewIID);
   if (view && view->GetWidgetID() == kMainPanelWidgetID)
-    ShowLanguageFlagAndName(facade->GetValue(PMString("LanguageIndex")).GetAsNumber());
+    ShowLanguageFlagAndName(facade->GetValue(PMString(kLanguageIndexOptionKey)).GetAsNumber());
 }

@@ -108,7 +108,7 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
+  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
   {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
   {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
   {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
@@ -116,13 +116,13 @@ const PanelButtonRow kPanelButtonCommands[] = {
   {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
   {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
   {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
+  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
   {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
   {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
   {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
   {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
-  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
+  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kLayoutCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
   {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
   // Image viewer: nothing recorded; the refresh passes its tree's selection.
   {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
@@ -198,16 +198,19 @@ void RefreshTreeOf(const PanelButtonRow& row, WidgetID* panel, WidgetID* tree) {
 
 }  // namespace
 
-void StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   // GetSelectedNodeId answers "" unless the first selected node is an item node of the tree.
-  const PMString itemId = GetSelectedNodeId(panelWidgetId, treeWidgetId);
-  if (itemId.IsEmpty()) return;
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
-  if (!node) return;
-  const PMString itemType = node->GetItemType();
+  PMString itemId = GetSelectedNodeId(panelWidgetId, treeWidgetId);
+  const ProjectTVDataNode* node = itemId.IsEmpty() ? nullptr : FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+  PMString itemType;
+  if (node)
+    itemType = node->GetItemType();
+  else
+    itemId = PMString();
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   SetOption(facade, kSelectedMasterOptionKey, itemType);
   SetOption(facade, kSelectedItemIDOptionKey, itemId);
+  return node != nullptr;
 }
 
 void RunPanelButton(WidgetID button) {
@@ -222,7 +225,12 @@ void RunPanelButton(WidgetID button) {
   if (!row || row->action == ButtonAction::kNone) return;
   if (row->flag == ButtonFlag::kLibraryBrowser) SetOption(facade, kFromLibraryBrowserOptionKey, PMString("true"));
   if (row->flag == ButtonFlag::kWorkBox) SetOption(facade, kFromWorkBoxOptionKey, PMString("true"));
-  if (row->panel != kInvalidWidgetID) StoreSelectedTreeItem(row->panel, row->tree);
+  // The selection recorded is the row's own tree's, never one another tree left: a row that works
+  // on a node does nothing when its tree has none selected.
+  const bool nodeSelected = row->panel != kInvalidWidgetID && StoreSelectedTreeItem(row->panel, row->tree);
+  const bool needsNode = row->panel != kInvalidWidgetID && row->action != ButtonAction::kRefresh &&
+                         row->action != ButtonAction::kLayoutCommand;
+  if (needsNode && !nodeSelected) return;
 
   switch (row->action) {
     case ButtonAction::kCut:
@@ -250,6 +258,7 @@ void RunPanelButton(WidgetID button) {
       return;
     }
     case ButtonAction::kCommand:
+    case ButtonAction::kLayoutCommand:
       if (row->run) row->run(PMString());
       return;
     case ButtonAction::kNone:

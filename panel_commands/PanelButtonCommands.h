@@ -7,14 +7,17 @@
 #include "IDTypes.h"
 #include "PMString.h"
 
-// What a press runs after the selection is recorded.
+// What a press runs after the selection is recorded. The commands, the clipboard rows and paste
+// work on the selected node of the row's own tree: with nothing selected there the press does
+// nothing. Only the refresh rows and the commands that work on the layout selection run without.
 enum class ButtonAction {
-  kNone,     // tooltip-only button: nothing
-  kCommand,  // the row's command
-  kRefresh,  // the row's command, given the selected item id of the row's tree ("" when none)
-  kCut,      // "cpCommand" := "cut", "cpItemID" := "SelectedItemID"
-  kCopy,     // "cpCommand" := "copy", "cpItemID" := "SelectedItemID"
-  kPaste,    // the row's paste command; when it succeeds the clipboard options are emptied
+  kNone,           // tooltip-only button: nothing
+  kCommand,        // the row's command, on the selected node of the row's tree
+  kLayoutCommand,  // the row's command, on the layout selection: it needs no node of the tree
+  kRefresh,        // the row's command, given the selected item id of the row's tree ("" when none)
+  kCut,            // "cpCommand" := "cut", "cpItemID" := "SelectedItemID"
+  kCopy,           // "cpCommand" := "copy", "cpItemID" := "SelectedItemID"
+  kPaste,          // the row's paste command; when it succeeds the clipboard options are emptied
 };
 
 enum class ButtonFlag { kNone, kLibraryBrowser, kWorkBox };
@@ -23,7 +26,7 @@ struct PanelButtonRow {
   WidgetID button;
   const char* tipKey;
   ButtonFlag flag;
-  WidgetID panel;  // kInvalidWidgetID: no selection recorded
+  WidgetID panel;  // kInvalidWidgetID: no selection recorded (the command reads its tree itself)
   WidgetID tree;
   ButtonAction action;
   const char* command;  // the command's name; null for the clipboard and tooltip-only rows
@@ -39,8 +42,10 @@ extern const size_t kPanelButtonCommandCount;
 const PanelButtonRow* FindPanelButton(WidgetID button);
 
 // Records the first selected node of the tree in "SelectedMaster" (its item type) and
-// "SelectedItemID"; nothing when the tree, its selection or the node in its model is missing.
-void StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+// "SelectedItemID", and answers whether there was one. With none (the tree, its selection or the
+// node in its model missing) both are emptied, so that no command takes a node another tree left
+// there for one of this tree.
+bool StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Runs the press of a button as its observer does on a press (see MTButtonObserver).
 void RunPanelButton(WidgetID button);

@@ -261,7 +261,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
       return kFailure;
     }
     if (CAlert::ModalAlert(PMString(kFolionetStringPrefix "kMTDropHandler42StringKey"), PMString("OK"), PMString("Cancel"), PMString(), 2,
-                           CAlert::eQuestionIcon) == 2)
+                           CAlert::eQuestionIcon) != 1)
       return kFailure;
   }
 

@@ -17,6 +17,7 @@
 #include "base/ConfigFile.h"
 #include "base/ModalDialogs.h"
 #include "base/PanelServerAccess.h"
+#include "base/ProjectFolder.h"
 #include "base/PanelTrees.h"
 #include "base/FolionetID.h"
 #include "base/MTFacade.h"
@@ -118,9 +119,10 @@ void ClearCache() {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
     return;
   }
-  // Only a folder named by a plain host label inside a project folder is deleted: an empty, a
-  // relative or a path-like server host would name the project folder itself or a place outside it.
-  if (projectFolder.IsEmpty() || !IsPlainHostLabel(serverHost)) {
+  // Only a folder named by a plain host label inside a project folder given by its full path is
+  // deleted: an empty, a relative or a path-like server host would name the project folder itself
+  // or a place outside it, and a relative project folder a place below the working directory.
+  if (!IsAbsoluteProjectFolder(projectFolder) || !IsPlainHostLabel(serverHost)) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTClearCacheUnSuccessfullLabelKey"));
     return;
   }

@@ -168,12 +168,12 @@ void UpdateWorkBoxInfo() {
   FillWorkflowCommandList(f[8]);
 }
 
-void UpdateWorkBoxButtons(const PMString& itemType) {
+namespace {
+
+// Refresh and Open-project by the item type: Refresh while a user is logged in, Open-project for
+// the kinds that lie in a project. Answers whether Open-project was enabled.
+bool EnableWorkBoxNavigation(const PMString& itemType) {
   const PMString user = Option(kUsernameOptionKey);
-  if (itemType.IsEmpty())
-    FillWorkflowCommandList(PMString());
-  else
-    UpdateWorkBoxInfo();
   EnablePanelWidget(kRefreshButton, kTrue, kWorkBoxPanelWidgetID);
   static const char* const kProjectKinds[] = {"P_Project",   "P_Book",      "P_Document", "P_Page",   "P_Snippet",
                                               "P_MasterSnippet", "P_Image", "P_ImageFrame", "P_Rectangle",
@@ -183,13 +183,33 @@ void UpdateWorkBoxButtons(const PMString& itemType) {
   for (const char* kind : kProjectKinds) openable = openable || itemType.Compare(kFalse, PMString(kind)) == 0;
   if (openable) {
     EnablePanelWidget(kOpenProjectButton, kTrue, kWorkBoxPanelWidgetID);
-    return;
+    return true;
   }
   EnablePanelWidget(kOpenProjectButton, kFalse, kWorkBoxPanelWidgetID);
-  if (user.IsEmpty()) {
-    EnablePanelWidget(kRefreshButton, kFalse, kWorkBoxPanelWidgetID);
+  if (user.IsEmpty()) EnablePanelWidget(kRefreshButton, kFalse, kWorkBoxPanelWidgetID);
+  return false;
+}
+
+}  // namespace
+
+void UpdateWorkBoxButtons(const PMString& itemType) {
+  const PMString user = Option(kUsernameOptionKey);
+  if (itemType.IsEmpty())
     FillWorkflowCommandList(PMString());
+  else
+    UpdateWorkBoxInfo();
+  if (!EnableWorkBoxNavigation(itemType) && user.IsEmpty()) FillWorkflowCommandList(PMString());
+}
+
+void AlignWorkBoxButtons() {
+  const PMString selectedId = GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  const PMString itemType = selectedId.IsEmpty() ? PMString()
+                                                 : GetNodeItemType(selectedId, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  if (itemType.IsEmpty()) {
+    UpdateWorkBoxButtons(PMString());
+    return;
   }
+  EnableWorkBoxNavigation(itemType);
 }
 
 void ReloadWorkBox(const PMString& itemId) {

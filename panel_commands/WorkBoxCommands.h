@@ -11,6 +11,10 @@
 void ReloadWorkBox(const PMString& itemId);
 // Enables the work box's buttons for the item type and shows the selected item's workflow.
 void UpdateWorkBoxButtons(const PMString& itemType);
+// The buttons as the work box's own tree's selection has them, without asking the server: with
+// nothing selected as UpdateWorkBoxButtons(""); with a selected node Refresh and Open-project by
+// its kind, the command list and Accept as the node's workflow left them when it was selected.
+void AlignWorkBoxButtons();
 // Shows the workflow information of the item in "SelectedItemID".
 void UpdateWorkBoxInfo();
 // The nine fields of a workflow information reply (workflow, state, four information fields, a

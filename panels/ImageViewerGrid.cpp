@@ -22,6 +22,7 @@
 #include "WidgetBaseIds.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
+#include "base/ProjectFolder.h"
 #include "base/PanelTrees.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
@@ -74,7 +75,7 @@ PMString Joined(const PMString& folder, const PMString& name) {
 PMString ImageCacheFolder() {
   const PMString projectFolder = Option(kProjectFolderOptionKey);
   const PMString serverHost = Option(kServerHostOptionKey);
-  if (projectFolder.IsEmpty() || !downloads::IsSafePathComponent(serverHost)) return PMString();
+  if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return PMString();
   const PMString folder = Joined(Joined(projectFolder, serverHost), PMString("ImageViewer"));
   if (!FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue)) return PMString();
   return folder;

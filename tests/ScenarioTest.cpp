@@ -3,6 +3,7 @@
 // afterwards the server's items, the open document and the files written are checked.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "host/Images.h"
+#include "host/ScriptedUser.h"
 #include "tests/ScenarioPlayer.h"
 #include "tools/host-shell/HostShell.h"
 #include "tools/host-shell/LayoutVerbs.h"
@@ -150,6 +152,8 @@ class ScenarioTest : public ::testing::Test {
     scenario::ScriptReplies(fServer);
   }
   void TearDown() override {
+    // An answer a script queued for a question that never came goes with its test.
+    host::ClearAnswers();
     if (fShell) fShell->Stop();
     fShell.reset();
     std::error_code ignored;
@@ -169,6 +173,12 @@ class ScenarioTest : public ::testing::Test {
   bool ServerKnows(const std::string& id) {
     std::string body;
     return qvtest::HttpExchange(fServer.port(), "GET", "/_control/items/" + id, "", body) == 200;
+  }
+  // Every item of the server as it stands, as the control endpoint lists them.
+  std::string AllItems() {
+    std::string body;
+    EXPECT_EQ(qvtest::HttpExchange(fServer.port(), "GET", "/_control/items", "", body), 200);
+    return body;
   }
   // The server's cache folder of the session: ProjectFolder / ServerHost.
   fs::path ServerCache() const {
@@ -347,6 +357,161 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
   }
   EXPECT_EQ(FillOf(backdrop), "Oak");
   EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
+}
+
+// The "host:" lines of what the user saw: what the host refused or found wrong.
+std::vector<std::string> HostLines(const std::string& seen) {
+  std::vector<std::string> lines;
+  std::istringstream in(seen);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("  host: ", 0) == 0) lines.push_back(line.substr(8));
+  return lines;
+}
+
+// A button acts on its own panel's selection only. With "Page 2" selected in the main panel's
+// tree, the extension browser shown for the first time offers no Delete, so the page is neither
+// asked about nor deleted; with the library's master selected and nothing in the main panel's
+// tree, the main panel's Load and Save are refused and no master is opened.
+TEST_F(ScenarioTest, AButtonNeverActsOnTheSelectionOfAnotherPanel) {
+  const std::string seen = Played("scenario-other-panel.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(HostLines(seen), (std::vector<std::string>{"the user cannot press widget 0x14981A: it is disabled",
+                                                       "the user cannot press widget 0x149702: it is disabled",
+                                                       "the user cannot press widget 0x149703: it is disabled"}))
+      << seen;
+  EXPECT_EQ(seen.find("Do you want to delete"), std::string::npos) << seen;
+  EXPECT_EQ(host::QueuedAnswers(), 1u);  // the OK queued for the delete question nobody asked
+
+  EXPECT_TRUE(ServerKnows("page-2"));
+  EXPECT_EQ(Strings(Item("doc-brochure-pages")["children"]),
+            (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  for (const char* op : {"DeleteItem", "DownloadMaster", "SetAttributesByXml", "SetItemsContentByXml"})
+    EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  // The main panel's tree still lists the page after the refused press.
+  const size_t press = seen.find("> press 0x1497BD 0x14981A\n");
+  ASSERT_NE(press, std::string::npos);
+  EXPECT_NE(seen.find("Page 2  [icon 300]", press), std::string::npos) << seen;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+// Every button of every panel pressed right after log in with nothing selected in that panel, then
+// again with "Page 2" selected in the main panel's tree: only the buttons that need no node take
+// the press (the work box's Refresh, the main panel's Select-frame, the tooltip-only
+// Update-language), the others are disabled,
+// and the server's items and the documents are as before (the main panel's tree shows the project
+// in between, which changes nothing).
+TEST_F(ScenarioTest, EveryButtonPressedWithNothingSelectedInItsPanelChangesNothing) {
+  const std::string before = AllItems();
+  const std::string seen = Played("scenario-nothing-selected.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  size_t presses = 0;
+  size_t refused = 0;
+  std::istringstream lines(seen);
+  std::string pressed;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("> press ", 0) == 0) {
+      ++presses;
+      pressed = line.substr(line.rfind(' ') + 1);
+      continue;
+    }
+    if (line.rfind("  host: ", 0) != 0) continue;
+    // Every failure the host saw is a press of a disabled button, the one just pressed.
+    EXPECT_EQ(line, "  host: the user cannot press widget " + pressed + ": it is disabled") << seen;
+    ++refused;
+  }
+  // 53 buttons of seven panels, the work box's Open-project on its selected project, then the 36
+  // buttons of all but the main panel; taken: the main panel's Select-frame (on the layout's
+  // selection, with no document open) and Update-language, the work box's Refresh twice and
+  // Open-project.
+  EXPECT_EQ(presses, 90u);
+  EXPECT_EQ(presses - refused, 5u) << seen;
+  // No question and no dialog but the log in's and the log off's.
+  EXPECT_EQ(Count(seen, "alert (modal)"), 1u) << seen;
+  EXPECT_EQ(Count(seen, "dialog open"), 1u) << seen;
+
+  EXPECT_EQ(AllItems(), before);
+  for (const char* op : {"DeleteItem", "AddItem", "DuplicateItem", "MoveItem", "ProcessCopyAndPasteCommand",
+                         "ProcessCopyAndPasteCommandExtensionBrowser", "CheckOutPageItem", "CheckInPageItem",
+                         "ExecuteWorkflowCommand", "SetAttributesByXml", "SetItemsContentByXml"})
+    EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
+}
+
+// Every question closed without a button (the alert answers 0) goes no further: the cache is not
+// cleared, "Page 2" is neither deleted nor duplicated, the library's master and the extension's
+// content-merge item stay, the settings keep their web host, and the user stays logged in. The
+// server's items and the open document are as before.
+TEST_F(ScenarioTest, EveryQuestionClosedWithoutAButtonChangesNothing) {
+  const std::string before = AllItems();
+  const std::string seen = Played("scenario-closed-questions.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
+  for (const char* question : {"(0x149700kClearCacheWarningStringKey)", "Do you want to delete \"Page 2\"?",
+                               "(0x149700kDuplicateSubItemsStringKey)", "Do you want to delete \"A4 portrait\"?",
+                               "Do you want to delete \"Greeting\"?", "(0x149700kDeleteMessageStringKey)",
+                               "(0x149700kLogOffStringKey)"}) {
+    const size_t asked = seen.find(question);
+    ASSERT_NE(asked, std::string::npos) << question << "\n" << seen;
+    EXPECT_EQ(seen.find("answered", asked), seen.find("answered 0", asked)) << question;
+  }
+  EXPECT_EQ(Count(seen, "alert (modal)"), 7u) << seen;
+  EXPECT_EQ(seen.find("kMTClearCacheSuccessfullLabelKey"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("kMTClearCacheUnSuccessfullLabelKey"), std::string::npos) << seen;
+
+  EXPECT_EQ(AllItems(), before);
+  for (const char* op : {"DeleteItem", "DuplicateItem", "LogOut"}) EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  EXPECT_EQ(fServer.Control("GET", "sessions").size(), 1u);
+  EXPECT_NE(seen.find("0x14991B treeview list [server-one]"), std::string::npos) << seen;
+
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(LinkedPages(document), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  EXPECT_TRUE(FindNamedPageItem(document, "Offer").IsValid());
+  EXPECT_TRUE(fs::is_regular_file(ServerCache() / "demo" / "0" / "doc-brochure" / "brochure.indd"));
+}
+
+// A project folder that is not a full path is refused by the settings dialog with its warning, and
+// one left in config.ini from before makes nothing below the working directory: the image viewer's
+// Refresh makes no cache folder there and Clear cache deletes nothing there, with its error and
+// without asking.
+TEST_F(ScenarioTest, ARelativeProjectFolderIsRefusedAndNeverUsedAgainstTheWorkingDirectory) {
+  const fs::path config = fs::path(fRoot) / "CachedData" / "InDesignFolionet" / "config.ini";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << "[IDFolionet]\nProjectFolder=relative-dir\nWebHosts=localhost\n";
+  // The working directory holds a cache of that name for this server, which must stay.
+  const fs::path working = fs::path(fRoot) / "working";
+  const fs::path cache = working / "relative-dir" / ("127.0.0.1_" + std::to_string(fServer.port()));
+  fs::create_directories(cache);
+  std::ofstream(cache / "kept.txt") << "kept";
+  const fs::path before = fs::current_path();
+  fs::current_path(working);
+  const std::string seen = Played("scenario-relative-folder.txt");
+  fs::current_path(before);
+
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
+  EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\" "
+                      "(0x149700kMTProjectFolderNotAbsoluteStringKey)\n  dialog kept open 0x114 \"Settings\" | focus "
+                      "0x149915\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << seen;
+  EXPECT_NE(ReadText(config).find("ProjectFolder=relative-dir\n"), std::string::npos) << ReadText(config);
+
+  EXPECT_EQ(seen.find("(0x149700kClearCacheWarningStringKey)"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("  alert (error): \"The cache could not be cleared.\" (0x149700kMTClearCacheUnSuccessfullLabelKey)"),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(host::QueuedAnswers(), 1u);  // the OK queued for the question nobody asked
+  EXPECT_TRUE(fs::is_regular_file(cache / "kept.txt"));
+  std::vector<std::string> made;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(working))
+    made.push_back(fs::relative(entry.path(), working).string());
+  std::sort(made.begin(), made.end());
+  const std::string host = cache.filename().string();
+  EXPECT_EQ(made, (std::vector<std::string>{"relative-dir", "relative-dir/" + host, "relative-dir/" + host + "/kept.txt"}));
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ class SettingsDialogTest : public FolionetTest {
     FolionetTest::TearDown();
   }
 
-  // Opens the settings dialog with the hosts and runs its modal loop on the queued answers.
+  // The project folder the dialog shows when it opens: a full path, as config.ini gives it.
+  std::string PresetFolder() const { return FileRootPath() + "/CachedData/InDesignProjects"; }
+  // Opens the settings dialog with the hosts and the preset project folder and runs its modal loop
+  // on the queued answers.
   void RunSettings(const std::vector<std::string>& hosts) {
     InterfacePtr<IDialogMgr> manager(GetExecutionContextSession());
     ASSERT_TRUE(manager);
@@ -150,6 +153,8 @@ class SettingsDialogTest : public FolionetTest {
     for (const std::string& host : hosts) entries.push_back(PMString(host));
     InterfacePtr<ITreeViewMgr>(list)->ChangeRoot(kTrue);
     InterfacePtr<IStringListData>(list)->SetStringList(entries);
+    InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))
+        ->SetString(PMString(PresetFolder().c_str(), kFalse), kTrue, kFalse);
     dialog->Open();
     dialog->WaitForDialog();
   }
@@ -349,7 +354,25 @@ TEST_F(SettingsDialogTest, ProjectFolderWithAnOpenDocumentShowsTheErrorAndNeverO
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"error 0x149700kMTCloseOpenedDocuments"}));
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
     EXPECT_NE(entry.what, "folder chooser");
-  EXPECT_TRUE(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().IsEmpty());
+  EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().GetUTF8String(),
+            PresetFolder());
+}
+
+// A project folder that is no full path keeps the dialog open on the folder field with the
+// warning; a full path is taken.
+TEST_F(SettingsDialogTest, AProjectFolderThatIsNoFullPathIsRefusedWithTheWarning) {
+  for (const char* folder : {"relative-dir", "./Projects", "~/Projects", "Projects/../x", ""}) {
+    SCOPED_TRACE(folder);
+    host::GetJournal().Clear();
+    for (const std::string& answer : {std::string("set 0x149915 ") + folder, std::string("ok"),
+                                      "set 0x149915 " + FileRootPath() + "/Projects", std::string("ok")})
+      host::QueueAnswer("dialog", answer);
+    RunSettings({});
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTProjectFolderNotAbsoluteStringKey"}));
+    EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().GetUTF8String(),
+              FileRootPath() + "/Projects");
+    EXPECT_FALSE(IsDialogCancelled());
+  }
 }
 
 TEST_F(SettingsDialogTest, EditWithASelectionThatNamesNoEntryChangesNothing) {

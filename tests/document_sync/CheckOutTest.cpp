@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ITreeViewMgr.h"
 #include "document_sync/CheckOut.h"
 #include "document_sync/LinkedPages.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
@@ -128,7 +129,14 @@ TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
 }
 
 TEST_F(CheckOutTest, TheMainPanelsButtonsRunTheCommandsOnTheSelectedItem) {
-  SetOption("SelectedItemID", "page-2");
+  // The page selected in the main panel's project tree (its root row here).
+  InterfacePtr<IProjectTVDataModel> model(Model());
+  ASSERT_TRUE(model);
+  model->SetRoot(PMString("page-2"), kFalse, kFalse, kProjectTreeKind);
+  IControlView* tree = host::ui::FindWidget(ShowPanel(kMainPanelWidgetID), kProjectTreeWidgetID);
+  ASSERT_TRUE(tree);
+  InterfacePtr<ITreeViewMgr>(tree, kTreeViewMgrIID)->ChangeRoot(kTrue);
+  ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
   RunPanelButton(WidgetID(0x149784));
   EXPECT_EQ(CheckedOutBy("page-2"), "demo");
   RunPanelButton(WidgetID(0x149785));

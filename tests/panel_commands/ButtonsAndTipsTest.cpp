@@ -15,53 +15,106 @@ namespace {
 
 class ButtonsTest : public SessionFixture {
  protected:
-  // Shows the main panel's project tree with the demo root and selects its first row.
-  void SelectProjectRoot() {
-    InterfacePtr<IProjectTVDataModel> model(Model());
+  // Shows the panel's tree with one served root row of the id and kind, and selects that row.
+  void SelectRootRow(WidgetID panel, WidgetID treeId, const char* id, const char* kind) {
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panel, treeId));
     ASSERT_TRUE(model);
-    Serve("root-1", Item("root-1", "P_Page"));
-    model->SetRoot(PMString("root-1"), kFalse, kFalse, kProjectTreeKind);
-    IControlView* tree = host::ui::FindWidget(ShowPanel(kMainPanelWidgetID), kProjectTreeWidgetID);
+    Serve(id, Item(id, kind));
+    model->SetRoot(PMString(id), kFalse, kFalse, kProjectTreeKind);
+    IControlView* tree = host::ui::FindWidget(ShowPanel(panel), treeId);
     ASSERT_TRUE(tree);
     InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
     manager->ChangeRoot(kTrue);
     ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
   }
+  // Shows the main panel's project tree with the demo root and selects its first row.
+  void SelectProjectRoot() { SelectRootRow(kMainPanelWidgetID, kProjectTreeWidgetID, "root-1", "P_Page"); }
 };
 
-// Each press: the flags it leaves, the clipboard, and the command it reached (the save of an item
-// the server does not know refuses it with the missing right).
+// Each press: the flags it leaves, the clipboard, and the command it reached on the node selected in
+// its own tree (the save of an item the server does not know refuses it with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
     uint32 button;
     const char* library;
     const char* workBox;
     const char* cpCommand;
+    const char* cpItem;
     std::vector<std::string> alerts = {};
   };
-  const Case cases[] = {
-      {0x149754, "false", "false", ""},                    // tooltip only
-      {0x14977D, "false", "true", ""},                     // work box refresh
-      {0x149793, "true", "false", ""},                     // library refresh
-      {0x14979E, "true", "false", "cut"},                  // library cut
-      {0x14981C, "true", "false", "copy"},                 // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
-      {0x149703, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
-      {0x14981E, "false", "false", "copy", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
-      {0x149784, "false", "false", "copy", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
+  // The refreshes first: the library's reloads its tree from the server's library root.
+  const Case refreshes[] = {
+      {0x149754, "false", "false", "", ""},                    // tooltip only
+      {0x14977D, "false", "true", "", ""},                     // work box refresh
+      {0x149793, "true", "false", "", ""},                     // library refresh
   };
-  SetOption("SelectedItemID", "item-7");
-  for (const Case& c : cases) {
+  const Case cases[] = {
+      {0x14979E, "true", "false", "cut", "item-7"},            // library cut
+      {0x14981C, "true", "false", "copy", "item-8"},           // extension copy: library flag
+      {0x1497A0, "true", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
+      {0x149703, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
+      {0x14981E, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
+      {0x149784, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
+  };
+  auto press = [&](const Case& c) {
     SCOPED_TRACE(c.button);
     const size_t from = JournalSize();
     RunPanelButton(WidgetID(c.button));
     EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
     EXPECT_EQ(Get("fromWorkBox"), c.workBox);
     EXPECT_EQ(Get("cpCommand"), c.cpCommand);
+    EXPECT_EQ(Get("cpItemID"), c.cpItem);
     EXPECT_EQ(Alerts(from), c.alerts);
+  };
+  for (const Case& c : refreshes) press(c);
+  SelectRootRow(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "item-7", "P_MasterSnippet");
+  SelectRootRow(kExtensionPanelWidgetID, kExtensionTreeWidgetID, "item-8", "ContentMerge");
+  SelectProjectRoot();
+  for (const Case& c : cases) press(c);
+  EXPECT_EQ(Get("SelectedItemID"), "root-1");  // the check-out's own tree's node
+  EXPECT_EQ(Get("SelectedMaster"), "P_Page");
+}
+
+// A press in a panel whose tree has nothing selected never works on the node another tree left
+// recorded: the recorded selection is emptied, the commands that need a node do nothing (no alert,
+// no request), and only the refreshes and the commands on the layout's selection run.
+TEST_F(ButtonsTest, APressWithNothingSelectedInItsTreeDoesNotTakeAnotherTreesNode) {
+  SelectProjectRoot();
+  const struct {
+    uint32 button;
+    bool runs;
+  } cases[] = {
+      {0x14981A, false},  // extension delete
+      {0x1497C0, false},  // extension load
+      {0x14981B, false},  // extension cut
+      {0x14981D, false},  // extension paste
+      {0x14979B, false},  // library delete
+      {0x149796, false},  // library load
+      {0x1497A0, false},  // library paste
+      {0x14977F, false},  // work box open project
+      {0x149786, false},  // work box accept
+      {0x149810, false},  // content browser insert field
+      {0x14992B, true},   // review update: a refresh of its own tree's selection
+      {0x14973B, true},   // review: the layout's selection
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    RunPanelButton(WidgetID(0x149703));  // the main panel's Save records the project tree's node
+    ASSERT_EQ(Get("SelectedItemID"), "root-1");
+    SetOption("cpCommand", "");
+    SetOption("cpItemID", "");
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+    const size_t from = JournalSize();
+    RunPanelButton(WidgetID(c.button));
+    EXPECT_EQ(Get("SelectedItemID"), "");
+    EXPECT_EQ(Get("SelectedMaster"), "");
+    EXPECT_EQ(Get("cpCommand"), "");
+    EXPECT_EQ(Get("cpItemID"), "");
+    if (!c.runs) {
+      EXPECT_EQ(Alerts(from), None());
+      EXPECT_EQ(server->Requests().size(), 0u);
+    }
   }
-  EXPECT_EQ(Get("cpItemID"), "item-7");
-  EXPECT_EQ(Get("SelectedItemID"), "item-7");  // no tree had a selection: the last one stays
 }
 
 TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {

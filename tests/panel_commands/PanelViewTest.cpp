@@ -4,6 +4,7 @@
 // Insert-variable button by the selected field's kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "IPanelMgr.h"
 #include "IPictureData.h"
 #include "ITextControlData.h"
+#include "ITreeViewMgr.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
@@ -134,15 +136,51 @@ TEST_F(PanelViewTest, ShowingAnyPanelLoggedOutPutsEveryPanelsButtonsInTheirState
   }
 }
 
-TEST_F(PanelViewTest, ShowingAnotherPanelLoggedInChangesNothing) {
-  ShowAndEnableEverything();
-  SetLanguageName("before");
-  server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
-  for (WidgetID shown : {kWorkBoxPanel, kLibraryPanel, kImageViewerPanel, kContentBrowserPanelWidgetID, kExtensionPanel})
+// Logged in with nothing selected in any tree, showing any panel puts every panel's buttons in their
+// state for no selection: only what needs no node stays, the work box's Refresh and the main
+// panel's Select-frame (which works on the layout's selection). The language is shown again by the
+// main panel only.
+TEST_F(PanelViewTest, ShowingAnyPanelLoggedInSetsEveryPanelsButtonsByItsOwnTreesSelection) {
+  const auto name = [](WidgetID panel, uint32 id) { return std::to_string(panel.Get()) + "/" + std::to_string(id); };
+  for (WidgetID shown : {kWorkBoxPanel, kLibraryPanel, kImageViewerPanel, kContentBrowserPanelWidgetID, kExtensionPanel}) {
+    SCOPED_TRACE(shown.Get());
+    ShowAndEnableEverything();
+    SetLanguageName("before");
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
     ShowAgain(shown);
-  EXPECT_EQ(EnabledButtons().size(), ButtonCount());
-  EXPECT_EQ(LanguageName(), "before");
-  EXPECT_EQ(Calls("GetLanguageByIndex"), 0);
+    EXPECT_EQ(EnabledButtons(), (std::vector<std::string>{name(kMainPanelWidgetID, 0x14973A), name(kWorkBoxPanel, 0x14977D)}));
+    EXPECT_EQ(LanguageName(), "before");
+    EXPECT_EQ(Calls("GetLanguageByIndex"), 0);
+  }
+}
+
+// A node selected in the main panel's tree sets the main panel's buttons by its kind whichever
+// panel is shown, and no other panel's: the extension browser shown has nothing selected in its
+// own tree, so its buttons stay off.
+TEST_F(PanelViewTest, ShowingAPanelTakesEachPanelsSelectionFromItsOwnTree) {
+  ShowPanel(kMainPanelWidgetID);
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kMainPanelWidgetID, kProjectTreeWidgetID));
+  ASSERT_TRUE(model);
+  model->SetRoot(PMString("page-2"), kFalse, kFalse, kProjectTreeKind);
+  IControlView* tree = Widget(kMainPanelWidgetID, kProjectTreeWidgetID.Get());
+  ASSERT_TRUE(tree);
+  InterfacePtr<ITreeViewMgr>(tree, kTreeViewMgrIID)->ChangeRoot(kTrue);
+  ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
+  ShowAndEnableEverything();
+  for (const auto& p : kPanels)
+    for (uint32 id : p.buttons) Widget(p.panel, id)->Enable(kFalse);
+  ShowAgain(kExtensionPanel);
+  const std::vector<std::string> enabled = EnabledButtons();
+  auto on = [&](WidgetID panel, uint32 id) {
+    const std::string name = std::to_string(panel.Get()) + "/" + std::to_string(id);
+    return std::find(enabled.begin(), enabled.end(), name) != enabled.end();
+  };
+  // A page: Load, Save, Delete and Check-out are on, Add is off.
+  for (uint32 id : {0x149702u, 0x149703u, 0x149705u, 0x149784u}) EXPECT_TRUE(on(kMainPanelWidgetID, id)) << std::hex << id;
+  EXPECT_FALSE(on(kMainPanelWidgetID, 0x149701));
+  for (uint32 id : {0x1497C0u, 0x1497C1u, 0x14981Au, 0x14981Bu, 0x14981Cu, 0x14981Du})
+    EXPECT_FALSE(on(kExtensionPanel, id)) << std::hex << id;
+  for (uint32 id : {0x149796u, 0x14979Bu, 0x14979Eu}) EXPECT_FALSE(on(kLibraryPanel, id)) << std::hex << id;
 }
 
 TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) {

@@ -98,6 +98,31 @@ TEST_F(WorkBoxTest, WorkflowInformationByItsReply) {
   EXPECT_EQ(Get("WorkflowCommands"), "kept");
 }
 
+// A comment left as the dialog preset it is sent as the text the field showed and the user
+// confirmed, the translated preset, never its resource key.
+TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
+  ReloadWorkBox(PMString());
+  Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve");
+  Select("prj-spring");
+  Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "done", 1);
+  host::QueueAnswer("dialog", "ok");
+  const size_t from = JournalSize();
+  RunPanelButton(WidgetID(0x149786));
+  const qvtest::Json sent = server->Requests("ExecuteWorkflowCommand");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["values"]["commandId"].AsString(), "c1");
+  PMString preset(kFolionetStringPrefix "kMTCommentText");
+  preset.Translate();
+  EXPECT_EQ(Str(preset), "Your comment");
+  EXPECT_EQ(sent[0]["values"]["comments"].AsString(), "Your comment");
+  // The dialog showed that text in its field.
+  bool shown = false;
+  for (const host::JournalEntry& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
+    shown = shown || entry.Line().find("\"Your comment\"") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Alerts(from).empty());
+}
+
 // The second of two commands sends the second pair's id with the typed comment; a command the
 // server answers with nothing shows the error alert; a cancelled comment sends nothing.
 TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
@@ -167,9 +192,11 @@ TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
 // revealed and selected there.
 TEST_F(WorkBoxTest, OpenProjectShowsTheItemInTheMainTree) {
   ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("projects"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
   Select("doc-brochure");
+  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
   RunPanelButton(WidgetID(0x14977F));
   EXPECT_EQ(Get("ProjectItemID"), "prj-spring");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");

@@ -580,7 +580,7 @@ bool HostShell::OpenDialog(const std::string& rest) {
   if (!ParseId(Trim(rest), &view) || !fStarted) return false;
   InterfacePtr<IDialogMgr> dialogs(GetExecutionContextSession(), kDialogMgrIID);
   InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(RsrcSpec(WLocaleSetting::GetLocale(),
-                                                                           fLibrary->Resources().plugin,
+                                                                           fResources.plugin,
                                                                            kViewRsrcType, static_cast<RsrcID>(view)),
                                                                   IDialog::kMovableModal)
                                        : nullptr);

@@ -83,7 +83,8 @@ int16 CAlert::ModalAlert(const PMString& message, const PMString& button1, const
 
   int16 pressed = 0;
   std::optional<std::string> answer = host::TakeAnswer("alert", "\"" + Shown(message) + "\"");
-  if (answer) {
+  // "close": the user closes the alert without pressing any of its buttons, which answers 0.
+  if (answer && *answer != "close") {
     for (int i = 0; i < 3 && pressed == 0; ++i) {
       if (buttons[i]->IsEmpty()) continue;
       if (*answer == std::to_string(i + 1) || *answer == buttons[i]->GetUTF8String() || *answer == Shown(*buttons[i]))

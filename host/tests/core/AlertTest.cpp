@@ -43,6 +43,17 @@ TEST_F(AlertTest, ModalAlertTakesScriptedAnswersByNumberOrButtonText) {
             "alert modal \"kDeleteQuestionKey\" | button 1 \"OK\" | button 2 \"Cancel\" | default 2 | icon 4 -> 2");
 }
 
+// The user closes the alert without pressing a button: no button is picked, and nothing fails.
+TEST_F(AlertTest, AnAlertClosedWithoutAButtonAnswersNoButton) {
+  host::QueueAnswer("alert", "close");
+  EXPECT_EQ(AskDelete(), 0);
+  EXPECT_EQ(host::TakeFailures(), std::vector<std::string>());
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  const auto alerts = host::GetJournal().OfKind(host::JournalKind::kAlert);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].result, 0);
+}
+
 TEST_F(AlertTest, UnansweredQuestionFailsLoudlyAndPicksNoButton) {
   EXPECT_EQ(AskDelete(), 0);
   auto failures = host::TakeFailures();

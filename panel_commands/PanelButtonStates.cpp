@@ -1,0 +1,32 @@
+#include "panel_commands/PanelButtonStates.h"
+
+#include "PMString.h"
+#include "base/PanelTrees.h"
+#include "base/TreeQueries.h"
+#include "panel_commands/BrowserButtons.h"
+#include "panel_commands/BrowserCommands.h"
+#include "panel_commands/ImageViewerCommands.h"
+#include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/WorkBoxCommands.h"
+#include "panels/ReviewTree.h"
+
+namespace {
+
+// The item type of the node selected in the tree; "" when none is.
+PMString SelectedKind(WidgetID panel, WidgetID tree) {
+  const PMString selectedId = GetSelectedNodeId(panel, tree);
+  return selectedId.IsEmpty() ? PMString() : GetNodeItemType(selectedId, panel, tree);
+}
+
+}  // namespace
+
+void AlignEveryPanelsButtons() {
+  UpdateMainPanelButtons(SelectedKind(kMainPanelWidgetID, kProjectTreeWidgetID));
+  AlignWorkBoxButtons();
+  UpdateLibraryButtons(SelectedKind(kLibraryPanelWidgetID, kLibraryTreeWidgetID));
+  UpdateContentBrowserButtons(SelectedKind(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID));
+  UpdateTemplateSectionButton(SelectedKind(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID));
+  UpdateExtensionButtons(SelectedKind(kExtensionPanelWidgetID, kExtensionTreeWidgetID));
+  UpdateImageViewerButtons(SelectedKind(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  UpdateReviewButtons();
+}
