@@ -34,14 +34,14 @@ bool OptionIsTrue(const char* key) {
   return facade && facade->GetValue(PMString(key)).IsEqual(PMString("true"), kFalse);
 }
 
-// The number of copies the server makes of an amount typed into the dialog: an amount above
-// 1e-8 and not above 20 is truncated toward zero and is at least one copy; anything else (the
-// dialog's -1 on cancel included) is no duplicate, 0.
+// The number of copies the server makes of an amount typed into the dialog: an amount of at
+// least one and not above 20 is truncated toward zero; anything else (a fraction below one, 0,
+// the dialog's -1 on cancel) is no duplicate, 0. The bound is checked on the typed number itself:
+// in single precision 0.99999999 would already read as one copy.
 int32 CopiesOfAmount(PMReal amount) {
   const double value = ::ToDouble(amount);
-  if (!(value > 1e-8) || value > 20.00000001) return 0;
-  const int32 copies = static_cast<int32>(static_cast<float>(value));
-  return copies < 1 ? 1 : copies;
+  if (!(value >= 1.0) || value > 20.00000001) return 0;
+  return static_cast<int32>(static_cast<float>(value));
 }
 
 void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {

@@ -6,7 +6,7 @@
 
 // Has the server copy the item: the question whether the children go along (only when the node
 // has children; Cancel ends the command), the number of copies (amount dialog; only an amount
-// above 1e-8 and not above 20 is taken: truncated, and at least one copy), then the project tree
+// from 1 to 20 is taken, truncated; anything else ends the command), then the project tree
 // reloaded at the item's parent. The tree is the work box's when the option "fromWorkBox" is
 // "true", else the library browser's when "fromLibraryBrowser" is, else the project tree.
 void DuplicateSelectedItem(const PMString& itemId);

@@ -45,8 +45,8 @@ class ContentUpdateTest : public LinkedPagesFixture {
 };
 
 // The question about the children comes only for a node that has some; the amount is taken
-// between 1e-8 and 20, truncated and at least one copy; the server's copies are asked once per
-// accepted duplicate.
+// from 1 to 20, truncated; a fraction below one is refused as 0 and 21 are. The server is asked
+// once per accepted duplicate, and its tree holds the copies of an accepted one only.
 TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
   const struct {
     const char* item;
@@ -58,7 +58,9 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
       {"page-cover", "Yes", "2.7", 2, true},
       {"page-cover", "No", "20", 20, false},
       {"page-cover", "Cancel", nullptr, -1, false},
-      {"page-3", "", "0.5", 1, true},
+      {"page-3", "", "0.5", -1, false},
+      {"page-3", "", "0.99999999", -1, false},
+      {"page-3", "", "1", 1, true},
       {"page-3", "", "21", -1, false},
       {"page-3", "", "0", -1, false},
       {"page-3", "", "", -1, false},
@@ -68,6 +70,7 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
     // Each accepted duplicate reloads the tree: it is loaded afresh for every case.
     RootTreeAt("doc-brochure-pages");
     const size_t before = server->Requests("DuplicateItem").size();
+    const size_t childrenBefore = ServerItem("doc-brochure-pages")["children"].size();
     const size_t from = JournalSize();
     if (*c.question) host::QueueAnswer("alert", c.question);
     if (c.amount && *c.amount) {
@@ -80,6 +83,8 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
     EXPECT_EQ(Alerts(from).size(), *c.question ? 1u : 0u);
     const qvtest::Json requests = server->Requests("DuplicateItem");
     ASSERT_EQ(requests.size(), before + (c.copies < 0 ? 0 : 1));
+    EXPECT_EQ(ServerItem("doc-brochure-pages")["children"].size(),
+              childrenBefore + static_cast<size_t>(c.copies < 0 ? 0 : c.copies));
     if (c.copies < 0) continue;
     const qvtest::Json values = requests[requests.size() - 1]["values"];
     EXPECT_EQ(values["sourceID"].AsString(), c.item);
