@@ -135,15 +135,14 @@ void UpdateFrameContent(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
     return;
   }
-  static const char* const kAnswerKeys[] = {
-      kFolionetStringPrefix "kUpdateContent0", kFolionetStringPrefix "kUpdateContent1",
-      kFolionetStringPrefix "kUpdateContent2", kFolionetStringPrefix "kUpdateContent3",
-      kFolionetStringPrefix "kUpdateContent5", kFolionetStringPrefix "kUpdateContent5"};
+  // The server answers the number of fields it stored: saved only when that is the field.
   const int32 result = SaveSelectedFrameContent(itemId);
   if (result < 0)
     ShowModal(kFolionetStringPrefix "kUpdateContent4");
-  else if (result < 6)
-    ShowModal(kAnswerKeys[result]);
+  else if (FieldWriteStored(result))
+    ShowModal(kFolionetStringPrefix "kUpdateContent0");
+  else
+    ShowModal(kFolionetStringPrefix "kUpdateContent5");
 }
 
 int32 SaveSelectedFrameContent(const PMString& itemId) {

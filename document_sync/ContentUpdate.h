@@ -25,9 +25,10 @@ int32 ApplySoftText(const PMString& itemId);
 void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document);
 
 // Writes the story of the one front-document page item linked to the id into the item's
-// "Content" field and shows the server's answer ("kUpdateContent0" ... "kUpdateContent5"; below
-// 0 "kUpdateContent4"; 6 and above nothing). Not exactly one linked item: the warning
-// "kUpdateContent7" and nothing is written.
+// "Content" field and shows the outcome: "kUpdateContent0" when the server stored the field (it
+// answers the number of fields stored), "kUpdateContent5" when it refused (0), "kUpdateContent4"
+// when the call failed (below 0). Not exactly one linked item: the warning "kUpdateContent7" and
+// nothing is written.
 void UpdateFrameContent(const PMString& itemId);
 // Writes the story XML of the one selected page item into the item's "Content" field: the
 // server's answer, or -1 after a failed call. Two or more selected: the error

@@ -167,8 +167,8 @@ TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
   EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
 }
 
-// The changed story of the one linked frame goes into the item's "Content" field; the server's
-// answer picks the alert.
+// The changed story of the one linked frame goes into the item's "Content" field; the server
+// answers the number of fields it stored, and only a stored field is reported as saved.
 TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
@@ -184,10 +184,9 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     const char* answer;  // the scripted SetDataFieldValue reply, or a fault
     const char* alert;   // "" for none
   } answers[] = {
-      {R"("reply": {"SetDataFieldValueResult": 3})", "kUpdateContent3"},
-      {R"("reply": {"SetDataFieldValueResult": 4})", "kUpdateContent5"},
-      {R"("reply": {"SetDataFieldValueResult": 5})", "kUpdateContent5"},
-      {R"("reply": {"SetDataFieldValueResult": 7})", ""},
+      {R"("reply": {"SetDataFieldValueResult": 0})", "kUpdateContent5"},
+      {R"("reply": {"SetDataFieldValueResult": -3})", "kUpdateContent4"},
+      {R"("reply": {"SetDataFieldValueResult": 2})", "kUpdateContent0"},
       {R"("fault": {"code": "Receiver", "reason": "down"})", "kUpdateContent4"},
   };
   for (const auto& a : answers) {
@@ -198,6 +197,14 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     UpdateFrameContent(PMString("merge-greeting"));
     EXPECT_EQ(Alerts(before), *a.alert ? std::vector<std::string>{Key("modal", a.alert)} : std::vector<std::string>{});
   }
+
+  // The server's own refusal (an item locked there) stores nothing, and says so.
+  SetPageItemTag(fTitle, "QuorvaneID", "page-3");
+  host::QueueAnswer("alert", "OK");
+  const size_t before = JournalSize();
+  UpdateFrameContent(PMString("page-3"));
+  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kUpdateContent5")});
+  EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
 }
 
 // Not exactly one linked frame: the warning and no write.
@@ -226,7 +233,7 @@ TEST_F(ContentUpdateTest, SavingTheSelectedFrameNeedsOneSelectedItem) {
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("error", "kHandleOnlyOneStringKey")});
   EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
   Select({fTitle});
-  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 0);
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 1);  // one field stored
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class DocumentSaveTest : public SaveFixture {
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                          PMString("master-a4")),
-              0);
+              1);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
 
@@ -60,7 +60,7 @@ class DocumentSaveTest : public SaveFixture {
 };
 
 TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
-  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 0);
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 1);
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
