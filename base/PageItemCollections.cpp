@@ -241,6 +241,8 @@ IDocument* GetFrontDocument() {
 }
 
 UID FindPageItemByServerId(const PMString& serverId) {
+  // An empty id names no server item: it must not match the first page that has no link.
+  if (serverId.IsEmpty()) return kInvalidUID;
   IDocument* document = GetFrontDocument();
   if (!document) return kInvalidUID;
   InterfacePtr<IPageList> pages(document, kPageListIID);

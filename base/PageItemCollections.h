@@ -55,7 +55,8 @@ ServerIdList ListDocumentServerIds(IDocument* document);
 // The document of the session's active context; null without one. No reference is added.
 IDocument* GetFrontDocument();
 // The first page of the front document whose "QuorvaneID" equals the id, shown in the front
-// layout view; kInvalidUID when none or without a front document. Finds pages, not frames.
+// layout view; kInvalidUID when none, for an empty id or without a front document. Finds pages,
+// not frames.
 UID FindPageItemByServerId(const PMString& serverId);
 // Shows the page in the front layout view (nothing for kInvalidUID or without a layout view).
 void ShowPageInFrontView(const UIDRef& document, UID page);

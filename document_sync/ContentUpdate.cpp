@@ -34,14 +34,14 @@ bool OptionIsTrue(const char* key) {
   return facade && facade->GetValue(PMString(key)).IsEqual(PMString("true"), kFalse);
 }
 
-// The number of copies the server makes of an amount typed into the dialog: an amount above
-// 1e-8 and not above 20 is truncated toward zero and is at least one copy; anything else (the
-// dialog's -1 on cancel included) is no duplicate, 0.
+// The number of copies the server makes of an amount typed into the dialog: an amount of at
+// least one and not above 20 is truncated toward zero; anything else (a fraction below one, 0,
+// the dialog's -1 on cancel) is no duplicate, 0. The bound is checked on the typed number itself:
+// in single precision 0.99999999 would already read as one copy.
 int32 CopiesOfAmount(PMReal amount) {
   const double value = ::ToDouble(amount);
-  if (!(value > 1e-8) || value > 20.00000001) return 0;
-  const int32 copies = static_cast<int32>(static_cast<float>(value));
-  return copies < 1 ? 1 : copies;
+  if (!(value >= 1.0) || value > 20.00000001) return 0;
+  return static_cast<int32>(static_cast<float>(value));
 }
 
 void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
@@ -135,15 +135,14 @@ void UpdateFrameContent(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
     return;
   }
-  static const char* const kAnswerKeys[] = {
-      kFolionetStringPrefix "kUpdateContent0", kFolionetStringPrefix "kUpdateContent1",
-      kFolionetStringPrefix "kUpdateContent2", kFolionetStringPrefix "kUpdateContent3",
-      kFolionetStringPrefix "kUpdateContent5", kFolionetStringPrefix "kUpdateContent5"};
+  // The server answers the number of fields it stored: saved only when that is the field.
   const int32 result = SaveSelectedFrameContent(itemId);
   if (result < 0)
     ShowModal(kFolionetStringPrefix "kUpdateContent4");
-  else if (result < 6)
-    ShowModal(kAnswerKeys[result]);
+  else if (FieldWriteStored(result))
+    ShowModal(kFolionetStringPrefix "kUpdateContent0");
+  else
+    ShowModal(kFolionetStringPrefix "kUpdateContent5");
 }
 
 int32 SaveSelectedFrameContent(const PMString& itemId) {

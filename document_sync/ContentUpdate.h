@@ -6,7 +6,7 @@
 
 // Has the server copy the item: the question whether the children go along (only when the node
 // has children; Cancel ends the command), the number of copies (amount dialog; only an amount
-// above 1e-8 and not above 20 is taken: truncated, and at least one copy), then the project tree
+// from 1 to 20 is taken, truncated; anything else ends the command), then the project tree
 // reloaded at the item's parent. The tree is the work box's when the option "fromWorkBox" is
 // "true", else the library browser's when "fromLibraryBrowser" is, else the project tree.
 void DuplicateSelectedItem(const PMString& itemId);
@@ -25,9 +25,10 @@ int32 ApplySoftText(const PMString& itemId);
 void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document);
 
 // Writes the story of the one front-document page item linked to the id into the item's
-// "Content" field and shows the server's answer ("kUpdateContent0" ... "kUpdateContent5"; below
-// 0 "kUpdateContent4"; 6 and above nothing). Not exactly one linked item: the warning
-// "kUpdateContent7" and nothing is written.
+// "Content" field and shows the outcome: "kUpdateContent0" when the server stored the field (it
+// answers the number of fields stored), "kUpdateContent5" when it refused (0), "kUpdateContent4"
+// when the call failed (below 0). Not exactly one linked item: the warning "kUpdateContent7" and
+// nothing is written.
 void UpdateFrameContent(const PMString& itemId);
 // Writes the story XML of the one selected page item into the item's "Content" field: the
 // server's answer, or -1 after a failed call. Two or more selected: the error

@@ -1,5 +1,7 @@
 #include "document_sync/DocumentSave.h"
 
+#include <vector>
+
 #include "CAlert.h"
 #include "IDocument.h"
 #include "InterfacePtr.h"
@@ -31,9 +33,9 @@ PMString Translated(const PMString& key) {
 
 // Saves every linked page two levels below the document's node. Answers the number of pages
 // saved when the user cancelled inside a page loop, -1 otherwise (done, or cancelled between
-// two children).
+// two children). The names of the pages whose save the server did not store all of go to failed.
 int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, WidgetID panelWidgetId,
-                      WidgetID treeWidgetId) {
+                      WidgetID treeWidgetId, std::vector<PMString>& failed) {
   const int32 children = GetNodeChildCount(documentId, panelWidgetId, treeWidgetId);
   TaskProgressBar bar(PMString(kFolionetStringPrefix "kSProgressSavingStringKey"), children);
   int32 saved = 0;
@@ -47,7 +49,11 @@ int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, Widget
       const PMString pageId = GetNthChildId(child, g, panelWidgetId, treeWidgetId);
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
-        SavePageToServer(pageId, page, document, 1, 0);
+        // The name is read first: the save reloads the tree at the page.
+        PMString name = GetNodeDisplayName(pageId, panelWidgetId, treeWidgetId);
+        if (name.IsEmpty()) name = GetNodeName(pageId, panelWidgetId, treeWidgetId);
+        if (name.IsEmpty()) name = pageId;
+        if (!SavePageToServer(pageId, page, document, 1, 0)) failed.push_back(name);
         ++saved;
       }
       if (pagesBar.WasCancelled()) return saved;
@@ -58,6 +64,16 @@ int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, Widget
 }
 
 }  // namespace
+
+PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
+  PMString message = Translated(PMString(kFolionetStringPrefix "kPagesNotSavedStringKey"));
+  for (size_t i = 0; i < pageNames.size(); ++i) {
+    if (i > 0) message.Append(PMString(", "));
+    message.Append(pageNames[i]);
+  }
+  message.SetTranslatable(kFalse);
+  return message;
+}
 
 PMString CancelledSaveMessage(int32 pagesSaved) {
   PMString message = Translated(PMString(kFolionetStringPrefix "kMTID2StringKey"));
@@ -91,14 +107,25 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     return;
 
   if (saveMaster) {
+    // The master is saved only when the server stored its file, its resources and setup, and the
+    // document item's setup; anything less is reported, never "saved".
     const PMString masterName = client->GetItemNameByID(masterId);
-    if (masterName.IsEmpty()) return;
-    UploadMasterDocument(masterName, masterId, kFalse);
-    SaveDocumentSetup(document, documentId);
-    if (!savePages) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
+    if (masterName.IsEmpty()) {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      return;
+    }
+    bool16 attributesStored = kFalse;
+    const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, &attributesStored).IsEmpty();
+    const bool16 setupStored = SaveDocumentSetup(document, documentId);
+    if (!uploaded || !attributesStored || !setupStored)
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+    else if (!savePages)
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
   }
   if (savePages) {
-    const int32 cancelledAfter = SaveLinkedPages(documentId, document, panelWidgetId, treeWidgetId);
+    std::vector<PMString> failed;
+    const int32 cancelledAfter = SaveLinkedPages(documentId, document, panelWidgetId, treeWidgetId, failed);
+    if (!failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }
 }

@@ -4,6 +4,8 @@
 // linked to a server page below the node saved with its attributes.
 #pragma once
 
+#include <vector>
+
 #include "IDTypes.h"
 #include "PMString.h"
 
@@ -12,7 +14,16 @@
 // cancel during the page loop shows how many pages were saved, the one being saved when the user
 // pressed cancel included. Nothing without a front document; only the warning
 // "kNoMasterAssignedStringKey" when the document item names no master.
+//
+// Each failure is reported: the error "kMasterNotSavedStringKey" when the master's name, its
+// file, its resources and setup or the document item's setup were not stored, and one error naming
+// every page whose save was not stored whole (PagesNotSavedMessage). "kMTID1StringKey" (the master
+// is saved) comes only when all of the master was stored.
 void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// The error text after page saves that the server did not store whole: the translated
+// "kPagesNotSavedStringKey" followed by the pages' names joined by ", "; not translated again.
+PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames);
 
 // The information text after a cancelled page loop: the translated "kMTID2StringKey", the number
 // of pages saved, a blank and the translated "kMTID3StringKey"; not translated again.

@@ -1,6 +1,7 @@
 #include "document_sync/LinkedPages.h"
 
 #include <functional>
+#include <set>
 
 #include "CAlert.h"
 #include "CmdUtils.h"
@@ -93,6 +94,23 @@ void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetI
                          WidgetID treeWidgetId) {
   ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId,
                        [&](const PMString& page) { ClearPageItemsOfPage(document, page); });
+}
+
+UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId) {
+  const UID page = FindLinkedPage(document, itemId);
+  return page == kInvalidUID ? UIDList(document.GetDataBase()) : CollectPageItemsOnPageFlattened(page, document);
+}
+
+UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                                  WidgetID treeWidgetId) {
+  UIDList items(document.GetDataBase());
+  std::set<uint32> taken;  // two nodes can name one linked page
+  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId, [&](const PMString& page) {
+    const UIDList onPage = PageItemsOfLinkedPage(document, page);
+    for (int32 i = 0; i < onPage.Length(); ++i)
+      if (taken.insert(onPage[i].Get()).second) items.Append(onPage[i]);
+  });
+  return items;
 }
 
 UID FindLinkedPage(const UIDRef& document, const PMString& itemId) {

@@ -43,4 +43,9 @@ UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId);
 void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId);
 void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
                          WidgetID treeWidgetId);
+// What those two clear, without clearing it: the page items on the item's linked page, and on the
+// linked page of every "P_Page" node below the item's node (groups by their members, each once).
+UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId);
+UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
+                                  WidgetID treeWidgetId);
 void DeleteLinkedPageItems(const UIDRef& document, const PMString& itemId);

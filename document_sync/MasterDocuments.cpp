@@ -16,6 +16,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishText.h"
+#include "document_sync/AttributeSave.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
 #include "base/OptionKeys.h"
@@ -212,7 +213,8 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
   EnsureDefaultLayers(opened);
 }
 
-PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew) {
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, bool16* attributesStored) {
+  if (attributesStored) *attributesStored = kFalse;
   ServiceClient* client = GetPanelServiceClient();
   IDocument* front = GetFrontDocument();
   if (!front) return PMString();
@@ -222,8 +224,9 @@ PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 a
   if (answer.IsEmpty()) return PMString();
   // A new media item is the one the answer names; a saved one is the item the file went to.
   const PMString target = addNew ? answer : id;
-  SaveDocumentResources(document, target);
-  SaveDocumentSetup(document, target);
+  const bool16 resources = SaveDocumentResources(document, target);
+  const bool16 setup = SaveDocumentSetup(document, target);
+  if (attributesStored) *attributesStored = resources && setup ? kTrue : kFalse;
   return answer;
 }
 
@@ -236,12 +239,12 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
   if (!items.IsEmpty()) DeletePageItems(items);
 }
 
-void SaveDocumentSetup(const UIDRef& document, const PMString& id) {
+bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
   const PMString xml = ExportDocumentSetup(document);
-  if (xml.IsEmpty()) return;
-  GetPanelServiceClient()->SetAttributesByXml(id, xml);
+  if (xml.IsEmpty()) return kFalse;
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml));
 }
 
-void SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document));
+bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)));
 }

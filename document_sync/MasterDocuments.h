@@ -28,11 +28,14 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
 // Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
 // new media item under the folder id). When the server takes it, the front document's resources
 // and setup are written to the item that holds the file (the new item's id, or the id), and the
-// server's answer is returned; "" when nothing was uploaded. The front document is not changed.
+// server's answer is returned; "" when nothing was uploaded. When attributesStored is given it
+// tells whether the server stored both the resources and the setup (false when nothing was
+// uploaded). The front document is not changed.
 // The temporary files lie in the master cache folder under the name made safe and are deleted
 // before the call returns; a copy that the host cannot close is reported with the warning
 // "kMasterCopyNotClosedStringKey".
-PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew);
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew,
+                              bool16* attributesStored = nullptr);
 
 // Empties the document's XML structure, deletes every page but the first when deletePages is set
 // (and there is more than one), and deletes every page item of the document's spreads, on the
@@ -40,10 +43,12 @@ PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 a
 void StripDocumentForMaster(const UIDRef& document, int16 deletePages);
 
 // Writes the document's setup attributes (page width, height and bleed) to the server item;
-// nothing is sent when the document has no page setup.
-void SaveDocumentSetup(const UIDRef& document, const PMString& id);
-// Writes the document's colours, layers, styles and text preferences to the server item.
-void SaveDocumentResources(const UIDRef& document, const PMString& id);
+// nothing is sent when the document has no page setup. False when the server did not store them
+// (or there was no setup to send).
+bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id);
+// Writes the document's colours, layers, styles and text preferences to the server item; true
+// when the server stored them.
+bool16 SaveDocumentResources(const UIDRef& document, const PMString& id);
 
 // The folder of uploaded masters: option "ProjectFolder" / option "ServerHost" / "Master
 // Documents", made when missing. Empty when either option is empty, the server host is no plain

@@ -17,5 +17,7 @@ bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID pa
   for (int32 i = 0; i < values.CharCount(); ++i)
     if (values[i] == ';') ++separators;
   if (separators != 9) return kFalse;
-  return GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, Fixed(";")) == 0;
+  return FieldWriteStored(GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, Fixed(";")))
+             ? kTrue
+             : kFalse;
 }

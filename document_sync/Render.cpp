@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "CAlert.h"
 #include "CmdUtils.h"
@@ -82,7 +83,8 @@ class TemporaryElement {
   XMLReference fElement;
 };
 
-bool HoldsElements(const XMLReference& element);
+bool HoldsPages(const XMLReference& element);
+bool HasTag(const XMLReference& element, const char* tag);
 
 // The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
 // warning when the call failed or no file is there.
@@ -104,22 +106,41 @@ XMLReference ImportUnder(const UIDRef& document, const TemporaryElement& element
   return element.Child(0);
 }
 
-// The Pages of the rendition built into the document once clearOld removed what they replace;
-// the warning and false, with nothing removed, when the imported root holds no element.
+// The Pages of the rendition built into the document, then the old items deleted: they go only
+// once what replaces them is there. The warning and false, with nothing changed, when the
+// imported root holds no page to build.
 bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PMString& path,
-                      const std::function<void()>& clearOld) {
+                      const std::function<UIDList()>& collectOld) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, temporaryTag);
   const XMLReference root = ImportUnder(document, element, path);
-  if (!HoldsElements(root)) {
+  if (!HoldsPages(root)) {
     AlertRenditionNotAvailable();
     return false;
   }
-  clearOld();
+  // Read before the build: the new items may carry the same ids on the same pages.
+  const UIDList oldItems = collectOld();
   RenditionBuilder builder(path);
   // The builder builds the Page and Flow children of a Pages element: those of the imported one.
   builder.BuildPages(document, root);
+  DeletePageItems(oldItems);
   return true;
+}
+
+// The document's page items (all layers, groups by their members) by UID.
+std::set<uint32> PageItemUids(const UIDRef& document) {
+  std::set<uint32> uids;
+  const UIDList items = CollectDocumentPageItems(document, kTrue);
+  for (int32 i = 0; i < items.Length(); ++i) uids.insert(items[i].Get());
+  return uids;
+}
+
+// True when the document holds a page item that is not among the UIDs.
+bool HoldsPageItemBeyond(const UIDRef& document, const std::set<uint32>& before) {
+  const UIDList items = CollectDocumentPageItems(document, kTrue);
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (before.count(items[i].Get()) == 0) return true;
+  return false;
 }
 
 // The imported root element names page items the builder builds: it carries a Z-Index of 0 or
@@ -136,10 +157,17 @@ bool NamesPageItems(const XMLReference& element) {
   return xml->HasAttribute(WideString("Z-Index")) && !index.IsEmpty() && WideStringToInt(index) >= 0;
 }
 
-// The imported root element has content of its own: at least one child element.
-bool HoldsElements(const XMLReference& element) {
+// The element holds a page the builder builds, as BuildPages walks it: a Pages element with a
+// Page or Flow child, or any other element one of whose children (at any depth) holds one.
+bool HoldsPages(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->GetChildCount() > 0;
+  if (!xml) return false;
+  const bool pages = xml->GetTagString() == WideString("Pages");
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    if (pages ? HasTag(child, "Page") || HasTag(child, "Flow") : HoldsPages(child)) return true;
+  }
+  return false;
 }
 
 UIDRef FrontDocumentRef() {
@@ -312,7 +340,7 @@ bool RenderPageFromServer(const PMString& pageItemId, WidgetID /*panelWidgetId*/
 }
 
 bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path) {
-  return BuildPagesOfFile(document, "Pages", path, [&] { ClearPageItemsOfPage(document, pageItemId); });
+  return BuildPagesOfFile(document, "Pages", path, [&] { return PageItemsOfLinkedPage(document, pageItemId); });
 }
 
 bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -325,7 +353,7 @@ bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId,
 bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
                                WidgetID treeWidgetId, const PMString& path) {
   return BuildPagesOfFile(document, "tmp", path,
-                          [&] { ClearPagesUnderItem(document, itemId, panelWidgetId, treeWidgetId); });
+                          [&] { return PageItemsOfPagesUnderItem(document, itemId, panelWidgetId, treeWidgetId); });
 }
 
 void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -363,8 +391,15 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
   }
   bool regroup = oldGroups.empty();
 
+  // The old items go only once the build made at least one item to replace them: an element
+  // with a Z-Index whose tag names no item kind builds nothing.
+  const std::set<uint32> before = PageItemUids(document);
   RenditionBuilder builder(path);
   builder.BuildPageItems(document, TargetPage(document, kInvalidUIDRef), element.Ref());
+  if (!HoldsPageItemBeyond(document, before)) {
+    AlertRenditionNotAvailable();
+    return false;
+  }
   DeletePageItems(oldItems);
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);

@@ -5,8 +5,9 @@
 // the temporary element is deleted again.
 //
 // What a render replaces (a page's items, the items linked to an item's children, one page item)
-// is removed only after the rendition was fetched and imported and holds content: a failed fetch
-// or an empty rendition leaves the document as it was and shows the warning
+// is removed only after the rendition was fetched and imported and the build made what replaces
+// it: a failed fetch or a rendition with nothing to build leaves the document as it was and shows
+// the warning
 // "kRenditionNotAvailableStringKey". Every step works on one document: the one given, or the
 // front document taken once at the start.
 #pragma once
@@ -66,9 +67,10 @@ void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, Widg
 // ---- The steps after the fetch -----------------------------------------------------------------
 // Each render above fetches the rendition (the warning and nothing changed when the server gives
 // none) and goes on with the file here, on the document given. False, with the warning and
-// nothing removed, when the rendition holds nothing to build (the page renders: no element in
-// the imported root; the item render: no element with a Z-Index of 0 or more, in a Grid or not;
-// the refresh: no page item built from the root).
+// nothing removed, when the rendition holds nothing to build (the page renders: no Pages element
+// with a Page or Flow child where the builder looks for one; the item render: no item built from
+// the elements with a Z-Index of 0 or more, in a Grid or not; the refresh: no page item built from
+// the root). The old items are read before the build and deleted after it.
 bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, const PMString& path);
 bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path);
 bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,

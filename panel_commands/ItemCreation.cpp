@@ -251,5 +251,5 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     return false;
   }
   client->SetItemDisplayName(newId, displayName);
-  return client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId) != -1;
+  return FieldWriteStored(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId));
 }

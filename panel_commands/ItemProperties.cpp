@@ -47,9 +47,9 @@ bool16 IsTrueText(const PMString& value) { return value.Compare(kFalse, PMString
 
 const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
 
-// A field write is stored when the server answers 0; a refusal (1 unknown item, 2 not writable,
-// 3 names and values differ in count) or a failed call (-1) is not.
-bool Stored(int32 answer) { return answer == 0; }
+// A field write is stored when the server answers the number of fields it stored; a refusal (0)
+// or a failed call (-1) is not.
+bool Stored(int32 answer) { return FieldWriteStored(answer); }
 
 // Writes the changed name and display name. False when a write was refused (a refused name shows
 // the error alert "kNoValidNameStringKey"); *changed is set by each write made.

@@ -55,6 +55,7 @@ void CopyRecordToNode(const ItemDataRecord& record, ProjectTVDataNode* node, boo
 }
 
 ProjectTVDataNode* ProjectTVDataModel::Find(const PMString& itemId) const {
+  if (itemId.IsEmpty()) return nullptr;  // an empty id names no item
   auto at = fNodes.find(itemId);
   return at == fNodes.end() ? nullptr : at->second.get();
 }
@@ -198,7 +199,8 @@ void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
     node->SetChildIDs(PMString());
     return;
   }
-  // A child that is this node or one of its ancestors would make the tree cyclic: skipped.
+  // A child that is this node or one of its ancestors would make the tree cyclic: skipped. So is
+  // a record without an id: no later lookup could find its node.
   const std::set<PMString> ancestors = KeysUpToRoot(itemId);
   node->ClearChildren();
   PMString answered;
@@ -206,7 +208,7 @@ void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
   for (const PMString& piece : SplitString(reply, Plain("#"))) {
     const ItemDataRecord record(piece);
     const PMString childId = record.GetItemID();
-    if (ancestors.count(childId) != 0) continue;
+    if (childId.IsEmpty() || ancestors.count(childId) != 0) continue;
     if (ProjectTVDataNode* old = Find(childId)) {
       if (old == fRoot) continue;  // the root is never replaced
       std::set<PMString> visited{childId};

@@ -213,6 +213,10 @@ class ServiceClient {
 ServiceClient* GetServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder,
                                 PMString serverHost);
 
+// A field write (SetDataFieldValue, SetDataFieldsValues) answers the number of fields the server
+// stored: a result below 1 (0 for a refusal, -1 for a failed call) stored nothing.
+inline bool FieldWriteStored(int32 result) { return result >= 1; }
+
 // Logs userName out of the server at url and destroys the process-wide client, in one step that
 // leaves the caller no pointer to a destroyed client. Makes a client first when there is none.
 void LogOutServiceClient(PMString userName, PMString url);

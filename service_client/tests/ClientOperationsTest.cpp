@@ -570,7 +570,7 @@ TEST_F(ClientOperationsTest, TheItemTreeAnswersThroughTheClientAfterLogIn) {
   EXPECT_EQ(client->CheckItemIsCheckedOut(S("page-2")), kTrue);
   EXPECT_EQ(T(client->FetchOwnerOfItem(S("page-2"))), "demo");
   EXPECT_EQ(client->CheckInPageItem(S("page-2")), kTrue);
-  EXPECT_EQ(client->SetDataFieldValue(S("content-chair"), S("Title"), S("Stuhl 🪑")), 0);
+  EXPECT_EQ(client->SetDataFieldValue(S("content-chair"), S("Title"), S("Stuhl 🪑")), 1);  // one field stored
   EXPECT_EQ(T(client->GetDataFieldValue(S("content-chair"), S("Title"))), "Stuhl 🪑");
   EXPECT_EQ(client->GetUserDefaultLanguage(), 0);
 }

@@ -148,6 +148,15 @@ TEST_F(PageItemCollectionsTest, PageLookupByIdShowsThePageAndFindsNoFrames) {
   EXPECT_EQ(Commands(kShowPageCmdBoss).size(), 1u);
 }
 
+// An empty id names no server item: the page without a link is not found by it, nor shown.
+TEST_F(PageItemCollectionsTest, PageLookupByAnEmptyIdFindsNoUnlinkedPage) {
+  SetTag(fPage1, "QuorvaneID", "");
+  host::GetJournal().Clear();
+  EXPECT_EQ(FindPageItemByServerId(""), kInvalidUID);
+  EXPECT_TRUE(Commands(kShowPageCmdBoss).empty());
+  EXPECT_EQ(FindPageItemByServerId("p2"), fPage2.GetUID());
+}
+
 TEST_F(PageItemCollectionsTest, PageLookupWithoutAFrontDocumentFindsNothing) {
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_EQ(docs->CloseDocument(fDoc), kSuccess);

@@ -128,6 +128,27 @@ TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
   ExpectPageState(0, true);
 }
 
+// With no item selected (an empty id) neither command touches a page: not even the third page,
+// which is linked to nothing, whether the server refuses the empty id or grants it.
+TEST_F(CheckOutTest, AnEmptySelectedIdLocksAndUnlocksNoPage) {
+  SetPageItemTag(fPage[2], "QuorvaneID", "");
+  SetOption("SelectedItemID", "");
+  EXPECT_FALSE(CheckInSelectedPageItem());
+  for (int page : {0, 1, 2}) {
+    SCOPED_TRACE(page);
+    ExpectPageState(page, false);
+  }
+  server->Script(R"({"op": "CheckInPageItem", "reply": {"CheckInPageItemResult": true}})");
+  EXPECT_TRUE(CheckInSelectedPageItem());
+  ExpectPageState(2, false);
+
+  SetPageItemLocks(fThird, 1, 1, 40.0);
+  server->Script(R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": true}})");
+  EXPECT_TRUE(CheckOutSelectedPageItem());
+  ExpectPageState(2, true);
+  for (const char* id : {"page-cover", "page-2", "page-3"}) EXPECT_EQ(CheckedOutBy(id), "") << id;
+}
+
 TEST_F(CheckOutTest, TheMainPanelsButtonsRunTheCommandsOnTheSelectedItem) {
   // The page selected in the main panel's project tree (its root row here).
   InterfacePtr<IProjectTVDataModel> model(Model());

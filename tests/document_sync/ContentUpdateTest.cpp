@@ -45,8 +45,8 @@ class ContentUpdateTest : public LinkedPagesFixture {
 };
 
 // The question about the children comes only for a node that has some; the amount is taken
-// between 1e-8 and 20, truncated and at least one copy; the server's copies are asked once per
-// accepted duplicate.
+// from 1 to 20, truncated; a fraction below one is refused as 0 and 21 are. The server is asked
+// once per accepted duplicate, and its tree holds the copies of an accepted one only.
 TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
   const struct {
     const char* item;
@@ -58,7 +58,9 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
       {"page-cover", "Yes", "2.7", 2, true},
       {"page-cover", "No", "20", 20, false},
       {"page-cover", "Cancel", nullptr, -1, false},
-      {"page-3", "", "0.5", 1, true},
+      {"page-3", "", "0.5", -1, false},
+      {"page-3", "", "0.99999999", -1, false},
+      {"page-3", "", "1", 1, true},
       {"page-3", "", "21", -1, false},
       {"page-3", "", "0", -1, false},
       {"page-3", "", "", -1, false},
@@ -68,6 +70,7 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
     // Each accepted duplicate reloads the tree: it is loaded afresh for every case.
     RootTreeAt("doc-brochure-pages");
     const size_t before = server->Requests("DuplicateItem").size();
+    const size_t childrenBefore = ServerItem("doc-brochure-pages")["children"].size();
     const size_t from = JournalSize();
     if (*c.question) host::QueueAnswer("alert", c.question);
     if (c.amount && *c.amount) {
@@ -80,6 +83,8 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
     EXPECT_EQ(Alerts(from).size(), *c.question ? 1u : 0u);
     const qvtest::Json requests = server->Requests("DuplicateItem");
     ASSERT_EQ(requests.size(), before + (c.copies < 0 ? 0 : 1));
+    EXPECT_EQ(ServerItem("doc-brochure-pages")["children"].size(),
+              childrenBefore + static_cast<size_t>(c.copies < 0 ? 0 : c.copies));
     if (c.copies < 0) continue;
     const qvtest::Json values = requests[requests.size() - 1]["values"];
     EXPECT_EQ(values["sourceID"].AsString(), c.item);
@@ -162,8 +167,8 @@ TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
   EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
 }
 
-// The changed story of the one linked frame goes into the item's "Content" field; the server's
-// answer picks the alert.
+// The changed story of the one linked frame goes into the item's "Content" field; the server
+// answers the number of fields it stored, and only a stored field is reported as saved.
 TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
@@ -179,10 +184,9 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     const char* answer;  // the scripted SetDataFieldValue reply, or a fault
     const char* alert;   // "" for none
   } answers[] = {
-      {R"("reply": {"SetDataFieldValueResult": 3})", "kUpdateContent3"},
-      {R"("reply": {"SetDataFieldValueResult": 4})", "kUpdateContent5"},
-      {R"("reply": {"SetDataFieldValueResult": 5})", "kUpdateContent5"},
-      {R"("reply": {"SetDataFieldValueResult": 7})", ""},
+      {R"("reply": {"SetDataFieldValueResult": 0})", "kUpdateContent5"},
+      {R"("reply": {"SetDataFieldValueResult": -3})", "kUpdateContent4"},
+      {R"("reply": {"SetDataFieldValueResult": 2})", "kUpdateContent0"},
       {R"("fault": {"code": "Receiver", "reason": "down"})", "kUpdateContent4"},
   };
   for (const auto& a : answers) {
@@ -193,6 +197,14 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     UpdateFrameContent(PMString("merge-greeting"));
     EXPECT_EQ(Alerts(before), *a.alert ? std::vector<std::string>{Key("modal", a.alert)} : std::vector<std::string>{});
   }
+
+  // The server's own refusal (an item locked there) stores nothing, and says so.
+  SetPageItemTag(fTitle, "QuorvaneID", "page-3");
+  host::QueueAnswer("alert", "OK");
+  const size_t before = JournalSize();
+  UpdateFrameContent(PMString("page-3"));
+  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kUpdateContent5")});
+  EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
 }
 
 // Not exactly one linked frame: the warning and no write.
@@ -221,7 +233,7 @@ TEST_F(ContentUpdateTest, SavingTheSelectedFrameNeedsOneSelectedItem) {
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("error", "kHandleOnlyOneStringKey")});
   EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
   Select({fTitle});
-  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 0);
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 1);  // one field stored
 }
 
 }  // namespace

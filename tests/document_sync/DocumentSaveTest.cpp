@@ -36,7 +36,7 @@ class DocumentSaveTest : public SaveFixture {
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                          PMString("master-a4")),
-              0);
+              1);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
 
@@ -60,7 +60,7 @@ class DocumentSaveTest : public SaveFixture {
 };
 
 TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
-  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 0);
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 1);
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
@@ -152,6 +152,64 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
   EXPECT_EQ(Alerts(second), std::vector<std::string>{Info("kMTID1StringKey")});
   EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
+}
+
+// Whatever part of the master the server does not store (the file, its resources or setup, the
+// document item's setup) is reported, and "the master document is saved" never comes.
+TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
+  const struct {
+    const char* what;
+    const char* script;
+  } failures[] = {
+      {"upload refused", R"({"op": "SaveMediaDocumentByteArray", "fault": {"code": "Receiver", "reason": "full"}})"},
+      {"upload answered empty", R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": ""}})"},
+      {"master's resources refused",
+       R"({"op": "SetAttributesByXml", "match": {"itemId": "master-a4"}, "reply": {"SetAttributesByXmlResult": "FAILED"}})"},
+      {"document's setup refused",
+       R"({"op": "SetAttributesByXml", "match": {"itemId": "doc-brochure"}, "fault": {"code": "Receiver", "reason": "x"}})"},
+      {"master's name unknown", R"({"op": "GetItemNameByID", "reply": {"GetItemNameByIDResult": ""}})"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    server->Reset();
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
+                                                         PMString("master-a4")),
+              1);
+    server->Script(f.script);
+    Answer({"check 0x149837 off", "ok"}, {});  // the master alone
+    const size_t from = JournalSize();
+    SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+    EXPECT_EQ(host::QueuedAnswers(), 0u);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kMasterNotSavedStringKey"});
+  }
+  // The refused upload left the master's file as it was.
+  server->Reset();
+  ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
+                                                       PMString("master-a4")),
+            1);
+  ASSERT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+  server->Script(failures[0].script);
+  Answer({"check 0x149837 off", "ok"}, {});
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+}
+
+// A page whose save the server did not store whole is named in one error after the loop; the
+// other pages are saved all the same.
+TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
+  server->Script(R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})");
+  Answer({"check 0x149836 off", "ok"}, {"never", "never", "never", "never"});
+  const size_t from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String()});
+  EXPECT_EQ(Field("page-cover", "Margin"), "12.7|12.7|12.7|12.7");
+  EXPECT_FALSE(ServerItem("page-2")["fields"].Has("Margin"));
+  const PMString text = PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")});
+  EXPECT_EQ(text.GetUTF8String(), "These pages could not be saved to the server: Cover page, Page 2");
+  EXPECT_FALSE(text.IsTranslatable());
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
   // asks nothing.
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("page-cover"), PMString("Item Reference"),
                                                        PMString("content-vase")),
-            0);
+            1);
   SetPageItemTag(fTitle, "StaticToDynamic", "true");
   SetPageItemTag(fTitle, "QuorvaneFieldname", "Body");
   SetPageItemTag(fTitle, "ItemReferenceID", "content-lamp");

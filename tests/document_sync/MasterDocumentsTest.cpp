@@ -263,7 +263,7 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
     server->Reset();
     ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
     if (c.reference) {
-      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(c.id), PMString("Reference"), PMString(c.reference)), 0);
+      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(c.id), PMString("Reference"), PMString(c.reference)), 1);
     }
     SetOption("SelectedMaster", c.kind);
     SetOption("SelectedItemID", c.id);
@@ -279,7 +279,7 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   ASSERT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
   ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("master-a4"), PMString("A4 master")), kTrue);
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                       PMString("master-a4")), 0);
+                                                       PMString("master-a4")), 1);
   const std::string cache = FileRootPath() + "/127.0.0.1/demo/0/";
 
   // From the library browser: stored under its selected node, named after the master's node.

@@ -121,7 +121,7 @@ TEST_F(PageFieldsTest, AnInjectedSeparatorOrARefusalFailsTheSave) {
   EXPECT_FALSE(ServerItem("page-cover")["fields"].Has("MasterBase"));
 
   master->SetName(PMString("A"), PMString("Master"));
-  server->Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 2}})");
+  server->Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})");
   EXPECT_FALSE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
   EXPECT_FALSE(SavePageDataFields(PMString("page-3"), fDoc, fPage[0].GetUID()));  // locked on the server
   EXPECT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));

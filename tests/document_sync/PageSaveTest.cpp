@@ -134,7 +134,7 @@ TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
     const char* mediaId;
   };
   const Case cases[] = {
-      {"fields refused", R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "reply": {"SetDataFieldsValuesResult": 2}})", "media-chair"},
+      {"fields refused", R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "reply": {"SetDataFieldsValuesResult": 0}})", "media-chair"},
       {"attribute list refused", R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})", "media-chair"},
       {"attribute list lost", R"({"op": "SetItemsByXml", "drop": true})", "media-chair"},
       {"text list not stored", R"({"op": "SetItemsContentByXml", "reply": {"SetItemsContentByXmlResult": 0}})", "media-chair"},

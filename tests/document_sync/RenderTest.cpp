@@ -179,6 +179,52 @@ TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
   }
 }
 
+// A rendition that holds elements but nothing the builders build: a Pages element without a Page
+// or Flow, an item whose tag names no item kind (in a Grid or not). The render answers false,
+// shows the warning, and the document keeps every item it held.
+TEST_F(RenderTest, ARenditionWithNothingToBuildChangesNothing) {
+  // The pages render walks the P_Page nodes below the node; the item render page-cover's children.
+  RootTreeAt("doc-brochure-pages");
+  const auto page = [] { return RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID); };
+  const auto pages = [] {
+    return RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  };
+  const auto item = [] {
+    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    return false;  // the item render gives no answer
+  };
+  const struct {
+    const char* what;
+    const char* xml;
+    std::function<bool()> render;
+  } cases[] = {
+      {"page, a note only", "<Pages><Note/></Pages>", page},
+      {"page, pages nested in another element", "<Pages><Document><Pages><Page/></Pages></Document></Pages>", page},
+      {"pages, a note only", "<Document><Pages><Note/></Pages><Cover/></Document>", pages},
+      {"item of no kind", R"(<Widget Z-Index="0" QuorvaneID="frame-cover-title"/>)", item},
+      {"grid of an item of no kind", R"(<Grid><Widget Z-Index="1" QuorvaneID="frame-cover-title"/></Grid>)", item},
+  };
+  const std::vector<std::string> xmlBefore = XmlRootChildren();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "nothing-" + std::to_string(++n) + ".xml";
+    server->Reset();
+    server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" + FileUrl(name) +
+                   R"("}})");
+    server->Script(R"({"path": "/quillworks/files/renditions/)" + name + R"(", "times": -1, "http_status": 200, "raw": )" +
+                   qvtest::Json::Quote(c.xml) + "}");
+    const size_t from = JournalSize();
+    EXPECT_FALSE(c.render());
+    for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
+    EXPECT_EQ(OnPage(0).Length(), 3);
+    EXPECT_EQ(OnPage(1).Length(), 1);
+    EXPECT_EQ(PageCount(), 3);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Warning()});
+    EXPECT_EQ(XmlRootChildren(), xmlBefore);
+  }
+}
+
 // The item render of a page: the items linked to its children are replaced. The old photo lay in
 // a group of two, which dissolves when it goes: the new items are grouped by their GroupIDs.
 TEST_F(RenderTest, ItemRenderGroupsTheNewItemsWhenTheOldGroupDissolved) {

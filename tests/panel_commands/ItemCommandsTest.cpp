@@ -430,6 +430,14 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
                                PMString("master-a4")));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
 
+  // So does a preview write the server refuses (no field stored): the master keeps its preview.
+  const std::string preview = Field("master-a4", "Preview Reference");
+  server->Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
+  Answers({"set 0x149718 Refused preview", "ok"});
+  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+                               PMString("master-a4")));
+  EXPECT_EQ(Field("master-a4", "Preview Reference"), preview);
+
   // A paste answered 36 makes the snapshot below the target, then shows its alert.
   SetOption("cpCommand", "copy");
   SetOption("cpItemID", "master-a4");

@@ -59,9 +59,8 @@ class ItemPropertiesTest : public LinkedPagesFixture {
     for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
   }
   void SetFields(const char* id, const char* names, const char* values) {
-    ASSERT_EQ(GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values),
-                                                          PMString("|")),
-              0);
+    ASSERT_TRUE(FieldWriteStored(
+        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|"))));
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
   std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
@@ -122,7 +121,7 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
   EXPECT_EQ(Field("page-cover", "MasterBase"), "Other");
 
   // A refused field shows its own alert and ends the edit.
-  Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 2}})");
+  Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
   Answers({"set 0x1497B9 s-1", "set 0x14992D G", "ok"});
   from = JournalSize();
   EXPECT_FALSE(EditRow(Row("page-2")).changed);
@@ -185,7 +184,7 @@ TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
   EXPECT_EQ(selected.GetRef(0), fTitle);
 
   // Refused by the server: the edit did not change the item.
-  Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 2}})");
+  Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})");
   Answers({"set 0x1497BB 3", "ok"});
   EXPECT_FALSE(EditRow(Row("frame-cover-title")).changed);
   EXPECT_EQ(Field("frame-cover-title", "FlowOrder"), "2");

@@ -33,7 +33,7 @@ class OpenItemsTest : public SaveFixture {
   void SetReference(const char* documentId, const char* master) {
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(documentId), PMString("Reference"),
                                                          PMString(master)),
-              0);
+              1);
   }
   void Open(const char* kind, const char* id) {
     SetOption("SelectedMaster", kind);

@@ -203,7 +203,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
 // the cases that pass the checks reach the server.
 TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
   ServiceClient* client = GetPanelServiceClient();
-  ASSERT_EQ(client->SetDataFieldValue(PMString(frameA.c_str()), PMString("FlowName"), PMString("story")), 0);
+  ASSERT_EQ(client->SetDataFieldValue(PMString(frameA.c_str()), PMString("FlowName"), PMString("story")), 1);
   const struct {
     const char* what;
     uint16 featureSet;

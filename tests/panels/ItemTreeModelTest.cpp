@@ -121,6 +121,23 @@ TEST_F(ItemTreeModelTest, AReplyForSomeChildrenKeepsJustThose) {
   EXPECT_EQ(model->GetChildIndex(PMString("r"), PMString("b")), -1);
 }
 
+// A record without an id is no node: it is left out of its parent's children, and an empty id
+// finds no node and asks the server for nothing.
+TEST_F(ItemTreeModelTest, AnEmptyIdFindsNoNode) {
+  Serve("r", Item("r", "Folder", "a|b"));
+  Serve("a|b", Item("a") + "#" + Item("", "P_Page") + "#");
+  InterfacePtr<IProjectTVDataModel> model = Model();
+  model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  EXPECT_EQ(model->GetChildCount(PMString("r")), 1);
+  EXPECT_EQ(Children(model.get(), "r"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(model->GetNode(PMString("")), nullptr);
+  const int calls = Calls();
+  EXPECT_EQ(model->GetChildCount(PMString("")), 0);
+  EXPECT_EQ(model->GetNthChildId(PMString(""), 0), PMString(""));
+  EXPECT_EQ(Calls(), calls);
+  EXPECT_TRUE(model->GetNodeIdsOfType(PMString("P_Page")).empty());
+}
+
 TEST_F(ItemTreeModelTest, AfterARemovalTheNthLookupFetchesTheChildrenOnce) {
   Serve("r", Item("r", "Folder", "a|b|c"));
   Serve("a|b|c", Item("a") + "#" + Item("b") + "#" + Item("c"));

@@ -490,27 +490,27 @@ class Store:
             return 2
         return 0
 
+    # A field write answers the number of fields it stored: 0 when it stored none (unknown item,
+    # not editable, "write" refused, names and values differing in count), never a part of them.
     def op_SetDataFieldValue(self, user, v, base):
         it = self.item(v["itemID"])
-        refused = self._may_write(user, it)
-        if refused:
-            return refused
+        if self._may_write(user, it):
+            return 0
         it.fields[v["fieldname"]] = v["value"]
-        return 0
+        return 1
 
     def op_SetDataFieldsValues(self, user, v, base):
         it = self.item(v["itemID"])
-        refused = self._may_write(user, it)
-        if refused:
-            return refused
+        if self._may_write(user, it):
+            return 0
         sep = v["fieldSeperator"]
         names = v["fieldnames"].split(sep) if sep else [v["fieldnames"]]
         values = v["values"].split(sep) if sep else [v["values"]]
         if len(names) != len(values):
-            return 3
+            return 0
         for n, val in zip(names, values):
             it.fields[n] = val
-        return 0
+        return len(names)
 
     def field_key(self, content, field):
         """The name of the content item's field that field names: the field's own name, or the id

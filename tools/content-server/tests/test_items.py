@@ -69,13 +69,25 @@ class Items(unittest.TestCase):
         self.assertEqual(self.call("GetDataFieldsValues", itemID="content-chair", fieldnames="Title|Nope|Price",
                                    fieldSeperator="|"), "Lounge chair||499.00")
         self.assertEqual(self.call("HasField", itemID="content-chair", fieldName="Body"), "true")
+        # A write answers the number of fields it stored; a refused one stores none and answers 0.
         self.assertEqual(self.call("SetDataFieldValue", itemID="content-chair", fieldname="Price",
-                                   value="450.00"), "0")
+                                   value="450.00"), "1")
         self.assertEqual(self.call("SetDataFieldsValues", itemID="content-chair", fieldnames="Title;Body",
-                                   values="Chair;Oak", fieldSeperator=";"), "0")
+                                   values="Chair;Oak", fieldSeperator=";"), "2")
         self.assertEqual(self.item("content-chair")["fields"]["Price"], "450.00")
         self.assertEqual(self.item("content-chair")["fields"]["Body"], "Oak")
-        self.assertEqual(self.call("SetDataFieldValue", itemID="page-3", fieldname="X", value="1"), "2")
+        refused = [
+            ("SetDataFieldValue", dict(itemID="page-3", fieldname="X", value="1")),  # locked
+            ("SetDataFieldValue", dict(itemID="no-such-item", fieldname="X", value="1")),
+            ("SetDataFieldsValues", dict(itemID="page-3", fieldnames="X;Y", values="1;2", fieldSeperator=";")),
+            ("SetDataFieldsValues", dict(itemID="content-chair", fieldnames="Title;Body", values="Only",
+                                         fieldSeperator=";")),
+        ]
+        for op, values in refused:
+            with self.subTest(op=op, values=values):
+                self.assertEqual(self.call(op, **values), "0")
+        self.assertNotIn("X", self.item("page-3")["fields"])
+        self.assertEqual(self.item("content-chair")["fields"]["Title"], "Chair")
         self.assertEqual(self.call("GetMediaItemIDByFieldName", contentItemID="content-chair",
                                    fieldName="Picture"), "media-chair")
 
@@ -196,7 +208,7 @@ class Items(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertIn(b'<ParagraphStyle Style="Body">Lounge chair</ParagraphStyle>', data)
         self.assertEqual(self.call("SetDataFieldValue", itemID="content-chair", fieldname="Title",
-                                   value="Chair & <co>"), "0")
+                                   value="Chair & <co>"), "1")
         data = server.http("GET", own.split(str(server.port))[1])[2]
         self.assertIn(b">Chair &amp; &lt;co&gt;</ParagraphStyle>", data)
         self.assertEqual(self.call("RenderItem", itemId="nothing", renderId="", frameType="",
