@@ -64,17 +64,19 @@ void DeleteVanishedItems(ServiceClient* client, const ServerIdList& collected, c
   }
 }
 
-// The media and field pair of an image frame, "|"-joined; false (nothing sent) when either value
-// holds the "|" itself, which would shift the field into another.
+// The media and field pair of an image frame, "|"-joined, to the frame and its image child; false
+// when either value holds the "|" itself, which would shift the field into another (nothing sent),
+// or when the server did not store the pair on both.
 bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMString& childId, const PMString& media,
                          const PMString& fieldName) {
   const PMString separator("|", kFalse);
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  client->SetDataFieldsValues(id, names, values, separator);
-  if (!childId.IsEmpty()) client->SetDataFieldsValues(childId, names, values, separator);
-  return kTrue;
+  bool16 stored = FieldWriteStored(client->SetDataFieldsValues(id, names, values, separator)) ? kTrue : kFalse;
+  if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator)))
+    stored = kFalse;
+  return stored;
 }
 
 }  // namespace
@@ -85,28 +87,29 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   const PMString kind = GetPageItemKind(item);
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
-  if (withGroupId) SetItemField(client, id, "GroupID", GetPageItemGroupId(item));
+  bool16 stored = kTrue;
+  if (withGroupId && !SetItemField(client, id, "GroupID", GetPageItemGroupId(item))) stored = kFalse;
   if (IsKindOf(kind, "P_EmptyImageFrame") || IsKindOf(kind, "P_ImageFrame")) {
     const PMString childId = client->GetImageFrameChildID(id);
-    const bool16 sent = SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName);
+    if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
     const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kPanel, kTree));
     if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
-      SetItemField(client, id, "Item Reference", referenceTag);
-      SetItemField(client, childId, "Item Reference", referenceTag);
+      if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
+      if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
     }
-    return sent;
+    return stored;
   }
   if (IsKindOf(kind, "P_TextFrame")) {
     const PMString rendering = ItemTag(item, "RenderingID");
-    if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
+    if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
     if (client->GetFrameChildId(id, PMString("p_contentmerge")).IsEmpty()) {
       SwitchStaticDynamicText(item);
     } else {
-      SetItemField(client, id, "Item Reference", referenceTag);
+      if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
       if (contentMerge) *contentMerge = kTrue;
     }
   }
-  return kTrue;
+  return stored;
 }
 
 bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
@@ -170,7 +173,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   ReadPageItemsOnPage(page, document, kFalse, &whole);
   const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, saveText);
   if (made.stored < made.attempted) saved = kFalse;
-  SetItemField(client, pageId, "PageXml", PMString());
+  if (!SetItemField(client, pageId, "PageXml", PMString())) saved = kFalse;
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   return saved;
 }

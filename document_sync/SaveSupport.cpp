@@ -12,9 +12,9 @@ PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
   return client->GetDataFieldValue(itemId, PMString("Item Reference"));
 }
 
-void SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
-  if (itemId.IsEmpty()) return;
-  client->SetDataFieldValue(itemId, PMString(field), value);
+bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
+  if (itemId.IsEmpty()) return kTrue;
+  return FieldWriteStored(client->SetDataFieldValue(itemId, PMString(field), value)) ? kTrue : kFalse;
 }
 
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {

@@ -14,7 +14,8 @@ bool IsKindOf(const PMString& kind, const char* name);
 PMString ItemTag(const UIDRef& item, const char* key);
 // "Item Reference" of the item on the server; "" without a call for an empty id.
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId);
-// SetDataFieldValue on the item; no call for an empty id. The answer is not looked at.
-void SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);
+// SetDataFieldValue on the item; no call for an empty id (nothing to store: true). True when the
+// server stored the field; callers that report a save count it.
+bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);
 // DeleteItem; "" without a call for an empty id.
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId);

@@ -135,6 +135,9 @@ TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
   };
   const Case cases[] = {
       {"fields refused", R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "reply": {"SetDataFieldsValuesResult": 0}})", "media-chair"},
+      {"image frame's pair not stored", R"({"op": "SetDataFieldsValues", "match": {"fieldnames": "MediaLibrary Reference|Item Field"}, "reply": {"SetDataFieldsValuesResult": 0}})", "media-chair"},
+      {"group id not stored", R"({"op": "SetDataFieldValue", "match": {"fieldname": "GroupID"}, "reply": {"SetDataFieldValueResult": 0}})", "media-chair"},
+      {"page XML not cleared", R"({"op": "SetDataFieldValue", "match": {"fieldname": "PageXml"}, "reply": {"SetDataFieldValueResult": 0}})", "media-chair"},
       {"attribute list refused", R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})", "media-chair"},
       {"attribute list lost", R"({"op": "SetItemsByXml", "drop": true})", "media-chair"},
       {"text list not stored", R"({"op": "SetItemsContentByXml", "reply": {"SetItemsContentByXmlResult": 0}})", "media-chair"},
