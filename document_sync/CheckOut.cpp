@@ -39,6 +39,7 @@ bool16 CheckOutSelectedPageItem() {
   if (!HasFrontDocumentOrWarn()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (!client->CheckOutPageItem(itemId)) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
@@ -53,6 +54,7 @@ bool16 CheckInSelectedPageItem() {
   if (!HasFrontDocumentOrWarn()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
   const bool16 accepted = client->CheckInPageItem(itemId);
   if (accepted) {
     ShowOwner(client, itemId, kTrue);

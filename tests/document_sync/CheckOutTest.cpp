@@ -133,19 +133,18 @@ TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
 TEST_F(CheckOutTest, AnEmptySelectedIdLocksAndUnlocksNoPage) {
   SetPageItemTag(fPage[2], "QuorvaneID", "");
   SetOption("SelectedItemID", "");
+  // With no item selected neither command asks the server or reports anything: a server that
+  // would grant the empty id must not make an unlinked page change.
   EXPECT_FALSE(CheckInSelectedPageItem());
   for (int page : {0, 1, 2}) {
     SCOPED_TRACE(page);
     ExpectPageState(page, false);
   }
-  server->Script(R"({"op": "CheckInPageItem", "reply": {"CheckInPageItemResult": true}})");
-  EXPECT_TRUE(CheckInSelectedPageItem());
-  ExpectPageState(2, false);
-
   SetPageItemLocks(fThird, 1, 1, 40.0);
-  server->Script(R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": true}})");
-  EXPECT_TRUE(CheckOutSelectedPageItem());
+  EXPECT_FALSE(CheckOutSelectedPageItem());
   ExpectPageState(2, true);
+  EXPECT_EQ(server->Requests("CheckInPageItem").size(), 0u);
+  EXPECT_EQ(server->Requests("CheckOutPageItem").size(), 0u);
   for (const char* id : {"page-cover", "page-2", "page-3"}) EXPECT_EQ(CheckedOutBy(id), "") << id;
 }
 
