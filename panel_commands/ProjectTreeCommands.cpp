@@ -63,12 +63,7 @@ void ReloadProjectTree(const PMString& itemId) {
     tree.manager->NodeChanged(node, kTrue);
     ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
   } else {
-    const PMString parentId = tree.model->GetParentId(itemId);
-    tree.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
-    K2Vector<PMString> ids;
-    ids.push_back(itemId);
-    tree.model->RemoveNodes(ids);
-    if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+    RemoveTreeNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
   }
   NodeIDList selected;
   tree.controller->GetSelectedItems(selected);
