@@ -106,31 +106,164 @@ const char* FrameName(FrameKind f) {
 }
 
 // ---- Writing ------------------------------------------------------------------------------------
+//
+// The document is written element by element into the file's bytes as it is walked, without a
+// tree: the declaration, then each element indented by two blanks a level, its attributes in the
+// order written, " />" for an element without children. Every attribute of an element is written
+// before its first child.
 
-void WriteTags(pugi::xml_node out, const Node& n) {
-  if (!n.label.empty()) out.append_attribute("label") = Escape(n.label).c_str();
+// Attribute values: "&", "<" and the quotation mark as entities, characters below U+0020 as
+// two-digit character references.
+void AppendEscaped(std::string& out, const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 0x20) {
+          const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+          out.append(reference, sizeof reference);
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+}
+
+class ElementWriter;
+
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(std::string* out) : fOut(*out) { fOut += "<?xml version=\"1.0\"?>\n"; }
+  ElementWriter Root(const char* name);
+  // Closes every open element; false when an attribute was given to an element after its children
+  // (a fault of the writing code, never of the document).
+  bool Finish() {
+    CloseTo(0);
+    return !fMisordered;
+  }
+
+ private:
+  friend class ElementWriter;
+  struct Open {
+    const char* name;
+    bool startTagOpen;
+  };
+  void Indent(size_t level) { fOut.append(2 * level, ' '); }
+  // Closes the open elements deeper than level.
+  void CloseTo(size_t level) {
+    while (fOpen.size() > level) {
+      const Open& open = fOpen.back();
+      if (open.startTagOpen) {
+        fOut += " />\n";
+      } else {
+        Indent(fOpen.size() - 1);
+        fOut += "</";
+        fOut += open.name;
+        fOut += ">\n";
+      }
+      fOpen.pop_back();
+    }
+  }
+  // A new child of the element at level (0: the root itself, which has no parent).
+  size_t StartChild(size_t level, const char* name) {
+    CloseTo(level);
+    if (fOpen.size() != level) {
+      fMisordered = true;  // the parent was closed already
+      return kClosed;
+    }
+    if (level > 0 && fOpen.back().startTagOpen) {
+      fOut += ">\n";
+      fOpen.back().startTagOpen = false;
+    }
+    Indent(level);
+    fOut += '<';
+    fOut += name;
+    fOpen.push_back({name, true});
+    return fOpen.size();
+  }
+  // The attribute's name and value, escaped; on an element whose start tag is still open.
+  bool StartAttribute(size_t level, const char* name) {
+    if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
+      fMisordered = true;
+      return false;
+    }
+    fOut += ' ';
+    fOut += name;
+    fOut += "=\"";
+    return true;
+  }
+  void AttributeText(size_t level, const char* name, const char* text) {
+    if (!StartAttribute(level, name)) return;
+    AppendEscaped(fOut, text);
+    fOut += '"';
+  }
+  template <class Integer>
+  void AttributeNumber(size_t level, const char* name, Integer value) {
+    if (!StartAttribute(level, name)) return;
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    fOut.append(text, written.ptr);
+    fOut += '"';
+  }
+
+  static constexpr size_t kClosed = static_cast<size_t>(-1);
+  std::string& fOut;
+  std::vector<Open> fOpen;  // names are string literals
+  bool fMisordered = false;
+};
+
+// One element being written: attributes first, then children.
+class ElementWriter {
+ public:
+  ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
+  void Attribute(const char* name, const char* text) { fWriter->AttributeText(fLevel, name, text); }
+  void Attribute(const char* name, const std::string& text) { fWriter->AttributeText(fLevel, name, text.c_str()); }
+  void Attribute(const char* name, bool value) { fWriter->AttributeText(fLevel, name, value ? "true" : "false"); }
+  void Attribute(const char* name, int value) { fWriter->AttributeNumber(fLevel, name, value); }
+  void Attribute(const char* name, unsigned value) { fWriter->AttributeNumber(fLevel, name, value); }
+
+ private:
+  friend class DocumentWriter;
+  ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
+  DocumentWriter* fWriter;
+  size_t fLevel;  // the number of open elements while this one is the innermost
+};
+
+ElementWriter DocumentWriter::Root(const char* name) { return ElementWriter(this, StartChild(0, name)); }
+
+// The label is an attribute of the object's element, its tags are children: WriteLabel goes with
+// the attributes, WriteTags with the children.
+void WriteLabel(ElementWriter out, const Node& n) {
+  if (!n.label.empty()) out.Attribute("label", Escape(n.label));
+}
+
+void WriteTags(ElementWriter out, const Node& n) {
   for (const auto& tag : n.tags) {
-    pugi::xml_node t = out.append_child("Tag");
-    t.append_attribute("key") = Escape(tag.first).c_str();
-    t.append_attribute("value") = Escape(tag.second).c_str();
+    ElementWriter t = out.Child("Tag");
+    t.Attribute("key", Escape(tag.first));
+    t.Attribute("value", Escape(tag.second));
   }
 }
 
 // What a page item holds beyond fill, stroke, weight and opacity; only values other than those
-// of a new item are written.
-void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
-  if (n.fillColor != kInvalidUID) out.append_attribute("fillColor") = n.fillColor.Get();
-  if (n.strokeColor != kInvalidUID) out.append_attribute("strokeColor") = n.strokeColor.Get();
-  if (n.fillTint != 100.0) out.append_attribute("fillTint") = Num(n.fillTint).c_str();
-  if (n.strokeTint != 100.0) out.append_attribute("strokeTint") = Num(n.strokeTint).c_str();
-  if (n.strokeStyle != kInvalidUID) out.append_attribute("strokeStyle") = n.strokeStyle.Get();
-  if (n.lineCap != 0) out.append_attribute("lineCap") = n.lineCap;
-  if (n.lineJoin != 0) out.append_attribute("lineJoin") = n.lineJoin;
-  if (n.miterLimit != 4.0) out.append_attribute("miterLimit") = Num(n.miterLimit).c_str();
-  if (n.strokeAlignment != 0) out.append_attribute("strokeAlignment") = n.strokeAlignment;
-  if (n.lineEndStart != kInvalidClass) out.append_attribute("lineStart") = n.lineEndStart.Get();
-  if (n.lineEndEnd != kInvalidClass) out.append_attribute("lineEnd") = n.lineEndEnd.Get();
-  if (n.blendMode != 0) out.append_attribute("blendMode") = n.blendMode;
+// of a new item are written: the attributes here, the wrap and fitting elements by
+// WriteGraphicElements.
+void WriteGraphicAttributes(ElementWriter out, const Node& n) {
+  if (n.fillColor != kInvalidUID) out.Attribute("fillColor", n.fillColor.Get());
+  if (n.strokeColor != kInvalidUID) out.Attribute("strokeColor", n.strokeColor.Get());
+  if (n.fillTint != 100.0) out.Attribute("fillTint", Num(n.fillTint));
+  if (n.strokeTint != 100.0) out.Attribute("strokeTint", Num(n.strokeTint));
+  if (n.strokeStyle != kInvalidUID) out.Attribute("strokeStyle", n.strokeStyle.Get());
+  if (n.lineCap != 0) out.Attribute("lineCap", n.lineCap);
+  if (n.lineJoin != 0) out.Attribute("lineJoin", n.lineJoin);
+  if (n.miterLimit != 4.0) out.Attribute("miterLimit", Num(n.miterLimit));
+  if (n.strokeAlignment != 0) out.Attribute("strokeAlignment", n.strokeAlignment);
+  if (n.lineEndStart != kInvalidClass) out.Attribute("lineStart", n.lineEndStart.Get());
+  if (n.lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.lineEndEnd.Get());
+  if (n.blendMode != 0) out.Attribute("blendMode", n.blendMode);
   bool shaped = false, rounded = false;
   std::string shapes, radii;
   for (int i = 0; i < 4; ++i) {
@@ -139,124 +272,130 @@ void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
     shapes += (i ? " " : "") + std::to_string(n.cornerShape[i].Get());
     radii += (i ? " " : "") + Num(n.cornerRadius[i]);
   }
-  if (shaped) out.append_attribute("corners") = shapes.c_str();
-  if (rounded) out.append_attribute("cornerRadii") = radii.c_str();
-  if (n.objectStyle != kInvalidUID) out.append_attribute("objectStyle") = n.objectStyle.Get();
-  if (n.manualPositioningPrevented) out.append_attribute("noManualPositioning") = true;
+  if (shaped) out.Attribute("corners", shapes);
+  if (rounded) out.Attribute("cornerRadii", radii);
+  if (n.objectStyle != kInvalidUID) out.Attribute("objectStyle", n.objectStyle.Get());
+  if (n.manualPositioningPrevented) out.Attribute("noManualPositioning", true);
   if (n.anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
     const AnchoredObjectSettings& a = n.anchoring;
-    out.append_attribute("anchoring") =
-        (std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
-         std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
-         std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
-         std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
-         std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) + " " +
-         Num(a.yOffset) + " " + Num(a.spaceBefore))
-            .c_str();
+    out.Attribute("anchoring",
+                  std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
+                      std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
+                      std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
+                      std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
+                      std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) +
+                      " " + Num(a.yOffset) + " " + Num(a.spaceBefore));
   }
+}
+
+void WriteGraphicElements(ElementWriter out, const Node& n) {
   if (!n.wrap.IsDefault()) {
-    pugi::xml_node w = out.append_child("Wrap");
-    w.append_attribute("mode") = n.wrap.mode;
-    w.append_attribute("invert") = n.wrap.invert;
-    w.append_attribute("offsets") = (Num(n.wrap.offsets[0]) + " " + Num(n.wrap.offsets[1]) + " " +
-                                     Num(n.wrap.offsets[2]) + " " + Num(n.wrap.offsets[3])).c_str();
-    w.append_attribute("ignore") = n.wrap.ignore;
-    w.append_attribute("side") = n.wrap.side;
-    w.append_attribute("contour") = n.wrap.contour;
+    ElementWriter w = out.Child("Wrap");
+    w.Attribute("mode", n.wrap.mode);
+    w.Attribute("invert", n.wrap.invert);
+    w.Attribute("offsets", Num(n.wrap.offsets[0]) + " " + Num(n.wrap.offsets[1]) + " " + Num(n.wrap.offsets[2]) + " " +
+                               Num(n.wrap.offsets[3]));
+    w.Attribute("ignore", n.wrap.ignore);
+    w.Attribute("side", n.wrap.side);
+    w.Attribute("contour", n.wrap.contour);
   }
   if (n.fittingSet) {
-    pugi::xml_node f = out.append_child("Fitting");
-    f.append_attribute("reference") = n.fitReference;
-    f.append_attribute("crop") = (Num(n.fitCrop.Left()) + " " + Num(n.fitCrop.Top()) + " " + Num(n.fitCrop.Right()) +
-                                  " " + Num(n.fitCrop.Bottom())).c_str();
-    f.append_attribute("fit") = n.fitCode;
-    f.append_attribute("flag") = n.fitFlag;
+    ElementWriter f = out.Child("Fitting");
+    f.Attribute("reference", n.fitReference);
+    f.Attribute("crop", Num(n.fitCrop.Left()) + " " + Num(n.fitCrop.Top()) + " " + Num(n.fitCrop.Right()) + " " +
+                            Num(n.fitCrop.Bottom()));
+    f.Attribute("fit", n.fitCode);
+    f.Attribute("flag", n.fitFlag);
   }
 }
 
-void WritePoint(pugi::xml_node parent, const PathPoint& p) {
-  pugi::xml_node pt = parent.append_child("Point");
-  pt.append_attribute("type") = static_cast<int>(p.type);
-  pt.append_attribute("left") = (Num(p.left.X()) + " " + Num(p.left.Y())).c_str();
-  pt.append_attribute("anchor") = (Num(p.anchor.X()) + " " + Num(p.anchor.Y())).c_str();
-  pt.append_attribute("right") = (Num(p.right.X()) + " " + Num(p.right.Y())).c_str();
+void WritePoint(ElementWriter parent, const PathPoint& p) {
+  ElementWriter pt = parent.Child("Point");
+  pt.Attribute("type", static_cast<int>(p.type));
+  pt.Attribute("left", Num(p.left.X()) + " " + Num(p.left.Y()));
+  pt.Attribute("anchor", Num(p.anchor.X()) + " " + Num(p.anchor.Y()));
+  pt.Attribute("right", Num(p.right.X()) + " " + Num(p.right.Y()));
 }
 
-void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
+void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return;
-  pugi::xml_node out = parent.append_child("Item");
-  out.append_attribute("uid") = uid.Get();
-  out.append_attribute("matrix") = Matrix(n->matrix).c_str();
-  if (n->masterItem != kInvalidUID) out.append_attribute("masterItem") = n->masterItem.Get();
+  ElementWriter out = parent.Child("Item");
+  out.Attribute("uid", uid.Get());
+  out.Attribute("matrix", Matrix(n->matrix));
+  if (n->masterItem != kInvalidUID) out.Attribute("masterItem", n->masterItem.Get());
   switch (n->kind) {
     case NodeKind::kGroup:
-      out.append_attribute("kind") = "group";
-      if (n->cls == kPushButtonItemBoss) out.append_attribute("form") = "button";
-      if (n->cls == kMultiStateObjectItemBoss) out.append_attribute("form") = "states";
-      for (const std::u16string& name : n->stateNames) out.append_child("State").append_attribute("name") = Escape(name).c_str();
+      out.Attribute("kind", "group");
+      if (n->cls == kPushButtonItemBoss) out.Attribute("form", "button");
+      if (n->cls == kMultiStateObjectItemBoss) out.Attribute("form", "states");
       break;
     case NodeKind::kTextColumn:
-      out.append_attribute("kind") = "textframe";
-      out.append_attribute("story") = n->story.Get();
-      out.append_attribute("columns") = n->columns;
-      out.append_attribute("gutter") = Num(n->gutter).c_str();
-      out.append_attribute("insets") = Rect(n->insets).c_str();
-      if (n->capacityOverride >= 0) out.append_attribute("capacity") = n->capacityOverride;
-      if (n->balanceColumns) out.append_attribute("balance") = "true";
-      if (n->verticalJustification != 0) out.append_attribute("vjust") = n->verticalJustification;
+      out.Attribute("kind", "textframe");
+      out.Attribute("story", n->story.Get());
+      out.Attribute("columns", n->columns);
+      out.Attribute("gutter", Num(n->gutter));
+      out.Attribute("insets", Rect(n->insets));
+      if (n->capacityOverride >= 0) out.Attribute("capacity", n->capacityOverride);
+      if (n->balanceColumns) out.Attribute("balance", "true");
+      if (n->verticalJustification != 0) out.Attribute("vjust", n->verticalJustification);
       break;
     case NodeKind::kImage:
-      out.append_attribute("kind") = "image";
-      out.append_attribute("bounds") = Rect(n->bounds).c_str();
-      out.append_attribute("file") = Escape(n->file).c_str();
-      if (n->link != kInvalidUID) out.append_attribute("link") = n->link.Get();
+      out.Attribute("kind", "image");
+      out.Attribute("bounds", Rect(n->bounds));
+      out.Attribute("file", Escape(n->file));
+      if (n->link != kInvalidUID) out.Attribute("link", n->link.Get());
       break;
     default:
-      out.append_attribute("kind") = "spline";
-      out.append_attribute("shape") = ShapeName(n->shape);
-      out.append_attribute("frame") = FrameName(n->frame);
-      out.append_attribute("closed") = n->closed;
+      out.Attribute("kind", "spline");
+      out.Attribute("shape", ShapeName(n->shape));
+      out.Attribute("frame", FrameName(n->frame));
+      out.Attribute("closed", n->closed);
       // A shape without points keeps the bounds it was read with: they are all of its geometry.
-      if (n->path.empty()) out.append_attribute("bounds") = Rect(n->bounds).c_str();
+      if (n->path.empty()) out.Attribute("bounds", Rect(n->bounds));
       break;
   }
   if (n->kind != NodeKind::kTextColumn) {
-    if (!n->fill.empty()) out.append_attribute("fill") = Escape(n->fill).c_str();
-    if (!n->stroke.empty()) out.append_attribute("stroke") = Escape(n->stroke).c_str();
-    out.append_attribute("strokeWeight") = Num(n->strokeWeight).c_str();
-    out.append_attribute("opacity") = Num(n->opacity).c_str();
-    if (n->lock1) out.append_attribute("lock") = true;
-    if (n->lock2) out.append_attribute("lock2") = true;
-    if (n->positionLock) out.append_attribute("positionLock") = true;
+    if (!n->fill.empty()) out.Attribute("fill", Escape(n->fill));
+    if (!n->stroke.empty()) out.Attribute("stroke", Escape(n->stroke));
+    out.Attribute("strokeWeight", Num(n->strokeWeight));
+    out.Attribute("opacity", Num(n->opacity));
+    if (n->lock1) out.Attribute("lock", true);
+    if (n->lock2) out.Attribute("lock2", true);
+    if (n->positionLock) out.Attribute("positionLock", true);
     WriteGraphicAttributes(out, *n);
   }
+  WriteLabel(out, *n);
+  // The children: a multi-state object's state names, wrap and fitting, the animation, the path,
+  // the tags and the page items within.
+  for (const std::u16string& name : n->stateNames) out.Child("State").Attribute("name", Escape(name));
+  if (n->kind != NodeKind::kTextColumn) WriteGraphicElements(out, *n);
   if (!n->animation.preset.empty()) {
     const Animation& a = n->animation;
-    pugi::xml_node an = out.append_child("Animation");
-    an.append_attribute("preset") = Escape(a.preset).c_str();
-    an.append_attribute("duration") = Num(a.duration).c_str();
-    an.append_attribute("hideAfter") = a.hideAfter;
-    an.append_attribute("hideUntil") = a.hideUntil;
-    an.append_attribute("plays") = a.plays;
-    an.append_attribute("loop") = a.loop;
-    an.append_attribute("ease") = a.ease;
-    an.append_attribute("mode") = a.mode;
+    ElementWriter an = out.Child("Animation");
+    an.Attribute("preset", Escape(a.preset));
+    an.Attribute("duration", Num(a.duration));
+    an.Attribute("hideAfter", a.hideAfter);
+    an.Attribute("hideUntil", a.hideUntil);
+    an.Attribute("plays", a.plays);
+    an.Attribute("loop", a.loop);
+    an.Attribute("ease", a.ease);
+    an.Attribute("mode", a.mode);
     if (!a.triggers.empty()) {
       std::string triggers;
       for (int32 t : a.triggers) triggers += (triggers.empty() ? "" : " ") + std::to_string(t);
-      an.append_attribute("triggers") = triggers.c_str();
+      an.Attribute("triggers", triggers);
     }
-    if (a.onPageLoad) an.append_attribute("onPageLoad") = true;
-    if (a.onPageClick) an.append_attribute("onPageClick") = true;
+    if (a.onPageLoad) an.Attribute("onPageLoad", true);
+    if (a.onPageClick) an.Attribute("onPageClick", true);
     for (const PathPoint& p : a.path) WritePoint(an, p);
     for (int32 property = 0; property < Animation::kKeyFrameProperties; ++property)
       for (const auto& [frame, value] : a.keyFrames[property]) {
-        pugi::xml_node k = an.append_child("KeyFrame");
-        k.append_attribute("property") = property;
-        k.append_attribute("frame") = frame;
-        k.append_attribute("value") = Num(value).c_str();
+        ElementWriter k = an.Child("KeyFrame");
+        k.Attribute("property", property);
+        k.Attribute("frame", frame);
+        k.Attribute("value", Num(value));
       }
   }
   for (const PathPoint& p : n->path) WritePoint(out, p);
@@ -264,48 +403,48 @@ void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
   for (UID child : n->children) WriteItem(m, out, child);
 }
 
-void WriteStory(const Model& m, pugi::xml_node parent, UID uid);
+void WriteStory(const Model& m, ElementWriter parent, UID uid);
 
 // A text variable's instance or a table on an anchor character; false for a page item.
-bool WriteStoryObject(const Model& m, pugi::xml_node anchor, UID uid) {
+bool WriteStoryObject(const Model& m, ElementWriter anchor, UID uid) {
   const Node* n = m.Get(uid);
   if (n->kind == NodeKind::kVariableInstance) {
-    pugi::xml_node out = anchor.append_child("VariableInstance");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("variable") = n->linkTarget.Get();
+    ElementWriter out = anchor.Child("VariableInstance");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("variable", n->linkTarget.Get());
     return true;
   }
   if (n->kind == NodeKind::kTable && n->table) {
     const TableData& t = *n->table;
-    pugi::xml_node out = anchor.append_child("Table");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("rows") = t.rows;
-    out.append_attribute("columns") = t.columns;
-    out.append_attribute("header") = t.headerRows;
-    out.append_attribute("footer") = t.footerRows;
-    if (t.style != kInvalidUID) out.append_attribute("style") = t.style.Get();
+    ElementWriter out = anchor.Child("Table");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("rows", t.rows);
+    out.Attribute("columns", t.columns);
+    out.Attribute("header", t.headerRows);
+    out.Attribute("footer", t.footerRows);
+    if (t.style != kInvalidUID) out.Attribute("style", t.style.Get());
     std::string widths;
     for (double w : t.columnWidths) widths += (widths.empty() ? "" : " ") + Num(w);
-    out.append_attribute("widths") = widths.c_str();
-    auto attributes = [](pugi::xml_node to, const std::map<uint32, std::u16string>& list) {
+    out.Attribute("widths", widths);
+    auto attributes = [](ElementWriter to, const std::map<uint32, std::u16string>& list) {
       for (const auto& attr : list) {
-        pugi::xml_node a = to.append_child("Attr");
-        a.append_attribute("id") = attr.first;
-        a.append_attribute("value") = Escape(attr.second).c_str();
+        ElementWriter a = to.Child("Attr");
+        a.Attribute("id", attr.first);
+        a.Attribute("value", Escape(attr.second));
       }
     };
     attributes(out, t.tableAttributes);
     for (size_t r = 0; r < t.rowAttributes.size(); ++r)
       if (!t.rowAttributes[r].empty()) {
-        pugi::xml_node row = out.append_child("Row");
-        row.append_attribute("index") = static_cast<int>(r);
+        ElementWriter row = out.Child("Row");
+        row.Attribute("index", static_cast<int>(r));
         attributes(row, t.rowAttributes[r]);
       }
     for (const TableCell& cell : t.cells) {
-      pugi::xml_node c = out.append_child("Cell");
-      if (cell.style != kInvalidUID) c.append_attribute("style") = cell.style.Get();
-      if (cell.rowSpan != 1) c.append_attribute("rowSpan") = cell.rowSpan;
-      if (cell.columnSpan != 1) c.append_attribute("columnSpan") = cell.columnSpan;
+      ElementWriter c = out.Child("Cell");
+      if (cell.style != kInvalidUID) c.Attribute("style", cell.style.Get());
+      if (cell.rowSpan != 1) c.Attribute("rowSpan", cell.rowSpan);
+      if (cell.columnSpan != 1) c.Attribute("columnSpan", cell.columnSpan);
       WriteStory(m, c, cell.story);
     }
     return true;
@@ -328,81 +467,84 @@ const struct ResourceList {
 
 // A style's attributes: one Attribute element each, in order, with the class and the value in the
 // attribute its kind names (tab stops as Tab children).
-void WriteStyleAttributes(const StyleAttributes& attributes, pugi::xml_node out) {
+void WriteStyleAttributes(const StyleAttributes& attributes, ElementWriter out) {
   for (const auto& [cls, value] : attributes) {
-    pugi::xml_node a = out.append_child("Attribute");
-    a.append_attribute("class") = cls;
+    ElementWriter a = out.Child("Attribute");
+    a.Attribute("class", cls);
     switch (value.kind) {
-      case AttrKind::kInt16: a.append_attribute("int16") = value.integer; break;
-      case AttrKind::kInt32: a.append_attribute("int32") = value.integer; break;
-      case AttrKind::kReal: a.append_attribute("real") = Num(value.real).c_str(); break;
-      case AttrKind::kString: a.append_attribute("text") = Escape(value.text).c_str(); break;
-      case AttrKind::kUID: a.append_attribute("uid") = value.uid.Get(); break;
+      case AttrKind::kInt16: a.Attribute("int16", value.integer); break;
+      case AttrKind::kInt32: a.Attribute("int32", value.integer); break;
+      case AttrKind::kReal: a.Attribute("real", Num(value.real)); break;
+      case AttrKind::kString: a.Attribute("text", Escape(value.text)); break;
+      case AttrKind::kUID: a.Attribute("uid", value.uid.Get()); break;
       case AttrKind::kStrokeType:
-        a.append_attribute("type") = value.type.Get();
-        a.append_attribute("uid") = value.uid.Get();
+        a.Attribute("type", value.type.Get());
+        a.Attribute("uid", value.uid.Get());
         break;
       case AttrKind::kTabStops:
-        a.append_attribute("tabs") = true;
+        a.Attribute("tabs", true);
         for (const TabStopValue& t : value.tabs) {
-          pugi::xml_node tab = a.append_child("Tab");
-          tab.append_attribute("position") = Num(t.position).c_str();
-          tab.append_attribute("alignment") = t.alignment;
-          tab.append_attribute("alignTo") = static_cast<unsigned>(t.alignTo);
-          tab.append_attribute("leader") = Escape(t.leader).c_str();
+          ElementWriter tab = a.Child("Tab");
+          tab.Attribute("position", Num(t.position));
+          tab.Attribute("alignment", t.alignment);
+          tab.Attribute("alignTo", static_cast<unsigned>(t.alignTo));
+          tab.Attribute("leader", Escape(t.leader));
         }
         break;
     }
   }
 }
 
-void WriteTextResources(const Model& m, pugi::xml_node root) {
+void WriteTextResources(const Model& m, ElementWriter root) {
   for (const ResourceList& kind : kResourceLists)
     for (UID uid : m.*(kind.list)) {
       const Node* n = m.Get(uid);
-      pugi::xml_node out = root.append_child("TextResource");
-      out.append_attribute("uid") = uid.Get();
-      out.append_attribute("kind") = kind.kind;
-      out.append_attribute("name") = Escape(n->name).c_str();
-      if (n->basedOn != kInvalidUID) out.append_attribute("basedOn") = n->basedOn.Get();
-      if (n->nextStyle != kInvalidUID) out.append_attribute("next") = n->nextStyle.Get();
+      ElementWriter out = root.Child("TextResource");
+      out.Attribute("uid", uid.Get());
+      out.Attribute("kind", kind.kind);
+      out.Attribute("name", Escape(n->name));
+      if (n->basedOn != kInvalidUID) out.Attribute("basedOn", n->basedOn.Get());
+      if (n->nextStyle != kInvalidUID) out.Attribute("next", n->nextStyle.Get());
       if (kind.cls == kTextVariableBoss) {
-        out.append_attribute("contents") = Escape(n->contents).c_str();
-        out.append_attribute("type") = n->resourceType.Get();
+        out.Attribute("contents", Escape(n->contents));
+        out.Attribute("type", n->resourceType.Get());
       }
-      if (n->missing) out.append_attribute("missing") = true;
+      if (n->missing) out.Attribute("missing", true);
       WriteStyleAttributes(n->styleAttributes, out);
     }
 }
 
-void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
+void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   const Node* s = m.Get(uid);
   if (!s) return;
-  pugi::xml_node out = parent.append_child("Story");
-  out.append_attribute("uid") = uid.Get();
-  if (s->xmlStory) out.append_attribute("xml") = true;
-  if (s->storyLock1) out.append_attribute("lock") = true;
-  if (s->storyLock2) out.append_attribute("lock2") = true;
-  if (s->tocStyle != kInvalidUID) out.append_attribute("toc") = s->tocStyle.Get();
+  ElementWriter out = parent.Child("Story");
+  out.Attribute("uid", uid.Get());
+  if (s->xmlStory) out.Attribute("xml", true);
+  if (s->storyLock1) out.Attribute("lock", true);
+  if (s->storyLock2) out.Attribute("lock2", true);
+  if (s->tocStyle != kInvalidUID) out.Attribute("toc", s->tocStyle.Get());
   // The end-of-story character is not written.
-  out.append_attribute("text") = Escape(s->text.substr(0, s->text.size() - 1)).c_str();
+  out.Attribute("text", Escape(s->text.substr(0, s->text.size() - 1)));
+  std::string frames;
+  for (UID f : s->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
+  out.Attribute("frames", frames);
   auto runs = [&](const char* name, auto get) {
     size_t i = 0;
     while (i + 1 < s->chars.size()) {
       size_t j = i;
       while (j + 1 < s->chars.size() && get(s->chars[j]) == get(s->chars[i])) ++j;
       if (get(s->chars[i]) != 0) {
-        pugi::xml_node run = out.append_child(name);
-        run.append_attribute("start") = static_cast<int>(i);
-        run.append_attribute("length") = static_cast<int>(j - i);
-        if (std::string(name) == "AttrRun") {
+        ElementWriter run = out.Child(name);
+        run.Attribute("start", static_cast<int>(i));
+        run.Attribute("length", static_cast<int>(j - i));
+        if (std::strcmp(name, "AttrRun") == 0) {
           for (const auto& attr : s->attrSets[static_cast<size_t>(get(s->chars[i]))]) {
-            pugi::xml_node a = run.append_child("Attr");
-            a.append_attribute("id") = attr.first;
-            a.append_attribute("value") = Escape(attr.second).c_str();
+            ElementWriter a = run.Child("Attr");
+            a.Attribute("id", attr.first);
+            a.Attribute("value", Escape(attr.second));
           }
         } else {
-          run.append_attribute("style") = Escape(s->styles[static_cast<size_t>(get(s->chars[i]))]).c_str();
+          run.Attribute("style", Escape(s->styles[static_cast<size_t>(get(s->chars[i]))]));
         }
       }
       i = j;
@@ -413,73 +555,70 @@ void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
   runs("AttrRun", [](const CharInfo& c) { return c.attrs; });
   for (size_t i = 0; i < s->chars.size(); ++i)
     if (s->chars[i].anchor) {
-      pugi::xml_node anchor = out.append_child("Anchor");
-      anchor.append_attribute("position") = static_cast<int>(i);
+      ElementWriter anchor = out.Child("Anchor");
+      anchor.Attribute("position", static_cast<int>(i));
       const UID anchored(s->chars[i].anchor);
       if (!WriteStoryObject(m, anchor, anchored)) WriteItem(m, anchor, anchored);
     }
-  std::string frames;
-  for (UID f : s->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
-  out.append_attribute("frames") = frames.c_str();
 }
 
-void WriteXML(const Model& m, pugi::xml_node parent, UID uid) {
+void WriteXML(const Model& m, ElementWriter parent, UID uid) {
   const Node* e = m.Get(uid);
   if (!e) return;
-  pugi::xml_node out = parent.append_child("Element");
-  out.append_attribute("uid") = uid.Get();
-  out.append_attribute("tag") = Escape(e->tag).c_str();
-  out.append_attribute("start") = e->textStart;
-  out.append_attribute("end") = e->textEnd;
+  ElementWriter out = parent.Child("Element");
+  out.Attribute("uid", uid.Get());
+  out.Attribute("tag", Escape(e->tag));
+  out.Attribute("start", e->textStart);
+  out.Attribute("end", e->textEnd);
   for (const auto& attr : e->attrs) {
-    pugi::xml_node a = out.append_child("Attr");
-    a.append_attribute("name") = Escape(attr.first).c_str();
-    a.append_attribute("value") = Escape(attr.second).c_str();
+    ElementWriter a = out.Child("Attr");
+    a.Attribute("name", Escape(attr.first));
+    a.Attribute("value", Escape(attr.second));
   }
   for (UID child : e->children) WriteXML(m, out, child);
 }
 
-}  // namespace
-
 // Sources, destinations and hyperlinks, each list in the order of making.
-void WriteHyperlinks(const Model& m, pugi::xml_node root) {
-  auto options = [](pugi::xml_node out, const Node& n) {
+void WriteHyperlinks(const Model& m, ElementWriter root) {
+  auto options = [](ElementWriter out, const Node& n) {
     std::string text;
     for (int32 option : n.linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
-    if (!text.empty()) out.append_attribute("options") = text.c_str();
+    if (!text.empty()) out.Attribute("options", text);
   };
   for (UID uid : m.hyperlinkSources) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("HyperlinkSource");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
+    ElementWriter out = root.Child("HyperlinkSource");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
     const bool text = n->cls == kHyperlinkTextSourceBoss;
-    out.append_attribute(text ? "story" : "item") = n->linkTarget.Get();
+    out.Attribute(text ? "story" : "item", n->linkTarget.Get());
     if (text) {
-      out.append_attribute("start") = n->rangeStart;
-      out.append_attribute("length") = n->rangeLength;
-      if (n->characterStyle != kInvalidUID) out.append_attribute("characterStyle") = n->characterStyle.Get();
+      out.Attribute("start", n->rangeStart);
+      out.Attribute("length", n->rangeLength);
+      if (n->characterStyle != kInvalidUID) out.Attribute("characterStyle", n->characterStyle.Get());
     }
     options(out, *n);
   }
   for (UID uid : m.hyperlinkDestinations) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("HyperlinkDestination");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
-    out.append_attribute("url") = Escape(n->uri).c_str();
+    ElementWriter out = root.Child("HyperlinkDestination");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
+    out.Attribute("url", Escape(n->uri));
     options(out, *n);
   }
   for (UID uid : m.hyperlinks) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("Hyperlink");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
-    out.append_attribute("source") = n->linkTarget.Get();
-    out.append_attribute("destination") = n->linkDestination.Get();
+    ElementWriter out = root.Child("Hyperlink");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
+    out.Attribute("source", n->linkTarget.Get());
+    out.Attribute("destination", n->linkDestination.Get());
     options(out, *n);
   }
 }
+
+}  // namespace
 
 bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
   const Model& m = *doc.model;
@@ -490,76 +629,79 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     return false;
   }
   tNonFiniteWritten = false;
-  pugi::xml_document xml;
-  pugi::xml_node root = xml.append_child("HostDocument");
-  root.append_attribute("version") = 1;
-  root.append_attribute("document") = m.root.Get();
-  root.append_attribute("workspace") = m.workspace.Get();
-  root.append_attribute("pageWidth") = Num(m.pageWidth).c_str();
-  root.append_attribute("pageHeight") = Num(m.pageHeight).c_str();
-  root.append_attribute("margins") = Rect(m.margins).c_str();
-  root.append_attribute("pagesPerSpread") = m.pagesPerSpread;
-  if (m.facingPages) root.append_attribute("facingPages") = true;
-  if (m.binding != 0) root.append_attribute("binding") = m.binding;
-  if (m.bleed != PMRect(0, 0, 0, 0)) root.append_attribute("bleed") = Rect(m.bleed).c_str();
-  if (m.activeLayer != kInvalidUID) root.append_attribute("activeLayer") = m.activeLayer.Get();
-  if (const Node* d = m.Get(m.root)) WriteTags(root, *d);
+  std::string bytes;
+  DocumentWriter xml(&bytes);
+  ElementWriter root = xml.Root("HostDocument");
+  root.Attribute("version", 1);
+  root.Attribute("document", m.root.Get());
+  root.Attribute("workspace", m.workspace.Get());
+  root.Attribute("pageWidth", Num(m.pageWidth));
+  root.Attribute("pageHeight", Num(m.pageHeight));
+  root.Attribute("margins", Rect(m.margins));
+  root.Attribute("pagesPerSpread", m.pagesPerSpread);
+  if (m.facingPages) root.Attribute("facingPages", true);
+  if (m.binding != 0) root.Attribute("binding", m.binding);
+  if (m.bleed != PMRect(0, 0, 0, 0)) root.Attribute("bleed", Rect(m.bleed));
+  if (m.activeLayer != kInvalidUID) root.Attribute("activeLayer", m.activeLayer.Get());
+  if (const Node* d = m.Get(m.root)) {
+    WriteLabel(root, *d);
+    WriteTags(root, *d);
+  }
   for (UID uid : m.layers) {
     const Node* l = m.Get(uid);
-    pugi::xml_node out = root.append_child("Layer");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(l->name).c_str();
-    out.append_attribute("visible") = l->visible;
-    out.append_attribute("locked") = l->locked;
-    out.append_attribute("printable") = l->printable;
+    ElementWriter out = root.Child("Layer");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(l->name));
+    out.Attribute("visible", l->visible);
+    out.Attribute("locked", l->locked);
+    out.Attribute("printable", l->printable);
   }
   for (const std::vector<UID>* list : {&m.masters, &m.spreads})
     for (UID uid : *list) {
       const Node* s = m.Get(uid);
-      pugi::xml_node out = root.append_child(s->kind == NodeKind::kMasterSpread ? "MasterSpread" : "Spread");
-      out.append_attribute("uid") = uid.Get();
+      ElementWriter out = root.Child(s->kind == NodeKind::kMasterSpread ? "MasterSpread" : "Spread");
+      out.Attribute("uid", uid.Get());
       if (s->kind == NodeKind::kMasterSpread) {
-        out.append_attribute("prefix") = Escape(s->prefix).c_str();
-        out.append_attribute("name") = Escape(s->name).c_str();
+        out.Attribute("prefix", Escape(s->prefix));
+        out.Attribute("name", Escape(s->name));
       }
       if (s->hasTransition) {
-        out.append_attribute("transition") = s->transitionType.Get();
-        out.append_attribute("transitionDirection") = s->transitionDirection;
-        out.append_attribute("transitionSpeed") = s->transitionSpeed;
+        out.Attribute("transition", s->transitionType.Get());
+        out.Attribute("transitionDirection", s->transitionDirection);
+        out.Attribute("transitionSpeed", s->transitionSpeed);
       }
       for (UID page : s->pages) {
         const Node* p = m.Get(page);
-        pugi::xml_node po = out.append_child("Page");
-        po.append_attribute("uid") = page.Get();
-        po.append_attribute("bounds") = Rect(p->bounds).c_str();
-        if (p->master != kInvalidUID) po.append_attribute("master") = p->master.Get();
-        if (p->pageMargins != m.margins) po.append_attribute("margins") = Rect(p->pageMargins).c_str();
+        ElementWriter po = out.Child("Page");
+        po.Attribute("uid", page.Get());
+        po.Attribute("bounds", Rect(p->bounds));
+        if (p->master != kInvalidUID) po.Attribute("master", p->master.Get());
+        if (p->pageMargins != m.margins) po.Attribute("margins", Rect(p->pageMargins));
+        WriteLabel(po, *p);
         WriteTags(po, *p);
       }
       for (UID sl : s->children) {
         const Node* l = m.Get(sl);
-        pugi::xml_node lo = out.append_child("SpreadLayer");
-        lo.append_attribute("uid") = sl.Get();
-        lo.append_attribute("layer") = l->docLayer.Get();
+        ElementWriter lo = out.Child("SpreadLayer");
+        lo.Attribute("uid", sl.Get());
+        lo.Attribute("layer", l->docLayer.Get());
         for (UID item : l->children) WriteItem(m, lo, item);
       }
     }
   for (const Section& section : m.sections) {
-    pugi::xml_node out = root.append_child("Section");
-    out.append_attribute("page") = section.firstPage.Get();
-    out.append_attribute("start") = section.start;
-    out.append_attribute("prefix") = Escape(section.prefix).c_str();
-    if (section.continues) out.append_attribute("continues") = true;
+    ElementWriter out = root.Child("Section");
+    out.Attribute("page", section.firstPage.Get());
+    out.Attribute("start", section.start);
+    out.Attribute("prefix", Escape(section.prefix));
+    if (section.continues) out.Attribute("continues", true);
   }
   for (const Guide& guide : m.guides) {
-    pugi::xml_node out = root.append_child("Guide");
-    out.append_attribute("layer") = guide.spreadLayer.Get();
-    out.append_attribute("page") = guide.page.Get();
-    out.append_attribute("horizontal") = guide.horizontal;
-    out.append_attribute("position") = Num(guide.position).c_str();
-    out.append_attribute("values") =
-        (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " +
-         std::to_string(guide.value4)).c_str();
+    ElementWriter out = root.Child("Guide");
+    out.Attribute("layer", guide.spreadLayer.Get());
+    out.Attribute("page", guide.page.Get());
+    out.Attribute("horizontal", guide.horizontal);
+    out.Attribute("position", Num(guide.position));
+    out.Attribute("values", (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " + std::to_string(guide.value4)));
   }
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
@@ -567,65 +709,74 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     // An imported image placed nowhere is not part of the document.
     const Node* image = m.Get(l->image);
     if (!image || image->parent == kInvalidUID) continue;
-    pugi::xml_node out = root.append_child("Link");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("image") = l->image.Get();
-    out.append_attribute("file") = Escape(l->file).c_str();
-    out.append_attribute("uri") = Escape(l->uri).c_str();
-    out.append_attribute("state") = l->state;
+    ElementWriter out = root.Child("Link");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("image", l->image.Get());
+    out.Attribute("file", Escape(l->file));
+    out.Attribute("uri", Escape(l->uri));
+    out.Attribute("state", l->state);
   }
   for (UID uid : m.swatches) {
     const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("Swatch");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(s->name).c_str();
-    out.append_attribute("space") = s->space;
+    ElementWriter out = root.Child("Swatch");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(s->name));
+    out.Attribute("space", s->space);
     std::string comps;
     for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.append_attribute("components") = comps.c_str();
+    out.Attribute("components", comps);
   }
   for (UID uid : m.colors) {
     const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("Color");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("space") = s->space;
+    ElementWriter out = root.Child("Color");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("space", s->space);
     std::string comps;
     for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.append_attribute("components") = comps.c_str();
+    out.Attribute("components", comps);
   }
   for (UID uid : m.strokeStyles) {
     const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("StrokeStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(s->name).c_str();
-    out.append_attribute("type") = s->strokeType.Get();
+    ElementWriter out = root.Child("StrokeStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(s->name));
+    out.Attribute("type", s->strokeType.Get());
   }
   for (UID uid : m.objectStyles) {
-    pugi::xml_node out = root.append_child("ObjectStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
+    ElementWriter out = root.Child("ObjectStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(m.Get(uid)->name));
   }
   WriteTextResources(m, root);
   for (UID uid : m.tocStyles) {
     const Node* t = m.Get(uid);
-    pugi::xml_node out = root.append_child("TOCStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(t->name).c_str();
-    if (t->tocBookDocuments) out.append_attribute("bookDocuments") = true;
+    ElementWriter out = root.Child("TOCStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(t->name));
+    if (t->tocBookDocuments) out.Attribute("bookDocuments", true);
     for (const std::u16string& style : t->tocEntryStyles)
-      out.append_child("Entry").append_attribute("style") = Escape(style).c_str();
+      out.Child("Entry").Attribute("style", Escape(style));
   }
   WriteHyperlinks(m, root);
   if (m.xmlRoot != kInvalidUID) {
-    pugi::xml_node out = root.append_child("XMLStructure");
-    out.append_attribute("story") = m.xmlStory.Get();
+    ElementWriter out = root.Child("XMLStructure");
+    out.Attribute("story", m.xmlStory.Get());
     WriteXML(m, out, m.xmlRoot);
+  }
+  if (!xml.Finish()) {
+    if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
+    return false;
   }
   if (tNonFiniteWritten) {
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
-  if (!xml.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  // The file is opened only when the whole document has been written out, so that a refused
+  // document leaves the file as it was.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = file && std::fclose(file) == 0;
+  if (!written || !closed) {
     if (error) *error = "cannot write " + path;
     return false;
   }
