@@ -103,7 +103,7 @@ PMMatrix InnerToPasteboard(const Model& m, UID item) {
     if (!n) break;
     if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->matrix);
     if (n->kind == NodeKind::kSpread || n->kind == NodeKind::kMasterSpread) {
-      result = result.Concat(n->pasteboard);
+      result = result.Concat(n->layout->pasteboard);
       break;
     }
     uid = n->parent;
@@ -163,7 +163,7 @@ PMRect PagePasteboardBounds(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return PMRect();
   const Node* s = m.Get(p->parent);
-  return s ? s->pasteboard.Transform(p->bounds) : p->bounds;
+  return s ? s->layout->pasteboard.Transform(p->bounds) : p->bounds;
 }
 
 namespace {
@@ -179,8 +179,8 @@ struct SpreadPages {
 
 SpreadPages PagesOfSpread(const Model& m, const Node& spread) {
   SpreadPages result;
-  result.pages.reserve(spread.pages.size());
-  for (UID page : spread.pages) {
+  result.pages.reserve(spread.layout->pages.size());
+  for (UID page : spread.layout->pages) {
     const PMRect bounds = PagePasteboardBounds(m, page);
     if (!result.pages.empty() && !(bounds.Left() >= result.pages.back().second.Right())) result.ordered = false;
     result.pages.emplace_back(page, bounds);
@@ -249,7 +249,7 @@ const Model::PageIndex& PageIndexOf(const Model& m) {
   index.pages.clear();
   index.places.clear();
   for (UID spread : m.spreads)
-    if (const Node* s = m.Get(spread)) index.pages.insert(index.pages.end(), s->pages.begin(), s->pages.end());
+    if (const Node* s = m.Get(spread)) index.pages.insert(index.pages.end(), s->layout->pages.begin(), s->layout->pages.end());
   for (size_t i = 0; i < index.pages.size(); ++i) index.places.emplace(index.pages[i].Get(), i);
 
   // The sections in page order; of two sections that start on the same page the later one counts.
@@ -293,7 +293,7 @@ const Model::LinkIndex& LinkIndexOf(const Model& m) {
   index.places.clear();
   for (size_t i = 0; i < m.links.size(); ++i) {
     index.places.emplace(m.links[i].Get(), i);
-    if (const Node* l = m.Get(m.links[i])) index.byUri[l->uri].push_back(m.links[i]);
+    if (const Node* l = m.Get(m.links[i])) index.byUri[l->linked->uri].push_back(m.links[i]);
   }
   return index;
 }
@@ -308,7 +308,7 @@ void NoteLinkAdded(Model& m, UID link) {
     return;
   }
   index.places.emplace(link.Get(), index.count);
-  index.byUri[l->uri].push_back(link);
+  index.byUri[l->linked->uri].push_back(link);
   index.count = m.links.size();
 }
 
@@ -338,7 +338,7 @@ std::u16string PageText(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return u"";
   const Node* s = m.Get(p->parent);
-  if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
+  if (s && s->kind == NodeKind::kMasterSpread) return s->layout->prefix;
   const Model::PageIndex& index = PageIndexOf(m);
   const auto at = index.places.find(page.Get());
   if (at == index.places.end()) return u"";
@@ -369,21 +369,21 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
     Node* spread = m.Get(list[s]);
     if (!spread) continue;
     double total = 0, height = 0;
-    for (UID page : spread->pages)
+    for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
         total += p->bounds.Width();
         height = std::max<double>(height, p->bounds.Height());
       }
     double x = -total / 2;
-    for (UID page : spread->pages)
+    for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
         const double w = p->bounds.Width(), h = p->bounds.Height();
         p->bounds = PMRect(x, -h / 2, x + w, h / 2);
         x += w;
       }
     const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
-    spread->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
-    spread->layoutTop = y;
+    spread->layout->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
+    spread->layout->layoutTop = y;
     y += height + gap;
   }
 }
@@ -391,7 +391,7 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
 // The height of a spread: its tallest page.
 double SpreadHeight(const Model& m, const Node& spread) {
   double height = 0;
-  for (UID page : spread.pages)
+  for (UID page : spread.layout->pages)
     if (const Node* p = m.Get(page)) height = std::max<double>(height, p->bounds.Height());
   return height;
 }
@@ -414,7 +414,7 @@ void LayoutSpreadsFrom(Model& m, UID spread) {
     while (index > 0 && !m.Get((*list)[index - 1])) --index;
     if (index > 0) {
       const Node* before = m.Get((*list)[index - 1]);
-      y = before->layoutTop + SpreadHeight(m, *before) + kSpreadGap;
+      y = before->layout->layoutTop + SpreadHeight(m, *before) + kSpreadGap;
     }
     PlaceSpreads(m, *list, index, y, sign);
     return;
@@ -425,7 +425,7 @@ void LayoutSpreadsFrom(Model& m, UID spread) {
 ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
   ItemPlaces places;
   const auto record = [&](const Node& s) {
-    for (UID page : s.pages)
+    for (UID page : s.layout->pages)
       if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
     const SpreadPages pages = PagesOfSpread(m, s);
     for (UID sl : s.children)
@@ -499,10 +499,10 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   Node* p = m.Get(page);
   p->parent = spread;
   p->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
-  p->pageMargins = m.margins;
+  p->layout->pageMargins = m.margins;
   s = m.Get(spread);
-  if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
-  s->pages.insert(s->pages.begin() + position, page);
+  if (position < 0 || position > static_cast<int32>(s->layout->pages.size())) position = static_cast<int32>(s->layout->pages.size());
+  s->layout->pages.insert(s->layout->pages.begin() + position, page);
   // A page after the last page of the document, or on a master, leaves the page index as it is,
   // the new page appended: a document built page by page is not indexed again for every page.
   Model::PageIndex& index = m.pageIndex;
@@ -511,12 +511,12 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   if (indexed && s->kind == NodeKind::kMasterSpread) {
     index.version = m.pagesVersion;
   } else if (indexed && !m.spreads.empty() && m.spreads.back() == spread &&
-             position + 1 == static_cast<int32>(s->pages.size())) {
+             position + 1 == static_cast<int32>(s->layout->pages.size())) {
     index.places.emplace(page.Get(), index.pages.size());
     index.pages.push_back(page);
     index.version = m.pagesVersion;
   }
-  if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
+  if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->layout->master = m.masters.front();
   RelayoutKeepingItems(m, places, spread);
   return page;
 }
@@ -558,7 +558,7 @@ void RemovePage(Model& m, UID page) {
         for (UID item : layer->children)
           if (PageOfItem(m, item) == page) doomed.push_back(item);
     for (UID item : doomed) DeleteItem(m, item);
-    Erase(s->pages, page);
+    Erase(s->layout->pages, page);
   }
   for (Section& section : m.sections)
     if (section.firstPage == page) section.firstPage = kInvalidUID;
@@ -566,7 +566,7 @@ void RemovePage(Model& m, UID page) {
                  m.guides.end());
   m.Delete(page);
   s = m.Get(spread);
-  if (s && s->pages.empty()) {
+  if (s && s->layout->pages.empty()) {
     for (UID sl : std::vector<UID>(s->children)) {
       for (UID item : std::vector<UID>(m.Get(sl)->children)) DeleteItem(m, item);
       m.Delete(sl);
@@ -584,25 +584,25 @@ void DeleteItem(Model& m, UID item) {
   for (UID child : std::vector<UID>(n->children)) DeleteItem(m, child);
   n = m.Get(item);
   if (n->kind == NodeKind::kTextColumn) {
-    if (Node* story = m.Get(n->story)) {
-      Erase(story->frames, item);
-      if (story->frames.empty()) {
-        Erase(m.stories, n->story);
-        m.Delete(n->story);
+    if (Node* story = m.Get(n->column->story)) {
+      Erase(story->content->frames, item);
+      if (story->content->frames.empty()) {
+        Erase(m.stories, n->column->story);
+        m.Delete(n->column->story);
       }
     }
   }
-  if (n->kind == NodeKind::kImage && m.Get(n->link)) {
-    Erase(m.links, n->link);
+  if (n->kind == NodeKind::kImage && m.Get(n->linked->link)) {
+    Erase(m.links, n->linked->link);
     NoteLinksChanged(m);
-    m.Delete(n->link);
+    m.Delete(n->linked->link);
   }
   n = m.Get(item);
   if (Node* parent = m.Get(n->parent)) {
     Erase(parent->children, item);
     // An anchored item leaves its anchor character empty.
     if (parent->kind == NodeKind::kStory)
-      for (CharInfo& c : parent->chars)
+      for (CharInfo& c : parent->content->chars)
         if (c.anchor == item.Get()) c.anchor = 0;
   }
   m.Delete(item);
@@ -650,10 +650,10 @@ UID NewStory(Model& m) {
   if (story == kInvalidUID) return kInvalidUID;
   Node* s = m.Get(story);
   s->parent = m.root;
-  s->text = std::u16string(1, kEndOfStory);
-  s->chars.assign(1, CharInfo());
-  s->styles = {u""};
-  s->attrSets = {{}};
+  s->content->text = std::u16string(1, kEndOfStory);
+  s->content->chars.assign(1, CharInfo());
+  s->content->styles = {u""};
+  s->content->attrSets = {{}};
   m.stories.push_back(story);
   return story;
 }
@@ -676,33 +676,33 @@ std::u16string GetTag(const Node& n, const std::u16string& key) {
 void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text) {
   Node* s = m.Get(story);
   if (!s || text.empty()) return;
-  const int32 length = static_cast<int32>(s->text.size());
+  const int32 length = static_cast<int32>(s->content->text.size());
   position = std::clamp(position, 0, length - 1 < 0 ? 0 : length - 1);
   // New text takes the attributes of the character before it (the first character's when at 0).
-  CharInfo like = s->chars.empty() ? CharInfo() : s->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
+  CharInfo like = s->content->chars.empty() ? CharInfo() : s->content->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
   like.anchor = 0;
-  s->text.insert(static_cast<size_t>(position), text);
-  s->chars.insert(s->chars.begin() + position, text.size(), like);
+  s->content->text.insert(static_cast<size_t>(position), text);
+  s->content->chars.insert(s->content->chars.begin() + position, text.size(), like);
   ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
-  if (s->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
+  if (s->content->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
   m.Touch();
 }
 
 void StoryDelete(Model& m, UID story, int32 position, int32 length) {
   Node* s = m.Get(story);
   if (!s) return;
-  const int32 size = static_cast<int32>(s->text.size());
+  const int32 size = static_cast<int32>(s->content->text.size());
   // The end-of-story character is never deleted.
   position = std::clamp(position, 0, size - 1);
   length = std::clamp(length, 0, size - 1 - position);
   if (length == 0) return;
   std::vector<UID> anchored;
   for (int32 i = position; i < position + length; ++i)
-    if (s->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->chars[static_cast<size_t>(i)].anchor));
-  s->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
-  s->chars.erase(s->chars.begin() + position, s->chars.begin() + position + length);
+    if (s->content->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->content->chars[static_cast<size_t>(i)].anchor));
+  s->content->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
+  s->content->chars.erase(s->content->chars.begin() + position, s->content->chars.begin() + position + length);
   ShiftTextSources(m, story, position, -length);
-  if (s->xmlStory) ShiftXMLRanges(m, position, -length);
+  if (s->content->xmlStory) ShiftXMLRanges(m, position, -length);
   for (UID item : anchored) DeleteItem(m, item);
   m.Touch();
 }
@@ -711,10 +711,10 @@ void AppendStoryText(Model& m, UID from, UID into) {
   Node* sb = m.Get(from);
   Node* sa = m.Get(into);
   if (!sa || !sb || from == into) return;
-  const std::u16string text = sb->text.substr(0, sb->text.size() - 1);
+  const std::u16string text = sb->content->text.substr(0, sb->content->text.size() - 1);
   if (text.empty()) return;
-  const size_t at = sa->text.size() - 1;
-  sa->text.insert(at, text);
+  const size_t at = sa->content->text.size() - 1;
+  sa->content->text.insert(at, text);
   auto index = [](std::vector<std::u16string>& table, const std::u16string& name) {
     auto found = std::find(table.begin(), table.end(), name);
     if (found != table.end()) return static_cast<int32>(found - table.begin());
@@ -722,26 +722,26 @@ void AppendStoryText(Model& m, UID from, UID into) {
     return static_cast<int32>(table.size() - 1);
   };
   for (size_t i = 0; i < text.size(); ++i) {
-    CharInfo info = sb->chars[i];
+    CharInfo info = sb->content->chars[i];
     // Style and attribute indexes are per story: carry the names and sets over.
-    info.paraStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.paraStyle)]);
-    info.charStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.charStyle)]);
-    const auto& set = sb->attrSets[static_cast<size_t>(info.attrs)];
-    auto foundSet = std::find(sa->attrSets.begin(), sa->attrSets.end(), set);
-    if (foundSet == sa->attrSets.end()) {
-      sa->attrSets.push_back(set);
-      info.attrs = static_cast<int32>(sa->attrSets.size() - 1);
+    info.paraStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.paraStyle)]);
+    info.charStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.charStyle)]);
+    const auto& set = sb->content->attrSets[static_cast<size_t>(info.attrs)];
+    auto foundSet = std::find(sa->content->attrSets.begin(), sa->content->attrSets.end(), set);
+    if (foundSet == sa->content->attrSets.end()) {
+      sa->content->attrSets.push_back(set);
+      info.attrs = static_cast<int32>(sa->content->attrSets.size() - 1);
     } else {
-      info.attrs = static_cast<int32>(foundSet - sa->attrSets.begin());
+      info.attrs = static_cast<int32>(foundSet - sa->content->attrSets.begin());
     }
     if (info.anchor)
       if (Node* item = m.Get(UID(info.anchor))) item->parent = into;
-    sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
+    sa->content->chars.insert(sa->content->chars.begin() + static_cast<long>(at + i), info);
   }
   MoveTextSources(m, from, into, static_cast<int32>(at));
   // The first story keeps its end-of-story character with its attributes.
-  sb->text = std::u16string(1, kEndOfStory);
-  sb->chars.erase(sb->chars.begin(), sb->chars.end() - 1);
+  sb->content->text = std::u16string(1, kEndOfStory);
+  sb->content->chars.erase(sb->content->chars.begin(), sb->content->chars.end() - 1);
   m.Touch();
 }
 
@@ -762,12 +762,12 @@ void FrameSize(const Model& m, UID column, double* width, double* height) {
 int32 FrameCapacity(const Model& m, UID column) {
   const Node* c = m.Get(column);
   if (!c) return 0;
-  if (c->capacityOverride >= 0) return c->capacityOverride;
+  if (c->column->capacityOverride >= 0) return c->column->capacityOverride;
   double width = 0, height = 0;
   FrameSize(m, column, &width, &height);
-  const int32 columns = std::max(1, c->columns);
-  const double textWidth = width - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
-  const double textHeight = height - c->insets.Top() - c->insets.Bottom();
+  const int32 columns = std::max(1, c->column->columns);
+  const double textWidth = width - c->column->insets.Left() - c->column->insets.Right() - (columns - 1) * c->column->gutter;
+  const double textHeight = height - c->column->insets.Top() - c->column->insets.Bottom();
   if (textWidth <= 0 || textHeight <= 0) return 0;
   // In reals and held by WholeCount: a frame's size, columns and insets come from files and
   // transforms, so neither the floors nor their product may leave the int32 range.
@@ -786,10 +786,10 @@ void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
   *start = 0;
   *count = 0;
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
   if (!s) return;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1, at = 0;
-  for (UID frame : s->frames) {
+  int32 remaining = static_cast<int32>(s->content->text.size()) - 1, at = 0;
+  for (UID frame : s->content->frames) {
     const int32 take = std::min(remaining, FrameCapacity(m, frame));
     if (frame == column) {
       *start = at;
@@ -804,8 +804,8 @@ void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
 int32 StoryOverflowCount(const Model& m, UID story) {
   const Node* s = m.Get(story);
   if (!s) return 0;
-  int32 remaining = static_cast<int32>(s->text.size()) - 1;
-  for (UID frame : s->frames) remaining -= std::min(remaining, FrameCapacity(m, frame));
+  int32 remaining = static_cast<int32>(s->content->text.size()) - 1;
+  for (UID frame : s->content->frames) remaining -= std::min(remaining, FrameCapacity(m, frame));
   return remaining;
 }
 

@@ -134,15 +134,24 @@ void AppendEscaped(std::string& out, const char* text) {
 
 class ElementWriter;
 
+// The bytes are kept in pieces of about kPieceSize as they are written, so that a large document
+// costs its file's size in memory once, without the copies and the unused room of one growing
+// string.
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::string* out) : fOut(*out) { fOut += "<?xml version=\"1.0\"?>\n"; }
+  DocumentWriter() { fOut += "<?xml version=\"1.0\"?>\n"; }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
     CloseTo(0);
     return !fMisordered;
+  }
+  // Writes the bytes written so far to the file; false when it could not take them all.
+  bool WriteTo(std::FILE* file) const {
+    for (const std::string& piece : fPieces)
+      if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) return false;
+    return std::fwrite(fOut.data(), 1, fOut.size(), file) == fOut.size();
   }
 
  private:
@@ -170,6 +179,12 @@ class DocumentWriter {
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, const char* name) {
     CloseTo(level);
+    if (fOut.size() >= kPieceSize) {
+      fPieces.push_back(std::move(fOut));
+      fPieces.back().shrink_to_fit();
+      fOut = std::string();
+      fOut.reserve(kPieceSize + kPieceSize / 4);
+    }
     if (fOpen.size() != level) {
       fMisordered = true;  // the parent was closed already
       return kClosed;
@@ -210,7 +225,9 @@ class DocumentWriter {
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
-  std::string& fOut;
+  static constexpr size_t kPieceSize = 64 * 1024;
+  std::vector<std::string> fPieces;  // the bytes written before fOut
+  std::string fOut;
   std::vector<Open> fOpen;  // names are string literals
   bool fMisordered = false;
 };
@@ -252,33 +269,33 @@ void WriteTags(ElementWriter out, const Node& n) {
 // of a new item are written: the attributes here, the wrap and fitting elements by
 // WriteGraphicElements.
 void WriteGraphicAttributes(ElementWriter out, const Node& n) {
-  if (n.fillColor != kInvalidUID) out.Attribute("fillColor", n.fillColor.Get());
-  if (n.strokeColor != kInvalidUID) out.Attribute("strokeColor", n.strokeColor.Get());
-  if (n.fillTint != 100.0) out.Attribute("fillTint", Num(n.fillTint));
-  if (n.strokeTint != 100.0) out.Attribute("strokeTint", Num(n.strokeTint));
-  if (n.strokeStyle != kInvalidUID) out.Attribute("strokeStyle", n.strokeStyle.Get());
-  if (n.lineCap != 0) out.Attribute("lineCap", n.lineCap);
-  if (n.lineJoin != 0) out.Attribute("lineJoin", n.lineJoin);
-  if (n.miterLimit != 4.0) out.Attribute("miterLimit", Num(n.miterLimit));
-  if (n.strokeAlignment != 0) out.Attribute("strokeAlignment", n.strokeAlignment);
-  if (n.lineEndStart != kInvalidClass) out.Attribute("lineStart", n.lineEndStart.Get());
-  if (n.lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.lineEndEnd.Get());
-  if (n.blendMode != 0) out.Attribute("blendMode", n.blendMode);
+  if (n.graphic->fillColor != kInvalidUID) out.Attribute("fillColor", n.graphic->fillColor.Get());
+  if (n.graphic->strokeColor != kInvalidUID) out.Attribute("strokeColor", n.graphic->strokeColor.Get());
+  if (n.graphic->fillTint != 100.0) out.Attribute("fillTint", Num(n.graphic->fillTint));
+  if (n.graphic->strokeTint != 100.0) out.Attribute("strokeTint", Num(n.graphic->strokeTint));
+  if (n.graphic->strokeStyle != kInvalidUID) out.Attribute("strokeStyle", n.graphic->strokeStyle.Get());
+  if (n.graphic->lineCap != 0) out.Attribute("lineCap", n.graphic->lineCap);
+  if (n.graphic->lineJoin != 0) out.Attribute("lineJoin", n.graphic->lineJoin);
+  if (n.graphic->miterLimit != 4.0) out.Attribute("miterLimit", Num(n.graphic->miterLimit));
+  if (n.graphic->strokeAlignment != 0) out.Attribute("strokeAlignment", n.graphic->strokeAlignment);
+  if (n.graphic->lineEndStart != kInvalidClass) out.Attribute("lineStart", n.graphic->lineEndStart.Get());
+  if (n.graphic->lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.graphic->lineEndEnd.Get());
+  if (n.graphic->blendMode != 0) out.Attribute("blendMode", n.graphic->blendMode);
   bool shaped = false, rounded = false;
   std::string shapes, radii;
   for (int i = 0; i < 4; ++i) {
-    shaped = shaped || n.cornerShape[i] != kInvalidClass;
-    rounded = rounded || n.cornerRadius[i] != 0.0;
-    shapes += (i ? " " : "") + std::to_string(n.cornerShape[i].Get());
-    radii += (i ? " " : "") + Num(n.cornerRadius[i]);
+    shaped = shaped || n.graphic->cornerShape[i] != kInvalidClass;
+    rounded = rounded || n.graphic->cornerRadius[i] != 0.0;
+    shapes += (i ? " " : "") + std::to_string(n.graphic->cornerShape[i].Get());
+    radii += (i ? " " : "") + Num(n.graphic->cornerRadius[i]);
   }
   if (shaped) out.Attribute("corners", shapes);
   if (rounded) out.Attribute("cornerRadii", radii);
-  if (n.objectStyle != kInvalidUID) out.Attribute("objectStyle", n.objectStyle.Get());
-  if (n.manualPositioningPrevented) out.Attribute("noManualPositioning", true);
-  if (n.anchored) {
+  if (n.graphic->objectStyle != kInvalidUID) out.Attribute("objectStyle", n.graphic->objectStyle.Get());
+  if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
+  if (n.graphic->anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
-    const AnchoredObjectSettings& a = n.anchoring;
+    const AnchoredObjectSettings& a = n.graphic->anchoring;
     out.Attribute("anchoring",
                   std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
                       std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
@@ -290,23 +307,23 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
 }
 
 void WriteGraphicElements(ElementWriter out, const Node& n) {
-  if (!n.wrap.IsDefault()) {
+  if (!n.graphic->wrap.IsDefault()) {
     ElementWriter w = out.Child("Wrap");
-    w.Attribute("mode", n.wrap.mode);
-    w.Attribute("invert", n.wrap.invert);
-    w.Attribute("offsets", Num(n.wrap.offsets[0]) + " " + Num(n.wrap.offsets[1]) + " " + Num(n.wrap.offsets[2]) + " " +
-                               Num(n.wrap.offsets[3]));
-    w.Attribute("ignore", n.wrap.ignore);
-    w.Attribute("side", n.wrap.side);
-    w.Attribute("contour", n.wrap.contour);
+    w.Attribute("mode", n.graphic->wrap.mode);
+    w.Attribute("invert", n.graphic->wrap.invert);
+    w.Attribute("offsets", Num(n.graphic->wrap.offsets[0]) + " " + Num(n.graphic->wrap.offsets[1]) + " " + Num(n.graphic->wrap.offsets[2]) + " " +
+                               Num(n.graphic->wrap.offsets[3]));
+    w.Attribute("ignore", n.graphic->wrap.ignore);
+    w.Attribute("side", n.graphic->wrap.side);
+    w.Attribute("contour", n.graphic->wrap.contour);
   }
-  if (n.fittingSet) {
+  if (n.graphic->fittingSet) {
     ElementWriter f = out.Child("Fitting");
-    f.Attribute("reference", n.fitReference);
-    f.Attribute("crop", Num(n.fitCrop.Left()) + " " + Num(n.fitCrop.Top()) + " " + Num(n.fitCrop.Right()) + " " +
-                            Num(n.fitCrop.Bottom()));
-    f.Attribute("fit", n.fitCode);
-    f.Attribute("flag", n.fitFlag);
+    f.Attribute("reference", n.graphic->fitReference);
+    f.Attribute("crop", Num(n.graphic->fitCrop.Left()) + " " + Num(n.graphic->fitCrop.Top()) + " " + Num(n.graphic->fitCrop.Right()) + " " +
+                            Num(n.graphic->fitCrop.Bottom()));
+    f.Attribute("fit", n.graphic->fitCode);
+    f.Attribute("flag", n.graphic->fitFlag);
   }
 }
 
@@ -324,7 +341,7 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   ElementWriter out = parent.Child("Item");
   out.Attribute("uid", uid.Get());
   out.Attribute("matrix", Matrix(n->matrix));
-  if (n->masterItem != kInvalidUID) out.Attribute("masterItem", n->masterItem.Get());
+  if (n->graphic->masterItem != kInvalidUID) out.Attribute("masterItem", n->graphic->masterItem.Get());
   switch (n->kind) {
     case NodeKind::kGroup:
       out.Attribute("kind", "group");
@@ -333,19 +350,19 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
       break;
     case NodeKind::kTextColumn:
       out.Attribute("kind", "textframe");
-      out.Attribute("story", n->story.Get());
-      out.Attribute("columns", n->columns);
-      out.Attribute("gutter", Num(n->gutter));
-      out.Attribute("insets", Rect(n->insets));
-      if (n->capacityOverride >= 0) out.Attribute("capacity", n->capacityOverride);
-      if (n->balanceColumns) out.Attribute("balance", "true");
-      if (n->verticalJustification != 0) out.Attribute("vjust", n->verticalJustification);
+      out.Attribute("story", n->column->story.Get());
+      out.Attribute("columns", n->column->columns);
+      out.Attribute("gutter", Num(n->column->gutter));
+      out.Attribute("insets", Rect(n->column->insets));
+      if (n->column->capacityOverride >= 0) out.Attribute("capacity", n->column->capacityOverride);
+      if (n->column->balanceColumns) out.Attribute("balance", "true");
+      if (n->column->verticalJustification != 0) out.Attribute("vjust", n->column->verticalJustification);
       break;
     case NodeKind::kImage:
       out.Attribute("kind", "image");
       out.Attribute("bounds", Rect(n->bounds));
-      out.Attribute("file", Escape(n->file));
-      if (n->link != kInvalidUID) out.Attribute("link", n->link.Get());
+      out.Attribute("file", Escape(n->linked->file));
+      if (n->linked->link != kInvalidUID) out.Attribute("link", n->linked->link.Get());
       break;
     default:
       out.Attribute("kind", "spline");
@@ -369,10 +386,10 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   WriteLabel(out, *n);
   // The children: a multi-state object's state names, wrap and fitting, the animation, the path,
   // the tags and the page items within.
-  for (const std::u16string& name : n->stateNames) out.Child("State").Attribute("name", Escape(name));
+  for (const std::u16string& name : n->graphic->stateNames) out.Child("State").Attribute("name", Escape(name));
   if (n->kind != NodeKind::kTextColumn) WriteGraphicElements(out, *n);
-  if (!n->animation.preset.empty()) {
-    const Animation& a = n->animation;
+  if (!n->graphic->animation.preset.empty()) {
+    const Animation& a = n->graphic->animation;
     ElementWriter an = out.Child("Animation");
     an.Attribute("preset", Escape(a.preset));
     an.Attribute("duration", Num(a.duration));
@@ -411,11 +428,11 @@ bool WriteStoryObject(const Model& m, ElementWriter anchor, UID uid) {
   if (n->kind == NodeKind::kVariableInstance) {
     ElementWriter out = anchor.Child("VariableInstance");
     out.Attribute("uid", uid.Get());
-    out.Attribute("variable", n->linkTarget.Get());
+    out.Attribute("variable", n->hyperlink->linkTarget.Get());
     return true;
   }
-  if (n->kind == NodeKind::kTable && n->table) {
-    const TableData& t = *n->table;
+  if (n->kind == NodeKind::kTable && n->resource->table) {
+    const TableData& t = *n->resource->table;
     ElementWriter out = anchor.Child("Table");
     out.Attribute("uid", uid.Get());
     out.Attribute("rows", t.rows);
@@ -503,14 +520,14 @@ void WriteTextResources(const Model& m, ElementWriter root) {
       out.Attribute("uid", uid.Get());
       out.Attribute("kind", kind.kind);
       out.Attribute("name", Escape(n->name));
-      if (n->basedOn != kInvalidUID) out.Attribute("basedOn", n->basedOn.Get());
-      if (n->nextStyle != kInvalidUID) out.Attribute("next", n->nextStyle.Get());
+      if (n->resource->basedOn != kInvalidUID) out.Attribute("basedOn", n->resource->basedOn.Get());
+      if (n->resource->nextStyle != kInvalidUID) out.Attribute("next", n->resource->nextStyle.Get());
       if (kind.cls == kTextVariableBoss) {
-        out.Attribute("contents", Escape(n->contents));
-        out.Attribute("type", n->resourceType.Get());
+        out.Attribute("contents", Escape(n->resource->contents));
+        out.Attribute("type", n->resource->resourceType.Get());
       }
-      if (n->missing) out.Attribute("missing", true);
-      WriteStyleAttributes(n->styleAttributes, out);
+      if (n->resource->missing) out.Attribute("missing", true);
+      WriteStyleAttributes(n->resource->styleAttributes, out);
     }
 }
 
@@ -519,32 +536,32 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   if (!s) return;
   ElementWriter out = parent.Child("Story");
   out.Attribute("uid", uid.Get());
-  if (s->xmlStory) out.Attribute("xml", true);
-  if (s->storyLock1) out.Attribute("lock", true);
-  if (s->storyLock2) out.Attribute("lock2", true);
-  if (s->tocStyle != kInvalidUID) out.Attribute("toc", s->tocStyle.Get());
+  if (s->content->xmlStory) out.Attribute("xml", true);
+  if (s->content->storyLock1) out.Attribute("lock", true);
+  if (s->content->storyLock2) out.Attribute("lock2", true);
+  if (s->content->tocStyle != kInvalidUID) out.Attribute("toc", s->content->tocStyle.Get());
   // The end-of-story character is not written.
-  out.Attribute("text", Escape(s->text.substr(0, s->text.size() - 1)));
+  out.Attribute("text", Escape(s->content->text.substr(0, s->content->text.size() - 1)));
   std::string frames;
-  for (UID f : s->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
+  for (UID f : s->content->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
   out.Attribute("frames", frames);
   auto runs = [&](const char* name, auto get) {
     size_t i = 0;
-    while (i + 1 < s->chars.size()) {
+    while (i + 1 < s->content->chars.size()) {
       size_t j = i;
-      while (j + 1 < s->chars.size() && get(s->chars[j]) == get(s->chars[i])) ++j;
-      if (get(s->chars[i]) != 0) {
+      while (j + 1 < s->content->chars.size() && get(s->content->chars[j]) == get(s->content->chars[i])) ++j;
+      if (get(s->content->chars[i]) != 0) {
         ElementWriter run = out.Child(name);
         run.Attribute("start", static_cast<int>(i));
         run.Attribute("length", static_cast<int>(j - i));
         if (std::strcmp(name, "AttrRun") == 0) {
-          for (const auto& attr : s->attrSets[static_cast<size_t>(get(s->chars[i]))]) {
+          for (const auto& attr : s->content->attrSets[static_cast<size_t>(get(s->content->chars[i]))]) {
             ElementWriter a = run.Child("Attr");
             a.Attribute("id", attr.first);
             a.Attribute("value", Escape(attr.second));
           }
         } else {
-          run.Attribute("style", Escape(s->styles[static_cast<size_t>(get(s->chars[i]))]));
+          run.Attribute("style", Escape(s->content->styles[static_cast<size_t>(get(s->content->chars[i]))]));
         }
       }
       i = j;
@@ -553,11 +570,11 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   runs("ParagraphRun", [](const CharInfo& c) { return c.paraStyle; });
   runs("CharacterRun", [](const CharInfo& c) { return c.charStyle; });
   runs("AttrRun", [](const CharInfo& c) { return c.attrs; });
-  for (size_t i = 0; i < s->chars.size(); ++i)
-    if (s->chars[i].anchor) {
+  for (size_t i = 0; i < s->content->chars.size(); ++i)
+    if (s->content->chars[i].anchor) {
       ElementWriter anchor = out.Child("Anchor");
       anchor.Attribute("position", static_cast<int>(i));
-      const UID anchored(s->chars[i].anchor);
+      const UID anchored(s->content->chars[i].anchor);
       if (!WriteStoryObject(m, anchor, anchored)) WriteItem(m, anchor, anchored);
     }
 }
@@ -567,10 +584,10 @@ void WriteXML(const Model& m, ElementWriter parent, UID uid) {
   if (!e) return;
   ElementWriter out = parent.Child("Element");
   out.Attribute("uid", uid.Get());
-  out.Attribute("tag", Escape(e->tag));
-  out.Attribute("start", e->textStart);
-  out.Attribute("end", e->textEnd);
-  for (const auto& attr : e->attrs) {
+  out.Attribute("tag", Escape(e->xml->tag));
+  out.Attribute("start", e->xml->textStart);
+  out.Attribute("end", e->xml->textEnd);
+  for (const auto& attr : e->xml->attrs) {
     ElementWriter a = out.Child("Attr");
     a.Attribute("name", Escape(attr.first));
     a.Attribute("value", Escape(attr.second));
@@ -582,7 +599,7 @@ void WriteXML(const Model& m, ElementWriter parent, UID uid) {
 void WriteHyperlinks(const Model& m, ElementWriter root) {
   auto options = [](ElementWriter out, const Node& n) {
     std::string text;
-    for (int32 option : n.linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
+    for (int32 option : n.hyperlink->linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
     if (!text.empty()) out.Attribute("options", text);
   };
   for (UID uid : m.hyperlinkSources) {
@@ -591,11 +608,11 @@ void WriteHyperlinks(const Model& m, ElementWriter root) {
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(n->name));
     const bool text = n->cls == kHyperlinkTextSourceBoss;
-    out.Attribute(text ? "story" : "item", n->linkTarget.Get());
+    out.Attribute(text ? "story" : "item", n->hyperlink->linkTarget.Get());
     if (text) {
-      out.Attribute("start", n->rangeStart);
-      out.Attribute("length", n->rangeLength);
-      if (n->characterStyle != kInvalidUID) out.Attribute("characterStyle", n->characterStyle.Get());
+      out.Attribute("start", n->hyperlink->rangeStart);
+      out.Attribute("length", n->hyperlink->rangeLength);
+      if (n->hyperlink->characterStyle != kInvalidUID) out.Attribute("characterStyle", n->hyperlink->characterStyle.Get());
     }
     options(out, *n);
   }
@@ -604,7 +621,7 @@ void WriteHyperlinks(const Model& m, ElementWriter root) {
     ElementWriter out = root.Child("HyperlinkDestination");
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(n->name));
-    out.Attribute("url", Escape(n->uri));
+    out.Attribute("url", Escape(n->linked->uri));
     options(out, *n);
   }
   for (UID uid : m.hyperlinks) {
@@ -612,8 +629,8 @@ void WriteHyperlinks(const Model& m, ElementWriter root) {
     ElementWriter out = root.Child("Hyperlink");
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(n->name));
-    out.Attribute("source", n->linkTarget.Get());
-    out.Attribute("destination", n->linkDestination.Get());
+    out.Attribute("source", n->hyperlink->linkTarget.Get());
+    out.Attribute("destination", n->hyperlink->linkDestination.Get());
     options(out, *n);
   }
 }
@@ -629,8 +646,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     return false;
   }
   tNonFiniteWritten = false;
-  std::string bytes;
-  DocumentWriter xml(&bytes);
+  DocumentWriter xml;
   ElementWriter root = xml.Root("HostDocument");
   root.Attribute("version", 1);
   root.Attribute("document", m.root.Get());
@@ -662,21 +678,21 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
       ElementWriter out = root.Child(s->kind == NodeKind::kMasterSpread ? "MasterSpread" : "Spread");
       out.Attribute("uid", uid.Get());
       if (s->kind == NodeKind::kMasterSpread) {
-        out.Attribute("prefix", Escape(s->prefix));
+        out.Attribute("prefix", Escape(s->layout->prefix));
         out.Attribute("name", Escape(s->name));
       }
-      if (s->hasTransition) {
-        out.Attribute("transition", s->transitionType.Get());
-        out.Attribute("transitionDirection", s->transitionDirection);
-        out.Attribute("transitionSpeed", s->transitionSpeed);
+      if (s->layout->hasTransition) {
+        out.Attribute("transition", s->layout->transitionType.Get());
+        out.Attribute("transitionDirection", s->layout->transitionDirection);
+        out.Attribute("transitionSpeed", s->layout->transitionSpeed);
       }
-      for (UID page : s->pages) {
+      for (UID page : s->layout->pages) {
         const Node* p = m.Get(page);
         ElementWriter po = out.Child("Page");
         po.Attribute("uid", page.Get());
         po.Attribute("bounds", Rect(p->bounds));
-        if (p->master != kInvalidUID) po.Attribute("master", p->master.Get());
-        if (p->pageMargins != m.margins) po.Attribute("margins", Rect(p->pageMargins));
+        if (p->layout->master != kInvalidUID) po.Attribute("master", p->layout->master.Get());
+        if (p->layout->pageMargins != m.margins) po.Attribute("margins", Rect(p->layout->pageMargins));
         WriteLabel(po, *p);
         WriteTags(po, *p);
       }
@@ -707,32 +723,32 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   for (UID uid : m.links) {
     const Node* l = m.Get(uid);
     // An imported image placed nowhere is not part of the document.
-    const Node* image = m.Get(l->image);
+    const Node* image = m.Get(l->linked->image);
     if (!image || image->parent == kInvalidUID) continue;
     ElementWriter out = root.Child("Link");
     out.Attribute("uid", uid.Get());
-    out.Attribute("image", l->image.Get());
-    out.Attribute("file", Escape(l->file));
-    out.Attribute("uri", Escape(l->uri));
-    out.Attribute("state", l->state);
+    out.Attribute("image", l->linked->image.Get());
+    out.Attribute("file", Escape(l->linked->file));
+    out.Attribute("uri", Escape(l->linked->uri));
+    out.Attribute("state", l->linked->state);
   }
   for (UID uid : m.swatches) {
     const Node* s = m.Get(uid);
     ElementWriter out = root.Child("Swatch");
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(s->name));
-    out.Attribute("space", s->space);
+    out.Attribute("space", s->resource->space);
     std::string comps;
-    for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
+    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
     out.Attribute("components", comps);
   }
   for (UID uid : m.colors) {
     const Node* s = m.Get(uid);
     ElementWriter out = root.Child("Color");
     out.Attribute("uid", uid.Get());
-    out.Attribute("space", s->space);
+    out.Attribute("space", s->resource->space);
     std::string comps;
-    for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
+    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
     out.Attribute("components", comps);
   }
   for (UID uid : m.strokeStyles) {
@@ -740,7 +756,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     ElementWriter out = root.Child("StrokeStyle");
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(s->name));
-    out.Attribute("type", s->strokeType.Get());
+    out.Attribute("type", s->graphic->strokeType.Get());
   }
   for (UID uid : m.objectStyles) {
     ElementWriter out = root.Child("ObjectStyle");
@@ -753,8 +769,8 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     ElementWriter out = root.Child("TOCStyle");
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(t->name));
-    if (t->tocBookDocuments) out.Attribute("bookDocuments", true);
-    for (const std::u16string& style : t->tocEntryStyles)
+    if (t->resource->tocBookDocuments) out.Attribute("bookDocuments", true);
+    for (const std::u16string& style : t->resource->tocEntryStyles)
       out.Child("Entry").Attribute("style", Escape(style));
   }
   WriteHyperlinks(m, root);
@@ -774,7 +790,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   // The file is opened only when the whole document has been written out, so that a refused
   // document leaves the file as it was.
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool written = file && xml.WriteTo(file);
   const bool closed = file && std::fclose(file) == 0;
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
@@ -983,7 +999,7 @@ struct Reader {
     if (!n) return kInvalidUID;
     n->parent = parent;
     n->matrix = Matrix(xml, "matrix");
-    n->masterItem = Ref(xml, "masterItem");
+    n->graphic->masterItem = Ref(xml, "masterItem");
     const std::string shape = xml.attribute("shape").as_string("rectangle");
     n->shape = shape == "ellipse" ? ShapeKind::kEllipse
                : shape == "line" ? ShapeKind::kLine
@@ -993,16 +1009,16 @@ struct Reader {
     const std::string frame = xml.attribute("frame").as_string("none");
     n->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
     n->closed = xml.attribute("closed").as_bool(true);
-    n->story = Ref(xml, "story");
-    n->columns = Int32(xml, "columns", 1, 1);
-    n->gutter = Real(xml, "gutter", "12");
-    n->insets = Rect(xml, "insets");
-    n->capacityOverride = Int32(xml, "capacity", 0, -1);
-    n->balanceColumns = xml.attribute("balance").as_bool();
-    n->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
+    n->column->story = Ref(xml, "story");
+    n->column->columns = Int32(xml, "columns", 1, 1);
+    n->column->gutter = Real(xml, "gutter", "12");
+    n->column->insets = Rect(xml, "insets");
+    n->column->capacityOverride = Int32(xml, "capacity", 0, -1);
+    n->column->balanceColumns = xml.attribute("balance").as_bool();
+    n->column->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
     n->bounds = Rect(xml, "bounds");
-    n->file = Unescape(xml.attribute("file").as_string());
-    n->link = Ref(xml, "link");
+    n->linked->file = Unescape(xml.attribute("file").as_string());
+    n->linked->link = Ref(xml, "link");
     n->fill = Unescape(xml.attribute("fill").as_string());
     n->stroke = Unescape(xml.attribute("stroke").as_string());
     n->strokeWeight = Real(xml, "strokeWeight", "1");
@@ -1013,7 +1029,7 @@ struct Reader {
     GraphicAttributes(xml, n);
     for (pugi::xml_node p : xml.children("Point")) n->path.push_back(PathPointOf(p));
     if (pugi::xml_node an = xml.child("Animation")) {
-      Animation& a = n->animation;
+      Animation& a = n->graphic->animation;
       a.preset = Unescape(an.attribute("preset").as_string());
       if (a.preset.empty()) Refuse(Where(an) + ": no preset");
       a.duration = Real(an, "duration", "1", 0, kMaxAnimationDuration);
@@ -1042,7 +1058,7 @@ struct Reader {
       n->cls = form == "button" ? kPushButtonItemBoss : kMultiStateObjectItemBoss;
       made[uid].first = n->cls;
     }
-    for (pugi::xml_node st : xml.children("State")) n->stateNames.push_back(Unescape(st.attribute("name").as_string()));
+    for (pugi::xml_node st : xml.children("State")) n->graphic->stateNames.push_back(Unescape(st.attribute("name").as_string()));
     Tags(xml, n);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Item")) {
@@ -1050,8 +1066,8 @@ struct Reader {
       if (!ok()) return kInvalidUID;  // no deeper once refused: a refused file may nest without end
     }
     made[uid].second->children = children;
-    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->stateNames.size()
-                                                      : !made[uid].second->stateNames.empty())
+    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->graphic->stateNames.size()
+                                                      : !made[uid].second->graphic->stateNames.empty())
       Refuse(Where(xml) + ": a name for each state of a multi-state object, and for nothing else");
     return uid;
   }
@@ -1081,38 +1097,38 @@ struct Reader {
   // The graphic attributes and the wrap record of a page item, each within the range its
   // command takes.
   void GraphicAttributes(const pugi::xml_node& xml, Node* n) {
-    n->fillColor = Ref(xml, "fillColor");
-    n->strokeColor = Ref(xml, "strokeColor");
-    if ((n->fillColor != kInvalidUID && !n->fill.empty()) || (n->strokeColor != kInvalidUID && !n->stroke.empty()))
+    n->graphic->fillColor = Ref(xml, "fillColor");
+    n->graphic->strokeColor = Ref(xml, "strokeColor");
+    if ((n->graphic->fillColor != kInvalidUID && !n->fill.empty()) || (n->graphic->strokeColor != kInvalidUID && !n->stroke.empty()))
       Refuse(Where(xml) + ": a swatch name and an unnamed colour for one colour");
-    n->fillTint = Real(xml, "fillTint", "100", 0, 100);
-    n->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
-    n->strokeStyle = Ref(xml, "strokeStyle");
-    n->lineCap = static_cast<int32>(Int(xml, "lineCap", 0, 2, 0));
-    n->lineJoin = static_cast<int32>(Int(xml, "lineJoin", 0, 2, 0));
-    n->miterLimit = Real(xml, "miterLimit", "4", 0, kMaxMiterLimit);
-    n->strokeAlignment = static_cast<int32>(Int(xml, "strokeAlignment", 0, 2, 0));
-    n->lineEndStart = ClassOf(xml, "lineStart", IsArrowheadClass, "an arrowhead class");
-    n->lineEndEnd = ClassOf(xml, "lineEnd", IsArrowheadClass, "an arrowhead class");
-    n->blendMode = static_cast<int32>(Int(xml, "blendMode", 0, kMaxBlendMode, 0));
+    n->graphic->fillTint = Real(xml, "fillTint", "100", 0, 100);
+    n->graphic->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
+    n->graphic->strokeStyle = Ref(xml, "strokeStyle");
+    n->graphic->lineCap = static_cast<int32>(Int(xml, "lineCap", 0, 2, 0));
+    n->graphic->lineJoin = static_cast<int32>(Int(xml, "lineJoin", 0, 2, 0));
+    n->graphic->miterLimit = Real(xml, "miterLimit", "4", 0, kMaxMiterLimit);
+    n->graphic->strokeAlignment = static_cast<int32>(Int(xml, "strokeAlignment", 0, 2, 0));
+    n->graphic->lineEndStart = ClassOf(xml, "lineStart", IsArrowheadClass, "an arrowhead class");
+    n->graphic->lineEndEnd = ClassOf(xml, "lineEnd", IsArrowheadClass, "an arrowhead class");
+    n->graphic->blendMode = static_cast<int32>(Int(xml, "blendMode", 0, kMaxBlendMode, 0));
     if (const pugi::xml_attribute a = xml.attribute("corners")) {
       std::vector<int64_t> v;
       if (!ParseNumbers<int64_t>(a.value(), 0, 4294967295LL, &v) || v.size() != 4 ||
           !std::all_of(v.begin(), v.end(), [](int64_t c) { return IsCornerClass(ClassID(static_cast<uint32>(c))); }))
         Refuse(Where(xml) + ": " + Quote(a) + " is not 4 corner classes");
       else
-        for (size_t i = 0; i < 4; ++i) n->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
+        for (size_t i = 0; i < 4; ++i) n->graphic->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
     }
     const std::vector<double> radii = Reals(xml, "cornerRadii", 4, "0 0 0 0", 0, kMaxCornerRadius);
-    for (size_t i = 0; i < 4; ++i) n->cornerRadius[i] = radii[i];
-    n->objectStyle = Ref(xml, "objectStyle");
-    n->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
+    for (size_t i = 0; i < 4; ++i) n->graphic->cornerRadius[i] = radii[i];
+    n->graphic->objectStyle = Ref(xml, "objectStyle");
+    n->graphic->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
     if (xml.attribute("anchoring")) {
       const std::vector<double> v = Reals(xml, "anchoring", 13, "2 0 1 4 0 2 0 0 0 0 0 0 0", -1e9, 1e9);
       for (size_t i = 0; i < 10; ++i)
         if (v[i] != std::floor(v[i])) Refuse(Where(xml) + ": the anchoring's first ten settings are whole numbers");
-      AnchoredObjectSettings& a = n->anchoring;
-      n->anchored = true;
+      AnchoredObjectSettings& a = n->graphic->anchoring;
+      n->graphic->anchored = true;
       a.anchorPointHorizontal = static_cast<int32>(v[0]);
       a.anchorPointVertical = static_cast<int32>(v[1]);
       a.horizontalReference = static_cast<int32>(v[2]);
@@ -1128,21 +1144,21 @@ struct Reader {
       a.spaceBefore = v[12];
     }
     if (pugi::xml_node w = xml.child("Wrap")) {
-      n->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
-      n->wrap.invert = w.attribute("invert").as_bool();
+      n->graphic->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
+      n->graphic->wrap.invert = w.attribute("invert").as_bool();
       const std::vector<double> offsets = Reals(w, "offsets", 4, "0 0 0 0", -kMaxWrapOffset, kMaxWrapOffset);
-      for (size_t i = 0; i < 4; ++i) n->wrap.offsets[i] = offsets[i];
-      n->wrap.ignore = w.attribute("ignore").as_bool();
-      n->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
-      n->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
+      for (size_t i = 0; i < 4; ++i) n->graphic->wrap.offsets[i] = offsets[i];
+      n->graphic->wrap.ignore = w.attribute("ignore").as_bool();
+      n->graphic->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
+      n->graphic->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
     }
     if (pugi::xml_node f = xml.child("Fitting")) {
-      n->fittingSet = true;
-      n->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
+      n->graphic->fittingSet = true;
+      n->graphic->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
       const std::vector<double> crop = Reals(f, "crop", 4, "0 0 0 0", -kMaxCropAmount, kMaxCropAmount);
-      n->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
-      n->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
-      n->fitFlag = f.attribute("flag").as_bool();
+      n->graphic->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
+      n->graphic->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
+      n->graphic->fitFlag = f.attribute("flag").as_bool();
     }
   }
 
@@ -1156,11 +1172,11 @@ struct Reader {
     Node* e = Make(uid, kXMLElementBoss, NodeKind::kXMLElement);
     if (!e) return kInvalidUID;
     e->parent = parent;
-    e->tag = Unescape(xml.attribute("tag").as_string());
-    e->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
-    e->textEnd = Int32(xml, "end", 0, 0);
+    e->xml->tag = Unescape(xml.attribute("tag").as_string());
+    e->xml->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
+    e->xml->textEnd = Int32(xml, "end", 0, 0);
     for (pugi::xml_node a : xml.children("Attr"))
-      e->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
+      e->xml->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Element")) {
       children.push_back(XML(c, uid, depth + 1));
@@ -1236,7 +1252,7 @@ struct Reader {
       Refuse(Where(xml) + ": its cells do not cover the " + std::to_string(t->rows) + " x " + std::to_string(t->columns) +
              " grid once each");
     made[uid].second->children = children;
-    made[uid].second->table = t;
+    made[uid].second->resource->table = t;
     --tableDepth;
     return uid;
   }
@@ -1246,21 +1262,21 @@ struct Reader {
     Node* s = Make(story, kTextStoryBoss, NodeKind::kStory);
     if (!s) return kInvalidUID;
     s->parent = m.root;
-    s->xmlStory = st.attribute("xml").as_bool();
-    s->storyLock1 = st.attribute("lock").as_bool();
-    s->storyLock2 = st.attribute("lock2").as_bool();
-    s->tocStyle = Ref(st, "toc");
-    s->text = Unescape(st.attribute("text").as_string());
+    s->content->xmlStory = st.attribute("xml").as_bool();
+    s->content->storyLock1 = st.attribute("lock").as_bool();
+    s->content->storyLock2 = st.attribute("lock2").as_bool();
+    s->content->tocStyle = Ref(st, "toc");
+    s->content->text = Unescape(st.attribute("text").as_string());
     // Positions in a story are int32 everywhere, its end-of-story character included.
-    const int64_t length = static_cast<int64_t>(s->text.size());
+    const int64_t length = static_cast<int64_t>(s->content->text.size());
     if (length >= kInt32Max) {
       Refuse(Where(st) + ": text of " + std::to_string(length) + " characters is longer than a story holds");
       return kInvalidUID;
     }
-    s->text.push_back(kEndOfStory);
-    s->chars.assign(s->text.size(), CharInfo());
-    s->styles = {u""};
-    s->attrSets = {{}};
+    s->content->text.push_back(kEndOfStory);
+    s->content->chars.assign(s->content->text.size(), CharInfo());
+    s->content->styles = {u""};
+    s->content->attrSets = {{}};
     // A run lies within the text as written: the end-of-story character is not written, nor
     // covered by a run.
     auto range = [&](const pugi::xml_node& run, auto apply) {
@@ -1270,13 +1286,13 @@ struct Reader {
                std::to_string(count) + "\"> lies beyond the story's " + std::to_string(length) + " characters");
         return;
       }
-      for (int64_t i = start; i < start + count; ++i) apply(s->chars[static_cast<size_t>(i)]);
+      for (int64_t i = start; i < start + count; ++i) apply(s->content->chars[static_cast<size_t>(i)]);
     };
     auto styleIndex = [&](const std::u16string& name) {
-      auto at = std::find(s->styles.begin(), s->styles.end(), name);
-      if (at != s->styles.end()) return static_cast<int32>(at - s->styles.begin());
-      s->styles.push_back(name);
-      return static_cast<int32>(s->styles.size() - 1);
+      auto at = std::find(s->content->styles.begin(), s->content->styles.end(), name);
+      if (at != s->content->styles.end()) return static_cast<int32>(at - s->content->styles.begin());
+      s->content->styles.push_back(name);
+      return static_cast<int32>(s->content->styles.size() - 1);
     };
     for (pugi::xml_node run : st.children("ParagraphRun")) {
       const int32 index = styleIndex(Unescape(run.attribute("style").as_string()));
@@ -1290,8 +1306,8 @@ struct Reader {
       std::map<uint32, std::u16string> set;
       for (pugi::xml_node a : run.children("Attr"))
         set[static_cast<uint32>(Int(a, "id", 0, 4294967295LL, 0))] = Unescape(a.attribute("value").as_string());
-      s->attrSets.push_back(set);
-      const int32 index = static_cast<int32>(s->attrSets.size() - 1);
+      s->content->attrSets.push_back(set);
+      const int32 index = static_cast<int32>(s->content->attrSets.size() - 1);
       range(run, [&](CharInfo& c) { c.attrs = index; });
     }
     for (pugi::xml_node anchor : st.children("Anchor")) {
@@ -1303,7 +1319,7 @@ struct Reader {
         uid = Id(instance);
         if (Node* n = Make(uid, kTextVariableInstanceBoss, NodeKind::kVariableInstance)) {
           n->parent = story;
-          n->linkTarget = Ref(instance, "variable");
+          n->hyperlink->linkTarget = Ref(instance, "variable");
         }
       }
       if (!ok()) return kInvalidUID;
@@ -1312,9 +1328,9 @@ struct Reader {
                std::to_string(length) + " characters");
         return kInvalidUID;
       }
-      made[story].second->chars[static_cast<size_t>(position)].anchor = uid.Get();
+      made[story].second->content->chars[static_cast<size_t>(position)].anchor = uid.Get();
     }
-    made[story].second->frames = UIDs(st, "frames");
+    made[story].second->content->frames = UIDs(st, "frames");
     if (listed) m.stories.push_back(story);
     return story;
   }
@@ -1369,14 +1385,14 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     Node* n = r.Make(spread, master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
     if (!n) break;
     n->parent = m.root;
-    n->prefix = Unescape(s.attribute("prefix").as_string());
+    n->layout->prefix = Unescape(s.attribute("prefix").as_string());
     n->name = Unescape(s.attribute("name").as_string());
     if (s.attribute("transition") && !master) {
-      n->hasTransition = true;
-      n->transitionType = ClassID(static_cast<uint32>(r.Int(s, "transition", 0, 0xFFFFFFFFLL, 0)));
-      if (!IsTransitionType(n->transitionType)) r.Refuse(Reader::Where(s) + ": no page transition type");
-      n->transitionDirection = static_cast<int32>(r.Int(s, "transitionDirection", 0, 16, 0));
-      n->transitionSpeed = static_cast<int32>(r.Int(s, "transitionSpeed", 0, 1000, 0));
+      n->layout->hasTransition = true;
+      n->layout->transitionType = ClassID(static_cast<uint32>(r.Int(s, "transition", 0, 0xFFFFFFFFLL, 0)));
+      if (!IsTransitionType(n->layout->transitionType)) r.Refuse(Reader::Where(s) + ": no page transition type");
+      n->layout->transitionDirection = static_cast<int32>(r.Int(s, "transitionDirection", 0, 16, 0));
+      n->layout->transitionSpeed = static_cast<int32>(r.Int(s, "transitionSpeed", 0, 1000, 0));
     }
     (master ? m.masters : m.spreads).push_back(spread);
     std::vector<UID> pages, layers;
@@ -1390,9 +1406,9 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       if (!(page->bounds.Width() <= kMaxPageSize && page->bounds.Height() <= kMaxPageSize))
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
       if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
-      page->master = r.Ref(p, "master");
+      page->layout->master = r.Ref(p, "master");
       const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
-      page->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
+      page->layout->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
       r.Tags(p, page);
       pages.push_back(uid);
     }
@@ -1410,7 +1426,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.made[sluid].second->children = items;
       layers.push_back(sluid);
     }
-    r.made[spread].second->pages = pages;
+    r.made[spread].second->layout->pages = pages;
     ++m.pagesVersion;
     r.made[spread].second->children = layers;
   }
@@ -1442,10 +1458,10 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     Node* n = r.Make(uid, kLinkBoss, NodeKind::kLink);
     if (!n) break;
     n->parent = m.root;
-    n->image = r.Ref(l, "image");
-    n->file = Unescape(l.attribute("file").as_string());
-    n->uri = Unescape(l.attribute("uri").as_string());
-    n->state = r.Int32(l, "state", kInt32Min, 1);
+    n->linked->image = r.Ref(l, "image");
+    n->linked->file = Unescape(l.attribute("file").as_string());
+    n->linked->uri = Unescape(l.attribute("uri").as_string());
+    n->linked->state = r.Int32(l, "state", kInt32Min, 1);
     m.links.push_back(uid);
   }
   for (pugi::xml_node sw : root.children()) {
@@ -1456,8 +1472,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(sw.attribute("name").as_string());
-    n->space = r.Int32(sw, "space", kInt32Min, 0);
-    n->components = r.Reals(sw, "components", 0, "");
+    n->resource->space = r.Int32(sw, "space", kInt32Min, 0);
+    n->resource->components = r.Reals(sw, "components", 0, "");
     (name == "Swatch" ? m.swatches : m.colors).push_back(uid);
   }
   // The names read so far in each list of named resources, so that a second of a name is found in
@@ -1482,7 +1498,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.Refuse(Reader::Where(st) + ": a second " + name + " named \"" + PMString(n->name).GetUTF8String() + "\"");
     if (stroke) {
       if (!st.attribute("type")) r.Refuse(Reader::Where(st) + ": no type");
-      n->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
+      n->graphic->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
     }
     list.push_back(uid);
   }
@@ -1500,11 +1516,11 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.workspace;
     n->name = Unescape(t.attribute("name").as_string());
-    n->basedOn = r.Ref(t, "basedOn");
-    n->nextStyle = r.Ref(t, "next");
-    n->contents = Unescape(t.attribute("contents").as_string());
-    n->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
-    n->missing = list->cls == kFontFamilyBoss && t.attribute("missing").as_bool();
+    n->resource->basedOn = r.Ref(t, "basedOn");
+    n->resource->nextStyle = r.Ref(t, "next");
+    n->resource->contents = Unescape(t.attribute("contents").as_string());
+    n->resource->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
+    n->resource->missing = list->cls == kFontFamilyBoss && t.attribute("missing").as_bool();
     const bool style = list->cls == kParagraphStyleBoss || list->cls == kCharacterStyleBoss ||
                        list->cls == kTableStyleBoss || list->cls == kCellStyleBoss;
     for (pugi::xml_node a : t.children("Attribute")) {
@@ -1535,13 +1551,13 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
                                   Unescape(tab.attribute("leader").as_string())});
           break;
       }
-      auto held = std::find_if(n->styleAttributes.begin(), n->styleAttributes.end(),
+      auto held = std::find_if(n->resource->styleAttributes.begin(), n->resource->styleAttributes.end(),
                                [&](const auto& entry) { return entry.first == cls; });
-      if (held != n->styleAttributes.end()) {
+      if (held != n->resource->styleAttributes.end()) {
         r.Refuse(Reader::Where(a) + ": attribute class " + std::to_string(cls) + " is given twice");
         break;
       }
-      n->styleAttributes.emplace_back(cls, value);
+      n->resource->styleAttributes.emplace_back(cls, value);
     }
     if (nameTaken(m.*(list->list), n->name))
       r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
@@ -1554,8 +1570,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.workspace;
     n->name = Unescape(t.attribute("name").as_string());
-    n->tocBookDocuments = t.attribute("bookDocuments").as_bool();
-    for (pugi::xml_node e : t.children("Entry")) n->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
+    n->resource->tocBookDocuments = t.attribute("bookDocuments").as_bool();
+    for (pugi::xml_node e : t.children("Entry")) n->resource->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
     if (nameTaken(m.tocStyles, n->name))
       r.Refuse(Reader::Where(t) + ": a second TOCStyle named \"" + PMString(n->name).GetUTF8String() + "\"");
     m.tocStyles.push_back(uid);
@@ -1573,16 +1589,16 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(h.attribute("name").as_string());
-    n->uri = Unescape(h.attribute("url").as_string());
-    n->linkTarget = r.Ref(h, source ? (text ? "story" : "item") : "source");
-    n->linkDestination = r.Ref(h, "destination");
-    n->rangeStart = r.Int32(h, "start", 0, 0);
-    n->rangeLength = r.Int32(h, "length", 0, 0);
-    n->characterStyle = r.Ref(h, "characterStyle");
+    n->linked->uri = Unescape(h.attribute("url").as_string());
+    n->hyperlink->linkTarget = r.Ref(h, source ? (text ? "story" : "item") : "source");
+    n->hyperlink->linkDestination = r.Ref(h, "destination");
+    n->hyperlink->rangeStart = r.Int32(h, "start", 0, 0);
+    n->hyperlink->rangeLength = r.Int32(h, "length", 0, 0);
+    n->hyperlink->characterStyle = r.Ref(h, "characterStyle");
     std::vector<int64_t> options;
     if (!ParseNumbers<int64_t>(h.attribute("options").value(), kInt32Min, kInt32Max, &options))
       r.Refuse(Reader::Where(h) + ": " + Quote(h.attribute("options")) + " is not a list of whole numbers");
-    for (int64_t option : options) n->linkOptions.push_back(static_cast<int32>(option));
+    for (int64_t option : options) n->hyperlink->linkOptions.push_back(static_cast<int32>(option));
     (source ? m.hyperlinkSources : destination ? m.hyperlinkDestinations : m.hyperlinks).push_back(uid);
   }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
@@ -1612,25 +1628,25 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (n.kind == NodeKind::kSpreadLayer && !is(n.docLayer, NodeKind::kDocLayer))
       r.Refuse("spread layer " + uid + " names no layer");
     if (n.kind == NodeKind::kTextColumn) {
-      const Node* story = is(n.story, NodeKind::kStory) ? m.Get(n.story) : nullptr;
-      if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1)
+      const Node* story = is(n.column->story, NodeKind::kStory) ? m.Get(n.column->story) : nullptr;
+      if (!story || std::count(story->content->frames.begin(), story->content->frames.end(), entry.first) != 1)
         r.Refuse("text frame " + uid + " is not listed once by its story");
     }
-    if (n.fillColor != kInvalidUID && !(is(n.fillColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.fillColor)))
-      r.Refuse("page item " + uid + " is filled with " + std::to_string(n.fillColor.Get()) + ", which is no unnamed colour");
-    if (n.strokeColor != kInvalidUID &&
-        !(is(n.strokeColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.strokeColor)))
-      r.Refuse("page item " + uid + " is stroked with " + std::to_string(n.strokeColor.Get()) + ", which is no unnamed colour");
-    if (n.strokeStyle != kInvalidUID && !is(n.strokeStyle, NodeKind::kStrokeStyle))
-      r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.strokeStyle.Get()) + ", which is none");
-    if (n.objectStyle != kInvalidUID && !is(n.objectStyle, NodeKind::kObjectStyle))
-      r.Refuse("page item " + uid + " names object style " + std::to_string(n.objectStyle.Get()) + ", which is none");
+    if (n.graphic->fillColor != kInvalidUID && !(is(n.graphic->fillColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.graphic->fillColor)))
+      r.Refuse("page item " + uid + " is filled with " + std::to_string(n.graphic->fillColor.Get()) + ", which is no unnamed colour");
+    if (n.graphic->strokeColor != kInvalidUID &&
+        !(is(n.graphic->strokeColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.graphic->strokeColor)))
+      r.Refuse("page item " + uid + " is stroked with " + std::to_string(n.graphic->strokeColor.Get()) + ", which is no unnamed colour");
+    if (n.graphic->strokeStyle != kInvalidUID && !is(n.graphic->strokeStyle, NodeKind::kStrokeStyle))
+      r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.graphic->strokeStyle.Get()) + ", which is none");
+    if (n.graphic->objectStyle != kInvalidUID && !is(n.graphic->objectStyle, NodeKind::kObjectStyle))
+      r.Refuse("page item " + uid + " names object style " + std::to_string(n.graphic->objectStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kTextResource) {
       // A style is based on, and followed by, a style of its own kind.
       for (const ResourceList& list : kResourceLists)
         if (list.cls == n.cls)
-          for (UID ref : {n.basedOn, n.nextStyle})
-            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || (ref == entry.first && ref == n.basedOn)))
+          for (UID ref : {n.resource->basedOn, n.resource->nextStyle})
+            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || (ref == entry.first && ref == n.resource->basedOn)))
               r.Refuse(std::string(list.kind) + " " + uid + " names " + std::to_string(ref.Get()) +
                        ", which is no " + list.kind + " it may name (a style is never based on itself)");
     }
@@ -1638,29 +1654,29 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       auto listed = [&](const std::vector<UID>& list, UID style) {
         return style == kInvalidUID || std::find(list.begin(), list.end(), style) != list.end();
       };
-      bool styled = listed(m.tableStyles, n.table->style);
-      for (const TableCell& cell : n.table->cells) styled = styled && listed(m.cellStyles, cell.style);
+      bool styled = listed(m.tableStyles, n.resource->table->style);
+      for (const TableCell& cell : n.resource->table->cells) styled = styled && listed(m.cellStyles, cell.style);
       if (!styled) r.Refuse("table " + uid + " names a table or cell style the document does not have");
     }
-    if (n.kind == NodeKind::kStory && n.tocStyle != kInvalidUID && !is(n.tocStyle, NodeKind::kTOCStyle))
-      r.Refuse("story " + uid + " names TOC style " + std::to_string(n.tocStyle.Get()) + ", which is none");
+    if (n.kind == NodeKind::kStory && n.content->tocStyle != kInvalidUID && !is(n.content->tocStyle, NodeKind::kTOCStyle))
+      r.Refuse("story " + uid + " names TOC style " + std::to_string(n.content->tocStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kVariableInstance &&
-        !(m.Get(n.linkTarget) && m.Get(n.linkTarget)->cls == kTextVariableBoss))
+        !(m.Get(n.hyperlink->linkTarget) && m.Get(n.hyperlink->linkTarget)->cls == kTextVariableBoss))
       r.Refuse("variable instance " + uid + " names no text variable");
     if (n.kind == NodeKind::kHyperlinkSource) {
-      const Node* target = m.Get(n.linkTarget);
+      const Node* target = m.Get(n.hyperlink->linkTarget);
       if (n.cls == kHyperlinkTextSourceBoss
-              ? !is(n.linkTarget, NodeKind::kStory) ||
-                    n.rangeStart + static_cast<int64_t>(n.rangeLength) > static_cast<int64_t>(target->text.size()) - 1
+              ? !is(n.hyperlink->linkTarget, NodeKind::kStory) ||
+                    n.hyperlink->rangeStart + static_cast<int64_t>(n.hyperlink->rangeLength) > static_cast<int64_t>(target->content->text.size()) - 1
               : !IsPageItem(target) || target->kind == NodeKind::kTextColumn)
         r.Refuse("hyperlink source " + uid + " names no range of a story or page item");
     }
     if (n.kind == NodeKind::kHyperlink &&
-        (!is(n.linkTarget, NodeKind::kHyperlinkSource) || !is(n.linkDestination, NodeKind::kHyperlinkDestination)))
+        (!is(n.hyperlink->linkTarget, NodeKind::kHyperlinkSource) || !is(n.hyperlink->linkDestination, NodeKind::kHyperlinkDestination)))
       r.Refuse("hyperlink " + uid + " does not join a source to a destination");
     if (n.kind == NodeKind::kStory)
-      for (UID f : n.frames)
-        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)
+      for (UID f : n.content->frames)
+        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->column->story != entry.first)
           r.Refuse("story " + uid + " lists " + std::to_string(f.Get()) + ", which is no text frame of it");
   }
   for (const Guide& g : m.guides) {
@@ -1673,18 +1689,18 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   if (!r.ok()) return refused();
   // A stroke takes its type from its stroke style.
   for (auto& entry : m.nodes)
-    if (entry.second->strokeStyle != kInvalidUID) entry.second->strokeType = m.Get(entry.second->strokeStyle)->strokeType;
+    if (entry.second->graphic->strokeStyle != kInvalidUID) entry.second->graphic->strokeType = m.Get(entry.second->graphic->strokeStyle)->graphic->strokeType;
   if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
     if (error) *error = "refused document file " + name + ": the XML elements' ranges do not fit their story";
     return false;
   }
   if (m.xmlStory == kInvalidUID) {
     m.xmlStory = NewStory(m);
-    m.Get(m.xmlStory)->xmlStory = true;
+    m.Get(m.xmlStory)->content->xmlStory = true;
   }
   if (m.xmlRoot == kInvalidUID) {
     m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-    m.Get(m.xmlRoot)->tag = u"Root";
+    m.Get(m.xmlRoot)->xml->tag = u"Root";
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();

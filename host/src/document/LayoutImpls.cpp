@@ -139,7 +139,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
     if (!m || !n) return PMMatrix();
     if (n->kind == NodeKind::kPage) {
       const Node* s = m->Get(n->parent);
-      return GetInnerToParentMatrix().Concat(s ? s->pasteboard : PMMatrix());
+      return GetInnerToParentMatrix().Concat(s ? s->layout->pasteboard : PMMatrix());
     }
     return InnerToPasteboard(*m, Self());
   }
@@ -233,24 +233,24 @@ class GraphicStyleImpl : public DocImpl<IGraphicStyleAttributes> {
   PMString GetStrokeSwatch() const override { return N() ? ToPM(N()->stroke) : PMString(); }
   PMReal GetStrokeWeight() const override { return N() ? N()->strokeWeight : 0.0; }
   PMReal GetOpacity() const override { return N() ? N()->opacity : 100.0; }
-  UID GetFillColor() const override { return N() ? ColorOf(N()->fill, N()->fillColor) : kInvalidUID; }
-  UID GetStrokeColor() const override { return N() ? ColorOf(N()->stroke, N()->strokeColor) : kInvalidUID; }
-  PMReal GetFillTint() const override { return N() ? N()->fillTint : 100.0; }
-  PMReal GetStrokeTint() const override { return N() ? N()->strokeTint : 100.0; }
-  UID GetStrokeStyle() const override { return N() ? N()->strokeStyle : kInvalidUID; }
-  ClassID GetStrokeType() const override { return N() ? N()->strokeType : kInvalidClass; }
-  int32 GetLineCap() const override { return N() ? N()->lineCap : 0; }
-  int32 GetLineJoin() const override { return N() ? N()->lineJoin : 0; }
-  PMReal GetMiterLimit() const override { return N() ? N()->miterLimit : 4.0; }
-  int32 GetStrokeAlignment() const override { return N() ? N()->strokeAlignment : 0; }
-  ClassID GetLineEndStart() const override { return N() ? N()->lineEndStart : kInvalidClass; }
-  ClassID GetLineEndEnd() const override { return N() ? N()->lineEndEnd : kInvalidClass; }
-  int32 GetBlendMode() const override { return N() ? N()->blendMode : 0; }
+  UID GetFillColor() const override { return N() ? ColorOf(N()->fill, N()->graphic->fillColor) : kInvalidUID; }
+  UID GetStrokeColor() const override { return N() ? ColorOf(N()->stroke, N()->graphic->strokeColor) : kInvalidUID; }
+  PMReal GetFillTint() const override { return N() ? N()->graphic->fillTint : 100.0; }
+  PMReal GetStrokeTint() const override { return N() ? N()->graphic->strokeTint : 100.0; }
+  UID GetStrokeStyle() const override { return N() ? N()->graphic->strokeStyle : kInvalidUID; }
+  ClassID GetStrokeType() const override { return N() ? N()->graphic->strokeType : kInvalidClass; }
+  int32 GetLineCap() const override { return N() ? N()->graphic->lineCap : 0; }
+  int32 GetLineJoin() const override { return N() ? N()->graphic->lineJoin : 0; }
+  PMReal GetMiterLimit() const override { return N() ? N()->graphic->miterLimit : 4.0; }
+  int32 GetStrokeAlignment() const override { return N() ? N()->graphic->strokeAlignment : 0; }
+  ClassID GetLineEndStart() const override { return N() ? N()->graphic->lineEndStart : kInvalidClass; }
+  ClassID GetLineEndEnd() const override { return N() ? N()->graphic->lineEndEnd : kInvalidClass; }
+  int32 GetBlendMode() const override { return N() ? N()->graphic->blendMode : 0; }
   ClassID GetCornerShape(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->cornerShape[corner - 1] : kInvalidClass;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerShape[corner - 1] : kInvalidClass;
   }
   PMReal GetCornerRadius(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->cornerRadius[corner - 1] : 0.0;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerRadius[corner - 1] : 0.0;
   }
 
  private:
@@ -270,12 +270,12 @@ class ItemLockDataImpl : public DocImpl<IItemLockData> {
   using DocImpl::DocImpl;
   bool16 GetInsertLock() const override {
     const Node* n = N();
-    return n && (n->kind == NodeKind::kStory ? n->storyLock1 : n->lock1) ? kTrue : kFalse;
+    return n && (n->kind == NodeKind::kStory ? n->content->storyLock1 : n->lock1) ? kTrue : kFalse;
   }
   void SetInsertLock(bool16 locked) override { Set(true, locked != 0); }
   bool16 GetAttributeLock() const override {
     const Node* n = N();
-    return n && (n->kind == NodeKind::kStory ? n->storyLock2 : n->lock2) ? kTrue : kFalse;
+    return n && (n->kind == NodeKind::kStory ? n->content->storyLock2 : n->lock2) ? kTrue : kFalse;
   }
   void SetAttributeLock(bool16 locked) override { Set(false, locked != 0); }
 
@@ -283,7 +283,7 @@ class ItemLockDataImpl : public DocImpl<IItemLockData> {
   void Set(bool first, bool value) {
     Node* n = N();
     if (!n) return;
-    bool& flag = n->kind == NodeKind::kStory ? (first ? n->storyLock1 : n->storyLock2) : (first ? n->lock1 : n->lock2);
+    bool& flag = n->kind == NodeKind::kStory ? (first ? n->content->storyLock1 : n->content->storyLock2) : (first ? n->lock1 : n->lock2);
     if (flag == value) return;
     flag = value;
     M()->Touch();
@@ -296,7 +296,7 @@ class PositionLockImpl : public DocImpl<IPositionLock> {
   using DocImpl::DocImpl;
   bool16 IsLocked() const override { return N() && N()->positionLock ? kTrue : kFalse; }
   bool16 IsManualPositioningPrevented() const override {
-    return N() && N()->manualPositioningPrevented ? kTrue : kFalse;
+    return N() && N()->graphic->manualPositioningPrevented ? kTrue : kFalse;
   }
   void SetLocked(bool16 locked) override {
     Node* n = N();
@@ -344,17 +344,17 @@ class TagStoreImpl : public DocImpl<ITagStore> {
 class SpreadImpl : public DocImpl<ISpread> {
  public:
   using DocImpl::DocImpl;
-  int32 GetNumPages() const override { return N() ? static_cast<int32>(N()->pages.size()) : 0; }
+  int32 GetNumPages() const override { return N() ? static_cast<int32>(N()->layout->pages.size()) : 0; }
   UID GetNthPageUID(int32 index) const override {
     const Node* n = N();
-    if (!n || index < 0 || index >= static_cast<int32>(n->pages.size())) return kInvalidUID;
-    return n->pages[static_cast<size_t>(index)];
+    if (!n || index < 0 || index >= static_cast<int32>(n->layout->pages.size())) return kInvalidUID;
+    return n->layout->pages[static_cast<size_t>(index)];
   }
   int32 GetPageIndex(UID page) const override {
     const Node* n = N();
     if (!n) return -1;
-    auto at = std::find(n->pages.begin(), n->pages.end(), page);
-    return at == n->pages.end() ? -1 : static_cast<int32>(at - n->pages.begin());
+    auto at = std::find(n->layout->pages.begin(), n->layout->pages.end(), page);
+    return at == n->layout->pages.end() ? -1 : static_cast<int32>(at - n->layout->pages.begin());
   }
   UID QueryLayer(UID documentLayer, int32, int32) const override {
     const Model* m = M();
@@ -379,19 +379,19 @@ class SpreadImpl : public DocImpl<ISpread> {
           if (owner == page || (includePasteboard && owner == kInvalidUID)) items->Append(item);
         }
   }
-  PMMatrix GetInnerToPasteboardMatrix() const override { return N() ? N()->pasteboard : PMMatrix(); }
+  PMMatrix GetInnerToPasteboardMatrix() const override { return N() ? N()->layout->pasteboard : PMMatrix(); }
   bool16 IsMaster() const override { return N() && N()->kind == NodeKind::kMasterSpread ? kTrue : kFalse; }
 };
 
 class MasterSpreadImpl : public DocImpl<IMasterSpread> {
  public:
   using DocImpl::DocImpl;
-  PMString GetPrefix() const override { return N() ? ToPM(N()->prefix) : PMString(); }
+  PMString GetPrefix() const override { return N() ? ToPM(N()->layout->prefix) : PMString(); }
   PMString GetBaseName() const override { return N() ? ToPM(N()->name) : PMString(); }
   void SetName(const PMString& prefix, const PMString& baseName) override {
     Node* n = N();
     if (!n) return;
-    n->prefix = FromPM(prefix);
+    n->layout->prefix = FromPM(prefix);
     n->name = FromPM(baseName);
     M()->Touch();
     NotifySubject(Ref(), kDirectChange, kMasterSpreadIID);
@@ -401,7 +401,7 @@ class MasterSpreadImpl : public DocImpl<IMasterSpread> {
 class PageImpl : public DocImpl<IPage> {
  public:
   using DocImpl::DocImpl;
-  UID GetMasterSpreadUID() const override { return N() ? N()->master : kInvalidUID; }
+  UID GetMasterSpreadUID() const override { return N() ? N()->layout->master : kInvalidUID; }
   PMRect GetBoundsInSpread() const override { return N() ? N()->bounds : PMRect(); }
   PMRect GetBoundsInPasteboard() const override { return M() ? PagePasteboardBounds(*M(), Self()) : PMRect(); }
 };

@@ -58,14 +58,14 @@ UID NewImage(Model& m, const std::u16string& path, double width, double height) 
   const UID link = m.New(kLinkBoss, NodeKind::kLink);
   Node* img = m.Get(image);
   img->bounds = PMRect(0, 0, width, height);
-  img->file = path;
-  img->link = link;
+  img->linked->file = path;
+  img->linked->link = link;
   Node* l = m.Get(link);
   l->parent = m.root;
-  l->image = image;
-  l->file = path;
-  l->uri = u"file://" + path;
-  l->state = 1;
+  l->linked->image = image;
+  l->linked->file = path;
+  l->linked->uri = u"file://" + path;
+  l->linked->state = 1;
   m.links.push_back(link);
   NoteLinkAdded(m, link);
   m.Touch();
@@ -86,12 +86,12 @@ void PutImageInFrame(Model& m, UID frameUID, UID image, std::vector<UID>& delete
   const PMRect f = InnerBounds(m, frameUID);
   img->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
   frame->children.push_back(image);
-  if (frame->fittingSet && frame->fitCode >= 1 && frame->fitCode <= 3) {
+  if (frame->graphic->fittingSet && frame->graphic->fitCode >= 1 && frame->graphic->fitCode <= 3) {
     static const char* const kFittings[] = {"fit content to frame", "fit content proportionally",
                                             "fill frame proportionally"};
-    const PMRect area(f.Left() - frame->fitCrop.Left(), f.Top() - frame->fitCrop.Top(),
-                      f.Right() + frame->fitCrop.Right(), f.Bottom() + frame->fitCrop.Bottom());
-    FitGraphic(m, frameUID, kFittings[frame->fitCode - 1], &area, frame->fitReference);
+    const PMRect area(f.Left() - frame->graphic->fitCrop.Left(), f.Top() - frame->graphic->fitCrop.Top(),
+                      f.Right() + frame->graphic->fitCrop.Right(), f.Bottom() + frame->graphic->fitCrop.Bottom());
+    FitGraphic(m, frameUID, kFittings[frame->graphic->fitCode - 1], &area, frame->graphic->fitReference);
   }
   m.Touch();
   // Responders hear that content was placed into the frame.

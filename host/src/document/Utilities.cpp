@@ -249,7 +249,7 @@ class TextUtilsImpl : public CPMUnknown<ITextUtils> {
     const Model* m = ModelOf(frameItem);
     if (m && m->Get(frameItem.GetUID()) && m->Get(frameItem.GetUID())->kind == NodeKind::kStory) return frameItem;
     const UID column = m ? ColumnOfItem(*m, frameItem.GetUID()) : kInvalidUID;
-    return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->story);
+    return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->column->story);
   }
   bool16 IsOverset(const UIDRef& frameItem) const override { return GetOversetCount(frameItem) > 0 ? kTrue : kFalse; }
   int32 GetOversetCount(const UIDRef& frameItem) const override {
@@ -317,11 +317,11 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
                            bool16* flag) const override {
     const Model* m = ModelOf(frames.GetDataBase());
     const Node* n = m ? m->Get(frames.At(0)) : nullptr;
-    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic || !n->fittingSet) return kFalse;
-    if (referencePoint) *referencePoint = n->fitReference;
-    if (crop) *crop = n->fitCrop;
-    if (fitting) *fitting = n->fitCode;
-    if (flag) *flag = n->fitFlag ? kTrue : kFalse;
+    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic || !n->graphic->fittingSet) return kFalse;
+    if (referencePoint) *referencePoint = n->graphic->fitReference;
+    if (crop) *crop = n->graphic->fitCrop;
+    if (fitting) *fitting = n->graphic->fitCode;
+    if (flag) *flag = n->graphic->fitFlag ? kTrue : kFalse;
     return kTrue;
   }
   ErrorCode SetFittingOptions(const UIDList& frames, int32 referencePoint, const PMRect& crop, int32 fitting,
@@ -397,19 +397,19 @@ void FitTextFrame(Model& m, UID item) {
   const UID column = ColumnOfItem(m, item);
   Node* spline = m.Get(item);
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
   if (!s || spline->path.empty()) return;
   int32 start = 0, count = 0;
   FrameTextRange(m, column, &start, &count);
-  if (!s->frames.empty() && s->frames.back() == column) count = static_cast<int32>(s->text.size()) - 1 - start;
+  if (!s->content->frames.empty() && s->content->frames.back() == column) count = static_cast<int32>(s->content->text.size()) - 1 - start;
   const PMRect inner = InnerBounds(m, item);
   // In reals: the frame's size and columns may be beyond what an int32 product holds.
-  const double columns = std::max(1, c->columns);
-  const double width = inner.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
+  const double columns = std::max(1, c->column->columns);
+  const double width = inner.Width() - c->column->insets.Left() - c->column->insets.Right() - (columns - 1) * c->column->gutter;
   const double perLine = WholeCount(width / columns / kCapacityCharWidth + 1e-9);
   if (perLine <= 0) return;
   const double lines = std::max(1.0, std::ceil(count / (perLine * columns)));
-  const double height = lines * kCapacityLineHeight + c->insets.Top() + c->insets.Bottom();
+  const double height = lines * kCapacityLineHeight + c->column->insets.Top() + c->column->insets.Bottom();
   // The top edge stays; the path's points below the top move with the bottom edge.
   const double top = inner.Top(), oldHeight = inner.Height();
   for (PathPoint& p : spline->path)
@@ -485,11 +485,11 @@ void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList& items) {
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
-    n->fittingSet = true;
-    n->fitReference = a.integer;
-    n->fitCrop = a.bounds;
-    n->fitCode = a.integer2;
-    n->fitFlag = a.flag;
+    n->graphic->fittingSet = true;
+    n->graphic->fitReference = a.integer;
+    n->graphic->fitCrop = a.bounds;
+    n->graphic->fitCode = a.integer2;
+    n->graphic->fitFlag = a.flag;
     a.changed.push_back(items[i]);
   }
   m->Touch();

@@ -44,11 +44,11 @@ bool ColourOf(const Model& m, const std::u16string& name, UID unnamed, double ti
     swatch = m.Get(unnamed);
   }
   if (!swatch) return false;
-  const std::vector<double>& c = swatch->components;
+  const std::vector<double>& c = swatch->resource->components;
   double r = 0, g = 0, b = 0;
-  if (swatch->space == 5 && c.size() >= 3) {
+  if (swatch->resource->space == 5 && c.size() >= 3) {
     r = c[0], g = c[1], b = c[2];
-  } else if (swatch->space == 6 && c.size() >= 4) {
+  } else if (swatch->resource->space == 6 && c.size() >= 4) {
     r = (1 - c[0]) * (1 - c[3]), g = (1 - c[1]) * (1 - c[3]), b = (1 - c[2]) * (1 - c[3]);
   } else {
     return false;  // "None" and colours of no known space
@@ -102,8 +102,8 @@ std::vector<uint8> ReadFile(const std::string& path) {
 // The image scaled onto its natural bounds (inner coordinates of the image item).
 void DrawImage(cairo_t* cr, const Model& m, UID image) {
   const Node* n = m.Get(image);
-  if (!n || n->file.empty()) return;
-  const std::vector<uint8> bytes = ReadFile(PMString(n->file).GetUTF8String());
+  if (!n || n->linked->file.empty()) return;
+  const std::vector<uint8> bytes = ReadFile(PMString(n->linked->file).GetUTF8String());
   std::vector<uint8> rgb;
   int32 width = 0, height = 0;
   if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &rgb, &width,
@@ -149,16 +149,16 @@ void ReleaseFontCachesAtExit() {
 
 void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
   if (!s) return;
   int32 start = 0, count = 0;
   doc::FrameTextRange(m, column, &start, &count);
   if (count <= 0) return;
   const PMRect box = doc::PasteboardBounds(m, frameItem);
-  const int32 columns = std::max(1, c->columns);
-  const double textWidth = box.Width() - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
+  const int32 columns = std::max(1, c->column->columns);
+  const double textWidth = box.Width() - c->column->insets.Left() - c->column->insets.Right() - (columns - 1) * c->column->gutter;
   const int32 perLine = doc::WholeCount(textWidth / columns / doc::kCapacityCharWidth + 1e-9);
-  const int32 lines = doc::WholeCount((box.Height() - c->insets.Top() - c->insets.Bottom()) / doc::kCapacityLineHeight + 1e-9);
+  const int32 lines = doc::WholeCount((box.Height() - c->column->insets.Top() - c->column->insets.Bottom()) / doc::kCapacityLineHeight + 1e-9);
   if (perLine <= 0 || lines <= 0) return;
   const double columnWidth = textWidth / columns;
   ReleaseFontCachesAtExit();
@@ -171,11 +171,11 @@ void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
     for (int32 line = 0; line < lines && at < end; ++line) {
       std::u16string cells;
       for (int32 k = 0; k < perLine && at < end; ++k, ++at) {
-        const char16_t ch = s->text[static_cast<size_t>(at)];
+        const char16_t ch = s->content->text[static_cast<size_t>(at)];
         cells.push_back(ch < 0x20 || ch == 0xFFFC ? u' ' : ch);
       }
-      const double x = box.Left() + c->insets.Left() + col * (columnWidth + c->gutter);
-      const double y = box.Top() + c->insets.Top() + line * doc::kCapacityLineHeight + kBaselineOffset;
+      const double x = box.Left() + c->column->insets.Left() + col * (columnWidth + c->column->gutter);
+      const double y = box.Top() + c->column->insets.Top() + line * doc::kCapacityLineHeight + kBaselineOffset;
       cairo_move_to(cr, x, y);
       cairo_show_text(cr, PMString(cells).GetUTF8String().c_str());
     }
@@ -198,7 +198,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
   cairo_restore(cr);
   cairo_path_t* outline = cairo_copy_path(cr);
   Rgb colour;
-  if (ColourOf(m, n->fill, n->fillColor, n->fillTint, &colour)) {
+  if (ColourOf(m, n->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_fill_preserve(cr);
   }
@@ -212,7 +212,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
   }
   cairo_restore(cr);
-  if (n->strokeWeight > 0 && ColourOf(m, n->stroke, n->strokeColor, n->strokeTint, &colour)) {
+  if (n->strokeWeight > 0 && ColourOf(m, n->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
     cairo_new_path(cr);
     cairo_append_path(cr, outline);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
@@ -265,11 +265,11 @@ void DrawPage(cairo_t* cr, const Model& m, UID page) {
   cairo_paint(cr);
   // The master page at the page's place on its spread (the last master page when it has fewer).
   const Node* spread = m.Get(doc::SpreadOf(m, page));
-  const Node* master = m.Get(p->master);
-  if (spread && master && !master->pages.empty()) {
-    const auto at = std::find(spread->pages.begin(), spread->pages.end(), page) - spread->pages.begin();
-    const UID masterPage = master->pages[std::min(static_cast<size_t>(at), master->pages.size() - 1)];
-    DrawItems(cr, m, ItemsOfPage(m, p->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
+  const Node* master = m.Get(p->layout->master);
+  if (spread && master && !master->layout->pages.empty()) {
+    const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
+    const UID masterPage = master->layout->pages[std::min(static_cast<size_t>(at), master->layout->pages.size() - 1)];
+    DrawItems(cr, m, ItemsOfPage(m, p->layout->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
   }
   DrawItems(cr, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
   cairo_restore(cr);

@@ -86,7 +86,7 @@ class PageSetupCmd : public Command {
     for (const auto* list : {&m->spreads, &m->masters})
       for (UID spread : *list)
         if (doc::Node* s = m->Get(spread))
-          for (UID page : s->pages)
+          for (UID page : s->layout->pages)
             if (doc::Node* p = m->Get(page)) p->bounds = PMRect(0, 0, size.Width(), size.Height());
     doc::LayoutSpreads(*m);
     m->Touch();
