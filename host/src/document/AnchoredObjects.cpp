@@ -111,7 +111,7 @@ class CreateAnchoredObjectCmd : public Command {
     story = m->Get(storyUID);
     story->children.erase(std::remove(story->children.begin(), story->children.end(), item), story->children.end());
     Node* n = m->Get(item);
-    n->matrix = PMMatrix(1, 0, 0, 1, width / 2, height / 2);
+    n->item->matrix = PMMatrix(1, 0, 0, 1, width / 2, height / 2);
     n->graphic->objectStyle = objectStyle;
     n->graphic->anchored = true;
     n->graphic->anchoring = anchoring->Get();

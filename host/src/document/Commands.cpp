@@ -218,7 +218,7 @@ void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
   }
   const UID item = NewSpline(*m, a.target.GetUID(), shape, frame, bounds, a.path);
   if (item == kInvalidUID) return Fail();
-  if (shape == ShapeKind::kPath) m->Get(item)->closed = a.flag;
+  if (shape == ShapeKind::kPath) m->Get(item)->item->closed = a.flag;
   if (frame == FrameKind::kText) {
     const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);
     const UID story = NewStory(*m);
@@ -242,7 +242,7 @@ void TransformItem(Model& m, UID item, const PMMatrix& about) {
   // parent to pasteboard
   const PMMatrix parentToPb = InnerToPasteboard(m, n->parent);
   const PMMatrix pbToParent = TransformMatrices::Inverse(parentToPb);
-  n->matrix = n->matrix.Concat(parentToPb).Concat(about).Concat(pbToParent);
+  n->item->matrix = n->item->matrix.Concat(parentToPb).Concat(about).Concat(pbToParent);
   m.Touch();
 }
 
@@ -283,15 +283,15 @@ void DoSetAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
     Node* n = m->Get(items[i]);
     if (!IsPageItem(n)) continue;
     if (a.what == "fill") {
-      n->fill = a.text;
+      n->item->fill = a.text;
       n->graphic->fillColor = kInvalidUID;
     } else if (a.what == "stroke") {
-      n->stroke = a.text;
+      n->item->stroke = a.text;
       n->graphic->strokeColor = kInvalidUID;
     }
-    else if (a.what == "stroke weight") n->strokeWeight = a.number;
-    else if (a.what == "opacity") n->opacity = std::clamp(a.number, 0.0, 100.0);
-    else if (a.what == "position lock") n->positionLock = a.flag;
+    else if (a.what == "stroke weight") n->item->strokeWeight = a.number;
+    else if (a.what == "opacity") n->item->opacity = std::clamp(a.number, 0.0, 100.0);
+    else if (a.what == "position lock") n->item->positionLock = a.flag;
     else return Fail();
     a.changed.push_back(items[i]);
   }
@@ -468,7 +468,7 @@ UID ColumnOf(const Model& m, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return kInvalidUID;
   if (n->kind == NodeKind::kTextColumn) return uid;
-  if (n->kind == NodeKind::kSpline && n->frame == FrameKind::kText)
+  if (n->kind == NodeKind::kSpline && n->item->frame == FrameKind::kText)
     for (UID child : n->children)
       if (const Node* c = m.Get(child))
         if (c->kind == NodeKind::kTextColumn) return child;

@@ -113,7 +113,7 @@ void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
   if (n.graphic->strokeColor != kInvalidUID) out << " stroke=colour " << n.graphic->strokeColor.Get();
   if (n.graphic->fillTint != 100.0) out << " fill-tint=" << Num(n.graphic->fillTint);
   if (n.graphic->strokeTint != 100.0) out << " stroke-tint=" << Num(n.graphic->strokeTint);
-  if (n.strokeWeight != 1.0) out << " weight=" << Num(n.strokeWeight);
+  if (n.item->strokeWeight != 1.0) out << " weight=" << Num(n.item->strokeWeight);
   if (const Node* style = m.Get(n.graphic->strokeStyle)) out << " stroke-type=\"" << Utf8(style->name) << "\"";
   if (n.graphic->lineCap != 0) out << " cap=" << n.graphic->lineCap;
   if (n.graphic->lineJoin != 0) out << " join=" << n.graphic->lineJoin;
@@ -160,11 +160,11 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
       out << " fitting=reference " << n->graphic->fitReference << " crop " << Num(n->graphic->fitCrop.Left()) << " "
           << Num(n->graphic->fitCrop.Top()) << " " << Num(n->graphic->fitCrop.Right()) << " " << Num(n->graphic->fitCrop.Bottom()) << " fit "
           << n->graphic->fitCode;
-    if (!n->fill.empty()) out << " fill=" << Utf8(n->fill);
-    if (!n->stroke.empty()) out << " stroke=" << Utf8(n->stroke);
-    if (n->opacity != 100.0) out << " opacity=" << Num(n->opacity);
-    if (n->lock1 || n->lock2) out << " locked=" << n->lock1 << n->lock2;
-    if (n->positionLock) out << " position-locked";
+    if (!n->item->fill.empty()) out << " fill=" << Utf8(n->item->fill);
+    if (!n->item->stroke.empty()) out << " stroke=" << Utf8(n->item->stroke);
+    if (n->item->opacity != 100.0) out << " opacity=" << Num(n->item->opacity);
+    if (n->item->lock1 || n->item->lock2) out << " locked=" << n->item->lock1 << n->item->lock2;
+    if (n->item->positionLock) out << " position-locked";
     GraphicAttributes(m, *n, out);
   }
   if (!n->graphic->stateNames.empty()) {
@@ -192,8 +192,8 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     }
     out << (a.onPageLoad ? " on-page-load" : "") << (a.onPageClick ? " on-page-click" : "");
   }
-  if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
-  for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+  if (!n->script->label.empty()) out << " label=\"" << Visible(n->script->label) << "\"";
+  for (const auto& tag : n->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
   out << "\n";
   for (UID child : n->children) Item(m, child, depth + 1, out);
 }
@@ -222,7 +222,7 @@ std::string DescribeDocument(const UIDRef& document) {
   if (!doc->file.IsEmpty()) out << " file " << doc->file.GetSysPath();
   out << (doc->db->IsModified() ? " modified" : " saved");
   if (const Node* root = m.Get(m.root))
-    for (const auto& tag : root->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+    for (const auto& tag : root->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
   out << "\n";
   // The page setup beyond page size and margins, where it differs from a new document's.
   if (m.facingPages || m.binding != 0 || m.bleed != PMRect(0, 0, 0, 0))
@@ -247,7 +247,7 @@ std::string DescribeDocument(const UIDRef& document) {
         out << "  page " << page.Get() << " \"" << Utf8(PageText(m, page)) << "\" " << Rect(PagePasteboardBounds(m, page));
         if (p->layout->master != kInvalidUID) out << " master " << p->layout->master.Get();
         if (p->layout->pageMargins != m.margins) out << " margins " << Rect(p->layout->pageMargins);
-        for (const auto& tag : p->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+        for (const auto& tag : p->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
         out << "\n";
       }
       for (const Guide& g : m.guides) {

@@ -101,7 +101,7 @@ PMMatrix InnerToPasteboard(const Model& m, UID item) {
   for (UID uid = item; uid != kInvalidUID;) {
     const Node* n = m.Get(uid);
     if (!n) break;
-    if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->matrix);
+    if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->item->matrix);
     if (n->kind == NodeKind::kSpread || n->kind == NodeKind::kMasterSpread) {
       result = result.Concat(n->layout->pasteboard);
       break;
@@ -120,17 +120,17 @@ PMRect InnerBounds(const Model& m, UID item) {
     for (UID child : n->children) {
       const Node* c = m.Get(child);
       if (!c) continue;
-      const PMRect r = c->matrix.Transform(InnerBounds(m, child));
+      const PMRect r = c->item->matrix.Transform(InnerBounds(m, child));
       all = first ? r : Union(all, r);
       first = false;
     }
     return all;
   }
   if (n->kind == NodeKind::kTextColumn && m.Get(n->parent)) return InnerBounds(m, n->parent);
-  if (n->kind == NodeKind::kImage) return n->bounds;
-  if (n->path.empty()) return n->bounds;
-  double l = n->path[0].anchor.X(), t = n->path[0].anchor.Y(), r = l, b = t;
-  for (const PathPoint& p : n->path) {
+  if (n->kind == NodeKind::kImage) return n->item->bounds;
+  if (n->item->path.empty()) return n->item->bounds;
+  double l = n->item->path[0].anchor.X(), t = n->item->path[0].anchor.Y(), r = l, b = t;
+  for (const PathPoint& p : n->item->path) {
     for (const PMPoint& q : {p.left, p.anchor, p.right}) {
       l = std::min<double>(l, q.X());
       r = std::max<double>(r, q.X());
@@ -163,7 +163,7 @@ PMRect PagePasteboardBounds(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return PMRect();
   const Node* s = m.Get(p->parent);
-  return s ? s->layout->pasteboard.Transform(p->bounds) : p->bounds;
+  return s ? s->layout->pasteboard.Transform(p->item->bounds) : p->item->bounds;
 }
 
 namespace {
@@ -371,14 +371,14 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
     double total = 0, height = 0;
     for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
-        total += p->bounds.Width();
-        height = std::max<double>(height, p->bounds.Height());
+        total += p->item->bounds.Width();
+        height = std::max<double>(height, p->item->bounds.Height());
       }
     double x = -total / 2;
     for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
-        const double w = p->bounds.Width(), h = p->bounds.Height();
-        p->bounds = PMRect(x, -h / 2, x + w, h / 2);
+        const double w = p->item->bounds.Width(), h = p->item->bounds.Height();
+        p->item->bounds = PMRect(x, -h / 2, x + w, h / 2);
         x += w;
       }
     const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
@@ -392,7 +392,7 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
 double SpreadHeight(const Model& m, const Node& spread) {
   double height = 0;
   for (UID page : spread.layout->pages)
-    if (const Node* p = m.Get(page)) height = std::max<double>(height, p->bounds.Height());
+    if (const Node* p = m.Get(page)) height = std::max<double>(height, p->item->bounds.Height());
   return height;
 }
 
@@ -426,7 +426,7 @@ ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
   ItemPlaces places;
   const auto record = [&](const Node& s) {
     for (UID page : s.layout->pages)
-      if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
+      if (const Node* p = m.Get(page)) places.pages[page] = p->item->bounds.LeftTop();
     const SpreadPages pages = PagesOfSpread(m, s);
     for (UID sl : s.children)
       if (const Node* layer = m.Get(sl))
@@ -452,8 +452,8 @@ void KeepItemsOnTheirPages(Model& m, const ItemPlaces& places) {
     Node* item = m.Get(entry.first);
     const auto was = places.pages.find(entry.second);
     if (!page || !item || was == places.pages.end()) continue;
-    const PMPoint shift = page->bounds.LeftTop() - was->second;
-    if (shift.X() != 0 || shift.Y() != 0) item->matrix = item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
+    const PMPoint shift = page->item->bounds.LeftTop() - was->second;
+    if (shift.X() != 0 || shift.Y() != 0) item->item->matrix = item->item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
   }
 }
 
@@ -498,7 +498,7 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   const UID page = m.New(s->kind == NodeKind::kMasterSpread ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
   Node* p = m.Get(page);
   p->parent = spread;
-  p->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+  p->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
   p->layout->pageMargins = m.margins;
   s = m.Get(spread);
   if (position < 0 || position > static_cast<int32>(s->layout->pages.size())) position = static_cast<int32>(s->layout->pages.size());
@@ -615,13 +615,13 @@ UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRe
   const UID uid = m.New(kSplineItemBoss, NodeKind::kSpline);
   if (uid == kInvalidUID) return kInvalidUID;
   Node* n = m.Get(uid);
-  n->shape = shape;
-  n->frame = frame;
+  n->item->shape = shape;
+  n->item->frame = frame;
   n->parent = parent;
-  n->closed = shape != ShapeKind::kLine && shape != ShapeKind::kPath;
+  n->item->closed = shape != ShapeKind::kLine && shape != ShapeKind::kPath;
   // Items keep their path in inner coordinates centred on the origin; the matrix places them.
   const double cx = (bounds.Left() + bounds.Right()) / 2, cy = (bounds.Top() + bounds.Bottom()) / 2;
-  n->matrix = PMMatrix(1, 0, 0, 1, cx, cy);
+  n->item->matrix = PMMatrix(1, 0, 0, 1, cx, cy);
   if (given.empty()) {
     const double w = bounds.Width() / 2, h = bounds.Height() / 2;
     auto pt = [](double x, double y) {
@@ -630,17 +630,17 @@ UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRe
       return p;
     };
     if (shape == ShapeKind::kLine)
-      n->path = {pt(-w, -h), pt(w, h)};
+      n->item->path = {pt(-w, -h), pt(w, h)};
     else
-      n->path = {pt(-w, -h), pt(w, -h), pt(w, h), pt(-w, h)};
+      n->item->path = {pt(-w, -h), pt(w, -h), pt(w, h), pt(-w, h)};
   } else {
     for (PathPoint q : given) {
       for (PMPoint* pp : {&q.left, &q.anchor, &q.right}) *pp = PMPoint(pp->X() - cx, pp->Y() - cy);
-      n->path.push_back(q);
+      n->item->path.push_back(q);
     }
-    if (shape == ShapeKind::kPolygon) n->closed = true;
+    if (shape == ShapeKind::kPolygon) n->item->closed = true;
   }
-  n->bounds = InnerBounds(m, uid);
+  n->item->bounds = InnerBounds(m, uid);
   m.Get(parent)->children.push_back(uid);
   return uid;
 }
@@ -659,16 +659,16 @@ UID NewStory(Model& m) {
 }
 
 void SetTag(Node& n, const std::u16string& key, const std::u16string& value) {
-  auto at = std::lower_bound(n.tags.begin(), n.tags.end(), key,
+  auto at = std::lower_bound(n.script->tags.begin(), n.script->tags.end(), key,
                              [](const auto& pair, const std::u16string& k) { return pair.first < k; });
-  if (at != n.tags.end() && at->first == key)
+  if (at != n.script->tags.end() && at->first == key)
     at->second = value;
   else
-    n.tags.insert(at, {key, value});
+    n.script->tags.insert(at, {key, value});
 }
 
 std::u16string GetTag(const Node& n, const std::u16string& key) {
-  for (const auto& pair : n.tags)
+  for (const auto& pair : n.script->tags)
     if (pair.first == key) return pair.second;
   return u"";
 }
@@ -753,7 +753,7 @@ void FrameSize(const Model& m, UID column, double* width, double* height) {
   *width = *height = 0;
   if (!spline) return;
   const PMRect inner = InnerBounds(m, c->parent);
-  const PMMatrix& mx = spline->matrix;
+  const PMMatrix& mx = spline->item->matrix;
   *width = inner.Width() * std::hypot(double(mx.A()), double(mx.B()));
   *height = inner.Height() * std::hypot(double(mx.C()), double(mx.D()));
 }

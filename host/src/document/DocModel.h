@@ -204,6 +204,29 @@ class NodePart {
   std::unique_ptr<T> fPart;
 };
 
+// Page items and pages: geometry, fill and stroke.
+struct ItemPart {
+  PMMatrix matrix;          // inner coordinates to the parent's
+  PMRect bounds;            // page: bounds in its spread; image: natural bounds (inner)
+  ShapeKind shape = ShapeKind::kRectangle;
+  FrameKind frame = FrameKind::kNone;
+  bool closed = true;
+  std::vector<PathPoint> path;  // inner coordinates
+  std::u16string fill;          // swatch names; "" none
+  std::u16string stroke;
+  double strokeWeight = 1.0;
+  double opacity = 100.0;
+  bool lock1 = false;           // item lock data: lock flag
+  bool lock2 = false;           // item lock data: second flag
+  bool positionLock = false;
+};
+
+// What scripts and the plug-in attach to the document, its pages and page items.
+struct ScriptPart {
+  std::u16string label;         // plain script label
+  std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
+};
+
 // What a page item holds beyond its geometry, fill, stroke, weight and opacity.
 struct GraphicPart {
   UID fillColor;                // an unnamed colour filling the item (fill is then "")
@@ -343,22 +366,8 @@ struct Node {
   std::vector<UID> children;  // hierarchy children
   std::u16string name;      // layer, spread name, swatch name; master spread: base name
 
-  // Page items and pages.
-  PMMatrix matrix;          // inner coordinates to the parent's
-  PMRect bounds;            // page: bounds in its spread; image: natural bounds (inner)
-  ShapeKind shape = ShapeKind::kRectangle;
-  FrameKind frame = FrameKind::kNone;
-  bool closed = true;
-  std::vector<PathPoint> path;  // inner coordinates
-  std::u16string fill;          // swatch names; "" none
-  std::u16string stroke;
-  double strokeWeight = 1.0;
-  double opacity = 100.0;
-  bool lock1 = false;           // item lock data: lock flag
-  bool lock2 = false;           // item lock data: second flag
-  bool positionLock = false;
-  std::u16string label;         // plain script label
-  std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
+  NodePart<ItemPart> item;
+  NodePart<ScriptPart> script;
   NodePart<GraphicPart> graphic;
 
   // Spreads, master spreads and pages.

@@ -40,8 +40,14 @@ constexpr int kMaxNesting = 256;
 // need to be finite.
 constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 
+// Set while WriteDocumentFile walks the document a first time, without writing, to find whether
+// it can be written at all: Escape and Num then give no text (Num still notes a number that is not
+// finite).
+thread_local bool tCheckOnly = false;
+
 // Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
 std::string Escape(const std::u16string& text) {
+  if (tCheckOnly) return std::string();
   std::u16string out;
   for (char16_t c : text) {
     if (c < 0x20 || c == u'\\') {
@@ -82,6 +88,7 @@ thread_local bool tNonFiniteWritten = false;
 // locale-aware formatting per number of every document saved.
 std::string Num(double v) {
   if (!std::isfinite(v)) tNonFiniteWritten = true;
+  if (tCheckOnly) return std::string();
   char text[40];
   const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
   return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
@@ -134,25 +141,24 @@ void AppendEscaped(std::string& out, const char* text) {
 
 class ElementWriter;
 
-// The bytes are kept in pieces of about kPieceSize as they are written, so that a large document
-// costs its file's size in memory once, without the copies and the unused room of one growing
-// string.
+// The bytes go to the file in pieces of about kPieceSize as they are written; without a file they
+// are dropped (a walk that only checks the document).
 class DocumentWriter {
  public:
-  DocumentWriter() { fOut += "<?xml version=\"1.0\"?>\n"; }
+  explicit DocumentWriter(std::FILE* file) : fFile(file) {
+    fOut.reserve(kPieceSize + kPieceSize / 4);
+    fOut += "<?xml version=\"1.0\"?>\n";
+  }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
     CloseTo(0);
+    Flush();
     return !fMisordered;
   }
-  // Writes the bytes written so far to the file; false when it could not take them all.
-  bool WriteTo(std::FILE* file) const {
-    for (const std::string& piece : fPieces)
-      if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) return false;
-    return std::fwrite(fOut.data(), 1, fOut.size(), file) == fOut.size();
-  }
+  // Whether the file took every byte given to it.
+  bool Written() const { return fWritten; }
 
  private:
   friend class ElementWriter;
@@ -179,12 +185,7 @@ class DocumentWriter {
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, const char* name) {
     CloseTo(level);
-    if (fOut.size() >= kPieceSize) {
-      fPieces.push_back(std::move(fOut));
-      fPieces.back().shrink_to_fit();
-      fOut = std::string();
-      fOut.reserve(kPieceSize + kPieceSize / 4);
-    }
+    if (fOut.size() >= kPieceSize) Flush();
     if (fOpen.size() != level) {
       fMisordered = true;  // the parent was closed already
       return kClosed;
@@ -225,9 +226,15 @@ class DocumentWriter {
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
+  void Flush() {
+    if (fFile && fWritten && std::fwrite(fOut.data(), 1, fOut.size(), fFile) != fOut.size()) fWritten = false;
+    fOut.clear();
+  }
+
   static constexpr size_t kPieceSize = 64 * 1024;
-  std::vector<std::string> fPieces;  // the bytes written before fOut
-  std::string fOut;
+  std::FILE* fFile;  // null: the bytes are dropped
+  bool fWritten = true;
+  std::string fOut;  // the bytes not yet given to the file
   std::vector<Open> fOpen;  // names are string literals
   bool fMisordered = false;
 };
@@ -254,11 +261,11 @@ ElementWriter DocumentWriter::Root(const char* name) { return ElementWriter(this
 // The label is an attribute of the object's element, its tags are children: WriteLabel goes with
 // the attributes, WriteTags with the children.
 void WriteLabel(ElementWriter out, const Node& n) {
-  if (!n.label.empty()) out.Attribute("label", Escape(n.label));
+  if (!n.script->label.empty()) out.Attribute("label", Escape(n.script->label));
 }
 
 void WriteTags(ElementWriter out, const Node& n) {
-  for (const auto& tag : n.tags) {
+  for (const auto& tag : n.script->tags) {
     ElementWriter t = out.Child("Tag");
     t.Attribute("key", Escape(tag.first));
     t.Attribute("value", Escape(tag.second));
@@ -340,7 +347,7 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   if (!n) return;
   ElementWriter out = parent.Child("Item");
   out.Attribute("uid", uid.Get());
-  out.Attribute("matrix", Matrix(n->matrix));
+  out.Attribute("matrix", Matrix(n->item->matrix));
   if (n->graphic->masterItem != kInvalidUID) out.Attribute("masterItem", n->graphic->masterItem.Get());
   switch (n->kind) {
     case NodeKind::kGroup:
@@ -360,27 +367,27 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
       break;
     case NodeKind::kImage:
       out.Attribute("kind", "image");
-      out.Attribute("bounds", Rect(n->bounds));
+      out.Attribute("bounds", Rect(n->item->bounds));
       out.Attribute("file", Escape(n->linked->file));
       if (n->linked->link != kInvalidUID) out.Attribute("link", n->linked->link.Get());
       break;
     default:
       out.Attribute("kind", "spline");
-      out.Attribute("shape", ShapeName(n->shape));
-      out.Attribute("frame", FrameName(n->frame));
-      out.Attribute("closed", n->closed);
+      out.Attribute("shape", ShapeName(n->item->shape));
+      out.Attribute("frame", FrameName(n->item->frame));
+      out.Attribute("closed", n->item->closed);
       // A shape without points keeps the bounds it was read with: they are all of its geometry.
-      if (n->path.empty()) out.Attribute("bounds", Rect(n->bounds));
+      if (n->item->path.empty()) out.Attribute("bounds", Rect(n->item->bounds));
       break;
   }
   if (n->kind != NodeKind::kTextColumn) {
-    if (!n->fill.empty()) out.Attribute("fill", Escape(n->fill));
-    if (!n->stroke.empty()) out.Attribute("stroke", Escape(n->stroke));
-    out.Attribute("strokeWeight", Num(n->strokeWeight));
-    out.Attribute("opacity", Num(n->opacity));
-    if (n->lock1) out.Attribute("lock", true);
-    if (n->lock2) out.Attribute("lock2", true);
-    if (n->positionLock) out.Attribute("positionLock", true);
+    if (!n->item->fill.empty()) out.Attribute("fill", Escape(n->item->fill));
+    if (!n->item->stroke.empty()) out.Attribute("stroke", Escape(n->item->stroke));
+    out.Attribute("strokeWeight", Num(n->item->strokeWeight));
+    out.Attribute("opacity", Num(n->item->opacity));
+    if (n->item->lock1) out.Attribute("lock", true);
+    if (n->item->lock2) out.Attribute("lock2", true);
+    if (n->item->positionLock) out.Attribute("positionLock", true);
     WriteGraphicAttributes(out, *n);
   }
   WriteLabel(out, *n);
@@ -415,7 +422,7 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
         k.Attribute("value", Num(value));
       }
   }
-  for (const PathPoint& p : n->path) WritePoint(out, p);
+  for (const PathPoint& p : n->item->path) WritePoint(out, p);
   WriteTags(out, *n);
   for (UID child : n->children) WriteItem(m, out, child);
 }
@@ -635,18 +642,8 @@ void WriteHyperlinks(const Model& m, ElementWriter root) {
   }
 }
 
-}  // namespace
-
-bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
-  const Model& m = *doc.model;
-  if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
-    if (error)
-      *error = "cannot write " + path + ": UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
-               " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
-    return false;
-  }
-  tNonFiniteWritten = false;
-  DocumentWriter xml;
+// The whole document, element by element.
+void WriteDocument(const Model& m, DocumentWriter& xml) {
   ElementWriter root = xml.Root("HostDocument");
   root.Attribute("version", 1);
   root.Attribute("document", m.root.Get());
@@ -690,7 +687,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
         const Node* p = m.Get(page);
         ElementWriter po = out.Child("Page");
         po.Attribute("uid", page.Get());
-        po.Attribute("bounds", Rect(p->bounds));
+        po.Attribute("bounds", Rect(p->item->bounds));
         if (p->layout->master != kInvalidUID) po.Attribute("master", p->layout->master.Get());
         if (p->layout->pageMargins != m.margins) po.Attribute("margins", Rect(p->layout->pageMargins));
         WriteLabel(po, *p);
@@ -779,7 +776,31 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     out.Attribute("story", m.xmlStory.Get());
     WriteXML(m, out, m.xmlRoot);
   }
-  if (!xml.Finish()) {
+}
+
+}  // namespace
+
+bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
+  const Model& m = *doc.model;
+  if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
+    if (error)
+      *error = "cannot write " + path + ": UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
+               " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
+    return false;
+  }
+  // The document is walked once without writing: one that cannot be written is refused before
+  // the file is opened, and the file keeps what it held.
+  tNonFiniteWritten = false;
+  struct CheckOnly {
+    CheckOnly() { tCheckOnly = true; }
+    ~CheckOnly() { tCheckOnly = false; }
+  };
+  DocumentWriter check(nullptr);
+  {
+    const CheckOnly checking;
+    WriteDocument(m, check);
+  }
+  if (!check.Finish()) {
     if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
     return false;
   }
@@ -787,10 +808,13 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
-  // The file is opened only when the whole document has been written out, so that a refused
-  // document leaves the file as it was.
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && xml.WriteTo(file);
+  bool written = false;
+  if (file) {
+    DocumentWriter xml(file);
+    WriteDocument(m, xml);
+    written = xml.Finish() && xml.Written() && !tNonFiniteWritten;
+  }
   const bool closed = file && std::fclose(file) == 0;
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
@@ -967,7 +991,7 @@ struct Reader {
   }
 
   void Tags(const pugi::xml_node& xml, Node* n) {
-    n->label = Unescape(xml.attribute("label").as_string());
+    n->script->label = Unescape(xml.attribute("label").as_string());
     for (pugi::xml_node t : xml.children("Tag"))
       SetTag(*n, Unescape(t.attribute("key").as_string()), Unescape(t.attribute("value").as_string()));
   }
@@ -998,17 +1022,17 @@ struct Reader {
     Node* n = Make(uid, cls, nk);
     if (!n) return kInvalidUID;
     n->parent = parent;
-    n->matrix = Matrix(xml, "matrix");
+    n->item->matrix = Matrix(xml, "matrix");
     n->graphic->masterItem = Ref(xml, "masterItem");
     const std::string shape = xml.attribute("shape").as_string("rectangle");
-    n->shape = shape == "ellipse" ? ShapeKind::kEllipse
+    n->item->shape = shape == "ellipse" ? ShapeKind::kEllipse
                : shape == "line" ? ShapeKind::kLine
                : shape == "polygon" ? ShapeKind::kPolygon
                : shape == "path" ? ShapeKind::kPath
                                  : ShapeKind::kRectangle;
     const std::string frame = xml.attribute("frame").as_string("none");
-    n->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
-    n->closed = xml.attribute("closed").as_bool(true);
+    n->item->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
+    n->item->closed = xml.attribute("closed").as_bool(true);
     n->column->story = Ref(xml, "story");
     n->column->columns = Int32(xml, "columns", 1, 1);
     n->column->gutter = Real(xml, "gutter", "12");
@@ -1016,18 +1040,18 @@ struct Reader {
     n->column->capacityOverride = Int32(xml, "capacity", 0, -1);
     n->column->balanceColumns = xml.attribute("balance").as_bool();
     n->column->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
-    n->bounds = Rect(xml, "bounds");
+    n->item->bounds = Rect(xml, "bounds");
     n->linked->file = Unescape(xml.attribute("file").as_string());
     n->linked->link = Ref(xml, "link");
-    n->fill = Unescape(xml.attribute("fill").as_string());
-    n->stroke = Unescape(xml.attribute("stroke").as_string());
-    n->strokeWeight = Real(xml, "strokeWeight", "1");
-    n->opacity = Real(xml, "opacity", "100");
-    n->lock1 = xml.attribute("lock").as_bool();
-    n->lock2 = xml.attribute("lock2").as_bool();
-    n->positionLock = xml.attribute("positionLock").as_bool();
+    n->item->fill = Unescape(xml.attribute("fill").as_string());
+    n->item->stroke = Unescape(xml.attribute("stroke").as_string());
+    n->item->strokeWeight = Real(xml, "strokeWeight", "1");
+    n->item->opacity = Real(xml, "opacity", "100");
+    n->item->lock1 = xml.attribute("lock").as_bool();
+    n->item->lock2 = xml.attribute("lock2").as_bool();
+    n->item->positionLock = xml.attribute("positionLock").as_bool();
     GraphicAttributes(xml, n);
-    for (pugi::xml_node p : xml.children("Point")) n->path.push_back(PathPointOf(p));
+    for (pugi::xml_node p : xml.children("Point")) n->item->path.push_back(PathPointOf(p));
     if (pugi::xml_node an = xml.child("Animation")) {
       Animation& a = n->graphic->animation;
       a.preset = Unescape(an.attribute("preset").as_string());
@@ -1099,7 +1123,7 @@ struct Reader {
   void GraphicAttributes(const pugi::xml_node& xml, Node* n) {
     n->graphic->fillColor = Ref(xml, "fillColor");
     n->graphic->strokeColor = Ref(xml, "strokeColor");
-    if ((n->graphic->fillColor != kInvalidUID && !n->fill.empty()) || (n->graphic->strokeColor != kInvalidUID && !n->stroke.empty()))
+    if ((n->graphic->fillColor != kInvalidUID && !n->item->fill.empty()) || (n->graphic->strokeColor != kInvalidUID && !n->item->stroke.empty()))
       Refuse(Where(xml) + ": a swatch name and an unnamed colour for one colour");
     n->graphic->fillTint = Real(xml, "fillTint", "100", 0, 100);
     n->graphic->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
@@ -1401,11 +1425,11 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       Node* page = r.Make(uid, master ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
       if (!page) break;
       page->parent = spread;
-      page->bounds = r.Rect(p, "bounds");
+      page->item->bounds = r.Rect(p, "bounds");
       // Only the size counts: the pages of a spread are laid out again.
-      if (!(page->bounds.Width() <= kMaxPageSize && page->bounds.Height() <= kMaxPageSize))
+      if (!(page->item->bounds.Width() <= kMaxPageSize && page->item->bounds.Height() <= kMaxPageSize))
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
-      if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+      if (page->item->bounds.Width() <= 0 || page->item->bounds.Height() <= 0) page->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
       page->layout->master = r.Ref(p, "master");
       const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
       page->layout->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);

@@ -390,17 +390,17 @@ class ConvertShapeCmd : public Command {
       const PMRect r = InnerBounds(*m, uid);
       Node* n = m->Get(uid);
       if (kind == IConvertShapeCmdData::kPath) {
-        n->shape = ShapeKind::kPath;
+        n->item->shape = ShapeKind::kPath;
         continue;
       }
-      n->shape = kind == IConvertShapeCmdData::kEllipse ? ShapeKind::kEllipse : ShapeKind::kRectangle;
-      n->closed = true;
-      n->path.clear();
+      n->item->shape = kind == IConvertShapeCmdData::kEllipse ? ShapeKind::kEllipse : ShapeKind::kRectangle;
+      n->item->closed = true;
+      n->item->path.clear();
       for (const PMPoint& p : {PMPoint(r.Left(), r.Top()), PMPoint(r.Right(), r.Top()), PMPoint(r.Right(), r.Bottom()),
                                PMPoint(r.Left(), r.Bottom())}) {
         PathPoint q;
         q.left = q.anchor = q.right = p;
-        n->path.push_back(q);
+        n->item->path.push_back(q);
       }
     }
     m->Touch();
@@ -464,17 +464,17 @@ void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
     Node* n = m->Get(items[i]);
     const bool named = color && Contains(m->swatches, a.other.GetUID());
     if (w == "fill swatch") {
-      n->fill = named ? color->name : u"";
+      n->item->fill = named ? color->name : u"";
       n->graphic->fillColor = named ? kInvalidUID : a.other.GetUID();
     } else if (w == "stroke swatch") {
-      n->stroke = named ? color->name : u"";
+      n->item->stroke = named ? color->name : u"";
       n->graphic->strokeColor = named ? kInvalidUID : a.other.GetUID();
     } else if (w == "fill tint") {
       n->graphic->fillTint = a.number;
     } else if (w == "stroke tint") {
       n->graphic->strokeTint = a.number;
     } else if (w == "stroke weight") {
-      n->strokeWeight = a.number;
+      n->item->strokeWeight = a.number;
     } else if (w == "stroke type") {
       n->graphic->strokeStyle = a.other.GetUID();
       n->graphic->strokeType = cls;

@@ -57,7 +57,7 @@ UID NewImage(Model& m, const std::u16string& path, double width, double height) 
   const UID image = m.New(kImageItemBoss, NodeKind::kImage);
   const UID link = m.New(kLinkBoss, NodeKind::kLink);
   Node* img = m.Get(image);
-  img->bounds = PMRect(0, 0, width, height);
+  img->item->bounds = PMRect(0, 0, width, height);
   img->linked->file = path;
   img->linked->link = link;
   Node* l = m.Get(link);
@@ -84,7 +84,7 @@ void PutImageInFrame(Model& m, UID frameUID, UID image, std::vector<UID>& delete
   img->parent = frameUID;
   // At the frame's left-top corner at its natural size, then the frame's own fitting.
   const PMRect f = InnerBounds(m, frameUID);
-  img->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
+  img->item->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
   frame->children.push_back(image);
   if (frame->graphic->fittingSet && frame->graphic->fitCode >= 1 && frame->graphic->fitCode <= 3) {
     static const char* const kFittings[] = {"fit content to frame", "fit content proportionally",
@@ -109,7 +109,7 @@ void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* frame = m ? m->Get(a.target.GetUID()) : nullptr;
   double width = 0, height = 0;
-  if (!frame || frame->kind != NodeKind::kSpline || frame->frame != FrameKind::kGraphic ||
+  if (!frame || frame->kind != NodeKind::kSpline || frame->item->frame != FrameKind::kGraphic ||
       !ImageSize(a.file.GetSysPath(), &width, &height))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const UID image = NewImage(*m, FromPM(a.file.GetPath()), width, height);

@@ -144,8 +144,8 @@ class EditSwatchCmd : public Command {
     // Items name a listed swatch by its name: they follow the rename.
     if (listed && newName != n->name)
       for (auto& entry : m->nodes) {
-        if (entry.second->fill == n->name) entry.second->fill = newName;
-        if (entry.second->stroke == n->name) entry.second->stroke = newName;
+        if (entry.second->item->fill == n->name) entry.second->item->fill = newName;
+        if (entry.second->item->stroke == n->name) entry.second->item->stroke = newName;
       }
     n->name = newName;
     if (auto* carried = DataOf<ISwatchRenderingData>(this, kSwatchRenderingDataIID))
@@ -189,11 +189,11 @@ class AddSwatchesCmd : public Command {
       for (auto& entry : m->nodes) {
         Node& n = *entry.second;
         if (n.graphic->fillColor == uid) {
-          n.fill = name;
+          n.item->fill = name;
           n.graphic->fillColor = kInvalidUID;
         }
         if (n.graphic->strokeColor == uid) {
-          n.stroke = name;
+          n.item->stroke = name;
           n.graphic->strokeColor = kInvalidUID;
         }
       }
@@ -243,7 +243,7 @@ class ImageItemImpl : public DocImpl<IImageItem> {
  public:
   using DocImpl::DocImpl;
   IDFile GetFile() const override { return N() ? IDFile(ToPM(N()->linked->file)) : IDFile(); }
-  PMRect GetNaturalBounds() const override { return N() ? N()->bounds : PMRect(); }
+  PMRect GetNaturalBounds() const override { return N() ? N()->item->bounds : PMRect(); }
 };
 
 class LinkObjectImpl : public DocImpl<ILinkObject> {
@@ -500,7 +500,7 @@ void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
   double w = 0, h = 0;
   if (!l || l->kind != NodeKind::kLink || !ImageSize(Utf8(l->linked->file), &w, &h))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  if (Node* image = m->Get(l->linked->image)) image->bounds = PMRect(0, 0, w, h);
+  if (Node* image = m->Get(l->linked->image)) image->item->bounds = PMRect(0, 0, w, h);
   l->linked->state = 1;
   ++l->linked->refreshCount;
   m->Touch();
@@ -524,7 +524,7 @@ void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&) {
   l->linked->state = 1;
   if (Node* image = m->Get(l->linked->image)) {
     image->linked->file = path;
-    image->bounds = PMRect(0, 0, w, h);
+    image->item->bounds = PMRect(0, 0, w, h);
   }
   m->Touch();
   a.changed.push_back(a.target.GetUID());

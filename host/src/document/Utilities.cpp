@@ -304,7 +304,7 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     if (!m || frames.IsEmpty()) return kFalse;
     for (int32 i = 0; i < frames.Length(); ++i) {
       const Node* n = m->Get(FrameOfContent(*m, frames[i]));
-      if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone || n->children.empty()) return kFalse;
+      if (!n || n->kind != NodeKind::kSpline || n->item->frame == FrameKind::kNone || n->children.empty()) return kFalse;
     }
     return kTrue;
   }
@@ -317,7 +317,7 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
                            bool16* flag) const override {
     const Model* m = ModelOf(frames.GetDataBase());
     const Node* n = m ? m->Get(frames.At(0)) : nullptr;
-    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic || !n->graphic->fittingSet) return kFalse;
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic || !n->graphic->fittingSet) return kFalse;
     if (referencePoint) *referencePoint = n->graphic->fitReference;
     if (crop) *crop = n->graphic->fitCrop;
     if (fitting) *fitting = n->graphic->fitCode;
@@ -398,7 +398,7 @@ void FitTextFrame(Model& m, UID item) {
   Node* spline = m.Get(item);
   const Node* c = m.Get(column);
   const Node* s = c ? m.Get(c->column->story) : nullptr;
-  if (!s || spline->path.empty()) return;
+  if (!s || spline->item->path.empty()) return;
   int32 start = 0, count = 0;
   FrameTextRange(m, column, &start, &count);
   if (!s->content->frames.empty() && s->content->frames.back() == column) count = static_cast<int32>(s->content->text.size()) - 1 - start;
@@ -412,7 +412,7 @@ void FitTextFrame(Model& m, UID item) {
   const double height = lines * kCapacityLineHeight + c->column->insets.Top() + c->column->insets.Bottom();
   // The top edge stays; the path's points below the top move with the bottom edge.
   const double top = inner.Top(), oldHeight = inner.Height();
-  for (PathPoint& p : spline->path)
+  for (PathPoint& p : spline->item->path)
     for (PMPoint* q : {&p.left, &p.anchor, &p.right})
       if (oldHeight > 0) q->Y(top + (q->Y() - top) * height / oldHeight);
   m.Touch();
@@ -429,8 +429,8 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
       if (c->kind == NodeKind::kImage) image = c;
   if (!image) return;
   const PMRect f = within ? *within : InnerBounds(m, item);
-  const PMRect natural = image->bounds;
-  const PMRect shown = image->matrix.Transform(natural);
+  const PMRect natural = image->item->bounds;
+  const PMRect shown = image->item->matrix.Transform(natural);
   if (natural.Width() <= 0 || natural.Height() <= 0) return;
   const double fx = f.Width() / natural.Width(), fy = f.Height() / natural.Height();
   // Columns and rows of the reference point: left, centre, right; top, middle, bottom.
@@ -441,10 +441,10 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
     const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
     const double left = column == 0 ? l : column == 2 ? r - w : (l + r - w) / 2;
     const double top = row == 0 ? t : row == 2 ? b - h : (t + b - h) / 2;
-    image->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
+    image->item->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
   };
   if (what == "fit content to frame") {
-    image->matrix = PMMatrix(fx, 0, 0, fy, f.Left() - natural.Left() * fx, f.Top() - natural.Top() * fy);
+    image->item->matrix = PMMatrix(fx, 0, 0, fy, f.Left() - natural.Left() * fx, f.Top() - natural.Top() * fy);
   } else if (what == "fit content proportionally") {
     const double s = std::min(fx, fy);
     place(s, s);
@@ -456,17 +456,17 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
     const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
     const double left = column == 0 ? l : column == 2 ? r - shown.Width() : (l + r - shown.Width()) / 2;
     const double top = row == 0 ? t : row == 2 ? b - shown.Height() : (t + b - shown.Height()) / 2;
-    const PMMatrix& was = image->matrix;
-    image->matrix = PMMatrix(was.A(), was.B(), was.C(), was.D(), was.Tx() + left - shown.Left(),
+    const PMMatrix& was = image->item->matrix;
+    image->item->matrix = PMMatrix(was.A(), was.B(), was.C(), was.D(), was.Tx() + left - shown.Left(),
                              was.Ty() + top - shown.Top());
   } else if (what == "fit frame to content") {
     // The frame's path becomes the image's shown bounds.
-    frame->path.clear();
+    frame->item->path.clear();
     for (const PMPoint& q : {shown.LeftTop(), PMPoint(shown.Right(), shown.Top()), shown.RightBottom(),
                              PMPoint(shown.Left(), shown.Bottom())}) {
       PathPoint p;
       p.left = p.anchor = p.right = q;
-      frame->path.push_back(p);
+      frame->item->path.push_back(p);
     }
   }
   m.Touch();
@@ -481,7 +481,7 @@ void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList& items) {
     if (!std::isfinite(amount) || std::fabs(amount) > kMaxCropAmount) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
     const Node* n = m->Get(items[i]);
-    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic) return Fail();
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic) return Fail();
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
@@ -502,8 +502,8 @@ void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
   for (int32 i = 0; i < items.Length(); ++i) {
     const UID frame = FrameOfContent(*m, items[i]);
     Node* n = m->Get(frame);
-    if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone) return Fail();
-    if (n->frame == FrameKind::kText) {
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame == FrameKind::kNone) return Fail();
+    if (n->item->frame == FrameKind::kText) {
       if (a.what == "fit frame to content") FitTextFrame(*m, frame);
     } else {
       FitGraphic(*m, frame, a.what);

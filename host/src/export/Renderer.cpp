@@ -69,10 +69,10 @@ void ApplyMatrix(cairo_t* cr, const PMMatrix& matrix) {
 // The item's outline in its inner coordinates.
 void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   cairo_new_path(cr);
-  if (n.shape == doc::ShapeKind::kEllipse || n.path.size() < 2) {
+  if (n.item->shape == doc::ShapeKind::kEllipse || n.item->path.size() < 2) {
     const PMRect r = doc::InnerBounds(m, item);
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    if (n.shape == doc::ShapeKind::kEllipse) {
+    if (n.item->shape == doc::ShapeKind::kEllipse) {
       cairo_save(cr);
       cairo_translate(cr, (r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
       cairo_scale(cr, r.Width() / 2, r.Height() / 2);
@@ -83,15 +83,15 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
     }
     return;
   }
-  const auto& p = n.path;
+  const auto& p = n.item->path;
   cairo_move_to(cr, p[0].anchor.X(), p[0].anchor.Y());
-  const size_t segments = n.closed ? p.size() : p.size() - 1;
+  const size_t segments = n.item->closed ? p.size() : p.size() - 1;
   for (size_t i = 0; i < segments; ++i) {
     const doc::PathPoint& a = p[i];
     const doc::PathPoint& b = p[(i + 1) % p.size()];
     cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
   }
-  if (n.closed) cairo_close_path(cr);
+  if (n.item->closed) cairo_close_path(cr);
 }
 
 std::vector<uint8> ReadFile(const std::string& path) {
@@ -120,7 +120,7 @@ void DrawImage(cairo_t* cr, const Model& m, UID image) {
     for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
   }
   cairo_surface_mark_dirty(surface);
-  const PMRect r = n->bounds;
+  const PMRect r = n->item->bounds;
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
   cairo_translate(cr, r.Left(), r.Top());
@@ -190,7 +190,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     return;
   }
   if (n->kind != NodeKind::kSpline) return;
-  const double opacity = std::clamp(n->opacity, 0.0, 100.0) / 100.0;
+  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
   cairo_push_group(cr);
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
@@ -198,7 +198,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
   cairo_restore(cr);
   cairo_path_t* outline = cairo_copy_path(cr);
   Rgb colour;
-  if (ColourOf(m, n->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
+  if (ColourOf(m, n->item->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_fill_preserve(cr);
   }
@@ -212,11 +212,11 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
   }
   cairo_restore(cr);
-  if (n->strokeWeight > 0 && ColourOf(m, n->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
+  if (n->item->strokeWeight > 0 && ColourOf(m, n->item->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
     cairo_new_path(cr);
     cairo_append_path(cr, outline);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr, n->strokeWeight);
+    cairo_set_line_width(cr, n->item->strokeWeight);
     cairo_stroke(cr);
   }
   cairo_path_destroy(outline);

@@ -74,8 +74,8 @@ class OverrideMasterItemsCmd : public Command {
       if (!master || master->layout->pages.empty()) continue;
       const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
       const UID masterPage = master->layout->pages[std::min<size_t>(static_cast<size_t>(at), master->layout->pages.size() - 1)];
-      const PMRect from = m->Get(masterPage)->bounds;  // in the master spread
-      const PMRect to = p->bounds;                     // in the page's spread
+      const PMRect from = m->Get(masterPage)->item->bounds;  // in the master spread
+      const PMRect to = p->item->bounds;                     // in the page's spread
       const UID pageSpread = p->parent;
       const PMRect pageBounds = doc::PagePasteboardBounds(*m, page);
       for (UID masterLayer : std::vector<UID>(master->children)) {
@@ -92,7 +92,7 @@ class OverrideMasterItemsCmd : public Command {
           m->Get(target)->children.push_back(copy);
           doc::Node* n = m->Get(copy);
           n->graphic->masterItem = item;
-          n->matrix = n->matrix.Concat(PMMatrix(1, 0, 0, 1, to.Left() - from.Left(), to.Top() - from.Top()));
+          n->item->matrix = n->item->matrix.Concat(PMMatrix(1, 0, 0, 1, to.Left() - from.Left(), to.Top() - from.Top()));
           copies.Append(copy);
         }
       }

@@ -87,7 +87,7 @@ class PageSetupCmd : public Command {
       for (UID spread : *list)
         if (doc::Node* s = m->Get(spread))
           for (UID page : s->layout->pages)
-            if (doc::Node* p = m->Get(page)) p->bounds = PMRect(0, 0, size.Width(), size.Height());
+            if (doc::Node* p = m->Get(page)) p->item->bounds = PMRect(0, 0, size.Width(), size.Height());
     doc::LayoutSpreads(*m);
     m->Touch();
   }
