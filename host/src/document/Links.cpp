@@ -1,6 +1,7 @@
 // Placing images: the image item, its natural size from the file, its link, and putting it into
 // a graphic frame.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -22,28 +23,39 @@ namespace {
 uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3]; }
 }  // namespace
 
+// Reads only what it needs of the file: the PNG header, or the JPEG segment headers up to the
+// first frame header.
 bool ImageSize(const std::string& path, double* width, double* height, bool* known) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing, or a folder
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+  // The count bytes at the offset (fewer at the end of the file).
+  auto read = [&in](size_t at, size_t count, unsigned char* into) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    return static_cast<size_t>(in.gcount()) == count;
+  };
   *width = *height = 100.0;
   bool recognised = false;
-  if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+  unsigned char b[24];
+  if (size >= 24 && read(0, 24, b) && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
     *width = Big32(b + 16);
     *height = Big32(b + 20);
     recognised = true;
-  } else if (bytes.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
+  } else if (size > 4 && read(0, 2, b) && b[0] == 0xFF && b[1] == 0xD8) {
     recognised = true;
-    for (size_t i = 2; i + 9 < bytes.size();) {
-      if (b[i] != 0xFF) break;
-      const unsigned char marker = b[i + 1];
-      const size_t length = (size_t(b[i + 2]) << 8) | b[i + 3];
+    for (size_t i = 2; i + 9 < size;) {
+      if (!read(i, 9, b) || b[0] != 0xFF) break;
+      const unsigned char marker = b[1];
+      const size_t length = (size_t(b[2]) << 8) | b[3];
       if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-        *height = (b[i + 5] << 8) | b[i + 6];
-        *width = (b[i + 7] << 8) | b[i + 8];
+        *height = (b[5] << 8) | b[6];
+        *width = (b[7] << 8) | b[8];
         break;
       }
       i += 2 + length;

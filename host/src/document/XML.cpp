@@ -250,6 +250,14 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   Node* e = m.Get(uid);
   e->xml->tag = PMString(std::string(xml.name())).GetUTF16();
   e->parent = parent;
+  // The lists are made at their sizes: a large import holds many elements, each with a few.
+  size_t attributes = 0, elements = 0;
+  for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) ++attributes;
+  for (pugi::xml_node child : xml.children())
+    if (child.type() == pugi::node_element) ++elements;
+  e->xml->attrs.reserve(attributes);
+  e->xml->segments.reserve(elements + 1);
+  e->children.reserve(elements);
   e->xml->segments.assign(1, u"");
   for (pugi::xml_attribute attr : xml.attributes())
     e->xml->attrs.push_back({PMString(std::string(attr.name())).GetUTF16(), PMString(std::string(attr.value())).GetUTF16()});
