@@ -1,6 +1,8 @@
 // The session, its workspace, the utility boss and the active context.
 #include "host/Session.h"
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "CPMUnknown.h"
@@ -105,6 +107,12 @@ namespace host {
 
 void StartSession() {
   EndSession();
+  // The heap keeps a megabyte of free room at its top rather than giving every free megabyte
+  // back at once: exporting a page makes and frees the compressor's buffers, and with the top of
+  // the heap free each page would grow and shrink the heap again (a system call and a flush of
+  // the address translations each time).
+  static const bool padded = mallopt(M_TOP_PAD, 1 << 20) == 1;
+  (void)padded;
   auto state = std::make_unique<SessionState>();
   state->model = std::make_unique<ObjectModel>();
   ObjectModel& model = *state->model;

@@ -67,8 +67,8 @@ class AnchoredFrameDataImpl : public CPMUnknown<IAnchoredFrameData> {
 class AnchoredObjectSettingsImpl : public DocImpl<IAnchoredObjectSettings> {
  public:
   using DocImpl::DocImpl;
-  bool16 IsAnchored() const override { return N() && N()->anchored ? kTrue : kFalse; }
-  AnchoredObjectSettings Get() const override { return N() ? N()->anchoring : AnchoredObjectSettings(); }
+  bool16 IsAnchored() const override { return N() && N()->graphic->anchored ? kTrue : kFalse; }
+  AnchoredObjectSettings Get() const override { return N() ? N()->graphic->anchoring : AnchoredObjectSettings(); }
 };
 
 bool Listed(const std::vector<UID>& list, UID uid) { return std::find(list.begin(), list.end(), uid) != list.end(); }
@@ -92,8 +92,8 @@ class CreateAnchoredObjectCmd : public Command {
     Node* story = m->Get(storyUID);
     const int32 at = range->GetStart();
     if (!story || story->kind != NodeKind::kStory || range->GetEnd() != at + 1 || at < 0 ||
-        at >= static_cast<int32>(story->text.size()) - 1 || story->text[static_cast<size_t>(at)] != kTextChar_ObjectReplacement ||
-        story->chars[static_cast<size_t>(at)].anchor != 0)
+        at >= static_cast<int32>(story->content->text.size()) - 1 || story->content->text[static_cast<size_t>(at)] != kTextChar_ObjectReplacement ||
+        story->content->chars[static_cast<size_t>(at)].anchor != 0)
       return Fail();
     const double width = frame->GetWidth(), height = frame->GetHeight();
     auto size = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1e6; };
@@ -111,22 +111,22 @@ class CreateAnchoredObjectCmd : public Command {
     story = m->Get(storyUID);
     story->children.erase(std::remove(story->children.begin(), story->children.end(), item), story->children.end());
     Node* n = m->Get(item);
-    n->matrix = PMMatrix(1, 0, 0, 1, width / 2, height / 2);
-    n->objectStyle = objectStyle;
-    n->anchored = true;
-    n->anchoring = anchoring->Get();
-    story->chars[static_cast<size_t>(at)].anchor = item.Get();
+    n->item->matrix = PMMatrix(1, 0, 0, 1, width / 2, height / 2);
+    n->graphic->objectStyle = objectStyle;
+    n->graphic->anchored = true;
+    n->graphic->anchoring = anchoring->Get();
+    story->content->chars[static_cast<size_t>(at)].anchor = item.Get();
     if (type == 0) {
       const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);
       const UID inner = NewStory(*m);
       m->Get(column)->parent = item;
-      m->Get(column)->story = inner;
+      m->Get(column)->column->story = inner;
       m->Get(item)->children.push_back(column);
-      m->Get(inner)->frames.push_back(column);
+      m->Get(inner)->content->frames.push_back(column);
       if (paragraphStyle != kInvalidUID) {
         Node* s = m->Get(inner);
-        s->styles.push_back(m->Get(paragraphStyle)->name);
-        s->chars[0].paraStyle = static_cast<int32>(s->styles.size() - 1);
+        s->content->styles.push_back(m->Get(paragraphStyle)->name);
+        s->content->chars[0].paraStyle = static_cast<int32>(s->content->styles.size() - 1);
       }
     }
     m->Touch();
@@ -149,8 +149,8 @@ class InsertBreakCharacterCmd : public Command {
     auto* flag = DataOf<IBoolData>(this, kBoolDataIID);
     Model* m = ModelOf(GetItemList()->GetDataBase());
     const Node* story = m && GetItemList()->Length() == 1 ? m->Get(GetItemList()->At(0)) : nullptr;
-    if (!range || !flag || !story || story->kind != NodeKind::kStory || story->storyLock1 || range->GetStart() < 0 ||
-        range->GetEnd() < range->GetStart() || range->GetEnd() >= static_cast<int32>(story->text.size()))
+    if (!range || !flag || !story || story->kind != NodeKind::kStory || story->content->storyLock1 || range->GetStart() < 0 ||
+        range->GetEnd() < range->GetStart() || range->GetEnd() >= static_cast<int32>(story->content->text.size()))
       return Fail();
     if (!flag->GetBool()) return;
     StoryDelete(*m, GetItemList()->At(0), range->GetStart(), range->GetEnd() - range->GetStart());

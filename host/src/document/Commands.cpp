@@ -218,17 +218,17 @@ void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
   }
   const UID item = NewSpline(*m, a.target.GetUID(), shape, frame, bounds, a.path);
   if (item == kInvalidUID) return Fail();
-  if (shape == ShapeKind::kPath) m->Get(item)->closed = a.flag;
+  if (shape == ShapeKind::kPath) m->Get(item)->item->closed = a.flag;
   if (frame == FrameKind::kText) {
     const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);
     const UID story = NewStory(*m);
     Node* c = m->Get(column);
     c->parent = item;
-    c->story = story;
-    c->columns = std::max(1, a.integer);
-    c->gutter = a.number > 0 ? a.number : 12.0;
+    c->column->story = story;
+    c->column->columns = std::max(1, a.integer);
+    c->column->gutter = a.number > 0 ? a.number : 12.0;
     m->Get(item)->children.push_back(column);
-    m->Get(story)->frames.push_back(column);
+    m->Get(story)->content->frames.push_back(column);
   }
   a.result = UIDRef(m->DB(), item);
   a.added.push_back(item);
@@ -242,7 +242,7 @@ void TransformItem(Model& m, UID item, const PMMatrix& about) {
   // parent to pasteboard
   const PMMatrix parentToPb = InnerToPasteboard(m, n->parent);
   const PMMatrix pbToParent = TransformMatrices::Inverse(parentToPb);
-  n->matrix = n->matrix.Concat(parentToPb).Concat(about).Concat(pbToParent);
+  n->item->matrix = n->item->matrix.Concat(parentToPb).Concat(about).Concat(pbToParent);
   m.Touch();
 }
 
@@ -283,15 +283,15 @@ void DoSetAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
     Node* n = m->Get(items[i]);
     if (!IsPageItem(n)) continue;
     if (a.what == "fill") {
-      n->fill = a.text;
-      n->fillColor = kInvalidUID;
+      n->item->fill = a.text;
+      n->graphic->fillColor = kInvalidUID;
     } else if (a.what == "stroke") {
-      n->stroke = a.text;
-      n->strokeColor = kInvalidUID;
+      n->item->stroke = a.text;
+      n->graphic->strokeColor = kInvalidUID;
     }
-    else if (a.what == "stroke weight") n->strokeWeight = a.number;
-    else if (a.what == "opacity") n->opacity = std::clamp(a.number, 0.0, 100.0);
-    else if (a.what == "position lock") n->positionLock = a.flag;
+    else if (a.what == "stroke weight") n->item->strokeWeight = a.number;
+    else if (a.what == "opacity") n->item->opacity = std::clamp(a.number, 0.0, 100.0);
+    else if (a.what == "position lock") n->item->positionLock = a.flag;
     else return Fail();
     a.changed.push_back(items[i]);
   }
@@ -383,7 +383,7 @@ class NewPageCmd : public Command {
       // A document spread holds the document's pages per spread: a page added after the last page
       // of a full spread begins a new spread after it.
       const Node* target = m->Get(spread);
-      const int32 held = static_cast<int32>(target->pages.size());
+      const int32 held = static_cast<int32>(target->layout->pages.size());
       if (target->kind == NodeKind::kSpread && held >= std::max(1, m->pagesPerSpread) &&
           (position < 0 || position >= held)) {
         const auto at = std::find(m->spreads.begin(), m->spreads.end(), spread);
@@ -393,7 +393,7 @@ class NewPageCmd : public Command {
       }
       const UID page = AddPageToSpread(*m, spread, position);
       if (page == kInvalidUID) return Fail();
-      if (master != kInvalidUID) m->Get(page)->master = master;
+      if (master != kInvalidUID) m->Get(page)->layout->master = master;
       made.Append(page);
       if (position >= 0) ++position;
     }
@@ -440,7 +440,7 @@ class ApplyMasterCmd : public Command {
     for (int32 i = 0; i < GetItemList()->Length(); ++i) {
       Node* page = m->Get(GetItemList()->At(i));
       if (!page || page->kind != NodeKind::kPage) return Fail();
-      page->master = master;
+      page->layout->master = master;
     }
     m->Touch();
   }
@@ -468,7 +468,7 @@ UID ColumnOf(const Model& m, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return kInvalidUID;
   if (n->kind == NodeKind::kTextColumn) return uid;
-  if (n->kind == NodeKind::kSpline && n->frame == FrameKind::kText)
+  if (n->kind == NodeKind::kSpline && n->item->frame == FrameKind::kText)
     for (UID child : n->children)
       if (const Node* c = m.Get(child))
         if (c->kind == NodeKind::kTextColumn) return child;
@@ -478,8 +478,8 @@ UID ColumnOf(const Model& m, UID uid) {
 void GiveNewStory(Model& m, const std::vector<UID>& frames) {
   if (frames.empty()) return;
   const UID story = NewStory(m);
-  for (UID f : frames) m.Get(f)->story = story;
-  m.Get(story)->frames = frames;
+  for (UID f : frames) m.Get(f)->column->story = story;
+  m.Get(story)->content->frames = frames;
 }
 
 // Threads the first text frame to the second: the second frame and the frames after it in its
@@ -489,27 +489,27 @@ void GiveNewStory(Model& m, const std::vector<UID>& frames) {
 void LinkFrames(Model& m, UID from, UID to) {
   Node* a = m.Get(from);
   Node* b = m.Get(to);
-  const UID storyA = a->story, storyB = b->story;
+  const UID storyA = a->column->story, storyB = b->column->story;
   Node* sa = m.Get(storyA);
   Node* sb = m.Get(storyB);
-  auto atA = std::find(sa->frames.begin(), sa->frames.end(), from);
+  auto atA = std::find(sa->content->frames.begin(), sa->content->frames.end(), from);
   if (storyA == storyB) {
     // Already in one thread: move "to" right after "from".
-    if (atA + 1 != sa->frames.end() && *(atA + 1) == to) return;
-    sa->frames.erase(std::remove(sa->frames.begin(), sa->frames.end(), to), sa->frames.end());
-    atA = std::find(sa->frames.begin(), sa->frames.end(), from);
-    sa->frames.insert(atA + 1, to);
+    if (atA + 1 != sa->content->frames.end() && *(atA + 1) == to) return;
+    sa->content->frames.erase(std::remove(sa->content->frames.begin(), sa->content->frames.end(), to), sa->content->frames.end());
+    atA = std::find(sa->content->frames.begin(), sa->content->frames.end(), from);
+    sa->content->frames.insert(atA + 1, to);
     return;
   }
-  const std::vector<UID> rest(atA + 1, sa->frames.end());
-  sa->frames.erase(atA + 1, sa->frames.end());
-  auto atB = std::find(sb->frames.begin(), sb->frames.end(), to);
-  const bool headed = atB == sb->frames.begin();
-  const std::vector<UID> tail(atB, sb->frames.end());
-  sb->frames.erase(atB, sb->frames.end());
+  const std::vector<UID> rest(atA + 1, sa->content->frames.end());
+  sa->content->frames.erase(atA + 1, sa->content->frames.end());
+  auto atB = std::find(sb->content->frames.begin(), sb->content->frames.end(), to);
+  const bool headed = atB == sb->content->frames.begin();
+  const std::vector<UID> tail(atB, sb->content->frames.end());
+  sb->content->frames.erase(atB, sb->content->frames.end());
   for (UID f : tail) {
-    m.Get(f)->story = storyA;
-    sa->frames.push_back(f);
+    m.Get(f)->column->story = storyA;
+    sa->content->frames.push_back(f);
   }
   if (headed) {
     // The second story's text joins the first story, before its end-of-story character.
@@ -550,9 +550,9 @@ class UnlinkTextFrameCmd : public Command {
     for (int32 i = 0; i < GetItemList()->Length(); ++i) {
       const UID column = ColumnOf(*m, GetItemList()->At(i));
       if (column == kInvalidUID) return Fail();
-      Node* s = m->Get(m->Get(column)->story);
-      if (s->frames.size() <= 1) continue;  // alone in its thread already
-      s->frames.erase(std::remove(s->frames.begin(), s->frames.end(), column), s->frames.end());
+      Node* s = m->Get(m->Get(column)->column->story);
+      if (s->content->frames.size() <= 1) continue;  // alone in its thread already
+      s->content->frames.erase(std::remove(s->content->frames.begin(), s->content->frames.end(), column), s->content->frames.end());
       GiveNewStory(*m, {column});
     }
     m->Touch();
@@ -574,14 +574,14 @@ UID CopyStoryPart(Model& m, UID story, int32 start, int32 count) {
   const UID copy = NewStory(m);
   Node* c = m.Get(copy);
   const Node* s = m.Get(story);
-  c->styles = s->styles;
-  c->attrSets = s->attrSets;
-  c->storyLock1 = s->storyLock1;
-  c->storyLock2 = s->storyLock2;
-  c->text = s->text.substr(static_cast<size_t>(start), static_cast<size_t>(count)) + std::u16string(1, kEndOfStory);
-  c->chars.assign(s->chars.begin() + start, s->chars.begin() + start + count);
-  c->chars.push_back(s->chars.back());
-  for (CharInfo& info : c->chars)
+  c->content->styles = s->content->styles;
+  c->content->attrSets = s->content->attrSets;
+  c->content->storyLock1 = s->content->storyLock1;
+  c->content->storyLock2 = s->content->storyLock2;
+  c->content->text = s->content->text.substr(static_cast<size_t>(start), static_cast<size_t>(count)) + std::u16string(1, kEndOfStory);
+  c->content->chars.assign(s->content->chars.begin() + start, s->content->chars.begin() + start + count);
+  c->content->chars.push_back(s->content->chars.back());
+  for (CharInfo& info : c->content->chars)
     if (info.anchor) info.anchor = CopyItem(m, UID(info.anchor), copy).Get();
   return copy;
 }
@@ -595,23 +595,23 @@ UID CopyItem(Model& m, UID item, UID parent) {
   *n = *src;
   n->parent = parent;
   n->children.clear();
-  n->masterItem = kInvalidUID;  // a copy is no override (the override command sets it)
+  n->graphic->masterItem = kInvalidUID;  // a copy is no override (the override command sets it)
   if (n->kind == NodeKind::kTextColumn) {
     int32 start = 0, count = 0;
     FrameTextRange(m, item, &start, &count);
-    const Node* story = m.Get(src->story);
-    if (story && story->frames.size() == 1) count = static_cast<int32>(story->text.size()) - 1;  // a lone frame: all
-    const UID newStory = CopyStoryPart(m, src->story, start, count);
-    m.Get(newStory)->frames = {copy};
-    m.Get(copy)->story = newStory;
+    const Node* story = m.Get(src->column->story);
+    if (story && story->content->frames.size() == 1) count = static_cast<int32>(story->content->text.size()) - 1;  // a lone frame: all
+    const UID newStory = CopyStoryPart(m, src->column->story, start, count);
+    m.Get(newStory)->content->frames = {copy};
+    m.Get(copy)->column->story = newStory;
   }
-  if (n->kind == NodeKind::kImage && m.Get(src->link)) {
+  if (n->kind == NodeKind::kImage && m.Get(src->linked->link)) {
     const UID link = m.New(kLinkBoss, NodeKind::kLink);
-    *m.Get(link) = *m.Get(src->link);
-    m.Get(link)->image = copy;
+    *m.Get(link) = *m.Get(src->linked->link);
+    m.Get(link)->linked->image = copy;
     m.links.push_back(link);
     NoteLinkAdded(m, link);
-    m.Get(copy)->link = link;
+    m.Get(copy)->linked->link = link;
   }
   for (UID child : std::vector<UID>(m.Get(item)->children)) {
     const UID c = CopyItem(m, child, copy);

@@ -49,11 +49,11 @@ std::string Visible(const std::u16string& text) {
 // merge covers), then the tables in its cells, one level deeper.
 void Tables(const Model& m, const Node& story, int depth, std::ostringstream& out) {
   const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-  for (size_t i = 0; i < story.chars.size(); ++i) {
-    const Node* n = m.Get(UID(story.chars[i].anchor));
-    if (!n || n->kind != NodeKind::kTable || !n->table) continue;
-    const TableData& t = *n->table;
-    out << indent << "table " << story.chars[i].anchor << " at " << i << " " << t.rows << "x" << t.columns << " header "
+  for (size_t i = 0; i < story.content->chars.size(); ++i) {
+    const Node* n = m.Get(UID(story.content->chars[i].anchor));
+    if (!n || n->kind != NodeKind::kTable || !n->resource->table) continue;
+    const TableData& t = *n->resource->table;
+    out << indent << "table " << story.content->chars[i].anchor << " at " << i << " " << t.rows << "x" << t.columns << " header "
         << t.headerRows << " footer " << t.footerRows;
     if (const Node* style = m.Get(t.style)) out << " style \"" << Utf8(style->name) << "\"";
     out << " widths";
@@ -64,7 +64,7 @@ void Tables(const Model& m, const Node& story, int depth, std::ostringstream& ou
       for (int32 c = 0; c < t.columns; ++c) {
         const TableCell& cell = t.cells[static_cast<size_t>(r * t.columns + c)];
         const Node* text = m.Get(cell.story);
-        out << " " << (cell.rowSpan == 0 ? std::string("-") : text ? Visible(text->text.substr(0, text->text.size() - 1)) : "");
+        out << " " << (cell.rowSpan == 0 ? std::string("-") : text ? Visible(text->content->text.substr(0, text->content->text.size() - 1)) : "");
         if (cell.rowSpan > 1 || cell.columnSpan > 1) out << " (" << cell.rowSpan << "x" << cell.columnSpan << ")";
         if (const Node* style = m.Get(cell.style)) out << " [" << Utf8(style->name) << "]";
         out << " |";
@@ -109,31 +109,31 @@ std::string CornerName(ClassID shape) {
 
 // What an item holds beyond fill, stroke and opacity, where it differs from a new item.
 void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
-  if (n.fillColor != kInvalidUID) out << " fill=colour " << n.fillColor.Get();
-  if (n.strokeColor != kInvalidUID) out << " stroke=colour " << n.strokeColor.Get();
-  if (n.fillTint != 100.0) out << " fill-tint=" << Num(n.fillTint);
-  if (n.strokeTint != 100.0) out << " stroke-tint=" << Num(n.strokeTint);
-  if (n.strokeWeight != 1.0) out << " weight=" << Num(n.strokeWeight);
-  if (const Node* style = m.Get(n.strokeStyle)) out << " stroke-type=\"" << Utf8(style->name) << "\"";
-  if (n.lineCap != 0) out << " cap=" << n.lineCap;
-  if (n.lineJoin != 0) out << " join=" << n.lineJoin;
-  if (n.miterLimit != 4.0) out << " miter=" << Num(n.miterLimit);
-  if (n.strokeAlignment != 0) out << " stroke-alignment=" << n.strokeAlignment;
-  if (n.lineEndStart != kInvalidClass) out << " start-arrow=" << ArrowheadName(n.lineEndStart);
-  if (n.lineEndEnd != kInvalidClass) out << " end-arrow=" << ArrowheadName(n.lineEndEnd);
-  if (n.blendMode != 0) out << " blend=" << n.blendMode;
+  if (n.graphic->fillColor != kInvalidUID) out << " fill=colour " << n.graphic->fillColor.Get();
+  if (n.graphic->strokeColor != kInvalidUID) out << " stroke=colour " << n.graphic->strokeColor.Get();
+  if (n.graphic->fillTint != 100.0) out << " fill-tint=" << Num(n.graphic->fillTint);
+  if (n.graphic->strokeTint != 100.0) out << " stroke-tint=" << Num(n.graphic->strokeTint);
+  if (n.item->strokeWeight != 1.0) out << " weight=" << Num(n.item->strokeWeight);
+  if (const Node* style = m.Get(n.graphic->strokeStyle)) out << " stroke-type=\"" << Utf8(style->name) << "\"";
+  if (n.graphic->lineCap != 0) out << " cap=" << n.graphic->lineCap;
+  if (n.graphic->lineJoin != 0) out << " join=" << n.graphic->lineJoin;
+  if (n.graphic->miterLimit != 4.0) out << " miter=" << Num(n.graphic->miterLimit);
+  if (n.graphic->strokeAlignment != 0) out << " stroke-alignment=" << n.graphic->strokeAlignment;
+  if (n.graphic->lineEndStart != kInvalidClass) out << " start-arrow=" << ArrowheadName(n.graphic->lineEndStart);
+  if (n.graphic->lineEndEnd != kInvalidClass) out << " end-arrow=" << ArrowheadName(n.graphic->lineEndEnd);
+  if (n.graphic->blendMode != 0) out << " blend=" << n.graphic->blendMode;
   bool corners = false;
-  for (int i = 0; i < 4; ++i) corners = corners || n.cornerShape[i] != kInvalidClass || n.cornerRadius[i] != 0.0;
+  for (int i = 0; i < 4; ++i) corners = corners || n.graphic->cornerShape[i] != kInvalidClass || n.graphic->cornerRadius[i] != 0.0;
   if (corners) {
     out << " corners=";
-    for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.cornerShape[i]) << " " << Num(n.cornerRadius[i]);
+    for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.graphic->cornerShape[i]) << " " << Num(n.graphic->cornerRadius[i]);
   }
-  if (!n.wrap.IsDefault())
-    out << " wrap=mode " << n.wrap.mode << (n.wrap.invert ? " inverted" : "") << " offsets " << Num(n.wrap.offsets[0])
-        << " " << Num(n.wrap.offsets[1]) << " " << Num(n.wrap.offsets[2]) << " " << Num(n.wrap.offsets[3])
-        << (n.wrap.ignore ? " ignored" : "") << " side " << n.wrap.side << " contour " << n.wrap.contour;
-  if (const Node* style = m.Get(n.objectStyle)) out << " object-style=\"" << Utf8(style->name) << "\"";
-  if (n.manualPositioningPrevented) out << " no-manual-positioning";
+  if (!n.graphic->wrap.IsDefault())
+    out << " wrap=mode " << n.graphic->wrap.mode << (n.graphic->wrap.invert ? " inverted" : "") << " offsets " << Num(n.graphic->wrap.offsets[0])
+        << " " << Num(n.graphic->wrap.offsets[1]) << " " << Num(n.graphic->wrap.offsets[2]) << " " << Num(n.graphic->wrap.offsets[3])
+        << (n.graphic->wrap.ignore ? " ignored" : "") << " side " << n.graphic->wrap.side << " contour " << n.graphic->wrap.contour;
+  if (const Node* style = m.Get(n.graphic->objectStyle)) out << " object-style=\"" << Utf8(style->name) << "\"";
+  if (n.graphic->manualPositioningPrevented) out << " no-manual-positioning";
 }
 
 void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
@@ -147,32 +147,32 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
   if (n->kind == NodeKind::kTextColumn) {
     int32 start = 0, count = 0;
     FrameTextRange(m, uid, &start, &count);
-    out << " story " << n->story.Get() << " capacity " << FrameCapacity(m, uid) << " shows " << start << "+" << count;
-    if (n->columns > 1) out << " columns " << n->columns;
+    out << " story " << n->column->story.Get() << " capacity " << FrameCapacity(m, uid) << " shows " << start << "+" << count;
+    if (n->column->columns > 1) out << " columns " << n->column->columns;
   } else {
     out << " " << Rect(PasteboardBounds(m, uid));
     if (n->kind == NodeKind::kImage) {
-      out << " file " << Utf8(n->file);
-      if (const Node* link = m.Get(n->link))
-        if (link->refreshCount > 0) out << " refreshed " << link->refreshCount;
+      out << " file " << Utf8(n->linked->file);
+      if (const Node* link = m.Get(n->linked->link))
+        if (link->linked->refreshCount > 0) out << " refreshed " << link->linked->refreshCount;
     }
-    if (n->fittingSet)
-      out << " fitting=reference " << n->fitReference << " crop " << Num(n->fitCrop.Left()) << " "
-          << Num(n->fitCrop.Top()) << " " << Num(n->fitCrop.Right()) << " " << Num(n->fitCrop.Bottom()) << " fit "
-          << n->fitCode;
-    if (!n->fill.empty()) out << " fill=" << Utf8(n->fill);
-    if (!n->stroke.empty()) out << " stroke=" << Utf8(n->stroke);
-    if (n->opacity != 100.0) out << " opacity=" << Num(n->opacity);
-    if (n->lock1 || n->lock2) out << " locked=" << n->lock1 << n->lock2;
-    if (n->positionLock) out << " position-locked";
+    if (n->graphic->fittingSet)
+      out << " fitting=reference " << n->graphic->fitReference << " crop " << Num(n->graphic->fitCrop.Left()) << " "
+          << Num(n->graphic->fitCrop.Top()) << " " << Num(n->graphic->fitCrop.Right()) << " " << Num(n->graphic->fitCrop.Bottom()) << " fit "
+          << n->graphic->fitCode;
+    if (!n->item->fill.empty()) out << " fill=" << Utf8(n->item->fill);
+    if (!n->item->stroke.empty()) out << " stroke=" << Utf8(n->item->stroke);
+    if (n->item->opacity != 100.0) out << " opacity=" << Num(n->item->opacity);
+    if (n->item->lock1 || n->item->lock2) out << " locked=" << n->item->lock1 << n->item->lock2;
+    if (n->item->positionLock) out << " position-locked";
     GraphicAttributes(m, *n, out);
   }
-  if (!n->stateNames.empty()) {
+  if (!n->graphic->stateNames.empty()) {
     out << " states";
-    for (const std::u16string& name : n->stateNames) out << " \"" << Visible(name) << "\"";
+    for (const std::u16string& name : n->graphic->stateNames) out << " \"" << Visible(name) << "\"";
   }
-  if (!n->animation.preset.empty()) {
-    const Animation& a = n->animation;
+  if (!n->graphic->animation.preset.empty()) {
+    const Animation& a = n->graphic->animation;
     out << " animation \"" << Visible(a.preset) << "\" " << Num(a.duration) << "s plays " << a.plays
         << (a.loop ? " loop" : "") << (a.hideUntil ? " hidden-until" : "") << (a.hideAfter ? " hidden-after" : "")
         << " ease " << a.ease << " mode " << a.mode;
@@ -192,8 +192,8 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     }
     out << (a.onPageLoad ? " on-page-load" : "") << (a.onPageClick ? " on-page-click" : "");
   }
-  if (!n->label.empty()) out << " label=\"" << Visible(n->label) << "\"";
-  for (const auto& tag : n->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+  if (!n->script->label.empty()) out << " label=\"" << Visible(n->script->label) << "\"";
+  for (const auto& tag : n->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
   out << "\n";
   for (UID child : n->children) Item(m, child, depth + 1, out);
 }
@@ -201,10 +201,10 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
 void Element(const Model& m, UID uid, int depth, std::ostringstream& out) {
   const Node* e = m.Get(uid);
   if (!e) return;
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(e->tag);
-  for (const auto& attr : e->attrs) out << " " << Utf8(attr.first) << "=\"" << Visible(attr.second) << "\"";
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(e->xml->tag);
+  for (const auto& attr : e->xml->attrs) out << " " << Utf8(attr.first) << "=\"" << Visible(attr.second) << "\"";
   out << ">";
-  for (const auto& segment : e->segments)
+  for (const auto& segment : e->xml->segments)
     if (!segment.empty()) out << " \"" << Visible(segment) << "\"";
   out << "\n";
   for (UID child : e->children) Element(m, child, depth + 1, out);
@@ -222,7 +222,7 @@ std::string DescribeDocument(const UIDRef& document) {
   if (!doc->file.IsEmpty()) out << " file " << doc->file.GetSysPath();
   out << (doc->db->IsModified() ? " modified" : " saved");
   if (const Node* root = m.Get(m.root))
-    for (const auto& tag : root->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+    for (const auto& tag : root->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
   out << "\n";
   // The page setup beyond page size and margins, where it differs from a new document's.
   if (m.facingPages || m.binding != 0 || m.bleed != PMRect(0, 0, 0, 0))
@@ -237,17 +237,17 @@ std::string DescribeDocument(const UIDRef& document) {
     for (UID uid : *list) {
       const Node* s = m.Get(uid);
       out << (s->kind == NodeKind::kMasterSpread ? "master spread " : "spread ") << uid.Get();
-      if (s->kind == NodeKind::kMasterSpread) out << " " << Utf8(s->prefix) << "-" << Utf8(s->name);
-      if (s->hasTransition)
-        out << " transition " << s->transitionType.Get() << " direction " << s->transitionDirection << " speed "
-            << s->transitionSpeed;
+      if (s->kind == NodeKind::kMasterSpread) out << " " << Utf8(s->layout->prefix) << "-" << Utf8(s->name);
+      if (s->layout->hasTransition)
+        out << " transition " << s->layout->transitionType.Get() << " direction " << s->layout->transitionDirection << " speed "
+            << s->layout->transitionSpeed;
       out << "\n";
-      for (UID page : s->pages) {
+      for (UID page : s->layout->pages) {
         const Node* p = m.Get(page);
         out << "  page " << page.Get() << " \"" << Utf8(PageText(m, page)) << "\" " << Rect(PagePasteboardBounds(m, page));
-        if (p->master != kInvalidUID) out << " master " << p->master.Get();
-        if (p->pageMargins != m.margins) out << " margins " << Rect(p->pageMargins);
-        for (const auto& tag : p->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
+        if (p->layout->master != kInvalidUID) out << " master " << p->layout->master.Get();
+        if (p->layout->pageMargins != m.margins) out << " margins " << Rect(p->layout->pageMargins);
+        for (const auto& tag : p->script->tags) out << " " << Utf8(tag.first) << "=\"" << Visible(tag.second) << "\"";
         out << "\n";
       }
       for (const Guide& g : m.guides) {
@@ -267,19 +267,19 @@ std::string DescribeDocument(const UIDRef& document) {
     }
   for (UID uid : m.stories) {
     const Node* s = m.Get(uid);
-    if (s->xmlStory) continue;
-    out << "story " << uid.Get() << " \"" << Visible(s->text) << "\" frames";
-    for (UID f : s->frames) out << " " << f.Get();
+    if (s->content->xmlStory) continue;
+    out << "story " << uid.Get() << " \"" << Visible(s->content->text) << "\" frames";
+    for (UID f : s->content->frames) out << " " << f.Get();
     const int32 overset = StoryOverflowCount(m, uid);
     if (overset > 0) out << " overset " << overset;
-    if (s->tocStyle != kInvalidUID) out << " toc " << s->tocStyle.Get();
+    if (s->content->tocStyle != kInvalidUID) out << " toc " << s->content->tocStyle.Get();
     out << "\n";
     Tables(m, *s, 1, out);
     // Page items anchored in the story, each after the position of its anchor character.
-    for (size_t i = 0; i < s->chars.size(); ++i)
-      if (const Node* anchored = m.Get(UID(s->chars[i].anchor)); anchored && IsPageItem(anchored)) {
+    for (size_t i = 0; i < s->content->chars.size(); ++i)
+      if (const Node* anchored = m.Get(UID(s->content->chars[i].anchor)); anchored && IsPageItem(anchored)) {
         out << "  anchored at " << i << "\n";
-        Item(m, UID(s->chars[i].anchor), 2, out);
+        Item(m, UID(s->content->chars[i].anchor), 2, out);
       }
   }
   // Styles beyond the root style of their list, font families and text variables.
@@ -295,37 +295,37 @@ std::string DescribeDocument(const UIDRef& document) {
       const UID uid = (*kind.list)[i];
       const Node* n = m.Get(uid);
       out << kind.what << " " << uid.Get() << " \"" << Utf8(n->name) << "\"";
-      if (n->basedOn != kInvalidUID) out << " based-on " << n->basedOn.Get();
-      if (n->nextStyle != kInvalidUID) out << " next " << n->nextStyle.Get();
-      if (n->cls == kTextVariableBoss) out << " type " << n->resourceType.Get() << " \"" << Visible(n->contents) << "\"";
+      if (n->resource->basedOn != kInvalidUID) out << " based-on " << n->resource->basedOn.Get();
+      if (n->resource->nextStyle != kInvalidUID) out << " next " << n->resource->nextStyle.Get();
+      if (n->cls == kTextVariableBoss) out << " type " << n->resource->resourceType.Get() << " \"" << Visible(n->resource->contents) << "\"";
       out << "\n";
     }
   for (UID uid : m.tocStyles) {
     const Node* t = m.Get(uid);
     out << "toc style " << uid.Get() << " \"" << Utf8(t->name) << "\" entries";
-    for (const std::u16string& style : t->tocEntryStyles) out << " \"" << Utf8(style) << "\"";
-    if (t->tocBookDocuments) out << " book-documents";
+    for (const std::u16string& style : t->resource->tocEntryStyles) out << " \"" << Utf8(style) << "\"";
+    if (t->resource->tocBookDocuments) out << " book-documents";
     out << "\n";
   }
   for (UID uid : m.hyperlinkSources) {
     const Node* s = m.Get(uid);
     out << "hyperlink source " << uid.Get() << " \"" << Utf8(s->name) << "\" ";
     if (s->cls == kHyperlinkTextSourceBoss)
-      out << "story " << s->linkTarget.Get() << " " << s->rangeStart << "+" << s->rangeLength;
+      out << "story " << s->hyperlink->linkTarget.Get() << " " << s->hyperlink->rangeStart << "+" << s->hyperlink->rangeLength;
     else
-      out << "item " << s->linkTarget.Get();
+      out << "item " << s->hyperlink->linkTarget.Get();
     out << "\n";
   }
   for (UID uid : m.hyperlinkDestinations)
     out << "hyperlink destination " << uid.Get() << " \"" << Utf8(m.Get(uid)->name) << "\" url \""
-        << Visible(m.Get(uid)->uri) << "\"\n";
+        << Visible(m.Get(uid)->linked->uri) << "\"\n";
   for (UID uid : m.hyperlinks)
-    out << "hyperlink " << uid.Get() << " \"" << Utf8(m.Get(uid)->name) << "\" from " << m.Get(uid)->linkTarget.Get()
-        << " to " << m.Get(uid)->linkDestination.Get() << "\n";
+    out << "hyperlink " << uid.Get() << " \"" << Utf8(m.Get(uid)->name) << "\" from " << m.Get(uid)->hyperlink->linkTarget.Get()
+        << " to " << m.Get(uid)->hyperlink->linkDestination.Get() << "\n";
   for (UID uid : m.swatches) {
     const Node* s = m.Get(uid);
-    out << "swatch \"" << Utf8(s->name) << "\" space " << s->space;
-    for (double c : s->components) out << " " << Num(c);
+    out << "swatch \"" << Utf8(s->name) << "\" space " << s->resource->space;
+    for (double c : s->resource->components) out << " " << Num(c);
     out << "\n";
   }
   if (const Node* root = m.Get(m.xmlRoot))

@@ -102,9 +102,9 @@ PMMatrix InnerToPasteboard(const Model& m, UID item) {
   for (UID uid = item; uid != kInvalidUID;) {
     const Node* n = m.Get(uid);
     if (!n) break;
-    if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->matrix);
+    if (IsPageItem(n) || n->kind == NodeKind::kPage) result = result.Concat(n->item->matrix);
     if (n->kind == NodeKind::kSpread || n->kind == NodeKind::kMasterSpread) {
-      result = result.Concat(n->pasteboard);
+      result = result.Concat(n->layout->pasteboard);
       break;
     }
     uid = n->parent;
@@ -121,17 +121,17 @@ PMRect InnerBounds(const Model& m, UID item) {
     for (UID child : n->children) {
       const Node* c = m.Get(child);
       if (!c) continue;
-      const PMRect r = c->matrix.Transform(InnerBounds(m, child));
+      const PMRect r = c->item->matrix.Transform(InnerBounds(m, child));
       all = first ? r : Union(all, r);
       first = false;
     }
     return all;
   }
   if (n->kind == NodeKind::kTextColumn && m.Get(n->parent)) return InnerBounds(m, n->parent);
-  if (n->kind == NodeKind::kImage) return n->bounds;
-  if (n->path.empty()) return n->bounds;
-  double l = n->path[0].anchor.X(), t = n->path[0].anchor.Y(), r = l, b = t;
-  for (const PathPoint& p : n->path) {
+  if (n->kind == NodeKind::kImage) return n->item->bounds;
+  if (n->item->path.empty()) return n->item->bounds;
+  double l = n->item->path[0].anchor.X(), t = n->item->path[0].anchor.Y(), r = l, b = t;
+  for (const PathPoint& p : n->item->path) {
     for (const PMPoint& q : {p.left, p.anchor, p.right}) {
       l = std::min<double>(l, q.X());
       r = std::max<double>(r, q.X());
@@ -164,7 +164,7 @@ PMRect PagePasteboardBounds(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return PMRect();
   const Node* s = m.Get(p->parent);
-  return s ? s->pasteboard.Transform(p->bounds) : p->bounds;
+  return s ? s->layout->pasteboard.Transform(p->item->bounds) : p->item->bounds;
 }
 
 namespace {
@@ -180,8 +180,8 @@ struct SpreadPages {
 
 SpreadPages PagesOfSpread(const Model& m, const Node& spread) {
   SpreadPages result;
-  result.pages.reserve(spread.pages.size());
-  for (UID page : spread.pages) {
+  result.pages.reserve(spread.layout->pages.size());
+  for (UID page : spread.layout->pages) {
     const PMRect bounds = PagePasteboardBounds(m, page);
     if (!result.pages.empty() && !(bounds.Left() >= result.pages.back().second.Right())) result.ordered = false;
     result.pages.emplace_back(page, bounds);
@@ -253,7 +253,7 @@ const Model::PageIndex& PageIndexOf(const Model& m) {
   index.pages.clear();
   index.places.clear();
   for (UID spread : m.spreads)
-    if (const Node* s = m.Get(spread)) index.pages.insert(index.pages.end(), s->pages.begin(), s->pages.end());
+    if (const Node* s = m.Get(spread)) index.pages.insert(index.pages.end(), s->layout->pages.begin(), s->layout->pages.end());
   for (size_t i = 0; i < index.pages.size(); ++i) index.places.emplace(index.pages[i].Get(), i);
 
   // The sections in page order; of two sections that start on the same page the later one counts.
@@ -298,7 +298,7 @@ const Model::LinkIndex& LinkIndexOf(const Model& m) {
   index.places.clear();
   for (size_t i = 0; i < m.links.size(); ++i) {
     index.places.emplace(m.links[i].Get(), i);
-    if (const Node* l = m.Get(m.links[i])) index.byUri[l->uri].push_back(m.links[i]);
+    if (const Node* l = m.Get(m.links[i])) index.byUri[l->linked->uri].push_back(m.links[i]);
   }
   return index;
 }
@@ -313,7 +313,7 @@ void NoteLinkAdded(Model& m, UID link) {
     return;
   }
   index.places.emplace(link.Get(), index.count);
-  index.byUri[l->uri].push_back(link);
+  index.byUri[l->linked->uri].push_back(link);
   index.count = m.links.size();
 }
 
@@ -343,7 +343,7 @@ std::u16string PageText(const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return u"";
   const Node* s = m.Get(p->parent);
-  if (s && s->kind == NodeKind::kMasterSpread) return s->prefix;
+  if (s && s->kind == NodeKind::kMasterSpread) return s->layout->prefix;
   std::u16string prefix;
   int64_t number = 0;
   if (!PageNumber(m, page, &number, &prefix)) return u"";
@@ -383,21 +383,21 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
     Node* spread = m.Get(list[s]);
     if (!spread) continue;
     double total = 0, height = 0;
-    for (UID page : spread->pages)
+    for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
-        total += p->bounds.Width();
-        height = std::max<double>(height, p->bounds.Height());
+        total += p->item->bounds.Width();
+        height = std::max<double>(height, p->item->bounds.Height());
       }
     double x = -total / 2;
-    for (UID page : spread->pages)
+    for (UID page : spread->layout->pages)
       if (Node* p = m.Get(page)) {
-        const double w = p->bounds.Width(), h = p->bounds.Height();
-        p->bounds = PMRect(x, -h / 2, x + w, h / 2);
+        const double w = p->item->bounds.Width(), h = p->item->bounds.Height();
+        p->item->bounds = PMRect(x, -h / 2, x + w, h / 2);
         x += w;
       }
     const double offset = sign > 0 ? y + height / 2 : -(y + height / 2 + gap);
-    spread->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
-    spread->layoutTop = y;
+    spread->layout->pasteboard = PMMatrix(1, 0, 0, 1, 0, offset);
+    spread->layout->layoutTop = y;
     y += height + gap;
   }
 }
@@ -405,8 +405,8 @@ void PlaceSpreads(Model& m, const std::vector<UID>& list, size_t first, double y
 // The height of a spread: its tallest page.
 double SpreadHeight(const Model& m, const Node& spread) {
   double height = 0;
-  for (UID page : spread.pages)
-    if (const Node* p = m.Get(page)) height = std::max<double>(height, p->bounds.Height());
+  for (UID page : spread.layout->pages)
+    if (const Node* p = m.Get(page)) height = std::max<double>(height, p->item->bounds.Height());
   return height;
 }
 
@@ -428,7 +428,7 @@ void LayoutSpreadsFrom(Model& m, UID spread) {
     while (index > 0 && !m.Get((*list)[index - 1])) --index;
     if (index > 0) {
       const Node* before = m.Get((*list)[index - 1]);
-      y = before->layoutTop + SpreadHeight(m, *before) + kSpreadGap;
+      y = before->layout->layoutTop + SpreadHeight(m, *before) + kSpreadGap;
     }
     PlaceSpreads(m, *list, index, y, sign);
     return;
@@ -439,8 +439,8 @@ void LayoutSpreadsFrom(Model& m, UID spread) {
 ItemPlaces RecordItemPlaces(const Model& m, UID onlySpread) {
   ItemPlaces places;
   const auto record = [&](const Node& s) {
-    for (UID page : s.pages)
-      if (const Node* p = m.Get(page)) places.pages[page] = p->bounds.LeftTop();
+    for (UID page : s.layout->pages)
+      if (const Node* p = m.Get(page)) places.pages[page] = p->item->bounds.LeftTop();
     const SpreadPages pages = PagesOfSpread(m, s);
     for (UID sl : s.children)
       if (const Node* layer = m.Get(sl))
@@ -466,8 +466,8 @@ void KeepItemsOnTheirPages(Model& m, const ItemPlaces& places) {
     Node* item = m.Get(entry.first);
     const auto was = places.pages.find(entry.second);
     if (!page || !item || was == places.pages.end()) continue;
-    const PMPoint shift = page->bounds.LeftTop() - was->second;
-    if (shift.X() != 0 || shift.Y() != 0) item->matrix = item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
+    const PMPoint shift = page->item->bounds.LeftTop() - was->second;
+    if (shift.X() != 0 || shift.Y() != 0) item->item->matrix = item->item->matrix.Concat(PMMatrix(1, 0, 0, 1, shift.X(), shift.Y()));
   }
 }
 
@@ -512,11 +512,11 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   const UID page = m.New(s->kind == NodeKind::kMasterSpread ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
   Node* p = m.Get(page);
   p->parent = spread;
-  p->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
-  p->pageMargins = m.margins;
+  p->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+  p->layout->pageMargins = m.margins;
   s = m.Get(spread);
-  if (position < 0 || position > static_cast<int32>(s->pages.size())) position = static_cast<int32>(s->pages.size());
-  s->pages.insert(s->pages.begin() + position, page);
+  if (position < 0 || position > static_cast<int32>(s->layout->pages.size())) position = static_cast<int32>(s->layout->pages.size());
+  s->layout->pages.insert(s->layout->pages.begin() + position, page);
   // A page after the last page of the document, or on a master, leaves the page index as it is,
   // the new page appended: a document built page by page is not indexed again for every page.
   Model::PageIndex& index = m.pageIndex;
@@ -525,12 +525,12 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   if (indexed && s->kind == NodeKind::kMasterSpread) {
     index.version = m.pagesVersion;
   } else if (indexed && !m.spreads.empty() && m.spreads.back() == spread &&
-             position + 1 == static_cast<int32>(s->pages.size())) {
+             position + 1 == static_cast<int32>(s->layout->pages.size())) {
     index.places.emplace(page.Get(), index.pages.size());
     index.pages.push_back(page);
     index.version = m.pagesVersion;
   }
-  if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->master = m.masters.front();
+  if (s->kind == NodeKind::kSpread && !m.masters.empty()) p->layout->master = m.masters.front();
   RelayoutKeepingItems(m, places, spread);
   return page;
 }
@@ -572,7 +572,7 @@ void RemovePage(Model& m, UID page) {
         for (UID item : layer->children)
           if (PageOfItem(m, item) == page) doomed.push_back(item);
     for (UID item : doomed) DeleteItem(m, item);
-    Erase(s->pages, page);
+    Erase(s->layout->pages, page);
   }
   for (Section& section : m.sections)
     if (section.firstPage == page) section.firstPage = kInvalidUID;
@@ -580,7 +580,7 @@ void RemovePage(Model& m, UID page) {
                  m.guides.end());
   m.Delete(page);
   s = m.Get(spread);
-  if (s && s->pages.empty()) {
+  if (s && s->layout->pages.empty()) {
     for (UID sl : std::vector<UID>(s->children)) {
       for (UID item : std::vector<UID>(m.Get(sl)->children)) DeleteItem(m, item);
       m.Delete(sl);
@@ -598,25 +598,25 @@ void DeleteItem(Model& m, UID item) {
   for (UID child : std::vector<UID>(n->children)) DeleteItem(m, child);
   n = m.Get(item);
   if (n->kind == NodeKind::kTextColumn) {
-    if (Node* story = m.Get(n->story)) {
-      Erase(story->frames, item);
-      if (story->frames.empty()) {
-        Erase(m.stories, n->story);
-        m.Delete(n->story);
+    if (Node* story = m.Get(n->column->story)) {
+      Erase(story->content->frames, item);
+      if (story->content->frames.empty()) {
+        Erase(m.stories, n->column->story);
+        m.Delete(n->column->story);
       }
     }
   }
-  if (n->kind == NodeKind::kImage && m.Get(n->link)) {
-    Erase(m.links, n->link);
+  if (n->kind == NodeKind::kImage && m.Get(n->linked->link)) {
+    Erase(m.links, n->linked->link);
     NoteLinksChanged(m);
-    m.Delete(n->link);
+    m.Delete(n->linked->link);
   }
   n = m.Get(item);
   if (Node* parent = m.Get(n->parent)) {
     Erase(parent->children, item);
     // An anchored item leaves its anchor character empty.
     if (parent->kind == NodeKind::kStory)
-      for (CharInfo& c : parent->chars)
+      for (CharInfo& c : parent->content->chars)
         if (c.anchor == item.Get()) c.anchor = 0;
   }
   m.Delete(item);
@@ -629,13 +629,13 @@ UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRe
   const UID uid = m.New(kSplineItemBoss, NodeKind::kSpline);
   if (uid == kInvalidUID) return kInvalidUID;
   Node* n = m.Get(uid);
-  n->shape = shape;
-  n->frame = frame;
+  n->item->shape = shape;
+  n->item->frame = frame;
   n->parent = parent;
-  n->closed = shape != ShapeKind::kLine && shape != ShapeKind::kPath;
+  n->item->closed = shape != ShapeKind::kLine && shape != ShapeKind::kPath;
   // Items keep their path in inner coordinates centred on the origin; the matrix places them.
   const double cx = (bounds.Left() + bounds.Right()) / 2, cy = (bounds.Top() + bounds.Bottom()) / 2;
-  n->matrix = PMMatrix(1, 0, 0, 1, cx, cy);
+  n->item->matrix = PMMatrix(1, 0, 0, 1, cx, cy);
   if (given.empty()) {
     const double w = bounds.Width() / 2, h = bounds.Height() / 2;
     auto pt = [](double x, double y) {
@@ -644,17 +644,17 @@ UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRe
       return p;
     };
     if (shape == ShapeKind::kLine)
-      n->path = {pt(-w, -h), pt(w, h)};
+      n->item->path = {pt(-w, -h), pt(w, h)};
     else
-      n->path = {pt(-w, -h), pt(w, -h), pt(w, h), pt(-w, h)};
+      n->item->path = {pt(-w, -h), pt(w, -h), pt(w, h), pt(-w, h)};
   } else {
     for (PathPoint q : given) {
       for (PMPoint* pp : {&q.left, &q.anchor, &q.right}) *pp = PMPoint(pp->X() - cx, pp->Y() - cy);
-      n->path.push_back(q);
+      n->item->path.push_back(q);
     }
-    if (shape == ShapeKind::kPolygon) n->closed = true;
+    if (shape == ShapeKind::kPolygon) n->item->closed = true;
   }
-  n->bounds = InnerBounds(m, uid);
+  n->item->bounds = InnerBounds(m, uid);
   m.Get(parent)->children.push_back(uid);
   return uid;
 }
@@ -664,25 +664,25 @@ UID NewStory(Model& m) {
   if (story == kInvalidUID) return kInvalidUID;
   Node* s = m.Get(story);
   s->parent = m.root;
-  s->text = std::u16string(1, kEndOfStory);
-  s->chars.assign(1, CharInfo());
-  s->styles = {u""};
-  s->attrSets = {{}};
+  s->content->text = std::u16string(1, kEndOfStory);
+  s->content->chars.assign(1, CharInfo());
+  s->content->styles = {u""};
+  s->content->attrSets = {{}};
   m.stories.push_back(story);
   return story;
 }
 
 void SetTag(Node& n, const std::u16string& key, const std::u16string& value) {
-  auto at = std::lower_bound(n.tags.begin(), n.tags.end(), key,
+  auto at = std::lower_bound(n.script->tags.begin(), n.script->tags.end(), key,
                              [](const auto& pair, const std::u16string& k) { return pair.first < k; });
-  if (at != n.tags.end() && at->first == key)
+  if (at != n.script->tags.end() && at->first == key)
     at->second = value;
   else
-    n.tags.insert(at, {key, value});
+    n.script->tags.insert(at, {key, value});
 }
 
 std::u16string GetTag(const Node& n, const std::u16string& key) {
-  for (const auto& pair : n.tags)
+  for (const auto& pair : n.script->tags)
     if (pair.first == key) return pair.second;
   return u"";
 }
@@ -690,33 +690,33 @@ std::u16string GetTag(const Node& n, const std::u16string& key) {
 void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text) {
   Node* s = m.Get(story);
   if (!s || text.empty()) return;
-  const int32 length = static_cast<int32>(s->text.size());
+  const int32 length = static_cast<int32>(s->content->text.size());
   position = std::clamp(position, 0, length - 1 < 0 ? 0 : length - 1);
   // New text takes the attributes of the character before it (the first character's when at 0).
-  CharInfo like = s->chars.empty() ? CharInfo() : s->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
+  CharInfo like = s->content->chars.empty() ? CharInfo() : s->content->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
   like.anchor = 0;
-  s->text.insert(static_cast<size_t>(position), text);
-  s->chars.insert(s->chars.begin() + position, text.size(), like);
+  s->content->text.insert(static_cast<size_t>(position), text);
+  s->content->chars.insert(s->content->chars.begin() + position, text.size(), like);
   ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
-  if (s->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
+  if (s->content->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
   m.Touch();
 }
 
 void StoryDelete(Model& m, UID story, int32 position, int32 length) {
   Node* s = m.Get(story);
   if (!s) return;
-  const int32 size = static_cast<int32>(s->text.size());
+  const int32 size = static_cast<int32>(s->content->text.size());
   // The end-of-story character is never deleted.
   position = std::clamp(position, 0, size - 1);
   length = std::clamp(length, 0, size - 1 - position);
   if (length == 0) return;
   std::vector<UID> anchored;
   for (int32 i = position; i < position + length; ++i)
-    if (s->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->chars[static_cast<size_t>(i)].anchor));
-  s->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
-  s->chars.erase(s->chars.begin() + position, s->chars.begin() + position + length);
+    if (s->content->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->content->chars[static_cast<size_t>(i)].anchor));
+  s->content->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
+  s->content->chars.erase(s->content->chars.begin() + position, s->content->chars.begin() + position + length);
   ShiftTextSources(m, story, position, -length);
-  if (s->xmlStory) ShiftXMLRanges(m, position, -length);
+  if (s->content->xmlStory) ShiftXMLRanges(m, position, -length);
   for (UID item : anchored) DeleteItem(m, item);
   m.Touch();
 }
@@ -725,10 +725,10 @@ void AppendStoryText(Model& m, UID from, UID into) {
   Node* sb = m.Get(from);
   Node* sa = m.Get(into);
   if (!sa || !sb || from == into) return;
-  const std::u16string text = sb->text.substr(0, sb->text.size() - 1);
+  const std::u16string text = sb->content->text.substr(0, sb->content->text.size() - 1);
   if (text.empty()) return;
-  const size_t at = sa->text.size() - 1;
-  sa->text.insert(at, text);
+  const size_t at = sa->content->text.size() - 1;
+  sa->content->text.insert(at, text);
   auto index = [](std::vector<std::u16string>& table, const std::u16string& name) {
     auto found = std::find(table.begin(), table.end(), name);
     if (found != table.end()) return static_cast<int32>(found - table.begin());
@@ -736,26 +736,26 @@ void AppendStoryText(Model& m, UID from, UID into) {
     return static_cast<int32>(table.size() - 1);
   };
   for (size_t i = 0; i < text.size(); ++i) {
-    CharInfo info = sb->chars[i];
+    CharInfo info = sb->content->chars[i];
     // Style and attribute indexes are per story: carry the names and sets over.
-    info.paraStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.paraStyle)]);
-    info.charStyle = index(sa->styles, sb->styles[static_cast<size_t>(info.charStyle)]);
-    const auto& set = sb->attrSets[static_cast<size_t>(info.attrs)];
-    auto foundSet = std::find(sa->attrSets.begin(), sa->attrSets.end(), set);
-    if (foundSet == sa->attrSets.end()) {
-      sa->attrSets.push_back(set);
-      info.attrs = static_cast<int32>(sa->attrSets.size() - 1);
+    info.paraStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.paraStyle)]);
+    info.charStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.charStyle)]);
+    const auto& set = sb->content->attrSets[static_cast<size_t>(info.attrs)];
+    auto foundSet = std::find(sa->content->attrSets.begin(), sa->content->attrSets.end(), set);
+    if (foundSet == sa->content->attrSets.end()) {
+      sa->content->attrSets.push_back(set);
+      info.attrs = static_cast<int32>(sa->content->attrSets.size() - 1);
     } else {
-      info.attrs = static_cast<int32>(foundSet - sa->attrSets.begin());
+      info.attrs = static_cast<int32>(foundSet - sa->content->attrSets.begin());
     }
     if (info.anchor)
       if (Node* item = m.Get(UID(info.anchor))) item->parent = into;
-    sa->chars.insert(sa->chars.begin() + static_cast<long>(at + i), info);
+    sa->content->chars.insert(sa->content->chars.begin() + static_cast<long>(at + i), info);
   }
   MoveTextSources(m, from, into, static_cast<int32>(at));
   // The first story keeps its end-of-story character with its attributes.
-  sb->text = std::u16string(1, kEndOfStory);
-  sb->chars.erase(sb->chars.begin(), sb->chars.end() - 1);
+  sb->content->text = std::u16string(1, kEndOfStory);
+  sb->content->chars.erase(sb->content->chars.begin(), sb->content->chars.end() - 1);
   m.Touch();
 }
 
@@ -767,7 +767,7 @@ void FrameSize(const Model& m, UID column, double* width, double* height) {
   *width = *height = 0;
   if (!spline) return;
   const PMRect inner = InnerBounds(m, c->parent);
-  const PMMatrix& mx = spline->matrix;
+  const PMMatrix& mx = spline->item->matrix;
   *width = inner.Width() * std::hypot(double(mx.A()), double(mx.B()));
   *height = inner.Height() * std::hypot(double(mx.C()), double(mx.D()));
 }
@@ -776,12 +776,12 @@ void FrameSize(const Model& m, UID column, double* width, double* height) {
 int32 FrameCapacity(const Model& m, UID column) {
   const Node* c = m.Get(column);
   if (!c) return 0;
-  if (c->capacityOverride >= 0) return c->capacityOverride;
+  if (c->column->capacityOverride >= 0) return c->column->capacityOverride;
   double width = 0, height = 0;
   FrameSize(m, column, &width, &height);
-  const int32 columns = std::max(1, c->columns);
-  const double textWidth = width - c->insets.Left() - c->insets.Right() - (columns - 1) * c->gutter;
-  const double textHeight = height - c->insets.Top() - c->insets.Bottom();
+  const int32 columns = std::max(1, c->column->columns);
+  const double textWidth = width - c->column->insets.Left() - c->column->insets.Right() - (columns - 1) * c->column->gutter;
+  const double textHeight = height - c->column->insets.Top() - c->column->insets.Bottom();
   if (textWidth <= 0 || textHeight <= 0) return 0;
   // In reals and held by WholeCount: a frame's size, columns and insets come from files and
   // transforms, so neither the floors nor their product may leave the int32 range.

@@ -170,14 +170,42 @@ struct AttrValue {
 // value of a class replaces the earlier one in place).
 using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
 
-struct Node {
-  NodeKind kind = NodeKind::kDocument;
-  ClassID cls;
-  UID parent;               // hierarchy parent (spread of a spread layer or page, layer or group of an item)
-  std::vector<UID> children;  // hierarchy children
-  std::u16string name;      // layer, spread name, swatch name; master spread: base name
+// A part of a node that only some kinds of objects have: none is made until the part is written
+// (through a node that is not const); until then it reads as a part of its defaults. Copied
+// with its node. Most objects of a document (XML elements, spread layers, stories) have none of
+// a page item's graphic settings, a spread's layout or a resource's settings, so that a node
+// without them stays small.
+template <class T>
+class NodePart {
+ public:
+  NodePart() = default;
+  NodePart(const NodePart& other) : fPart(other.fPart ? std::make_unique<T>(*other.fPart) : nullptr) {}
+  NodePart& operator=(const NodePart& other) {
+    if (this != &other) fPart = other.fPart ? std::make_unique<T>(*other.fPart) : nullptr;
+    return *this;
+  }
+  NodePart(NodePart&&) noexcept = default;
+  NodePart& operator=(NodePart&&) noexcept = default;
 
-  // Page items and pages.
+  const T* operator->() const { return fPart ? fPart.get() : &Defaults(); }
+  T* operator->() { return &Made(); }
+  const T& operator*() const { return *operator->(); }
+  T& operator*() { return Made(); }
+
+ private:
+  static const T& Defaults() {
+    static const T defaults;
+    return defaults;
+  }
+  T& Made() {
+    if (!fPart) fPart = std::make_unique<T>();
+    return *fPart;
+  }
+  std::unique_ptr<T> fPart;
+};
+
+// Page items and pages: geometry, fill and stroke.
+struct ItemPart {
   PMMatrix matrix;          // inner coordinates to the parent's
   PMRect bounds;            // page: bounds in its spread; image: natural bounds (inner)
   ShapeKind shape = ShapeKind::kRectangle;
@@ -191,6 +219,16 @@ struct Node {
   bool lock1 = false;           // item lock data: lock flag
   bool lock2 = false;           // item lock data: second flag
   bool positionLock = false;
+};
+
+// What scripts and the plug-in attach to the document, its pages and page items.
+struct ScriptPart {
+  std::u16string label;         // plain script label
+  std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
+};
+
+// What a page item holds beyond its geometry, fill, stroke, weight and opacity.
+struct GraphicPart {
   UID fillColor;                // an unnamed colour filling the item (fill is then "")
   UID strokeColor;              // an unnamed colour of the stroke (stroke is then "")
   double fillTint = 100.0;      // percent
@@ -209,12 +247,24 @@ struct Node {
   TextWrap wrap;                // recorded, not applied by the text rule
   UID objectStyle;              // the object style applied; kInvalidUID none
   bool manualPositioningPrevented = false;
-  std::u16string label;         // plain script label
-  std::vector<std::pair<std::u16string, std::u16string>> tags;  // key/value tags in key order
   Animation animation;          // preset "": none
   std::vector<std::u16string> stateNames;  // multi-state object: one name per child (state)
   UID masterItem;               // an item overridden onto a page: the master item it copies
 
+  // Graphic frames: fitting options, applied to content placed into the frame later.
+  bool fittingSet = false;
+  int32 fitReference = 0;   // 0 top left .. 8 bottom right, row by row
+  PMRect fitCrop;           // left, top, right, bottom: how far content reaches beyond the edges
+  int32 fitCode = 0;        // 0 none, 1 content to frame, 2 content proportionally, 3 fill proportionally
+  bool fitFlag = false;
+
+  // The anchoring of an anchored page item.
+  bool anchored = false;          // made as an anchored object, with these settings
+  AnchoredObjectSettings anchoring;
+};
+
+// Spreads, master spreads and pages.
+struct LayoutPart {
   // Spreads.
   PMMatrix pasteboard;      // spread coordinates to pasteboard coordinates
   double layoutTop = 0;     // a spread's distance from the first spread of its list, as last laid out
@@ -231,69 +281,15 @@ struct Node {
   ClassID transitionType;
   int32 transitionDirection = 0;
   int32 transitionSpeed = 0;
+};
 
-  // Document layers.
-  bool visible = true;
-  bool locked = false;
-  bool printable = true;
-  // Spread layers.
-  UID docLayer;
-
-  // Text frames (kTextColumn).
-  UID story;
-  int32 columns = 1;
-  double gutter = 12.0;
-  PMRect insets;            // left, top, right, bottom
-  int32 capacityOverride = -1;  // characters; -1: the text rule
-  bool balanceColumns = false;  // recorded, not applied by the text rule
-  int32 verticalJustification = 0;  // 0 top, 1 middle, 2 bottom, 3 justify, 15, 16; recorded
-
-  // Stories.
-  std::u16string text;      // ends with the end-of-story character
-  std::vector<CharInfo> chars;  // one per character of text
-  std::vector<std::u16string> styles;  // style names; index 0 is ""
-  std::vector<std::map<uint32, std::u16string>> attrSets;  // local attribute sets; index 0 is empty
-  std::vector<UID> frames;  // text frames (kTextColumn) of the story's thread, in order
-  bool storyLock1 = false;
-  bool storyLock2 = false;
-  bool xmlStory = false;    // the backing story of the XML structure
-
-  // Images and links.
-  std::u16string file;      // image: the placed file; link: the linked file's path
-  UID link;                 // image: its link
-  UID image;                // link: the image it belongs to
-  std::u16string uri;       // link: resource URI
-  int32 state = 1;          // link: resource state (1 normal, 0 missing, 2 out of date)
-  int32 refreshCount = 0;   // link: updates in place since it was made (not saved)
-
-  // Graphic frames: fitting options, applied to content placed into the frame later.
-  bool fittingSet = false;
-  int32 fitReference = 0;   // 0 top left .. 8 bottom right, row by row
-  PMRect fitCrop;           // left, top, right, bottom: how far content reaches beyond the edges
-  int32 fitCode = 0;        // 0 none, 1 content to frame, 2 content proportionally, 3 fill proportionally
-  bool fitFlag = false;
-
+// Swatches, text resources, TOC styles and tables.
+struct ResourcePart {
   // Swatches.
   int32 space = 0;
   std::vector<double> components;
 
-  // XML elements.
-  std::u16string tag;
-  std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
-  int32 textStart = 0;      // range in the XML story, children's ranges included
-  int32 textEnd = 0;
-  std::vector<std::u16string> segments;  // own text: before each child and after the last
-
-  // Hyperlinks: the name is in name, a destination's URL in uri.
-  UID linkTarget;           // text source: its story; page-item source: the item; hyperlink: its source
-  UID linkDestination;      // hyperlink: its destination
-  int32 rangeStart = 0;     // text source: its range in the story
-  int32 rangeLength = 0;
-  UID characterStyle;       // text source: the character style it was made with (kInvalidUID none)
-  std::vector<int32> linkOptions;  // the option values a source or hyperlink was made with
-
-  // Text resources: a style's based-on and next style, a text variable's contents and type; a
-  // variable instance names its variable in linkTarget.
+  // Text resources: a style's based-on and next style, a text variable's contents and type.
   UID basedOn;
   UID nextStyle;
   std::u16string contents;
@@ -302,15 +298,94 @@ struct Node {
   bool missing = false;             // a font family the application has not installed
   int16 swatchSetting = 0;          // a swatch's rendering setting, carried over by an edit
   // TOC styles: the paragraph styles whose paragraphs the table of contents lists, in order, and
-  // whether it lists those of the other documents of the document's book too. Stories: the TOC
-  // style of the table of contents the story holds (kInvalidUID: none).
+  // whether it lists those of the other documents of the document's book too.
   std::vector<std::u16string> tocEntryStyles;
   bool tocBookDocuments = false;
-  UID tocStyle;
-  // Tables; and the anchoring of an anchored page item.
+  // Tables.
   std::shared_ptr<TableData> table;
-  bool anchored = false;          // made as an anchored object, with these settings
-  AnchoredObjectSettings anchoring;
+};
+
+// Hyperlinks: the name is in the node's name, a destination's URL in uri; a variable instance
+// names its variable in linkTarget.
+struct HyperlinkPart {
+  UID linkTarget;           // text source: its story; page-item source: the item; hyperlink: its source
+  UID linkDestination;      // hyperlink: its destination
+  int32 rangeStart = 0;     // text source: its range in the story
+  int32 rangeLength = 0;
+  UID characterStyle;       // text source: the character style it was made with (kInvalidUID none)
+  std::vector<int32> linkOptions;  // the option values a source or hyperlink was made with
+};
+
+// Text frames (kTextColumn).
+struct ColumnPart {
+  UID story;
+  int32 columns = 1;
+  double gutter = 12.0;
+  PMRect insets;            // left, top, right, bottom
+  int32 capacityOverride = -1;  // characters; -1: the text rule
+  bool balanceColumns = false;  // recorded, not applied by the text rule
+  int32 verticalJustification = 0;  // 0 top, 1 middle, 2 bottom, 3 justify, 15, 16; recorded
+};
+
+// Stories.
+struct StoryPart {
+  std::u16string text;      // ends with the end-of-story character
+  std::vector<CharInfo> chars;  // one per character of text
+  std::vector<std::u16string> styles;  // style names; index 0 is ""
+  std::vector<std::map<uint32, std::u16string>> attrSets;  // local attribute sets; index 0 is empty
+  std::vector<UID> frames;  // text frames (kTextColumn) of the story's thread, in order
+  bool storyLock1 = false;
+  bool storyLock2 = false;
+  bool xmlStory = false;    // the backing story of the XML structure
+  UID tocStyle;             // the TOC style of the table of contents the story holds (kInvalidUID: none)
+};
+
+// Images and links.
+struct LinkedPart {
+  std::u16string file;      // image: the placed file; link: the linked file's path
+  UID link;                 // image: its link
+  UID image;                // link: the image it belongs to
+  std::u16string uri;       // link: resource URI
+  int32 state = 1;          // link: resource state (1 normal, 0 missing, 2 out of date)
+  int32 refreshCount = 0;   // link: updates in place since it was made (not saved)
+};
+
+// XML elements.
+struct XMLPart {
+  std::u16string tag;
+  std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
+  int32 textStart = 0;      // range in the XML story, children's ranges included
+  int32 textEnd = 0;
+  std::vector<std::u16string> segments;  // own text: before each child and after the last
+};
+
+struct Node {
+  NodeKind kind = NodeKind::kDocument;
+  ClassID cls;
+  UID parent;               // hierarchy parent (spread of a spread layer or page, layer or group of an item)
+  std::vector<UID> children;  // hierarchy children
+  std::u16string name;      // layer, spread name, swatch name; master spread: base name
+
+  NodePart<ItemPart> item;
+  NodePart<ScriptPart> script;
+  NodePart<GraphicPart> graphic;
+
+  // Spreads, master spreads and pages.
+  NodePart<LayoutPart> layout;
+
+  // Document layers.
+  bool visible = true;
+  bool locked = false;
+  bool printable = true;
+  // Spread layers.
+  UID docLayer;
+
+  NodePart<ColumnPart> column;
+  NodePart<StoryPart> content;
+  NodePart<LinkedPart> linked;
+  NodePart<XMLPart> xml;
+  NodePart<HyperlinkPart> hyperlink;
+  NodePart<ResourcePart> resource;
 };
 
 class Model {

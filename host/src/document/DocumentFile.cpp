@@ -41,8 +41,14 @@ constexpr int kMaxNesting = 256;
 // need to be finite.
 constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 
+// Set while WriteDocumentFile walks the document a first time, without writing, to find whether
+// it can be written at all: Escape and Num then give no text (Num still notes a number that is not
+// finite).
+thread_local bool tCheckOnly = false;
+
 // Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
 std::string Escape(const std::u16string& text) {
+  if (tCheckOnly) return std::string();
   std::u16string out;
   for (char16_t c : text) {
     if (c < 0x20 || c == u'\\') {
@@ -83,6 +89,7 @@ thread_local bool tNonFiniteWritten = false;
 // locale-aware formatting per number of every document saved.
 std::string Num(double v) {
   if (!std::isfinite(v)) tNonFiniteWritten = true;
+  if (tCheckOnly) return std::string();
   char text[40];
   const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
   return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
@@ -107,206 +114,362 @@ const char* FrameName(FrameKind f) {
 }
 
 // ---- Writing ------------------------------------------------------------------------------------
+//
+// The document is written element by element into the file's bytes as it is walked, without a
+// tree: the declaration, then each element indented by two blanks a level, its attributes in the
+// order written, " />" for an element without children. Every attribute of an element is written
+// before its first child.
 
-void WriteTags(pugi::xml_node out, const Node& n) {
-  if (!n.label.empty()) out.append_attribute("label") = Escape(n.label).c_str();
-  for (const auto& tag : n.tags) {
-    pugi::xml_node t = out.append_child("Tag");
-    t.append_attribute("key") = Escape(tag.first).c_str();
-    t.append_attribute("value") = Escape(tag.second).c_str();
+// Attribute values: "&", "<" and the quotation mark as entities, characters below U+0020 as
+// two-digit character references.
+void AppendEscaped(std::string& out, const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 0x20) {
+          const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+          out.append(reference, sizeof reference);
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+}
+
+class ElementWriter;
+
+// The bytes go to the file in pieces of about kPieceSize as they are written; without a file they
+// are dropped (a walk that only checks the document).
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(std::FILE* file) : fFile(file) {
+    fOut.reserve(kPieceSize + kPieceSize / 4);
+    fOut += "<?xml version=\"1.0\"?>\n";
+  }
+  ElementWriter Root(const char* name);
+  // Closes every open element; false when an attribute was given to an element after its children
+  // (a fault of the writing code, never of the document).
+  bool Finish() {
+    CloseTo(0);
+    Flush();
+    return !fMisordered;
+  }
+  // Whether the file took every byte given to it.
+  bool Written() const { return fWritten; }
+
+ private:
+  friend class ElementWriter;
+  struct Open {
+    const char* name;
+    bool startTagOpen;
+  };
+  void Indent(size_t level) { fOut.append(2 * level, ' '); }
+  // Closes the open elements deeper than level.
+  void CloseTo(size_t level) {
+    while (fOpen.size() > level) {
+      const Open& open = fOpen.back();
+      if (open.startTagOpen) {
+        fOut += " />\n";
+      } else {
+        Indent(fOpen.size() - 1);
+        fOut += "</";
+        fOut += open.name;
+        fOut += ">\n";
+      }
+      fOpen.pop_back();
+    }
+  }
+  // A new child of the element at level (0: the root itself, which has no parent).
+  size_t StartChild(size_t level, const char* name) {
+    CloseTo(level);
+    if (fOut.size() >= kPieceSize) Flush();
+    if (fOpen.size() != level) {
+      fMisordered = true;  // the parent was closed already
+      return kClosed;
+    }
+    if (level > 0 && fOpen.back().startTagOpen) {
+      fOut += ">\n";
+      fOpen.back().startTagOpen = false;
+    }
+    Indent(level);
+    fOut += '<';
+    fOut += name;
+    fOpen.push_back({name, true});
+    return fOpen.size();
+  }
+  // The attribute's name and value, escaped; on an element whose start tag is still open.
+  bool StartAttribute(size_t level, const char* name) {
+    if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
+      fMisordered = true;
+      return false;
+    }
+    fOut += ' ';
+    fOut += name;
+    fOut += "=\"";
+    return true;
+  }
+  void AttributeText(size_t level, const char* name, const char* text) {
+    if (!StartAttribute(level, name)) return;
+    AppendEscaped(fOut, text);
+    fOut += '"';
+  }
+  template <class Integer>
+  void AttributeNumber(size_t level, const char* name, Integer value) {
+    if (!StartAttribute(level, name)) return;
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    fOut.append(text, written.ptr);
+    fOut += '"';
+  }
+
+  static constexpr size_t kClosed = static_cast<size_t>(-1);
+  void Flush() {
+    if (fFile && fWritten && std::fwrite(fOut.data(), 1, fOut.size(), fFile) != fOut.size()) fWritten = false;
+    fOut.clear();
+  }
+
+  static constexpr size_t kPieceSize = 64 * 1024;
+  std::FILE* fFile;  // null: the bytes are dropped
+  bool fWritten = true;
+  std::string fOut;  // the bytes not yet given to the file
+  std::vector<Open> fOpen;  // names are string literals
+  bool fMisordered = false;
+};
+
+// One element being written: attributes first, then children.
+class ElementWriter {
+ public:
+  ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
+  void Attribute(const char* name, const char* text) { fWriter->AttributeText(fLevel, name, text); }
+  void Attribute(const char* name, const std::string& text) { fWriter->AttributeText(fLevel, name, text.c_str()); }
+  void Attribute(const char* name, bool value) { fWriter->AttributeText(fLevel, name, value ? "true" : "false"); }
+  void Attribute(const char* name, int value) { fWriter->AttributeNumber(fLevel, name, value); }
+  void Attribute(const char* name, unsigned value) { fWriter->AttributeNumber(fLevel, name, value); }
+
+ private:
+  friend class DocumentWriter;
+  ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
+  DocumentWriter* fWriter;
+  size_t fLevel;  // the number of open elements while this one is the innermost
+};
+
+ElementWriter DocumentWriter::Root(const char* name) { return ElementWriter(this, StartChild(0, name)); }
+
+// The label is an attribute of the object's element, its tags are children: WriteLabel goes with
+// the attributes, WriteTags with the children.
+void WriteLabel(ElementWriter out, const Node& n) {
+  if (!n.script->label.empty()) out.Attribute("label", Escape(n.script->label));
+}
+
+void WriteTags(ElementWriter out, const Node& n) {
+  for (const auto& tag : n.script->tags) {
+    ElementWriter t = out.Child("Tag");
+    t.Attribute("key", Escape(tag.first));
+    t.Attribute("value", Escape(tag.second));
   }
 }
 
 // What a page item holds beyond fill, stroke, weight and opacity; only values other than those
-// of a new item are written.
-void WriteGraphicAttributes(pugi::xml_node out, const Node& n) {
-  if (n.fillColor != kInvalidUID) out.append_attribute("fillColor") = n.fillColor.Get();
-  if (n.strokeColor != kInvalidUID) out.append_attribute("strokeColor") = n.strokeColor.Get();
-  if (n.fillTint != 100.0) out.append_attribute("fillTint") = Num(n.fillTint).c_str();
-  if (n.strokeTint != 100.0) out.append_attribute("strokeTint") = Num(n.strokeTint).c_str();
-  if (n.strokeStyle != kInvalidUID) out.append_attribute("strokeStyle") = n.strokeStyle.Get();
-  if (n.lineCap != 0) out.append_attribute("lineCap") = n.lineCap;
-  if (n.lineJoin != 0) out.append_attribute("lineJoin") = n.lineJoin;
-  if (n.miterLimit != 4.0) out.append_attribute("miterLimit") = Num(n.miterLimit).c_str();
-  if (n.strokeAlignment != 0) out.append_attribute("strokeAlignment") = n.strokeAlignment;
-  if (n.lineEndStart != kInvalidClass) out.append_attribute("lineStart") = n.lineEndStart.Get();
-  if (n.lineEndEnd != kInvalidClass) out.append_attribute("lineEnd") = n.lineEndEnd.Get();
-  if (n.blendMode != 0) out.append_attribute("blendMode") = n.blendMode;
+// of a new item are written: the attributes here, the wrap and fitting elements by
+// WriteGraphicElements.
+void WriteGraphicAttributes(ElementWriter out, const Node& n) {
+  if (n.graphic->fillColor != kInvalidUID) out.Attribute("fillColor", n.graphic->fillColor.Get());
+  if (n.graphic->strokeColor != kInvalidUID) out.Attribute("strokeColor", n.graphic->strokeColor.Get());
+  if (n.graphic->fillTint != 100.0) out.Attribute("fillTint", Num(n.graphic->fillTint));
+  if (n.graphic->strokeTint != 100.0) out.Attribute("strokeTint", Num(n.graphic->strokeTint));
+  if (n.graphic->strokeStyle != kInvalidUID) out.Attribute("strokeStyle", n.graphic->strokeStyle.Get());
+  if (n.graphic->lineCap != 0) out.Attribute("lineCap", n.graphic->lineCap);
+  if (n.graphic->lineJoin != 0) out.Attribute("lineJoin", n.graphic->lineJoin);
+  if (n.graphic->miterLimit != 4.0) out.Attribute("miterLimit", Num(n.graphic->miterLimit));
+  if (n.graphic->strokeAlignment != 0) out.Attribute("strokeAlignment", n.graphic->strokeAlignment);
+  if (n.graphic->lineEndStart != kInvalidClass) out.Attribute("lineStart", n.graphic->lineEndStart.Get());
+  if (n.graphic->lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.graphic->lineEndEnd.Get());
+  if (n.graphic->blendMode != 0) out.Attribute("blendMode", n.graphic->blendMode);
   bool shaped = false, rounded = false;
   std::string shapes, radii;
   for (int i = 0; i < 4; ++i) {
-    shaped = shaped || n.cornerShape[i] != kInvalidClass;
-    rounded = rounded || n.cornerRadius[i] != 0.0;
-    shapes += (i ? " " : "") + std::to_string(n.cornerShape[i].Get());
-    radii += (i ? " " : "") + Num(n.cornerRadius[i]);
+    shaped = shaped || n.graphic->cornerShape[i] != kInvalidClass;
+    rounded = rounded || n.graphic->cornerRadius[i] != 0.0;
+    shapes += (i ? " " : "") + std::to_string(n.graphic->cornerShape[i].Get());
+    radii += (i ? " " : "") + Num(n.graphic->cornerRadius[i]);
   }
-  if (shaped) out.append_attribute("corners") = shapes.c_str();
-  if (rounded) out.append_attribute("cornerRadii") = radii.c_str();
-  if (n.objectStyle != kInvalidUID) out.append_attribute("objectStyle") = n.objectStyle.Get();
-  if (n.manualPositioningPrevented) out.append_attribute("noManualPositioning") = true;
-  if (n.anchored) {
+  if (shaped) out.Attribute("corners", shapes);
+  if (rounded) out.Attribute("cornerRadii", radii);
+  if (n.graphic->objectStyle != kInvalidUID) out.Attribute("objectStyle", n.graphic->objectStyle.Get());
+  if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
+  if (n.graphic->anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
-    const AnchoredObjectSettings& a = n.anchoring;
-    out.append_attribute("anchoring") =
-        (std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
-         std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
-         std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
-         std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
-         std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) + " " +
-         Num(a.yOffset) + " " + Num(a.spaceBefore))
-            .c_str();
-  }
-  if (!n.wrap.IsDefault()) {
-    pugi::xml_node w = out.append_child("Wrap");
-    w.append_attribute("mode") = n.wrap.mode;
-    w.append_attribute("invert") = n.wrap.invert;
-    w.append_attribute("offsets") = (Num(n.wrap.offsets[0]) + " " + Num(n.wrap.offsets[1]) + " " +
-                                     Num(n.wrap.offsets[2]) + " " + Num(n.wrap.offsets[3])).c_str();
-    w.append_attribute("ignore") = n.wrap.ignore;
-    w.append_attribute("side") = n.wrap.side;
-    w.append_attribute("contour") = n.wrap.contour;
-  }
-  if (n.fittingSet) {
-    pugi::xml_node f = out.append_child("Fitting");
-    f.append_attribute("reference") = n.fitReference;
-    f.append_attribute("crop") = (Num(n.fitCrop.Left()) + " " + Num(n.fitCrop.Top()) + " " + Num(n.fitCrop.Right()) +
-                                  " " + Num(n.fitCrop.Bottom())).c_str();
-    f.append_attribute("fit") = n.fitCode;
-    f.append_attribute("flag") = n.fitFlag;
+    const AnchoredObjectSettings& a = n.graphic->anchoring;
+    out.Attribute("anchoring",
+                  std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
+                      std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
+                      std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
+                      std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
+                      std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) +
+                      " " + Num(a.yOffset) + " " + Num(a.spaceBefore));
   }
 }
 
-void WritePoint(pugi::xml_node parent, const PathPoint& p) {
-  pugi::xml_node pt = parent.append_child("Point");
-  pt.append_attribute("type") = static_cast<int>(p.type);
-  pt.append_attribute("left") = (Num(p.left.X()) + " " + Num(p.left.Y())).c_str();
-  pt.append_attribute("anchor") = (Num(p.anchor.X()) + " " + Num(p.anchor.Y())).c_str();
-  pt.append_attribute("right") = (Num(p.right.X()) + " " + Num(p.right.Y())).c_str();
+void WriteGraphicElements(ElementWriter out, const Node& n) {
+  if (!n.graphic->wrap.IsDefault()) {
+    ElementWriter w = out.Child("Wrap");
+    w.Attribute("mode", n.graphic->wrap.mode);
+    w.Attribute("invert", n.graphic->wrap.invert);
+    w.Attribute("offsets", Num(n.graphic->wrap.offsets[0]) + " " + Num(n.graphic->wrap.offsets[1]) + " " + Num(n.graphic->wrap.offsets[2]) + " " +
+                               Num(n.graphic->wrap.offsets[3]));
+    w.Attribute("ignore", n.graphic->wrap.ignore);
+    w.Attribute("side", n.graphic->wrap.side);
+    w.Attribute("contour", n.graphic->wrap.contour);
+  }
+  if (n.graphic->fittingSet) {
+    ElementWriter f = out.Child("Fitting");
+    f.Attribute("reference", n.graphic->fitReference);
+    f.Attribute("crop", Num(n.graphic->fitCrop.Left()) + " " + Num(n.graphic->fitCrop.Top()) + " " + Num(n.graphic->fitCrop.Right()) + " " +
+                            Num(n.graphic->fitCrop.Bottom()));
+    f.Attribute("fit", n.graphic->fitCode);
+    f.Attribute("flag", n.graphic->fitFlag);
+  }
 }
 
-void WriteItem(const Model& m, pugi::xml_node parent, UID uid) {
+void WritePoint(ElementWriter parent, const PathPoint& p) {
+  ElementWriter pt = parent.Child("Point");
+  pt.Attribute("type", static_cast<int>(p.type));
+  pt.Attribute("left", Num(p.left.X()) + " " + Num(p.left.Y()));
+  pt.Attribute("anchor", Num(p.anchor.X()) + " " + Num(p.anchor.Y()));
+  pt.Attribute("right", Num(p.right.X()) + " " + Num(p.right.Y()));
+}
+
+void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   const Node* n = m.Get(uid);
   if (!n) return;
-  pugi::xml_node out = parent.append_child("Item");
-  out.append_attribute("uid") = uid.Get();
-  out.append_attribute("matrix") = Matrix(n->matrix).c_str();
-  if (n->masterItem != kInvalidUID) out.append_attribute("masterItem") = n->masterItem.Get();
+  ElementWriter out = parent.Child("Item");
+  out.Attribute("uid", uid.Get());
+  out.Attribute("matrix", Matrix(n->item->matrix));
+  if (n->graphic->masterItem != kInvalidUID) out.Attribute("masterItem", n->graphic->masterItem.Get());
   switch (n->kind) {
     case NodeKind::kGroup:
-      out.append_attribute("kind") = "group";
-      if (n->cls == kPushButtonItemBoss) out.append_attribute("form") = "button";
-      if (n->cls == kMultiStateObjectItemBoss) out.append_attribute("form") = "states";
-      for (const std::u16string& name : n->stateNames) out.append_child("State").append_attribute("name") = Escape(name).c_str();
+      out.Attribute("kind", "group");
+      if (n->cls == kPushButtonItemBoss) out.Attribute("form", "button");
+      if (n->cls == kMultiStateObjectItemBoss) out.Attribute("form", "states");
       break;
     case NodeKind::kTextColumn:
-      out.append_attribute("kind") = "textframe";
-      out.append_attribute("story") = n->story.Get();
-      out.append_attribute("columns") = n->columns;
-      out.append_attribute("gutter") = Num(n->gutter).c_str();
-      out.append_attribute("insets") = Rect(n->insets).c_str();
-      if (n->capacityOverride >= 0) out.append_attribute("capacity") = n->capacityOverride;
-      if (n->balanceColumns) out.append_attribute("balance") = "true";
-      if (n->verticalJustification != 0) out.append_attribute("vjust") = n->verticalJustification;
+      out.Attribute("kind", "textframe");
+      out.Attribute("story", n->column->story.Get());
+      out.Attribute("columns", n->column->columns);
+      out.Attribute("gutter", Num(n->column->gutter));
+      out.Attribute("insets", Rect(n->column->insets));
+      if (n->column->capacityOverride >= 0) out.Attribute("capacity", n->column->capacityOverride);
+      if (n->column->balanceColumns) out.Attribute("balance", "true");
+      if (n->column->verticalJustification != 0) out.Attribute("vjust", n->column->verticalJustification);
       break;
     case NodeKind::kImage:
-      out.append_attribute("kind") = "image";
-      out.append_attribute("bounds") = Rect(n->bounds).c_str();
-      out.append_attribute("file") = Escape(n->file).c_str();
-      if (n->link != kInvalidUID) out.append_attribute("link") = n->link.Get();
+      out.Attribute("kind", "image");
+      out.Attribute("bounds", Rect(n->item->bounds));
+      out.Attribute("file", Escape(n->linked->file));
+      if (n->linked->link != kInvalidUID) out.Attribute("link", n->linked->link.Get());
       break;
     default:
-      out.append_attribute("kind") = "spline";
-      out.append_attribute("shape") = ShapeName(n->shape);
-      out.append_attribute("frame") = FrameName(n->frame);
-      out.append_attribute("closed") = n->closed;
+      out.Attribute("kind", "spline");
+      out.Attribute("shape", ShapeName(n->item->shape));
+      out.Attribute("frame", FrameName(n->item->frame));
+      out.Attribute("closed", n->item->closed);
       // A shape without points keeps the bounds it was read with: they are all of its geometry.
-      if (n->path.empty()) out.append_attribute("bounds") = Rect(n->bounds).c_str();
+      if (n->item->path.empty()) out.Attribute("bounds", Rect(n->item->bounds));
       break;
   }
   if (n->kind != NodeKind::kTextColumn) {
-    if (!n->fill.empty()) out.append_attribute("fill") = Escape(n->fill).c_str();
-    if (!n->stroke.empty()) out.append_attribute("stroke") = Escape(n->stroke).c_str();
-    out.append_attribute("strokeWeight") = Num(n->strokeWeight).c_str();
-    out.append_attribute("opacity") = Num(n->opacity).c_str();
-    if (n->lock1) out.append_attribute("lock") = true;
-    if (n->lock2) out.append_attribute("lock2") = true;
-    if (n->positionLock) out.append_attribute("positionLock") = true;
+    if (!n->item->fill.empty()) out.Attribute("fill", Escape(n->item->fill));
+    if (!n->item->stroke.empty()) out.Attribute("stroke", Escape(n->item->stroke));
+    out.Attribute("strokeWeight", Num(n->item->strokeWeight));
+    out.Attribute("opacity", Num(n->item->opacity));
+    if (n->item->lock1) out.Attribute("lock", true);
+    if (n->item->lock2) out.Attribute("lock2", true);
+    if (n->item->positionLock) out.Attribute("positionLock", true);
     WriteGraphicAttributes(out, *n);
   }
-  if (!n->animation.preset.empty()) {
-    const Animation& a = n->animation;
-    pugi::xml_node an = out.append_child("Animation");
-    an.append_attribute("preset") = Escape(a.preset).c_str();
-    an.append_attribute("duration") = Num(a.duration).c_str();
-    an.append_attribute("hideAfter") = a.hideAfter;
-    an.append_attribute("hideUntil") = a.hideUntil;
-    an.append_attribute("plays") = a.plays;
-    an.append_attribute("loop") = a.loop;
-    an.append_attribute("ease") = a.ease;
-    an.append_attribute("mode") = a.mode;
+  WriteLabel(out, *n);
+  // The children: a multi-state object's state names, wrap and fitting, the animation, the path,
+  // the tags and the page items within.
+  for (const std::u16string& name : n->graphic->stateNames) out.Child("State").Attribute("name", Escape(name));
+  if (n->kind != NodeKind::kTextColumn) WriteGraphicElements(out, *n);
+  if (!n->graphic->animation.preset.empty()) {
+    const Animation& a = n->graphic->animation;
+    ElementWriter an = out.Child("Animation");
+    an.Attribute("preset", Escape(a.preset));
+    an.Attribute("duration", Num(a.duration));
+    an.Attribute("hideAfter", a.hideAfter);
+    an.Attribute("hideUntil", a.hideUntil);
+    an.Attribute("plays", a.plays);
+    an.Attribute("loop", a.loop);
+    an.Attribute("ease", a.ease);
+    an.Attribute("mode", a.mode);
     if (!a.triggers.empty()) {
       std::string triggers;
       for (int32 t : a.triggers) triggers += (triggers.empty() ? "" : " ") + std::to_string(t);
-      an.append_attribute("triggers") = triggers.c_str();
+      an.Attribute("triggers", triggers);
     }
-    if (a.onPageLoad) an.append_attribute("onPageLoad") = true;
-    if (a.onPageClick) an.append_attribute("onPageClick") = true;
+    if (a.onPageLoad) an.Attribute("onPageLoad", true);
+    if (a.onPageClick) an.Attribute("onPageClick", true);
     for (const PathPoint& p : a.path) WritePoint(an, p);
     for (int32 property = 0; property < Animation::kKeyFrameProperties; ++property)
       for (const auto& [frame, value] : a.keyFrames[property]) {
-        pugi::xml_node k = an.append_child("KeyFrame");
-        k.append_attribute("property") = property;
-        k.append_attribute("frame") = frame;
-        k.append_attribute("value") = Num(value).c_str();
+        ElementWriter k = an.Child("KeyFrame");
+        k.Attribute("property", property);
+        k.Attribute("frame", frame);
+        k.Attribute("value", Num(value));
       }
   }
-  for (const PathPoint& p : n->path) WritePoint(out, p);
+  for (const PathPoint& p : n->item->path) WritePoint(out, p);
   WriteTags(out, *n);
   for (UID child : n->children) WriteItem(m, out, child);
 }
 
-void WriteStory(const Model& m, pugi::xml_node parent, UID uid);
+void WriteStory(const Model& m, ElementWriter parent, UID uid);
 
 // A text variable's instance or a table on an anchor character; false for a page item.
-bool WriteStoryObject(const Model& m, pugi::xml_node anchor, UID uid) {
+bool WriteStoryObject(const Model& m, ElementWriter anchor, UID uid) {
   const Node* n = m.Get(uid);
   if (n->kind == NodeKind::kVariableInstance) {
-    pugi::xml_node out = anchor.append_child("VariableInstance");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("variable") = n->linkTarget.Get();
+    ElementWriter out = anchor.Child("VariableInstance");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("variable", n->hyperlink->linkTarget.Get());
     return true;
   }
-  if (n->kind == NodeKind::kTable && n->table) {
-    const TableData& t = *n->table;
-    pugi::xml_node out = anchor.append_child("Table");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("rows") = t.rows;
-    out.append_attribute("columns") = t.columns;
-    out.append_attribute("header") = t.headerRows;
-    out.append_attribute("footer") = t.footerRows;
-    if (t.style != kInvalidUID) out.append_attribute("style") = t.style.Get();
+  if (n->kind == NodeKind::kTable && n->resource->table) {
+    const TableData& t = *n->resource->table;
+    ElementWriter out = anchor.Child("Table");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("rows", t.rows);
+    out.Attribute("columns", t.columns);
+    out.Attribute("header", t.headerRows);
+    out.Attribute("footer", t.footerRows);
+    if (t.style != kInvalidUID) out.Attribute("style", t.style.Get());
     std::string widths;
     for (double w : t.columnWidths) widths += (widths.empty() ? "" : " ") + Num(w);
-    out.append_attribute("widths") = widths.c_str();
-    auto attributes = [](pugi::xml_node to, const std::map<uint32, std::u16string>& list) {
+    out.Attribute("widths", widths);
+    auto attributes = [](ElementWriter to, const std::map<uint32, std::u16string>& list) {
       for (const auto& attr : list) {
-        pugi::xml_node a = to.append_child("Attr");
-        a.append_attribute("id") = attr.first;
-        a.append_attribute("value") = Escape(attr.second).c_str();
+        ElementWriter a = to.Child("Attr");
+        a.Attribute("id", attr.first);
+        a.Attribute("value", Escape(attr.second));
       }
     };
     attributes(out, t.tableAttributes);
     for (size_t r = 0; r < t.rowAttributes.size(); ++r)
       if (!t.rowAttributes[r].empty()) {
-        pugi::xml_node row = out.append_child("Row");
-        row.append_attribute("index") = static_cast<int>(r);
+        ElementWriter row = out.Child("Row");
+        row.Attribute("index", static_cast<int>(r));
         attributes(row, t.rowAttributes[r]);
       }
     for (const TableCell& cell : t.cells) {
-      pugi::xml_node c = out.append_child("Cell");
-      if (cell.style != kInvalidUID) c.append_attribute("style") = cell.style.Get();
-      if (cell.rowSpan != 1) c.append_attribute("rowSpan") = cell.rowSpan;
-      if (cell.columnSpan != 1) c.append_attribute("columnSpan") = cell.columnSpan;
+      ElementWriter c = out.Child("Cell");
+      if (cell.style != kInvalidUID) c.Attribute("style", cell.style.Get());
+      if (cell.rowSpan != 1) c.Attribute("rowSpan", cell.rowSpan);
+      if (cell.columnSpan != 1) c.Attribute("columnSpan", cell.columnSpan);
       WriteStory(m, c, cell.story);
     }
     return true;
@@ -329,81 +492,84 @@ const struct ResourceList {
 
 // A style's attributes: one Attribute element each, in order, with the class and the value in the
 // attribute its kind names (tab stops as Tab children).
-void WriteStyleAttributes(const StyleAttributes& attributes, pugi::xml_node out) {
+void WriteStyleAttributes(const StyleAttributes& attributes, ElementWriter out) {
   for (const auto& [cls, value] : attributes) {
-    pugi::xml_node a = out.append_child("Attribute");
-    a.append_attribute("class") = cls;
+    ElementWriter a = out.Child("Attribute");
+    a.Attribute("class", cls);
     switch (value.kind) {
-      case AttrKind::kInt16: a.append_attribute("int16") = value.integer; break;
-      case AttrKind::kInt32: a.append_attribute("int32") = value.integer; break;
-      case AttrKind::kReal: a.append_attribute("real") = Num(value.real).c_str(); break;
-      case AttrKind::kString: a.append_attribute("text") = Escape(value.text).c_str(); break;
-      case AttrKind::kUID: a.append_attribute("uid") = value.uid.Get(); break;
+      case AttrKind::kInt16: a.Attribute("int16", value.integer); break;
+      case AttrKind::kInt32: a.Attribute("int32", value.integer); break;
+      case AttrKind::kReal: a.Attribute("real", Num(value.real)); break;
+      case AttrKind::kString: a.Attribute("text", Escape(value.text)); break;
+      case AttrKind::kUID: a.Attribute("uid", value.uid.Get()); break;
       case AttrKind::kStrokeType:
-        a.append_attribute("type") = value.type.Get();
-        a.append_attribute("uid") = value.uid.Get();
+        a.Attribute("type", value.type.Get());
+        a.Attribute("uid", value.uid.Get());
         break;
       case AttrKind::kTabStops:
-        a.append_attribute("tabs") = true;
+        a.Attribute("tabs", true);
         for (const TabStopValue& t : value.tabs) {
-          pugi::xml_node tab = a.append_child("Tab");
-          tab.append_attribute("position") = Num(t.position).c_str();
-          tab.append_attribute("alignment") = t.alignment;
-          tab.append_attribute("alignTo") = static_cast<unsigned>(t.alignTo);
-          tab.append_attribute("leader") = Escape(t.leader).c_str();
+          ElementWriter tab = a.Child("Tab");
+          tab.Attribute("position", Num(t.position));
+          tab.Attribute("alignment", t.alignment);
+          tab.Attribute("alignTo", static_cast<unsigned>(t.alignTo));
+          tab.Attribute("leader", Escape(t.leader));
         }
         break;
     }
   }
 }
 
-void WriteTextResources(const Model& m, pugi::xml_node root) {
+void WriteTextResources(const Model& m, ElementWriter root) {
   for (const ResourceList& kind : kResourceLists)
     for (UID uid : m.*(kind.list)) {
       const Node* n = m.Get(uid);
-      pugi::xml_node out = root.append_child("TextResource");
-      out.append_attribute("uid") = uid.Get();
-      out.append_attribute("kind") = kind.kind;
-      out.append_attribute("name") = Escape(n->name).c_str();
-      if (n->basedOn != kInvalidUID) out.append_attribute("basedOn") = n->basedOn.Get();
-      if (n->nextStyle != kInvalidUID) out.append_attribute("next") = n->nextStyle.Get();
+      ElementWriter out = root.Child("TextResource");
+      out.Attribute("uid", uid.Get());
+      out.Attribute("kind", kind.kind);
+      out.Attribute("name", Escape(n->name));
+      if (n->resource->basedOn != kInvalidUID) out.Attribute("basedOn", n->resource->basedOn.Get());
+      if (n->resource->nextStyle != kInvalidUID) out.Attribute("next", n->resource->nextStyle.Get());
       if (kind.cls == kTextVariableBoss) {
-        out.append_attribute("contents") = Escape(n->contents).c_str();
-        out.append_attribute("type") = n->resourceType.Get();
+        out.Attribute("contents", Escape(n->resource->contents));
+        out.Attribute("type", n->resource->resourceType.Get());
       }
-      if (n->missing) out.append_attribute("missing") = true;
-      WriteStyleAttributes(n->styleAttributes, out);
+      if (n->resource->missing) out.Attribute("missing", true);
+      WriteStyleAttributes(n->resource->styleAttributes, out);
     }
 }
 
-void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
+void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   const Node* s = m.Get(uid);
   if (!s) return;
-  pugi::xml_node out = parent.append_child("Story");
-  out.append_attribute("uid") = uid.Get();
-  if (s->xmlStory) out.append_attribute("xml") = true;
-  if (s->storyLock1) out.append_attribute("lock") = true;
-  if (s->storyLock2) out.append_attribute("lock2") = true;
-  if (s->tocStyle != kInvalidUID) out.append_attribute("toc") = s->tocStyle.Get();
+  ElementWriter out = parent.Child("Story");
+  out.Attribute("uid", uid.Get());
+  if (s->content->xmlStory) out.Attribute("xml", true);
+  if (s->content->storyLock1) out.Attribute("lock", true);
+  if (s->content->storyLock2) out.Attribute("lock2", true);
+  if (s->content->tocStyle != kInvalidUID) out.Attribute("toc", s->content->tocStyle.Get());
   // The end-of-story character is not written.
-  out.append_attribute("text") = Escape(s->text.substr(0, s->text.size() - 1)).c_str();
+  out.Attribute("text", Escape(s->content->text.substr(0, s->content->text.size() - 1)));
+  std::string frames;
+  for (UID f : s->content->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
+  out.Attribute("frames", frames);
   auto runs = [&](const char* name, auto get) {
     size_t i = 0;
-    while (i + 1 < s->chars.size()) {
+    while (i + 1 < s->content->chars.size()) {
       size_t j = i;
-      while (j + 1 < s->chars.size() && get(s->chars[j]) == get(s->chars[i])) ++j;
-      if (get(s->chars[i]) != 0) {
-        pugi::xml_node run = out.append_child(name);
-        run.append_attribute("start") = static_cast<int>(i);
-        run.append_attribute("length") = static_cast<int>(j - i);
-        if (std::string(name) == "AttrRun") {
-          for (const auto& attr : s->attrSets[static_cast<size_t>(get(s->chars[i]))]) {
-            pugi::xml_node a = run.append_child("Attr");
-            a.append_attribute("id") = attr.first;
-            a.append_attribute("value") = Escape(attr.second).c_str();
+      while (j + 1 < s->content->chars.size() && get(s->content->chars[j]) == get(s->content->chars[i])) ++j;
+      if (get(s->content->chars[i]) != 0) {
+        ElementWriter run = out.Child(name);
+        run.Attribute("start", static_cast<int>(i));
+        run.Attribute("length", static_cast<int>(j - i));
+        if (std::strcmp(name, "AttrRun") == 0) {
+          for (const auto& attr : s->content->attrSets[static_cast<size_t>(get(s->content->chars[i]))]) {
+            ElementWriter a = run.Child("Attr");
+            a.Attribute("id", attr.first);
+            a.Attribute("value", Escape(attr.second));
           }
         } else {
-          run.append_attribute("style") = Escape(s->styles[static_cast<size_t>(get(s->chars[i]))]).c_str();
+          run.Attribute("style", Escape(s->content->styles[static_cast<size_t>(get(s->content->chars[i]))]));
         }
       }
       i = j;
@@ -412,75 +578,209 @@ void WriteStory(const Model& m, pugi::xml_node parent, UID uid) {
   runs("ParagraphRun", [](const CharInfo& c) { return c.paraStyle; });
   runs("CharacterRun", [](const CharInfo& c) { return c.charStyle; });
   runs("AttrRun", [](const CharInfo& c) { return c.attrs; });
-  for (size_t i = 0; i < s->chars.size(); ++i)
-    if (s->chars[i].anchor) {
-      pugi::xml_node anchor = out.append_child("Anchor");
-      anchor.append_attribute("position") = static_cast<int>(i);
-      const UID anchored(s->chars[i].anchor);
+  for (size_t i = 0; i < s->content->chars.size(); ++i)
+    if (s->content->chars[i].anchor) {
+      ElementWriter anchor = out.Child("Anchor");
+      anchor.Attribute("position", static_cast<int>(i));
+      const UID anchored(s->content->chars[i].anchor);
       if (!WriteStoryObject(m, anchor, anchored)) WriteItem(m, anchor, anchored);
     }
-  std::string frames;
-  for (UID f : s->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
-  out.append_attribute("frames") = frames.c_str();
 }
 
-void WriteXML(const Model& m, pugi::xml_node parent, UID uid) {
+void WriteXML(const Model& m, ElementWriter parent, UID uid) {
   const Node* e = m.Get(uid);
   if (!e) return;
-  pugi::xml_node out = parent.append_child("Element");
-  out.append_attribute("uid") = uid.Get();
-  out.append_attribute("tag") = Escape(e->tag).c_str();
-  out.append_attribute("start") = e->textStart;
-  out.append_attribute("end") = e->textEnd;
-  for (const auto& attr : e->attrs) {
-    pugi::xml_node a = out.append_child("Attr");
-    a.append_attribute("name") = Escape(attr.first).c_str();
-    a.append_attribute("value") = Escape(attr.second).c_str();
+  ElementWriter out = parent.Child("Element");
+  out.Attribute("uid", uid.Get());
+  out.Attribute("tag", Escape(e->xml->tag));
+  out.Attribute("start", e->xml->textStart);
+  out.Attribute("end", e->xml->textEnd);
+  for (const auto& attr : e->xml->attrs) {
+    ElementWriter a = out.Child("Attr");
+    a.Attribute("name", Escape(attr.first));
+    a.Attribute("value", Escape(attr.second));
   }
   for (UID child : e->children) WriteXML(m, out, child);
 }
 
-}  // namespace
-
 // Sources, destinations and hyperlinks, each list in the order of making.
-void WriteHyperlinks(const Model& m, pugi::xml_node root) {
-  auto options = [](pugi::xml_node out, const Node& n) {
+void WriteHyperlinks(const Model& m, ElementWriter root) {
+  auto options = [](ElementWriter out, const Node& n) {
     std::string text;
-    for (int32 option : n.linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
-    if (!text.empty()) out.append_attribute("options") = text.c_str();
+    for (int32 option : n.hyperlink->linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
+    if (!text.empty()) out.Attribute("options", text);
   };
   for (UID uid : m.hyperlinkSources) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("HyperlinkSource");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
+    ElementWriter out = root.Child("HyperlinkSource");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
     const bool text = n->cls == kHyperlinkTextSourceBoss;
-    out.append_attribute(text ? "story" : "item") = n->linkTarget.Get();
+    out.Attribute(text ? "story" : "item", n->hyperlink->linkTarget.Get());
     if (text) {
-      out.append_attribute("start") = n->rangeStart;
-      out.append_attribute("length") = n->rangeLength;
-      if (n->characterStyle != kInvalidUID) out.append_attribute("characterStyle") = n->characterStyle.Get();
+      out.Attribute("start", n->hyperlink->rangeStart);
+      out.Attribute("length", n->hyperlink->rangeLength);
+      if (n->hyperlink->characterStyle != kInvalidUID) out.Attribute("characterStyle", n->hyperlink->characterStyle.Get());
     }
     options(out, *n);
   }
   for (UID uid : m.hyperlinkDestinations) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("HyperlinkDestination");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
-    out.append_attribute("url") = Escape(n->uri).c_str();
+    ElementWriter out = root.Child("HyperlinkDestination");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
+    out.Attribute("url", Escape(n->linked->uri));
     options(out, *n);
   }
   for (UID uid : m.hyperlinks) {
     const Node* n = m.Get(uid);
-    pugi::xml_node out = root.append_child("Hyperlink");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(n->name).c_str();
-    out.append_attribute("source") = n->linkTarget.Get();
-    out.append_attribute("destination") = n->linkDestination.Get();
+    ElementWriter out = root.Child("Hyperlink");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(n->name));
+    out.Attribute("source", n->hyperlink->linkTarget.Get());
+    out.Attribute("destination", n->hyperlink->linkDestination.Get());
     options(out, *n);
   }
 }
+
+// The whole document, element by element.
+void WriteDocument(const Model& m, DocumentWriter& xml) {
+  ElementWriter root = xml.Root("HostDocument");
+  root.Attribute("version", 1);
+  root.Attribute("document", m.root.Get());
+  root.Attribute("workspace", m.workspace.Get());
+  root.Attribute("pageWidth", Num(m.pageWidth));
+  root.Attribute("pageHeight", Num(m.pageHeight));
+  root.Attribute("margins", Rect(m.margins));
+  root.Attribute("pagesPerSpread", m.pagesPerSpread);
+  if (m.facingPages) root.Attribute("facingPages", true);
+  if (m.binding != 0) root.Attribute("binding", m.binding);
+  if (m.bookStartNumber != 1) root.Attribute("bookStart", m.bookStartNumber);
+  if (m.bleed != PMRect(0, 0, 0, 0)) root.Attribute("bleed", Rect(m.bleed));
+  if (m.activeLayer != kInvalidUID) root.Attribute("activeLayer", m.activeLayer.Get());
+  if (const Node* d = m.Get(m.root)) {
+    WriteLabel(root, *d);
+    WriteTags(root, *d);
+  }
+  for (UID uid : m.layers) {
+    const Node* l = m.Get(uid);
+    ElementWriter out = root.Child("Layer");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(l->name));
+    out.Attribute("visible", l->visible);
+    out.Attribute("locked", l->locked);
+    out.Attribute("printable", l->printable);
+  }
+  for (const std::vector<UID>* list : {&m.masters, &m.spreads})
+    for (UID uid : *list) {
+      const Node* s = m.Get(uid);
+      ElementWriter out = root.Child(s->kind == NodeKind::kMasterSpread ? "MasterSpread" : "Spread");
+      out.Attribute("uid", uid.Get());
+      if (s->kind == NodeKind::kMasterSpread) {
+        out.Attribute("prefix", Escape(s->layout->prefix));
+        out.Attribute("name", Escape(s->name));
+      }
+      if (s->layout->hasTransition) {
+        out.Attribute("transition", s->layout->transitionType.Get());
+        out.Attribute("transitionDirection", s->layout->transitionDirection);
+        out.Attribute("transitionSpeed", s->layout->transitionSpeed);
+      }
+      for (UID page : s->layout->pages) {
+        const Node* p = m.Get(page);
+        ElementWriter po = out.Child("Page");
+        po.Attribute("uid", page.Get());
+        po.Attribute("bounds", Rect(p->item->bounds));
+        if (p->layout->master != kInvalidUID) po.Attribute("master", p->layout->master.Get());
+        if (p->layout->pageMargins != m.margins) po.Attribute("margins", Rect(p->layout->pageMargins));
+        WriteLabel(po, *p);
+        WriteTags(po, *p);
+      }
+      for (UID sl : s->children) {
+        const Node* l = m.Get(sl);
+        ElementWriter lo = out.Child("SpreadLayer");
+        lo.Attribute("uid", sl.Get());
+        lo.Attribute("layer", l->docLayer.Get());
+        for (UID item : l->children) WriteItem(m, lo, item);
+      }
+    }
+  for (const Section& section : m.sections) {
+    ElementWriter out = root.Child("Section");
+    out.Attribute("page", section.firstPage.Get());
+    out.Attribute("start", section.start);
+    out.Attribute("prefix", Escape(section.prefix));
+    if (section.continues) out.Attribute("continues", true);
+  }
+  for (const Guide& guide : m.guides) {
+    ElementWriter out = root.Child("Guide");
+    out.Attribute("layer", guide.spreadLayer.Get());
+    out.Attribute("page", guide.page.Get());
+    out.Attribute("horizontal", guide.horizontal);
+    out.Attribute("position", Num(guide.position));
+    out.Attribute("values", (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " + std::to_string(guide.value4)));
+  }
+  for (UID uid : m.stories) WriteStory(m, root, uid);
+  for (UID uid : m.links) {
+    const Node* l = m.Get(uid);
+    // An imported image placed nowhere is not part of the document.
+    const Node* image = m.Get(l->linked->image);
+    if (!image || image->parent == kInvalidUID) continue;
+    ElementWriter out = root.Child("Link");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("image", l->linked->image.Get());
+    out.Attribute("file", Escape(l->linked->file));
+    out.Attribute("uri", Escape(l->linked->uri));
+    out.Attribute("state", l->linked->state);
+  }
+  for (UID uid : m.swatches) {
+    const Node* s = m.Get(uid);
+    ElementWriter out = root.Child("Swatch");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(s->name));
+    out.Attribute("space", s->resource->space);
+    std::string comps;
+    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
+    out.Attribute("components", comps);
+  }
+  for (UID uid : m.colors) {
+    const Node* s = m.Get(uid);
+    ElementWriter out = root.Child("Color");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("space", s->resource->space);
+    std::string comps;
+    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
+    out.Attribute("components", comps);
+  }
+  for (UID uid : m.strokeStyles) {
+    const Node* s = m.Get(uid);
+    ElementWriter out = root.Child("StrokeStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(s->name));
+    out.Attribute("type", s->graphic->strokeType.Get());
+  }
+  for (UID uid : m.objectStyles) {
+    ElementWriter out = root.Child("ObjectStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(m.Get(uid)->name));
+  }
+  WriteTextResources(m, root);
+  for (UID uid : m.tocStyles) {
+    const Node* t = m.Get(uid);
+    ElementWriter out = root.Child("TOCStyle");
+    out.Attribute("uid", uid.Get());
+    out.Attribute("name", Escape(t->name));
+    if (t->resource->tocBookDocuments) out.Attribute("bookDocuments", true);
+    for (const std::u16string& style : t->resource->tocEntryStyles)
+      out.Child("Entry").Attribute("style", Escape(style));
+  }
+  WriteHyperlinks(m, root);
+  if (m.xmlRoot != kInvalidUID) {
+    ElementWriter out = root.Child("XMLStructure");
+    out.Attribute("story", m.xmlStory.Get());
+    WriteXML(m, out, m.xmlRoot);
+  }
+}
+
+}  // namespace
 
 bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
   const Model& m = *doc.model;
@@ -490,144 +790,35 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
+  // The document is walked once without writing: one that cannot be written is refused before
+  // the file is opened, and the file keeps what it held.
   tNonFiniteWritten = false;
-  pugi::xml_document xml;
-  pugi::xml_node root = xml.append_child("HostDocument");
-  root.append_attribute("version") = 1;
-  root.append_attribute("document") = m.root.Get();
-  root.append_attribute("workspace") = m.workspace.Get();
-  root.append_attribute("pageWidth") = Num(m.pageWidth).c_str();
-  root.append_attribute("pageHeight") = Num(m.pageHeight).c_str();
-  root.append_attribute("margins") = Rect(m.margins).c_str();
-  root.append_attribute("pagesPerSpread") = m.pagesPerSpread;
-  if (m.facingPages) root.append_attribute("facingPages") = true;
-  if (m.binding != 0) root.append_attribute("binding") = m.binding;
-  if (m.bookStartNumber != 1) root.append_attribute("bookStart") = m.bookStartNumber;
-  if (m.bleed != PMRect(0, 0, 0, 0)) root.append_attribute("bleed") = Rect(m.bleed).c_str();
-  if (m.activeLayer != kInvalidUID) root.append_attribute("activeLayer") = m.activeLayer.Get();
-  if (const Node* d = m.Get(m.root)) WriteTags(root, *d);
-  for (UID uid : m.layers) {
-    const Node* l = m.Get(uid);
-    pugi::xml_node out = root.append_child("Layer");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(l->name).c_str();
-    out.append_attribute("visible") = l->visible;
-    out.append_attribute("locked") = l->locked;
-    out.append_attribute("printable") = l->printable;
+  struct CheckOnly {
+    CheckOnly() { tCheckOnly = true; }
+    ~CheckOnly() { tCheckOnly = false; }
+  };
+  DocumentWriter check(nullptr);
+  {
+    const CheckOnly checking;
+    WriteDocument(m, check);
   }
-  for (const std::vector<UID>* list : {&m.masters, &m.spreads})
-    for (UID uid : *list) {
-      const Node* s = m.Get(uid);
-      pugi::xml_node out = root.append_child(s->kind == NodeKind::kMasterSpread ? "MasterSpread" : "Spread");
-      out.append_attribute("uid") = uid.Get();
-      if (s->kind == NodeKind::kMasterSpread) {
-        out.append_attribute("prefix") = Escape(s->prefix).c_str();
-        out.append_attribute("name") = Escape(s->name).c_str();
-      }
-      if (s->hasTransition) {
-        out.append_attribute("transition") = s->transitionType.Get();
-        out.append_attribute("transitionDirection") = s->transitionDirection;
-        out.append_attribute("transitionSpeed") = s->transitionSpeed;
-      }
-      for (UID page : s->pages) {
-        const Node* p = m.Get(page);
-        pugi::xml_node po = out.append_child("Page");
-        po.append_attribute("uid") = page.Get();
-        po.append_attribute("bounds") = Rect(p->bounds).c_str();
-        if (p->master != kInvalidUID) po.append_attribute("master") = p->master.Get();
-        if (p->pageMargins != m.margins) po.append_attribute("margins") = Rect(p->pageMargins).c_str();
-        WriteTags(po, *p);
-      }
-      for (UID sl : s->children) {
-        const Node* l = m.Get(sl);
-        pugi::xml_node lo = out.append_child("SpreadLayer");
-        lo.append_attribute("uid") = sl.Get();
-        lo.append_attribute("layer") = l->docLayer.Get();
-        for (UID item : l->children) WriteItem(m, lo, item);
-      }
-    }
-  for (const Section& section : m.sections) {
-    pugi::xml_node out = root.append_child("Section");
-    out.append_attribute("page") = section.firstPage.Get();
-    out.append_attribute("start") = section.start;
-    out.append_attribute("prefix") = Escape(section.prefix).c_str();
-    if (section.continues) out.append_attribute("continues") = true;
-  }
-  for (const Guide& guide : m.guides) {
-    pugi::xml_node out = root.append_child("Guide");
-    out.append_attribute("layer") = guide.spreadLayer.Get();
-    out.append_attribute("page") = guide.page.Get();
-    out.append_attribute("horizontal") = guide.horizontal;
-    out.append_attribute("position") = Num(guide.position).c_str();
-    out.append_attribute("values") =
-        (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " +
-         std::to_string(guide.value4)).c_str();
-  }
-  for (UID uid : m.stories) WriteStory(m, root, uid);
-  for (UID uid : m.links) {
-    const Node* l = m.Get(uid);
-    // An imported image placed nowhere is not part of the document.
-    const Node* image = m.Get(l->image);
-    if (!image || image->parent == kInvalidUID) continue;
-    pugi::xml_node out = root.append_child("Link");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("image") = l->image.Get();
-    out.append_attribute("file") = Escape(l->file).c_str();
-    out.append_attribute("uri") = Escape(l->uri).c_str();
-    out.append_attribute("state") = l->state;
-  }
-  for (UID uid : m.swatches) {
-    const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("Swatch");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(s->name).c_str();
-    out.append_attribute("space") = s->space;
-    std::string comps;
-    for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.append_attribute("components") = comps.c_str();
-  }
-  for (UID uid : m.colors) {
-    const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("Color");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("space") = s->space;
-    std::string comps;
-    for (double c : s->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.append_attribute("components") = comps.c_str();
-  }
-  for (UID uid : m.strokeStyles) {
-    const Node* s = m.Get(uid);
-    pugi::xml_node out = root.append_child("StrokeStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(s->name).c_str();
-    out.append_attribute("type") = s->strokeType.Get();
-  }
-  for (UID uid : m.objectStyles) {
-    pugi::xml_node out = root.append_child("ObjectStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(m.Get(uid)->name).c_str();
-  }
-  WriteTextResources(m, root);
-  for (UID uid : m.tocStyles) {
-    const Node* t = m.Get(uid);
-    pugi::xml_node out = root.append_child("TOCStyle");
-    out.append_attribute("uid") = uid.Get();
-    out.append_attribute("name") = Escape(t->name).c_str();
-    if (t->tocBookDocuments) out.append_attribute("bookDocuments") = true;
-    for (const std::u16string& style : t->tocEntryStyles)
-      out.append_child("Entry").append_attribute("style") = Escape(style).c_str();
-  }
-  WriteHyperlinks(m, root);
-  if (m.xmlRoot != kInvalidUID) {
-    pugi::xml_node out = root.append_child("XMLStructure");
-    out.append_attribute("story") = m.xmlStory.Get();
-    WriteXML(m, out, m.xmlRoot);
+  if (!check.Finish()) {
+    if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
+    return false;
   }
   if (tNonFiniteWritten) {
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
-  if (!xml.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = false;
+  if (file) {
+    DocumentWriter xml(file);
+    WriteDocument(m, xml);
+    written = xml.Finish() && xml.Written() && !tNonFiniteWritten;
+  }
+  const bool closed = file && std::fclose(file) == 0;
+  if (!written || !closed) {
     if (error) *error = "cannot write " + path;
     return false;
   }
@@ -802,7 +993,7 @@ struct Reader {
   }
 
   void Tags(const pugi::xml_node& xml, Node* n) {
-    n->label = Unescape(xml.attribute("label").as_string());
+    n->script->label = Unescape(xml.attribute("label").as_string());
     for (pugi::xml_node t : xml.children("Tag"))
       SetTag(*n, Unescape(t.attribute("key").as_string()), Unescape(t.attribute("value").as_string()));
   }
@@ -833,38 +1024,38 @@ struct Reader {
     Node* n = Make(uid, cls, nk);
     if (!n) return kInvalidUID;
     n->parent = parent;
-    n->matrix = Matrix(xml, "matrix");
-    n->masterItem = Ref(xml, "masterItem");
+    n->item->matrix = Matrix(xml, "matrix");
+    n->graphic->masterItem = Ref(xml, "masterItem");
     const std::string shape = xml.attribute("shape").as_string("rectangle");
-    n->shape = shape == "ellipse" ? ShapeKind::kEllipse
+    n->item->shape = shape == "ellipse" ? ShapeKind::kEllipse
                : shape == "line" ? ShapeKind::kLine
                : shape == "polygon" ? ShapeKind::kPolygon
                : shape == "path" ? ShapeKind::kPath
                                  : ShapeKind::kRectangle;
     const std::string frame = xml.attribute("frame").as_string("none");
-    n->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
-    n->closed = xml.attribute("closed").as_bool(true);
-    n->story = Ref(xml, "story");
-    n->columns = Int32(xml, "columns", 1, 1);
-    n->gutter = Real(xml, "gutter", "12");
-    n->insets = Rect(xml, "insets");
-    n->capacityOverride = Int32(xml, "capacity", 0, -1);
-    n->balanceColumns = xml.attribute("balance").as_bool();
-    n->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
-    n->bounds = Rect(xml, "bounds");
-    n->file = Unescape(xml.attribute("file").as_string());
-    n->link = Ref(xml, "link");
-    n->fill = Unescape(xml.attribute("fill").as_string());
-    n->stroke = Unescape(xml.attribute("stroke").as_string());
-    n->strokeWeight = Real(xml, "strokeWeight", "1");
-    n->opacity = Real(xml, "opacity", "100");
-    n->lock1 = xml.attribute("lock").as_bool();
-    n->lock2 = xml.attribute("lock2").as_bool();
-    n->positionLock = xml.attribute("positionLock").as_bool();
+    n->item->frame = frame == "graphic" ? FrameKind::kGraphic : frame == "text" ? FrameKind::kText : FrameKind::kNone;
+    n->item->closed = xml.attribute("closed").as_bool(true);
+    n->column->story = Ref(xml, "story");
+    n->column->columns = Int32(xml, "columns", 1, 1);
+    n->column->gutter = Real(xml, "gutter", "12");
+    n->column->insets = Rect(xml, "insets");
+    n->column->capacityOverride = Int32(xml, "capacity", 0, -1);
+    n->column->balanceColumns = xml.attribute("balance").as_bool();
+    n->column->verticalJustification = Int32(xml, "vjust", kInt32Min, 0);
+    n->item->bounds = Rect(xml, "bounds");
+    n->linked->file = Unescape(xml.attribute("file").as_string());
+    n->linked->link = Ref(xml, "link");
+    n->item->fill = Unescape(xml.attribute("fill").as_string());
+    n->item->stroke = Unescape(xml.attribute("stroke").as_string());
+    n->item->strokeWeight = Real(xml, "strokeWeight", "1");
+    n->item->opacity = Real(xml, "opacity", "100");
+    n->item->lock1 = xml.attribute("lock").as_bool();
+    n->item->lock2 = xml.attribute("lock2").as_bool();
+    n->item->positionLock = xml.attribute("positionLock").as_bool();
     GraphicAttributes(xml, n);
-    for (pugi::xml_node p : xml.children("Point")) n->path.push_back(PathPointOf(p));
+    for (pugi::xml_node p : xml.children("Point")) n->item->path.push_back(PathPointOf(p));
     if (pugi::xml_node an = xml.child("Animation")) {
-      Animation& a = n->animation;
+      Animation& a = n->graphic->animation;
       a.preset = Unescape(an.attribute("preset").as_string());
       if (a.preset.empty()) Refuse(Where(an) + ": no preset");
       a.duration = Real(an, "duration", "1", 0, kMaxAnimationDuration);
@@ -893,7 +1084,7 @@ struct Reader {
       n->cls = form == "button" ? kPushButtonItemBoss : kMultiStateObjectItemBoss;
       made[uid].first = n->cls;
     }
-    for (pugi::xml_node st : xml.children("State")) n->stateNames.push_back(Unescape(st.attribute("name").as_string()));
+    for (pugi::xml_node st : xml.children("State")) n->graphic->stateNames.push_back(Unescape(st.attribute("name").as_string()));
     Tags(xml, n);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Item")) {
@@ -901,8 +1092,8 @@ struct Reader {
       if (!ok()) return kInvalidUID;  // no deeper once refused: a refused file may nest without end
     }
     made[uid].second->children = children;
-    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->stateNames.size()
-                                                      : !made[uid].second->stateNames.empty())
+    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->graphic->stateNames.size()
+                                                      : !made[uid].second->graphic->stateNames.empty())
       Refuse(Where(xml) + ": a name for each state of a multi-state object, and for nothing else");
     return uid;
   }
@@ -932,38 +1123,38 @@ struct Reader {
   // The graphic attributes and the wrap record of a page item, each within the range its
   // command takes.
   void GraphicAttributes(const pugi::xml_node& xml, Node* n) {
-    n->fillColor = Ref(xml, "fillColor");
-    n->strokeColor = Ref(xml, "strokeColor");
-    if ((n->fillColor != kInvalidUID && !n->fill.empty()) || (n->strokeColor != kInvalidUID && !n->stroke.empty()))
+    n->graphic->fillColor = Ref(xml, "fillColor");
+    n->graphic->strokeColor = Ref(xml, "strokeColor");
+    if ((n->graphic->fillColor != kInvalidUID && !n->item->fill.empty()) || (n->graphic->strokeColor != kInvalidUID && !n->item->stroke.empty()))
       Refuse(Where(xml) + ": a swatch name and an unnamed colour for one colour");
-    n->fillTint = Real(xml, "fillTint", "100", 0, 100);
-    n->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
-    n->strokeStyle = Ref(xml, "strokeStyle");
-    n->lineCap = static_cast<int32>(Int(xml, "lineCap", 0, 2, 0));
-    n->lineJoin = static_cast<int32>(Int(xml, "lineJoin", 0, 2, 0));
-    n->miterLimit = Real(xml, "miterLimit", "4", 0, kMaxMiterLimit);
-    n->strokeAlignment = static_cast<int32>(Int(xml, "strokeAlignment", 0, 2, 0));
-    n->lineEndStart = ClassOf(xml, "lineStart", IsArrowheadClass, "an arrowhead class");
-    n->lineEndEnd = ClassOf(xml, "lineEnd", IsArrowheadClass, "an arrowhead class");
-    n->blendMode = static_cast<int32>(Int(xml, "blendMode", 0, kMaxBlendMode, 0));
+    n->graphic->fillTint = Real(xml, "fillTint", "100", 0, 100);
+    n->graphic->strokeTint = Real(xml, "strokeTint", "100", 0, 100);
+    n->graphic->strokeStyle = Ref(xml, "strokeStyle");
+    n->graphic->lineCap = static_cast<int32>(Int(xml, "lineCap", 0, 2, 0));
+    n->graphic->lineJoin = static_cast<int32>(Int(xml, "lineJoin", 0, 2, 0));
+    n->graphic->miterLimit = Real(xml, "miterLimit", "4", 0, kMaxMiterLimit);
+    n->graphic->strokeAlignment = static_cast<int32>(Int(xml, "strokeAlignment", 0, 2, 0));
+    n->graphic->lineEndStart = ClassOf(xml, "lineStart", IsArrowheadClass, "an arrowhead class");
+    n->graphic->lineEndEnd = ClassOf(xml, "lineEnd", IsArrowheadClass, "an arrowhead class");
+    n->graphic->blendMode = static_cast<int32>(Int(xml, "blendMode", 0, kMaxBlendMode, 0));
     if (const pugi::xml_attribute a = xml.attribute("corners")) {
       std::vector<int64_t> v;
       if (!ParseNumbers<int64_t>(a.value(), 0, 4294967295LL, &v) || v.size() != 4 ||
           !std::all_of(v.begin(), v.end(), [](int64_t c) { return IsCornerClass(ClassID(static_cast<uint32>(c))); }))
         Refuse(Where(xml) + ": " + Quote(a) + " is not 4 corner classes");
       else
-        for (size_t i = 0; i < 4; ++i) n->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
+        for (size_t i = 0; i < 4; ++i) n->graphic->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
     }
     const std::vector<double> radii = Reals(xml, "cornerRadii", 4, "0 0 0 0", 0, kMaxCornerRadius);
-    for (size_t i = 0; i < 4; ++i) n->cornerRadius[i] = radii[i];
-    n->objectStyle = Ref(xml, "objectStyle");
-    n->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
+    for (size_t i = 0; i < 4; ++i) n->graphic->cornerRadius[i] = radii[i];
+    n->graphic->objectStyle = Ref(xml, "objectStyle");
+    n->graphic->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
     if (xml.attribute("anchoring")) {
       const std::vector<double> v = Reals(xml, "anchoring", 13, "2 0 1 4 0 2 0 0 0 0 0 0 0", -1e9, 1e9);
       for (size_t i = 0; i < 10; ++i)
         if (v[i] != std::floor(v[i])) Refuse(Where(xml) + ": the anchoring's first ten settings are whole numbers");
-      AnchoredObjectSettings& a = n->anchoring;
-      n->anchored = true;
+      AnchoredObjectSettings& a = n->graphic->anchoring;
+      n->graphic->anchored = true;
       a.anchorPointHorizontal = static_cast<int32>(v[0]);
       a.anchorPointVertical = static_cast<int32>(v[1]);
       a.horizontalReference = static_cast<int32>(v[2]);
@@ -979,21 +1170,21 @@ struct Reader {
       a.spaceBefore = v[12];
     }
     if (pugi::xml_node w = xml.child("Wrap")) {
-      n->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
-      n->wrap.invert = w.attribute("invert").as_bool();
+      n->graphic->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
+      n->graphic->wrap.invert = w.attribute("invert").as_bool();
       const std::vector<double> offsets = Reals(w, "offsets", 4, "0 0 0 0", -kMaxWrapOffset, kMaxWrapOffset);
-      for (size_t i = 0; i < 4; ++i) n->wrap.offsets[i] = offsets[i];
-      n->wrap.ignore = w.attribute("ignore").as_bool();
-      n->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
-      n->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
+      for (size_t i = 0; i < 4; ++i) n->graphic->wrap.offsets[i] = offsets[i];
+      n->graphic->wrap.ignore = w.attribute("ignore").as_bool();
+      n->graphic->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
+      n->graphic->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
     }
     if (pugi::xml_node f = xml.child("Fitting")) {
-      n->fittingSet = true;
-      n->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
+      n->graphic->fittingSet = true;
+      n->graphic->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
       const std::vector<double> crop = Reals(f, "crop", 4, "0 0 0 0", -kMaxCropAmount, kMaxCropAmount);
-      n->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
-      n->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
-      n->fitFlag = f.attribute("flag").as_bool();
+      n->graphic->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
+      n->graphic->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
+      n->graphic->fitFlag = f.attribute("flag").as_bool();
     }
   }
 
@@ -1007,11 +1198,11 @@ struct Reader {
     Node* e = Make(uid, kXMLElementBoss, NodeKind::kXMLElement);
     if (!e) return kInvalidUID;
     e->parent = parent;
-    e->tag = Unescape(xml.attribute("tag").as_string());
-    e->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
-    e->textEnd = Int32(xml, "end", 0, 0);
+    e->xml->tag = Unescape(xml.attribute("tag").as_string());
+    e->xml->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
+    e->xml->textEnd = Int32(xml, "end", 0, 0);
     for (pugi::xml_node a : xml.children("Attr"))
-      e->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
+      e->xml->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Element")) {
       children.push_back(XML(c, uid, depth + 1));
@@ -1087,7 +1278,7 @@ struct Reader {
       Refuse(Where(xml) + ": its cells do not cover the " + std::to_string(t->rows) + " x " + std::to_string(t->columns) +
              " grid once each");
     made[uid].second->children = children;
-    made[uid].second->table = t;
+    made[uid].second->resource->table = t;
     --tableDepth;
     return uid;
   }
@@ -1097,21 +1288,21 @@ struct Reader {
     Node* s = Make(story, kTextStoryBoss, NodeKind::kStory);
     if (!s) return kInvalidUID;
     s->parent = m.root;
-    s->xmlStory = st.attribute("xml").as_bool();
-    s->storyLock1 = st.attribute("lock").as_bool();
-    s->storyLock2 = st.attribute("lock2").as_bool();
-    s->tocStyle = Ref(st, "toc");
-    s->text = Unescape(st.attribute("text").as_string());
+    s->content->xmlStory = st.attribute("xml").as_bool();
+    s->content->storyLock1 = st.attribute("lock").as_bool();
+    s->content->storyLock2 = st.attribute("lock2").as_bool();
+    s->content->tocStyle = Ref(st, "toc");
+    s->content->text = Unescape(st.attribute("text").as_string());
     // Positions in a story are int32 everywhere, its end-of-story character included.
-    const int64_t length = static_cast<int64_t>(s->text.size());
+    const int64_t length = static_cast<int64_t>(s->content->text.size());
     if (length >= kInt32Max) {
       Refuse(Where(st) + ": text of " + std::to_string(length) + " characters is longer than a story holds");
       return kInvalidUID;
     }
-    s->text.push_back(kEndOfStory);
-    s->chars.assign(s->text.size(), CharInfo());
-    s->styles = {u""};
-    s->attrSets = {{}};
+    s->content->text.push_back(kEndOfStory);
+    s->content->chars.assign(s->content->text.size(), CharInfo());
+    s->content->styles = {u""};
+    s->content->attrSets = {{}};
     // A run lies within the text as written: the end-of-story character is not written, nor
     // covered by a run.
     auto range = [&](const pugi::xml_node& run, auto apply) {
@@ -1121,13 +1312,13 @@ struct Reader {
                std::to_string(count) + "\"> lies beyond the story's " + std::to_string(length) + " characters");
         return;
       }
-      for (int64_t i = start; i < start + count; ++i) apply(s->chars[static_cast<size_t>(i)]);
+      for (int64_t i = start; i < start + count; ++i) apply(s->content->chars[static_cast<size_t>(i)]);
     };
     auto styleIndex = [&](const std::u16string& name) {
-      auto at = std::find(s->styles.begin(), s->styles.end(), name);
-      if (at != s->styles.end()) return static_cast<int32>(at - s->styles.begin());
-      s->styles.push_back(name);
-      return static_cast<int32>(s->styles.size() - 1);
+      auto at = std::find(s->content->styles.begin(), s->content->styles.end(), name);
+      if (at != s->content->styles.end()) return static_cast<int32>(at - s->content->styles.begin());
+      s->content->styles.push_back(name);
+      return static_cast<int32>(s->content->styles.size() - 1);
     };
     for (pugi::xml_node run : st.children("ParagraphRun")) {
       const int32 index = styleIndex(Unescape(run.attribute("style").as_string()));
@@ -1141,8 +1332,8 @@ struct Reader {
       std::map<uint32, std::u16string> set;
       for (pugi::xml_node a : run.children("Attr"))
         set[static_cast<uint32>(Int(a, "id", 0, 4294967295LL, 0))] = Unescape(a.attribute("value").as_string());
-      s->attrSets.push_back(set);
-      const int32 index = static_cast<int32>(s->attrSets.size() - 1);
+      s->content->attrSets.push_back(set);
+      const int32 index = static_cast<int32>(s->content->attrSets.size() - 1);
       range(run, [&](CharInfo& c) { c.attrs = index; });
     }
     for (pugi::xml_node anchor : st.children("Anchor")) {
@@ -1154,7 +1345,7 @@ struct Reader {
         uid = Id(instance);
         if (Node* n = Make(uid, kTextVariableInstanceBoss, NodeKind::kVariableInstance)) {
           n->parent = story;
-          n->linkTarget = Ref(instance, "variable");
+          n->hyperlink->linkTarget = Ref(instance, "variable");
         }
       }
       if (!ok()) return kInvalidUID;
@@ -1163,9 +1354,9 @@ struct Reader {
                std::to_string(length) + " characters");
         return kInvalidUID;
       }
-      made[story].second->chars[static_cast<size_t>(position)].anchor = uid.Get();
+      made[story].second->content->chars[static_cast<size_t>(position)].anchor = uid.Get();
     }
-    made[story].second->frames = UIDs(st, "frames");
+    made[story].second->content->frames = UIDs(st, "frames");
     if (listed) m.stories.push_back(story);
     return story;
   }
@@ -1221,14 +1412,14 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     Node* n = r.Make(spread, master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
     if (!n) break;
     n->parent = m.root;
-    n->prefix = Unescape(s.attribute("prefix").as_string());
+    n->layout->prefix = Unescape(s.attribute("prefix").as_string());
     n->name = Unescape(s.attribute("name").as_string());
     if (s.attribute("transition") && !master) {
-      n->hasTransition = true;
-      n->transitionType = ClassID(static_cast<uint32>(r.Int(s, "transition", 0, 0xFFFFFFFFLL, 0)));
-      if (!IsTransitionType(n->transitionType)) r.Refuse(Reader::Where(s) + ": no page transition type");
-      n->transitionDirection = static_cast<int32>(r.Int(s, "transitionDirection", 0, 16, 0));
-      n->transitionSpeed = static_cast<int32>(r.Int(s, "transitionSpeed", 0, 1000, 0));
+      n->layout->hasTransition = true;
+      n->layout->transitionType = ClassID(static_cast<uint32>(r.Int(s, "transition", 0, 0xFFFFFFFFLL, 0)));
+      if (!IsTransitionType(n->layout->transitionType)) r.Refuse(Reader::Where(s) + ": no page transition type");
+      n->layout->transitionDirection = static_cast<int32>(r.Int(s, "transitionDirection", 0, 16, 0));
+      n->layout->transitionSpeed = static_cast<int32>(r.Int(s, "transitionSpeed", 0, 1000, 0));
     }
     (master ? m.masters : m.spreads).push_back(spread);
     std::vector<UID> pages, layers;
@@ -1237,14 +1428,14 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       Node* page = r.Make(uid, master ? kMasterPageBoss : kPageBoss, NodeKind::kPage);
       if (!page) break;
       page->parent = spread;
-      page->bounds = r.Rect(p, "bounds");
+      page->item->bounds = r.Rect(p, "bounds");
       // Only the size counts: the pages of a spread are laid out again.
-      if (!(page->bounds.Width() <= kMaxPageSize && page->bounds.Height() <= kMaxPageSize))
+      if (!(page->item->bounds.Width() <= kMaxPageSize && page->item->bounds.Height() <= kMaxPageSize))
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
-      if (page->bounds.Width() <= 0 || page->bounds.Height() <= 0) page->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
-      page->master = r.Ref(p, "master");
+      if (page->item->bounds.Width() <= 0 || page->item->bounds.Height() <= 0) page->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
+      page->layout->master = r.Ref(p, "master");
       const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
-      page->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
+      page->layout->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
       r.Tags(p, page);
       pages.push_back(uid);
     }
@@ -1262,7 +1453,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.made[sluid].second->children = items;
       layers.push_back(sluid);
     }
-    r.made[spread].second->pages = pages;
+    r.made[spread].second->layout->pages = pages;
     ++m.pagesVersion;
     r.made[spread].second->children = layers;
   }
@@ -1294,10 +1485,10 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     Node* n = r.Make(uid, kLinkBoss, NodeKind::kLink);
     if (!n) break;
     n->parent = m.root;
-    n->image = r.Ref(l, "image");
-    n->file = Unescape(l.attribute("file").as_string());
-    n->uri = Unescape(l.attribute("uri").as_string());
-    n->state = r.Int32(l, "state", kInt32Min, 1);
+    n->linked->image = r.Ref(l, "image");
+    n->linked->file = Unescape(l.attribute("file").as_string());
+    n->linked->uri = Unescape(l.attribute("uri").as_string());
+    n->linked->state = r.Int32(l, "state", kInt32Min, 1);
     m.links.push_back(uid);
   }
   for (pugi::xml_node sw : root.children()) {
@@ -1308,8 +1499,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(sw.attribute("name").as_string());
-    n->space = r.Int32(sw, "space", kInt32Min, 0);
-    n->components = r.Reals(sw, "components", 0, "");
+    n->resource->space = r.Int32(sw, "space", kInt32Min, 0);
+    n->resource->components = r.Reals(sw, "components", 0, "");
     (name == "Swatch" ? m.swatches : m.colors).push_back(uid);
   }
   // The names read so far in each list of named resources, so that a second of a name is found in
@@ -1334,7 +1525,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       r.Refuse(Reader::Where(st) + ": a second " + name + " named \"" + PMString(n->name).GetUTF8String() + "\"");
     if (stroke) {
       if (!st.attribute("type")) r.Refuse(Reader::Where(st) + ": no type");
-      n->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
+      n->graphic->strokeType = r.ClassOf(st, "type", IsStrokeTypeClass, "a stroke type class");
     }
     list.push_back(uid);
   }
@@ -1352,11 +1543,11 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.workspace;
     n->name = Unescape(t.attribute("name").as_string());
-    n->basedOn = r.Ref(t, "basedOn");
-    n->nextStyle = r.Ref(t, "next");
-    n->contents = Unescape(t.attribute("contents").as_string());
-    n->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
-    n->missing = list->cls == kFontFamilyBoss && t.attribute("missing").as_bool();
+    n->resource->basedOn = r.Ref(t, "basedOn");
+    n->resource->nextStyle = r.Ref(t, "next");
+    n->resource->contents = Unescape(t.attribute("contents").as_string());
+    n->resource->resourceType = ClassID(static_cast<uint32>(r.Int(t, "type", 0, 4294967295LL, 0)));
+    n->resource->missing = list->cls == kFontFamilyBoss && t.attribute("missing").as_bool();
     const bool style = list->cls == kParagraphStyleBoss || list->cls == kCharacterStyleBoss ||
                        list->cls == kTableStyleBoss || list->cls == kCellStyleBoss;
     for (pugi::xml_node a : t.children("Attribute")) {
@@ -1387,13 +1578,13 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
                                   Unescape(tab.attribute("leader").as_string())});
           break;
       }
-      auto held = std::find_if(n->styleAttributes.begin(), n->styleAttributes.end(),
+      auto held = std::find_if(n->resource->styleAttributes.begin(), n->resource->styleAttributes.end(),
                                [&](const auto& entry) { return entry.first == cls; });
-      if (held != n->styleAttributes.end()) {
+      if (held != n->resource->styleAttributes.end()) {
         r.Refuse(Reader::Where(a) + ": attribute class " + std::to_string(cls) + " is given twice");
         break;
       }
-      n->styleAttributes.emplace_back(cls, value);
+      n->resource->styleAttributes.emplace_back(cls, value);
     }
     if (nameTaken(m.*(list->list), n->name))
       r.Refuse(Reader::Where(t) + ": a second " + kind + " named \"" + PMString(n->name).GetUTF8String() + "\"");
@@ -1406,8 +1597,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.workspace;
     n->name = Unescape(t.attribute("name").as_string());
-    n->tocBookDocuments = t.attribute("bookDocuments").as_bool();
-    for (pugi::xml_node e : t.children("Entry")) n->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
+    n->resource->tocBookDocuments = t.attribute("bookDocuments").as_bool();
+    for (pugi::xml_node e : t.children("Entry")) n->resource->tocEntryStyles.push_back(Unescape(e.attribute("style").as_string()));
     if (nameTaken(m.tocStyles, n->name))
       r.Refuse(Reader::Where(t) + ": a second TOCStyle named \"" + PMString(n->name).GetUTF8String() + "\"");
     m.tocStyles.push_back(uid);
@@ -1425,16 +1616,16 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (!n) break;
     n->parent = m.root;
     n->name = Unescape(h.attribute("name").as_string());
-    n->uri = Unescape(h.attribute("url").as_string());
-    n->linkTarget = r.Ref(h, source ? (text ? "story" : "item") : "source");
-    n->linkDestination = r.Ref(h, "destination");
-    n->rangeStart = r.Int32(h, "start", 0, 0);
-    n->rangeLength = r.Int32(h, "length", 0, 0);
-    n->characterStyle = r.Ref(h, "characterStyle");
+    n->linked->uri = Unescape(h.attribute("url").as_string());
+    n->hyperlink->linkTarget = r.Ref(h, source ? (text ? "story" : "item") : "source");
+    n->hyperlink->linkDestination = r.Ref(h, "destination");
+    n->hyperlink->rangeStart = r.Int32(h, "start", 0, 0);
+    n->hyperlink->rangeLength = r.Int32(h, "length", 0, 0);
+    n->hyperlink->characterStyle = r.Ref(h, "characterStyle");
     std::vector<int64_t> options;
     if (!ParseNumbers<int64_t>(h.attribute("options").value(), kInt32Min, kInt32Max, &options))
       r.Refuse(Reader::Where(h) + ": " + Quote(h.attribute("options")) + " is not a list of whole numbers");
-    for (int64_t option : options) n->linkOptions.push_back(static_cast<int32>(option));
+    for (int64_t option : options) n->hyperlink->linkOptions.push_back(static_cast<int32>(option));
     (source ? m.hyperlinkSources : destination ? m.hyperlinkDestinations : m.hyperlinks).push_back(uid);
   }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
@@ -1464,25 +1655,25 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     if (n.kind == NodeKind::kSpreadLayer && !is(n.docLayer, NodeKind::kDocLayer))
       r.Refuse("spread layer " + uid + " names no layer");
     if (n.kind == NodeKind::kTextColumn) {
-      const Node* story = is(n.story, NodeKind::kStory) ? m.Get(n.story) : nullptr;
-      if (!story || std::count(story->frames.begin(), story->frames.end(), entry.first) != 1)
+      const Node* story = is(n.column->story, NodeKind::kStory) ? m.Get(n.column->story) : nullptr;
+      if (!story || std::count(story->content->frames.begin(), story->content->frames.end(), entry.first) != 1)
         r.Refuse("text frame " + uid + " is not listed once by its story");
     }
-    if (n.fillColor != kInvalidUID && !(is(n.fillColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.fillColor)))
-      r.Refuse("page item " + uid + " is filled with " + std::to_string(n.fillColor.Get()) + ", which is no unnamed colour");
-    if (n.strokeColor != kInvalidUID &&
-        !(is(n.strokeColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.strokeColor)))
-      r.Refuse("page item " + uid + " is stroked with " + std::to_string(n.strokeColor.Get()) + ", which is no unnamed colour");
-    if (n.strokeStyle != kInvalidUID && !is(n.strokeStyle, NodeKind::kStrokeStyle))
-      r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.strokeStyle.Get()) + ", which is none");
-    if (n.objectStyle != kInvalidUID && !is(n.objectStyle, NodeKind::kObjectStyle))
-      r.Refuse("page item " + uid + " names object style " + std::to_string(n.objectStyle.Get()) + ", which is none");
+    if (n.graphic->fillColor != kInvalidUID && !(is(n.graphic->fillColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.graphic->fillColor)))
+      r.Refuse("page item " + uid + " is filled with " + std::to_string(n.graphic->fillColor.Get()) + ", which is no unnamed colour");
+    if (n.graphic->strokeColor != kInvalidUID &&
+        !(is(n.graphic->strokeColor, NodeKind::kSwatch) && std::count(m.colors.begin(), m.colors.end(), n.graphic->strokeColor)))
+      r.Refuse("page item " + uid + " is stroked with " + std::to_string(n.graphic->strokeColor.Get()) + ", which is no unnamed colour");
+    if (n.graphic->strokeStyle != kInvalidUID && !is(n.graphic->strokeStyle, NodeKind::kStrokeStyle))
+      r.Refuse("page item " + uid + " names stroke style " + std::to_string(n.graphic->strokeStyle.Get()) + ", which is none");
+    if (n.graphic->objectStyle != kInvalidUID && !is(n.graphic->objectStyle, NodeKind::kObjectStyle))
+      r.Refuse("page item " + uid + " names object style " + std::to_string(n.graphic->objectStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kTextResource) {
       // A style is based on, and followed by, a style of its own kind.
       for (const ResourceList& list : kResourceLists)
         if (list.cls == n.cls)
-          for (UID ref : {n.basedOn, n.nextStyle})
-            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || (ref == entry.first && ref == n.basedOn)))
+          for (UID ref : {n.resource->basedOn, n.resource->nextStyle})
+            if (ref != kInvalidUID && (!m.Get(ref) || m.Get(ref)->cls != n.cls || (ref == entry.first && ref == n.resource->basedOn)))
               r.Refuse(std::string(list.kind) + " " + uid + " names " + std::to_string(ref.Get()) +
                        ", which is no " + list.kind + " it may name (a style is never based on itself)");
     }
@@ -1490,29 +1681,29 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       auto listed = [&](const std::vector<UID>& list, UID style) {
         return style == kInvalidUID || std::find(list.begin(), list.end(), style) != list.end();
       };
-      bool styled = listed(m.tableStyles, n.table->style);
-      for (const TableCell& cell : n.table->cells) styled = styled && listed(m.cellStyles, cell.style);
+      bool styled = listed(m.tableStyles, n.resource->table->style);
+      for (const TableCell& cell : n.resource->table->cells) styled = styled && listed(m.cellStyles, cell.style);
       if (!styled) r.Refuse("table " + uid + " names a table or cell style the document does not have");
     }
-    if (n.kind == NodeKind::kStory && n.tocStyle != kInvalidUID && !is(n.tocStyle, NodeKind::kTOCStyle))
-      r.Refuse("story " + uid + " names TOC style " + std::to_string(n.tocStyle.Get()) + ", which is none");
+    if (n.kind == NodeKind::kStory && n.content->tocStyle != kInvalidUID && !is(n.content->tocStyle, NodeKind::kTOCStyle))
+      r.Refuse("story " + uid + " names TOC style " + std::to_string(n.content->tocStyle.Get()) + ", which is none");
     if (n.kind == NodeKind::kVariableInstance &&
-        !(m.Get(n.linkTarget) && m.Get(n.linkTarget)->cls == kTextVariableBoss))
+        !(m.Get(n.hyperlink->linkTarget) && m.Get(n.hyperlink->linkTarget)->cls == kTextVariableBoss))
       r.Refuse("variable instance " + uid + " names no text variable");
     if (n.kind == NodeKind::kHyperlinkSource) {
-      const Node* target = m.Get(n.linkTarget);
+      const Node* target = m.Get(n.hyperlink->linkTarget);
       if (n.cls == kHyperlinkTextSourceBoss
-              ? !is(n.linkTarget, NodeKind::kStory) ||
-                    n.rangeStart + static_cast<int64_t>(n.rangeLength) > static_cast<int64_t>(target->text.size()) - 1
+              ? !is(n.hyperlink->linkTarget, NodeKind::kStory) ||
+                    n.hyperlink->rangeStart + static_cast<int64_t>(n.hyperlink->rangeLength) > static_cast<int64_t>(target->content->text.size()) - 1
               : !IsPageItem(target) || target->kind == NodeKind::kTextColumn)
         r.Refuse("hyperlink source " + uid + " names no range of a story or page item");
     }
     if (n.kind == NodeKind::kHyperlink &&
-        (!is(n.linkTarget, NodeKind::kHyperlinkSource) || !is(n.linkDestination, NodeKind::kHyperlinkDestination)))
+        (!is(n.hyperlink->linkTarget, NodeKind::kHyperlinkSource) || !is(n.hyperlink->linkDestination, NodeKind::kHyperlinkDestination)))
       r.Refuse("hyperlink " + uid + " does not join a source to a destination");
     if (n.kind == NodeKind::kStory)
-      for (UID f : n.frames)
-        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->story != entry.first)
+      for (UID f : n.content->frames)
+        if (!is(f, NodeKind::kTextColumn) || m.Get(f)->column->story != entry.first)
           r.Refuse("story " + uid + " lists " + std::to_string(f.Get()) + ", which is no text frame of it");
   }
   for (const Guide& g : m.guides) {
@@ -1525,18 +1716,18 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   if (!r.ok()) return refused();
   // A stroke takes its type from its stroke style.
   for (auto& entry : m.nodes)
-    if (entry.second->strokeStyle != kInvalidUID) entry.second->strokeType = m.Get(entry.second->strokeStyle)->strokeType;
+    if (entry.second->graphic->strokeStyle != kInvalidUID) entry.second->graphic->strokeType = m.Get(entry.second->graphic->strokeStyle)->graphic->strokeType;
   if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
     if (error) *error = "refused document file " + name + ": the XML elements' ranges do not fit their story";
     return false;
   }
   if (m.xmlStory == kInvalidUID) {
     m.xmlStory = NewStory(m);
-    m.Get(m.xmlStory)->xmlStory = true;
+    m.Get(m.xmlStory)->content->xmlStory = true;
   }
   if (m.xmlRoot == kInvalidUID) {
     m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-    m.Get(m.xmlRoot)->tag = u"Root";
+    m.Get(m.xmlRoot)->xml->tag = u"Root";
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();

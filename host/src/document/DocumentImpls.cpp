@@ -146,7 +146,7 @@ class MasterSpreadListImpl : public DocImpl<IMasterSpreadList> {
     if (!m) return kInvalidUID;
     for (UID uid : m->masters)
       if (const Node* n = m->Get(uid))
-        if (n->prefix == FromPM(prefix) && n->name == FromPM(baseName)) return uid;
+        if (n->layout->prefix == FromPM(prefix) && n->name == FromPM(baseName)) return uid;
     return kInvalidUID;
   }
 };
@@ -288,7 +288,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   AddDefaultSwatches(m);
   AddLayer(m, u"Layer 1", true, false);
   const UID master = AddSpread(m, true, -1, m.pagesPerSpread);
-  m.Get(master)->prefix = u"A";
+  m.Get(master)->layout->prefix = u"A";
   m.Get(master)->name = u"Master";
   int32 remaining = std::max(1, setup.pageCount);
   while (remaining > 0) {
@@ -298,9 +298,9 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   }
   m.sections.push_back({AllPages(m).front(), 1, u""});
   m.xmlStory = NewStory(m);
-  m.Get(m.xmlStory)->xmlStory = true;
+  m.Get(m.xmlStory)->content->xmlStory = true;
   m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-  m.Get(m.xmlRoot)->tag = u"Root";
+  m.Get(m.xmlRoot)->xml->tag = u"Root";
   LayoutXML(m);
   AddDefaultStyles(m);
   AddDefaultTextStyles(m);

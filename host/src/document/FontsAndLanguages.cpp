@@ -57,7 +57,7 @@ class DocFontMgrImpl : public DocImpl<IDocFontMgr> {
     Node* n = m->Get(uid);
     n->parent = m->workspace;
     n->name = name;
-    n->missing = !IsInstalledFontFamily(name);
+    n->resource->missing = !IsInstalledFontFamily(name);
     m->fontFamilies.push_back(uid);
     m->Touch();
     return uid;
@@ -66,13 +66,13 @@ class DocFontMgrImpl : public DocImpl<IDocFontMgr> {
   std::vector<PMString> GetFamilyStyles(UID family) const override {
     std::vector<PMString> faces;
     const Node* n = Family(family);
-    if (const InstalledFamily* installed = n && !n->missing ? FindInstalled(n->name) : nullptr)
+    if (const InstalledFamily* installed = n && !n->resource->missing ? FindInstalled(n->name) : nullptr)
       for (const char16_t* face : installed->faces) faces.push_back(PMString(std::u16string(face)));
     return faces;
   }
   bool16 IsFamilyMissing(UID family) const override {
     const Node* n = Family(family);
-    return n && n->missing ? kTrue : kFalse;
+    return n && n->resource->missing ? kTrue : kFalse;
   }
 
  private:

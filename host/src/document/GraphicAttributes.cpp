@@ -106,20 +106,20 @@ class ConvertShapeCmdDataImpl : public CPMUnknown<IConvertShapeCmdData> {
 class TextWrapDataImpl : public DocImpl<ITextWrapData> {
  public:
   using DocImpl::DocImpl;
-  int32 GetMode() const override { return N() ? N()->wrap.mode : 0; }
-  bool16 GetInvert() const override { return N() && N()->wrap.invert ? kTrue : kFalse; }
+  int32 GetMode() const override { return N() ? N()->graphic->wrap.mode : 0; }
+  bool16 GetInvert() const override { return N() && N()->graphic->wrap.invert ? kTrue : kFalse; }
   PMReal GetOffset(int32 index) const override {
-    return N() && index >= 0 && index < 4 ? N()->wrap.offsets[index] : 0.0;
+    return N() && index >= 0 && index < 4 ? N()->graphic->wrap.offsets[index] : 0.0;
   }
-  bool16 GetIgnoreWrap() const override { return N() && N()->wrap.ignore ? kTrue : kFalse; }
-  int32 GetSide() const override { return N() ? N()->wrap.side : 0; }
-  int32 GetContour() const override { return N() ? N()->wrap.contour : -1; }
+  bool16 GetIgnoreWrap() const override { return N() && N()->graphic->wrap.ignore ? kTrue : kFalse; }
+  int32 GetSide() const override { return N() ? N()->graphic->wrap.side : 0; }
+  int32 GetContour() const override { return N() ? N()->graphic->wrap.contour : -1; }
 };
 
 class ObjectStyleDataImpl : public DocImpl<IObjectStyleData> {
  public:
   using DocImpl::DocImpl;
-  UID GetAppliedStyle() const override { return N() ? N()->objectStyle : kInvalidUID; }
+  UID GetAppliedStyle() const override { return N() ? N()->graphic->objectStyle : kInvalidUID; }
 };
 
 // A list of named objects of the document (stroke styles, object styles).
@@ -150,7 +150,7 @@ class StrokeStyleListImpl : public DocImpl<IStrokeStyleList> {
   }
   ClassID GetStrokeTypeClass(UID style) const override {
     const Node* n = Named(M(), &Model::strokeStyles, style);
-    return n ? n->strokeType : kInvalidClass;
+    return n ? n->graphic->strokeType : kInvalidClass;
   }
 };
 
@@ -357,8 +357,8 @@ class ApplyGraphicAttrsCmd : public Command {
       Node* n = m->Get(GetItemList()->At(item));
       for (int32 i = 0; i < list->Length(); ++i) {
         const GraphicAttribute a = list->Get(i);
-        if (a.kind == GraphicAttribute::kCornerShape) n->cornerShape[a.corner - 1] = a.shape;
-        else n->cornerRadius[a.corner - 1] = a.radius;
+        if (a.kind == GraphicAttribute::kCornerShape) n->graphic->cornerShape[a.corner - 1] = a.shape;
+        else n->graphic->cornerRadius[a.corner - 1] = a.radius;
       }
     }
     m->Touch();
@@ -390,17 +390,17 @@ class ConvertShapeCmd : public Command {
       const PMRect r = InnerBounds(*m, uid);
       Node* n = m->Get(uid);
       if (kind == IConvertShapeCmdData::kPath) {
-        n->shape = ShapeKind::kPath;
+        n->item->shape = ShapeKind::kPath;
         continue;
       }
-      n->shape = kind == IConvertShapeCmdData::kEllipse ? ShapeKind::kEllipse : ShapeKind::kRectangle;
-      n->closed = true;
-      n->path.clear();
+      n->item->shape = kind == IConvertShapeCmdData::kEllipse ? ShapeKind::kEllipse : ShapeKind::kRectangle;
+      n->item->closed = true;
+      n->item->path.clear();
       for (const PMPoint& p : {PMPoint(r.Left(), r.Top()), PMPoint(r.Right(), r.Top()), PMPoint(r.Right(), r.Bottom()),
                                PMPoint(r.Left(), r.Bottom())}) {
         PathPoint q;
         q.left = q.anchor = q.right = p;
-        n->path.push_back(q);
+        n->item->path.push_back(q);
       }
     }
     m->Touch();
@@ -418,7 +418,7 @@ class PreventManualPositioningCmd : public Command {
     Model* m = ModelOf(GetItemList()->GetDataBase());
     if (!flag || !m || !AllGraphicItems(*m, *GetItemList())) return Fail();
     for (int32 i = 0; i < GetItemList()->Length(); ++i)
-      m->Get(GetItemList()->At(i))->manualPositioningPrevented = flag->GetBool() != kFalse;
+      m->Get(GetItemList()->At(i))->graphic->manualPositioningPrevented = flag->GetBool() != kFalse;
     m->Touch();
   }
   void DoNotify() override { NotifyChanged(this, *GetItemList(), kPositionLockIID); }
@@ -447,7 +447,7 @@ void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
     valid = inRange(a.number, 0, kMaxStrokeWeight);
   } else if (w == "stroke type") {
     const Node* style = Named(m, &Model::strokeStyles, a.other.GetUID());
-    valid = style && style->strokeType == cls;
+    valid = style && style->graphic->strokeType == cls;
   } else if (w == "line cap" || w == "line join" || w == "stroke alignment") {
     valid = a.integer >= 0 && a.integer <= 2;
   } else if (w == "miter limit") {
@@ -464,34 +464,34 @@ void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
     Node* n = m->Get(items[i]);
     const bool named = color && Contains(m->swatches, a.other.GetUID());
     if (w == "fill swatch") {
-      n->fill = named ? color->name : u"";
-      n->fillColor = named ? kInvalidUID : a.other.GetUID();
+      n->item->fill = named ? color->name : u"";
+      n->graphic->fillColor = named ? kInvalidUID : a.other.GetUID();
     } else if (w == "stroke swatch") {
-      n->stroke = named ? color->name : u"";
-      n->strokeColor = named ? kInvalidUID : a.other.GetUID();
+      n->item->stroke = named ? color->name : u"";
+      n->graphic->strokeColor = named ? kInvalidUID : a.other.GetUID();
     } else if (w == "fill tint") {
-      n->fillTint = a.number;
+      n->graphic->fillTint = a.number;
     } else if (w == "stroke tint") {
-      n->strokeTint = a.number;
+      n->graphic->strokeTint = a.number;
     } else if (w == "stroke weight") {
-      n->strokeWeight = a.number;
+      n->item->strokeWeight = a.number;
     } else if (w == "stroke type") {
-      n->strokeStyle = a.other.GetUID();
-      n->strokeType = cls;
+      n->graphic->strokeStyle = a.other.GetUID();
+      n->graphic->strokeType = cls;
     } else if (w == "line cap") {
-      n->lineCap = a.integer;
+      n->graphic->lineCap = a.integer;
     } else if (w == "line join") {
-      n->lineJoin = a.integer;
+      n->graphic->lineJoin = a.integer;
     } else if (w == "stroke alignment") {
-      n->strokeAlignment = a.integer;
+      n->graphic->strokeAlignment = a.integer;
     } else if (w == "miter limit") {
-      n->miterLimit = a.number;
+      n->graphic->miterLimit = a.number;
     } else if (w == "line start") {
-      n->lineEndStart = cls;
+      n->graphic->lineEndStart = cls;
     } else if (w == "line end") {
-      n->lineEndEnd = cls;
+      n->graphic->lineEndEnd = cls;
     } else if (w == "blend mode") {
-      n->blendMode = a.integer;
+      n->graphic->blendMode = a.integer;
     }
     a.changed.push_back(items[i]);
   }
@@ -512,7 +512,7 @@ void DoTextWrap(ICommand*, DocCmdArgs& a, const UIDList& items) {
   else valid = w == "wrap invert" || w == "wrap ignore";
   if (!valid) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
-    TextWrap& wrap = m->Get(items[i])->wrap;
+    TextWrap& wrap = m->Get(items[i])->graphic->wrap;
     if (w == "wrap mode") wrap.mode = a.integer;
     else if (w == "wrap invert") wrap.invert = a.integer != 0;
     else if (w == "wrap offsets")
@@ -530,7 +530,7 @@ void DoApplyObjectStyle(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
   if (!m || !AllWrapItems(*m, items) || !Named(m, &Model::objectStyles, a.other.GetUID())) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
-    m->Get(items[i])->objectStyle = a.other.GetUID();
+    m->Get(items[i])->graphic->objectStyle = a.other.GetUID();
     a.changed.push_back(items[i]);
   }
   m->Touch();
@@ -551,7 +551,7 @@ void AddDefaultStyles(Model& m) {
     Node* n = m.Get(uid);
     n->parent = m.workspace;
     n->name = s.name;
-    n->strokeType = s.type;
+    n->graphic->strokeType = s.type;
     m.strokeStyles.push_back(uid);
   }
   for (const char16_t* name : {u"[None]", u"[Basic Graphics Frame]", u"[Basic Text Frame]"}) {

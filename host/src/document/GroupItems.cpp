@@ -47,7 +47,7 @@ void DoAddToGroup(ICommand*, DocCmdArgs& a, const UIDList& items) {
   const UID from = n->parent;
   // The item keeps its place on the pasteboard: its matrix goes through the old parent to the
   // pasteboard and back into the group's coordinates.
-  n->matrix = n->matrix.Concat(InnerToPasteboard(*m, from)).Concat(TransformMatrices::Inverse(InnerToPasteboard(*m, group)));
+  n->item->matrix = n->item->matrix.Concat(InnerToPasteboard(*m, from)).Concat(TransformMatrices::Inverse(InnerToPasteboard(*m, group)));
   if (Node* old = m->Get(from)) old->children.erase(std::remove(old->children.begin(), old->children.end(), item), old->children.end());
   Node* g = m->Get(group);
   const int32 count = static_cast<int32>(g->children.size());
@@ -93,7 +93,7 @@ void DissolveUndersizedGroups(Model& m, std::vector<UID> parents, DocCmdArgs& a)
       // The member takes the group's place, and keeps its own on the pasteboard.
       const UID member = g->children.front();
       Node* n = m.Get(member);
-      n->matrix = n->matrix.Concat(g->matrix);
+      n->item->matrix = n->item->matrix.Concat(g->item->matrix);
       n->parent = parent;
       g->children.clear();
       if (place != p->children.end()) *place = member;

@@ -29,27 +29,27 @@ std::u16string UniqueName(const Model& m, const std::vector<UID>& list, const st
 void ShiftTextSources(Model& m, UID story, int32 position, int32 delta) {
   for (UID uid : m.hyperlinkSources) {
     Node* s = m.Get(uid);
-    if (!s || s->cls != kHyperlinkTextSourceBoss || s->linkTarget != story) continue;
-    const int32 start = s->rangeStart, end = s->rangeStart + s->rangeLength;
+    if (!s || s->cls != kHyperlinkTextSourceBoss || s->hyperlink->linkTarget != story) continue;
+    const int32 start = s->hyperlink->rangeStart, end = s->hyperlink->rangeStart + s->hyperlink->rangeLength;
     if (delta > 0) {
       // Text inserted at the start of the range or before it moves the range; inside it widens it.
-      if (position <= start) s->rangeStart += delta;
-      else if (position < end) s->rangeLength += delta;
+      if (position <= start) s->hyperlink->rangeStart += delta;
+      else if (position < end) s->hyperlink->rangeLength += delta;
       continue;
     }
     const int32 from = position, to = position - delta;  // the deleted range
     auto moved = [&](int32 at) { return at <= from ? at : (at >= to ? at + delta : from); };
-    s->rangeStart = moved(start);
-    s->rangeLength = moved(end) - s->rangeStart;
+    s->hyperlink->rangeStart = moved(start);
+    s->hyperlink->rangeLength = moved(end) - s->hyperlink->rangeStart;
   }
 }
 
 void MoveTextSources(Model& m, UID from, UID into, int32 offset) {
   for (UID uid : m.hyperlinkSources) {
     Node* s = m.Get(uid);
-    if (!s || s->cls != kHyperlinkTextSourceBoss || s->linkTarget != from) continue;
-    s->linkTarget = into;
-    s->rangeStart += offset;
+    if (!s || s->cls != kHyperlinkTextSourceBoss || s->hyperlink->linkTarget != from) continue;
+    s->hyperlink->linkTarget = into;
+    s->hyperlink->rangeStart += offset;
   }
 }
 
@@ -60,9 +60,9 @@ void ForgetHyperlinkObjectsOf(Model& m, UID deleted) {
   // Sources of the deleted story or item, then hyperlinks of a deleted source or destination.
   std::vector<UID> gone;
   for (UID uid : m.hyperlinkSources)
-    if (const Node* s = m.Get(uid); s && s->linkTarget == deleted) gone.push_back(uid);
+    if (const Node* s = m.Get(uid); s && s->hyperlink->linkTarget == deleted) gone.push_back(uid);
   for (UID uid : m.hyperlinks)
-    if (const Node* h = m.Get(uid); h && (h->linkTarget == deleted || h->linkDestination == deleted))
+    if (const Node* h = m.Get(uid); h && (h->hyperlink->linkTarget == deleted || h->hyperlink->linkDestination == deleted))
       gone.push_back(uid);
   for (UID uid : gone)
     if (m.Get(uid)) m.Delete(uid);
@@ -83,7 +83,7 @@ void DoNewHyperlinkObject(ICommand*, DocCmdArgs& a, const UIDList&) {
     std::vector<UID>* list = &m->hyperlinkSources;
     std::u16string name = a.text;
     if (w == "text source") {
-      const int32 size = target && target->kind == NodeKind::kStory ? static_cast<int32>(target->text.size()) : 0;
+      const int32 size = target && target->kind == NodeKind::kStory ? static_cast<int32>(target->content->text.size()) : 0;
       // The range lies in the story before its end-of-story character.
       if (!target || target->kind != NodeKind::kStory || a.integer < 0 || a.integer2 < 0 ||
           a.integer + static_cast<int64_t>(a.integer2) > size - 1)
@@ -119,13 +119,13 @@ void DoNewHyperlinkObject(ICommand*, DocCmdArgs& a, const UIDList&) {
     Node* n = m->Get(uid);
     n->parent = m->root;
     n->name = name;
-    n->linkTarget = a.target.GetUID();
-    n->linkDestination = a.other.GetUID();
-    n->rangeStart = a.integer;
-    n->rangeLength = a.integer2;
-    n->uri = a.text2;
-    n->characterStyle = UID(static_cast<uint32>(a.number));
-    for (double option : a.numbers) n->linkOptions.push_back(static_cast<int32>(option));
+    n->hyperlink->linkTarget = a.target.GetUID();
+    n->hyperlink->linkDestination = a.other.GetUID();
+    n->hyperlink->rangeStart = a.integer;
+    n->hyperlink->rangeLength = a.integer2;
+    n->linked->uri = a.text2;
+    n->hyperlink->characterStyle = UID(static_cast<uint32>(a.number));
+    for (double option : a.numbers) n->hyperlink->linkOptions.push_back(static_cast<int32>(option));
     list->push_back(uid);
     a.text = name;
     a.result = UIDRef(a.target.GetDataBase(), uid);
@@ -195,10 +195,10 @@ class HyperlinkTableImpl : public DocImpl<IHyperlinkTable> {
     if (const Node* n = Nth(&Model::hyperlinkSources, index, &info.uid)) {
       info.name = ToPM(n->name);
       info.isText = n->cls == kHyperlinkTextSourceBoss ? kTrue : kFalse;
-      info.target = n->linkTarget;
-      info.start = n->rangeStart;
-      info.length = n->rangeLength;
-      info.characterStyle = n->characterStyle;
+      info.target = n->hyperlink->linkTarget;
+      info.start = n->hyperlink->rangeStart;
+      info.length = n->hyperlink->rangeLength;
+      info.characterStyle = n->hyperlink->characterStyle;
     }
     return info;
   }
@@ -209,7 +209,7 @@ class HyperlinkTableImpl : public DocImpl<IHyperlinkTable> {
     HyperlinkDestinationInfo info;
     if (const Node* n = Nth(&Model::hyperlinkDestinations, index, &info.uid)) {
       info.name = ToPM(n->name);
-      info.url = ToPM(n->uri);
+      info.url = ToPM(n->linked->uri);
     }
     return info;
   }
@@ -218,8 +218,8 @@ class HyperlinkTableImpl : public DocImpl<IHyperlinkTable> {
     HyperlinkInfo info;
     if (const Node* n = Nth(&Model::hyperlinks, index, &info.uid)) {
       info.name = ToPM(n->name);
-      info.source = n->linkTarget;
-      info.destination = n->linkDestination;
+      info.source = n->hyperlink->linkTarget;
+      info.destination = n->hyperlink->linkDestination;
     }
     return info;
   }

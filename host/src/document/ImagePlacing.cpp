@@ -95,8 +95,8 @@ class FrameTypeImpl : public DocImpl<IFrameType> {
   Type GetFrameType() const override {
     const Node* n = N();
     if (!n || n->kind != NodeKind::kSpline) return kNotAFrame;
-    if (n->frame == FrameKind::kText) return kTextFrame;
-    if (n->frame != FrameKind::kGraphic) return kNotAFrame;
+    if (n->item->frame == FrameKind::kText) return kTextFrame;
+    if (n->item->frame != FrameKind::kGraphic) return kNotAFrame;
     return n->children.empty() ? kEmptyGraphicFrame : kGraphicFrameWithContent;
   }
 };
@@ -166,7 +166,7 @@ class PlaceGraphicCmd : public Command {
     Model* m = data ? ModelOf(data->GetDataBase()) : nullptr;
     const Node* frame = m ? m->Get(data->GetFrame()) : nullptr;
     const Node* image = m ? m->Get(data->GetItem()) : nullptr;
-    if (!frame || frame->kind != NodeKind::kSpline || frame->frame != FrameKind::kGraphic || !image ||
+    if (!frame || frame->kind != NodeKind::kSpline || frame->item->frame != FrameKind::kGraphic || !image ||
         image->kind != NodeKind::kImage || data->GetItem() == data->GetFrame())
       return Fail();
     fDeleted.clear();

@@ -77,8 +77,8 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
     if (!n || !list || list->GetDataBase() != presetDataBase) return kFailure;
     for (int32 i = 0; i < list->GetCount(); ++i)
       if (list->GetNthPresetUID(i) == preset) {
-        n->animation = Animation();
-        n->animation.preset = list->GetNthName(i).GetUTF16();
+        n->graphic->animation = Animation();
+        n->graphic->animation.preset = list->GetNthName(i).GetUTF16();
         return Changed(item);
       }
     return kFailure;
@@ -128,9 +128,9 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
   }
   bool16 GetAnimation(const UIDRef& item, AnimationRecord* record) const override {
     const Node* n = Item(item);
-    if (!n || n->animation.preset.empty()) return kFalse;
+    if (!n || n->graphic->animation.preset.empty()) return kFalse;
     if (!record) return kTrue;
-    const Animation& a = n->animation;
+    const Animation& a = n->graphic->animation;
     record->preset = PMString(a.preset);
     record->preset.SetTranslatable(kFalse);
     record->duration = a.duration;
@@ -168,8 +168,8 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
   template <class Change>
   ErrorCode Set(const UIDRef& item, bool valid, Change change) {
     Node* n = Item(item);
-    if (!n || n->animation.preset.empty() || !valid) return kFailure;
-    change(n->animation);
+    if (!n || n->graphic->animation.preset.empty() || !valid) return kFailure;
+    change(n->graphic->animation);
     return Changed(item);
   }
   static ErrorCode Changed(const UIDRef& item) {
@@ -243,7 +243,7 @@ void DoFormField(ICommand* self, DocCmdArgs& a, const UIDList& items) {
     }
     f = m->Get(form);
     if (states)
-      for (size_t i = 0; i < f->children.size(); ++i) f->stateNames.push_back(StateName(i));
+      for (size_t i = 0; i < f->children.size(); ++i) f->graphic->stateNames.push_back(StateName(i));
     a.result = UIDRef(m->DB(), form);
     a.added = {form};
     a.changed = moved;
@@ -260,7 +260,7 @@ void DoFormField(ICommand* self, DocCmdArgs& a, const UIDList& items) {
       m->Get(item)->parent = a.target.GetUID();
       mso = m->Get(a.target.GetUID());
       mso->children.push_back(item);
-      mso->stateNames.push_back(StateName(mso->children.size() - 1));
+      mso->graphic->stateNames.push_back(StateName(mso->children.size() - 1));
       a.changed.push_back(item);
     }
   } else {
@@ -268,12 +268,12 @@ void DoFormField(ICommand* self, DocCmdArgs& a, const UIDList& items) {
     if (!mso || a.integer < 0 || a.integer >= static_cast<int32>(mso->children.size())) return Fail();
     const size_t index = static_cast<size_t>(a.integer);
     if (a.what == "rename state") {
-      mso->stateNames[index] = a.text;
+      mso->graphic->stateNames[index] = a.text;
       a.changed = {a.target.GetUID()};
     } else if (a.what == "delete state") {
       if (mso->children.size() < 2) return Fail();
       const UID state = mso->children[index];
-      mso->stateNames.erase(mso->stateNames.begin() + static_cast<std::ptrdiff_t>(index));
+      mso->graphic->stateNames.erase(mso->graphic->stateNames.begin() + static_cast<std::ptrdiff_t>(index));
       DeleteItem(*m, state);
       a.deleted = {state};
     } else {
@@ -313,8 +313,8 @@ class FormFieldUtilsImpl : public CPMUnknown<IFormFieldUtils> {
   PMString GetStateName(const UIDRef& multiStateObject, int32 index) const override {
     const Node* mso = MultiStateObject(ModelOf(multiStateObject), multiStateObject);
     PMString name;
-    if (mso && index >= 0 && index < static_cast<int32>(mso->stateNames.size()))
-      name = PMString(mso->stateNames[static_cast<size_t>(index)]);
+    if (mso && index >= 0 && index < static_cast<int32>(mso->graphic->stateNames.size()))
+      name = PMString(mso->graphic->stateNames[static_cast<size_t>(index)]);
     name.SetTranslatable(kFalse);
     return name;
   }

@@ -18,18 +18,18 @@ class ItemStrandImpl : public DocImpl<IItemStrand> {
     const Model* m = M();
     const Node* s = N();
     if (!m || !s || !items || s->kind != NodeKind::kStory) return;
-    const int64 total = static_cast<int64>(s->chars.size());
+    const int64 total = static_cast<int64>(s->content->chars.size());
     const int64 from = std::clamp<int64>(start, 0, total);
     const int64 to = std::clamp<int64>(static_cast<int64>(from) + std::max<int64>(length, 0), from, total);
     // Where each frame of the thread starts and how much it shows.
     std::vector<std::pair<int32, int32>> ranges;
-    for (UID frame : s->frames) {
+    for (UID frame : s->content->frames) {
       int32 at = 0, count = 0;
       FrameTextRange(*m, frame, &at, &count);
       ranges.emplace_back(at, count);
     }
     for (int64 i = from; i < to; ++i) {
-      const UID object(s->chars[static_cast<size_t>(i)].anchor);
+      const UID object(s->content->chars[static_cast<size_t>(i)].anchor);
       const Node* o = m->Get(object);
       if (!o) continue;
       OwnedItemData data;
@@ -37,7 +37,7 @@ class ItemStrandImpl : public DocImpl<IItemStrand> {
       data.fUID = object;
       data.fClassID = o->cls;
       for (size_t f = 0; f < ranges.size(); ++f)
-        if (i >= ranges[f].first && i < static_cast<int64>(ranges[f].first) + ranges[f].second) data.fFrame = s->frames[f];
+        if (i >= ranges[f].first && i < static_cast<int64>(ranges[f].first) + ranges[f].second) data.fFrame = s->content->frames[f];
       items->push_back(data);
     }
   }

@@ -123,15 +123,15 @@ class GeometryImpl : public DocImpl<IGeometry> {
     const Model* m = M();
     const Node* n = N();
     if (!m || !n) return PMRect();
-    if (n->kind == NodeKind::kPage) return PMRect(0, 0, n->bounds.Width(), n->bounds.Height());
+    if (n->kind == NodeKind::kPage) return PMRect(0, 0, n->item->bounds.Width(), n->item->bounds.Height());
     return InnerBounds(*m, Self());
   }
   PMMatrix GetInnerToParentMatrix() const override {
     const Node* n = N();
     if (!n) return PMMatrix();
-    if (n->kind == NodeKind::kPage) return PMMatrix(1, 0, 0, 1, n->bounds.Left(), n->bounds.Top());
+    if (n->kind == NodeKind::kPage) return PMMatrix(1, 0, 0, 1, n->item->bounds.Left(), n->item->bounds.Top());
     if (n->kind == NodeKind::kTextColumn) return PMMatrix();
-    return n->matrix;
+    return n->item->matrix;
   }
   PMMatrix GetInnerToPasteboardMatrix() const override {
     const Model* m = M();
@@ -139,7 +139,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
     if (!m || !n) return PMMatrix();
     if (n->kind == NodeKind::kPage) {
       const Node* s = m->Get(n->parent);
-      return GetInnerToParentMatrix().Concat(s ? s->pasteboard : PMMatrix());
+      return GetInnerToParentMatrix().Concat(s ? s->layout->pasteboard : PMMatrix());
     }
     return InnerToPasteboard(*m, Self());
   }
@@ -157,7 +157,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
     const auto isSide = [](double v) { return std::isfinite(v) && v >= 1e-3 && v <= kMaxLayoutCoordinate; };
     if (!m || !n || n->kind != NodeKind::kPage || !isSide(bounds.Width()) || !isSide(bounds.Height())) return kFailure;
     const ItemPlaces places = RecordItemPlaces(*m, n->parent);
-    n->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());
+    n->item->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());
     RelayoutKeepingItems(*m, places, n->parent);  // its spread and those after it move
     m->Touch();
     NotifySubject(Ref(), kDirectChange, kGeometryIID);
@@ -170,13 +170,13 @@ class PathGeometryImpl : public DocImpl<IPathGeometry> {
   using DocImpl::DocImpl;
   int32 GetNumPoints() const override {
     const Node* n = N();
-    return n ? static_cast<int32>(n->path.size()) : 0;
+    return n ? static_cast<int32>(n->item->path.size()) : 0;
   }
   PMPathPoint GetNthPoint(int32 index) const override {
     PMPathPoint result;
     const Node* n = N();
-    if (!n || index < 0 || index >= static_cast<int32>(n->path.size())) return result;
-    const PathPoint& p = n->path[static_cast<size_t>(index)];
+    if (!n || index < 0 || index >= static_cast<int32>(n->item->path.size())) return result;
+    const PathPoint& p = n->item->path[static_cast<size_t>(index)];
     result.left = p.left;
     result.anchor = p.anchor;
     result.right = p.right;
@@ -185,7 +185,7 @@ class PathGeometryImpl : public DocImpl<IPathGeometry> {
   }
   bool16 IsClosed() const override {
     const Node* n = N();
-    return n && n->closed ? kTrue : kFalse;
+    return n && n->item->closed ? kTrue : kFalse;
   }
 };
 
@@ -205,20 +205,20 @@ class GraphicFrameDataImpl : public DocImpl<IGraphicFrameData> {
   using DocImpl::DocImpl;
   bool16 IsGraphicFrame() const override {
     const Node* n = N();
-    return n && n->frame != FrameKind::kNone ? kTrue : kFalse;
+    return n && n->item->frame != FrameKind::kNone ? kTrue : kFalse;
   }
   bool16 HasContent() const override {
     const Node* n = N();
-    return n && n->frame != FrameKind::kNone && !n->children.empty() ? kTrue : kFalse;
+    return n && n->item->frame != FrameKind::kNone && !n->children.empty() ? kTrue : kFalse;
   }
   bool16 IsTextFrame() const override {
     const Node* n = N();
-    return n && n->frame == FrameKind::kText ? kTrue : kFalse;
+    return n && n->item->frame == FrameKind::kText ? kTrue : kFalse;
   }
   UID GetTextContentUID() const override {
     const Node* n = N();
     const Model* m = M();
-    if (!n || !m || n->frame != FrameKind::kText) return kInvalidUID;
+    if (!n || !m || n->item->frame != FrameKind::kText) return kInvalidUID;
     for (UID child : n->children)
       if (const Node* c = m->Get(child))
         if (c->kind == NodeKind::kTextColumn) return child;
@@ -229,28 +229,28 @@ class GraphicFrameDataImpl : public DocImpl<IGraphicFrameData> {
 class GraphicStyleImpl : public DocImpl<IGraphicStyleAttributes> {
  public:
   using DocImpl::DocImpl;
-  PMString GetFillSwatch() const override { return N() ? ToPM(N()->fill) : PMString(); }
-  PMString GetStrokeSwatch() const override { return N() ? ToPM(N()->stroke) : PMString(); }
-  PMReal GetStrokeWeight() const override { return N() ? N()->strokeWeight : 0.0; }
-  PMReal GetOpacity() const override { return N() ? N()->opacity : 100.0; }
-  UID GetFillColor() const override { return N() ? ColorOf(N()->fill, N()->fillColor) : kInvalidUID; }
-  UID GetStrokeColor() const override { return N() ? ColorOf(N()->stroke, N()->strokeColor) : kInvalidUID; }
-  PMReal GetFillTint() const override { return N() ? N()->fillTint : 100.0; }
-  PMReal GetStrokeTint() const override { return N() ? N()->strokeTint : 100.0; }
-  UID GetStrokeStyle() const override { return N() ? N()->strokeStyle : kInvalidUID; }
-  ClassID GetStrokeType() const override { return N() ? N()->strokeType : kInvalidClass; }
-  int32 GetLineCap() const override { return N() ? N()->lineCap : 0; }
-  int32 GetLineJoin() const override { return N() ? N()->lineJoin : 0; }
-  PMReal GetMiterLimit() const override { return N() ? N()->miterLimit : 4.0; }
-  int32 GetStrokeAlignment() const override { return N() ? N()->strokeAlignment : 0; }
-  ClassID GetLineEndStart() const override { return N() ? N()->lineEndStart : kInvalidClass; }
-  ClassID GetLineEndEnd() const override { return N() ? N()->lineEndEnd : kInvalidClass; }
-  int32 GetBlendMode() const override { return N() ? N()->blendMode : 0; }
+  PMString GetFillSwatch() const override { return N() ? ToPM(N()->item->fill) : PMString(); }
+  PMString GetStrokeSwatch() const override { return N() ? ToPM(N()->item->stroke) : PMString(); }
+  PMReal GetStrokeWeight() const override { return N() ? N()->item->strokeWeight : 0.0; }
+  PMReal GetOpacity() const override { return N() ? N()->item->opacity : 100.0; }
+  UID GetFillColor() const override { return N() ? ColorOf(N()->item->fill, N()->graphic->fillColor) : kInvalidUID; }
+  UID GetStrokeColor() const override { return N() ? ColorOf(N()->item->stroke, N()->graphic->strokeColor) : kInvalidUID; }
+  PMReal GetFillTint() const override { return N() ? N()->graphic->fillTint : 100.0; }
+  PMReal GetStrokeTint() const override { return N() ? N()->graphic->strokeTint : 100.0; }
+  UID GetStrokeStyle() const override { return N() ? N()->graphic->strokeStyle : kInvalidUID; }
+  ClassID GetStrokeType() const override { return N() ? N()->graphic->strokeType : kInvalidClass; }
+  int32 GetLineCap() const override { return N() ? N()->graphic->lineCap : 0; }
+  int32 GetLineJoin() const override { return N() ? N()->graphic->lineJoin : 0; }
+  PMReal GetMiterLimit() const override { return N() ? N()->graphic->miterLimit : 4.0; }
+  int32 GetStrokeAlignment() const override { return N() ? N()->graphic->strokeAlignment : 0; }
+  ClassID GetLineEndStart() const override { return N() ? N()->graphic->lineEndStart : kInvalidClass; }
+  ClassID GetLineEndEnd() const override { return N() ? N()->graphic->lineEndEnd : kInvalidClass; }
+  int32 GetBlendMode() const override { return N() ? N()->graphic->blendMode : 0; }
   ClassID GetCornerShape(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->cornerShape[corner - 1] : kInvalidClass;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerShape[corner - 1] : kInvalidClass;
   }
   PMReal GetCornerRadius(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->cornerRadius[corner - 1] : 0.0;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerRadius[corner - 1] : 0.0;
   }
 
  private:
@@ -270,12 +270,12 @@ class ItemLockDataImpl : public DocImpl<IItemLockData> {
   using DocImpl::DocImpl;
   bool16 GetInsertLock() const override {
     const Node* n = N();
-    return n && (n->kind == NodeKind::kStory ? n->storyLock1 : n->lock1) ? kTrue : kFalse;
+    return n && (n->kind == NodeKind::kStory ? n->content->storyLock1 : n->item->lock1) ? kTrue : kFalse;
   }
   void SetInsertLock(bool16 locked) override { Set(true, locked != 0); }
   bool16 GetAttributeLock() const override {
     const Node* n = N();
-    return n && (n->kind == NodeKind::kStory ? n->storyLock2 : n->lock2) ? kTrue : kFalse;
+    return n && (n->kind == NodeKind::kStory ? n->content->storyLock2 : n->item->lock2) ? kTrue : kFalse;
   }
   void SetAttributeLock(bool16 locked) override { Set(false, locked != 0); }
 
@@ -283,7 +283,7 @@ class ItemLockDataImpl : public DocImpl<IItemLockData> {
   void Set(bool first, bool value) {
     Node* n = N();
     if (!n) return;
-    bool& flag = n->kind == NodeKind::kStory ? (first ? n->storyLock1 : n->storyLock2) : (first ? n->lock1 : n->lock2);
+    bool& flag = n->kind == NodeKind::kStory ? (first ? n->content->storyLock1 : n->content->storyLock2) : (first ? n->item->lock1 : n->item->lock2);
     if (flag == value) return;
     flag = value;
     M()->Touch();
@@ -294,14 +294,14 @@ class ItemLockDataImpl : public DocImpl<IItemLockData> {
 class PositionLockImpl : public DocImpl<IPositionLock> {
  public:
   using DocImpl::DocImpl;
-  bool16 IsLocked() const override { return N() && N()->positionLock ? kTrue : kFalse; }
+  bool16 IsLocked() const override { return N() && N()->item->positionLock ? kTrue : kFalse; }
   bool16 IsManualPositioningPrevented() const override {
-    return N() && N()->manualPositioningPrevented ? kTrue : kFalse;
+    return N() && N()->graphic->manualPositioningPrevented ? kTrue : kFalse;
   }
   void SetLocked(bool16 locked) override {
     Node* n = N();
-    if (!n || n->positionLock == (locked != 0)) return;
-    n->positionLock = locked != 0;
+    if (!n || n->item->positionLock == (locked != 0)) return;
+    n->item->positionLock = locked != 0;
     M()->Touch();
     NotifySubject(Ref(), kSetItemLockChange, kPositionLockIID);
   }
@@ -323,20 +323,20 @@ class TagStoreImpl : public DocImpl<ITagStore> {
     value.SetTranslatable(kFalse);
     return value;
   }
-  int32 GetTagCount() const override { return N() ? static_cast<int32>(N()->tags.size()) : 0; }
+  int32 GetTagCount() const override { return N() ? static_cast<int32>(N()->script->tags.size()) : 0; }
   PMString GetNthTagKey(int32 index) const override {
     const Node* n = N();
-    if (!n || index < 0 || index >= static_cast<int32>(n->tags.size())) return PMString();
-    return ToPM(n->tags[static_cast<size_t>(index)].first);
+    if (!n || index < 0 || index >= static_cast<int32>(n->script->tags.size())) return PMString();
+    return ToPM(n->script->tags[static_cast<size_t>(index)].first);
   }
   void SetLabel(const PMString& label) override {
     Node* n = N();
     if (!n) return;
-    n->label = FromPM(label);
+    n->script->label = FromPM(label);
     M()->Touch();
     NotifySubject(Ref(), kSetTagChange, kTagStoreProtocol);
   }
-  PMString GetLabel() const override { return N() ? ToPM(N()->label) : PMString(); }
+  PMString GetLabel() const override { return N() ? ToPM(N()->script->label) : PMString(); }
 };
 
 // ---- Spreads, pages, layers ------------------------------------------------------------------
@@ -344,17 +344,17 @@ class TagStoreImpl : public DocImpl<ITagStore> {
 class SpreadImpl : public DocImpl<ISpread> {
  public:
   using DocImpl::DocImpl;
-  int32 GetNumPages() const override { return N() ? static_cast<int32>(N()->pages.size()) : 0; }
+  int32 GetNumPages() const override { return N() ? static_cast<int32>(N()->layout->pages.size()) : 0; }
   UID GetNthPageUID(int32 index) const override {
     const Node* n = N();
-    if (!n || index < 0 || index >= static_cast<int32>(n->pages.size())) return kInvalidUID;
-    return n->pages[static_cast<size_t>(index)];
+    if (!n || index < 0 || index >= static_cast<int32>(n->layout->pages.size())) return kInvalidUID;
+    return n->layout->pages[static_cast<size_t>(index)];
   }
   int32 GetPageIndex(UID page) const override {
     const Node* n = N();
     if (!n) return -1;
-    auto at = std::find(n->pages.begin(), n->pages.end(), page);
-    return at == n->pages.end() ? -1 : static_cast<int32>(at - n->pages.begin());
+    auto at = std::find(n->layout->pages.begin(), n->layout->pages.end(), page);
+    return at == n->layout->pages.end() ? -1 : static_cast<int32>(at - n->layout->pages.begin());
   }
   UID QueryLayer(UID documentLayer, int32, int32) const override {
     const Model* m = M();
@@ -379,19 +379,19 @@ class SpreadImpl : public DocImpl<ISpread> {
           if (owner == page || (includePasteboard && owner == kInvalidUID)) items->Append(item);
         }
   }
-  PMMatrix GetInnerToPasteboardMatrix() const override { return N() ? N()->pasteboard : PMMatrix(); }
+  PMMatrix GetInnerToPasteboardMatrix() const override { return N() ? N()->layout->pasteboard : PMMatrix(); }
   bool16 IsMaster() const override { return N() && N()->kind == NodeKind::kMasterSpread ? kTrue : kFalse; }
 };
 
 class MasterSpreadImpl : public DocImpl<IMasterSpread> {
  public:
   using DocImpl::DocImpl;
-  PMString GetPrefix() const override { return N() ? ToPM(N()->prefix) : PMString(); }
+  PMString GetPrefix() const override { return N() ? ToPM(N()->layout->prefix) : PMString(); }
   PMString GetBaseName() const override { return N() ? ToPM(N()->name) : PMString(); }
   void SetName(const PMString& prefix, const PMString& baseName) override {
     Node* n = N();
     if (!n) return;
-    n->prefix = FromPM(prefix);
+    n->layout->prefix = FromPM(prefix);
     n->name = FromPM(baseName);
     M()->Touch();
     NotifySubject(Ref(), kDirectChange, kMasterSpreadIID);
@@ -401,8 +401,8 @@ class MasterSpreadImpl : public DocImpl<IMasterSpread> {
 class PageImpl : public DocImpl<IPage> {
  public:
   using DocImpl::DocImpl;
-  UID GetMasterSpreadUID() const override { return N() ? N()->master : kInvalidUID; }
-  PMRect GetBoundsInSpread() const override { return N() ? N()->bounds : PMRect(); }
+  UID GetMasterSpreadUID() const override { return N() ? N()->layout->master : kInvalidUID; }
+  PMRect GetBoundsInSpread() const override { return N() ? N()->item->bounds : PMRect(); }
   PMRect GetBoundsInPasteboard() const override { return M() ? PagePasteboardBounds(*M(), Self()) : PMRect(); }
 };
 
@@ -459,9 +459,9 @@ IPageItemKind::Kind KindOf(const Node& n) {
     default:
       break;
   }
-  if (n.frame == FrameKind::kText) return IPageItemKind::kTextFrame;
-  if (n.frame == FrameKind::kGraphic) return IPageItemKind::kGraphicFrame;
-  switch (n.shape) {
+  if (n.item->frame == FrameKind::kText) return IPageItemKind::kTextFrame;
+  if (n.item->frame == FrameKind::kGraphic) return IPageItemKind::kGraphicFrame;
+  switch (n.item->shape) {
     case ShapeKind::kEllipse:
       return IPageItemKind::kEllipse;
     case ShapeKind::kLine:

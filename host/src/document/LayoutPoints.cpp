@@ -37,9 +37,9 @@ OpenDocument* DocumentOfView(const IPMUnknown* view) {
 UID SpreadAt(const Model& m, const PMPoint& point) {
   for (UID spread : m.spreads) {
     const Node* s = m.Get(spread);
-    if (!s || s->pages.empty()) continue;
-    PMRect pages = PagePasteboardBounds(m, s->pages.front());
-    for (UID page : s->pages) pages = Union(pages, PagePasteboardBounds(m, page));
+    if (!s || s->layout->pages.empty()) continue;
+    PMRect pages = PagePasteboardBounds(m, s->layout->pages.front());
+    for (UID page : s->layout->pages) pages = Union(pages, PagePasteboardBounds(m, page));
     const double width = pages.Width();
     const PMRect place(pages.Left() - width, pages.Top() - kSpreadGap / 2, pages.Right() + width,
                        pages.Bottom() + kSpreadGap / 2);
@@ -152,8 +152,8 @@ class SetSpreadCmd : public Command {
     OpenDocument* doc = app->Find(document.GetDataBase());
     const UID spreadUID = GetItemList()->At(0);
     const Node* spread = doc ? doc->model->Get(spreadUID) : nullptr;
-    if (!spread || spread->kind != NodeKind::kSpread || spread->pages.empty()) return Fail();
-    const std::vector<UID>& pages = spread->pages;
+    if (!spread || spread->kind != NodeKind::kSpread || spread->layout->pages.empty()) return Fail();
+    const std::vector<UID>& pages = spread->layout->pages;
     if (std::find(pages.begin(), pages.end(), layout->GetPage()) == pages.end()) layout->SetPage(pages.front());
   }
 };

@@ -1,6 +1,7 @@
 // Placing images: the image item, its natural size from the file, its link, and putting it into
 // a graphic frame.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -22,28 +23,39 @@ namespace {
 uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3]; }
 }  // namespace
 
+// Reads only what it needs of the file: the PNG header, or the JPEG segment headers up to the
+// first frame header.
 bool ImageSize(const std::string& path, double* width, double* height, bool* known) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing, or a folder
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+  // The count bytes at the offset (fewer at the end of the file).
+  auto read = [&in](size_t at, size_t count, unsigned char* into) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    return static_cast<size_t>(in.gcount()) == count;
+  };
   *width = *height = 100.0;
   bool recognised = false;
-  if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+  unsigned char b[24];
+  if (size >= 24 && read(0, 24, b) && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
     *width = Big32(b + 16);
     *height = Big32(b + 20);
     recognised = true;
-  } else if (bytes.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
+  } else if (size > 4 && read(0, 2, b) && b[0] == 0xFF && b[1] == 0xD8) {
     recognised = true;
-    for (size_t i = 2; i + 9 < bytes.size();) {
-      if (b[i] != 0xFF) break;
-      const unsigned char marker = b[i + 1];
-      const size_t length = (size_t(b[i + 2]) << 8) | b[i + 3];
+    for (size_t i = 2; i + 9 < size;) {
+      if (!read(i, 9, b) || b[0] != 0xFF) break;
+      const unsigned char marker = b[1];
+      const size_t length = (size_t(b[2]) << 8) | b[3];
       if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-        *height = (b[i + 5] << 8) | b[i + 6];
-        *width = (b[i + 7] << 8) | b[i + 8];
+        *height = (b[5] << 8) | b[6];
+        *width = (b[7] << 8) | b[8];
         break;
       }
       i += 2 + length;
@@ -57,15 +69,15 @@ UID NewImage(Model& m, const std::u16string& path, double width, double height) 
   const UID image = m.New(kImageItemBoss, NodeKind::kImage);
   const UID link = m.New(kLinkBoss, NodeKind::kLink);
   Node* img = m.Get(image);
-  img->bounds = PMRect(0, 0, width, height);
-  img->file = path;
-  img->link = link;
+  img->item->bounds = PMRect(0, 0, width, height);
+  img->linked->file = path;
+  img->linked->link = link;
   Node* l = m.Get(link);
   l->parent = m.root;
-  l->image = image;
-  l->file = path;
-  l->uri = u"file://" + path;
-  l->state = 1;
+  l->linked->image = image;
+  l->linked->file = path;
+  l->linked->uri = u"file://" + path;
+  l->linked->state = 1;
   m.links.push_back(link);
   NoteLinkAdded(m, link);
   m.Touch();
@@ -84,14 +96,14 @@ void PutImageInFrame(Model& m, UID frameUID, UID image, std::vector<UID>& delete
   img->parent = frameUID;
   // At the frame's left-top corner at its natural size, then the frame's own fitting.
   const PMRect f = InnerBounds(m, frameUID);
-  img->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
+  img->item->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
   frame->children.push_back(image);
-  if (frame->fittingSet && frame->fitCode >= 1 && frame->fitCode <= 3) {
+  if (frame->graphic->fittingSet && frame->graphic->fitCode >= 1 && frame->graphic->fitCode <= 3) {
     static const char* const kFittings[] = {"fit content to frame", "fit content proportionally",
                                             "fill frame proportionally"};
-    const PMRect area(f.Left() - frame->fitCrop.Left(), f.Top() - frame->fitCrop.Top(),
-                      f.Right() + frame->fitCrop.Right(), f.Bottom() + frame->fitCrop.Bottom());
-    FitGraphic(m, frameUID, kFittings[frame->fitCode - 1], &area, frame->fitReference);
+    const PMRect area(f.Left() - frame->graphic->fitCrop.Left(), f.Top() - frame->graphic->fitCrop.Top(),
+                      f.Right() + frame->graphic->fitCrop.Right(), f.Bottom() + frame->graphic->fitCrop.Bottom());
+    FitGraphic(m, frameUID, kFittings[frame->graphic->fitCode - 1], &area, frame->graphic->fitReference);
   }
   m.Touch();
   // Responders hear that content was placed into the frame.
@@ -109,7 +121,7 @@ void DoPlaceImage(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* frame = m ? m->Get(a.target.GetUID()) : nullptr;
   double width = 0, height = 0;
-  if (!frame || frame->kind != NodeKind::kSpline || frame->frame != FrameKind::kGraphic ||
+  if (!frame || frame->kind != NodeKind::kSpline || frame->item->frame != FrameKind::kGraphic ||
       !ImageSize(a.file.GetSysPath(), &width, &height))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const UID image = NewImage(*m, FromPM(a.file.GetPath()), width, height);

@@ -58,7 +58,7 @@ class TransformDataImpl : public DocImpl<ITransformData> {
  private:
   Decomposed Read() const {
     const Node* n = N();
-    return n ? Decompose(n->matrix) : Decomposed();
+    return n ? Decompose(n->item->matrix) : Decomposed();
   }
 };
 

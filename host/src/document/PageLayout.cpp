@@ -45,11 +45,11 @@ class PageUtilsImpl : public CPMUnknown<IPageUtils> {
     const Node* p = m ? m->Get(page.GetUID()) : nullptr;
     const Node* spread = p && p->kind == NodeKind::kPage ? m->Get(p->parent) : nullptr;
     if (!spread) return -1;
-    const auto at = std::find(spread->pages.begin(), spread->pages.end(), page.GetUID());
-    if (at == spread->pages.end()) return -1;
-    if (spread->pages.size() == 1) return kSinglePage;
-    if (at == spread->pages.begin()) return kLeftPage;
-    return at + 1 == spread->pages.end() ? kRightPage : kInsidePage;
+    const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page.GetUID());
+    if (at == spread->layout->pages.end()) return -1;
+    if (spread->layout->pages.size() == 1) return kSinglePage;
+    if (at == spread->layout->pages.begin()) return kLeftPage;
+    return at + 1 == spread->layout->pages.end() ? kRightPage : kInsidePage;
   }
   UID GetOwnerPageUID(const UIDRef& item) const override {
     const Model* m = ModelOf(item);
@@ -62,7 +62,7 @@ class MarginsImpl : public DocImpl<IMargins> {
   using DocImpl::DocImpl;
   void GetMargins(PMReal* left, PMReal* top, PMReal* right, PMReal* bottom) const override {
     const Node* n = N();
-    const PMRect margins = n ? n->pageMargins : PMRect();
+    const PMRect margins = n ? n->layout->pageMargins : PMRect();
     if (left) *left = margins.Left();
     if (top) *top = margins.Top();
     if (right) *right = margins.Right();
@@ -101,7 +101,7 @@ class MarginsCmd : public Command {
       const Node* n = m->Get(GetItemList()->At(i));
       if (!n || n->kind != NodeKind::kPage) return Fail();
     }
-    for (int32 i = 0; i < GetItemList()->Length(); ++i) m->Get(GetItemList()->At(i))->pageMargins = margins;
+    for (int32 i = 0; i < GetItemList()->Length(); ++i) m->Get(GetItemList()->At(i))->layout->pageMargins = margins;
     m->Touch();
   }
   void DoNotify() override {
@@ -198,10 +198,10 @@ class PageTransitionUtilsImpl : public CPMUnknown<IPageTransitionUtils> {
     }
     for (int32 i = 0; i < spreads.Length(); ++i) {
       Node* n = m->Get(spreads.At(i));
-      n->hasTransition = true;
-      n->transitionType = type;
-      n->transitionDirection = direction;
-      n->transitionSpeed = speed;
+      n->layout->hasTransition = true;
+      n->layout->transitionType = type;
+      n->layout->transitionDirection = direction;
+      n->layout->transitionSpeed = speed;
     }
     m->Touch();
     for (int32 i = 0; i < spreads.Length(); ++i)
@@ -211,10 +211,10 @@ class PageTransitionUtilsImpl : public CPMUnknown<IPageTransitionUtils> {
   bool16 GetPageTransition(const UIDRef& spread, ClassID* type, int32* direction, int32* speed) const override {
     const Model* m = ModelOf(spread);
     const Node* n = m ? m->Get(spread.GetUID()) : nullptr;
-    if (!n || n->kind != NodeKind::kSpread || !n->hasTransition) return kFalse;
-    if (type) *type = n->transitionType;
-    if (direction) *direction = n->transitionDirection;
-    if (speed) *speed = n->transitionSpeed;
+    if (!n || n->kind != NodeKind::kSpread || !n->layout->hasTransition) return kFalse;
+    if (type) *type = n->layout->transitionType;
+    if (direction) *direction = n->layout->transitionDirection;
+    if (speed) *speed = n->layout->transitionSpeed;
     return kTrue;
   }
 };

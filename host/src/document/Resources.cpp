@@ -31,17 +31,17 @@ namespace {
 class ColorDataImpl : public DocImpl<IColorData> {
  public:
   using DocImpl::DocImpl;
-  int32 GetColorSpace() const override { return N() ? N()->space : fSpace; }
+  int32 GetColorSpace() const override { return N() ? N()->resource->space : fSpace; }
   K2Vector<PMReal> GetColorData() const override {
     K2Vector<PMReal> result;
-    for (double c : N() ? N()->components : fComponents) result.push_back(c);
+    for (double c : N() ? N()->resource->components : fComponents) result.push_back(c);
     return result;
   }
   void SetColorData(int32 space, const K2Vector<PMReal>& components) override {
     std::vector<double> values(components.begin(), components.end());
     if (Node* n = N()) {
-      n->space = space;
-      n->components = values;
+      n->resource->space = space;
+      n->resource->components = values;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kColorDataIID);
     } else {
@@ -107,8 +107,8 @@ class NewColorCmd : public Command {
     Node* n = m->Get(uid);
     n->parent = m->root;
     n->name = swatchName;
-    n->space = color->GetColorSpace();
-    for (PMReal c : color->GetColorData()) n->components.push_back(c);
+    n->resource->space = color->GetColorSpace();
+    for (PMReal c : color->GetColorData()) n->resource->components.push_back(c);
     if (!swatchName.empty()) m->swatches.push_back(uid);
     else m->colors.push_back(uid);
     UIDList made(m->DB());
@@ -138,18 +138,18 @@ class EditSwatchCmd : public Command {
     if (listed && newName != n->name)
       for (UID other : m->swatches)
         if (other != self && m->Get(other)->name == newName) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-    n->space = color->GetColorSpace();
-    n->components.clear();
-    for (PMReal c : color->GetColorData()) n->components.push_back(c);
+    n->resource->space = color->GetColorSpace();
+    n->resource->components.clear();
+    for (PMReal c : color->GetColorData()) n->resource->components.push_back(c);
     // Items name a listed swatch by its name: they follow the rename.
     if (listed && newName != n->name)
       for (auto& entry : m->nodes) {
-        if (entry.second->fill == n->name) entry.second->fill = newName;
-        if (entry.second->stroke == n->name) entry.second->stroke = newName;
+        if (entry.second->item->fill == n->name) entry.second->item->fill = newName;
+        if (entry.second->item->stroke == n->name) entry.second->item->stroke = newName;
       }
     n->name = newName;
     if (auto* carried = DataOf<ISwatchRenderingData>(this, kSwatchRenderingDataIID))
-      n->swatchSetting = carried->GetSetting();
+      n->resource->swatchSetting = carried->GetSetting();
     m->Touch();
   }
   void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kEditSwatchCmdBoss, kColorDataIID, this); }
@@ -188,13 +188,13 @@ class AddSwatchesCmd : public Command {
       // Items that had the colour unnamed now name the swatch.
       for (auto& entry : m->nodes) {
         Node& n = *entry.second;
-        if (n.fillColor == uid) {
-          n.fill = name;
-          n.fillColor = kInvalidUID;
+        if (n.graphic->fillColor == uid) {
+          n.item->fill = name;
+          n.graphic->fillColor = kInvalidUID;
         }
-        if (n.strokeColor == uid) {
-          n.stroke = name;
-          n.strokeColor = kInvalidUID;
+        if (n.graphic->strokeColor == uid) {
+          n.item->stroke = name;
+          n.graphic->strokeColor = kInvalidUID;
         }
       }
     }
@@ -242,23 +242,23 @@ class MeasurementSystemImpl : public CPMUnknown<IMeasurementSystem> {
 class ImageItemImpl : public DocImpl<IImageItem> {
  public:
   using DocImpl::DocImpl;
-  IDFile GetFile() const override { return N() ? IDFile(ToPM(N()->file)) : IDFile(); }
-  PMRect GetNaturalBounds() const override { return N() ? N()->bounds : PMRect(); }
+  IDFile GetFile() const override { return N() ? IDFile(ToPM(N()->linked->file)) : IDFile(); }
+  PMRect GetNaturalBounds() const override { return N() ? N()->item->bounds : PMRect(); }
 };
 
 class LinkObjectImpl : public DocImpl<ILinkObject> {
  public:
   using DocImpl::DocImpl;
-  int32 GetLinkCount() const override { return N() && N()->link != kInvalidUID ? 1 : 0; }
-  UID GetNthLinkUID(int32 index) const override { return index == 0 && N() ? N()->link : kInvalidUID; }
+  int32 GetLinkCount() const override { return N() && N()->linked->link != kInvalidUID ? 1 : 0; }
+  UID GetNthLinkUID(int32 index) const override { return index == 0 && N() ? N()->linked->link : kInvalidUID; }
 };
 
 class LinkImpl : public DocImpl<ILink> {
  public:
   using DocImpl::DocImpl;
   UID GetResource() const override { return N() ? Self() : kInvalidUID; }
-  UID GetObject() const override { return N() ? N()->image : kInvalidUID; }
-  int32 GetRefreshCount() const override { return N() ? N()->refreshCount : 0; }
+  UID GetObject() const override { return N() ? N()->linked->image : kInvalidUID; }
+  int32 GetRefreshCount() const override { return N() ? N()->linked->refreshCount : 0; }
 };
 
 bool Exists(const std::u16string& path) {
@@ -278,12 +278,12 @@ class LinkManagerImpl : public DocImpl<ILinkManager> {
   PMString GetResourceURI(UID resource) const override {
     const Model* m = M();
     const Node* l = m ? m->Get(resource) : nullptr;
-    return l && l->kind == NodeKind::kLink ? ToPM(l->uri) : PMString();
+    return l && l->kind == NodeKind::kLink ? ToPM(l->linked->uri) : PMString();
   }
   ResourceState GetResourceState(UID resource) const override {
     const Model* m = M();
     const Node* l = m ? m->Get(resource) : nullptr;
-    return l && l->kind == NodeKind::kLink && Exists(l->file) ? kNormal : kMissing;
+    return l && l->kind == NodeKind::kLink && Exists(l->linked->file) ? kNormal : kMissing;
   }
   UIDList QueryResources(const PMString& uri, ResourceState state) const override {
     UIDList resources(DB());
@@ -483,7 +483,7 @@ class TextSelectionImpl : public CPMUnknown<ITextSelection> {
     const Model* m = ModelOf(story);
     const Node* s = m ? m->Get(story.GetUID()) : nullptr;
     if (!app || !s || s->kind != NodeKind::kStory) return;
-    const int32 size = static_cast<int32>(s->text.size());
+    const int32 size = static_cast<int32>(s->content->text.size());
     app->textStory = story;
     app->textPosition = std::clamp(position, 0, size - 1);
     app->textLength = std::clamp(length, 0, size - 1 - app->textPosition);
@@ -498,11 +498,11 @@ void DoUpdateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* l = m ? m->Get(a.target.GetUID()) : nullptr;
   double w = 0, h = 0;
-  if (!l || l->kind != NodeKind::kLink || !ImageSize(Utf8(l->file), &w, &h))
+  if (!l || l->kind != NodeKind::kLink || !ImageSize(Utf8(l->linked->file), &w, &h))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  if (Node* image = m->Get(l->image)) image->bounds = PMRect(0, 0, w, h);
-  l->state = 1;
-  ++l->refreshCount;
+  if (Node* image = m->Get(l->linked->image)) image->item->bounds = PMRect(0, 0, w, h);
+  l->linked->state = 1;
+  ++l->linked->refreshCount;
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kLinkIID;
@@ -518,13 +518,13 @@ void DoRelink(ICommand*, DocCmdArgs& a, const UIDList&) {
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const std::u16string path = a.text.substr(prefix.size());
   if (!ImageSize(Utf8(path), &w, &h)) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  l->file = path;
-  l->uri = a.text;
+  l->linked->file = path;
+  l->linked->uri = a.text;
   NoteLinksChanged(*m);
-  l->state = 1;
-  if (Node* image = m->Get(l->image)) {
-    image->file = path;
-    image->bounds = PMRect(0, 0, w, h);
+  l->linked->state = 1;
+  if (Node* image = m->Get(l->linked->image)) {
+    image->linked->file = path;
+    image->item->bounds = PMRect(0, 0, w, h);
   }
   m->Touch();
   a.changed.push_back(a.target.GetUID());
@@ -537,17 +537,17 @@ void DoRelateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* earlier = m ? m->Get(a.target.GetUID()) : nullptr;
   const Node* newer = m ? m->Get(a.other.GetUID()) : nullptr;
-  Node* earlierLink = earlier && earlier->kind == NodeKind::kImage ? m->Get(earlier->link) : nullptr;
-  const Node* newerLink = newer && newer->kind == NodeKind::kImage ? m->Get(newer->link) : nullptr;
+  Node* earlierLink = earlier && earlier->kind == NodeKind::kImage ? m->Get(earlier->linked->link) : nullptr;
+  const Node* newerLink = newer && newer->kind == NodeKind::kImage ? m->Get(newer->linked->link) : nullptr;
   if (!earlierLink || !newerLink || a.target.GetDataBase() != a.other.GetDataBase())
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  earlierLink->file = newerLink->file;
-  earlierLink->uri = newerLink->uri;
+  earlierLink->linked->file = newerLink->linked->file;
+  earlierLink->linked->uri = newerLink->linked->uri;
   NoteLinksChanged(*m);
-  earlierLink->state = newerLink->state;
-  earlier->file = newer->file;
+  earlierLink->linked->state = newerLink->linked->state;
+  earlier->linked->file = newer->linked->file;
   m->Touch();
-  a.changed.push_back(earlier->link);
+  a.changed.push_back(earlier->linked->link);
   a.changedProtocol = kLinkIID;
 }
 
@@ -564,8 +564,8 @@ void AddDefaultSwatches(Model& m) {
     Node* n = m.Get(uid);
     n->parent = m.root;
     n->name = d.name;
-    n->space = d.space;
-    n->components = d.components;
+    n->resource->space = d.space;
+    n->resource->components = d.components;
     m.swatches.push_back(uid);
   }
 }

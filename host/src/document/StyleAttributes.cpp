@@ -289,7 +289,7 @@ class StyleAttributeListImpl : public DocImpl<IStyleAttributeList> {
       *list = fList;
       return list;
     }
-    for (const auto& [cls, value] : N()->styleAttributes)
+    for (const auto& [cls, value] : N()->resource->styleAttributes)
       if (IPMUnknown* attribute = MakeAttribute(cls, value)) {
         list->ApplyAttribute(attribute);
         attribute->Release();
@@ -360,9 +360,9 @@ class EditStyleCmd : public Command {
     for (UID other : list)
       if (other != style && m->Get(other)->name == name) return Fail();
     n->name = name;
-    n->basedOn = info->GetBasedOn();
-    n->nextStyle = info->GetNextStyle();
-    n->styleAttributes = CommandStyleAttributes(this);
+    n->resource->basedOn = info->GetBasedOn();
+    n->resource->nextStyle = info->GetNextStyle();
+    n->resource->styleAttributes = CommandStyleAttributes(this);
     m->Touch();
   }
   void DoNotify() override {

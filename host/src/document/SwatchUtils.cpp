@@ -25,7 +25,7 @@ class SwatchRenderingDataImpl : public DocImpl<ISwatchRenderingData> {
     if (!N()) return kTrue;
     return N()->name != u"None" && N()->name != u"Registration" ? kTrue : kFalse;
   }
-  int16 GetSetting() const override { return N() ? N()->swatchSetting : fSetting; }
+  int16 GetSetting() const override { return N() ? N()->resource->swatchSetting : fSetting; }
   void SetSetting(int16 setting) override {
     if (!N()) fSetting = setting;
   }

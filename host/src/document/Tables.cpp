@@ -23,7 +23,7 @@ constexpr int32 kMaxTableDepth = 16;     // tables in cells of tables ...
 
 TableData* TableOf(Model* m, UID table) {
   Node* n = m ? m->Get(table) : nullptr;
-  return n && n->kind == NodeKind::kTable && n->table ? n->table.get() : nullptr;
+  return n && n->kind == NodeKind::kTable && n->resource->table ? n->resource->table.get() : nullptr;
 }
 
 bool InGrid(const TableData& t, const GridArea& a) {
@@ -76,8 +76,8 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
     if (depth >= kMaxTableDepth || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide || header < 0 ||
         footer < 0 || header + footer >= rows || ClassID(static_cast<uint32>(a.numbers[6])) != kTableBoss ||
         !std::isfinite(a.numbers[4]) || !std::isfinite(a.numbers[5]) || a.numbers[5] < 0 ||
-        a.numbers[5] > kMaxColumnWidth || a.integer < 0 || a.integer >= static_cast<int32>(story->text.size()) ||
-        story->storyLock1 ||
+        a.numbers[5] > kMaxColumnWidth || a.integer < 0 || a.integer >= static_cast<int32>(story->content->text.size()) ||
+        story->content->storyLock1 ||
         (style != kInvalidUID && std::find(m->tableStyles.begin(), m->tableStyles.end(), style) == m->tableStyles.end()))
       return Fail();
     const UID table = m->New(kTableBoss, NodeKind::kTable);
@@ -100,9 +100,9 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
       m->Get(table)->children.push_back(cell.story);
       data->cells.push_back(cell);
     }
-    m->Get(table)->table = data;
+    m->Get(table)->resource->table = data;
     StoryInsert(*m, a.target.GetUID(), a.integer, std::u16string(1, kTextChar_TableAnchor));
-    m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = table.Get();
+    m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = table.Get();
     a.result = UIDRef(m->DB(), table);
     a.changed.push_back(a.target.GetUID());
     a.changedProtocol = kTextModelIID;
@@ -119,7 +119,7 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
         if (r == area.top && c == area.left) continue;
         // The covered cells' text goes to the merged cell, as the host's merge keeps it.
         Node* from = m->Get(cell.story);
-        if (from && from->text.size() > 1) AppendStoryText(*m, cell.story, CellAt(*t, area.top, area.left).story);
+        if (from && from->content->text.size() > 1) AppendStoryText(*m, cell.story, CellAt(*t, area.top, area.left).story);
         cell.rowSpan = cell.columnSpan = 0;
       }
     CellAt(*t, area.top, area.left).rowSpan = area.bottom - area.top;
@@ -175,9 +175,9 @@ class TableUtilsImpl : public CPMUnknown<ITableUtils> {
   UIDRef GetTableAt(const UIDRef& story, int32 position) const override {
     Model* m = ModelOf(story);
     const Node* s = m ? m->Get(story.GetUID()) : nullptr;
-    if (!s || s->kind != NodeKind::kStory || position < 0 || position >= static_cast<int32>(s->chars.size()))
+    if (!s || s->kind != NodeKind::kStory || position < 0 || position >= static_cast<int32>(s->content->chars.size()))
       return kInvalidUIDRef;
-    const UID anchored(s->chars[static_cast<size_t>(position)].anchor);
+    const UID anchored(s->content->chars[static_cast<size_t>(position)].anchor);
     return TableOf(m, anchored) ? UIDRef(story.GetDataBase(), anchored) : kInvalidUIDRef;
   }
 };

@@ -53,16 +53,16 @@ class TOCStyleInfoImpl : public DocImpl<ITOCStyleInfo> {
  public:
   using DocImpl::DocImpl;
   PMString GetName() const override { return N() ? ToPM(N()->name) : PMString(); }
-  int32 GetEntryStyleCount() const override { return N() ? static_cast<int32>(N()->tocEntryStyles.size()) : 0; }
+  int32 GetEntryStyleCount() const override { return N() ? static_cast<int32>(N()->resource->tocEntryStyles.size()) : 0; }
   PMString GetNthEntryStyle(int32 index) const override {
     if (index < 0 || index >= GetEntryStyleCount()) return PMString();
-    return ToPM(N()->tocEntryStyles[static_cast<size_t>(index)]);
+    return ToPM(N()->resource->tocEntryStyles[static_cast<size_t>(index)]);
   }
-  bool16 GetIncludeBookDocuments() const override { return N() && N()->tocBookDocuments ? kTrue : kFalse; }
+  bool16 GetIncludeBookDocuments() const override { return N() && N()->resource->tocBookDocuments ? kTrue : kFalse; }
   void SetIncludeBookDocuments(bool16 include) override {
     Node* n = N();
-    if (!n || n->tocBookDocuments == (include != kFalse)) return;
-    n->tocBookDocuments = include != kFalse;
+    if (!n || n->resource->tocBookDocuments == (include != kFalse)) return;
+    n->resource->tocBookDocuments = include != kFalse;
     M()->Touch();
     NotifySubject(Ref(), kDirectChange, kTOCStyleInfoIID);
   }
@@ -72,7 +72,7 @@ class TOCStyleInfoImpl : public DocImpl<ITOCStyleInfo> {
 class TOCDataImpl : public DocImpl<ITOCData> {
  public:
   using DocImpl::DocImpl;
-  UID GetTOCStyle() const override { return N() ? N()->tocStyle : kInvalidUID; }
+  UID GetTOCStyle() const override { return N() ? N()->content->tocStyle : kInvalidUID; }
 };
 
 class StoryTOCEntriesImpl : public DocImpl<IStoryTOCEntries> {
@@ -81,7 +81,7 @@ class StoryTOCEntriesImpl : public DocImpl<IStoryTOCEntries> {
   bool16 GetTOCEntries(UID story, UIDList* entries) const override {
     const Model* m = M();
     const Node* s = m ? m->Get(story) : nullptr;
-    if (!s || s->kind != NodeKind::kStory || s->tocStyle == kInvalidUID || !entries) return kFalse;
+    if (!s || s->kind != NodeKind::kStory || s->content->tocStyle == kInvalidUID || !entries) return kFalse;
     entries->Append(UIDRef(DB(), story));
     return kTrue;
   }
@@ -102,7 +102,7 @@ class TOCStyleCmdDataImpl : public CPMUnknown<ITOCStyleCmdData> {
 // of that book that is open, in book order (documents of the book that are not open are left out).
 std::vector<const Model*> ListedDocuments(const Model& m, const Node& style) {
   std::vector<const Model*> documents{&m};
-  if (!style.tocBookDocuments) return documents;
+  if (!style.resource->tocBookDocuments) return documents;
   InterfacePtr<IDocument> document(UIDRef(m.DB(), m.root), kDocumentIID);
   if (!document) return documents;
   const std::string own = document->GetDocFile().GetSysPath();
@@ -137,26 +137,26 @@ std::vector<std::u16string> DocumentLines(const Model& m, const std::vector<std:
   std::vector<std::tuple<size_t, size_t, size_t, std::u16string>> lines;  // page, story, position, line
   for (size_t storyIndex = 0; storyIndex < m.stories.size(); ++storyIndex) {
     const Node* s = m.Get(m.stories[storyIndex]);
-    if (!s || s->kind != NodeKind::kStory || s->xmlStory || s->tocStyle != kInvalidUID || s->frames.empty()) continue;
+    if (!s || s->kind != NodeKind::kStory || s->content->xmlStory || s->content->tocStyle != kInvalidUID || s->content->frames.empty()) continue;
     std::vector<std::pair<int32, int32>> shown;  // per frame: first character and count
-    for (UID frame : s->frames) {
+    for (UID frame : s->content->frames) {
       int32 at = 0, count = 0;
       FrameTextRange(m, frame, &at, &count);
       shown.emplace_back(at, count);
     }
     size_t start = 0;
-    while (start < s->text.size()) {
-      size_t end = s->text.find(kEndOfStory, start);
-      if (end == std::u16string::npos) end = s->text.size();
-      const std::u16string& style = s->styles[static_cast<size_t>(s->chars[start].paraStyle)];
+    while (start < s->content->text.size()) {
+      size_t end = s->content->text.find(kEndOfStory, start);
+      if (end == std::u16string::npos) end = s->content->text.size();
+      const std::u16string& style = s->content->styles[static_cast<size_t>(s->content->chars[start].paraStyle)];
       std::u16string text;
       for (size_t i = start; i < end; ++i)
-        if (s->text[i] >= 0x20 && s->text[i] != kTextChar_ObjectReplacement) text.push_back(s->text[i]);
+        if (s->content->text[i] >= 0x20 && s->content->text[i] != kTextChar_ObjectReplacement) text.push_back(s->content->text[i]);
       UID column;
       for (size_t f = 0; f < shown.size(); ++f)
         if (static_cast<int64_t>(start) >= shown[f].first &&
             static_cast<int64_t>(start) < static_cast<int64_t>(shown[f].first) + shown[f].second)
-          column = s->frames[f];
+          column = s->content->frames[f];
       const Node* c = m.Get(column);
       const UID page = c ? PageOfItem(m, c->parent) : kInvalidUID;
       const auto pageAt = std::find(pages.begin(), pages.end(), page);
@@ -196,16 +196,16 @@ class UpdateTOCCmd : public Command {
     const UIDRef storyRef = storyData->GetRef();
     const Node* style = styleRef.GetDataBase() == m->DB() ? TOCStyle(*m, styleRef.GetUID()) : nullptr;
     Node* story = storyRef.GetDataBase() == m->DB() ? m->Get(storyRef.GetUID()) : nullptr;
-    if (!style || !story || story->kind != NodeKind::kStory || story->tocStyle == kInvalidUID) return Fail();
+    if (!style || !story || story->kind != NodeKind::kStory || story->content->tocStyle == kInvalidUID) return Fail();
     std::u16string text;
     for (const Model* document : ListedDocuments(*m, *style))
-      for (const std::u16string& line : DocumentLines(*document, style->tocEntryStyles)) {
+      for (const std::u16string& line : DocumentLines(*document, style->resource->tocEntryStyles)) {
         if (!text.empty()) text.push_back(kEndOfStory);
         text += line;
       }
-    StoryDelete(*m, storyRef.GetUID(), 0, static_cast<int32>(story->text.size()) - 1);
+    StoryDelete(*m, storyRef.GetUID(), 0, static_cast<int32>(story->content->text.size()) - 1);
     StoryInsert(*m, storyRef.GetUID(), 0, text);
-    m->Get(storyRef.GetUID())->tocStyle = styleRef.GetUID();
+    m->Get(storyRef.GetUID())->content->tocStyle = styleRef.GetUID();
     m->Touch();
     fStory = storyRef;
   }

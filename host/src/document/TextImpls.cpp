@@ -23,9 +23,9 @@ int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
 
 K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
   K2Vector<TextRun> runs;
-  for (size_t i = 0; i < s.chars.size(); ++i) {
-    const int32 index = paragraph ? s.chars[i].paraStyle : s.chars[i].charStyle;
-    const PMString name = ToPM(s.styles[static_cast<size_t>(index)]);
+  for (size_t i = 0; i < s.content->chars.size(); ++i) {
+    const int32 index = paragraph ? s.content->chars[i].paraStyle : s.content->chars[i].charStyle;
+    const PMString name = ToPM(s.content->styles[static_cast<size_t>(index)]);
     if (!runs.empty() && runs.back().name == name) {
       ++runs.back().length;
     } else {
@@ -42,29 +42,29 @@ K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
 class TextModelImpl : public DocImpl<ITextModel> {
  public:
   using DocImpl::DocImpl;
-  int32 TotalLength() const override { return N() ? static_cast<int32>(N()->text.size()) : 0; }
+  int32 TotalLength() const override { return N() ? static_cast<int32>(N()->content->text.size()) : 0; }
   WideString GetText(int32 start, int32 length) const override {
     const Node* s = N();
     if (!s) return WideString();
-    const int32 size = static_cast<int32>(s->text.size());
+    const int32 size = static_cast<int32>(s->content->text.size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
-    return WideString(s->text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+    return WideString(s->content->text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
   }
   K2Vector<TextRun> GetParagraphStyleRuns() const override { return N() ? Runs(*N(), true) : K2Vector<TextRun>(); }
   K2Vector<TextRun> GetCharacterStyleRuns() const override { return N() ? Runs(*N(), false) : K2Vector<TextRun>(); }
   PMString GetParagraphStyleAt(int32 position) const override {
     const CharInfo* c = At(position);
-    return c ? ToPM(N()->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
+    return c ? ToPM(N()->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
   }
   PMString GetCharacterStyleAt(int32 position) const override {
     const CharInfo* c = At(position);
-    return c ? ToPM(N()->styles[static_cast<size_t>(c->charStyle)]) : PMString();
+    return c ? ToPM(N()->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
   }
   std::map<uint32, PMString> GetAttributesAt(int32 position) const override {
     std::map<uint32, PMString> result;
     if (const CharInfo* c = At(position))
-      for (const auto& pair : N()->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
+      for (const auto& pair : N()->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
     return result;
   }
   UID GetAnchoredItem(int32 position) const override {
@@ -76,8 +76,8 @@ class TextModelImpl : public DocImpl<ITextModel> {
  private:
   const CharInfo* At(int32 position) const {
     const Node* s = N();
-    if (!s || position < 0 || position >= static_cast<int32>(s->chars.size())) return nullptr;
-    return &s->chars[static_cast<size_t>(position)];
+    if (!s || position < 0 || position >= static_cast<int32>(s->content->chars.size())) return nullptr;
+    return &s->content->chars[static_cast<size_t>(position)];
   }
 };
 
@@ -157,17 +157,17 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
 class FrameListImpl : public DocImpl<IFrameList> {
  public:
   using DocImpl::DocImpl;
-  int32 GetFrameCount() const override { return N() ? static_cast<int32>(N()->frames.size()) : 0; }
+  int32 GetFrameCount() const override { return N() ? static_cast<int32>(N()->content->frames.size()) : 0; }
   UID GetNthFrameUID(int32 index) const override {
     const Node* s = N();
-    if (!s || index < 0 || index >= static_cast<int32>(s->frames.size())) return kInvalidUID;
-    return s->frames[static_cast<size_t>(index)];
+    if (!s || index < 0 || index >= static_cast<int32>(s->content->frames.size())) return kInvalidUID;
+    return s->content->frames[static_cast<size_t>(index)];
   }
   int32 GetFrameIndex(UID frame) const override {
     const Node* s = N();
     if (!s) return -1;
-    auto at = std::find(s->frames.begin(), s->frames.end(), frame);
-    return at == s->frames.end() ? -1 : static_cast<int32>(at - s->frames.begin());
+    auto at = std::find(s->content->frames.begin(), s->content->frames.end(), frame);
+    return at == s->content->frames.end() ? -1 : static_cast<int32>(at - s->content->frames.begin());
   }
   UID GetStoryUID() const override { return Self(); }
 };
@@ -175,8 +175,8 @@ class FrameListImpl : public DocImpl<IFrameList> {
 class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
  public:
   using DocImpl::DocImpl;
-  UID GetTextModelUID() const override { return N() ? N()->story : kInvalidUID; }
-  UIDRef GetFrameListRef() const override { return N() ? UIDRef(DB(), N()->story) : kInvalidUIDRef; }
+  UID GetTextModelUID() const override { return N() ? N()->column->story : kInvalidUID; }
+  UIDRef GetFrameListRef() const override { return N() ? UIDRef(DB(), N()->column->story) : kInvalidUIDRef; }
   int32 TextStart() const override {
     int32 start = 0, count = 0;
     if (M()) FrameTextRange(*M(), Self(), &start, &count);
@@ -190,30 +190,30 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   int32 GetCapacity() const override { return M() ? FrameCapacity(*M(), Self()) : 0; }
   void SetCapacityOverride(int32 characters) override {
     if (Node* n = N()) {
-      n->capacityOverride = characters < 0 ? -1 : characters;
+      n->column->capacityOverride = characters < 0 ? -1 : characters;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  int32 GetColumnCount() const override { return N() ? N()->columns : 1; }
-  PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
+  int32 GetColumnCount() const override { return N() ? N()->column->columns : 1; }
+  PMReal GetGutter() const override { return N() ? N()->column->gutter : 0.0; }
   // A gutter or inset that is no finite number is not taken (the count still is): the document
   // file holds finite numbers only, so every saved document opens again.
   void SetColumns(int32 count, PMReal gutter) override {
     if (Node* n = N()) {
-      n->columns = std::max(1, count);
-      if (std::isfinite(double(gutter))) n->gutter = gutter;
+      n->column->columns = std::max(1, count);
+      if (std::isfinite(double(gutter))) n->column->gutter = gutter;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  PMRect GetInsets() const override { return N() ? N()->insets : PMRect(); }
+  PMRect GetInsets() const override { return N() ? N()->column->insets : PMRect(); }
   void SetInsets(const PMRect& insets) override {
     const double sides[4] = {insets.Left(), insets.Top(), insets.Right(), insets.Bottom()};
     for (double side : sides)
       if (!std::isfinite(side)) return;
     if (Node* n = N()) {
-      n->insets = insets;
+      n->column->insets = insets;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
@@ -224,18 +224,18 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   bool16 IsFirstInThread() const override { return N() && GetPreviousFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsLastInThread() const override { return N() && GetNextFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsAloneInThread() const override { return IsFirstInThread() && IsLastInThread() ? kTrue : kFalse; }
-  bool16 GetBalanceColumns() const override { return N() && N()->balanceColumns ? kTrue : kFalse; }
+  bool16 GetBalanceColumns() const override { return N() && N()->column->balanceColumns ? kTrue : kFalse; }
   void SetBalanceColumns(bool16 balance) override {
     if (Node* n = N()) {
-      n->balanceColumns = balance != kFalse;
+      n->column->balanceColumns = balance != kFalse;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  int32 GetVerticalJustification() const override { return N() ? N()->verticalJustification : 0; }
+  int32 GetVerticalJustification() const override { return N() ? N()->column->verticalJustification : 0; }
   void SetVerticalJustification(int32 code) override {
     if (Node* n = N()) {
-      n->verticalJustification = code;
+      n->column->verticalJustification = code;
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
@@ -246,26 +246,26 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   UID Neighbour(int32 step) const {
     const Model* m = M();
     const Node* n = N();
-    const Node* s = m && n ? m->Get(n->story) : nullptr;
+    const Node* s = m && n ? m->Get(n->column->story) : nullptr;
     if (!s) return kInvalidUID;
-    auto at = std::find(s->frames.begin(), s->frames.end(), Self());
-    if (at == s->frames.end()) return kInvalidUID;
-    const auto index = (at - s->frames.begin()) + step;
-    if (index < 0 || index >= static_cast<long>(s->frames.size())) return kInvalidUID;
-    return s->frames[static_cast<size_t>(index)];
+    auto at = std::find(s->content->frames.begin(), s->content->frames.end(), Self());
+    if (at == s->content->frames.end()) return kInvalidUID;
+    const auto index = (at - s->content->frames.begin()) + step;
+    if (index < 0 || index >= static_cast<long>(s->content->frames.size())) return kInvalidUID;
+    return s->content->frames[static_cast<size_t>(index)];
   }
 };
 
 class TextColumnSizerImpl : public DocImpl<ITextColumnSizer> {
  public:
   using DocImpl::DocImpl;
-  int32 GetNumberOfColumns() const override { return N() ? N()->columns : 1; }
+  int32 GetNumberOfColumns() const override { return N() ? N()->column->columns : 1; }
   void SetNumberOfColumns(int32 count) override {
-    if (Node* n = N()) Change([&] { n->columns = std::max(1, count); });
+    if (Node* n = N()) Change([&] { n->column->columns = std::max(1, count); });
   }
-  PMReal GetGutter() const override { return N() ? N()->gutter : 0.0; }
+  PMReal GetGutter() const override { return N() ? N()->column->gutter : 0.0; }
   void SetGutter(PMReal gutter) override {
-    if (Node* n = N(); n && std::isfinite(double(gutter))) Change([&] { n->gutter = gutter; });
+    if (Node* n = N(); n && std::isfinite(double(gutter))) Change([&] { n->column->gutter = gutter; });
   }
 
  private:
@@ -294,9 +294,9 @@ Node* StoryFor(const DocCmdArgs& a, Model** model) {
 void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = nullptr;
   Node* s = StoryFor(a, &m);
-  if (!s || a.text.empty() || a.integer < 0 || a.integer >= static_cast<int32>(s->text.size()))
+  if (!s || a.text.empty() || a.integer < 0 || a.integer >= static_cast<int32>(s->content->text.size()))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  if (s->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // insertion is locked
+  if (s->content->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // insertion is locked
   StoryInsert(*m, a.target.GetUID(), a.integer, a.text);
   if (a.other.IsValid() && a.text == u"\xFFFC") {
     // The anchored item leaves its parent and hangs on the anchor character.
@@ -306,7 +306,7 @@ void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&) {
         parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), a.other.GetUID()),
                                parent->children.end());
       item->parent = a.target.GetUID();
-      m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = a.other.GetUID().Get();
+      m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = a.other.GetUID().Get();
     }
   }
   a.changed.push_back(a.target.GetUID());
@@ -327,9 +327,9 @@ void DoDeleteText(ICommand*, DocCmdArgs& a, const UIDList&) {
 void DoReplaceText(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = nullptr;
   Node* s = StoryFor(a, &m);
-  if (!s || a.integer < 0 || a.integer2 < 0 || a.integer >= static_cast<int32>(s->text.size()))
+  if (!s || a.integer < 0 || a.integer2 < 0 || a.integer >= static_cast<int32>(s->content->text.size()))
     return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  if (!a.text.empty() && s->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  if (!a.text.empty() && s->content->storyLock1) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   StoryDelete(*m, a.target.GetUID(), a.integer, a.integer2);
   if (!a.text.empty()) StoryInsert(*m, a.target.GetUID(), a.integer, a.text);
   a.changed.push_back(a.target.GetUID());
@@ -341,17 +341,17 @@ void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const bool paragraph = a.what == "paragraph style";
-  const int32 size = static_cast<int32>(s->chars.size());
+  const int32 size = static_cast<int32>(s->content->chars.size());
   int32 from = std::min(a.integer, size - 1), to = std::min(a.integer + a.integer2, size);
   if (paragraph) {
     // Paragraph styles cover whole paragraphs: from after the previous CR to the paragraph's CR.
-    while (from > 0 && s->text[static_cast<size_t>(from - 1)] != kEndOfStory) --from;
+    while (from > 0 && s->content->text[static_cast<size_t>(from - 1)] != kEndOfStory) --from;
     to = std::max(to, from + 1);
-    while (to < size && s->text[static_cast<size_t>(to - 1)] != kEndOfStory) ++to;
+    while (to < size && s->content->text[static_cast<size_t>(to - 1)] != kEndOfStory) ++to;
   }
-  const int32 index = IndexOf(s->styles, a.text);
+  const int32 index = IndexOf(s->content->styles, a.text);
   for (int32 i = from; i < to; ++i) {
-    CharInfo& c = s->chars[static_cast<size_t>(i)];
+    CharInfo& c = s->content->chars[static_cast<size_t>(i)];
     (paragraph ? c.paraStyle : c.charStyle) = index;
   }
   m->Touch();
@@ -363,24 +363,24 @@ void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = nullptr;
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  const int32 size = static_cast<int32>(s->chars.size());
+  const int32 size = static_cast<int32>(s->content->chars.size());
   std::vector<std::pair<uint32, std::u16string>> changes = a.attributes;
   if (a.what == "attribute") changes = {{static_cast<uint32>(a.number), a.text}};
   for (int32 i = std::min(a.integer, size); i < std::min(a.integer + a.integer2, size); ++i) {
-    CharInfo& c = s->chars[static_cast<size_t>(i)];
-    std::map<uint32, std::u16string> set = s->attrSets[static_cast<size_t>(c.attrs)];
+    CharInfo& c = s->content->chars[static_cast<size_t>(i)];
+    std::map<uint32, std::u16string> set = s->content->attrSets[static_cast<size_t>(c.attrs)];
     for (const auto& change : changes) {
       if (change.second.empty())
         set.erase(change.first);
       else
         set[change.first] = change.second;
     }
-    auto at = std::find(s->attrSets.begin(), s->attrSets.end(), set);
-    if (at == s->attrSets.end()) {
-      s->attrSets.push_back(set);
-      c.attrs = static_cast<int32>(s->attrSets.size() - 1);
+    auto at = std::find(s->content->attrSets.begin(), s->content->attrSets.end(), set);
+    if (at == s->content->attrSets.end()) {
+      s->content->attrSets.push_back(set);
+      c.attrs = static_cast<int32>(s->content->attrSets.size() - 1);
     } else {
-      c.attrs = static_cast<int32>(at - s->attrSets.begin());
+      c.attrs = static_cast<int32>(at - s->content->attrSets.begin());
     }
   }
   m->Touch();

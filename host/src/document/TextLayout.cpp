@@ -35,13 +35,13 @@ double StyleSize(const Model& m, const std::u16string& name) {
   for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
     const Node* n = m.Get(style);
     if (!n) break;
-    for (const auto& [cls, value] : n->styleAttributes)
+    for (const auto& [cls, value] : n->resource->styleAttributes)
       if (cls == kStyleFontSize) {
         // Sizes outside what a page can show are taken at the nearest size that is.
         if (!std::isfinite(value.real)) return kBodyTextSize;
         return std::clamp(value.real, 1.0, 1296.0);
       }
-    style = n->basedOn;
+    style = n->resource->basedOn;
   }
   return kBodyTextSize;
 }
@@ -51,15 +51,15 @@ class StorySetter {
  public:
   StorySetter(const Model& m, const Node& story) : fModel(m), fStory(story) {}
 
-  int32 End() const { return static_cast<int32>(fStory.text.size()) - 1; }  // before the end-of-story character
-  char16_t At(int32 i) const { return fStory.text[static_cast<size_t>(i)]; }
+  int32 End() const { return static_cast<int32>(fStory.content->text.size()) - 1; }  // before the end-of-story character
+  char16_t At(int32 i) const { return fStory.content->text[static_cast<size_t>(i)]; }
 
   double SizeAt(int32 i) {
-    const int32 index = fStory.chars[static_cast<size_t>(i)].paraStyle;
+    const int32 index = fStory.content->chars[static_cast<size_t>(i)].paraStyle;
     auto known = fSizes.find(index);
     if (known != fSizes.end()) return known->second;
-    const double size = index > 0 && static_cast<size_t>(index) < fStory.styles.size()
-                            ? StyleSize(fModel, fStory.styles[static_cast<size_t>(index)])
+    const double size = index > 0 && static_cast<size_t>(index) < fStory.content->styles.size()
+                            ? StyleSize(fModel, fStory.content->styles[static_cast<size_t>(index)])
                             : kBodyTextSize;
     fSizes[index] = size;
     return size;
@@ -68,9 +68,9 @@ class StorySetter {
   // The table anchored at the position; kInvalidUID for any other character.
   UID TableAt(int32 i) const {
     if (At(i) != kTableAnchor) return kInvalidUID;
-    const UID anchored(fStory.chars[static_cast<size_t>(i)].anchor);
+    const UID anchored(fStory.content->chars[static_cast<size_t>(i)].anchor);
     const Node* t = fModel.Get(anchored);
-    return t && t->kind == NodeKind::kTable && t->table ? anchored : kInvalidUID;
+    return t && t->kind == NodeKind::kTable && t->resource->table ? anchored : kInvalidUID;
   }
 
   // What the character shows: a variable instance its variable's text, another anchor a blank,
@@ -80,10 +80,10 @@ class StorySetter {
     if (c == kTab) return u" ";
     if (c < 0x20) return u"";
     if (c == kAnchor) {
-      const Node* anchored = fModel.Get(UID(fStory.chars[static_cast<size_t>(i)].anchor));
+      const Node* anchored = fModel.Get(UID(fStory.content->chars[static_cast<size_t>(i)].anchor));
       if (anchored && anchored->kind == NodeKind::kVariableInstance) {
-        const Node* variable = fModel.Get(anchored->linkTarget);
-        std::u16string text = variable ? variable->contents : u"";
+        const Node* variable = fModel.Get(anchored->hyperlink->linkTarget);
+        std::u16string text = variable ? variable->resource->contents : u"";
         for (char16_t& t : text)
           if (t < 0x20) t = u' ';
         return text;
@@ -193,7 +193,7 @@ void FrameSize(const Model& m, const Node& c, double* width, double* height) {
   *width = *height = 0;
   if (!spline) return;
   const PMRect inner = InnerBounds(m, c.parent);
-  const PMMatrix& mx = spline->matrix;
+  const PMMatrix& mx = spline->item->matrix;
   *width = inner.Width() * std::hypot(double(mx.A()), double(mx.B()));
   *height = inner.Height() * std::hypot(double(mx.C()), double(mx.D()));
 }
@@ -209,11 +209,11 @@ ColumnBoxes BoxesOf(const Model& m, const Node& c) {
   ColumnBoxes b;
   double width = 0, height = 0;
   FrameSize(m, c, &width, &height);
-  b.columns = std::max(1, c.columns);
-  b.gutter = c.gutter;
-  b.width = width - c.insets.Left() - c.insets.Right();
-  b.height = height - c.insets.Top() - c.insets.Bottom();
-  b.columnWidth = (b.width - (b.columns - 1) * c.gutter) / b.columns;
+  b.columns = std::max(1, c.column->columns);
+  b.gutter = c.column->gutter;
+  b.width = width - c.column->insets.Left() - c.column->insets.Right();
+  b.height = height - c.column->insets.Top() - c.column->insets.Bottom();
+  b.columnWidth = (b.width - (b.columns - 1) * c.column->gutter) / b.columns;
   if (!std::isfinite(b.columnWidth) || !std::isfinite(b.height)) b.columnWidth = b.height = 0;
   return b;
 }
@@ -228,10 +228,10 @@ FrameLayout SetFrame(StorySetter& setter, UID column, int32 at) {
   const ColumnBoxes b = BoxesOf(setter.fModel, *c);
   frame.width = b.width;
   frame.height = b.height;
-  if (c->capacityOverride >= 0) {
+  if (c->column->capacityOverride >= 0) {
     // A fixed capacity: so many characters, set from the top of the first column whatever their
     // height.
-    const int32 stopAt = static_cast<int32>(std::min<int64_t>(setter.End(), int64_t{at} + c->capacityOverride));
+    const int32 stopAt = static_cast<int32>(std::min<int64_t>(setter.End(), int64_t{at} + c->column->capacityOverride));
     if (b.columnWidth > 0) SetColumn(setter, at, 0, b.columnWidth, -1, stopAt, &frame.lines, true);
     frame.count = std::max(0, stopAt - at);
     return frame;
@@ -247,7 +247,7 @@ FrameLayout SetFrame(StorySetter& setter, UID column, int32 at) {
 std::vector<LaidLine> SetCellText(const Model& m, UID story, double width) {
   std::vector<LaidLine> lines;
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || s->text.empty() || width <= 0) return lines;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty() || width <= 0) return lines;
   StorySetter setter(m, *s);
   SetColumn(setter, 0, 0, width, -1, setter.End(), &lines, false);
   return lines;
@@ -260,8 +260,8 @@ double TableHeight(const Model& m, UID table) { return LayOutTable(m, table).Hei
 TableLayout LayOutTable(const Model& m, UID table) {
   TableLayout layout;
   const Node* t = m.Get(table);
-  if (!t || !t->table) return layout;
-  const TableData& data = *t->table;
+  if (!t || !t->resource->table) return layout;
+  const TableData& data = *t->resource->table;
   const int32 rows = std::max(0, data.rows), columns = std::max(0, data.columns);
   if (data.cells.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns)) return layout;
   layout.columnLefts.push_back(0);
@@ -304,10 +304,10 @@ TableLayout LayOutTable(const Model& m, UID table) {
 std::vector<FrameLayout> LayOutStory(const Model& m, UID story) {
   std::vector<FrameLayout> frames;
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return frames;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return frames;
   StorySetter setter(m, *s);
   int32 at = 0;
-  for (UID column : s->frames) {
+  for (UID column : s->content->frames) {
     frames.push_back(SetFrame(setter, column, at));
     at += frames.back().count;
   }
@@ -316,13 +316,13 @@ std::vector<FrameLayout> LayOutStory(const Model& m, UID story) {
 
 FrameLayout LayOutFrame(const Model& m, UID column) {
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
   FrameLayout none;
   none.column = column;
-  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return none;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return none;
   StorySetter setter(m, *s);
   int32 at = 0;
-  for (UID frame : s->frames) {
+  for (UID frame : s->content->frames) {
     FrameLayout laid = SetFrame(setter, frame, at);
     if (frame == column) return laid;
     at += laid.count;
@@ -332,20 +332,20 @@ FrameLayout LayOutFrame(const Model& m, UID column) {
 
 int32 OversetCount(const Model& m, UID story) {
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return 0;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return 0;
   int32 shown = 0;
   for (const FrameLayout& frame : LayOutStory(m, story)) shown += frame.count;
-  return static_cast<int32>(s->text.size()) - 1 - shown;
+  return static_cast<int32>(s->content->text.size()) - 1 - shown;
 }
 
 bool FrameTakesNoText(const Model& m, UID column) {
   const Node* c = m.Get(column);
   if (!c) return true;
   const FrameLayout laid = LayOutFrame(m, column);
-  const Node* s = m.Get(c->story);
-  const bool textLeft = s && s->kind == NodeKind::kStory && laid.start < static_cast<int32>(s->text.size()) - 1;
+  const Node* s = m.Get(c->column->story);
+  const bool textLeft = s && s->kind == NodeKind::kStory && laid.start < static_cast<int32>(s->content->text.size()) - 1;
   if (textLeft) return laid.count == 0;
-  if (c->capacityOverride >= 0) return c->capacityOverride == 0;
+  if (c->column->capacityOverride >= 0) return c->column->capacityOverride == 0;
   // Nothing reaches it: whether one line of body text would fit.
   const ColumnBoxes b = BoxesOf(m, *c);
   return !(b.columnWidth + 1e-9 >= kBodyTextSize * kCharWidthPerSize &&
@@ -354,8 +354,8 @@ bool FrameTakesNoText(const Model& m, UID column) {
 
 double NeededTextHeight(const Model& m, UID column, int32 start, int32 count) {
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
-  if (!s || s->kind != NodeKind::kStory || s->text.empty()) return 0;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return 0;
   const ColumnBoxes b = BoxesOf(m, *c);
   if (!(b.columnWidth > 0)) return 0;
   StorySetter setter(m, *s);

@@ -73,8 +73,8 @@ class StyleInfoImpl : public DocImpl<IStyleInfo> {
  public:
   using DocImpl::DocImpl;
   PMString GetName() const override { return N() ? ToPM(N()->name) : PMString(); }
-  UID GetBasedOn() const override { return N() ? N()->basedOn : kInvalidUID; }
-  UID GetNextStyle() const override { return N() ? N()->nextStyle : kInvalidUID; }
+  UID GetBasedOn() const override { return N() ? N()->resource->basedOn : kInvalidUID; }
+  UID GetNextStyle() const override { return N() ? N()->resource->nextStyle : kInvalidUID; }
 };
 
 // On a command its own fields; on a style a view of the style's node (setters do nothing there).
@@ -94,8 +94,8 @@ class NewStyleCmdDataImpl : public DocImpl<INewStyleCmdData> {
   void SetName(const PMString& name, bool16) override { if (!N()) fName = name; }
   void SetStyleType(int32 styleType) override { if (!N()) fType = styleType; }
   void SetFlag(bool16 flag) override { if (!N()) fFlag = flag; }
-  UID GetBasedOn() const override { return N() ? N()->basedOn : fBasedOn; }
-  UID GetNextStyle() const override { return N() ? N()->nextStyle : fNext; }
+  UID GetBasedOn() const override { return N() ? N()->resource->basedOn : fBasedOn; }
+  UID GetNextStyle() const override { return N() ? N()->resource->nextStyle : fNext; }
   UID GetStyleGroup() const override { return N() ? kInvalidUID : fGroup; }
   PMString GetName() const override { return N() ? ToPM(N()->name) : fName; }
   int32 GetStyleType() const override {
@@ -139,9 +139,9 @@ class CreateStyleCmd : public Command {
       return Fail();
     const UID uid = NewResource(*m, list, kind->cls, name);
     if (uid == kInvalidUID) return Fail();
-    m->Get(uid)->basedOn = data->GetBasedOn();
-    m->Get(uid)->nextStyle = data->GetNextStyle();
-    m->Get(uid)->styleAttributes = CommandStyleAttributes(this);
+    m->Get(uid)->resource->basedOn = data->GetBasedOn();
+    m->Get(uid)->resource->nextStyle = data->GetNextStyle();
+    m->Get(uid)->resource->styleAttributes = CommandStyleAttributes(this);
     UIDList made(m->DB());
     made.Append(uid);
     SetItemList(made);
@@ -173,7 +173,7 @@ class FontFamilyListImpl : public DocImpl<IFontFamilyList> {
     const UID found = FindNamed(*m, m->fontFamilies, FromPM(name));
     if (found != kInvalidUID || !addMissing) return found;
     const UID uid = NewResource(*m, m->fontFamilies, kFontFamilyBoss, FromPM(name));
-    if (uid != kInvalidUID) m->Get(uid)->missing = !IsInstalledFontFamily(FromPM(name));
+    if (uid != kInvalidUID) m->Get(uid)->resource->missing = !IsInstalledFontFamily(FromPM(name));
     return uid;
   }
   int32 GetFamilyCount() const override { return M() ? static_cast<int32>(M()->fontFamilies.size()) : 0; }
@@ -217,17 +217,17 @@ class TextVariableTableImpl : public DocImpl<ITextVariableTable> {
     return M() && Contains(M()->textVariables, variable) ? ToPM(M()->Get(variable)->name) : PMString();
   }
   ClassID GetVariableType(UID variable) const override {
-    return M() && Contains(M()->textVariables, variable) ? M()->Get(variable)->resourceType : kInvalidClass;
+    return M() && Contains(M()->textVariables, variable) ? M()->Get(variable)->resource->resourceType : kInvalidClass;
   }
 };
 
 class TextVariableTextImpl : public DocImpl<ITextVariableText> {
  public:
   using DocImpl::DocImpl;
-  PMString GetText() const override { return N() ? ToPM(N()->contents) : PMString(); }
+  PMString GetText() const override { return N() ? ToPM(N()->resource->contents) : PMString(); }
   void SetText(const PMString& text) override {
     if (Node* n = N()) {
-      n->contents = FromPM(text);
+      n->resource->contents = FromPM(text);
       M()->Touch();
       NotifySubject(Ref(), kDirectChange, kTextVariableTextIID);
     }
@@ -238,10 +238,10 @@ class TextVariableInstanceImpl : public DocImpl<ITextVariableInstance> {
  public:
   using DocImpl::DocImpl;
   PMString GetVariableName() const override {
-    const Node* variable = N() && M() ? M()->Get(N()->linkTarget) : nullptr;
+    const Node* variable = N() && M() ? M()->Get(N()->hyperlink->linkTarget) : nullptr;
     return variable ? ToPM(variable->name) : PMString();
   }
-  UID GetVariable() const override { return N() ? N()->linkTarget : kInvalidUID; }
+  UID GetVariable() const override { return N() ? N()->hyperlink->linkTarget : kInvalidUID; }
 };
 
 // Adds a variable: target the document, text the name, text2 the contents, integer the type.
@@ -256,8 +256,8 @@ void DoAddTextVariable(ICommand*, DocCmdArgs& a, const UIDList&) {
   } else {
     a.changed.push_back(uid);
   }
-  m->Get(uid)->contents = a.text2;
-  m->Get(uid)->resourceType = ClassID(static_cast<uint32>(a.integer));
+  m->Get(uid)->resource->contents = a.text2;
+  m->Get(uid)->resource->resourceType = ClassID(static_cast<uint32>(a.integer));
   a.result = UIDRef(m->DB(), uid);
   m->Touch();
 }
@@ -268,15 +268,15 @@ void DoInsertVariableInstance(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* s = m ? m->Get(a.target.GetUID()) : nullptr;
   const UID variable = m ? FindNamed(*m, m->textVariables, a.text) : kInvalidUID;
   if (!s || s->kind != NodeKind::kStory || variable == kInvalidUID || a.integer < 0 || a.integer2 < a.integer ||
-      a.integer2 >= static_cast<int32>(s->text.size()) || s->storyLock1)
+      a.integer2 >= static_cast<int32>(s->content->text.size()) || s->content->storyLock1)
     return Fail();
   StoryDelete(*m, a.target.GetUID(), a.integer, a.integer2 - a.integer);
   const UID instance = m->New(kTextVariableInstanceBoss, NodeKind::kVariableInstance);
   if (instance == kInvalidUID) return Fail();
   m->Get(instance)->parent = a.target.GetUID();
-  m->Get(instance)->linkTarget = variable;
+  m->Get(instance)->hyperlink->linkTarget = variable;
   StoryInsert(*m, a.target.GetUID(), a.integer, std::u16string(1, kTextChar_ObjectReplacement));
-  m->Get(a.target.GetUID())->chars[static_cast<size_t>(a.integer)].anchor = instance.Get();
+  m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = instance.Get();
   a.result = UIDRef(m->DB(), instance);
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;

@@ -250,7 +250,7 @@ class TextUtilsImpl : public CPMUnknown<ITextUtils> {
     const Model* m = ModelOf(frameItem);
     if (m && m->Get(frameItem.GetUID()) && m->Get(frameItem.GetUID())->kind == NodeKind::kStory) return frameItem;
     const UID column = m ? ColumnOfItem(*m, frameItem.GetUID()) : kInvalidUID;
-    return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->story);
+    return column == kInvalidUID ? kInvalidUIDRef : UIDRef(frameItem.GetDataBase(), m->Get(column)->column->story);
   }
   bool16 IsOverset(const UIDRef& frameItem) const override { return GetOversetCount(frameItem) > 0 ? kTrue : kFalse; }
   int32 GetOversetCount(const UIDRef& frameItem) const override {
@@ -305,7 +305,7 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     if (!m || frames.IsEmpty()) return kFalse;
     for (int32 i = 0; i < frames.Length(); ++i) {
       const Node* n = m->Get(FrameOfContent(*m, frames[i]));
-      if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone || n->children.empty()) return kFalse;
+      if (!n || n->kind != NodeKind::kSpline || n->item->frame == FrameKind::kNone || n->children.empty()) return kFalse;
     }
     return kTrue;
   }
@@ -318,11 +318,11 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
                            bool16* flag) const override {
     const Model* m = ModelOf(frames.GetDataBase());
     const Node* n = m ? m->Get(frames.At(0)) : nullptr;
-    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic || !n->fittingSet) return kFalse;
-    if (referencePoint) *referencePoint = n->fitReference;
-    if (crop) *crop = n->fitCrop;
-    if (fitting) *fitting = n->fitCode;
-    if (flag) *flag = n->fitFlag ? kTrue : kFalse;
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic || !n->graphic->fittingSet) return kFalse;
+    if (referencePoint) *referencePoint = n->graphic->fitReference;
+    if (crop) *crop = n->graphic->fitCrop;
+    if (fitting) *fitting = n->graphic->fitCode;
+    if (flag) *flag = n->graphic->fitFlag ? kTrue : kFalse;
     return kTrue;
   }
   ErrorCode SetFittingOptions(const UIDList& frames, int32 referencePoint, const PMRect& crop, int32 fitting,
@@ -399,21 +399,21 @@ void FitTextFrame(Model& m, UID item) {
   const UID column = ColumnOfItem(m, item);
   Node* spline = m.Get(item);
   const Node* c = m.Get(column);
-  const Node* s = c ? m.Get(c->story) : nullptr;
-  if (!s || spline->path.empty()) return;
+  const Node* s = c ? m.Get(c->column->story) : nullptr;
+  if (!s || spline->item->path.empty()) return;
   int32 start = 0, count = 0;
   FrameTextRange(m, column, &start, &count);
-  if (!s->frames.empty() && s->frames.back() == column) count = static_cast<int32>(s->text.size()) - 1 - start;
+  if (!s->content->frames.empty() && s->content->frames.back() == column) count = static_cast<int32>(s->content->text.size()) - 1 - start;
   const PMRect inner = InnerBounds(m, item);
   const double text = std::max(NeededTextHeight(m, column, start, count), kBodyTextSize * kLineHeightPerSize);
   // In the frame's inner units: its matrix may scale it.
-  const PMMatrix& mx = spline->matrix;
+  const PMMatrix& mx = spline->item->matrix;
   const double scale = std::hypot(double(mx.C()), double(mx.D()));
   if (!(scale > 0) || !std::isfinite(text)) return;
-  const double height = text / scale + c->insets.Top() + c->insets.Bottom();
+  const double height = text / scale + c->column->insets.Top() + c->column->insets.Bottom();
   // The top edge stays; the path's points below the top move with the bottom edge.
   const double top = inner.Top(), oldHeight = inner.Height();
-  for (PathPoint& p : spline->path)
+  for (PathPoint& p : spline->item->path)
     for (PMPoint* q : {&p.left, &p.anchor, &p.right})
       if (oldHeight > 0) q->Y(top + (q->Y() - top) * height / oldHeight);
   m.Touch();
@@ -430,8 +430,8 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
       if (c->kind == NodeKind::kImage) image = c;
   if (!image) return;
   const PMRect f = within ? *within : InnerBounds(m, item);
-  const PMRect natural = image->bounds;
-  const PMRect shown = image->matrix.Transform(natural);
+  const PMRect natural = image->item->bounds;
+  const PMRect shown = image->item->matrix.Transform(natural);
   if (natural.Width() <= 0 || natural.Height() <= 0) return;
   const double fx = f.Width() / natural.Width(), fy = f.Height() / natural.Height();
   // Columns and rows of the reference point: left, centre, right; top, middle, bottom.
@@ -442,10 +442,10 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
     const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
     const double left = column == 0 ? l : column == 2 ? r - w : (l + r - w) / 2;
     const double top = row == 0 ? t : row == 2 ? b - h : (t + b - h) / 2;
-    image->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
+    image->item->matrix = PMMatrix(sx, 0, 0, sy, left - natural.Left() * sx, top - natural.Top() * sy);
   };
   if (what == "fit content to frame") {
-    image->matrix = PMMatrix(fx, 0, 0, fy, f.Left() - natural.Left() * fx, f.Top() - natural.Top() * fy);
+    image->item->matrix = PMMatrix(fx, 0, 0, fy, f.Left() - natural.Left() * fx, f.Top() - natural.Top() * fy);
   } else if (what == "fit content proportionally") {
     const double s = std::min(fx, fy);
     place(s, s);
@@ -457,17 +457,17 @@ void FitGraphic(Model& m, UID item, const std::string& what, const PMRect* withi
     const double l = f.Left(), t = f.Top(), r = f.Right(), b = f.Bottom();
     const double left = column == 0 ? l : column == 2 ? r - shown.Width() : (l + r - shown.Width()) / 2;
     const double top = row == 0 ? t : row == 2 ? b - shown.Height() : (t + b - shown.Height()) / 2;
-    const PMMatrix& was = image->matrix;
-    image->matrix = PMMatrix(was.A(), was.B(), was.C(), was.D(), was.Tx() + left - shown.Left(),
+    const PMMatrix& was = image->item->matrix;
+    image->item->matrix = PMMatrix(was.A(), was.B(), was.C(), was.D(), was.Tx() + left - shown.Left(),
                              was.Ty() + top - shown.Top());
   } else if (what == "fit frame to content") {
     // The frame's path becomes the image's shown bounds.
-    frame->path.clear();
+    frame->item->path.clear();
     for (const PMPoint& q : {shown.LeftTop(), PMPoint(shown.Right(), shown.Top()), shown.RightBottom(),
                              PMPoint(shown.Left(), shown.Bottom())}) {
       PathPoint p;
       p.left = p.anchor = p.right = q;
-      frame->path.push_back(p);
+      frame->item->path.push_back(p);
     }
   }
   m.Touch();
@@ -482,15 +482,15 @@ void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList& items) {
     if (!std::isfinite(amount) || std::fabs(amount) > kMaxCropAmount) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
     const Node* n = m->Get(items[i]);
-    if (!n || n->kind != NodeKind::kSpline || n->frame != FrameKind::kGraphic) return Fail();
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic) return Fail();
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
-    n->fittingSet = true;
-    n->fitReference = a.integer;
-    n->fitCrop = a.bounds;
-    n->fitCode = a.integer2;
-    n->fitFlag = a.flag;
+    n->graphic->fittingSet = true;
+    n->graphic->fitReference = a.integer;
+    n->graphic->fitCrop = a.bounds;
+    n->graphic->fitCode = a.integer2;
+    n->graphic->fitFlag = a.flag;
     a.changed.push_back(items[i]);
   }
   m->Touch();
@@ -503,8 +503,8 @@ void DoFitFrame(ICommand*, DocCmdArgs& a, const UIDList& items) {
   for (int32 i = 0; i < items.Length(); ++i) {
     const UID frame = FrameOfContent(*m, items[i]);
     Node* n = m->Get(frame);
-    if (!n || n->kind != NodeKind::kSpline || n->frame == FrameKind::kNone) return Fail();
-    if (n->frame == FrameKind::kText) {
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame == FrameKind::kNone) return Fail();
+    if (n->item->frame == FrameKind::kText) {
       if (a.what == "fit frame to content") FitTextFrame(*m, frame);
     } else {
       FitGraphic(*m, frame, a.what);

@@ -28,30 +28,30 @@ namespace {
 void Walk(Model& m, UID uid, std::u16string& text) {
   Node* e = m.Get(uid);
   if (!e) return;
-  e->segments.resize(e->children.size() + 1);
-  e->textStart = static_cast<int32>(text.size());
-  for (size_t i = 0; i < e->segments.size(); ++i) {
-    text += e->segments[i];
+  e->xml->segments.resize(e->children.size() + 1);
+  e->xml->textStart = static_cast<int32>(text.size());
+  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
+    text += e->xml->segments[i];
     if (i < e->children.size()) Walk(m, e->children[i], text);
   }
-  e->textEnd = static_cast<int32>(text.size());
+  e->xml->textEnd = static_cast<int32>(text.size());
 }
 
 bool Segment(Model& m, UID uid, const std::u16string& text, int32 lower, int32 upper) {
   Node* e = m.Get(uid);
-  if (!e || e->kind != NodeKind::kXMLElement || e->textStart < lower || e->textEnd > upper || e->textStart > e->textEnd)
+  if (!e || e->kind != NodeKind::kXMLElement || e->xml->textStart < lower || e->xml->textEnd > upper || e->xml->textStart > e->xml->textEnd)
     return false;
-  e->segments.clear();
-  int32 cursor = e->textStart;
+  e->xml->segments.clear();
+  int32 cursor = e->xml->textStart;
   for (UID child : e->children) {
     Node* c = m.Get(child);
-    if (!c || c->kind != NodeKind::kXMLElement || c->textStart < cursor) return false;
-    e->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(c->textStart - cursor)));
-    if (!Segment(m, child, text, cursor, e->textEnd)) return false;
-    cursor = c->textEnd;
+    if (!c || c->kind != NodeKind::kXMLElement || c->xml->textStart < cursor) return false;
+    e->xml->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(c->xml->textStart - cursor)));
+    if (!Segment(m, child, text, cursor, e->xml->textEnd)) return false;
+    cursor = c->xml->textEnd;
   }
-  if (cursor > e->textEnd) return false;
-  e->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(e->textEnd - cursor)));
+  if (cursor > e->xml->textEnd) return false;
+  e->xml->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(e->xml->textEnd - cursor)));
   return true;
 }
 
@@ -62,8 +62,8 @@ void LayoutXML(Model& m) {
   Walk(m, m.xmlRoot, text);
   Node* story = m.Get(m.xmlStory);
   if (!story) return;
-  story->text = text + std::u16string(1, kEndOfStory);
-  story->chars.assign(story->text.size(), CharInfo());
+  story->content->text = text + std::u16string(1, kEndOfStory);
+  story->content->chars.assign(story->content->text.size(), CharInfo());
 }
 
 namespace {
@@ -71,8 +71,8 @@ namespace {
 void MoveXML(Model& m, UID uid, int32 delta) {
   Node* e = m.Get(uid);
   if (!e || e->kind != NodeKind::kXMLElement) return;
-  e->textStart += delta;
-  e->textEnd += delta;
+  e->xml->textStart += delta;
+  e->xml->textEnd += delta;
   for (UID child : e->children) MoveXML(m, child, delta);
 }
 
@@ -81,9 +81,9 @@ void MoveXML(Model& m, UID uid, int32 delta) {
 void InsertXML(Model& m, UID uid, int32 position, int32 delta, bool root) {
   Node* e = m.Get(uid);
   if (!e || e->kind != NodeKind::kXMLElement) return;
-  if (!root && e->textStart >= position) return MoveXML(m, uid, delta);
-  if (!root && e->textEnd <= position) return;
-  e->textEnd += delta;
+  if (!root && e->xml->textStart >= position) return MoveXML(m, uid, delta);
+  if (!root && e->xml->textEnd <= position) return;
+  e->xml->textEnd += delta;
   for (UID child : e->children) InsertXML(m, child, position, delta, false);
 }
 
@@ -97,8 +97,8 @@ void ShiftXMLRanges(Model& m, int32 position, int32 delta) {
     auto moved = [&](int32 at) { return at <= from ? at : (at >= to ? at + delta : from); };
     for (auto& entry : m.nodes)
       if (entry.second->kind == NodeKind::kXMLElement) {
-        entry.second->textStart = moved(entry.second->textStart);
-        entry.second->textEnd = moved(entry.second->textEnd);
+        entry.second->xml->textStart = moved(entry.second->xml->textStart);
+        entry.second->xml->textEnd = moved(entry.second->xml->textEnd);
       }
   }
   SegmentXML(m);
@@ -107,7 +107,7 @@ void ShiftXMLRanges(Model& m, int32 position, int32 delta) {
 bool SegmentXML(Model& m) {
   const Node* story = m.Get(m.xmlStory);
   if (!story) return false;
-  const std::u16string text = story->text.substr(0, story->text.size() - 1);
+  const std::u16string text = story->content->text.substr(0, story->content->text.size() - 1);
   return Segment(m, m.xmlRoot, text, 0, static_cast<int32>(text.size()));
 }
 
@@ -116,7 +116,7 @@ namespace {
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
  public:
   using DocImpl::DocImpl;
-  WideString GetTagString() const override { return N() ? WideString(N()->tag) : WideString(); }
+  WideString GetTagString() const override { return N() ? WideString(N()->xml->tag) : WideString(); }
   XMLReference GetXMLReference() const override { return XMLReference(DB(), Self()); }
   XMLReference GetParent() const override {
     const Node* n = N();
@@ -128,16 +128,16 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     if (!n || index < 0 || index >= static_cast<int32>(n->children.size())) return XMLReference();
     return XMLReference(DB(), n->children[static_cast<size_t>(index)]);
   }
-  int32 GetAttributeCount() const override { return N() ? static_cast<int32>(N()->attrs.size()) : 0; }
+  int32 GetAttributeCount() const override { return N() ? static_cast<int32>(N()->xml->attrs.size()) : 0; }
   WideString GetAttributeNameAt(int32 index) const override {
     const Node* n = N();
     if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
-    return WideString(n->attrs[static_cast<size_t>(index)].first);
+    return WideString(n->xml->attrs[static_cast<size_t>(index)].first);
   }
   WideString GetAttributeValueAt(int32 index) const override {
     const Node* n = N();
     if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
-    return WideString(n->attrs[static_cast<size_t>(index)].second);
+    return WideString(n->xml->attrs[static_cast<size_t>(index)].second);
   }
   bool16 HasAttribute(const WideString& name) const override { return Find(name) ? kTrue : kFalse; }
   WideString GetAttributeValue(const WideString& name) const override {
@@ -145,30 +145,30 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     return attr ? WideString(attr->second) : WideString();
   }
   UIDRef GetTextModelRef() const override { return M() ? UIDRef(DB(), M()->xmlStory) : kInvalidUIDRef; }
-  int32 GetTextStart() const override { return N() ? N()->textStart : 0; }
-  int32 GetTextEnd() const override { return N() ? N()->textEnd : 0; }
+  int32 GetTextStart() const override { return N() ? N()->xml->textStart : 0; }
+  int32 GetTextEnd() const override { return N() ? N()->xml->textEnd : 0; }
   K2Vector<XMLContentItem> GetContent() const override {
     K2Vector<XMLContentItem> content;
     const Model* m = M();
     const Node* n = N();
     if (!m || !n) return content;
-    int32 at = n->textStart;
-    for (size_t i = 0; i < n->segments.size(); ++i) {
-      if (!n->segments[i].empty()) {
+    int32 at = n->xml->textStart;
+    for (size_t i = 0; i < n->xml->segments.size(); ++i) {
+      if (!n->xml->segments[i].empty()) {
         XMLContentItem text;
         text.isText = true;
         text.start = at;
-        text.length = static_cast<int32>(n->segments[i].size());
+        text.length = static_cast<int32>(n->xml->segments[i].size());
         content.push_back(text);
       }
-      at += static_cast<int32>(n->segments[i].size());
+      at += static_cast<int32>(n->xml->segments[i].size());
       if (i < n->children.size()) {
         XMLContentItem child;
         child.child = XMLReference(DB(), n->children[i]);
         if (const Node* c = m->Get(n->children[i])) {
-          child.start = c->textStart;
-          child.length = c->textEnd - c->textStart;
-          at = c->textEnd;
+          child.start = c->xml->textStart;
+          child.length = c->xml->textEnd - c->xml->textStart;
+          at = c->xml->textEnd;
         }
         content.push_back(child);
       }
@@ -180,7 +180,7 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   const std::pair<std::u16string, std::u16string>* Find(const WideString& name) const {
     const Node* n = N();
     if (!n) return nullptr;
-    for (const auto& attr : n->attrs)
+    for (const auto& attr : n->xml->attrs)
       if (attr.first == name.GetUTF16()) return &attr;
     return nullptr;
   }
@@ -248,19 +248,27 @@ class PointerDataImpl : public CPMUnknown<IPointerData> {
 UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);
-  e->tag = PMString(std::string(xml.name())).GetUTF16();
+  e->xml->tag = PMString(std::string(xml.name())).GetUTF16();
   e->parent = parent;
-  e->segments.assign(1, u"");
+  // The lists are made at their sizes: a large import holds many elements, each with a few.
+  size_t attributes = 0, elements = 0;
+  for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) ++attributes;
+  for (pugi::xml_node child : xml.children())
+    if (child.type() == pugi::node_element) ++elements;
+  e->xml->attrs.reserve(attributes);
+  e->xml->segments.reserve(elements + 1);
+  e->children.reserve(elements);
+  e->xml->segments.assign(1, u"");
   for (pugi::xml_attribute attr : xml.attributes())
-    e->attrs.push_back({PMString(std::string(attr.name())).GetUTF16(), PMString(std::string(attr.value())).GetUTF16()});
+    e->xml->attrs.push_back({PMString(std::string(attr.name())).GetUTF16(), PMString(std::string(attr.value())).GetUTF16()});
   for (pugi::xml_node child : xml.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      m.Get(uid)->segments.back() += PMString(std::string(child.value())).GetUTF16();
+      m.Get(uid)->xml->segments.back() += PMString(std::string(child.value())).GetUTF16();
     } else if (child.type() == pugi::node_element) {
       const UID c = Build(m, child, uid);
       Node* self = m.Get(uid);
       self->children.push_back(c);
-      self->segments.push_back(u"");
+      self->xml->segments.push_back(u"");
     }
   }
   return uid;
@@ -303,9 +311,9 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   }
   const UID uid = Build(m, root, parent);
   Node* p = m.Get(parent);
-  p->segments.resize(p->children.size() + 1);
+  p->xml->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);
-  p->segments.push_back(u"");
+  p->xml->segments.push_back(u"");
   LayoutXML(m);
   return XMLReference(m.DB(), uid);
 }
@@ -331,15 +339,15 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
   const UID uid = m->New(kXMLElementBoss, NodeKind::kXMLElement);
   parent = m->Get(a.target.GetUID());
   Node* e = m->Get(uid);
-  e->tag = a.text;
+  e->xml->tag = a.text;
   e->parent = a.target.GetUID();
-  e->segments.assign(1, u"");
-  parent->segments.resize(parent->children.size() + 1);
+  e->xml->segments.assign(1, u"");
+  parent->xml->segments.resize(parent->children.size() + 1);
   int32 index = a.integer;
   if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
   // The new child goes between the own texts before and after its place.
   parent->children.insert(parent->children.begin() + index, uid);
-  parent->segments.insert(parent->segments.begin() + index + 1, u"");
+  parent->xml->segments.insert(parent->xml->segments.begin() + index + 1, u"");
   LayoutXML(*m);
   a.result = UIDRef(m->DB(), uid);
   a.added.push_back(uid);
@@ -352,8 +360,8 @@ void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* parent = m->Get(e->parent);
   const auto at = std::find(parent->children.begin(), parent->children.end(), a.target.GetUID()) - parent->children.begin();
   // The own texts around the element join.
-  parent->segments[static_cast<size_t>(at)] += parent->segments[static_cast<size_t>(at + 1)];
-  parent->segments.erase(parent->segments.begin() + at + 1);
+  parent->xml->segments[static_cast<size_t>(at)] += parent->xml->segments[static_cast<size_t>(at + 1)];
+  parent->xml->segments.erase(parent->xml->segments.begin() + at + 1);
   parent->children.erase(parent->children.begin() + at);
   DeleteElementTree(*m, a.target.GetUID());
   LayoutXML(*m);
@@ -364,13 +372,13 @@ void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* e = Element(m, a.target);
   if (!e || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  for (auto& attr : e->attrs)
+  for (auto& attr : e->xml->attrs)
     if (attr.first == a.text) {
       attr.second = a.text2;
       m->Touch();
       return;
     }
-  e->attrs.push_back({a.text, a.text2});
+  e->xml->attrs.push_back({a.text, a.text2});
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kXMLElementIID;

@@ -319,7 +319,7 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
     DocumentFont font;
     font.name = PMString(family->name).GetUTF8String();
     font.face = face.empty() ? "Regular" : PMString(face).GetUTF8String();
-    font.missing = family->missing;
+    font.missing = family->resource->missing;
     for (const DocumentFont& known : fonts)
       if (known.name == font.name && known.face == font.face) return;
     fonts.push_back(font);
@@ -335,7 +335,7 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
       if (!style) continue;
       const doc::Node* named = nullptr;
       std::u16string face;
-      for (const auto& [cls, value] : style->styleAttributes) {
+      for (const auto& [cls, value] : style->resource->styleAttributes) {
         if (cls == kStyleFontFamily) named = family(value.uid);
         if (cls == kStyleFontFace) face = value.text;
       }
@@ -352,12 +352,12 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
   };
   for (const auto& [uid, node] : m->nodes) {
     if (node->kind != doc::NodeKind::kStory) continue;
-    std::vector<bool> used(node->attrSets.size(), false);
-    for (const doc::CharInfo& c : node->chars)
+    std::vector<bool> used(node->content->attrSets.size(), false);
+    for (const doc::CharInfo& c : node->content->chars)
       if (c.attrs > 0 && static_cast<size_t>(c.attrs) < used.size()) used[static_cast<size_t>(c.attrs)] = true;
-    for (size_t i = 1; i < node->attrSets.size(); ++i) {
+    for (size_t i = 1; i < node->content->attrSets.size(); ++i) {
       if (!used[i]) continue;
-      const auto& set = node->attrSets[i];
+      const auto& set = node->content->attrSets[i];
       const auto named = set.find(kTextAttrFontFamilyBoss.Get());
       if (named == set.end()) continue;
       const auto face = set.find(kTextAttrFontStyleBoss.Get());

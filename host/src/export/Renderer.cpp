@@ -45,11 +45,11 @@ bool ColourOf(const Model& m, const std::u16string& name, UID unnamed, double ti
     swatch = m.Get(unnamed);
   }
   if (!swatch) return false;
-  const std::vector<double>& c = swatch->components;
+  const std::vector<double>& c = swatch->resource->components;
   double r = 0, g = 0, b = 0;
-  if (swatch->space == 5 && c.size() >= 3) {
+  if (swatch->resource->space == 5 && c.size() >= 3) {
     r = c[0], g = c[1], b = c[2];
-  } else if (swatch->space == 6 && c.size() >= 4) {
+  } else if (swatch->resource->space == 6 && c.size() >= 4) {
     r = (1 - c[0]) * (1 - c[3]), g = (1 - c[1]) * (1 - c[3]), b = (1 - c[2]) * (1 - c[3]);
   } else {
     return false;  // "None" and colours of no known space
@@ -70,10 +70,10 @@ void ApplyMatrix(cairo_t* cr, const PMMatrix& matrix) {
 // The item's outline in its inner coordinates.
 void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   cairo_new_path(cr);
-  if (n.shape == doc::ShapeKind::kEllipse || n.path.size() < 2) {
+  if (n.item->shape == doc::ShapeKind::kEllipse || n.item->path.size() < 2) {
     const PMRect r = doc::InnerBounds(m, item);
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    if (n.shape == doc::ShapeKind::kEllipse) {
+    if (n.item->shape == doc::ShapeKind::kEllipse) {
       cairo_save(cr);
       cairo_translate(cr, (r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
       cairo_scale(cr, r.Width() / 2, r.Height() / 2);
@@ -84,15 +84,15 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
     }
     return;
   }
-  const auto& p = n.path;
+  const auto& p = n.item->path;
   cairo_move_to(cr, p[0].anchor.X(), p[0].anchor.Y());
-  const size_t segments = n.closed ? p.size() : p.size() - 1;
+  const size_t segments = n.item->closed ? p.size() : p.size() - 1;
   for (size_t i = 0; i < segments; ++i) {
     const doc::PathPoint& a = p[i];
     const doc::PathPoint& b = p[(i + 1) % p.size()];
     cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
   }
-  if (n.closed) cairo_close_path(cr);
+  if (n.item->closed) cairo_close_path(cr);
 }
 
 std::vector<uint8> ReadFile(const std::string& path) {
@@ -103,8 +103,8 @@ std::vector<uint8> ReadFile(const std::string& path) {
 // The image scaled onto its natural bounds (inner coordinates of the image item).
 void DrawImage(cairo_t* cr, const Model& m, UID image) {
   const Node* n = m.Get(image);
-  if (!n || n->file.empty()) return;
-  const std::vector<uint8> bytes = ReadFile(PMString(n->file).GetUTF8String());
+  if (!n || n->linked->file.empty()) return;
+  const std::vector<uint8> bytes = ReadFile(PMString(n->linked->file).GetUTF8String());
   std::vector<uint8> rgb;
   int32 width = 0, height = 0;
   if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &rgb, &width,
@@ -121,7 +121,7 @@ void DrawImage(cairo_t* cr, const Model& m, UID image) {
     for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
   }
   cairo_surface_mark_dirty(surface);
-  const PMRect r = n->bounds;
+  const PMRect r = n->item->bounds;
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
   cairo_translate(cr, r.Left(), r.Top());
@@ -202,7 +202,7 @@ void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
   const doc::FrameLayout laid = doc::LayOutFrame(m, column);
   if (laid.count <= 0 || laid.lines.empty()) return;
   const PMRect box = doc::PasteboardBounds(m, frameItem);
-  DrawLines(cr, m, c->story, laid.lines, box.Left() + c->insets.Left(), box.Top() + c->insets.Top());
+  DrawLines(cr, m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(), box.Top() + c->column->insets.Top());
 }
 
 void DrawItem(cairo_t* cr, const Model& m, UID item) {
@@ -213,7 +213,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     return;
   }
   if (n->kind != NodeKind::kSpline) return;
-  const double opacity = std::clamp(n->opacity, 0.0, 100.0) / 100.0;
+  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
   cairo_push_group(cr);
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
@@ -221,7 +221,7 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
   cairo_restore(cr);
   cairo_path_t* outline = cairo_copy_path(cr);
   Rgb colour;
-  if (ColourOf(m, n->fill, n->fillColor, n->fillTint, &colour)) {
+  if (ColourOf(m, n->item->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_fill_preserve(cr);
   }
@@ -235,11 +235,11 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
   }
   cairo_restore(cr);
-  if (n->strokeWeight > 0 && ColourOf(m, n->stroke, n->strokeColor, n->strokeTint, &colour)) {
+  if (n->item->strokeWeight > 0 && ColourOf(m, n->item->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
     cairo_new_path(cr);
     cairo_append_path(cr, outline);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr, n->strokeWeight);
+    cairo_set_line_width(cr, n->item->strokeWeight);
     cairo_stroke(cr);
   }
   cairo_path_destroy(outline);
@@ -288,11 +288,11 @@ void DrawPage(cairo_t* cr, const Model& m, UID page) {
   cairo_paint(cr);
   // The master page at the page's place on its spread (the last master page when it has fewer).
   const Node* spread = m.Get(doc::SpreadOf(m, page));
-  const Node* master = m.Get(p->master);
-  if (spread && master && !master->pages.empty()) {
-    const auto at = std::find(spread->pages.begin(), spread->pages.end(), page) - spread->pages.begin();
-    const UID masterPage = master->pages[std::min(static_cast<size_t>(at), master->pages.size() - 1)];
-    DrawItems(cr, m, ItemsOfPage(m, p->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
+  const Node* master = m.Get(p->layout->master);
+  if (spread && master && !master->layout->pages.empty()) {
+    const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
+    const UID masterPage = master->layout->pages[std::min(static_cast<size_t>(at), master->layout->pages.size() - 1)];
+    DrawItems(cr, m, ItemsOfPage(m, p->layout->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
   }
   DrawItems(cr, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
   cairo_restore(cr);

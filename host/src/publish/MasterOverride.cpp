@@ -36,7 +36,7 @@ bool AlreadyOverridden(const doc::Model& m, UID spread, const PMRect& page, UID 
   for (UID layer : m.Get(spread)->children)
     if (const doc::Node* l = m.Get(layer))
       for (UID item : l->children)
-        if (const doc::Node* n = m.Get(item); n && n->masterItem == masterItem) {
+        if (const doc::Node* n = m.Get(item); n && n->graphic->masterItem == masterItem) {
           const PMRect r = doc::PasteboardBounds(m, item);
           const double x = (r.Left() + r.Right()) / 2, y = (r.Top() + r.Bottom()) / 2;
           if (x >= page.Left() && x <= page.Right() && y >= page.Top() && y <= page.Bottom()) return true;
@@ -69,13 +69,13 @@ class OverrideMasterItemsCmd : public Command {
       const UID page = GetItemList()->At(i);
       const doc::Node* p = m->Get(page);
       const doc::Node* spread = p && p->kind == doc::NodeKind::kPage ? m->Get(p->parent) : nullptr;
-      const doc::Node* master = p ? m->Get(p->master) : nullptr;
+      const doc::Node* master = p ? m->Get(p->layout->master) : nullptr;
       if (!spread || spread->kind != doc::NodeKind::kSpread) return doc::Fail();
-      if (!master || master->pages.empty()) continue;
-      const auto at = std::find(spread->pages.begin(), spread->pages.end(), page) - spread->pages.begin();
-      const UID masterPage = master->pages[std::min<size_t>(static_cast<size_t>(at), master->pages.size() - 1)];
-      const PMRect from = m->Get(masterPage)->bounds;  // in the master spread
-      const PMRect to = p->bounds;                     // in the page's spread
+      if (!master || master->layout->pages.empty()) continue;
+      const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
+      const UID masterPage = master->layout->pages[std::min<size_t>(static_cast<size_t>(at), master->layout->pages.size() - 1)];
+      const PMRect from = m->Get(masterPage)->item->bounds;  // in the master spread
+      const PMRect to = p->item->bounds;                     // in the page's spread
       const UID pageSpread = p->parent;
       const PMRect pageBounds = doc::PagePasteboardBounds(*m, page);
       for (UID masterLayer : std::vector<UID>(master->children)) {
@@ -91,8 +91,8 @@ class OverrideMasterItemsCmd : public Command {
           if (copy == kInvalidUID) continue;
           m->Get(target)->children.push_back(copy);
           doc::Node* n = m->Get(copy);
-          n->masterItem = item;
-          n->matrix = n->matrix.Concat(PMMatrix(1, 0, 0, 1, to.Left() - from.Left(), to.Top() - from.Top()));
+          n->graphic->masterItem = item;
+          n->item->matrix = n->item->matrix.Concat(PMMatrix(1, 0, 0, 1, to.Left() - from.Left(), to.Top() - from.Top()));
           copies.Append(copy);
         }
       }
@@ -123,7 +123,7 @@ class MasterItemUtilsImpl : public CPMUnknown<IMasterItemUtils> {
   UID GetOverriddenMasterItem(const UIDRef& pageItem) const override {
     const doc::Model* m = doc::ModelOf(pageItem);
     const doc::Node* n = m ? m->Get(pageItem.GetUID()) : nullptr;
-    return n ? n->masterItem : kInvalidUID;
+    return n ? n->graphic->masterItem : kInvalidUID;
   }
 };
 

@@ -86,8 +86,8 @@ class PageSetupCmd : public Command {
     for (const auto* list : {&m->spreads, &m->masters})
       for (UID spread : *list)
         if (doc::Node* s = m->Get(spread))
-          for (UID page : s->pages)
-            if (doc::Node* p = m->Get(page)) p->bounds = PMRect(0, 0, size.Width(), size.Height());
+          for (UID page : s->layout->pages)
+            if (doc::Node* p = m->Get(page)) p->item->bounds = PMRect(0, 0, size.Width(), size.Height());
     doc::LayoutSpreads(*m);
     m->Touch();
   }

@@ -338,6 +338,39 @@ TEST_F(DocumentFileTest, ANumberThatIsNotFiniteIsAWriteError) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Text with markup characters, quotation marks, backslashes, control characters and characters
+// beyond the basic plane, in every kind of place the file holds text: written as entities and
+// escapes, read back as it was, and written again to the same bytes.
+TEST_F(DocumentFileTest, TextWithMarkupAndControlCharactersIsWrittenEscapedAndReadBack) {
+  const std::string read = R"(a &amp; b &lt;c&gt; &quot;q&quot; 'x' \u0001\u0009 back\u005Cslash)" "\xF0\x9F\x98\x80";
+  const std::string written = R"(a &amp; b &lt;c> &quot;q&quot; 'x' \u0001\u0009 back\u005Cslash)" "\xF0\x9F\x98\x80";
+  const UIDRef doc = Open(R"(<HostDocument version="1" label=")" + read + R"("><Layer uid="3" name=")" + read +
+                          R"("/><Spread uid="4"><Page uid="5" label=")" + read + R"("><Tag key=")" + read +
+                          R"(" value=")" + read + R"("/></Page><SpreadLayer uid="6" layer="3">)" + TextFrame() +
+                          R"(</SpreadLayer></Spread><Story uid="12" text=")" + read + R"(" frames="11"/></HostDocument>)");
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/escaped.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  auto bytesOf = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string saved = bytesOf(path);
+  int places = 0;
+  for (size_t at = saved.find("=\"" + written + "\""); at != std::string::npos; at = saved.find("=\"" + written + "\"", at + 1))
+    ++places;
+  EXPECT_EQ(places, 6) << saved;  // the document's and the page's label, the layer, the tag's key and value, the story
+
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
+  const std::string second = FileRootPath() + "/escaped-again.indd";
+  ASSERT_EQ(Docs()->SaveDocument(again, IDFile(PMString(second.c_str()))), kSuccess);
+  EXPECT_EQ(bytesOf(second), saved);
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 TEST_F(DocumentFileTest, ReadingBytesNeedsASession) {
   host::EndSession();
   std::string reason;

@@ -90,7 +90,20 @@ TEST_F(ImagePlacingTest, ImportTakesPngAndJpegAndNothingFromAnEmptyFile) {
   std::filesystem::create_directories(folder);
   const std::string empty = FileRootPath() + "/empty.png";
   std::ofstream(empty).close();
+  // Headers only: a JPEG that ends before its first frame header takes the size a picture of
+  // unknown size has; a PNG signature without the rest of its header is no picture.
+  auto bytes = [this](const std::string& name, const std::string& content) {
+    const std::string path = FileRootPath() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  };
+  const std::string cut = bytes("cut.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+  const std::string runsOut = bytes("runs-out.jpg", std::string("\xFF\xD8\xFF\xE0\xFF\xF0", 6) + std::string(20, 'x'));
+  const std::string shortPng = bytes("short.png", std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16));
   const struct { std::string path; ErrorCode result; int32 items; PMRect natural; } cases[] = {
+      {cut, kSuccess, 1, PMRect(0, 0, 100, 100)},
+      {runsOut, kSuccess, 1, PMRect(0, 0, 100, 100)},
+      {shortPng, kFailure, 0, PMRect()},
       {Png("a.png", 40, 30), kSuccess, 1, PMRect(0, 0, 40, 30)},
       {host::WriteImageFile(FileRootPath() + "/b.jpg", host::TestImage::kJpeg, 64, 48), kSuccess, 1,
        PMRect(0, 0, 64, 48)},
