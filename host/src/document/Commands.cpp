@@ -591,8 +591,8 @@ UID CopyItem(Model& m, UID item, UID parent) {
   const Node* src = m.Get(item);
   if (!src) return kInvalidUID;
   const UID copy = m.New(src->cls, src->kind);
+  m.CopyNode(copy, *src);
   Node* n = m.Get(copy);
-  *n = *src;
   n->parent = parent;
   n->children.clear();
   n->graphic->masterItem = kInvalidUID;  // a copy is no override (the override command sets it)
@@ -607,7 +607,7 @@ UID CopyItem(Model& m, UID item, UID parent) {
   }
   if (n->kind == NodeKind::kImage && m.Get(src->linked->link)) {
     const UID link = m.New(kLinkBoss, NodeKind::kLink);
-    *m.Get(link) = *m.Get(src->linked->link);
+    m.CopyNode(link, *m.Get(src->linked->link));
     m.Get(link)->linked->image = copy;
     m.links.push_back(link);
     NoteLinkAdded(m, link);

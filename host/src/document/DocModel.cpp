@@ -75,6 +75,7 @@ bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
 }
 
 void Model::Delete(UID uid) {
+  if (const Node* n = Get(uid)) UnindexName(uid, *n);
   nodes.erase(uid);
   fDB->DeleteUID(uid);
   ForgetHyperlinkObjectsOf(*this, uid);
@@ -82,6 +83,79 @@ void Model::Delete(UID uid) {
 }
 
 void Model::Touch() { fDB->SetModified(); }
+
+namespace {
+bool FoundByName(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::kDocLayer:
+    case NodeKind::kSwatch:
+    case NodeKind::kTextResource:
+    case NodeKind::kStrokeStyle:
+    case NodeKind::kObjectStyle:
+    case NodeKind::kTOCStyle:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void Model::IndexName(UID uid, const Node& node) {
+  if (FoundByName(node.kind) && !node.name.empty()) fNamed[node.name].push_back(uid);
+}
+
+void Model::UnindexName(UID uid, const Node& node) {
+  if (!FoundByName(node.kind) || node.name.empty()) return;
+  auto it = fNamed.find(node.name);
+  if (it == fNamed.end()) return;
+  Erase(it->second, uid);
+  if (it->second.empty()) fNamed.erase(it);
+}
+
+void Model::SetName(UID uid, std::u16string name) {
+  Node* n = Get(uid);
+  if (!n || n->name == name) return;
+  UnindexName(uid, *n);
+  n->name = std::move(name);
+  IndexName(uid, *n);
+}
+
+void Model::Adopt(UID uid, std::unique_ptr<Node> node) {
+  if (const Node* old = Get(uid)) UnindexName(uid, *old);
+  IndexName(uid, *node);
+  nodes[uid] = std::move(node);
+}
+
+void Model::CopyNode(UID to, const Node& from) {
+  Node* n = Get(to);
+  if (!n || n == &from) return;
+  UnindexName(to, *n);
+  *n = from;
+  IndexName(to, *n);
+}
+
+std::vector<UID> Model::NamedIn(const std::vector<UID>& list, const std::u16string& name) const {
+  std::vector<UID> found;
+  if (name.empty()) {  // unnamed objects are not indexed: the list is read through
+    for (UID uid : list)
+      if (const Node* n = Get(uid); n && n->name.empty()) found.push_back(uid);
+    return found;
+  }
+  auto it = fNamed.find(name);
+  if (it == fNamed.end()) return found;
+  std::vector<std::pair<size_t, UID>> places;
+  for (UID uid : it->second)
+    for (auto at = std::find(list.begin(), list.end(), uid); at != list.end(); at = std::find(at + 1, list.end(), uid))
+      places.push_back({static_cast<size_t>(at - list.begin()), uid});
+  std::sort(places.begin(), places.end());
+  for (const auto& place : places) found.push_back(place.second);
+  return found;
+}
+
+UID Model::FirstNamedIn(const std::vector<UID>& list, const std::u16string& name) const {
+  const std::vector<UID> found = NamedIn(list, name);
+  return found.empty() ? kInvalidUID : found.front();
+}
 
 PMRect Union(const PMRect& a, const PMRect& b) {
   return PMRect(std::min<double>(a.Left(), b.Left()), std::min<double>(a.Top(), b.Top()),
@@ -486,8 +560,8 @@ void RelayoutKeepingItems(Model& m, const ItemPlaces& places, UID changedSpread)
 UID AddLayer(Model& m, const std::u16string& name, bool visible, bool locked) {
   const UID layer = m.New(kDocumentLayerBoss, NodeKind::kDocLayer);
   if (layer == kInvalidUID) return kInvalidUID;
+  m.SetName(layer, name);
   Node* n = m.Get(layer);
-  n->name = name;
   n->visible = visible;
   n->locked = locked;
   n->parent = m.root;

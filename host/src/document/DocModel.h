@@ -364,7 +364,7 @@ struct Node {
   ClassID cls;
   UID parent;               // hierarchy parent (spread of a spread layer or page, layer or group of an item)
   std::vector<UID> children;  // hierarchy children
-  std::u16string name;      // layer, spread name, swatch name; master spread: base name
+  std::u16string name;      // layer, spread name, swatch name; master spread: base name (set by Model::SetName)
 
   NodePart<ItemPart> item;
   NodePart<ScriptPart> script;
@@ -403,6 +403,20 @@ class Model {
   // Removes the object and its node (not its children).
   void Delete(UID uid);
   void Touch();  // the document changed
+
+  // Names. A node of the model is named here only, so that the objects found by name (layers,
+  // swatches and colours, text resources, stroke, object and TOC styles) are found through an
+  // index of their names kept in step: a node comes in unnamed (New, NewAt), named by the
+  // document reader before it comes in (Adopt), or as a copy (CopyNode), and leaves by Delete.
+  void SetName(UID uid, std::u16string name);
+  // Puts a node made apart (a document being read) under uid, which NewAt has made.
+  void Adopt(UID uid, std::unique_ptr<Node> node);
+  // Makes the node of to a copy of the node from (of another object).
+  void CopyNode(UID to, const Node& from);
+  // The objects of the list named name (exactly), in the order of the list; the list holds
+  // objects of the kinds found by name. FirstNamedIn: the first of them, kInvalidUID for none.
+  std::vector<UID> NamedIn(const std::vector<UID>& list, const std::u16string& name) const;
+  UID FirstNamedIn(const std::vector<UID>& list, const std::u16string& name) const;
 
   UID root;  // the document object
   UID workspace;  // the document's workspace
@@ -486,7 +500,13 @@ class Model {
   mutable LinkIndex linkIndex;
 
  private:
+  void IndexName(UID uid, const Node& node);
+  void UnindexName(UID uid, const Node& node);
+
   IDataBase* fDB;
+  // The objects of the kinds found by name that have a name, by that name (a name's objects in no
+  // particular order; an object that has the name "" is in no list here).
+  std::unordered_map<std::u16string, std::vector<UID>> fNamed;
 };
 
 // The model of a document's database; null for other databases.

@@ -1645,7 +1645,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
       if (error) *error = "refused document file " + name + ": cannot make object " + std::to_string(entry.first.Get());
       return false;
     }
-    m.nodes[entry.first] = std::move(entry.second.second);
+    m.Adopt(entry.first, std::move(entry.second.second));
   }
   // Every reference must name an object of the right kind.
   auto is = [&](UID uid, NodeKind kind) { return m.Get(uid) && m.Get(uid)->kind == kind; };

@@ -197,11 +197,7 @@ class LayerListImpl : public DocImpl<ILayerList> {
   int32 GetLayerIndex(UID layer) const override { return M() ? IndexIn(M()->layers, layer) : -1; }
   UID FindByName(const PMString& name) const override {
     const Model* m = M();
-    if (!m) return kInvalidUID;
-    for (UID uid : m->layers)
-      if (const Node* n = m->Get(uid))
-        if (n->name == FromPM(name)) return uid;
-    return kInvalidUID;
+    return m ? m->FirstNamedIn(m->layers, FromPM(name)) : kInvalidUID;
   }
   UID GetActiveLayerUID() const override { return M() ? M()->activeLayer : kInvalidUID; }
   void SetActiveLayerUID(UID layer) override {
@@ -289,7 +285,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   AddLayer(m, u"Layer 1", true, false);
   const UID master = AddSpread(m, true, -1, m.pagesPerSpread);
   m.Get(master)->layout->prefix = u"A";
-  m.Get(master)->name = u"Master";
+  m.SetName(master, u"Master");
   int32 remaining = std::max(1, setup.pageCount);
   while (remaining > 0) {
     const int32 count = std::min(remaining, m.pagesPerSpread);

@@ -38,9 +38,7 @@ const char16_t* const kApplicationLanguages[] = {u"English: USA", u"English: UK"
                                                   u"Spanish",      u"Italian",     u"Dutch"};
 
 UID FindNamed(const Model& m, const std::vector<UID>& list, const std::u16string& name) {
-  for (UID uid : list)
-    if (const Node* n = m.Get(uid); n && n->name == name) return uid;
-  return kInvalidUID;
+  return m.FirstNamedIn(list, name);
 }
 
 class DocFontMgrImpl : public DocImpl<IDocFontMgr> {
@@ -56,7 +54,7 @@ class DocFontMgrImpl : public DocImpl<IDocFontMgr> {
     if (uid == kInvalidUID) return kInvalidUID;
     Node* n = m->Get(uid);
     n->parent = m->workspace;
-    n->name = name;
+    m->SetName(uid, name);
     n->resource->missing = !IsInstalledFontFamily(name);
     m->fontFamilies.push_back(uid);
     m->Touch();
@@ -163,7 +161,7 @@ class AddLanguageCmd : public Command {
     const UID uid = m->New(kLanguageBoss, NodeKind::kTextResource);
     if (uid == kInvalidUID) return Fail();
     m->Get(uid)->parent = m->workspace;
-    m->Get(uid)->name = FromPM(name);
+    m->SetName(uid, FromPM(name));
     m->languages.push_back(uid);
     m->Touch();
     fAdded = uid;
@@ -182,7 +180,7 @@ void AddDefaultLanguages(Model& m) {
   const UID uid = m.New(kLanguageBoss, NodeKind::kTextResource);
   if (uid == kInvalidUID) return;
   m.Get(uid)->parent = m.workspace;
-  m.Get(uid)->name = kApplicationLanguages[0];
+  m.SetName(uid, kApplicationLanguages[0]);
   m.languages.push_back(uid);
 }
 

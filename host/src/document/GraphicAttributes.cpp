@@ -128,10 +128,7 @@ const Node* Named(const Model* m, const std::vector<UID> Model::*list, UID uid) 
   return m->Get(uid);
 }
 UID FindNamed(const Model* m, const std::vector<UID> Model::*list, const PMString& name) {
-  if (!m) return kInvalidUID;
-  for (UID uid : m->*list)
-    if (m->Get(uid) && m->Get(uid)->name == FromPM(name)) return uid;
-  return kInvalidUID;
+  return m ? m->FirstNamedIn(m->*list, FromPM(name)) : kInvalidUID;
 }
 UID NthNamed(const Model* m, const std::vector<UID> Model::*list, int32 index) {
   if (!m || index < 0 || index >= static_cast<int32>((m->*list).size())) return kInvalidUID;
@@ -550,7 +547,7 @@ void AddDefaultStyles(Model& m) {
     const UID uid = m.New(kStrokeStyleBoss, NodeKind::kStrokeStyle);
     Node* n = m.Get(uid);
     n->parent = m.workspace;
-    n->name = s.name;
+    m.SetName(uid, s.name);
     n->graphic->strokeType = s.type;
     m.strokeStyles.push_back(uid);
   }
@@ -558,7 +555,7 @@ void AddDefaultStyles(Model& m) {
     const UID uid = m.New(kObjectStyleBoss, NodeKind::kObjectStyle);
     Node* n = m.Get(uid);
     n->parent = m.workspace;
-    n->name = name;
+    m.SetName(uid, name);
     m.objectStyles.push_back(uid);
   }
 }

@@ -118,7 +118,7 @@ void DoNewHyperlinkObject(ICommand*, DocCmdArgs& a, const UIDList&) {
     if (uid == kInvalidUID) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     Node* n = m->Get(uid);
     n->parent = m->root;
-    n->name = name;
+    m->SetName(uid, name);
     n->hyperlink->linkTarget = a.target.GetUID();
     n->hyperlink->linkDestination = a.other.GetUID();
     n->hyperlink->rangeStart = a.integer;

@@ -258,9 +258,7 @@ class GraphicStyleImpl : public DocImpl<IGraphicStyleAttributes> {
   UID ColorOf(const std::u16string& name, UID unnamed) const {
     const Model* m = M();
     if (!m || name.empty()) return unnamed;
-    for (UID uid : m->swatches)
-      if (m->Get(uid) && m->Get(uid)->name == name) return uid;
-    return kInvalidUID;
+    return m->FirstNamedIn(m->swatches, name);
   }
 };
 
@@ -392,7 +390,7 @@ class MasterSpreadImpl : public DocImpl<IMasterSpread> {
     Node* n = N();
     if (!n) return;
     n->layout->prefix = FromPM(prefix);
-    n->name = FromPM(baseName);
+    M()->SetName(Self(), FromPM(baseName));
     M()->Touch();
     NotifySubject(Ref(), kDirectChange, kMasterSpreadIID);
   }
@@ -411,8 +409,8 @@ class DocumentLayerImpl : public DocImpl<IDocumentLayer> {
   using DocImpl::DocImpl;
   PMString GetName() const override { return N() ? ToPM(N()->name) : PMString(); }
   void SetName(const PMString& name) override {
-    if (Node* n = N()) {
-      n->name = FromPM(name);
+    if (N()) {
+      M()->SetName(Self(), FromPM(name));
       M()->Touch();
       NotifySubject(Ref(), kSetLayerChange, kDocumentLayerIID);
     }

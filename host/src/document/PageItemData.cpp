@@ -81,7 +81,7 @@ bool SetPageItemName(const UIDRef& item, const PMString& name) {
   doc::Model* m = doc::ModelOf(item);
   doc::Node* n = m ? m->Get(item.GetUID()) : nullptr;
   if (!doc::IsPageItem(n)) return false;
-  n->name = doc::FromPM(name);
+  m->SetName(item.GetUID(), doc::FromPM(name));
   m->Touch();
   return true;
 }

@@ -76,10 +76,7 @@ class SwatchListImpl : public DocImpl<ISwatchList> {
   }
   UID FindSwatch(const PMString& name) const override {
     const Model* m = M();
-    if (!m) return kInvalidUID;
-    for (UID uid : m->swatches)
-      if (m->Get(uid) && m->Get(uid)->name == FromPM(name)) return uid;
-    return kInvalidUID;
+    return m ? m->FirstNamedIn(m->swatches, FromPM(name)) : kInvalidUID;
   }
   PMString GetSwatchName(UID swatch) const override {
     const Model* m = M();
@@ -100,13 +97,12 @@ class NewColorCmd : public Command {
     Model* m = list ? ModelOf(list->GetRef()) : nullptr;
     if (!m || !color || list->GetRef().GetUID() != m->workspace) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     const std::u16string swatchName = name ? FromPM(name->GetString()) : u"";
-    if (!swatchName.empty())
-      for (UID uid : m->swatches)
-        if (m->Get(uid)->name == swatchName) return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // names are unique
+    if (!swatchName.empty() && m->FirstNamedIn(m->swatches, swatchName) != kInvalidUID)
+      return ErrorUtils::PMSetGlobalErrorCode(kFailure);  // names are unique
     const UID uid = m->New(kSwatchBoss, NodeKind::kSwatch);
+    m->SetName(uid, swatchName);
     Node* n = m->Get(uid);
     n->parent = m->root;
-    n->name = swatchName;
     n->resource->space = color->GetColorSpace();
     for (PMReal c : color->GetColorData()) n->resource->components.push_back(c);
     if (!swatchName.empty()) m->swatches.push_back(uid);
@@ -136,8 +132,8 @@ class EditSwatchCmd : public Command {
     const std::u16string newName = name && !name->GetString().IsEmpty() ? FromPM(name->GetString()) : n->name;
     // Names in the list are unique: a name another swatch has is refused, and nothing changes.
     if (listed && newName != n->name)
-      for (UID other : m->swatches)
-        if (other != self && m->Get(other)->name == newName) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+      for (UID other : m->NamedIn(m->swatches, newName))
+        if (other != self) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     n->resource->space = color->GetColorSpace();
     n->resource->components.clear();
     for (PMReal c : color->GetColorData()) n->resource->components.push_back(c);
@@ -147,7 +143,7 @@ class EditSwatchCmd : public Command {
         if (entry.second->item->fill == n->name) entry.second->item->fill = newName;
         if (entry.second->item->stroke == n->name) entry.second->item->stroke = newName;
       }
-    n->name = newName;
+    m->SetName(self, newName);
     if (auto* carried = DataOf<ISwatchRenderingData>(this, kSwatchRenderingDataIID))
       n->resource->swatchSetting = carried->GetSetting();
     m->Touch();
@@ -177,12 +173,11 @@ class AddSwatchesCmd : public Command {
       if (std::find(m->colors.begin(), m->colors.end(), uid) == m->colors.end())
         return ErrorUtils::PMSetGlobalErrorCode(kFailure);
       const std::u16string name = PMString(("Colour " + std::to_string(uid.Get())).c_str()).GetUTF16();
-      for (UID other : m->swatches)
-        if (m->Get(other)->name == name) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+      if (m->FirstNamedIn(m->swatches, name) != kInvalidUID) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
       adds.push_back({uid, name});
     }
     for (const auto& [uid, name] : adds) {
-      m->Get(uid)->name = name;
+      m->SetName(uid, name);
       m->colors.erase(std::remove(m->colors.begin(), m->colors.end(), uid), m->colors.end());
       m->swatches.push_back(uid);
       // Items that had the colour unnamed now name the swatch.
@@ -563,7 +558,7 @@ void AddDefaultSwatches(Model& m) {
     const UID uid = m.New(kSwatchBoss, NodeKind::kSwatch);
     Node* n = m.Get(uid);
     n->parent = m.root;
-    n->name = d.name;
+    m.SetName(uid, d.name);
     n->resource->space = d.space;
     n->resource->components = d.components;
     m.swatches.push_back(uid);

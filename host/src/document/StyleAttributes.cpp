@@ -357,9 +357,9 @@ class EditStyleCmd : public Command {
     if (name.empty() || info->GetStyleType() != StyleTypeOf(n->cls) || !inList(info->GetBasedOn()) ||
         !inList(info->GetNextStyle()) || info->GetBasedOn() == style || info->GetStyleGroup() != kInvalidUID)
       return Fail();
-    for (UID other : list)
-      if (other != style && m->Get(other)->name == name) return Fail();
-    n->name = name;
+    for (UID other : m->NamedIn(list, name))
+      if (other != style) return Fail();
+    m->SetName(style, name);
     n->resource->basedOn = info->GetBasedOn();
     n->resource->nextStyle = info->GetNextStyle();
     n->resource->styleAttributes = CommandStyleAttributes(this);

@@ -42,10 +42,7 @@ class TOCStyleListImpl : public DocImpl<ITOCStyleList> {
     return M()->tocStyles[static_cast<size_t>(index)];
   }
   UID FindTOCStyle(const PMString& name) const override {
-    if (!M()) return kInvalidUID;
-    for (UID uid : M()->tocStyles)
-      if (const Node* n = M()->Get(uid); n && n->name == FromPM(name)) return uid;
-    return kInvalidUID;
+    return M() ? M()->FirstNamedIn(M()->tocStyles, FromPM(name)) : kInvalidUID;
   }
 };
 

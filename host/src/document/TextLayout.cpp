@@ -29,9 +29,9 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // The point size the paragraph style of that name gives, through its based-on styles; the body
 // size when none sets a usable one.
 double StyleSize(const Model& m, const std::u16string& name) {
-  UID style;
-  for (UID uid : m.paragraphStyles)
-    if (const Node* n = m.Get(uid); n && n->name == name) style = uid;
+  // The last style of the name in the list.
+  const std::vector<UID> named = m.NamedIn(m.paragraphStyles, name);
+  UID style = named.empty() ? kInvalidUID : named.back();
   for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
     const Node* n = m.Get(style);
     if (!n) break;

@@ -34,9 +34,7 @@ const StyleKind kStyleKinds[] = {
 };
 
 UID FindNamed(const Model& m, const std::vector<UID>& list, const std::u16string& name) {
-  for (UID uid : list)
-    if (const Node* n = m.Get(uid); n && n->name == name) return uid;
-  return kInvalidUID;
+  return m.FirstNamedIn(list, name);
 }
 
 bool Contains(const std::vector<UID>& list, UID uid) { return std::find(list.begin(), list.end(), uid) != list.end(); }
@@ -47,7 +45,7 @@ UID NewResource(Model& m, std::vector<UID>& list, ClassID cls, const std::u16str
   if (uid == kInvalidUID) return kInvalidUID;
   Node* n = m.Get(uid);
   n->parent = m.workspace;
-  n->name = name;
+  m.SetName(uid, name);
   list.push_back(uid);
   return uid;
 }
@@ -326,7 +324,7 @@ void EnsureRootStyles(Model& m) {
     const UID uid = m.New(cls, kind);
     if (uid == kInvalidUID) return;
     m.Get(uid)->parent = m.workspace;
-    m.Get(uid)->name = root;
+    m.SetName(uid, root);
     list.insert(list.begin(), uid);
   };
   for (const StyleKind& kind : kStyleKinds) ensure(m.*(kind.list), kind.cls, NodeKind::kTextResource, kind.root);
