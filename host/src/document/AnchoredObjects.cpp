@@ -122,7 +122,7 @@ class CreateAnchoredObjectCmd : public Command {
       m->Get(column)->parent = item;
       m->Get(column)->column->story = inner;
       m->Get(item)->children.push_back(column);
-      m->Get(inner)->content->frames.push_back(column);
+      ThreadOf(*m->Get(inner)).push_back(column);
       if (paragraphStyle != kInvalidUID) {
         Node* s = m->Get(inner);
         s->content->styles.push_back(m->Get(paragraphStyle)->name);

@@ -228,7 +228,7 @@ void DoCreateItem(ICommand*, DocCmdArgs& a, const UIDList&) {
     c->column->columns = std::max(1, a.integer);
     c->column->gutter = a.number > 0 ? a.number : 12.0;
     m->Get(item)->children.push_back(column);
-    m->Get(story)->content->frames.push_back(column);
+    ThreadOf(*m->Get(story)).push_back(column);
   }
   a.result = UIDRef(m->DB(), item);
   a.added.push_back(item);
@@ -479,7 +479,7 @@ void GiveNewStory(Model& m, const std::vector<UID>& frames) {
   if (frames.empty()) return;
   const UID story = NewStory(m);
   for (UID f : frames) m.Get(f)->column->story = story;
-  m.Get(story)->content->frames = frames;
+  ThreadOf(*m.Get(story)) = frames;
 }
 
 // Threads the first text frame to the second: the second frame and the frames after it in its
@@ -492,24 +492,26 @@ void LinkFrames(Model& m, UID from, UID to) {
   const UID storyA = a->column->story, storyB = b->column->story;
   Node* sa = m.Get(storyA);
   Node* sb = m.Get(storyB);
-  auto atA = std::find(sa->content->frames.begin(), sa->content->frames.end(), from);
+  std::vector<UID>& threadA = ThreadOf(*sa);
+  std::vector<UID>& threadB = ThreadOf(*sb);
+  auto atA = std::find(threadA.begin(), threadA.end(), from);
   if (storyA == storyB) {
     // Already in one thread: move "to" right after "from".
-    if (atA + 1 != sa->content->frames.end() && *(atA + 1) == to) return;
-    sa->content->frames.erase(std::remove(sa->content->frames.begin(), sa->content->frames.end(), to), sa->content->frames.end());
-    atA = std::find(sa->content->frames.begin(), sa->content->frames.end(), from);
-    sa->content->frames.insert(atA + 1, to);
+    if (atA + 1 != threadA.end() && *(atA + 1) == to) return;
+    threadA.erase(std::remove(threadA.begin(), threadA.end(), to), threadA.end());
+    atA = std::find(threadA.begin(), threadA.end(), from);
+    threadA.insert(atA + 1, to);
     return;
   }
-  const std::vector<UID> rest(atA + 1, sa->content->frames.end());
-  sa->content->frames.erase(atA + 1, sa->content->frames.end());
-  auto atB = std::find(sb->content->frames.begin(), sb->content->frames.end(), to);
-  const bool headed = atB == sb->content->frames.begin();
-  const std::vector<UID> tail(atB, sb->content->frames.end());
-  sb->content->frames.erase(atB, sb->content->frames.end());
+  const std::vector<UID> rest(atA + 1, threadA.end());
+  threadA.erase(atA + 1, threadA.end());
+  auto atB = std::find(threadB.begin(), threadB.end(), to);
+  const bool headed = atB == threadB.begin();
+  const std::vector<UID> tail(atB, threadB.end());
+  threadB.erase(atB, threadB.end());
   for (UID f : tail) {
     m.Get(f)->column->story = storyA;
-    sa->content->frames.push_back(f);
+    threadA.push_back(f);
   }
   if (headed) {
     // The second story's text joins the first story, before its end-of-story character.
@@ -551,8 +553,9 @@ class UnlinkTextFrameCmd : public Command {
       const UID column = ColumnOf(*m, GetItemList()->At(i));
       if (column == kInvalidUID) return Fail();
       Node* s = m->Get(m->Get(column)->column->story);
-      if (s->content->frames.size() <= 1) continue;  // alone in its thread already
-      s->content->frames.erase(std::remove(s->content->frames.begin(), s->content->frames.end(), column), s->content->frames.end());
+      std::vector<UID>& thread = ThreadOf(*s);
+      if (thread.size() <= 1) continue;  // alone in its thread already
+      thread.erase(std::remove(thread.begin(), thread.end(), column), thread.end());
       GiveNewStory(*m, {column});
     }
     m->Touch();

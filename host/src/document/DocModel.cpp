@@ -25,6 +25,16 @@ double Overlap(const PMRect& a, const PMRect& b) {
 
 
 void Erase(std::vector<UID>& list, UID uid) { list.erase(std::remove(list.begin(), list.end(), uid), list.end()); }
+
+// An object of the kind comes into or leaves the model, or changes its name: the stamps of the text
+// layout move when a story's lines may read it (styles and text variables by their names, variable
+// instances, tables; a story may be a table's cell).
+void ObjectChanged(NodeKind kind) {
+  if (kind == NodeKind::kTextResource || kind == NodeKind::kVariableInstance || kind == NodeKind::kTable)
+    LayoutStamps::ResourcesWritten();
+  else if (kind == NodeKind::kStory)
+    LayoutStamps::StoryWritten();
+}
 }  // namespace
 
 Model* ModelOf(const IDataBase* db) {
@@ -34,6 +44,9 @@ Model* ModelOf(const IDataBase* db) {
 Model* ModelOf(const UIDRef& ref) { return ModelOf(ref.GetDataBase()); }
 void RegisterModel(IDataBase* db, Model* model) { Registry()[db] = model; }
 void UnregisterModel(IDataBase* db) { Registry().erase(db); }
+
+Model::Model(IDataBase* db) : fDB(db) {}
+Model::~Model() = default;
 
 Node* Model::Get(UID uid) {
   auto it = nodes.find(uid);
@@ -51,6 +64,7 @@ UID Model::New(ClassID cls, NodeKind kind) {
   node->kind = kind;
   node->cls = cls;
   nodes[uid] = std::move(node);
+  if (kind != NodeKind::kStory) ObjectChanged(kind);  // a new story is in no table yet
   Touch();
   return uid;
 }
@@ -71,11 +85,15 @@ bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
   node->kind = kind;
   node->cls = cls;
   nodes[uid] = std::move(node);
+  ObjectChanged(kind);
   return true;
 }
 
 void Model::Delete(UID uid) {
-  if (const Node* n = Get(uid)) UnindexName(uid, *n);
+  if (const Node* n = Get(uid)) {
+    UnindexName(uid, *n);
+    ObjectChanged(n->kind);
+  }
   nodes.erase(uid);
   fDB->DeleteUID(uid);
   ForgetHyperlinkObjectsOf(*this, uid);
@@ -118,11 +136,16 @@ void Model::SetName(UID uid, std::u16string name) {
   UnindexName(uid, *n);
   n->name = std::move(name);
   IndexName(uid, *n);
+  ObjectChanged(n->kind);
 }
 
 void Model::Adopt(UID uid, std::unique_ptr<Node> node) {
-  if (const Node* old = Get(uid)) UnindexName(uid, *old);
+  if (const Node* old = Get(uid)) {
+    UnindexName(uid, *old);
+    ObjectChanged(old->kind);
+  }
   IndexName(uid, *node);
+  ObjectChanged(node->kind);
   nodes[uid] = std::move(node);
 }
 
@@ -130,8 +153,10 @@ void Model::CopyNode(UID to, const Node& from) {
   Node* n = Get(to);
   if (!n || n == &from) return;
   UnindexName(to, *n);
+  ObjectChanged(n->kind);
   *n = from;
   IndexName(to, *n);
+  ObjectChanged(n->kind);
 }
 
 std::vector<UID> Model::NamedIn(const std::vector<UID>& list, const std::u16string& name) const {

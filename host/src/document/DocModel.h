@@ -5,6 +5,7 @@
 // sees the same state.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -175,6 +176,38 @@ using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
 // with its node. Most objects of a document (XML elements, spread layers, stories) have none of
 // a page item's graphic settings, a spread's layout or a resource's settings, so that a node
 // without them stays small.
+// Stamps of what the text layout is set from. The layout keeps a story's lines between queries
+// (TextLayout.cpp) and sets the story again only when something it was set from was written since:
+// every write of a story's part gives the part a stamp that no other write gave, and every write of
+// what a story's lines read from elsewhere (styles and their names, text variables, variable
+// instances, tables) moves the resource stamp. A part is written through a node that is not const.
+struct StoryPart;
+struct ResourcePart;
+struct HyperlinkPart;
+class LayoutStamps {
+ public:
+  static uint64_t Next() { return fLast.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // The stamp of the last write of any story, and of the resources.
+  static uint64_t LastStory() { return fLastStory.load(std::memory_order_relaxed); }
+  static uint64_t Resources() { return fResources.load(std::memory_order_relaxed); }
+  static uint64_t StoryWritten() {
+    const uint64_t stamp = Next();
+    fLastStory.store(stamp, std::memory_order_relaxed);
+    return stamp;
+  }
+  static void ResourcesWritten() { fResources.store(Next(), std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<uint64_t> fLast{0};
+  static inline std::atomic<uint64_t> fLastStory{0};
+  static inline std::atomic<uint64_t> fResources{0};
+};
+template <class T>
+void PartWritten(T&) {}
+inline void PartWritten(StoryPart& part);
+inline void PartWritten(ResourcePart&) { LayoutStamps::ResourcesWritten(); }
+inline void PartWritten(HyperlinkPart&) { LayoutStamps::ResourcesWritten(); }
+
 template <class T>
 class NodePart {
  public:
@@ -191,6 +224,12 @@ class NodePart {
   T* operator->() { return &Made(); }
   const T& operator*() const { return *operator->(); }
   T& operator*() { return Made(); }
+  // For a write that the text layout checks by itself, with no stamp: a story's thread of frames,
+  // which the layout compares with the frames it set (ThreadOf).
+  T& Unstamped() {
+    if (!fPart) fPart = std::make_unique<T>();
+    return *fPart;
+  }
 
  private:
   static const T& Defaults() {
@@ -199,6 +238,7 @@ class NodePart {
   }
   T& Made() {
     if (!fPart) fPart = std::make_unique<T>();
+    PartWritten(*fPart);
     return *fPart;
   }
   std::unique_ptr<T> fPart;
@@ -338,7 +378,9 @@ struct StoryPart {
   bool storyLock2 = false;
   bool xmlStory = false;    // the backing story of the XML structure
   UID tocStyle;             // the TOC style of the table of contents the story holds (kInvalidUID: none)
+  uint64_t stamp = 0;       // of its last write (LayoutStamps)
 };
+inline void PartWritten(StoryPart& part) { part.stamp = LayoutStamps::StoryWritten(); }
 
 // Images and links.
 struct LinkedPart {
@@ -388,9 +430,18 @@ struct Node {
   NodePart<ResourcePart> resource;
 };
 
+// The story's thread of text frames, to change: the text layout sees the change by comparing the
+// thread with the frames it set, so it keeps what it set of the frames before the change.
+inline std::vector<UID>& ThreadOf(Node& story) { return story.content.Unstamped().frames; }
+
+struct TextLayoutCache;  // TextLayout.h
+
 class Model {
  public:
-  explicit Model(IDataBase* db) : fDB(db) {}
+  explicit Model(IDataBase* db);
+  ~Model();
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
 
   IDataBase* DB() const { return fDB; }
   Node* Get(UID uid);
@@ -498,6 +549,8 @@ class Model {
     std::unordered_map<uint32, size_t> places;                   // link UID -> its index in links
   };
   mutable LinkIndex linkIndex;
+  // The text layout's lines of the stories of several frames, kept between queries (TextLayout.cpp).
+  mutable std::unique_ptr<TextLayoutCache> textLayouts;
 
  private:
   void IndexName(UID uid, const Node& node);

@@ -1,6 +1,7 @@
 #include "TextLayout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 
@@ -255,6 +256,87 @@ std::vector<LaidLine> SetCellText(const Model& m, UID story, double width) {
 
 double TableHeight(const Model& m, UID table) { return LayOutTable(m, table).Height(); }
 
+TextLayoutCache::Box BoxKey(const Model& m, UID column) {
+  TextLayoutCache::Box key;
+  const Node* c = m.Get(column);
+  if (!c) return key;
+  const ColumnBoxes b = BoxesOf(m, *c);
+  key.width = b.width;
+  key.height = b.height;
+  key.columnWidth = b.columnWidth;
+  key.gutter = b.gutter;
+  key.columns = b.columns;
+  key.capacity = c->column->capacityOverride;
+  return key;
+}
+
+// The story set over its frames from the start.
+std::vector<FrameLayout> SetStory(const Model& m, const Node& s) {
+  std::vector<FrameLayout> frames;
+  StorySetter setter(m, s);
+  int32 at = 0;
+  for (UID column : s.content->frames) {
+    frames.push_back(SetFrame(setter, column, at));
+    at += frames.back().count;
+  }
+  return frames;
+}
+
+[[maybe_unused]] bool SameLines(const std::vector<FrameLayout>& a, const std::vector<FrameLayout>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t f = 0; f < a.size(); ++f) {
+    const FrameLayout &x = a[f], &y = b[f];
+    if (x.column != y.column || x.start != y.start || x.count != y.count || x.width != y.width ||
+        x.height != y.height || x.lines.size() != y.lines.size())
+      return false;
+    for (size_t i = 0; i < x.lines.size(); ++i) {
+      const LaidLine &p = x.lines[i], &q = y.lines[i];
+      if (p.start != q.start || p.end != q.end || p.left != q.left || p.top != q.top || p.width != q.width ||
+          p.height != q.height || p.size != q.size || p.table != q.table)
+        return false;
+    }
+  }
+  return true;
+}
+
+// The story's frames, set as the text rule sets them. A story of several frames is kept by the
+// model and set again only from where something it was set from changed.
+const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Node& s,
+                                            std::vector<FrameLayout>* unkept) {
+  const std::vector<UID>& thread = s.content->frames;
+  if (thread.size() < 2) {
+    *unkept = SetStory(m, s);
+    return *unkept;
+  }
+  if (!m.textLayouts) m.textLayouts = std::make_unique<TextLayoutCache>();
+  TextLayoutCache::Story& kept = m.textLayouts->stories[story.Get()];
+  size_t valid = 0;
+  if (kept.stamp == s.content->stamp && kept.resources == LayoutStamps::Resources() &&
+      (!kept.tables || kept.lastStory == LayoutStamps::LastStory()))
+    while (valid < kept.frames.size() && valid < thread.size() && kept.frames[valid].column == thread[valid] &&
+           kept.boxes[valid] == BoxKey(m, thread[valid]))
+      ++valid;
+  if (valid == 0) kept.tables = false;
+  kept.frames.resize(valid);
+  kept.boxes.resize(valid);
+  if (valid < thread.size()) {
+    StorySetter setter(m, s);
+    int32 at = valid > 0 ? kept.frames.back().start + kept.frames.back().count : 0;
+    for (size_t f = valid; f < thread.size(); ++f) {
+      kept.boxes.push_back(BoxKey(m, thread[f]));
+      kept.frames.push_back(SetFrame(setter, thread[f], at));
+      at += kept.frames.back().count;
+      for (const LaidLine& line : kept.frames.back().lines)
+        if (line.table != kInvalidUID) kept.tables = true;
+    }
+  }
+  kept.stamp = s.content->stamp;
+  kept.resources = LayoutStamps::Resources();
+  kept.lastStory = LayoutStamps::LastStory();
+  assert(SameLines(kept.frames, SetStory(m, s)) && "the kept text layout is out of step with the story");
+  return kept.frames;
+}
+
 }  // namespace
 
 TableLayout LayOutTable(const Model& m, UID table) {
@@ -302,16 +384,10 @@ TableLayout LayOutTable(const Model& m, UID table) {
 }
 
 std::vector<FrameLayout> LayOutStory(const Model& m, UID story) {
-  std::vector<FrameLayout> frames;
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return frames;
-  StorySetter setter(m, *s);
-  int32 at = 0;
-  for (UID column : s->content->frames) {
-    frames.push_back(SetFrame(setter, column, at));
-    at += frames.back().count;
-  }
-  return frames;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return {};
+  std::vector<FrameLayout> unkept;
+  return StoryFrames(m, story, *s, &unkept);
 }
 
 FrameLayout LayOutFrame(const Model& m, UID column) {
@@ -320,21 +396,23 @@ FrameLayout LayOutFrame(const Model& m, UID column) {
   FrameLayout none;
   none.column = column;
   if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return none;
-  StorySetter setter(m, *s);
-  int32 at = 0;
-  for (UID frame : s->content->frames) {
-    FrameLayout laid = SetFrame(setter, frame, at);
-    if (frame == column) return laid;
-    at += laid.count;
+  const std::vector<UID>& thread = s->content->frames;
+  const auto at = std::find(thread.begin(), thread.end(), column);
+  if (at == thread.end()) return none;
+  if (thread.size() < 2) {
+    StorySetter setter(m, *s);
+    return SetFrame(setter, column, 0);
   }
-  return none;
+  std::vector<FrameLayout> unkept;
+  return StoryFrames(m, c->column->story, *s, &unkept)[static_cast<size_t>(at - thread.begin())];
 }
 
 int32 OversetCount(const Model& m, UID story) {
   const Node* s = m.Get(story);
   if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return 0;
   int32 shown = 0;
-  for (const FrameLayout& frame : LayOutStory(m, story)) shown += frame.count;
+  std::vector<FrameLayout> unkept;
+  for (const FrameLayout& frame : StoryFrames(m, story, *s, &unkept)) shown += frame.count;
   return static_cast<int32>(s->content->text.size()) - 1 - shown;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DocModel.h"
@@ -47,6 +48,31 @@ struct FrameLayout {
   double width = 0;  // its text area
   double height = 0;
   std::vector<LaidLine> lines;
+};
+
+// The lines of stories set over several frames, kept by the model between queries: a story is set
+// again from the first frame whose place in the thread or whose text area changed, and wholly when
+// its text, or what its lines read from elsewhere, was written since (LayoutStamps). A flow that
+// adds a frame at the end of a thread and asks again sets only the new frame.
+struct TextLayoutCache {
+  struct Box {  // what a frame's share is set from, besides the story
+    double width = 0, height = 0, columnWidth = 0, gutter = 0;
+    int32 columns = 1;
+    int32 capacity = -1;
+    bool operator==(const Box& o) const {
+      return width == o.width && height == o.height && columnWidth == o.columnWidth && gutter == o.gutter &&
+             columns == o.columns && capacity == o.capacity;
+    }
+  };
+  struct Story {
+    uint64_t stamp = 0;           // the story part's
+    uint64_t resources = 0;       // LayoutStamps::Resources() when set
+    uint64_t lastStory = 0;       // LayoutStamps::LastStory() when set (a story with tables reads cells)
+    bool tables = false;          // a table stands in a frame of it
+    std::vector<FrameLayout> frames;
+    std::vector<Box> boxes;
+  };
+  std::unordered_map<uint32, Story> stories;
 };
 
 // The story over the frames of its thread, frame by frame in thread order.

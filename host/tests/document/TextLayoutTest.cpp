@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "CmdUtils.h"
 #include "HostIds.h"
+#include "ICommand.h"
 #include "HostTest.h"
+#include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IGeometry.h"
 #include "IPageItem.h"
 #include "ITextModel.h"
+#include "ITextStyles.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 
@@ -131,6 +135,72 @@ TEST_F(TextLayoutTest, AFrameTakesNoTextWhenNoLineOfWhatReachesItFits) {
   const UIDRef roomy = Open(Frame(10, 60, 24, 12), R"(<Story uid="12" text="" frames="11"/>)");
   ASSERT_TRUE(roomy.IsValid());
   EXPECT_FALSE(Column(roomy, 11)->TakesNoText());
+}
+
+// A thread of three frames keeps what it set between questions; each change of what the lines are
+// set from shows in every frame it moves, and the frames before it keep their share.
+TEST_F(TextLayoutTest, AThreadFollowsEveryChangeOfItsTextStylesFramesAndThread) {
+  // Frames of ten cells by two lines: twenty characters each.
+  const UIDRef doc = Open(Frame(10, 60, 24, 12) + Frame(20, 60, 24, 12) + Frame(30, 60, 24, 12),
+                          R"(<Story uid="12" text="abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij" frames="11 21 31"/>)");
+  ASSERT_TRUE(doc.IsValid());
+  IDataBase* db = doc.GetDataBase();
+  const UIDRef story(db, UID(12));
+  InterfacePtr<ITextModel> text(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> edits(story, kTextModelCmdsIID);
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  auto process = [](ICommand* command) {
+    InterfacePtr<ICommand> owned(command);
+    return CmdUtils::ProcessCommand(owned);
+  };
+  // Each frame's start and span, then the overset count.
+  auto shares = [&](std::vector<int> frames) {
+    std::vector<int32> got;
+    for (int uid : frames) {
+      InterfacePtr<ITextFrameColumn> column(Column(doc, uid));
+      got.push_back(column->TextStart());
+      got.push_back(column->TextSpan());
+    }
+    got.push_back(text->GetOversetCount());
+    return got;
+  };
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+
+  // Text: five characters in front move every frame's share.
+  ASSERT_EQ(process(edits->InsertCmd(0, WideString("12345"))), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 15, 0}));
+  ASSERT_EQ(process(edits->DeleteCmd(0, 5)), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+
+  // A style of 20 points on all of it: one line of five cells a frame.
+  ASSERT_EQ(process(edits->ApplyParagraphStyleCmd(0, 50, PMString("Title"))), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 5, 5, 5, 10, 5, 35}));
+  // The style renamed: no style of the paragraph's name is left, and body text comes back.
+  InterfacePtr<ICommand> rename(CmdUtils::CreateCommand(kEditTextStyleCmdBoss));
+  InterfacePtr<IUIDData>(rename, kUIDDataIID)->Set(UIDRef(db, UID(300)));
+  InterfacePtr<INewStyleCmdData>(rename, kNewStyleCmdDataIID)->SetStyleInfo(kInvalidUID, kInvalidUID, "Heading", 1, 0);
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  rename->SetItemList(UIDList(document->GetDocWorkSpace()));
+  ASSERT_EQ(CmdUtils::ProcessCommand(rename), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+
+  // The first frame's text area narrowed to five cells: ten characters, the rest move on.
+  InterfacePtr<ITextFrameColumn> first(Column(doc, 11));
+  first->SetInsets(PMRect(30, 0, 0, 0));
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 10, 10, 20, 30, 20, 0}));
+  // A fixed capacity on the second frame.
+  InterfacePtr<ITextFrameColumn> second(Column(doc, 21));
+  second->SetCapacityOverride(3);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 10, 10, 3, 13, 20, 17}));
+  second->SetCapacityOverride(-1);
+  first->SetInsets(PMRect(0, 0, 0, 0));
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+
+  // The thread: the middle frame taken out, then put back at the end.
+  ASSERT_EQ(utils->UnlinkFrame(UIDRef(db, UID(20))), kSuccess);
+  EXPECT_EQ(shares({11, 31}), (std::vector<int32>{0, 20, 20, 20, 10}));
+  ASSERT_EQ(utils->LinkFrames(UIDRef(db, UID(30)), UIDRef(db, UID(20))), kSuccess);
+  EXPECT_EQ(shares({11, 31, 21}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
 }
 
 }  // namespace
