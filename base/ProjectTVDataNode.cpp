@@ -79,6 +79,24 @@ void ProjectTVDataNode::RemoveChild(const ProjectTVDataNode& child) {
   fChildIndexMade = false;
 }
 
+void ProjectTVDataNode::InsertChild(int32 index, const ProjectTVDataNode& child) {
+  const ProjectTVDataNode copy(child);  // the child may be one of ours
+  fChildren.insert(fChildren.begin() + index, copy);
+  fChildIndexMade = false;
+}
+
+void ProjectTVDataNode::ReplaceChild(int32 index, const ProjectTVDataNode& child) {
+  if (&fChildren.at(static_cast<size_t>(index)) == &child) return;
+  const ProjectTVDataNode copy(child);
+  fChildren.at(static_cast<size_t>(index)) = copy;
+  fChildIndexMade = false;
+}
+
+void ProjectTVDataNode::RemoveChildAt(int32 index) {
+  fChildren.erase(fChildren.begin() + index);
+  fChildIndexMade = false;
+}
+
 int32 ProjectTVDataNode::ChildIndexOf(const PMString& itemId) const {
   if (!fChildIndexMade) {
     fChildIndex.clear();

@@ -86,6 +86,12 @@ class ProjectTVDataNode {
     fChildren.clear();
     fChildIndexMade = false;
   }
+  // A copy of the child at the index (0 to GetChildCount), before the child there.
+  void InsertChild(int32 index, const ProjectTVDataNode& child);
+  // The child at the index (below GetChildCount) replaced by a copy of the node.
+  void ReplaceChild(int32 index, const ProjectTVDataNode& child);
+  // Removes the child at the index (below GetChildCount).
+  void RemoveChildAt(int32 index);
   // The index of the first loaded child with the item id; -1 when there is none. The children are
   // indexed once until they change.
   int32 ChildIndexOf(const PMString& itemId) const;
