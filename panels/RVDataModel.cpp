@@ -63,11 +63,12 @@ std::unique_ptr<RVDataNode> MakeGroupNode(const PMString& id, const PMString& sh
 
 // ---- Child entries: a parent's child ids and the copies of its children, kept in step ----------
 
-PMString JoinedIds(const std::vector<PMString>& ids) {
-  PMString joined;
-  for (const PMString& id : ids) joined = Joined(joined, id);
-  joined.SetTranslatable(kFalse);
-  return joined;
+// The ids, each followed by "|", appended in place (a copy of the text so far per id would make
+// the list's cost grow with its square).
+void AppendId(PMString& ids, const PMString& id) {
+  ids.Append(id);
+  ids.Append(PMString("|", kFalse));
+  ids.SetTranslatable(kFalse);
 }
 
 // The copy a parent lists: the node's fields without its children, as a parent lists a node it
@@ -79,17 +80,22 @@ ProjectTVDataNode ListedCopy(const ProjectTVDataNode& child) {
 }
 
 void InsertChildEntry(ProjectTVDataNode& parent, int32 index, const ProjectTVDataNode& child) {
-  std::vector<PMString> ids = parent.ChildIdList();
-  ids.insert(ids.begin() + index, child.GetItemID());
-  parent.SetChildIDs(JoinedIds(ids));
+  parent.InsertChildIdAt(index, child.GetItemID());
   parent.InsertChild(index, ListedCopy(child));
 }
 
 void RemoveChildEntry(ProjectTVDataNode& parent, int32 index) {
-  std::vector<PMString> ids = parent.ChildIdList();
-  ids.erase(ids.begin() + index);
-  parent.SetChildIDs(JoinedIds(ids));
+  parent.RemoveChildIdAt(index);
   parent.RemoveChildAt(index);
+}
+
+// The index of the id among the parent's child ids; -1 when it is none of them. A walk over the
+// ids without copying any (an index of them would be made again after every change).
+int32 ChildIdIndex(const ProjectTVDataNode& parent, const PMString& id) {
+  const std::vector<PMString>& ids = parent.ChildIdList();
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == id) return static_cast<int32>(i);
+  return -1;
 }
 
 void ReplaceChildEntry(ProjectTVDataNode& parent, int32 index, const ProjectTVDataNode& child) {
@@ -233,7 +239,7 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
         unkept.push_back(std::move(owned));
         followable = false;
       }
-      rootChildIDs = Joined(rootChildIDs, id);
+      AppendId(rootChildIDs, id);
     }
 
     frame->fParentID = id;
@@ -382,7 +388,7 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
     ProjectTVDataNode* group = frame ? Find(frame->GetParentID()) : nullptr;
     if (!group) return false;
     touch(*group, false);
-    const int32 at = group->ChildIndexOf(id);
+    const int32 at = ChildIdIndex(*group, id);
     if (at < 0) return false;
     RemoveChildEntry(*group, at);
     fFrameOfItem.erase(frame->fPageItemRef.GetUID());
@@ -398,7 +404,7 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
     std::unique_ptr<RVDataNode> frame = MakeFrameNode(in.record);
     frame->fParentID = group->GetItemID();
     // After every frame of the group that comes before it in the document.
-    const std::vector<PMString> ids = group->ChildIdList();
+    const std::vector<PMString>& ids = group->ChildIdList();
     size_t low = 0, high = ids.size();
     while (low < high) {
       const size_t middle = low + (high - low) / 2;
@@ -426,7 +432,7 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
   for (const auto& [id, firstBefore] : touched) {
     auto* group = FindReviewNode(id);
     if (!group) return false;
-    const int32 at = root->ChildIndexOf(id);
+    const int32 at = ChildIdIndex(*root, id);
     const std::vector<PMString>& ids = group->ChildIdList();
     if (ids.empty()) {
       if (HasLaterFramesOf(id) || at < 0) return false;
@@ -453,7 +459,7 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
               return Before(a.first, b.first);
             });
   for (const auto& [place, id] : moving) {
-    const std::vector<PMString> ids = root->ChildIdList();
+    const std::vector<PMString>& ids = root->ChildIdList();
     size_t low = 0, high = ids.size();
     while (low < high) {
       const size_t middle = low + (high - low) / 2;
