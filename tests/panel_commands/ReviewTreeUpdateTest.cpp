@@ -13,6 +13,7 @@
 #include "IDocumentCommands.h"
 #include "IObserver.h"
 #include "IPageItem.h"
+#include "ISubject.h"
 #include "base/DocumentChangeBurst.h"
 #include "base/FolionetID.h"
 #include "base/IMTOptions.h"
@@ -234,6 +235,20 @@ TEST_F(ReviewTreeUpdateTest, EverySequenceOfChangesLeavesTheTreeARebuildGives) {
        },
        {"chair (Lounge chair): f-chair-title f-chair-photo", "lamp (lamp): f-lamp-price",
         "vase (Vase from the loose one): f-loose"}, true},
+      {"tags written directly on one frame show at the next refresh, made for another frame",
+       [&] {
+         InterfacePtr<ITagStore> tags(fItems.at("loose"), kTagStoreIID);
+         ASSERT_TRUE(tags);
+         tags->SetTag(PMString("QuorvaneID"), PMString("f-loose"));
+         tags->SetTag(PMString("QuorvaneFieldname"), PMString("Body"));
+         tags->SetTag(PMString("ItemReferenceID"), PMString("lamp"));
+         host::DeliverLazyNotifications();
+         EXPECT_FALSE(Model()->GetNode(PMString("f-loose")));  // no refresh of its own
+         Tag("vase-title", {{"RenderingID", "r1"}});
+       },
+       {"chair (Lounge chair): f-chair-title f-chair-photo", "lamp (lamp): f-lamp-price f-loose",
+        "vase (Vase): f-vase-title"},
+       true},
       {"a frame's own fields change in place", [&] { Tag("lamp-price", {{"QuorvaneFieldname", "Cost"}, {"RenderingID", "r7"}}); },
        {"chair (Lounge chair): f-chair-title f-chair-photo", "lamp (lamp): f-lamp-price", "vase (Vase): f-vase-title"}, true},
       {"an image placed into a linked graphic frame changes its kind",
