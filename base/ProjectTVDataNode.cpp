@@ -26,6 +26,52 @@ const std::vector<PMString>& ProjectTVDataNode::ChildIdList() const {
   return fChildIdList;
 }
 
+namespace {
+
+// Where the entry of the index begins in a list written each id followed by "|".
+int32 OffsetOfEntry(const std::vector<PMString>& ids, int32 index) {
+  int32 offset = 0;
+  for (int32 i = 0; i < index; ++i) offset += ids[static_cast<size_t>(i)].CharCount() + 1;
+  return offset;
+}
+
+}  // namespace
+
+void ProjectTVDataNode::InsertChildIdAt(int32 index, const PMString& id) {
+  ChildIdList();
+  if (OffsetOfEntry(fChildIdList, static_cast<int32>(fChildIdList.size())) != fChildIDs.CharCount()) {
+    // Not each id followed by "|": written so first.
+    PMString written;
+    for (const PMString& each : fChildIdList) {
+      written.Append(each);
+      written.Append(u'|');
+    }
+    fChildIDs = written;
+  }
+  PMString entry(id);
+  entry.Append(u'|');
+  fChildIDs.Insert(entry, OffsetOfEntry(fChildIdList, index));
+  fChildIDs.SetTranslatable(kFalse);
+  PMString listed(id);
+  listed.SetTranslatable(kFalse);
+  fChildIdList.insert(fChildIdList.begin() + index, listed);
+  fChildIdListLength = fChildIDs.CharCount();
+}
+
+void ProjectTVDataNode::RemoveChildIdAt(int32 index) {
+  ChildIdList();
+  const int32 offset = OffsetOfEntry(fChildIdList, index);
+  const int32 length = fChildIdList.at(static_cast<size_t>(index)).CharCount();
+  if (offset + length < fChildIDs.CharCount()) {
+    fChildIDs.Remove(offset, length + 1);  // the id and its "|"
+  } else {
+    fChildIDs.Remove(offset > 0 ? offset - 1 : 0, offset > 0 ? length + 1 : length);  // the last, unended
+  }
+  fChildIDs.SetTranslatable(kFalse);
+  fChildIdList.erase(fChildIdList.begin() + index);
+  fChildIdListLength = fChildIDs.CharCount();
+}
+
 void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   if (this == &other) return;
   fChildIdListMade = false;
@@ -76,6 +122,25 @@ void ProjectTVDataNode::RemoveChild(const ProjectTVDataNode& child) {
   auto at = std::find_if(fChildren.begin(), fChildren.end(),
                          [&](const ProjectTVDataNode& entry) { return entry.fItemID == id; });
   if (at != fChildren.end()) fChildren.erase(at);
+  fChildIndexMade = false;
+}
+
+void ProjectTVDataNode::InsertChild(int32 index, const ProjectTVDataNode& child) {
+  const ProjectTVDataNode copy(child);  // the child may be one of ours
+  fChildren.insert(fChildren.begin() + index, copy);
+  fChildIndexMade = false;
+}
+
+void ProjectTVDataNode::ReplaceChild(int32 index, const ProjectTVDataNode& child) {
+  ProjectTVDataNode& entry = fChildren.at(static_cast<size_t>(index));
+  if (&entry == &child) return;
+  const ProjectTVDataNode copy(child);
+  if (entry.fItemID != copy.fItemID) fChildIndexMade = false;
+  entry = copy;
+}
+
+void ProjectTVDataNode::RemoveChildAt(int32 index) {
+  fChildren.erase(fChildren.begin() + index);
   fChildIndexMade = false;
 }
 

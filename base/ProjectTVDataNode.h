@@ -23,6 +23,9 @@ class ProjectTVDataNode {
     if (this != &other) CopyFrom(other);
     return *this;
   }
+  // Moved as a whole (a list of children shifts its entries without copying them).
+  ProjectTVDataNode(ProjectTVDataNode&&) = default;
+  ProjectTVDataNode& operator=(ProjectTVDataNode&&) = default;
 
   // Replaces this node's content by the other's: its children are dropped and copies of the
   // other's children (with their own children) appended in order; every other field copied. A
@@ -86,6 +89,12 @@ class ProjectTVDataNode {
     fChildren.clear();
     fChildIndexMade = false;
   }
+  // A copy of the child at the index (0 to GetChildCount), before the child there.
+  void InsertChild(int32 index, const ProjectTVDataNode& child);
+  // The child at the index (below GetChildCount) replaced by a copy of the node.
+  void ReplaceChild(int32 index, const ProjectTVDataNode& child);
+  // Removes the child at the index (below GetChildCount).
+  void RemoveChildAt(int32 index);
   // The index of the first loaded child with the item id; -1 when there is none. The children are
   // indexed once until they change.
   int32 ChildIndexOf(const PMString& itemId) const;
@@ -95,6 +104,11 @@ class ProjectTVDataNode {
     fChildIDs.SetTranslatable(kFalse);
     fChildIdListMade = false;
   }
+  // Enters the id in the child ids at the index (0 to the count of ids) / takes the id at the
+  // index (below the count) out; the split list is kept in step rather than split again. The ids
+  // are written each followed by "|" (a list in another form is written so first).
+  void InsertChildIdAt(int32 index, const PMString& id);
+  void RemoveChildIdAt(int32 index);
   // The child ids split at "|", split once for the ids the node holds now (through SetChildIDs,
   // AppendChildID or a copy; a list written into fChildIDs directly of another length is split
   // again too).

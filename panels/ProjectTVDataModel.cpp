@@ -280,6 +280,18 @@ bool ProjectTVDataModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTV
   return true;
 }
 
+void ProjectTVDataModel::Erase(const PMString& itemId) {
+  auto at = fNodes.find(itemId);
+  if (at == fNodes.end()) return;
+  if (at->second.get() == fRoot) fRoot = nullptr;
+  fNodes.erase(at);
+}
+
+PMString ProjectTVDataModel::FirstIdFrom(const PMString& key) const {
+  const auto at = fNodes.lower_bound(key);
+  return at == fNodes.end() ? PMString() : at->first;
+}
+
 bool16 ProjectTVDataModel::IsImagesViewerTree() const {
   InterfacePtr<IControlView> view(this);
   return view && view->GetWidgetID() == WidgetID(kImagesViewerTreeWidgetId) ? kTrue : kFalse;

@@ -57,6 +57,10 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   // of an id. True when the model took the node (node is then empty); otherwise the caller keeps
   // it.
   bool Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node);
+  // Drops the node of the id from the model, and nothing else (no parent or child is touched).
+  void Erase(const PMString& itemId);
+  // The first node id at or after the key in id order; empty when there is none.
+  PMString FirstIdFrom(const PMString& key) const;
   void SetRootNode(ProjectTVDataNode* root) { fRoot = root; }
   ProjectTVDataNode* Root() const { return fRoot; }
 

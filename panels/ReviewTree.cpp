@@ -1,8 +1,17 @@
 #include "panels/ReviewTree.h"
 
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "AcquireWaitCursor.h"
+#include "HostIds.h"
 #include "IDocument.h"
+#include "IObserver.h"
+#include "ISubject.h"
 #include "InterfacePtr.h"
+#include "base/FolionetID.h"
 #include "base/OptionKeys.h"
 #include "base/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
@@ -11,15 +20,76 @@
 #include "base/MTFacade.h"
 #include "base/WidgetHelpers.h"
 
+namespace {
+
+// The changes noted since the review tree was last refreshed: the objects of each database, and
+// whether anything changed unnoted.
+struct NotedChanges {
+  std::map<IDataBase*, std::set<UID>> objects;
+  bool unknown = false;
+};
+
+NotedChanges& Noted() {
+  static NotedChanges noted;
+  return noted;
+}
+
+NotedChanges TakeNotedChanges() {
+  NotedChanges taken;
+  std::swap(taken, Noted());
+  return taken;
+}
+
+// True while the document's own observer watches its hierarchy: only then are its changes noted.
+bool DocumentWatched(IDocument* document) {
+  InterfacePtr<ISubject> subject(document, kSubjectIID);
+  InterfacePtr<IObserver> observer(document, IID_IMTDOCUMENTOBSERVER);
+  return subject && observer &&
+         subject->IsAttached(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol,
+                             IID_IMTDOCUMENTOBSERVER);
+}
+
+void ShowReviewTree(const PanelTreeView& tree) {
+  // The view forgets its rows and selection and shows the tree from the model's root.
+  tree.manager->ChangeRoot(kTrue);
+  UpdateReviewButtons();
+}
+
+}  // namespace
+
 void RefreshReviewTree(IDocument* document) {
+  TakeNotedChanges();
   AcquireWaitCursor waitCursor;
   PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
   if (!tree.Complete()) return;
   tree.model->Rebuild(document);
-  // The view forgets its rows and selection and shows the tree from the model's new root.
-  tree.manager->ChangeRoot(kTrue);
-  UpdateReviewButtons();
+  ShowReviewTree(tree);
 }
+
+void UpdateReviewTree(IDocument* document) {
+  const NotedChanges noted = TakeNotedChanges();
+  AcquireWaitCursor waitCursor;
+  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  if (!tree.Complete()) return;
+  auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
+  if (model && document && !noted.unknown && DocumentWatched(document)) {
+    std::vector<UID> objects;
+    const auto of = noted.objects.find(::GetDataBase(document));
+    if (of != noted.objects.end()) objects.assign(of->second.begin(), of->second.end());
+    model->Update(document, objects);
+  } else {
+    tree.model->Rebuild(document);
+  }
+  ShowReviewTree(tree);
+}
+
+void NoteReviewTreeChanges(IDataBase* database, const K2Vector<UID>& objects) {
+  if (!database || objects.empty()) return;
+  std::set<UID>& noted = Noted().objects[database];
+  noted.insert(objects.begin(), objects.end());
+}
+
+void NoteReviewTreeUnknownChange() { Noted().unknown = true; }
 
 void UpdateReviewButtons() {
   const PMString id = GetSelectedNodeId(kRVPanelWidgetID, kRVTreeViewWidgetID);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "IDTypes.h"
+#include "K2Vector.h"
 #include "PMString.h"
 
+class IDataBase;
 class IDocument;
 
 constexpr WidgetID kRVPanelWidgetID{0x149929};
@@ -18,8 +20,23 @@ constexpr WidgetID kMTSelectFrameButtonWidgetID{0x14973A};
 // Rebuilds the review tree's data model (RVDataModel) from the document's linked page items (a
 // null document empties it), has the tree view show it from its new root and updates the update
 // button, under the wait cursor; nothing when the review panel, its tree or the tree's model,
-// manager or controller is not found.
+// manager or controller is not found. The changes noted for UpdateReviewTree are used up.
 void RefreshReviewTree(IDocument* document);
+
+// Brings the review tree up to date with the document after the changes noted since it was last
+// refreshed (below): updates in place only the nodes of the noted page items
+// (RVDataModel::Update) when the tree shows that document, its document observer has watched it
+// since and nothing unknown was noted; otherwise rebuilds it as RefreshReviewTree does. Then, as
+// RefreshReviewTree, the tree view shows it from its root and the update button is updated.
+// Either way the notes are used up.
+void UpdateReviewTree(IDocument* document);
+
+// Notes objects of a document (page items, or objects inside them) that changed: added, changed
+// or deleted. The next UpdateReviewTree reads them again.
+void NoteReviewTreeChanges(IDataBase* database, const K2Vector<UID>& objects);
+// Notes a change that no note names (a document's observer was detached): the next
+// UpdateReviewTree rebuilds.
+void NoteReviewTreeUnknownChange();
 
 // Enables the update button by the review tree's selected node: disabled without a selection,
 // by the node's page-item type (EnableReviewButton) when the node is a review node, unchanged

@@ -8,6 +8,8 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
+#include "K2Vector.h"
+#include "LazyNotificationData.h"
 #include "panels/ReviewTree.h"
 #include "base/FolionetID.h"
 #include "base/ImplementationGlue.h"
@@ -28,6 +30,8 @@ IDocument* FrontDocument() {
 
 void MTDocumentObserver::AutoAttach() {
   CObserver::AutoAttach();
+  // What changed while the observer was away is not known: the review tree is rebuilt next time.
+  NoteReviewTreeUnknownChange();
   InterfacePtr<ISubject> subject(this, kSubjectIID);
   if (subject && !subject->IsAttached(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER))
     subject->AttachObserver(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER);
@@ -35,6 +39,7 @@ void MTDocumentObserver::AutoAttach() {
 
 void MTDocumentObserver::AutoDetach() {
   CObserver::AutoDetach();
+  NoteReviewTreeUnknownChange();
   InterfacePtr<ISubject> subject(this, kSubjectIID);
   if (subject && subject->IsAttached(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER))
     subject->DetachObserver(kAttachment, this, kDocumentHierarchyProtocol, IID_IMTDOCUMENTOBSERVER);
@@ -46,6 +51,9 @@ void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
 
   // Items the command added or changed get their page-item observer.
   const UIDList items = *command->GetItemList();
+  K2Vector<UID> objects;
+  for (int32 i = 0; i < items.Length(); ++i) objects.push_back(items[i]);
+  NoteReviewTreeChanges(items.GetDataBase(), objects);
   for (int32 i = 0; i < items.Length(); ++i) {
     InterfacePtr<IObserver> observer(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
     if (observer) observer->AutoAttach();
@@ -65,15 +73,26 @@ void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
   }
 }
 
-void MTDocumentObserver::LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData*) {
+void MTDocumentObserver::LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData* data) {
   if (protocol != kDocumentHierarchyProtocol) return;
-  IDocument* front = FrontDocument();
   InterfacePtr<IDocument> own(this, kDocumentIID);
+  // The review tree follows the items named; a change that names none is rebuilt for.
+  if (const auto* uids = dynamic_cast<const ListLazyNotificationData<UID>*>(data)) {
+    K2Vector<UID> added, changed, deleted;
+    uids->BreakoutChanges(&added, &changed, &deleted);
+    IDataBase* db = ::GetDataBase(own);
+    NoteReviewTreeChanges(db, added);
+    NoteReviewTreeChanges(db, changed);
+    NoteReviewTreeChanges(db, deleted);
+  } else {
+    NoteReviewTreeUnknownChange();
+  }
+  IDocument* front = FrontDocument();
   if (!front || !own) return;
   if (::GetUIDRef(own) != ::GetUIDRef(front)) return;
   // In a burst, once at its end, from the front document of then.
-  if (DocumentChangeBurst::Defer("review tree", [] { RefreshReviewTree(FrontDocument()); })) return;
-  RefreshReviewTree(front);
+  if (DocumentChangeBurst::Defer("review tree", [] { UpdateReviewTree(FrontDocument()); })) return;
+  UpdateReviewTree(front);
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTDocumentObserver)

@@ -31,6 +31,14 @@ void MTDrawablePageItemObserver::AutoDetach() {
     subject->DetachObserver(kAttachment, this, kTagStoreProtocol, IID_IMTDRAWABLEPAGEITEMOBSERVER);
 }
 
+void MTDrawablePageItemObserver::Update(ClassID, ISubject* theSubject, PMIID protocol, void*) {
+  // Every tag change of the item is noted for the review tree, also one written directly, which
+  // does not refresh it: the next refresh reads the item again.
+  if (protocol != kTagStoreProtocol || !theSubject) return;
+  const UIDRef item = ::GetUIDRef(theSubject);
+  if (item.IsValid()) NoteReviewTreeChanges(item.GetDataBase(), K2Vector<UID>{item.GetUID()});
+}
+
 void MTDrawablePageItemObserver::LazyUpdate(ISubject* theSubject, PMIID protocol, const LazyNotificationData* data) {
   if (protocol != kTagStoreProtocol) return;
   K2Vector<ClassID> added, changed, deleted;
@@ -43,7 +51,7 @@ void MTDrawablePageItemObserver::LazyUpdate(ISubject* theSubject, PMIID protocol
   const auto refresh = [] {
     ISession* session = GetExecutionContextSession();
     IActiveContext* context = session ? session->GetActiveContext() : nullptr;
-    RefreshReviewTree(context ? context->GetContextDocument() : nullptr);
+    UpdateReviewTree(context ? context->GetContextDocument() : nullptr);
   };
   // In a burst, once at its end, from the front document of then.
   if (DocumentChangeBurst::Defer("review tree", refresh)) return;

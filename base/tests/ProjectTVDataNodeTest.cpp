@@ -72,6 +72,62 @@ TEST(ProjectTVDataNode, TheChildIdListAndTheChildIndexFollowEveryChange) {
   EXPECT_EQ(copy.ChildIndexOf(PMString("a")), -1);
 }
 
+// Ids entered and taken out in place leave the text and the split list that splitting the new text
+// gives; a list in another form is written each id followed by "|" first.
+TEST(ProjectTVDataNode, ChildIdsEnteredAndTakenOutInPlaceMatchTheSplitText) {
+  const struct {
+    const char* ids;
+    bool insert;
+    int32 index;
+    const char* id;
+    const char* text;
+  } cases[] = {
+      {"", true, 0, "a", "a|"},
+      {"a|b|", true, 0, "x", "x|a|b|"},
+      {"a|b|", true, 1, "x", "a|x|b|"},
+      {"a|b|", true, 2, "x", "a|b|x|"},
+      {"a|b", true, 2, "x", "a|b|x|"},     // unended: written in the usual form first
+      {"x||y", true, 2, "n", "x||n|y|"},   // an empty id keeps its place
+      {"a|b|c|", false, 0, "", "b|c|"},
+      {"a|b|c|", false, 1, "", "a|c|"},
+      {"a|b|c|", false, 2, "", "a|b|"},
+      {"a|bb", false, 1, "", "a"},         // the unended last id
+      {"a|bb", false, 0, "", "bb"},
+      {"solo", false, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ids) + (c.insert ? " + " : " - ") + std::to_string(c.index));
+    ProjectTVDataNode node = Node("p");
+    node.SetChildIDs(PMString(c.ids));
+    node.ChildIdList();  // split before the change
+    if (c.insert)
+      node.InsertChildIdAt(c.index, PMString(c.id));
+    else
+      node.RemoveChildIdAt(c.index);
+    EXPECT_EQ(node.GetChildIDs().GetUTF8String(), c.text);
+    ProjectTVDataNode split = Node("q");
+    split.SetChildIDs(PMString(c.text));
+    EXPECT_EQ(Strings(node.ChildIdList()), Strings(split.ChildIdList()));
+  }
+
+  // The children copies at an index, with the index of ids following.
+  ProjectTVDataNode node = Node("p");
+  node.AddChild(Node("a"));
+  node.AddChild(Node("c"));
+  node.InsertChild(1, Node("b"));
+  node.InsertChild(3, Node("d"));
+  EXPECT_EQ(ChildIds(node), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(node.ChildIndexOf(PMString("c")), 2);
+  node.ReplaceChild(2, Node("z"));
+  EXPECT_EQ(node.ChildIndexOf(PMString("z")), 2);
+  EXPECT_EQ(node.ChildIndexOf(PMString("c")), -1);
+  node.RemoveChildAt(0);
+  EXPECT_EQ(ChildIds(node), (std::vector<std::string>{"b", "z", "d"}));
+  EXPECT_EQ(node.ChildIndexOf(PMString("d")), 2);
+  node.ReplaceChild(0, node.GetChild(0));  // itself: nothing changes
+  EXPECT_EQ(ChildIds(node), (std::vector<std::string>{"b", "z", "d"}));
+}
+
 TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {
   ProjectTVDataNode source = Node("p");
   source.SetRights(48);
