@@ -91,14 +91,30 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   for (size_t i = 0; i < segments; ++i) {
     const doc::PathPoint& a = p[i];
     const doc::PathPoint& b = p[(i + 1) % p.size()];
-    cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
+    // A segment whose handles sit on its ends is straight: drawn as a line, so that a rectilinear
+    // outline is known as such (a frame's clip then needs no path of its own in the PDF).
+    if (a.right == a.anchor && b.left == b.anchor)
+      cairo_line_to(cr, b.anchor.X(), b.anchor.Y());
+    else
+      cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
   }
   if (n.item->closed) cairo_close_path(cr);
 }
 
+// The file's bytes, read in one go ({} when it cannot be read).
 std::vector<uint8> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  if (size < 0) {  // not seekable: read to its end
+    in.clear();
+    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<uint8> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 // The image scaled onto its natural bounds (inner coordinates of the image item).
