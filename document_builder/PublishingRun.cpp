@@ -106,6 +106,12 @@ std::string RunPathKey(const PMString& path) {
   std::string text = path.GetUTF8String();
   for (char& c : text)
     if (c == '\\') c = '/';
+  // A path that exists is resolved by the system in one call.
+  if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+  }
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(text, error);
   return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
