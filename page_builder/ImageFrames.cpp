@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "HostIds.h"
 #include "IDFile.h"
 #include "IHierarchy.h"
@@ -73,8 +75,8 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 
 // A file that can be placed: a regular file with content.
 bool Usable(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace

@@ -417,6 +417,45 @@ TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterInItsCell) {
   }
 }
 
+// A path's outline as the PDF shows it: a segment between two corner points straight, a segment
+// with handles curved through them.
+TEST_F(ExportsTest, ExportedPdfDrawsStraightAndCurvedSegmentsOfAPath) {
+  const std::string publish = WritePublishFile(
+      "path.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"path.pdf\"><Documents><Document DocFilename=\"path.indd\">"
+      "<Pages><Page><Path Closed=\"True\" Background=\"Black\" Z-Index=\"1\">"
+      "<LinePoint PointType=\"kL\" LeftDirPointX=\"50\" LeftDirPointY=\"400\"/>"
+      "<LinePoint PointType=\"kL\" LeftDirPointX=\"150\" LeftDirPointY=\"400\"/>"
+      "<LinePoint PointType=\"kCS\" LeftDirPointX=\"150\" LeftDirPointY=\"450\" AnchorPointX=\"100\" "
+      "AnchorPointY=\"500\" RightDirPointX=\"50\" RightDirPointY=\"450\"/>"
+      "</Path></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("path.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+  const std::string prefix = Path("path");
+  ASSERT_EQ(Shell("pdftoppm -r 72 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
+  std::ifstream pgm(prefix + "-1.pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  pgm >> magic >> width >> height >> maximum;
+  pgm.get();
+  ASSERT_EQ(magic, "P5");
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  auto grey = [&](int x, int y) {
+    return x < width && y < height ? int{pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]}
+                                   : -1;
+  };
+  EXPECT_EQ(grey(100, 404), 0) << "inside, below the straight top edge";
+  EXPECT_EQ(grey(100, 395), 255) << "above the straight top edge";
+  EXPECT_EQ(grey(139, 431), 0) << "inside the curve's bulge, outside the chord";
+  EXPECT_EQ(grey(61, 431), 0) << "inside the other curve's bulge";
+  EXPECT_EQ(grey(148, 431), 255) << "beyond the curve";
+  EXPECT_EQ(grey(100, 494), 0) << "near the bottom point";
+  EXPECT_EQ(grey(100, 505), 255) << "below the bottom point";
+}
+
 // An item below full opacity is laid on the page translucent, its fill and its content alike; an
 // opaque one is solid.
 TEST_F(ExportsTest, ExportedPdfDrawsTranslucentItemsTranslucentAndOpaqueOnesSolid) {
