@@ -160,9 +160,11 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
         if (c == '\\') c = '/';
       if (source.empty()) continue;
       const std::string base = folder.GetUTF8String() + "/";
-      AddInputPath(PMString(source[0] == '/' ? source : base + source));
+      const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
-      AddInputPath(PMString(base + (slash == std::string::npos ? source : source.substr(slash + 1))));
+      const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
+      AddInputPath(PMString(atSource));
+      if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
     }
 }
 
