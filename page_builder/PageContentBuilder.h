@@ -323,7 +323,7 @@ class PageContentBuilder {
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
-  std::vector<std::pair<PMString, PMString>> fSpecialCharacters;
+  const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
   std::vector<PMString> fFlowNames;
