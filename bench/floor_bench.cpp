@@ -10,6 +10,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
   }
   if (pages <= 0 || perDocument <= 0) return 2;
   if (flow) perDocument = pages;
+  // The heap keeps a megabyte of free room at its top, as the host's session keeps it for the
+  // run: without it each PDF surface made and freed grows and shrinks the heap again, a cost of
+  // the allocator's settings and not of the files.
+  mallopt(M_TOP_PAD, 1 << 20);
 
   // The document files the run saved, in memory before the clock starts.
   std::vector<std::pair<std::string, std::string>> documents;

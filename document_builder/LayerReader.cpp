@@ -51,18 +51,34 @@ bool TiesInteractiveLayersToSwf() {
   return product == 0xFF || product == 0x04;
 }
 
-}  // namespace
-
-void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
-  if (TagOf(element) != WideString("Layers")) {
-    ForEachChild(element, [&](const XMLReference& child) { ReadLayers(list, document, child); });
-    return;
-  }
+// A Layers element: its layers made in the order of their Z-Index.
+void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
   ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child); });
   std::sort(list.begin(), list.end());
   // Read from a copy: ReadLayer is handed the list, which stays as it is meanwhile.
   const LayerOrderList ordered = list;
   for (auto entry = ordered.rbegin(); entry != ordered.rend(); ++entry) ReadLayer(list, document, entry->second);
+}
+
+// A Layer element: its visibility and lock set on the layer of its name.
+void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+  const LayerTexts texts = ReadLayerTexts(element);
+  bool16 visible = Says(texts.visible, "True") ? kTrue : kFalse;
+  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
+  if (TiesInteractiveLayersToSwf() && texts.name.IndexOf(PMString("IA:")) >= 0) visible = swfFlag != 0 ? kTrue : kFalse;
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  if (!layers) return;
+  const UID layer = layers->FindByName(texts.name);
+  if (layer == kInvalidUID) return;
+  SetLayerVisible(document, layer, visible);
+  SetLayerLocked(document, layer, locked);
+}
+
+}  // namespace
+
+void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
+  ForEachTagged(element, WideString("Layers"),
+                [&](const XMLReference& layers) { ReadLayersElement(list, document, layers); });
 }
 
 void OrderLayersByZIndex(LayerOrderList& list, const UIDRef&, const XMLReference& layerElement) {
@@ -106,18 +122,5 @@ void SetLayersPrintable(LayerOrderList&, const UIDList& layers, bool16 printable
 }
 
 void ReadLayerElement(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
-  if (TagOf(element) != WideString("Layer")) {
-    ForEachChild(element, [&](const XMLReference& child) { ReadLayerElement(document, child, swfFlag); });
-    return;
-  }
-  const LayerTexts texts = ReadLayerTexts(element);
-  bool16 visible = Says(texts.visible, "True") ? kTrue : kFalse;
-  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
-  if (TiesInteractiveLayersToSwf() && texts.name.IndexOf(PMString("IA:")) >= 0) visible = swfFlag != 0 ? kTrue : kFalse;
-  InterfacePtr<ILayerList> layers(document, kLayerListIID);
-  if (!layers) return;
-  const UID layer = layers->FindByName(texts.name);
-  if (layer == kInvalidUID) return;
-  SetLayerVisible(document, layer, visible);
-  SetLayerLocked(document, layer, locked);
+  ForEachTagged(element, WideString("Layer"), [&](const XMLReference& layer) { ReadLayerSettings(document, layer, swfFlag); });
 }

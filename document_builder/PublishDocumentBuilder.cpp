@@ -16,6 +16,7 @@
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
+#include "document_builder/XmlWalk.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
@@ -132,10 +133,11 @@ void PublishDocumentBuilder::ReadShuffle(const XMLReference& documentElement, co
 }
 
 void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLReference& element) {
-  if (ElementTag(element) != WideString("Preferences")) {
-    for (const XMLReference& child : ElementChildren(element)) ReadPreferences(document, child);
-    return;
-  }
+  ForEachTagged(element, WideString("Preferences"),
+                [&](const XMLReference& preferences) { ReadPreferencesElement(document, preferences); });
+}
+
+void PublishDocumentBuilder::ReadPreferencesElement(const UIDRef& document, const XMLReference& element) {
   const ElementAttribute superPosition = ReadElementAttribute(element, "SuperScriptPos");
   const ElementAttribute superSize = ReadElementAttribute(element, "SuperScriptSize");
   const ElementAttribute subPosition = ReadElementAttribute(element, "SubScriptPos");
@@ -151,10 +153,11 @@ void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLRe
 }
 
 void PublishDocumentBuilder::ReadVariables(const UIDRef& document, const XMLReference& element) {
-  if (ElementTag(element) != WideString("Variables")) {
-    for (const XMLReference& child : ElementChildren(element)) ReadVariables(document, child);
-    return;
-  }
+  ForEachTagged(element, WideString("Variables"),
+                [&](const XMLReference& variables) { ReadVariablesElement(document, variables); });
+}
+
+void PublishDocumentBuilder::ReadVariablesElement(const UIDRef& document, const XMLReference& element) {
   for (const XMLReference& variable : ElementChildren(element)) {
     XMLReference find;
     XMLReference replace;

@@ -40,9 +40,11 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // The first Preferences element at or below the element with all four attributes sets the
   // superscript and subscript position and size.
   void ReadPreferences(const UIDRef& document, const XMLReference& element);
+  void ReadPreferencesElement(const UIDRef& document, const XMLReference& element);
   // Every Variables element at or below the element: each child's last Find names a text
   // variable, its last Replace gives the variable's text.
   void ReadVariables(const UIDRef& document, const XMLReference& element);
+  void ReadVariablesElement(const UIDRef& document, const XMLReference& element);
   void SetTextVariableText(const UIDRef& document, const PMString& name, const PMString& text);
   // WaterMark, MarkText, MarkFontSize and MarkFontColor of the element (defaults: off, the
   // translated default text, 58, "#555555") through the host's watermark command.

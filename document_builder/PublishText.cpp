@@ -17,16 +17,19 @@ bool IsBlank(UTF16TextChar c) { return c == u' ' || c == u'\t' || c == u'\r' || 
 
 // The end of a name token: an element or attribute name stops at white space, ">", "/", "=" and
 // quotes.
-int32 SkipName(const PMString& text, int32 i) {
-  const int32 n = text.CharCount();
-  while (i < n && !IsBlank(text[i]) && text[i] != u'>' && text[i] != u'/' && text[i] != u'=' && text[i] != u'"' &&
-         text[i] != u'\'')
+int32 SkipName(const std::u16string& text, int32 i) {
+  const int32 n = static_cast<int32>(text.size());
+  while (i < n) {
+    const char16_t c = text[static_cast<size_t>(i)];
+    if (IsBlank(c) || c == u'>' || c == u'/' || c == u'=' || c == u'"' || c == u'\'') break;
     ++i;
+  }
   return i;
 }
 
-int32 SkipBlanks(const PMString& text, int32 i) {
-  while (i < text.CharCount() && IsBlank(text[i])) ++i;
+int32 SkipBlanks(const std::u16string& text, int32 i) {
+  const int32 n = static_cast<int32>(text.size());
+  while (i < n && IsBlank(text[static_cast<size_t>(i)])) ++i;
   return i;
 }
 
@@ -46,31 +49,33 @@ namespace {
 // visit; answers the position just past its ">", or -1 when the tag is malformed or cut off (a
 // quote where a name belongs, "=" without a quoted value, a value without its closing quote).
 template <class Visit>
-int32 ScanStartTag(const PMString& text, int32 start, Visit visit) {
-  const int32 n = text.CharCount();
-  if (start < 0 || start >= n || text[start] != u'<') return -1;
+int32 ScanStartTag(const PMString& whole, int32 start, Visit visit) {
+  const std::u16string& text = whole.GetUTF16();
+  const int32 n = static_cast<int32>(text.size());
+  auto at = [&text](int32 i) { return text[static_cast<size_t>(i)]; };
+  if (start < 0 || start >= n || at(start) != u'<') return -1;
   int32 i = SkipName(text, start + 1);
   while (true) {
     i = SkipBlanks(text, i);
     if (i >= n) return -1;
-    if (text[i] == u'>') return i + 1;
-    if (text[i] == u'/') {
+    if (at(i) == u'>') return i + 1;
+    if (at(i) == u'/') {
       i = SkipBlanks(text, i + 1);
-      return i < n && text[i] == u'>' ? i + 1 : -1;
+      return i < n && at(i) == u'>' ? i + 1 : -1;
     }
     const int32 nameStart = i;
     i = SkipName(text, i);
     if (i == nameStart) return -1;
     const int32 nameEnd = i;
     i = SkipBlanks(text, i);
-    if (i >= n || text[i] != u'=') continue;  // a name without a value
+    if (i >= n || at(i) != u'=') continue;  // a name without a value
     i = SkipBlanks(text, i + 1);
-    if (i >= n || (text[i] != u'"' && text[i] != u'\'')) return -1;
+    if (i >= n || (at(i) != u'"' && at(i) != u'\'')) return -1;
     const int32 valueStart = i + 1;
-    const int32 valueEnd = text.IndexOf(text[i], valueStart);
-    if (valueEnd < 0) return -1;
-    visit(nameStart, nameEnd, valueStart, valueEnd);
-    i = valueEnd + 1;
+    const size_t valueEnd = text.find(at(i), static_cast<size_t>(valueStart));
+    if (valueEnd == std::u16string::npos) return -1;
+    visit(nameStart, nameEnd, valueStart, static_cast<int32>(valueEnd));
+    i = static_cast<int32>(valueEnd) + 1;
   }
 }
 
@@ -81,7 +86,9 @@ PMString ReadRawAttribute(const PMString& text, PMString name, int32 start) {
   int32 found = -1;
   int32 foundEnd = -1;
   const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
-    if (found < 0 && nameEnd - nameStart == name.CharCount() && text.Substring(nameStart, nameEnd - nameStart) == name) {
+    if (found < 0 && nameEnd - nameStart == name.CharCount() &&
+        text.GetUTF16().compare(static_cast<size_t>(nameStart), static_cast<size_t>(nameEnd - nameStart),
+                                name.GetUTF16()) == 0) {
       found = valueStart;
       foundEnd = valueEnd;
     }

@@ -106,6 +106,12 @@ std::string RunPathKey(const PMString& path) {
   std::string text = path.GetUTF8String();
   for (char& c : text)
     if (c == '\\') c = '/';
+  // A path that exists is resolved by the system in one call.
+  if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+  }
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(text, error);
   return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
@@ -154,9 +160,11 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
         if (c == '\\') c = '/';
       if (source.empty()) continue;
       const std::string base = folder.GetUTF8String() + "/";
-      AddInputPath(PMString(source[0] == '/' ? source : base + source));
+      const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
-      AddInputPath(PMString(base + (slash == std::string::npos ? source : source.substr(slash + 1))));
+      const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
+      AddInputPath(PMString(atSource));
+      if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
     }
 }
 

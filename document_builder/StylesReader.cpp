@@ -117,15 +117,8 @@ void ReadStylesOfKind(const StyleKind& kind, const UIDRef& document, const XMLRe
     EditStyle(kind, document, existing, element);
 }
 
-}  // namespace
-
-void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return;
-  if (xml->GetTagString() != WideString("Styles")) {
-    ForEachChild(element, [&](const XMLReference& child) { ReadStyles(document, child, unresolved); });
-    return;
-  }
+// A Styles element: its styles of each kind, in the order kinds may name each other.
+void ReadStylesElement(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
   StyleValueReport report(unresolved);
   // All character styles before any paragraph style (which may name them), then cell styles
   // before table styles.
@@ -134,6 +127,13 @@ void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector
       if (TagOf(group) != WideString(kind->group)) return;
       ForEachChild(group, [&](const XMLReference& child) { ReadStylesOfKind(*kind, document, child); });
     });
+}
+
+}  // namespace
+
+void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
+  ForEachTagged(element, WideString("Styles"),
+                [&](const XMLReference& styles) { ReadStylesElement(document, styles, unresolved); });
 }
 
 void ReadTextStyles(const UIDRef& document, const XMLReference& element, bool16 paragraph) {

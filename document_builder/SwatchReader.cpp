@@ -57,12 +57,8 @@ UIDRef WorkspaceOf(const UIDRef& document) {
 }  // namespace
 
 void ReadColors(const UIDRef& document, const XMLReference& element) {
-  const bool colors = TagOf(element) == WideString("Colors");
-  ForEachChild(element, [&](const XMLReference& child) {
-    if (colors)
-      ReadSwatch(document, child);
-    else
-      ReadColors(document, child);
+  ForEachTagged(element, WideString("Colors"), [&](const XMLReference& colors) {
+    ForEachChild(colors, [&](const XMLReference& child) { ReadSwatch(document, child); });
   });
 }
 

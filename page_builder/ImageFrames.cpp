@@ -1,9 +1,12 @@
 // The image-frame builders of PageContentBuilder: an ImageFrame element with its Image element
 // becomes a graphic frame holding the image file, or an empty graphic frame when there is no
 // usable file; and the search for the image file in the folders the build may read.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "HostIds.h"
 #include "IDFile.h"
@@ -44,8 +47,15 @@ std::string Slashed(const PMString& text) {
   return path;
 }
 
-// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be.
+// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be. A
+// path that exists is resolved by the system in one call.
 fs::path Resolved(const fs::path& path) {
+  if (path.empty()) return fs::path();
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    fs::path resolved(real);
+    std::free(real);
+    return resolved;
+  }
   std::error_code error;
   fs::path resolved = fs::weakly_canonical(path, error);
   return error ? fs::path() : resolved;
@@ -65,8 +75,8 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 
 // A file that can be placed: a regular file with content.
 bool Usable(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace
@@ -89,16 +99,23 @@ void PageContentBuilder::RotateAndSkewImageInFrame(const UIDRef& image, const XM
   }
 }
 
+std::string PageContentBuilder::ResolvedFolder(const std::string& folder) {
+  for (const auto& [text, resolved] : fResolvedFolders)
+    if (text == folder) return resolved;
+  fResolvedFolders.emplace_back(folder, Resolved(folder).string());
+  return fResolvedFolders.back().second;
+}
+
 PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
   const std::string path = Slashed(PMString(source));
   if (path.empty()) return PMString();
   std::vector<fs::path> folders;
-  const fs::path publish = Resolved(Slashed(fPublishFolder));
+  const fs::path publish = ResolvedFolder(Slashed(fPublishFolder));
   folders.push_back(publish);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) {
     const std::string project = Slashed(facade->GetValue(PMString(kProjectFolderOptionKey)));
-    if (!project.empty()) folders.push_back(Resolved(project));
+    if (!project.empty()) folders.push_back(ResolvedFolder(project));
   }
   const auto allowed = [&folders](const fs::path& file) {
     for (const fs::path& folder : folders)

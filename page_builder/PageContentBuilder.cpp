@@ -100,21 +100,30 @@ const std::vector<int> kLineSteps{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1
 const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19};
 const std::vector<int> kStickyNoteStepsAfterText{21, 24};
 
+// The special-character table, made once: every builder (one a table cell) reads the same.
+const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
+  static const std::vector<std::pair<PMString, PMString>> table = [] {
+    std::vector<std::pair<PMString, PMString>> made;
+    made.emplace_back(Fixed("&lt;"), Fixed("<"));
+    made.emplace_back(Fixed("&gt;"), Fixed(">"));
+    for (size_t i = 0; i < 19; ++i) {
+      PMString character;
+      character.SetTranslatable(kFalse);
+      character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
+      made.emplace_back(Fixed(kSpecialKeys[i]), character);
+    }
+    return made;
+  }();
+  return table;
+}
+
 }  // namespace
 
 PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder)
     : fPublishFolder(std::move(publishFolder)),
       fLengthsInMillimetres(lengthsInMillimetres),
-      fHighResolution(highResolution) {
-  fSpecialCharacters.emplace_back(Fixed("&lt;"), Fixed("<"));
-  fSpecialCharacters.emplace_back(Fixed("&gt;"), Fixed(">"));
-  for (size_t i = 0; i < 19; ++i) {
-    PMString character;
-    character.SetTranslatable(kFalse);
-    character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
-    fSpecialCharacters.emplace_back(Fixed(kSpecialKeys[i]), character);
-  }
-}
+      fHighResolution(highResolution),
+      fSpecialCharacters(SpecialCharacterTable()) {}
 
 void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
   PMString entry(function);

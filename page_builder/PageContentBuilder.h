@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -312,11 +313,17 @@ class PageContentBuilder {
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
                   const std::vector<int>& steps);
 
+  // A folder the image search may read, resolved (links, "." and ".."; "" when it cannot be) the
+  // first time its text is asked for and kept for this build.
+  std::string ResolvedFolder(const std::string& folder);
+
   PMString fPublishFolder;
+  // The folders resolved so far: their texts and what they resolved to.
+  std::vector<std::pair<std::string, std::string>> fResolvedFolders;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
-  std::vector<std::pair<PMString, PMString>> fSpecialCharacters;
+  const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
   std::vector<PMString> fFlowNames;

@@ -2,6 +2,7 @@
 // poppler's pdfinfo and pdftoppm, book print jobs and a document's missing fonts.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -371,6 +372,139 @@ TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVaria
   for (const auto& [x, y] : std::vector<std::pair<double, double>>{{110, 119}, {180, 137}, {110, 137}})
     EXPECT_EQ(darkest(x, y), 255) << "inside a cell at " << x << ", " << y;
   EXPECT_EQ(darkest(170, 150), 255) << "below the table";
+}
+
+// Each character stands in its own cell of the line, whatever the face's advance: blanks leave
+// their cells empty (two blanks two cells) and a character outside the basic plane (a surrogate
+// pair) takes two cells, its glyph in the first, so that pdftotext reads it as a word of its own.
+// Each word begins at its first character's cell and ends a glyph's advance after its last
+// character's cell.
+TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterInItsCell) {
+  const std::string publish = WritePublishFile(
+      "cells.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"cells.pdf\"><Documents><Document DocFilename=\"cells.indd\">"
+      "<Styles><ParagraphStyles><Style Stylename=\"Body\"><FontSize>10</FontSize></Style></ParagraphStyles></Styles>"
+      "<Pages><Page><TextFrame X=\"126\" Y=\"150\" Width=\"180\" Height=\"200\" Z-Index=\"1\">"
+      "<ParagraphStyle Style=\"Body\">ab cd \xF0\x9D\x99\xB0 xy  z</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\">\xF0\x9D\x99\xB0\xF0\x9D\x99\xB1q end</ParagraphStyle>"
+      "</TextFrame></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("cells.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+  // 10-point lines of 12 points from 50 down, 6-point cells from 36 across.
+  const struct {
+    const char* word;
+    int first, last, line;  // the cells of its first and last characters, its line
+  } placed[] = {
+      {"ab", 0, 1, 0}, {"cd", 3, 4, 0}, {"\xF0\x9D\x99\xB0", 6, 6, 0}, {"xy", 9, 10, 0}, {"z", 13, 13, 0},
+      {"\xF0\x9D\x99\xB0", 0, 0, 1}, {"\xF0\x9D\x99\xB1", 2, 2, 1}, {"q", 4, 4, 1}, {"end", 6, 8, 1},
+  };
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  std::string read;
+  for (const PdfWord& w : words)
+    read += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) + "\n";
+  ASSERT_EQ(words.size(), std::size(placed)) << read;
+  for (const auto& expected : placed) {
+    SCOPED_TRACE(expected.word);
+    const double left = 36 + 6 * expected.first, top = 50 + 12 * expected.line;
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+      return w.text == expected.word && std::abs(w.top - top) < 1.0;
+    });
+    ASSERT_NE(found, words.end()) << read;
+    EXPECT_NEAR(found->left, left, 0.1) << read;
+    EXPECT_NEAR(found->right, 36 + 6 * expected.last + 6.02, 0.1) << read;  // the face's advance, 0.602 of its size
+  }
+}
+
+// A path's outline as the PDF shows it: a segment between two corner points straight, a segment
+// with handles curved through them.
+TEST_F(ExportsTest, ExportedPdfDrawsStraightAndCurvedSegmentsOfAPath) {
+  const std::string publish = WritePublishFile(
+      "path.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"path.pdf\"><Documents><Document DocFilename=\"path.indd\">"
+      "<Pages><Page><Path Closed=\"True\" Background=\"Black\" Z-Index=\"1\">"
+      "<LinePoint PointType=\"kL\" LeftDirPointX=\"50\" LeftDirPointY=\"400\"/>"
+      "<LinePoint PointType=\"kL\" LeftDirPointX=\"150\" LeftDirPointY=\"400\"/>"
+      "<LinePoint PointType=\"kCS\" LeftDirPointX=\"150\" LeftDirPointY=\"450\" AnchorPointX=\"100\" "
+      "AnchorPointY=\"500\" RightDirPointX=\"50\" RightDirPointY=\"450\"/>"
+      "</Path></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("path.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+  const std::string prefix = Path("path");
+  ASSERT_EQ(Shell("pdftoppm -r 72 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
+  std::ifstream pgm(prefix + "-1.pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  pgm >> magic >> width >> height >> maximum;
+  pgm.get();
+  ASSERT_EQ(magic, "P5");
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  auto grey = [&](int x, int y) {
+    return x < width && y < height ? int{pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]}
+                                   : -1;
+  };
+  EXPECT_EQ(grey(100, 404), 0) << "inside, below the straight top edge";
+  EXPECT_EQ(grey(100, 395), 255) << "above the straight top edge";
+  EXPECT_EQ(grey(139, 431), 0) << "inside the curve's bulge, outside the chord";
+  EXPECT_EQ(grey(61, 431), 0) << "inside the other curve's bulge";
+  EXPECT_EQ(grey(148, 431), 255) << "beyond the curve";
+  EXPECT_EQ(grey(100, 494), 0) << "near the bottom point";
+  EXPECT_EQ(grey(100, 505), 255) << "below the bottom point";
+}
+
+// An item below full opacity is laid on the page translucent, its fill and its content alike; an
+// opaque one is solid.
+TEST_F(ExportsTest, ExportedPdfDrawsTranslucentItemsTranslucentAndOpaqueOnesSolid) {
+  const std::string image = host::WriteBytes(Path("blue.png"), host::EncodePng(20, 20, {0, 0, 255}));
+  const std::string publish = WritePublishFile(
+      "opacity.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"opacity.pdf\"><Documents><Document DocFilename=\"opacity.indd\">"
+      "<Pages><Page>"
+      "<Rectangle X=\"100\" Y=\"100\" Width=\"100\" Height=\"100\" Background=\"Black\" Z-Index=\"1\"/>"
+      "<Rectangle X=\"300\" Y=\"100\" Width=\"100\" Height=\"100\" Background=\"Black\" Opacity=\"50\" Z-Index=\"2\"/>"
+      "<Rectangle X=\"150\" Y=\"150\" Width=\"100\" Height=\"100\" Background=\"Black\" Opacity=\"50\" Z-Index=\"3\"/>"
+      "<ImageFrame X=\"100\" Y=\"300\" Width=\"100\" Height=\"100\" Z-Index=\"4\" Opacity=\"50\" Scaling=\"Fit Content "
+      "Proportionally\"><Image LowResSrc=\"blue.png\"/></ImageFrame>"
+      "<ImageFrame X=\"300\" Y=\"300\" Width=\"100\" Height=\"100\" Z-Index=\"5\" Scaling=\"Fit Content "
+      "Proportionally\"><Image LowResSrc=\"blue.png\"/></ImageFrame>"
+      "</Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("opacity.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+  const std::string prefix = Path("opacity");
+  ASSERT_EQ(Shell("pdftoppm -r 72 -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
+  std::ifstream ppm(prefix + "-1.ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  ppm >> magic >> width >> height >> maximum;
+  ppm.get();
+  ASSERT_EQ(magic, "P6");
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  ppm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  auto pixel = [&](int x, int y) {
+    if (x >= width || y >= height) return std::vector<int>{};
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
+  };
+  auto near = [](const std::vector<int>& got, const std::vector<int>& expected) {
+    if (got.size() != expected.size()) return false;
+    for (size_t i = 0; i < got.size(); ++i)
+      if (std::abs(got[i] - expected[i]) > 3) return false;
+    return true;
+  };
+  const std::vector<int> paper{255, 255, 255}, black{0, 0, 0}, grey{128, 128, 128};
+  EXPECT_EQ(pixel(20, 20), paper);
+  EXPECT_EQ(pixel(75, 75), black) << "the opaque rectangle";
+  EXPECT_TRUE(near(pixel(275, 75), grey)) << "the translucent rectangle on paper";
+  EXPECT_EQ(pixel(125, 125), black) << "the translucent rectangle over the opaque one";
+  EXPECT_TRUE(near(pixel(175, 175), grey)) << "the translucent rectangle beside the opaque one";
+  EXPECT_TRUE(near(pixel(100, 300), (std::vector<int>{128, 128, 255}))) << "the translucent frame's image";
+  EXPECT_EQ(pixel(300, 300), (std::vector<int>{0, 0, 255})) << "the opaque frame's image";
 }
 
 TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {

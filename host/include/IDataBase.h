@@ -44,7 +44,7 @@ class IDataBase {
   host::Boss* GetBoss(UID uid) const;
   // The database's root object: a document's database has the document there. Until set, the
   // first object the database holds.
-  UID GetRootUID() const { return fRoot != kInvalidUID ? fRoot : (fObjects.empty() ? kInvalidUID : fObjects.begin()->first); }
+  UID GetRootUID() const;
   void SetRootUID(UID root) { fRoot = root; }
 
   // Changed since the last ClearModified: a persistent implementation of one of its objects
@@ -74,7 +74,9 @@ class IDataBase {
   bool fModified = false;
   int32 fTransactionDepth = 0;
   UID fRoot;
-  std::map<UID, host::Boss*> fObjects;
+  // The objects by UID (UIDs are handed out in order from 1, never again): the boss of each UID
+  // the database holds, null for one deleted (and for 0).
+  std::vector<host::Boss*> fObjects{nullptr};
 };
 
 #pragma GCC visibility pop

@@ -30,9 +30,10 @@ IDataBase::IDataBase(host::ObjectModel* model, std::string name) : fModel(model)
 IDataBase::~IDataBase() {
   AllDataBases().erase(this);
   // Taken out first: destructors of the objects' implementations may still look into the database.
-  std::map<UID, host::Boss*> objects;
+  std::vector<host::Boss*> objects;
   objects.swap(fObjects);
-  for (auto& entry : objects) entry.second->Discard();
+  for (host::Boss* boss : objects)
+    if (boss) boss->Discard();
 }
 
 UID IDataBase::NewUID(ClassID classID) {
@@ -41,29 +42,37 @@ UID IDataBase::NewUID(ClassID classID) {
   host::Boss* boss = fModel->NewOwnedBoss(classID, this, uid);
   if (!boss) return kInvalidUID;
   ++fNextUID;
-  fObjects.emplace(uid, boss);
+  if (fObjects.size() <= uid.Get()) fObjects.resize(static_cast<size_t>(uid.Get()) + 1, nullptr);
+  fObjects[uid.Get()] = boss;
   return uid;
 }
 
 void IDataBase::DeleteUID(UID uid) {
-  auto it = fObjects.find(uid);
-  if (it == fObjects.end()) return;
-  host::Boss* boss = it->second;
-  fObjects.erase(it);
+  host::Boss* boss = GetBoss(uid);
+  if (!boss) return;
+  fObjects[uid.Get()] = nullptr;
   boss->Discard();
 }
 
-bool16 IDataBase::IsValidUID(UID uid) const { return fObjects.count(uid) ? kTrue : kFalse; }
+bool16 IDataBase::IsValidUID(UID uid) const { return GetBoss(uid) ? kTrue : kFalse; }
 
 ClassID IDataBase::GetClass(UID uid) const {
-  auto it = fObjects.find(uid);
-  return it == fObjects.end() ? kInvalidClass : it->second->GetClass();
+  const host::Boss* boss = GetBoss(uid);
+  return boss ? boss->GetClass() : kInvalidClass;
 }
 
 std::vector<UID> IDataBase::GetUIDs() const {
   std::vector<UID> result;
-  for (const auto& entry : fObjects) result.push_back(entry.first);
+  for (size_t i = 0; i < fObjects.size(); ++i)
+    if (fObjects[i]) result.push_back(UID(static_cast<uint32>(i)));
   return result;
+}
+
+UID IDataBase::GetRootUID() const {
+  if (fRoot != kInvalidUID) return fRoot;
+  for (size_t i = 0; i < fObjects.size(); ++i)
+    if (fObjects[i]) return UID(static_cast<uint32>(i));
+  return kInvalidUID;
 }
 
 IPMUnknown* IDataBase::Instantiate(UID uid, PMIID interfaceID) const {
@@ -72,11 +81,12 @@ IPMUnknown* IDataBase::Instantiate(UID uid, PMIID interfaceID) const {
 }
 
 host::Boss* IDataBase::GetBoss(UID uid) const {
-  auto it = fObjects.find(uid);
-  return it == fObjects.end() ? nullptr : it->second;
+  const uint32 at = uid.Get();
+  return at < fObjects.size() ? fObjects[at] : nullptr;
 }
 
 void IDataBase::ClearModified() {
   fModified = false;
-  for (auto& entry : fObjects) entry.second->ClearDirty();
+  for (host::Boss* boss : fObjects)
+    if (boss) boss->ClearDirty();
 }

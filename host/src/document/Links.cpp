@@ -1,10 +1,12 @@
 // Placing images: the image item, its natural size from the file, its link, and putting it into
 // a graphic frame.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "DocCommands.h"
 #include "DocImpl.h"
@@ -28,17 +30,24 @@ uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1
 bool ImageSize(const std::string& path, double* width, double* height, bool* known) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing, or a folder
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   // The count bytes at the offset (fewer at the end of the file).
-  auto read = [&in](size_t at, size_t count, unsigned char* into) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(in.gcount()) == count;
+  auto read = [fd](size_t at, size_t count, unsigned char* into) {
+    size_t got = 0;
+    while (got < count) {
+      const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return got == count;
   };
   *width = *height = 100.0;
   bool recognised = false;

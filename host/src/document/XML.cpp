@@ -13,6 +13,7 @@
 #include "ErrorUtils.h"
 #include "IXMLElement.h"
 #include "host/Session.h"
+#include "host/Unicode.h"
 
 const XMLReference kInvalidXMLReference;
 
@@ -248,7 +249,7 @@ class PointerDataImpl : public CPMUnknown<IPointerData> {
 UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);
-  e->xml->tag = PMString(std::string(xml.name())).GetUTF16();
+  e->xml->tag = Utf8ToUtf16(xml.name());
   e->parent = parent;
   // The lists are made at their sizes: a large import holds many elements, each with a few.
   size_t attributes = 0, elements = 0;
@@ -260,10 +261,10 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   e->children.reserve(elements);
   e->xml->segments.assign(1, u"");
   for (pugi::xml_attribute attr : xml.attributes())
-    e->xml->attrs.push_back({PMString(std::string(attr.name())).GetUTF16(), PMString(std::string(attr.value())).GetUTF16()});
+    e->xml->attrs.push_back({Utf8ToUtf16(attr.name()), Utf8ToUtf16(attr.value())});
   for (pugi::xml_node child : xml.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      m.Get(uid)->xml->segments.back() += PMString(std::string(child.value())).GetUTF16();
+      m.Get(uid)->xml->segments.back() += Utf8ToUtf16(child.value());
     } else if (child.type() == pugi::node_element) {
       const UID c = Build(m, child, uid);
       Node* self = m.Get(uid);

@@ -15,6 +15,7 @@
 #include "PMString.h"
 #include "host/Images.h"
 #include "host/Journal.h"
+#include "host/Unicode.h"
 #include "../document/TextLayout.h"
 
 namespace host::exporting {
@@ -90,14 +91,30 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   for (size_t i = 0; i < segments; ++i) {
     const doc::PathPoint& a = p[i];
     const doc::PathPoint& b = p[(i + 1) % p.size()];
-    cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
+    // A segment whose handles sit on its ends is straight: drawn as a line, so that a rectilinear
+    // outline is known as such (a frame's clip then needs no path of its own in the PDF).
+    if (a.right == a.anchor && b.left == b.anchor)
+      cairo_line_to(cr, b.anchor.X(), b.anchor.Y());
+    else
+      cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
   }
   if (n.item->closed) cairo_close_path(cr);
 }
 
+// The file's bytes, read in one go ({} when it cannot be read).
 std::vector<uint8> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  if (size < 0) {  // not seekable: read to its end
+    in.clear();
+    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<uint8> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 // The image scaled onto its natural bounds (inner coordinates of the image item).
@@ -167,10 +184,15 @@ void DrawTable(cairo_t* cr, const Model& m, UID table, double left, double top) 
 
 // Lines as the text rule set them, from the left-top corner of their text area: each character in
 // its cell of the line's size (so that the monospaced face's own advance never moves a character
-// away from where the rule put it), tables as ruled grids.
+// away from where the rule put it), tables as ruled grids. A line is one run of glyphs: its
+// characters but the blanks, each glyph at its character's cell (a surrogate pair is one
+// character in two cells), drawn with the text it shows.
 void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
                double top) {
   ReleaseFontCachesAtExit();
+  std::string utf8;
+  std::vector<size_t> starts;  // the byte where each drawn character's text begins in utf8
+  std::vector<double> cells;   // the left of each drawn character's cell
   for (const doc::LaidLine& line : lines) {
     if (line.table != kInvalidUID) {
       DrawTable(cr, m, line.table, left + line.left, top + line.top);
@@ -178,21 +200,53 @@ void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::La
     }
     const std::u16string text = doc::LineText(m, story, line);
     if (text.empty()) continue;
-    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, line.size);
-    cairo_set_source_rgb(cr, 0, 0, 0);
     const double cell = line.size * doc::kCharWidthPerSize;
     const double baseline = top + line.top + line.height * kBaselineShare;
+    utf8.clear();
+    starts.clear();
+    cells.clear();
     for (size_t i = 0; i < text.size(); ++i) {
       const char16_t ch = text[i];
       if (ch == u' ') continue;
       // A surrogate pair is one character in two cells.
       const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size();
-      const std::u16string glyph = text.substr(i, pair ? 2 : 1);
-      cairo_move_to(cr, left + line.left + static_cast<double>(i) * cell, baseline);
-      cairo_show_text(cr, PMString(glyph).GetUTF8String().c_str());
+      const std::string piece = host::Utf16ToUtf8(std::u16string_view(text).substr(i, pair ? 2 : 1));
+      if (!piece.empty()) {
+        starts.push_back(utf8.size());
+        cells.push_back(left + line.left + static_cast<double>(i) * cell);
+        utf8 += piece;
+      }
       if (pair) ++i;
     }
+    if (utf8.empty()) continue;
+    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, line.size);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_glyph_t* glyphs = nullptr;
+    cairo_text_cluster_t* clusters = nullptr;
+    int glyphCount = 0, clusterCount = 0;
+    cairo_text_cluster_flags_t flags = static_cast<cairo_text_cluster_flags_t>(0);
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, baseline, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &glyphCount, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS)
+      continue;
+    // Each character's glyphs move to its cell, keeping their offsets from its first glyph (the
+    // face's advance within a character of more than one code point).
+    size_t byte = 0, next = 0;  // next: the first character not yet begun
+    int glyph = 0;
+    double shift = 0;
+    for (int c = 0; c < clusterCount; ++c) {
+      const size_t end = byte + static_cast<size_t>(clusters[c].num_bytes);
+      if (next < starts.size() && byte >= starts[next]) {
+        if (glyph < glyphCount) shift = cells[next] - glyphs[glyph].x;
+        while (next < starts.size() && starts[next] < end) ++next;
+      }
+      for (int g = 0; g < clusters[c].num_glyphs && glyph < glyphCount; ++g, ++glyph) glyphs[glyph].x += shift;
+      byte = end;
+    }
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount, clusters, clusterCount,
+                           flags);
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
   }
 }
 
@@ -213,8 +267,12 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     return;
   }
   if (n->kind != NodeKind::kSpline) return;
+  // An item not fully opaque is drawn into a group of its own, laid on the page at its opacity; an
+  // opaque one straight onto the page.
   const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
-  cairo_push_group(cr);
+  const bool translucent = opacity < 1.0;
+  if (translucent) cairo_push_group(cr);
+  else cairo_save(cr);
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
   ItemPath(cr, m, *n, item);
@@ -243,6 +301,10 @@ void DrawItem(cairo_t* cr, const Model& m, UID item) {
     cairo_stroke(cr);
   }
   cairo_path_destroy(outline);
+  if (!translucent) {
+    cairo_restore(cr);
+    return;
+  }
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, opacity);
 }
