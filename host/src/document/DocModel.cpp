@@ -49,12 +49,19 @@ Model::Model(IDataBase* db) : fDB(db) {}
 Model::~Model() = default;
 
 Node* Model::Get(UID uid) {
-  auto it = nodes.find(uid);
-  return it == nodes.end() ? nullptr : it->second.get();
+  const size_t at = uid.Get();
+  return at < fByUid.size() ? fByUid[at] : nullptr;
 }
 const Node* Model::Get(UID uid) const {
-  auto it = nodes.find(uid);
-  return it == nodes.end() ? nullptr : it->second.get();
+  const size_t at = uid.Get();
+  return at < fByUid.size() ? fByUid[at] : nullptr;
+}
+
+void Model::Place(UID uid, std::unique_ptr<Node> node) {
+  const size_t at = uid.Get();
+  if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
+  fByUid[at] = node.get();
+  nodes[uid] = std::move(node);
 }
 
 UID Model::New(ClassID cls, NodeKind kind) {
@@ -63,7 +70,7 @@ UID Model::New(ClassID cls, NodeKind kind) {
   auto node = std::make_unique<Node>();
   node->kind = kind;
   node->cls = cls;
-  nodes[uid] = std::move(node);
+  Place(uid, std::move(node));
   if (kind != NodeKind::kStory) ObjectChanged(kind);  // a new story is in no table yet
   Touch();
   return uid;
@@ -84,7 +91,7 @@ bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
   auto node = std::make_unique<Node>();
   node->kind = kind;
   node->cls = cls;
-  nodes[uid] = std::move(node);
+  Place(uid, std::move(node));
   ObjectChanged(kind);
   return true;
 }
@@ -95,6 +102,7 @@ void Model::Delete(UID uid) {
     ObjectChanged(n->kind);
   }
   nodes.erase(uid);
+  if (uid.Get() < fByUid.size()) fByUid[uid.Get()] = nullptr;
   fDB->DeleteUID(uid);
   ForgetHyperlinkObjectsOf(*this, uid);
   Touch();
@@ -146,7 +154,7 @@ void Model::Adopt(UID uid, std::unique_ptr<Node> node) {
   }
   IndexName(uid, *node);
   ObjectChanged(node->kind);
-  nodes[uid] = std::move(node);
+  Place(uid, std::move(node));
 }
 
 void Model::CopyNode(UID to, const Node& from) {

@@ -516,6 +516,8 @@ class Model {
   double subscriptSize = 58.3;
   WatermarkRecord watermark;
 
+  // The nodes in UID order. Put in and taken out by the model only (New, NewAt, Adopt, Delete),
+  // which keeps its table by UID in step.
   std::map<UID, std::unique_ptr<Node>> nodes;
 
   // Changed whenever a page or spread is added, removed or moved (PageIndexOf keeps its order
@@ -553,10 +555,15 @@ class Model {
   mutable std::unique_ptr<TextLayoutCache> textLayouts;
 
  private:
+  // Puts the node in under uid (in nodes and in the table by UID).
+  void Place(UID uid, std::unique_ptr<Node> node);
   void IndexName(UID uid, const Node& node);
   void UnindexName(UID uid, const Node& node);
 
   IDataBase* fDB;
+  // The nodes by UID, for Get: a database hands UIDs out in order from 1, so the table is as long
+  // as the largest UID (a slot is null for a UID of no node).
+  std::vector<Node*> fByUid;
   // The objects of the kinds found by name that have a name, by that name (a name's objects in no
   // particular order; an object that has the name "" is in no list here).
   std::unordered_map<std::u16string, std::vector<UID>> fNamed;
