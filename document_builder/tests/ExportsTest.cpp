@@ -166,6 +166,36 @@ std::vector<std::string> SwfCommandSettings() {
   return settings;
 }
 
+// The first page of a PDF as pdftoppm draws it at the resolution (dots an inch), in grey or in
+// colour; no pixels when it cannot be drawn or read.
+struct Raster {
+  int width = 0, height = 0, channels = 1;
+  std::vector<unsigned char> pixels;
+  // The pixel's values (one grey, or red, green and blue); none outside the page.
+  std::vector<int> At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(channels);
+    return std::vector<int>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + channels);
+  }
+};
+Raster DrawFirstPage(const std::string& pdf, const std::string& prefix, int dpi, bool grey) {
+  Raster raster;
+  if (Shell("pdftoppm -r " + std::to_string(dpi) + (grey ? " -gray" : "") + " -f 1 -l 1 '" + pdf + "' '" + prefix +
+            "' && echo ok") != "ok\n")
+    return raster;
+  std::ifstream in(prefix + (grey ? "-1.pgm" : "-1.ppm"), std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> raster.width >> raster.height >> maximum;
+  in.get();
+  raster.channels = grey ? 1 : 3;
+  if (magic != (grey ? "P5" : "P6") || raster.width <= 0 || raster.height <= 0) return Raster{};
+  raster.pixels.resize(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * static_cast<size_t>(raster.channels));
+  in.read(reinterpret_cast<char*>(raster.pixels.data()), static_cast<std::streamsize>(raster.pixels.size()));
+  if (!in) return Raster{};
+  return raster;
+}
+
 class ExportsTest : public host::HostTest {
  protected:
   std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
@@ -247,22 +277,10 @@ TEST_F(ExportsTest, ExportedPdfRendersTheFramesAndImages) {
   const UIDRef document = MakeDocument("picture", 1, image);
   const std::string pdf = Path("picture.pdf");
   ASSERT_EQ(fRun.ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())), 1);
-  const std::string prefix = Path("rendered");
-  ASSERT_EQ(Shell("pdftoppm -r 72 -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
-  std::ifstream ppm(prefix + "-1.ppm", std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  ppm >> magic >> width >> height >> maximum;
-  ppm.get();
-  ASSERT_EQ(magic, "P6");
-  ASSERT_EQ(width, 500);
-  ASSERT_EQ(height, 700);
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-  ppm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  auto pixel = [&](int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
-  };
+  const Raster page = DrawFirstPage(pdf, Path("rendered"), 72, false);
+  ASSERT_EQ(page.width, 500);
+  ASSERT_EQ(page.height, 700);
+  auto pixel = [&](int x, int y) { return page.At(x, y); };
   EXPECT_EQ(pixel(150, 200), (std::vector<int>{0, 0, 0}));        // the filled rectangle
   EXPECT_EQ(pixel(20, 20), (std::vector<int>{255, 255, 255}));    // paper
   const std::vector<int> red = pixel(310, 110);                  // the image (20 x 20 at 300, 100)
@@ -346,23 +364,14 @@ TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVaria
 
   // The table's rules at 36, 136 and 196 across and 110, 128 and 146 down, drawn at 144 pixels an
   // inch; its cells white away from their text.
-  const std::string prefix = Path("layout");
-  ASSERT_EQ(Shell("pdftoppm -r 144 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
-  std::ifstream pgm(prefix + "-1.pgm", std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  pgm >> magic >> width >> height >> maximum;
-  pgm.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  const Raster page = DrawFirstPage(pdf, Path("layout"), 144, true);
+  ASSERT_FALSE(page.pixels.empty());
   // The darkest pixel within a point of a place given in points.
   auto darkest = [&](double x, double y) {
     int value = 255;
     for (int py = static_cast<int>(y * 2) - 2; py <= static_cast<int>(y * 2) + 2; ++py)
       for (int px = static_cast<int>(x * 2) - 2; px <= static_cast<int>(x * 2) + 2; ++px)
-        if (px >= 0 && py >= 0 && px < width && py < height)
-          value = std::min<int>(value, pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)]);
+        if (const std::vector<int> got = page.At(px, py); !got.empty()) value = std::min(value, got[0]);
     return value;
   };
   for (double y : {110.0, 128.0, 146.0})
@@ -433,19 +442,11 @@ TEST_F(ExportsTest, ExportedPdfDrawsStraightAndCurvedSegmentsOfAPath) {
   const std::string pdf = Path("path.pdf");
   ASSERT_TRUE(Exists(pdf));
   EXPECT_EQ(fLog.ErrorCount(), 0);
-  const std::string prefix = Path("path");
-  ASSERT_EQ(Shell("pdftoppm -r 72 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
-  std::ifstream pgm(prefix + "-1.pgm", std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  pgm >> magic >> width >> height >> maximum;
-  pgm.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  const Raster page = DrawFirstPage(pdf, Path("path"), 72, true);
+  ASSERT_FALSE(page.pixels.empty());
   auto grey = [&](int x, int y) {
-    return x < width && y < height ? int{pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]}
-                                   : -1;
+    const std::vector<int> got = page.At(x, y);
+    return got.empty() ? -1 : got[0];
   };
   EXPECT_EQ(grey(100, 404), 0) << "inside, below the straight top edge";
   EXPECT_EQ(grey(100, 395), 255) << "above the straight top edge";
@@ -476,21 +477,9 @@ TEST_F(ExportsTest, ExportedPdfDrawsTranslucentItemsTranslucentAndOpaqueOnesSoli
   const std::string pdf = Path("opacity.pdf");
   ASSERT_TRUE(Exists(pdf));
   EXPECT_EQ(fLog.ErrorCount(), 0);
-  const std::string prefix = Path("opacity");
-  ASSERT_EQ(Shell("pdftoppm -r 72 -f 1 -l 1 '" + pdf + "' '" + prefix + "' && echo ok"), "ok\n");
-  std::ifstream ppm(prefix + "-1.ppm", std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  ppm >> magic >> width >> height >> maximum;
-  ppm.get();
-  ASSERT_EQ(magic, "P6");
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-  ppm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  auto pixel = [&](int x, int y) {
-    if (x >= width || y >= height) return std::vector<int>{};
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
-  };
+  const Raster page = DrawFirstPage(pdf, Path("opacity"), 72, false);
+  ASSERT_FALSE(page.pixels.empty());
+  auto pixel = [&](int x, int y) { return page.At(x, y); };
   auto near = [](const std::vector<int>& got, const std::vector<int>& expected) {
     if (got.size() != expected.size()) return false;
     for (size_t i = 0; i < got.size(); ++i)
