@@ -13,6 +13,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "IDataBase.h"
@@ -116,6 +117,14 @@ class ObjectModel {
 
  private:
   void Changed();
+  friend class Boss;
+  // The implementation of a class's interface and its registration (null: none), kept like
+  // fImplementationFor: what building an implementation asks for.
+  struct Resolved {
+    ImplementationID implementation;
+    const RegistrationRecord* record;
+  };
+  const Resolved& Resolve(ClassID classID, PMIID interfaceID) const;
 
   std::map<ImplementationID, RegistrationRecord> fImplementations;
   std::vector<RegistrationRecord> fLog;
@@ -130,6 +139,7 @@ class ObjectModel {
   // interface, and the classes that have an interface (in definition order).
   mutable std::map<std::pair<ClassID, PMIID>, ImplementationID> fImplementationFor;
   mutable std::map<PMIID, std::vector<ClassID>> fClassesWith;
+  mutable std::unordered_map<uint64_t, Resolved> fResolved;  // by class id and interface id
 };
 
 // An object: a class, its implementations (built when first asked for) and a reference count.
@@ -191,6 +201,10 @@ class Boss final : public IPMUnknown {
   mutable std::vector<Part> fParts;
   mutable std::vector<PMIID> fBuilding;  // interfaces being built (a constructor asking for itself)
   std::set<PMIID> fRemoved;
+  // The objects alive in the process, linked in the order they were made.
+  const Boss* fPreviousLive = nullptr;
+  const Boss* fNextLive = nullptr;
+  friend struct LiveList;
 };
 
 // The boss of any interface; null for null.

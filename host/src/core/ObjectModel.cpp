@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <typeinfo>
 
 #include "CPMUnknown.h"
 #include "IPMStream.h"
@@ -22,20 +23,63 @@ namespace {
 // Generations are numbered across all object models of the process, so that no two states of any
 // models share a number.
 uint64_t gLastGeneration = 0;
-// Every object alive in the process, for the reference check.
-std::set<const Boss*>& LiveObjects() {
-  static std::set<const Boss*> objects;
-  return objects;
-}
 }  // namespace
+
+// Every object alive in the process, for the reference check: a list through the objects
+// themselves, so that making and ending an object allocates nothing for it.
+struct LiveList {
+  static const Boss*& First() {
+    static const Boss* first = nullptr;
+    return first;
+  }
+  static const Boss*& Last() {
+    static const Boss* last = nullptr;
+    return last;
+  }
+  static size_t& Count() {
+    static size_t count = 0;
+    return count;
+  }
+  static void Add(Boss* boss) {
+    boss->fPreviousLive = Last();
+    boss->fNextLive = nullptr;
+    if (Last())
+      const_cast<Boss*>(Last())->fNextLive = boss;
+    else
+      First() = boss;
+    Last() = boss;
+    ++Count();
+  }
+  static void Remove(Boss* boss) {
+    if (boss->fPreviousLive)
+      const_cast<Boss*>(boss->fPreviousLive)->fNextLive = boss->fNextLive;
+    else
+      First() = boss->fNextLive;
+    if (boss->fNextLive)
+      const_cast<Boss*>(boss->fNextLive)->fPreviousLive = boss->fPreviousLive;
+    else
+      Last() = boss->fPreviousLive;
+    boss->fPreviousLive = boss->fNextLive = nullptr;
+    --Count();
+  }
+  template <class Visit>
+  static void ForEach(Visit visit) {
+    for (const Boss* boss = First(); boss;) {
+      const Boss* next = boss->fNextLive;
+      visit(boss);
+      boss = next;
+    }
+  }
+};
 
 // ---- ObjectModel ----------------------------------------------------------------------------
 
 ObjectModel::ObjectModel() : fGeneration(++gLastGeneration) {}
 
 ObjectModel::~ObjectModel() {
-  for (const Boss* boss : LiveObjects())
+  LiveList::ForEach([this](const Boss* boss) {
     if (boss->fModel == this) const_cast<Boss*>(boss)->DetachFromObjectModel();
+  });
   detail::DetachDataBases(this);
 }
 
@@ -53,6 +97,7 @@ void ObjectModel::Changed() {
   fGeneration = ++gLastGeneration;
   fImplementationFor.clear();
   fClassesWith.clear();
+  fResolved.clear();
 }
 
 bool ObjectModel::RegisterHostImplementation(ImplementationID implementation, ConstructImplFunc construct,
@@ -137,6 +182,14 @@ ImplementationID ObjectModel::ImplementationFor(ClassID classID, PMIID interface
   return found;
 }
 
+const ObjectModel::Resolved& ObjectModel::Resolve(ClassID classID, PMIID interfaceID) const {
+  const uint64_t key = (uint64_t(classID.Get()) << 32) | uint64_t(interfaceID.Get());
+  auto known = fResolved.find(key);
+  if (known != fResolved.end()) return known->second;
+  const ImplementationID implementation = ImplementationFor(classID, interfaceID);
+  return fResolved.emplace(key, Resolved{implementation, FindImplementation(implementation)}).first->second;
+}
+
 std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
   std::vector<ClassID> result = ClassesWithInDefinitionOrder(interfaceID);
   std::sort(result.begin(), result.end());
@@ -180,11 +233,11 @@ bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
 
 Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned)
     : fModel(model), fClass(classID), fDB(db), fUID(uid), fOwned(owned) {
-  LiveObjects().insert(this);
+  LiveList::Add(this);
 }
 
 Boss::~Boss() {
-  LiveObjects().erase(this);
+  LiveList::Remove(this);
   detail::ForgetObserverBoss(this);
   // Implementations go in the reverse order of their building.
   while (!fParts.empty()) {
@@ -213,8 +266,9 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
 IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!fModel) return nullptr;
   if (std::find(fBuilding.begin(), fBuilding.end(), interfaceID) != fBuilding.end()) return nullptr;
-  ImplementationID implementation = fModel->ImplementationFor(fClass, interfaceID);
-  const RegistrationRecord* record = fModel->FindImplementation(implementation);
+  const ObjectModel::Resolved& resolved = fModel->Resolve(fClass, interfaceID);
+  const ImplementationID implementation = resolved.implementation;
+  const RegistrationRecord* record = resolved.record;
   if (!record) return nullptr;
   int32 size = record->size();
   void* memory = ::operator new(static_cast<size_t>(std::max<int32>(size, 1)));
@@ -280,26 +334,27 @@ Boss* BossOf(const IPMUnknown* anyInterface) {
   if (!anyInterface) return nullptr;
   IPMUnknown* boss = anyInterface->QueryInterface(kIPMUnknownIID);
   if (!boss) return nullptr;
-  Boss* result = dynamic_cast<Boss*>(boss);
+  // Boss is final: an object of exactly its type is one, and needs no search of the hierarchy.
+  Boss* result = typeid(*boss) == typeid(Boss) ? static_cast<Boss*>(boss) : dynamic_cast<Boss*>(boss);
   boss->Release();
   return result;
 }
 
-int32 LiveObjectCount() { return static_cast<int32>(LiveObjects().size()); }
+int32 LiveObjectCount() { return static_cast<int32>(LiveList::Count()); }
 
 int32 HeldReferences() {
   int32 total = 0;
-  for (const Boss* boss : LiveObjects()) total += boss->GetRefCount();
+  LiveList::ForEach([&total](const Boss* boss) { total += boss->GetRefCount(); });
   return total;
 }
 
 std::string DescribeHeldReferences() {
   std::ostringstream out;
-  for (const Boss* boss : LiveObjects()) {
-    if (boss->GetRefCount() == 0) continue;
+  LiveList::ForEach([&out](const Boss* boss) {
+    if (boss->GetRefCount() == 0) return;
     out << "class 0x" << std::hex << boss->GetClass().Get() << std::dec << " at "
         << DescribeUIDRef(boss->GetUIDRef()) << ": " << boss->GetRefCount() << " reference(s)\n";
-  }
+  });
   return out.str();
 }
 

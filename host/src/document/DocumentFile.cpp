@@ -22,6 +22,7 @@
 #include "StyleObjects.h"
 #include "HostIds.h"
 #include "host/Documents.h"
+#include "host/Unicode.h"
 
 namespace host::doc {
 
@@ -47,11 +48,15 @@ constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 thread_local bool tCheckOnly = false;
 
 // Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
-std::string Escape(const std::u16string& text) {
+std::string Escape(std::u16string_view text) {
   if (tCheckOnly) return std::string();
+  const auto needsEscape = [](char16_t c) { return c < 0x20 || c == u'\\'; };
+  // Most text has nothing to escape: it goes to UTF-8 as it is, without a copy first.
+  if (std::none_of(text.begin(), text.end(), needsEscape)) return host::Utf16ToUtf8(text);
   std::u16string out;
+  out.reserve(text.size() + 16);
   for (char16_t c : text) {
-    if (c < 0x20 || c == u'\\') {
+    if (needsEscape(c)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
       for (const char* p = buf; *p; ++p) out.push_back(static_cast<char16_t>(*p));
@@ -59,7 +64,7 @@ std::string Escape(const std::u16string& text) {
       out.push_back(c);
     }
   }
-  return PMString(out).GetUTF8String();
+  return host::Utf16ToUtf8(out);
 }
 
 std::u16string Unescape(const char* utf8) {
@@ -549,7 +554,7 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   if (s->content->storyLock2) out.Attribute("lock2", true);
   if (s->content->tocStyle != kInvalidUID) out.Attribute("toc", s->content->tocStyle.Get());
   // The end-of-story character is not written.
-  out.Attribute("text", Escape(s->content->text.substr(0, s->content->text.size() - 1)));
+  out.Attribute("text", Escape(std::u16string_view(s->content->text).substr(0, s->content->text.size() - 1)));
   std::string frames;
   for (UID f : s->content->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
   out.Attribute("frames", frames);

@@ -63,7 +63,8 @@ void LayoutXML(Model& m) {
   Walk(m, m.xmlRoot, text);
   Node* story = m.Get(m.xmlStory);
   if (!story) return;
-  story->content->text = text + std::u16string(1, kEndOfStory);
+  text.push_back(kEndOfStory);
+  story->content->text = std::move(text);
   story->content->chars.assign(story->content->text.size(), CharInfo());
 }
 
