@@ -190,6 +190,9 @@ class FlowsTest : public host::HostTest {
       if (masters->GetOverriddenMasterItem(items.GetRef(i)) == UID(17)) return StoryText(items.GetRef(i));
     return u"<none>";
   }
+  // Reads a body flow of the paragraph with the notes FN_a ("about a") and FN_b ("about b"),
+  // numbered with ")": two pages, FN_a written on the first and FN_b on the second, each numbered 1.
+  void ExpectNotesABOnePerPage(const std::string& paragraph);
   std::u16string Variable(const char* name) const {
     InterfacePtr<IDocument> doc(fDoc, kDocumentIID);
     InterfacePtr<ITextVariableTable> table(doc->GetDocWorkSpace(), kTextVariableTableIID);
@@ -299,6 +302,17 @@ std::string Note(const std::string& text, const char* style = "Note") {
          "</ParagraphStyle>";
 }
 
+void FlowsTest::ExpectNotesABOnePerPage(const std::string& paragraph) {
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" + Paragraph(paragraph) +
+            "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
+            Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
+  ASSERT_EQ(PageCount(), 2);
+  const std::vector<std::u16string> written = {MasterFootnotesText(0), MasterFootnotesText(1)};
+  EXPECT_EQ(written, (std::vector<std::u16string>{u"1)about a\r", u"1)about b\r"}));
+  EXPECT_EQ(Variable("FN_a"), u"1");
+  EXPECT_EQ(Variable("FN_b"), u"1");
+}
+
 TEST_F(FlowsTest, FootnotesOfAPageAreNumberedInOrderAndWrittenOnce) {
   ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
             Paragraph("One" + Reference("FN_a") + " two" + Reference("FN_b") + Reference("FN_a") + Reference("fn_x")) +
@@ -402,28 +416,13 @@ TEST_F(FlowsTest, APageItemOnFootnotesServesWhenTheMasterHasNone) {
 
 TEST_F(FlowsTest, AStoryOverTwoPagesGivesEachPageItsOwnFootnotesOnce) {
   // FN_a stands in the first frame (characters 0 to 39), FN_b in the second.
-  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
-            Paragraph(Letters(10) + Reference("FN_a") + Letters(40) + Reference("FN_b") + Letters(5)) +
-            "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
-            Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
-  ASSERT_EQ(PageCount(), 2);
-  const std::vector<std::u16string> written = {MasterFootnotesText(0), MasterFootnotesText(1)};
-  EXPECT_EQ(written, (std::vector<std::u16string>{u"1)about a\r", u"1)about b\r"}));
-  EXPECT_EQ(Variable("FN_a"), u"1");
-  EXPECT_EQ(Variable("FN_b"), u"1");
+  ExpectNotesABOnePerPage(Letters(10) + Reference("FN_a") + Letters(40) + Reference("FN_b") + Letters(5));
 }
 
 TEST_F(FlowsTest, AFootnoteReferencedOnTwoPagesIsWrittenAndNumberedOnThePageOfItsFirstReference) {
   // FN_a stands in the first frame (characters 0 to 39) and again in the second, after FN_b.
-  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
-            Paragraph(Letters(10) + Reference("FN_a") + Letters(29) + Reference("FN_b") + Reference("FN_a") + Letters(5)) +
-            "</Flow><Footnotes>" + Footnote("FN_a", "Type=\"Numbers\" Suffix=\")\"", Note("about a")) +
-            Footnote("FN_b", "Type=\"Numbers\" Suffix=\")\"", Note("about b")) + "</Footnotes></Flows>");
-  ASSERT_EQ(PageCount(), 2);
-  const std::vector<std::u16string> written = {MasterFootnotesText(0), MasterFootnotesText(1)};
-  EXPECT_EQ(written, (std::vector<std::u16string>{u"1)about a\r", u"1)about b\r"}));
-  EXPECT_EQ(Variable("FN_a"), u"1");
-  EXPECT_EQ(Variable("FN_b"), u"1");
+  ExpectNotesABOnePerPage(Letters(10) + Reference("FN_a") + Letters(29) + Reference("FN_b") + Reference("FN_a") +
+                          Letters(5));
 }
 
 TEST_F(FlowsTest, FootnoteLookups) {

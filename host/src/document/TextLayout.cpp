@@ -146,22 +146,27 @@ int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double
                 std::vector<LaidLine>* lines, bool allowTables) {
   double y = 0;
   const int32 end = std::min(setter.End(), stopAt);
+  // A line from at to lineEnd, below the lines set so far.
+  auto setLine = [&](int32 lineEnd, double lineHeight, double size, UID table) {
+    LaidLine line;
+    line.start = at;
+    line.end = lineEnd;
+    line.left = left;
+    line.top = y;
+    line.width = width;
+    line.height = lineHeight;
+    line.size = size;
+    line.table = table;
+    lines->push_back(line);
+    y += lineHeight;
+    at = lineEnd;
+  };
   while (at < end) {
     const UID table = allowTables ? setter.TableAt(at) : kInvalidUID;
     if (table != kInvalidUID) {
       const double h = TableHeight(setter.fModel, table);
       if (height >= 0 && y + h > height + kFit) break;
-      LaidLine line;
-      line.start = at;
-      line.end = at + 1;
-      line.left = left;
-      line.top = y;
-      line.width = width;
-      line.height = h;
-      line.table = table;
-      lines->push_back(line);
-      y += h;
-      ++at;
+      setLine(at + 1, h, kBodyTextSize, table);
       continue;
     }
     const double size = setter.SizeAt(at);
@@ -172,17 +177,7 @@ int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double
     const size_t perLine = cells >= 1e9 ? static_cast<size_t>(1e9) : static_cast<size_t>(std::floor(cells));
     int32 lineEnd = std::min(setter.LineEnd(at, perLine, &columnBreak), end);
     if (!allowTables && lineEnd == at) lineEnd = at + 1;  // a table in a cell counts as one character
-    LaidLine line;
-    line.start = at;
-    line.end = lineEnd;
-    line.left = left;
-    line.top = y;
-    line.width = width;
-    line.height = lineHeight;
-    line.size = size;
-    lines->push_back(line);
-    y += lineHeight;
-    at = lineEnd;
+    setLine(lineEnd, lineHeight, size, kInvalidUID);
     if (columnBreak) break;
   }
   return at;

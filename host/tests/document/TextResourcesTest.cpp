@@ -26,6 +26,19 @@
 
 namespace {
 
+// A kind of style: its manager, the command that makes one, its type and its root style's name.
+struct StyleKind {
+  PMIID manager;
+  ClassID command;
+  int32 type;
+  const char* root;
+};
+const std::vector<StyleKind> kTextStyleKinds = {
+    {kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
+    {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
+    {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
+    {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"}};
+
 class TextResourcesTest : public host::HostTest {
  protected:
   void SetUp() override {
@@ -55,15 +68,7 @@ class TextResourcesTest : public host::HostTest {
 };
 
 TEST_F(TextResourcesTest, EachStyleKindHasItsRootStyleAndMakesStylesOfItsOwnKind) {
-  const struct {
-    PMIID manager;
-    ClassID command;
-    int32 type;
-    const char* root;
-  } kinds[] = {{kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
-               {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
-               {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
-               {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"}};
+  const std::vector<StyleKind> kinds = kTextStyleKinds;
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.root);
     InterfacePtr<IStyleGroupManager> styles(Manager(kind.manager));
@@ -184,16 +189,8 @@ TEST_F(TextResourcesTest, ADocumentOpenedFromAFileHasItsRootStylesAlsoWhenTheFil
   const UIDRef opened = documents->OpenDocument(IDFile(PMString(path.c_str())));
   ASSERT_TRUE(opened.IsValid());
   const UIDRef openedWorkspace = InterfacePtr<IDocument>(opened, kDocumentIID)->GetDocWorkSpace();
-  const struct {
-    PMIID manager;
-    ClassID command;
-    int32 type;
-    const char* root;
-  } kinds[] = {{kParaStyleGroupManagerIID, kCreateParaStyleCmdBoss, 1, "[No Paragraph Style]"},
-               {kCharStyleGroupManagerIID, kCreateCharStyleCmdBoss, 0, "[None]"},
-               {kCellStyleGroupManagerIID, kCreateCellStyleCmdBoss, 3, "[None]"},
-               {kTableStyleGroupManagerIID, kCreateTableStyleCmdBoss, 2, "[Basic Table]"},
-               {kObjectStyleGroupManagerIID, kInvalidClass, -1, "[None]"}};
+  std::vector<StyleKind> kinds = kTextStyleKinds;
+  kinds.push_back({kObjectStyleGroupManagerIID, kInvalidClass, -1, "[None]"});
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.root);
     InterfacePtr<IStyleGroupManager> styles(openedWorkspace, kind.manager);
