@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < bench::FlowParagraphCount(pages); ++n) flowText.push_back(bench::FlowParagraph(n));
 
   const auto start = std::chrono::steady_clock::now();
-  size_t flowAt = 0;  // the next paragraph of the flow
+  size_t flowAt = 0, flowOffset = 0;  // the next character of the flow: its paragraph and place
   for (int first = 0, document = 0; first < pages; first += perDocument, ++document) {
     const std::string pdf = out + "/part-" + std::to_string(document) + ".pdf";
     cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), kPageWidth, kPageHeight);
@@ -128,11 +128,22 @@ int main(int argc, char** argv) {
       cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_paint(cr);
       if (flow) {
-        // The paragraphs that fill one flow frame.
+        // The next characters of the story that one flow frame takes, a paragraph's end counted
+        // as one: a paragraph runs on into the next frame, as it does in the run.
         std::vector<std::string> shown;
-        size_t taken = 0;
-        while (flowAt < flowText.size() && taken + flowText[flowAt].size() <= bench::kFlowFrameCapacity)
-          taken += flowText[flowAt].size(), shown.push_back(flowText[flowAt++]);
+        size_t room = bench::kFlowFrameCapacity;
+        while (room > 0 && flowAt < flowText.size()) {
+          const std::string& paragraph = flowText[flowAt];
+          const size_t take = std::min(room, paragraph.size() - flowOffset);
+          shown.push_back(paragraph.substr(flowOffset, take));
+          room -= take;
+          flowOffset += take;
+          if (flowOffset == paragraph.size() && room > 0) {  // the paragraph's end
+            --room;
+            ++flowAt;
+            flowOffset = 0;
+          }
+        }
         DrawText(cr, shown, 37.5, 41.0, 520.0, 760.0);
       } else {
         DrawText(cr, bench::PageParagraphs(page), 297.6, 226.8, 481.9, 340.2);
