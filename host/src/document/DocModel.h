@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CharRecords.h"
 #include "IAnchoredObjects.h"
 #include "IDataBase.h"
 #include "IDocumentPreferences.h"
@@ -61,15 +62,6 @@ struct PathPoint {
   PMPoint anchor;
   PMPoint right;
   Type type = kLine;
-};
-
-// Per character of a story: paragraph style, character style and local attribute set (indexes
-// into the story's tables; 0 is "none"), and the anchored object at an anchor character.
-struct CharInfo {
-  int32 paraStyle = 0;
-  int32 charStyle = 0;
-  int32 attrs = 0;
-  uint32 anchor = 0;
 };
 
 // A table's cell: its own text (a story of no text frame), its cell style and how far it spans.
@@ -370,7 +362,7 @@ struct ColumnPart {
 // Stories.
 struct StoryPart {
   std::u16string text;      // ends with the end-of-story character
-  std::vector<CharInfo> chars;  // one per character of text
+  CharRecords records;      // the record of every character of text, as runs
   std::vector<std::u16string> styles;  // style names; index 0 is ""
   std::vector<std::map<uint32, std::u16string>> attrSets;  // local attribute sets; index 0 is empty
   std::vector<UID> frames;  // text frames (kTextColumn) of the story's thread, in order
