@@ -309,10 +309,13 @@ const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Nod
   TextLayoutCache::Story& kept = m.textLayouts->stories[story.Get()];
   size_t valid = 0;
   if (kept.stamp == s.content->stamp && kept.resources == LayoutStamps::Resources() &&
-      (!kept.tables || kept.lastStory == LayoutStamps::LastStory()))
+      (!kept.tables || kept.lastStory == LayoutStamps::LastStory())) {
+    // The boxes are measured again only when some geometry was written since they were.
+    const bool sameGeometry = kept.geometry == LayoutStamps::Geometry();
     while (valid < kept.frames.size() && valid < thread.size() && kept.frames[valid].column == thread[valid] &&
-           kept.boxes[valid] == BoxKey(m, thread[valid]))
+           (sameGeometry || kept.boxes[valid] == BoxKey(m, thread[valid])))
       ++valid;
+  }
   if (valid == 0) kept.tables = false;
   kept.frames.resize(valid);
   kept.boxes.resize(valid);
@@ -330,6 +333,7 @@ const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Nod
   kept.stamp = s.content->stamp;
   kept.resources = LayoutStamps::Resources();
   kept.lastStory = LayoutStamps::LastStory();
+  kept.geometry = LayoutStamps::Geometry();
   assert(SameLines(kept.frames, SetStory(m, s)) && "the kept text layout is out of step with the story");
   return kept.frames;
 }
