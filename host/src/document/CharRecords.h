@@ -33,9 +33,6 @@ class CharRecords {
     CharInfo info;
   };
 
-  CharRecords() = default;
-  CharRecords(int32 count, const CharInfo& info) { Append(count, info); }
-
   int32 Size() const { return fRuns.empty() ? 0 : fRuns.back().end; }
   bool Empty() const { return fRuns.empty(); }
   // The record of the character at the position (0 <= position < Size()).
