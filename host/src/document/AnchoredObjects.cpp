@@ -93,7 +93,7 @@ class CreateAnchoredObjectCmd : public Command {
     const int32 at = range->GetStart();
     if (!story || story->kind != NodeKind::kStory || range->GetEnd() != at + 1 || at < 0 ||
         at >= static_cast<int32>(story->content->text.size()) - 1 || story->content->text[static_cast<size_t>(at)] != kTextChar_ObjectReplacement ||
-        story->content->chars[static_cast<size_t>(at)].anchor != 0)
+        story->content->records.At(at).anchor != 0)
       return Fail();
     const double width = frame->GetWidth(), height = frame->GetHeight();
     auto size = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1e6; };
@@ -115,7 +115,7 @@ class CreateAnchoredObjectCmd : public Command {
     n->graphic->objectStyle = objectStyle;
     n->graphic->anchored = true;
     n->graphic->anchoring = anchoring->Get();
-    story->content->chars[static_cast<size_t>(at)].anchor = item.Get();
+    story->content->records.SetAnchor(at, item.Get());
     if (type == 0) {
       const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);
       const UID inner = NewStory(*m);
@@ -126,7 +126,8 @@ class CreateAnchoredObjectCmd : public Command {
       if (paragraphStyle != kInvalidUID) {
         Node* s = m->Get(inner);
         s->content->styles.push_back(m->Get(paragraphStyle)->name);
-        s->content->chars[0].paraStyle = static_cast<int32>(s->content->styles.size() - 1);
+        const int32 index = static_cast<int32>(s->content->styles.size() - 1);
+        s->content->records.Update(0, 1, [index](CharInfo& c) { c.paraStyle = index; });
       }
     }
     m->Touch();

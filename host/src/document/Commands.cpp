@@ -582,10 +582,16 @@ UID CopyStoryPart(Model& m, UID story, int32 start, int32 count) {
   c->content->storyLock1 = s->content->storyLock1;
   c->content->storyLock2 = s->content->storyLock2;
   c->content->text = s->content->text.substr(static_cast<size_t>(start), static_cast<size_t>(count)) + std::u16string(1, kEndOfStory);
-  c->content->chars.assign(s->content->chars.begin() + start, s->content->chars.begin() + start + count);
-  c->content->chars.push_back(s->content->chars.back());
-  for (CharInfo& info : c->content->chars)
-    if (info.anchor) info.anchor = CopyItem(m, UID(info.anchor), copy).Get();
+  CharRecords records = s->content->records.Slice(start, start + count);
+  records.Append(1, s->content->records.Back());
+  // Each anchor character holds a copy of its item.
+  std::vector<std::pair<int32, UID>> anchors;
+  records.ForEachRun([&](int32 from, int32 to, const CharInfo& info) {
+    if (info.anchor)
+      for (int32 i = from; i < to; ++i) anchors.emplace_back(i, UID(info.anchor));
+  });
+  for (const auto& [at, item] : anchors) records.SetAnchor(at, CopyItem(m, item, copy).Get());
+  m.Get(copy)->content->records = std::move(records);
   return copy;
 }
 

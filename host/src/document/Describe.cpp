@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -45,15 +47,25 @@ std::string Visible(const std::u16string& text) {
   return Utf8(out);
 }
 
+// The story's anchor characters in order: position and the object anchored there.
+std::vector<std::pair<int32, uint32>> Anchors(const Node& story) {
+  std::vector<std::pair<int32, uint32>> anchors;
+  story.content->records.ForEachRun([&](int32 start, int32 end, const CharInfo& c) {
+    if (c.anchor)
+      for (int32 i = start; i < end; ++i) anchors.emplace_back(i, c.anchor);
+  });
+  return anchors;
+}
+
 // The tables anchored in a story as grids, a line per row: each cell's text ("-" for a cell a
 // merge covers), then the tables in its cells, one level deeper.
 void Tables(const Model& m, const Node& story, int depth, std::ostringstream& out) {
   const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-  for (size_t i = 0; i < story.content->chars.size(); ++i) {
-    const Node* n = m.Get(UID(story.content->chars[i].anchor));
+  for (const auto& [i, anchor] : Anchors(story)) {
+    const Node* n = m.Get(UID(anchor));
     if (!n || n->kind != NodeKind::kTable || !n->resource->table) continue;
     const TableData& t = *n->resource->table;
-    out << indent << "table " << story.content->chars[i].anchor << " at " << i << " " << t.rows << "x" << t.columns << " header "
+    out << indent << "table " << anchor << " at " << i << " " << t.rows << "x" << t.columns << " header "
         << t.headerRows << " footer " << t.footerRows;
     if (const Node* style = m.Get(t.style)) out << " style \"" << Utf8(style->name) << "\"";
     out << " widths";
@@ -276,10 +288,10 @@ std::string DescribeDocument(const UIDRef& document) {
     out << "\n";
     Tables(m, *s, 1, out);
     // Page items anchored in the story, each after the position of its anchor character.
-    for (size_t i = 0; i < s->content->chars.size(); ++i)
-      if (const Node* anchored = m.Get(UID(s->content->chars[i].anchor)); anchored && IsPageItem(anchored)) {
+    for (const auto& [i, anchor] : Anchors(*s))
+      if (const Node* anchored = m.Get(UID(anchor)); anchored && IsPageItem(anchored)) {
         out << "  anchored at " << i << "\n";
-        Item(m, UID(s->content->chars[i].anchor), 2, out);
+        Item(m, UID(anchor), 2, out);
       }
   }
   // Styles beyond the root style of their list, font families and text variables.

@@ -723,8 +723,9 @@ void DeleteItem(Model& m, UID item) {
     Erase(parent->children, item);
     // An anchored item leaves its anchor character empty.
     if (parent->kind == NodeKind::kStory)
-      for (CharInfo& c : parent->content->chars)
+      parent->content->records.UpdateAll([&](CharInfo& c) {
         if (c.anchor == item.Get()) c.anchor = 0;
+      });
   }
   m.Delete(item);
 }
@@ -772,7 +773,7 @@ UID NewStory(Model& m) {
   Node* s = m.Get(story);
   s->parent = m.root;
   s->content->text = std::u16string(1, kEndOfStory);
-  s->content->chars.assign(1, CharInfo());
+  s->content->records.Assign(1, CharInfo());
   s->content->styles = {u""};
   s->content->attrSets = {{}};
   m.stories.push_back(story);
@@ -800,10 +801,11 @@ void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text
   const int32 length = static_cast<int32>(s->content->text.size());
   position = std::clamp(position, 0, length - 1 < 0 ? 0 : length - 1);
   // New text takes the attributes of the character before it (the first character's when at 0).
-  CharInfo like = s->content->chars.empty() ? CharInfo() : s->content->chars[static_cast<size_t>(position > 0 ? position - 1 : 0)];
+  CharRecords& records = s->content->records;
+  CharInfo like = records.Empty() ? CharInfo() : records.At(position > 0 ? position - 1 : 0);
   like.anchor = 0;
   s->content->text.insert(static_cast<size_t>(position), text);
-  s->content->chars.insert(s->content->chars.begin() + position, text.size(), like);
+  records.Insert(position, static_cast<int32>(text.size()), like);
   ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
   if (s->content->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
   m.Touch();
@@ -818,10 +820,12 @@ void StoryDelete(Model& m, UID story, int32 position, int32 length) {
   length = std::clamp(length, 0, size - 1 - position);
   if (length == 0) return;
   std::vector<UID> anchored;
-  for (int32 i = position; i < position + length; ++i)
-    if (s->content->chars[static_cast<size_t>(i)].anchor) anchored.push_back(UID(s->content->chars[static_cast<size_t>(i)].anchor));
+  s->content->records.ForEachRun(position, position + length, [&](int32 start, int32 end, const CharInfo& c) {
+    if (c.anchor)
+      for (int32 i = start; i < end; ++i) anchored.push_back(UID(c.anchor));
+  });
   s->content->text.erase(static_cast<size_t>(position), static_cast<size_t>(length));
-  s->content->chars.erase(s->content->chars.begin() + position, s->content->chars.begin() + position + length);
+  s->content->records.Erase(position, length);
   ShiftTextSources(m, story, position, -length);
   if (s->content->xmlStory) ShiftXMLRanges(m, position, -length);
   for (UID item : anchored) DeleteItem(m, item);
@@ -842,9 +846,11 @@ void AppendStoryText(Model& m, UID from, UID into) {
     table.push_back(name);
     return static_cast<int32>(table.size() - 1);
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    CharInfo info = sb->content->chars[i];
-    // Style and attribute indexes are per story: carry the names and sets over.
+  // The records run by run: style and attribute indexes are per story, so the names and sets are
+  // carried over.
+  CharRecords moved;
+  sb->content->records.ForEachRun(0, static_cast<int32>(text.size()), [&](int32 start, int32 end, const CharInfo& c) {
+    CharInfo info = c;
     info.paraStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.paraStyle)]);
     info.charStyle = index(sa->content->styles, sb->content->styles[static_cast<size_t>(info.charStyle)]);
     const auto& set = sb->content->attrSets[static_cast<size_t>(info.attrs)];
@@ -857,12 +863,13 @@ void AppendStoryText(Model& m, UID from, UID into) {
     }
     if (info.anchor)
       if (Node* item = m.Get(UID(info.anchor))) item->parent = into;
-    sa->content->chars.insert(sa->content->chars.begin() + static_cast<long>(at + i), info);
-  }
+    moved.Append(end - start, info);
+  });
+  sa->content->records.Insert(static_cast<int32>(at), moved);
   MoveTextSources(m, from, into, static_cast<int32>(at));
   // The first story keeps its end-of-story character with its attributes.
   sb->content->text = std::u16string(1, kEndOfStory);
-  sb->content->chars.erase(sb->content->chars.begin(), sb->content->chars.end() - 1);
+  sb->content->records.Erase(0, sb->content->records.Size() - 1);
   m.Touch();
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CharRecords.h"
 #include "IAnchoredObjects.h"
 #include "IDataBase.h"
 #include "IDocumentPreferences.h"
@@ -61,15 +62,6 @@ struct PathPoint {
   PMPoint anchor;
   PMPoint right;
   Type type = kLine;
-};
-
-// Per character of a story: paragraph style, character style and local attribute set (indexes
-// into the story's tables; 0 is "none"), and the anchored object at an anchor character.
-struct CharInfo {
-  int32 paraStyle = 0;
-  int32 charStyle = 0;
-  int32 attrs = 0;
-  uint32 anchor = 0;
 };
 
 // A table's cell: its own text (a story of no text frame), its cell style and how far it spans.
@@ -180,33 +172,42 @@ using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
 // (TextLayout.cpp) and sets the story again only when something it was set from was written since:
 // every write of a story's part gives the part a stamp that no other write gave, and every write of
 // what a story's lines read from elsewhere (styles and their names, text variables, variable
-// instances, tables) moves the resource stamp. A part is written through a node that is not const.
+// instances, tables) moves the resource stamp. Every write of a page item's geometry part or a text
+// frame's settings moves the geometry stamp: until it moves, the frames' boxes the layout measured
+// stay as they were. A part is written through a node that is not const.
 struct StoryPart;
 struct ResourcePart;
 struct HyperlinkPart;
+struct ItemPart;
+struct ColumnPart;
 class LayoutStamps {
  public:
   static uint64_t Next() { return fLast.fetch_add(1, std::memory_order_relaxed) + 1; }
   // The stamp of the last write of any story, and of the resources.
   static uint64_t LastStory() { return fLastStory.load(std::memory_order_relaxed); }
   static uint64_t Resources() { return fResources.load(std::memory_order_relaxed); }
+  static uint64_t Geometry() { return fGeometry.load(std::memory_order_relaxed); }
   static uint64_t StoryWritten() {
     const uint64_t stamp = Next();
     fLastStory.store(stamp, std::memory_order_relaxed);
     return stamp;
   }
   static void ResourcesWritten() { fResources.store(Next(), std::memory_order_relaxed); }
+  static void GeometryWritten() { fGeometry.store(Next(), std::memory_order_relaxed); }
 
  private:
   static inline std::atomic<uint64_t> fLast{0};
   static inline std::atomic<uint64_t> fLastStory{0};
   static inline std::atomic<uint64_t> fResources{0};
+  static inline std::atomic<uint64_t> fGeometry{0};
 };
 template <class T>
 void PartWritten(T&) {}
 inline void PartWritten(StoryPart& part);
 inline void PartWritten(ResourcePart&) { LayoutStamps::ResourcesWritten(); }
 inline void PartWritten(HyperlinkPart&) { LayoutStamps::ResourcesWritten(); }
+inline void PartWritten(ItemPart&) { LayoutStamps::GeometryWritten(); }
+inline void PartWritten(ColumnPart&) { LayoutStamps::GeometryWritten(); }
 
 template <class T>
 class NodePart {
@@ -370,7 +371,7 @@ struct ColumnPart {
 // Stories.
 struct StoryPart {
   std::u16string text;      // ends with the end-of-story character
-  std::vector<CharInfo> chars;  // one per character of text
+  CharRecords records;      // the record of every character of text, as runs
   std::vector<std::u16string> styles;  // style names; index 0 is ""
   std::vector<std::map<uint32, std::u16string>> attrSets;  // local attribute sets; index 0 is empty
   std::vector<UID> frames;  // text frames (kTextColumn) of the story's thread, in order

@@ -558,38 +558,53 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   std::string frames;
   for (UID f : s->content->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
   out.Attribute("frames", frames);
+  // A run of the file for each stretch of the text as written (not its end-of-story character) of
+  // one paragraph style, character style or attribute set other than none: the runs of the records
+  // with the same value of that field are one run of the file.
+  const CharRecords& records = s->content->records;
   auto runs = [&](const char* name, auto get) {
-    size_t i = 0;
-    while (i + 1 < s->content->chars.size()) {
-      size_t j = i;
-      while (j + 1 < s->content->chars.size() && get(s->content->chars[j]) == get(s->content->chars[i])) ++j;
-      if (get(s->content->chars[i]) != 0) {
-        ElementWriter run = out.Child(name);
-        run.Attribute("start", static_cast<int>(i));
-        run.Attribute("length", static_cast<int>(j - i));
-        if (std::strcmp(name, "AttrRun") == 0) {
-          for (const auto& attr : s->content->attrSets[static_cast<size_t>(get(s->content->chars[i]))]) {
-            ElementWriter a = run.Child("Attr");
-            a.Attribute("id", attr.first);
-            a.Attribute("value", Escape(attr.second));
-          }
-        } else {
-          run.Attribute("style", Escape(s->content->styles[static_cast<size_t>(get(s->content->chars[i]))]));
+    bool open = false;
+    int32 start = 0, end = 0, value = 0;
+    auto write = [&] {
+      if (!open || value == 0) return;
+      ElementWriter run = out.Child(name);
+      run.Attribute("start", static_cast<int>(start));
+      run.Attribute("length", static_cast<int>(end - start));
+      if (std::strcmp(name, "AttrRun") == 0) {
+        for (const auto& attr : s->content->attrSets[static_cast<size_t>(value)]) {
+          ElementWriter a = run.Child("Attr");
+          a.Attribute("id", attr.first);
+          a.Attribute("value", Escape(attr.second));
         }
+      } else {
+        run.Attribute("style", Escape(s->content->styles[static_cast<size_t>(value)]));
       }
-      i = j;
-    }
+    };
+    records.ForEachRun(0, records.Size() - 1, [&](int32 from, int32 to, const CharInfo& c) {
+      if (open && get(c) == value) {
+        end = to;
+        return;
+      }
+      write();
+      open = true;
+      start = from;
+      end = to;
+      value = get(c);
+    });
+    write();
   };
   runs("ParagraphRun", [](const CharInfo& c) { return c.paraStyle; });
   runs("CharacterRun", [](const CharInfo& c) { return c.charStyle; });
   runs("AttrRun", [](const CharInfo& c) { return c.attrs; });
-  for (size_t i = 0; i < s->content->chars.size(); ++i)
-    if (s->content->chars[i].anchor) {
+  records.ForEachRun([&](int32 from, int32 to, const CharInfo& c) {
+    if (!c.anchor) return;
+    for (int32 i = from; i < to; ++i) {
       ElementWriter anchor = out.Child("Anchor");
       anchor.Attribute("position", static_cast<int>(i));
-      const UID anchored(s->content->chars[i].anchor);
+      const UID anchored(c.anchor);
       if (!WriteStoryObject(m, anchor, anchored)) WriteItem(m, anchor, anchored);
     }
+  });
 }
 
 void WriteXML(const Model& m, ElementWriter parent, UID uid) {
@@ -1305,19 +1320,26 @@ struct Reader {
       return kInvalidUID;
     }
     s->content->text.push_back(kEndOfStory);
-    s->content->chars.assign(s->content->text.size(), CharInfo());
     s->content->styles = {u""};
     s->content->attrSets = {{}};
+    // Each field of the records as the runs of the file paint it, a later run over an earlier one:
+    // from each key on, up to the next key, the field holds the key's value (0 before any run).
+    using Painted = std::map<int64_t, int32>;
+    Painted paragraphStyles{{0, 0}}, characterStyles{{0, 0}}, attributeSets{{0, 0}};
     // A run lies within the text as written: the end-of-story character is not written, nor
     // covered by a run.
-    auto range = [&](const pugi::xml_node& run, auto apply) {
+    auto range = [&](const pugi::xml_node& run, Painted& field, int32 value) {
       const int64_t start = Int(run, "start", 0, kInt32Max, 0), count = Int(run, "length", 0, kInt32Max, 0);
       if (start + count > length) {
         Refuse(Where(st) + ": <" + run.name() + " start=\"" + std::to_string(start) + "\" length=\"" +
                std::to_string(count) + "\"> lies beyond the story's " + std::to_string(length) + " characters");
         return;
       }
-      for (int64_t i = start; i < start + count; ++i) apply(s->content->chars[static_cast<size_t>(i)]);
+      if (count == 0) return;
+      const int32 after = std::prev(field.upper_bound(start + count))->second;
+      field.erase(field.lower_bound(start), field.upper_bound(start + count));
+      field[start] = value;
+      field[start + count] = after;
     };
     auto styleIndex = [&](const std::u16string& name) {
       auto at = std::find(s->content->styles.begin(), s->content->styles.end(), name);
@@ -1325,22 +1347,18 @@ struct Reader {
       s->content->styles.push_back(name);
       return static_cast<int32>(s->content->styles.size() - 1);
     };
-    for (pugi::xml_node run : st.children("ParagraphRun")) {
-      const int32 index = styleIndex(Unescape(run.attribute("style").as_string()));
-      range(run, [&](CharInfo& c) { c.paraStyle = index; });
-    }
-    for (pugi::xml_node run : st.children("CharacterRun")) {
-      const int32 index = styleIndex(Unescape(run.attribute("style").as_string()));
-      range(run, [&](CharInfo& c) { c.charStyle = index; });
-    }
+    for (pugi::xml_node run : st.children("ParagraphRun"))
+      range(run, paragraphStyles, styleIndex(Unescape(run.attribute("style").as_string())));
+    for (pugi::xml_node run : st.children("CharacterRun"))
+      range(run, characterStyles, styleIndex(Unescape(run.attribute("style").as_string())));
     for (pugi::xml_node run : st.children("AttrRun")) {
       std::map<uint32, std::u16string> set;
       for (pugi::xml_node a : run.children("Attr"))
         set[static_cast<uint32>(Int(a, "id", 0, 4294967295LL, 0))] = Unescape(a.attribute("value").as_string());
       s->content->attrSets.push_back(set);
-      const int32 index = static_cast<int32>(s->content->attrSets.size() - 1);
-      range(run, [&](CharInfo& c) { c.attrs = index; });
+      range(run, attributeSets, static_cast<int32>(s->content->attrSets.size() - 1));
     }
+    std::map<int64_t, uint32> anchors;  // position: the object (a later anchor of a position wins)
     for (pugi::xml_node anchor : st.children("Anchor")) {
       const int64_t position = Int(anchor, "position", 0, kInt32Max, -1);
       pugi::xml_node item = anchor.child("Item");
@@ -1359,8 +1377,36 @@ struct Reader {
                std::to_string(length) + " characters");
         return kInvalidUID;
       }
-      made[story].second->content->chars[static_cast<size_t>(position)].anchor = uid.Get();
+      anchors[position] = uid.Get();
     }
+    // The records, stretch by stretch between the places where any field changes.
+    std::vector<int64_t> edges{0, length + 1};
+    for (const Painted* field : {&paragraphStyles, &characterStyles, &attributeSets})
+      for (const auto& key : *field) edges.push_back(key.first);
+    for (const auto& anchor : anchors) {
+      edges.push_back(anchor.first);
+      edges.push_back(anchor.first + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    CharRecords records;
+    Painted::const_iterator at[3] = {paragraphStyles.begin(), characterStyles.begin(), attributeSets.begin()};
+    const Painted* fields[3] = {&paragraphStyles, &characterStyles, &attributeSets};
+    auto anchor = anchors.begin();
+    for (size_t e = 0; e + 1 < edges.size() && edges[e] <= length; ++e) {
+      int32 values[3];
+      for (int f = 0; f < 3; ++f) {
+        while (std::next(at[f]) != fields[f]->end() && std::next(at[f])->first <= edges[e]) ++at[f];
+        values[f] = at[f]->second;
+      }
+      CharInfo info;
+      info.paraStyle = values[0];
+      info.charStyle = values[1];
+      info.attrs = values[2];
+      if (anchor != anchors.end() && anchor->first == edges[e]) info.anchor = (anchor++)->second;
+      records.Append(static_cast<int32>(edges[e + 1] - edges[e]), info);
+    }
+    made[story].second->content->records = std::move(records);
     made[story].second->content->frames = UIDs(st, "frames");
     if (listed) m.stories.push_back(story);
     return story;

@@ -18,7 +18,7 @@ class ItemStrandImpl : public DocImpl<IItemStrand> {
     const Model* m = M();
     const Node* s = N();
     if (!m || !s || !items || s->kind != NodeKind::kStory) return;
-    const int64 total = static_cast<int64>(s->content->chars.size());
+    const int64 total = static_cast<int64>(s->content->records.Size());
     const int64 from = std::clamp<int64>(start, 0, total);
     const int64 to = std::clamp<int64>(static_cast<int64>(from) + std::max<int64>(length, 0), from, total);
     // Where each frame of the thread starts and how much it shows.
@@ -28,18 +28,21 @@ class ItemStrandImpl : public DocImpl<IItemStrand> {
       FrameTextRange(*m, frame, &at, &count);
       ranges.emplace_back(at, count);
     }
-    for (int64 i = from; i < to; ++i) {
-      const UID object(s->content->chars[static_cast<size_t>(i)].anchor);
+    // The anchor characters of the range, run by run.
+    s->content->records.ForEachRun(static_cast<int32>(from), static_cast<int32>(to), [&](int32 start, int32 end, const CharInfo& c) {
+      const UID object(c.anchor);
       const Node* o = m->Get(object);
-      if (!o) continue;
-      OwnedItemData data;
-      data.fAt = static_cast<int32>(i);
-      data.fUID = object;
-      data.fClassID = o->cls;
-      for (size_t f = 0; f < ranges.size(); ++f)
-        if (i >= ranges[f].first && i < static_cast<int64>(ranges[f].first) + ranges[f].second) data.fFrame = s->content->frames[f];
-      items->push_back(data);
-    }
+      if (!o) return;
+      for (int64 i = start; i < end; ++i) {
+        OwnedItemData data;
+        data.fAt = static_cast<int32>(i);
+        data.fUID = object;
+        data.fClassID = o->cls;
+        for (size_t f = 0; f < ranges.size(); ++f)
+          if (i >= ranges[f].first && i < static_cast<int64>(ranges[f].first) + ranges[f].second) data.fFrame = s->content->frames[f];
+        items->push_back(data);
+      }
+    });
   }
 };
 

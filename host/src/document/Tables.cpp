@@ -102,7 +102,7 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
     }
     m->Get(table)->resource->table = data;
     StoryInsert(*m, a.target.GetUID(), a.integer, std::u16string(1, kTextChar_TableAnchor));
-    m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = table.Get();
+    m->Get(a.target.GetUID())->content->records.SetAnchor(a.integer, table.Get());
     a.result = UIDRef(m->DB(), table);
     a.changed.push_back(a.target.GetUID());
     a.changedProtocol = kTextModelIID;
@@ -175,9 +175,9 @@ class TableUtilsImpl : public CPMUnknown<ITableUtils> {
   UIDRef GetTableAt(const UIDRef& story, int32 position) const override {
     Model* m = ModelOf(story);
     const Node* s = m ? m->Get(story.GetUID()) : nullptr;
-    if (!s || s->kind != NodeKind::kStory || position < 0 || position >= static_cast<int32>(s->content->chars.size()))
+    if (!s || s->kind != NodeKind::kStory || position < 0 || position >= s->content->records.Size())
       return kInvalidUIDRef;
-    const UID anchored(s->content->chars[static_cast<size_t>(position)].anchor);
+    const UID anchored(s->content->records.At(position).anchor);
     return TableOf(m, anchored) ? UIDRef(story.GetDataBase(), anchored) : kInvalidUIDRef;
   }
 };

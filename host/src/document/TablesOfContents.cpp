@@ -141,11 +141,12 @@ std::vector<std::u16string> DocumentLines(const Model& m, const std::vector<std:
       FrameTextRange(m, frame, &at, &count);
       shown.emplace_back(at, count);
     }
+    CharRecords::Reader records(s->content->records);
     size_t start = 0;
     while (start < s->content->text.size()) {
       size_t end = s->content->text.find(kEndOfStory, start);
       if (end == std::u16string::npos) end = s->content->text.size();
-      const std::u16string& style = s->content->styles[static_cast<size_t>(s->content->chars[start].paraStyle)];
+      const std::u16string& style = s->content->styles[static_cast<size_t>(records.At(static_cast<int32>(start)).paraStyle)];
       std::u16string text;
       for (size_t i = start; i < end; ++i)
         if (s->content->text[i] >= 0x20 && s->content->text[i] != kTextChar_ObjectReplacement) text.push_back(s->content->text[i]);

@@ -21,21 +21,29 @@ int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
   return static_cast<int32>(table.size() - 1);
 }
 
+// The runs of one style name, from the runs of the records: neighbours of the same style (and
+// other records) are one run.
 K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
   K2Vector<TextRun> runs;
-  for (size_t i = 0; i < s.content->chars.size(); ++i) {
-    const int32 index = paragraph ? s.content->chars[i].paraStyle : s.content->chars[i].charStyle;
+  int32 last = -1;  // the style index of the last run
+  s.content->records.ForEachRun([&](int32 start, int32 end, const CharInfo& c) {
+    const int32 index = paragraph ? c.paraStyle : c.charStyle;
+    if (index == last) {
+      runs.back().length += end - start;
+      return;
+    }
     const PMString name = ToPM(s.content->styles[static_cast<size_t>(index)]);
+    last = index;
     if (!runs.empty() && runs.back().name == name) {
-      ++runs.back().length;
+      runs.back().length += end - start;
     } else {
       TextRun run;
-      run.start = static_cast<int32>(i);
-      run.length = 1;
+      run.start = start;
+      run.length = end - start;
       run.name = name;
       runs.push_back(run);
     }
-  }
+  });
   return runs;
 }
 
@@ -76,8 +84,8 @@ class TextModelImpl : public DocImpl<ITextModel> {
  private:
   const CharInfo* At(int32 position) const {
     const Node* s = N();
-    if (!s || position < 0 || position >= static_cast<int32>(s->content->chars.size())) return nullptr;
-    return &s->content->chars[static_cast<size_t>(position)];
+    if (!s || position < 0 || position >= s->content->records.Size()) return nullptr;
+    return &s->content->records.At(position);
   }
 };
 
@@ -306,7 +314,7 @@ void DoInsertText(ICommand*, DocCmdArgs& a, const UIDList&) {
         parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), a.other.GetUID()),
                                parent->children.end());
       item->parent = a.target.GetUID();
-      m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = a.other.GetUID().Get();
+      m->Get(a.target.GetUID())->content->records.SetAnchor(a.integer, a.other.GetUID().Get());
     }
   }
   a.changed.push_back(a.target.GetUID());
@@ -341,7 +349,7 @@ void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const bool paragraph = a.what == "paragraph style";
-  const int32 size = static_cast<int32>(s->content->chars.size());
+  const int32 size = s->content->records.Size();
   int32 from = std::min(a.integer, size - 1), to = std::min(a.integer + a.integer2, size);
   if (paragraph) {
     // Paragraph styles cover whole paragraphs: from after the previous CR to the paragraph's CR.
@@ -350,10 +358,7 @@ void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&) {
     while (to < size && s->content->text[static_cast<size_t>(to - 1)] != kEndOfStory) ++to;
   }
   const int32 index = IndexOf(s->content->styles, a.text);
-  for (int32 i = from; i < to; ++i) {
-    CharInfo& c = s->content->chars[static_cast<size_t>(i)];
-    (paragraph ? c.paraStyle : c.charStyle) = index;
-  }
+  s->content->records.Update(from, to, [&](CharInfo& c) { (paragraph ? c.paraStyle : c.charStyle) = index; });
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;
@@ -363,26 +368,35 @@ void DoApplyTextAttr(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = nullptr;
   Node* s = StoryFor(a, &m);
   if (!s || a.integer < 0 || a.integer2 < 0) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  const int32 size = static_cast<int32>(s->content->chars.size());
+  const int32 size = s->content->records.Size();
   std::vector<std::pair<uint32, std::u16string>> changes = a.attributes;
   if (a.what == "attribute") changes = {{static_cast<uint32>(a.number), a.text}};
-  for (int32 i = std::min(a.integer, size); i < std::min(a.integer + a.integer2, size); ++i) {
-    CharInfo& c = s->content->chars[static_cast<size_t>(i)];
-    std::map<uint32, std::u16string> set = s->content->attrSets[static_cast<size_t>(c.attrs)];
+  std::vector<std::map<uint32, std::u16string>>& sets = s->content->attrSets;
+  // Each run's set is worked out once: the set of every index the range holds, changed, found among
+  // the story's sets or added to them.
+  std::map<int32, int32> changed;  // a set's index before the change, after it
+  s->content->records.Update(std::min(a.integer, size), std::min(a.integer + a.integer2, size), [&](CharInfo& c) {
+    auto known = changed.find(c.attrs);
+    if (known != changed.end()) {
+      c.attrs = known->second;
+      return;
+    }
+    std::map<uint32, std::u16string> set = sets[static_cast<size_t>(c.attrs)];
     for (const auto& change : changes) {
       if (change.second.empty())
         set.erase(change.first);
       else
         set[change.first] = change.second;
     }
-    auto at = std::find(s->content->attrSets.begin(), s->content->attrSets.end(), set);
-    if (at == s->content->attrSets.end()) {
-      s->content->attrSets.push_back(set);
-      c.attrs = static_cast<int32>(s->content->attrSets.size() - 1);
-    } else {
-      c.attrs = static_cast<int32>(at - s->content->attrSets.begin());
+    auto at = std::find(sets.begin(), sets.end(), set);
+    int32 index = static_cast<int32>(at - sets.begin());
+    if (at == sets.end()) {
+      sets.push_back(std::move(set));
+      index = static_cast<int32>(sets.size() - 1);
     }
-  }
+    changed[c.attrs] = index;
+    c.attrs = index;
+  });
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;

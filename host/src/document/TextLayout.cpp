@@ -50,13 +50,13 @@ double StyleSize(const Model& m, const std::u16string& name) {
 // Sets the text of one story: its paragraph sizes are looked up once per style name.
 class StorySetter {
  public:
-  StorySetter(const Model& m, const Node& story) : fModel(m), fStory(story) {}
+  StorySetter(const Model& m, const Node& story) : fModel(m), fStory(story), fRecords(story.content->records) {}
 
   int32 End() const { return static_cast<int32>(fStory.content->text.size()) - 1; }  // before the end-of-story character
   char16_t At(int32 i) const { return fStory.content->text[static_cast<size_t>(i)]; }
 
   double SizeAt(int32 i) {
-    const int32 index = fStory.content->chars[static_cast<size_t>(i)].paraStyle;
+    const int32 index = fRecords.At(i).paraStyle;
     auto known = fSizes.find(index);
     if (known != fSizes.end()) return known->second;
     const double size = index > 0 && static_cast<size_t>(index) < fStory.content->styles.size()
@@ -69,7 +69,7 @@ class StorySetter {
   // The table anchored at the position; kInvalidUID for any other character.
   UID TableAt(int32 i) const {
     if (At(i) != kTableAnchor) return kInvalidUID;
-    const UID anchored(fStory.content->chars[static_cast<size_t>(i)].anchor);
+    const UID anchored(fRecords.At(i).anchor);
     const Node* t = fModel.Get(anchored);
     return t && t->kind == NodeKind::kTable && t->resource->table ? anchored : kInvalidUID;
   }
@@ -81,7 +81,7 @@ class StorySetter {
     if (c == kTab) return u" ";
     if (c < 0x20) return u"";
     if (c == kAnchor) {
-      const Node* anchored = fModel.Get(UID(fStory.content->chars[static_cast<size_t>(i)].anchor));
+      const Node* anchored = fModel.Get(UID(fRecords.At(i).anchor));
       if (anchored && anchored->kind == NodeKind::kVariableInstance) {
         const Node* variable = fModel.Get(anchored->hyperlink->linkTarget);
         std::u16string text = variable ? variable->resource->contents : u"";
@@ -132,6 +132,8 @@ class StorySetter {
 
  private:
   std::map<int32, double> fSizes;
+  // The records as the lines are set, front to back.
+  mutable CharRecords::Reader fRecords;
 };
 
 // Sets lines from position at into a column box of that width and height (height < 0: no limit),
@@ -307,10 +309,13 @@ const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Nod
   TextLayoutCache::Story& kept = m.textLayouts->stories[story.Get()];
   size_t valid = 0;
   if (kept.stamp == s.content->stamp && kept.resources == LayoutStamps::Resources() &&
-      (!kept.tables || kept.lastStory == LayoutStamps::LastStory()))
+      (!kept.tables || kept.lastStory == LayoutStamps::LastStory())) {
+    // The boxes are measured again only when some geometry was written since they were.
+    const bool sameGeometry = kept.geometry == LayoutStamps::Geometry();
     while (valid < kept.frames.size() && valid < thread.size() && kept.frames[valid].column == thread[valid] &&
-           kept.boxes[valid] == BoxKey(m, thread[valid]))
+           (sameGeometry || kept.boxes[valid] == BoxKey(m, thread[valid])))
       ++valid;
+  }
   if (valid == 0) kept.tables = false;
   kept.frames.resize(valid);
   kept.boxes.resize(valid);
@@ -328,6 +333,7 @@ const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Nod
   kept.stamp = s.content->stamp;
   kept.resources = LayoutStamps::Resources();
   kept.lastStory = LayoutStamps::LastStory();
+  kept.geometry = LayoutStamps::Geometry();
   assert(SameLines(kept.frames, SetStory(m, s)) && "the kept text layout is out of step with the story");
   return kept.frames;
 }

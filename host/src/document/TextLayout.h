@@ -53,7 +53,9 @@ struct FrameLayout {
 // The lines of stories set over several frames, kept by the model between queries: a story is set
 // again from the first frame whose place in the thread or whose text area changed, and wholly when
 // its text, or what its lines read from elsewhere, was written since (LayoutStamps). A flow that
-// adds a frame at the end of a thread and asks again sets only the new frame.
+// adds a frame at the end of a thread and asks again sets only the new frame. The frames' boxes are
+// measured again only after a geometry write (LayoutStamps::Geometry); until then a question
+// compares the thread alone.
 struct TextLayoutCache {
   struct Box {  // what a frame's share is set from, besides the story
     double width = 0, height = 0, columnWidth = 0, gutter = 0;
@@ -68,6 +70,7 @@ struct TextLayoutCache {
     uint64_t stamp = 0;           // the story part's
     uint64_t resources = 0;       // LayoutStamps::Resources() when set
     uint64_t lastStory = 0;       // LayoutStamps::LastStory() when set (a story with tables reads cells)
+    uint64_t geometry = 0;        // LayoutStamps::Geometry() when its boxes were measured
     bool tables = false;          // a table stands in a frame of it
     std::vector<FrameLayout> frames;
     std::vector<Box> boxes;

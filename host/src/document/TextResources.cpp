@@ -274,7 +274,7 @@ void DoInsertVariableInstance(ICommand*, DocCmdArgs& a, const UIDList&) {
   m->Get(instance)->parent = a.target.GetUID();
   m->Get(instance)->hyperlink->linkTarget = variable;
   StoryInsert(*m, a.target.GetUID(), a.integer, std::u16string(1, kTextChar_ObjectReplacement));
-  m->Get(a.target.GetUID())->content->chars[static_cast<size_t>(a.integer)].anchor = instance.Get();
+  m->Get(a.target.GetUID())->content->records.SetAnchor(a.integer, instance.Get());
   a.result = UIDRef(m->DB(), instance);
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;

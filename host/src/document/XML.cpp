@@ -65,7 +65,7 @@ void LayoutXML(Model& m) {
   if (!story) return;
   text.push_back(kEndOfStory);
   story->content->text = std::move(text);
-  story->content->chars.assign(story->content->text.size(), CharInfo());
+  story->content->records.Assign(static_cast<int32>(story->content->text.size()), CharInfo());
 }
 
 namespace {

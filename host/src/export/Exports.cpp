@@ -353,8 +353,8 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
   for (const auto& [uid, node] : m->nodes) {
     if (node->kind != doc::NodeKind::kStory) continue;
     std::vector<bool> used(node->content->attrSets.size(), false);
-    for (const doc::CharInfo& c : node->content->chars)
-      if (c.attrs > 0 && static_cast<size_t>(c.attrs) < used.size()) used[static_cast<size_t>(c.attrs)] = true;
+    for (const doc::CharRecords::Run& run : node->content->records.Runs())
+      if (run.info.attrs > 0 && static_cast<size_t>(run.info.attrs) < used.size()) used[static_cast<size_t>(run.info.attrs)] = true;
     for (size_t i = 1; i < node->content->attrSets.size(); ++i) {
       if (!used[i]) continue;
       const auto& set = node->content->attrSets[i];

@@ -371,6 +371,44 @@ TEST_F(DocumentFileTest, TextWithMarkupAndControlCharactersIsWrittenEscapedAndRe
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Runs of a file may overlap: they are taken in order, a later run over an earlier one, and the
+// document is written back as runs that do not.
+TEST_F(DocumentFileTest, OverlappingRunsApplyInTheirOrderAndAreWrittenApart) {
+  const UIDRef doc = Open(Doc(TextFrame(), Story(R"(<ParagraphRun start="0" length="5" style="P"/><ParagraphRun start="1" length="2" style="Q"/>)"
+                                                 R"(<CharacterRun start="3" length="2" style="B"/><CharacterRun start="0" length="4" style="C"/>)"
+                                                 R"(<AttrRun start="4" length="1"><Attr id="7" value="x"/></AttrRun>)"
+                                                 R"(<AttrRun start="0" length="2"><Attr id="7" value="y"/></AttrRun>)"
+                                                 R"(<AttrRun start="1" length="1"><Attr id="7" value="x"/></AttrRun>)")));
+  ASSERT_TRUE(doc.IsValid());
+  // Per character of "Hello" and the end-of-story character: paragraph style, character style and
+  // the value of attribute 7.
+  const std::vector<std::string> expected = {"P C y", "Q C x", "Q C ", "P C ", "P B x", "  "};
+  auto records = [](const UIDRef& document) {
+    InterfacePtr<ITextModel> model(document.GetDataBase(), UID(12), kTextModelIID);
+    std::vector<std::string> got;
+    for (int32 at = 0; at < model->TotalLength(); ++at) {
+      const auto attributes = model->GetAttributesAt(at);
+      got.push_back(model->GetParagraphStyleAt(at).GetUTF8String() + " " + model->GetCharacterStyleAt(at).GetUTF8String() +
+                    " " + (attributes.count(7) ? attributes.at(7).GetUTF8String() : ""));
+    }
+    return got;
+  };
+  EXPECT_EQ(records(doc), expected);
+  const std::string path = FileRootPath() + "/runs.xml";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* run : {R"(<ParagraphRun start="0" length="1" style="P" />)", R"(<ParagraphRun start="1" length="2" style="Q" />)",
+                          R"(<ParagraphRun start="3" length="2" style="P" />)", R"(<CharacterRun start="0" length="4" style="C" />)",
+                          R"(<CharacterRun start="4" length="1" style="B" />)"})
+    EXPECT_NE(saved.find(run), std::string::npos) << run << "\n" << saved;
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(records(again), expected);
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 TEST_F(DocumentFileTest, ReadingBytesNeedsASession) {
   host::EndSession();
   std::string reason;

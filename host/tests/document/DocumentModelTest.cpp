@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -418,6 +423,145 @@ TEST_F(DocumentModelTest, StoryKeepsStyleRunsAttributesAndItsFinalCharacter) {
   ASSERT_EQ(CmdUtils::ProcessCommand(wipe), kSuccess);
   EXPECT_EQ(model->TotalLength(), 1);
   EXPECT_EQ(Text(story), "\r");
+}
+
+// Random edits through the story's own commands, checked against a plain record per character
+// kept here: the story keeps its records as runs, which every edit cuts and joins.
+TEST_F(DocumentModelTest, StoryRecordsFollowEveryEditAndSurviveTheFile) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateTextFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 600, 600));
+  InterfacePtr<ITextUtils> textUtils = Utils<ITextUtils>();
+  const UIDRef story = textUtils->GetStory(frame);
+  InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+
+  struct Record {
+    std::string paragraph, character;
+    std::map<uint32, std::string> attributes;
+  };
+  std::string text = "\r";
+  std::vector<Record> records(1);  // one per character, the end-of-story character's included
+
+  // Each character's styles and attributes, and the paragraph and character style runs, as the story
+  // answers them.
+  auto check = [&](const UIDRef& target, const std::vector<Record>& expected, const std::string& when) {
+    InterfacePtr<ITextModel> model(target, kTextModelIID);
+    ASSERT_EQ(Text(target), text) << when;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const int32 at = static_cast<int32>(i);
+      std::map<uint32, std::string> attributes;
+      for (const auto& [cls, value] : model->GetAttributesAt(at)) attributes[cls] = value.GetUTF8String();
+      ASSERT_EQ(model->GetParagraphStyleAt(at).GetUTF8String(), expected[i].paragraph) << when << " at " << i;
+      ASSERT_EQ(model->GetCharacterStyleAt(at).GetUTF8String(), expected[i].character) << when << " at " << i;
+      ASSERT_EQ(attributes, expected[i].attributes) << when << " at " << i;
+    }
+    for (const bool paragraph : {true, false}) {
+      std::vector<std::tuple<int32, int32, std::string>> want, got;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const std::string& name = paragraph ? expected[i].paragraph : expected[i].character;
+        if (!want.empty() && std::get<2>(want.back()) == name)
+          ++std::get<1>(want.back());
+        else
+          want.emplace_back(static_cast<int32>(i), 1, name);
+      }
+      for (const TextRun& run : paragraph ? model->GetParagraphStyleRuns() : model->GetCharacterStyleRuns())
+        got.emplace_back(run.start, run.length, run.name.GetUTF8String());
+      ASSERT_EQ(got, want) << when << (paragraph ? " paragraph runs" : " character runs");
+    }
+  };
+  auto process = [](ICommand* command) {
+    InterfacePtr<ICommand> owned(command);
+    return CmdUtils::ProcessCommand(owned);
+  };
+
+  std::mt19937 random(20240611);
+  auto pick = [&](int32 below) { return std::uniform_int_distribution<int32>(0, below - 1)(random); };
+  const char* const styles[] = {"", "Body", "Head", "Note"};
+  const uint32 classes[] = {0x1B01, 0x1B02, 0x1B03};
+  const char* const values[] = {"", "1", "2.5", "Bold"};  // "" takes the attribute away
+  auto letters = [&] {
+    std::string add;
+    for (int32 n = 1 + pick(9); n > 0; --n) add += pick(6) == 0 ? '\r' : static_cast<char>('a' + pick(26));
+    return add;
+  };
+  // New text takes the record of the character before it (the first character's at 0).
+  auto insert = [&](int32 at, const std::string& add) {
+    Record like = records[static_cast<size_t>(at > 0 ? at - 1 : 0)];
+    text.insert(static_cast<size_t>(at), add);
+    records.insert(records.begin() + at, add.size(), like);
+  };
+  // The end-of-story character stays.
+  auto erase = [&](int32 at, int32 count) {
+    count = std::min(count, static_cast<int32>(text.size()) - 1 - at);
+    text.erase(static_cast<size_t>(at), static_cast<size_t>(count));
+    records.erase(records.begin() + at, records.begin() + at + count);
+  };
+  for (int32 edit = 1; edit <= 400; ++edit) {
+    const int32 size = static_cast<int32>(text.size());
+    const int32 at = pick(size), count = pick(16);
+    const int32 end = std::min(at + count, size);
+    switch (pick(7)) {
+      case 0:
+      case 1: {
+        const std::string add = letters();
+        ASSERT_EQ(process(cmds->InsertCmd(at, WideString(add.c_str()))), kSuccess);
+        insert(at, add);
+        break;
+      }
+      case 2:
+        ASSERT_EQ(process(cmds->DeleteCmd(at, count / 2)), kSuccess);
+        erase(at, count / 2);
+        break;
+      case 3: {
+        const std::string add = letters();
+        ASSERT_EQ(process(cmds->ReplaceCmd(at, count / 2, WideString(add.c_str()))), kSuccess);
+        erase(at, count / 2);
+        insert(at, add);
+        break;
+      }
+      case 4: {
+        // Whole paragraphs, from the one that holds the start to the one that holds the end.
+        const std::string style = styles[pick(4)];
+        ASSERT_EQ(process(cmds->ApplyParagraphStyleCmd(at, count, PMString(style.c_str()))), kSuccess);
+        int32 from = at, to = std::max(end, from + 1);
+        while (from > 0 && text[static_cast<size_t>(from - 1)] != '\r') --from;
+        while (to < size && text[static_cast<size_t>(to - 1)] != '\r') ++to;
+        for (int32 i = from; i < to; ++i) records[static_cast<size_t>(i)].paragraph = style;
+        break;
+      }
+      case 5: {
+        const std::string style = styles[pick(4)];
+        ASSERT_EQ(process(cmds->ApplyCharacterStyleCmd(at, count, PMString(style.c_str()))), kSuccess);
+        for (int32 i = at; i < end; ++i) records[static_cast<size_t>(i)].character = style;
+        break;
+      }
+      default: {
+        const uint32 cls = classes[pick(3)];
+        const std::string value = values[pick(4)];
+        ASSERT_EQ(process(cmds->ApplyAttributeCmd(at, count, cls, PMString(value.c_str()))), kSuccess);
+        for (int32 i = at; i < end; ++i) {
+          if (value.empty())
+            records[static_cast<size_t>(i)].attributes.erase(cls);
+          else
+            records[static_cast<size_t>(i)].attributes[cls] = value;
+        }
+        break;
+      }
+    }
+    if (edit % 20 == 0) {
+      ASSERT_NO_FATAL_FAILURE(check(story, records, "after edit " + std::to_string(edit)));
+    }
+  }
+  ASSERT_GT(text.size(), 100u);
+
+  // The document file keeps every record but the end-of-story character's, which is not written.
+  const IDFile file(PMString(Path("records.xml").c_str()));
+  ASSERT_EQ(Utils<IDocumentUtils>()->SaveDocument(doc, file), kSuccess);
+  const UIDRef copy = Utils<IDocumentUtils>()->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  records.back() = Record();
+  check(textUtils->GetStory(UIDRef(copy.GetDataBase(), frame.GetUID())), records, "reopened");
+  ASSERT_EQ(Utils<IDocumentUtils>()->CloseDocument(copy), kSuccess);
 }
 
 TEST_F(DocumentModelTest, TextAttributeObjectsApplyAsOneCommand) {

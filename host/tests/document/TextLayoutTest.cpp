@@ -196,6 +196,16 @@ TEST_F(TextLayoutTest, AThreadFollowsEveryChangeOfItsTextStylesFramesAndThread) 
   first->SetInsets(PMRect(0, 0, 0, 0));
   EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
 
+  // The first frame resized to half its width (five cells: ten characters) and back, each between
+  // questions: its box is measured again after each geometry write.
+  InterfacePtr<IGeometryUtils> geometry(UtilsBoss::QueryUtils<IGeometryUtils>());
+  const UIDList firstItem(UIDRef(db, UID(10)));
+  const PMPoint corner = InterfacePtr<IGeometry>(db, UID(10), kGeometryIID)->GetBoundsInPasteboard().LeftTop();
+  ASSERT_EQ(geometry->ResizeItems(firstItem, kPasteboardSpace, corner, 30, 24), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 10, 10, 20, 30, 20, 0}));
+  ASSERT_EQ(geometry->ResizeItems(firstItem, kPasteboardSpace, corner, 60, 24), kSuccess);
+  EXPECT_EQ(shares({11, 21, 31}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+
   // The thread: the middle frame taken out, then put back at the end.
   ASSERT_EQ(utils->UnlinkFrame(UIDRef(db, UID(20))), kSuccess);
   EXPECT_EQ(shares({11, 31}), (std::vector<int32>{0, 20, 20, 20, 10}));
