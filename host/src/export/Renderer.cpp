@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -163,100 +164,252 @@ void ReleaseFontCachesAtExit() {
   (void)registered;
 }
 
-void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
-               double top);
-
-// A table at its place: each cell's rules and its text, in the cell's insets.
-void DrawTable(cairo_t* cr, const Model& m, UID table, double left, double top) {
-  const doc::TableLayout laid = doc::LayOutTable(m, table);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, kTableRuleWidth);
-  for (const doc::LaidCell& cell : laid.cells) {
-    cairo_rectangle(cr, left + cell.left, top + cell.top, cell.width, cell.height);
-    cairo_stroke(cr);
+// Appends the code point as UTF-8.
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
-  cairo_restore(cr);
-  for (const doc::LaidCell& cell : laid.cells)
-    DrawLines(cr, m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset,
-              top + cell.top + doc::kTableCellInset);
 }
 
-// Lines as the text rule set them, from the left-top corner of their text area: each character in
-// its cell of the line's size (so that the monospaced face's own advance never moves a character
-// away from where the rule put it), tables as ruled grids. A line is one run of glyphs: its
-// characters but the blanks, each glyph at its character's cell (a surrogate pair is one
-// character in two cells), drawn with the text it shows.
-void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
-               double top) {
-  ReleaseFontCachesAtExit();
-  std::string utf8;
-  std::vector<size_t> starts;  // the byte where each drawn character's text begins in utf8
-  std::vector<double> cells;   // the left of each drawn character's cell
-  for (const doc::LaidLine& line : lines) {
-    if (line.table != kInvalidUID) {
-      DrawTable(cr, m, line.table, left + line.left, top + line.top);
-      continue;
+// The monospaced face, looked up once, with the glyphs of each character found once. Its font
+// matrix is narrowed across (a share of the size such that a glyph advances exactly one cell of
+// the text rule, where the face's own advance is a little wider), so that a line of characters in
+// their cells needs no adjustment of its glyphs' places in the PDF.
+class TextFace {
+ public:
+  static TextFace& Get() {
+    static TextFace face;
+    return face;
+  }
+  TextFace(const TextFace&) = delete;
+  TextFace& operator=(const TextFace&) = delete;
+
+  cairo_font_face_t* Face() const { return fFace; }
+  // The font matrix of text of the size.
+  cairo_matrix_t MatrixOf(double size) const {
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, size * fWidthPerSize, size);
+    return matrix;
+  }
+  // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
+  // first (the face's advance within a character of more than one glyph); their count, 0 when the
+  // face gives it none.
+  int AddGlyphs(char32_t c, double x, double y, double size, std::vector<cairo_glyph_t>* glyphs) {
+    const Span& span = SpanOf(c);
+    for (uint32_t g = 0; g < span.count; ++g) {
+      const Glyph& glyph = fGlyphs[span.first + g];
+      glyphs->push_back({glyph.index, x + glyph.offset * size, y});
     }
-    const std::u16string text = doc::LineText(m, story, line);
-    if (text.empty()) continue;
-    const double cell = line.size * doc::kCharWidthPerSize;
-    const double baseline = top + line.top + line.height * kBaselineShare;
-    utf8.clear();
-    starts.clear();
-    cells.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char16_t ch = text[i];
-      if (ch == u' ') continue;
-      // A surrogate pair is one character in two cells.
-      const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size();
-      const std::string piece = host::Utf16ToUtf8(std::u16string_view(text).substr(i, pair ? 2 : 1));
-      if (!piece.empty()) {
-        starts.push_back(utf8.size());
-        cells.push_back(left + line.left + static_cast<double>(i) * cell);
-        utf8 += piece;
-      }
-      if (pair) ++i;
+    return static_cast<int>(span.count);
+  }
+
+ private:
+  struct Glyph {
+    unsigned long index = 0;
+    double offset = 0;  // from the character's first glyph, at size 1
+  };
+  struct Span {  // a character's glyphs in fGlyphs
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool known = false;
+  };
+  static constexpr double kProbeSize = 1000;  // the size glyphs are looked up and measured at
+  static constexpr char32_t kTabled = 0x800;  // characters below are found in a table, others in a map
+
+  TextFace() {
+    ReleaseFontCachesAtExit();  // first, so that it runs after this object is destroyed
+    fFace = cairo_toy_font_face_create(kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_matrix_t matrix, identity;
+    cairo_matrix_init_scale(&matrix, kProbeSize, kProbeSize);
+    cairo_matrix_init_identity(&identity);
+    fProbe = cairo_scaled_font_create(fFace, &matrix, &identity, options);
+    cairo_font_options_destroy(options);
+    // The face's own advance (unhinted, as a PDF sets it), taken from a digit.
+    double advance = 0;
+    if (const Span& digit = SpanOf(U'0'); digit.count == 1) {
+      cairo_glyph_t glyph{fGlyphs[digit.first].index, 0, 0};
+      cairo_text_extents_t extents;
+      cairo_scaled_font_glyph_extents(fProbe, &glyph, 1, &extents);
+      advance = extents.x_advance / kProbeSize;
     }
-    if (utf8.empty()) continue;
-    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, line.size);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    fWidthPerSize = advance > 0 ? doc::kCharWidthPerSize / advance : 1.0;
+    for (Glyph& glyph : fGlyphs) glyph.offset *= fWidthPerSize;
+  }
+  ~TextFace() {
+    cairo_scaled_font_destroy(fProbe);
+    cairo_font_face_destroy(fFace);
+  }
+
+  const Span& SpanOf(char32_t c) {
+    Span& span = c < kTabled ? fTabled[c] : fOthers[c];
+    if (span.known) return span;
+    span.known = true;
+    span.first = static_cast<uint32_t>(fGlyphs.size());
+    std::string utf8;
+    AppendUtf8(c, &utf8);
     cairo_glyph_t* glyphs = nullptr;
-    cairo_text_cluster_t* clusters = nullptr;
-    int glyphCount = 0, clusterCount = 0;
-    cairo_text_cluster_flags_t flags = static_cast<cairo_text_cluster_flags_t>(0);
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, baseline, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &glyphCount, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS)
-      continue;
-    // Each character's glyphs move to its cell, keeping their offsets from its first glyph (the
-    // face's advance within a character of more than one code point).
-    size_t byte = 0, next = 0;  // next: the first character not yet begun
-    int glyph = 0;
-    double shift = 0;
-    for (int c = 0; c < clusterCount; ++c) {
-      const size_t end = byte + static_cast<size_t>(clusters[c].num_bytes);
-      if (next < starts.size() && byte >= starts[next]) {
-        if (glyph < glyphCount) shift = cells[next] - glyphs[glyph].x;
-        while (next < starts.size() && starts[next] < end) ++next;
-      }
-      for (int g = 0; g < clusters[c].num_glyphs && glyph < glyphCount; ++g, ++glyph) glyphs[glyph].x += shift;
-      byte = end;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(fProbe, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+      for (int g = 0; g < count; ++g)
+        fGlyphs.push_back({glyphs[g].index, (glyphs[g].x - glyphs[0].x) / kProbeSize * fWidthPerSize});
+      span.count = static_cast<uint32_t>(count);
     }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount, clusters, clusterCount,
-                           flags);
     cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
+    return span;
   }
-}
 
+  cairo_font_face_t* fFace = nullptr;
+  cairo_scaled_font_t* fProbe = nullptr;
+  double fWidthPerSize = 1.0;  // the font matrix's width over its height
+  std::vector<Span> fTabled = std::vector<Span>(kTabled);
+  std::unordered_map<char32_t, Span> fOthers;
+  std::vector<Glyph> fGlyphs;
+};
+
+// The text of a frame as it is drawn: one run of glyphs for each text size, with the text they
+// show, and the cells of its tables, whose rules are stroked as one path. Kept from frame to frame
+// so that its buffers are made once.
+class FrameText {
+ public:
+  void Clear() {
+    fUsed = 0;
+    fCells.clear();
+  }
+  bool Empty() const { return fUsed == 0 && fCells.empty(); }
+
+  // The lines as the text rule set them, from the left-top corner of their text area, and the
+  // tables among them.
+  void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left, double top) {
+    for (const doc::LaidLine& line : lines) {
+      if (line.table != kInvalidUID) AddTable(m, line.table, left + line.left, top + line.top);
+      else AddLine(doc::LineText(m, story, line), line, left, top);
+    }
+  }
+
+  // Draws the rules, then the runs, in black: the frame's clip and the face are set once.
+  void Draw(cairo_t* cr) {
+    if (Empty()) return;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (!fCells.empty()) {
+      cairo_new_path(cr);
+      for (const Cell& cell : fCells) cairo_rectangle(cr, cell.left, cell.top, cell.width, cell.height);
+      cairo_set_line_width(cr, kTableRuleWidth);
+      cairo_stroke(cr);
+    }
+    if (fUsed == 0) return;
+    cairo_set_font_face(cr, TextFace::Get().Face());
+    for (size_t r = 0; r < fUsed; ++r) {
+      const Run& run = fRuns[r];
+      if (run.glyphs.empty()) continue;
+      const cairo_matrix_t matrix = TextFace::Get().MatrixOf(run.size);
+      cairo_set_font_matrix(cr, &matrix);
+      cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
+                             static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                             static_cast<int>(run.clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+    }
+  }
+
+ private:
+  struct Run {
+    double size = 0;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  struct Cell {
+    double left, top, width, height;
+  };
+
+  Run& RunOf(double size) {
+    for (size_t r = 0; r < fUsed; ++r)
+      if (fRuns[r].size == size) return fRuns[r];
+    if (fUsed == fRuns.size()) fRuns.emplace_back();
+    Run& run = fRuns[fUsed++];
+    run.size = size;
+    run.utf8.clear();
+    run.glyphs.clear();
+    run.clusters.clear();
+    return run;
+  }
+
+  // A table at its place: each cell's rules and its text, in the cell's insets.
+  void AddTable(const Model& m, UID table, double left, double top) {
+    const doc::TableLayout laid = doc::LayOutTable(m, table);
+    for (const doc::LaidCell& cell : laid.cells)
+      fCells.push_back({left + cell.left, top + cell.top, cell.width, cell.height});
+    for (const doc::LaidCell& cell : laid.cells)
+      AddLines(m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset, top + cell.top + doc::kTableCellInset);
+  }
+
+  // Each character in its cell of the line's size, so that the face's own advance never moves a
+  // character away from where the rule put it: a character outside the basic plane (a surrogate
+  // pair) is one character in two cells, its glyph in the first; an unpaired surrogate shows
+  // U+FFFD in its own cell; blanks between the line's first and last other characters are drawn
+  // as the face's blank, so that text taken from the PDF has them; blanks before or after are
+  // left out.
+  void AddLine(const std::u16string& text, const doc::LaidLine& line, double left, double top) {
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (last > first && text[last - 1] == u' ') --last;
+    if (first == last) return;
+    Run& run = RunOf(line.size);
+    const double cell = line.size * doc::kCharWidthPerSize;
+    const double x = left + line.left;
+    const double baseline = top + line.top + line.height * kBaselineShare;
+    TextFace& face = TextFace::Get();
+    for (size_t i = first; i < last; ++i) {
+      const size_t at = i;
+      char32_t c = text[i];
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+          c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else
+          c = kReplacementCharacter;
+      }
+      const size_t bytes = run.utf8.size();
+      AppendUtf8(c, &run.utf8);
+      const int glyphs = face.AddGlyphs(c, x + static_cast<double>(at) * cell, baseline, line.size, &run.glyphs);
+      if (glyphs == 0) {
+        run.utf8.resize(bytes);
+        continue;
+      }
+      run.clusters.push_back({static_cast<int>(run.utf8.size() - bytes), glyphs});
+    }
+  }
+
+  std::vector<Run> fRuns;
+  size_t fUsed = 0;  // the runs of this frame: the first fUsed of fRuns
+  std::vector<Cell> fCells;
+};
+
+// The frame's text, its tables included, in the frame's text area.
 void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
   const Node* c = m.Get(column);
   if (!c) return;
   const doc::FrameLayout laid = doc::LayOutFrame(m, column);
   if (laid.count <= 0 || laid.lines.empty()) return;
   const PMRect box = doc::PasteboardBounds(m, frameItem);
-  DrawLines(cr, m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(), box.Top() + c->column->insets.Top());
+  static FrameText text;
+  text.Clear();
+  text.AddLines(m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(),
+                box.Top() + c->column->insets.Top());
+  text.Draw(cr);
 }
 
 void DrawItem(cairo_t* cr, const Model& m, UID item) {
