@@ -507,6 +507,40 @@ TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateInItsOwnCell) {
   }
 }
 
+// A story threaded over frames on three pages: each page shows the lines its own frame takes.
+TEST_F(ExportsTest, ExportedPdfShowsEachFrameOfAThreadItsOwnLines) {
+  const host::TestDocument made = host::NewTestDocument(PMString("thread"), 3, 1, 500, 700);
+  InterfacePtr<IPageList> pages(made.document, kPageListIID);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  std::vector<UIDRef> frames;
+  for (int32 k = 0; k < 3; ++k) {
+    InterfacePtr<IPage> page(UIDRef(made.document.GetDataBase(), pages->GetNthPageUID(k)), IPage::kDefaultIID);
+    const UIDRef layer = host::SpreadLayerOf(made.document, k, 0);  // one page a spread
+    const PMRect b = page->GetBoundsInSpread();
+    // Two 12-point lines high.
+    frames.push_back(items->CreateTextFrame(layer, PMRect(b.Left() + 36, b.Top() + 50, b.Left() + 236, b.Top() + 74)));
+    if (k > 0) {
+      ASSERT_EQ(text->LinkFrames(frames[static_cast<size_t>(k) - 1], frames.back()), kSuccess);
+    }
+  }
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frames[0]), kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("a1\ra2\rb1\rb2\rc1\rc2")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  const std::string pdf = Path("thread.pdf");
+  ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
+            1);
+  const char* shown[] = {"a1 a2", "b1 b2", "c1 c2"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k + 1);
+    std::istringstream words(Shell("pdftotext -f " + std::to_string(k + 1) + " -l " + std::to_string(k + 1) + " '" +
+                                   pdf + "' - 2>/dev/null"));
+    std::string read, word;
+    while (words >> word) read += (read.empty() ? "" : " ") + word;
+    EXPECT_EQ(read, shown[k]);
+  }
+}
+
 // A path's outline as the PDF shows it: a segment between two corner points straight, a segment
 // with handles curved through them.
 TEST_F(ExportsTest, ExportedPdfDrawsStraightAndCurvedSegmentsOfAPath) {

@@ -6,8 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <unordered_map>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -35,17 +41,8 @@ struct Rgb {
   double r = 0, g = 0, b = 0;
 };
 
-// The colour of a swatch name or an unnamed colour; false for "None", no paint.
-bool ColourOf(const Model& m, const std::u16string& name, UID unnamed, double tint, Rgb* out) {
-  const Node* swatch = nullptr;
-  if (!name.empty()) {
-    for (UID uid : m.swatches) {
-      const Node* n = m.Get(uid);
-      if (n && n->name == name) swatch = n;
-    }
-  } else if (unnamed != kInvalidUID) {
-    swatch = m.Get(unnamed);
-  }
+// The colour of a swatch (null: none) with the tint; false for "None", no paint.
+bool ColourOf(const Node* swatch, double tint, Rgb* out) {
   if (!swatch) return false;
   const std::vector<double>& c = swatch->resource->components;
   double r = 0, g = 0, b = 0;
@@ -100,54 +97,6 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
       cairo_curve_to(cr, a.right.X(), a.right.Y(), b.left.X(), b.left.Y(), b.anchor.X(), b.anchor.Y());
   }
   if (n.item->closed) cairo_close_path(cr);
-}
-
-// The file's bytes, read in one go ({} when it cannot be read).
-std::vector<uint8> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size < 0) {  // not seekable: read to its end
-    in.clear();
-    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::vector<uint8> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
-// The image scaled onto its natural bounds (inner coordinates of the image item).
-void DrawImage(cairo_t* cr, const Model& m, UID image) {
-  const Node* n = m.Get(image);
-  if (!n || n->linked->file.empty()) return;
-  const std::vector<uint8> bytes = ReadFile(PMString(n->linked->file).GetUTF8String());
-  std::vector<uint8> rgb;
-  int32 width = 0, height = 0;
-  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &rgb, &width,
-                      &height))
-    return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int32 y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-    const uint8* src = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
-  }
-  cairo_surface_mark_dirty(surface);
-  const PMRect r = n->item->bounds;
-  cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
-  cairo_translate(cr, r.Left(), r.Top());
-  cairo_scale(cr, r.Width() / width, r.Height() / height);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(surface);
 }
 
 // cairo keeps the font faces it selected, and fontconfig its configuration, for the rest of the
@@ -257,7 +206,10 @@ class TextFace {
 
   const Span& SpanOf(char32_t c) {
     Span& span = c < kTabled ? fTabled[c] : fOthers[c];
-    if (span.known) return span;
+    return span.known ? span : LookUp(c, span);
+  }
+  // Finds the character's glyphs, once.
+  const Span& LookUp(char32_t c, Span& span) {
     span.known = true;
     span.first = static_cast<uint32_t>(fGlyphs.size());
     std::string utf8;
@@ -383,7 +335,8 @@ class FrameText {
           c = kReplacementCharacter;
       }
       const size_t bytes = run.utf8.size();
-      AppendUtf8(c, &run.utf8);
+      if (c < 0x80) run.utf8.push_back(static_cast<char>(c));
+      else AppendUtf8(c, &run.utf8);
       const int glyphs = face.AddGlyphs(c, x + static_cast<double>(at) * cell, baseline, line.size, &run.glyphs);
       if (glyphs == 0) {
         run.utf8.resize(bytes);
@@ -397,70 +350,6 @@ class FrameText {
   size_t fUsed = 0;  // the runs of this frame: the first fUsed of fRuns
   std::vector<Cell> fCells;
 };
-
-// The frame's text, its tables included, in the frame's text area.
-void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
-  const Node* c = m.Get(column);
-  if (!c) return;
-  const doc::FrameLayout laid = doc::LayOutFrame(m, column);
-  if (laid.count <= 0 || laid.lines.empty()) return;
-  const PMRect box = doc::PasteboardBounds(m, frameItem);
-  static FrameText text;
-  text.Clear();
-  text.AddLines(m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(),
-                box.Top() + c->column->insets.Top());
-  text.Draw(cr);
-}
-
-void DrawItem(cairo_t* cr, const Model& m, UID item) {
-  const Node* n = m.Get(item);
-  if (!n) return;
-  if (n->kind == NodeKind::kGroup) {
-    for (UID child : n->children) DrawItem(cr, m, child);
-    return;
-  }
-  if (n->kind != NodeKind::kSpline) return;
-  // An item not fully opaque is drawn into a group of its own, laid on the page at its opacity; an
-  // opaque one straight onto the page.
-  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
-  const bool translucent = opacity < 1.0;
-  if (translucent) cairo_push_group(cr);
-  else cairo_save(cr);
-  cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
-  ItemPath(cr, m, *n, item);
-  cairo_restore(cr);
-  cairo_path_t* outline = cairo_copy_path(cr);
-  Rgb colour;
-  if (ColourOf(m, n->item->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_fill_preserve(cr);
-  }
-  // Content is clipped by the frame.
-  cairo_save(cr);
-  cairo_clip(cr);
-  for (UID child : n->children) {
-    const Node* content = m.Get(child);
-    if (!content) continue;
-    if (content->kind == NodeKind::kImage) DrawImage(cr, m, child);
-    if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
-  }
-  cairo_restore(cr);
-  if (n->item->strokeWeight > 0 && ColourOf(m, n->item->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr, n->item->strokeWeight);
-    cairo_stroke(cr);
-  }
-  cairo_path_destroy(outline);
-  if (!translucent) {
-    cairo_restore(cr);
-    return;
-  }
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, opacity);
-}
 
 // The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
 std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
@@ -478,23 +367,227 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
   return items;
 }
 
-}  // namespace
-
-void NoteFileWritten(const std::string& path) {
-  JournalEntry entry;
-  entry.kind = JournalKind::kFileWritten;
-  entry.text = path;
-  GetJournal().Add(entry);
+// Reads the file's bytes into *bytes (whose room is kept from file to file); false when it cannot
+// be opened.
+bool ReadFile(const std::string& path, std::vector<uint8>* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+  // One byte beyond the file's size, so that the read after the last finds its end.
+  bytes->resize(sized ? static_cast<size_t>(info.st_size) + 1 : 65536);
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes->size()) bytes->resize(got * 2);
+    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes->resize(got);
+  return true;
 }
 
-void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+}  // namespace
+
+// What drawing looks up once and keeps: for an export of many pages, each story's layout over its
+// frames and each master page's items; for any drawing, the swatches found by name, the buffers an
+// image is read and decoded into, and the images painted onto a surface that records them.
+struct PageDrawer::Lookups {
+  explicit Lookups(bool keep) : keepLayouts(keep) {}
+  ~Lookups() { ReleaseImages(); }
+
+  // The frame's layout within its story's thread.
+  const doc::FrameLayout& FrameOf(const Model& m, UID column) {
+    const Node* c = m.Get(column);
+    const Node* s = c ? m.Get(c->column->story) : nullptr;
+    if (keepLayouts && s && s->kind == NodeKind::kStory && s->content->frames.size() > 1) {
+      StoryLayout& story = stories[{&m, c->column->story.Get()}];
+      if (!story.made) {
+        story.made = true;
+        story.frames = doc::LayOutStory(m, c->column->story);
+        for (size_t f = 0; f < story.frames.size(); ++f) story.byColumn.emplace(story.frames[f].column.Get(), f);
+      }
+      // The story's layout holds a frame for each frame of its thread: a frame of no place in it
+      // shows nothing.
+      const auto at = story.byColumn.find(column.Get());
+      if (at != story.byColumn.end()) return story.frames[at->second];
+      single = doc::FrameLayout();
+      single.column = column;
+      return single;
+    }
+    single = doc::LayOutFrame(m, column);
+    return single;
+  }
+
+  // The items of the master page, as ItemsOfPage gives them.
+  const std::vector<UID>& MasterItems(const Model& m, UID master, UID masterPage) {
+    if (!keepLayouts) {
+      masterScratch = ItemsOfPage(m, master, masterPage);
+      return masterScratch;
+    }
+    auto [at, added] = masterItems.try_emplace({&m, masterPage.Get()});
+    if (added) at->second = ItemsOfPage(m, master, masterPage);
+    return at->second;
+  }
+
+  // The swatch of the name (the last of that name in the document's list), or of the unnamed
+  // colour; null for none.
+  const Node* SwatchOf(const Model& m, const std::u16string& name, UID unnamed) {
+    if (name.empty()) return unnamed != kInvalidUID ? m.Get(unnamed) : nullptr;
+    auto [at, added] = swatches.try_emplace({&m, name}, nullptr);
+    if (added) {
+      const std::vector<UID> named = m.NamedIn(m.swatches, name);
+      at->second = named.empty() ? nullptr : m.Get(named.back());
+    }
+    return at->second;
+  }
+
+  void ReleaseImages() {
+    for (cairo_surface_t* image : images) cairo_surface_destroy(image);
+    images.clear();
+  }
+
+  struct StoryLayout {
+    bool made = false;
+    std::vector<doc::FrameLayout> frames;
+    std::unordered_map<uint32, size_t> byColumn;  // a frame's index in frames
+  };
+  const bool keepLayouts;
+  std::map<std::pair<const Model*, uint32>, StoryLayout> stories;
+  std::map<std::pair<const Model*, uint32>, std::vector<UID>> masterItems;
+  std::map<std::pair<const Model*, std::u16string>, const Node*> swatches;
+  doc::FrameLayout single;             // the layout of a frame not kept
+  std::vector<UID> masterScratch;      // master items not kept
+  std::vector<uint8> fileBytes, rgb;   // an image's file and its pixels
+  std::vector<cairo_surface_t*> images;  // painted onto a recording surface, held until its page is shown
+  FrameText text;
+};
+
+namespace {
+
+using Lookups = PageDrawer::Lookups;
+
+// The image scaled onto its natural bounds (inner coordinates of the image item).
+void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
+  const Node* n = m.Get(image);
+  if (!n || n->linked->file.empty()) return;
+  if (!ReadFile(PMString(n->linked->file).GetUTF8String(), &look.fileBytes)) return;
+  const std::vector<uint8>& bytes = look.fileBytes;
+  int32 width = 0, height = 0;
+  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &look.rgb, &width,
+                      &height))
+    return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32 y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    const uint8* src = look.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+  }
+  cairo_surface_mark_dirty(surface);
+  const PMRect r = n->item->bounds;
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
+  cairo_translate(cr, r.Left(), r.Top());
+  cairo_scale(cr, r.Width() / width, r.Height() / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  // A surface that records the page keeps a snapshot of the image, which would copy the pixels if
+  // the image went now: it is held until the page is shown. A raster surface has drawn it already.
+  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) cairo_surface_destroy(surface);
+  else look.images.push_back(surface);
+}
+
+// The frame's text, its tables included, in the frame's text area.
+void DrawText(cairo_t* cr, Lookups& look, const Model& m, UID frameItem, UID column) {
+  const Node* c = m.Get(column);
+  if (!c) return;
+  const doc::FrameLayout& laid = look.FrameOf(m, column);
+  if (laid.count <= 0 || laid.lines.empty()) return;
+  const PMRect box = doc::PasteboardBounds(m, frameItem);
+  look.text.Clear();
+  look.text.AddLines(m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(),
+                     box.Top() + c->column->insets.Top());
+  look.text.Draw(cr);
+}
+
+void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
+  const Node* n = m.Get(item);
+  if (!n) return;
+  if (n->kind == NodeKind::kGroup) {
+    for (UID child : n->children) DrawItem(cr, look, m, child);
+    return;
+  }
+  if (n->kind != NodeKind::kSpline) return;
+  // An item not fully opaque is drawn into a group of its own, laid on the page at its opacity; an
+  // opaque one straight onto the page.
+  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
+  const bool translucent = opacity < 1.0;
+  if (translucent) cairo_push_group(cr);
+  else cairo_save(cr);
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
+  ItemPath(cr, m, *n, item);
+  cairo_restore(cr);
+  Rgb fill, stroke;
+  const bool filled = ColourOf(look.SwatchOf(m, n->item->fill, n->graphic->fillColor), n->graphic->fillTint, &fill);
+  const bool stroked =
+      n->item->strokeWeight > 0 &&
+      ColourOf(look.SwatchOf(m, n->item->stroke, n->graphic->strokeColor), n->graphic->strokeTint, &stroke);
+  bool content = false;
+  for (UID child : n->children)
+    if (const Node* c = m.Get(child); c && (c->kind == NodeKind::kImage || c->kind == NodeKind::kTextColumn))
+      content = true;
+  // The outline is kept for the stroke when the clip of the content takes the path.
+  cairo_path_t* outline = stroked && content ? cairo_copy_path(cr) : nullptr;
+  if (filled) {
+    cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+    cairo_fill_preserve(cr);
+  }
+  // Content is clipped by the frame.
+  if (content) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (UID child : n->children) {
+      const Node* c = m.Get(child);
+      if (!c) continue;
+      if (c->kind == NodeKind::kImage) DrawImage(cr, look, m, child);
+      if (c->kind == NodeKind::kTextColumn) DrawText(cr, look, m, item, child);
+    }
+    cairo_restore(cr);
+  }
+  if (stroked) {
+    if (outline) {
+      cairo_new_path(cr);
+      cairo_append_path(cr, outline);
+    }
+    cairo_set_source_rgb(cr, stroke.r, stroke.g, stroke.b);
+    cairo_set_line_width(cr, n->item->strokeWeight);
+    cairo_stroke(cr);
+  }
+  if (outline) cairo_path_destroy(outline);
+  if (!translucent) {
+    cairo_restore(cr);
+    return;
+  }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, opacity);
+}
+
+void DrawItemsAt(cairo_t* cr, Lookups& look, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
   cairo_save(cr);
   cairo_translate(cr, -origin.X(), -origin.Y());
-  for (UID item : items) DrawItem(cr, m, item);
+  for (UID item : items) DrawItem(cr, look, m, item);
   cairo_restore(cr);
 }
 
-void DrawPage(cairo_t* cr, const Model& m, UID page) {
+void DrawPageWith(cairo_t* cr, Lookups& look, const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return;
   const PMRect bounds = doc::PagePasteboardBounds(m, page);
@@ -507,11 +600,38 @@ void DrawPage(cairo_t* cr, const Model& m, UID page) {
   if (spread && master && !master->layout->pages.empty()) {
     const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
     const UID masterPage = master->layout->pages[std::min(static_cast<size_t>(at), master->layout->pages.size() - 1)];
-    DrawItems(cr, m, ItemsOfPage(m, p->layout->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
+    DrawItemsAt(cr, look, m, look.MasterItems(m, p->layout->master, masterPage),
+                doc::PagePasteboardBounds(m, masterPage).LeftTop());
   }
-  DrawItems(cr, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
+  DrawItemsAt(cr, look, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
   cairo_restore(cr);
 }
+
+}  // namespace
+
+void NoteFileWritten(const std::string& path) {
+  JournalEntry entry;
+  entry.kind = JournalKind::kFileWritten;
+  entry.text = path;
+  GetJournal().Add(entry);
+}
+
+void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+  Lookups look(false);
+  DrawItemsAt(cr, look, m, items, origin);
+}
+
+void DrawPage(cairo_t* cr, const Model& m, UID page) {
+  Lookups look(false);
+  DrawPageWith(cr, look, m, page);
+}
+
+PageDrawer::PageDrawer() : fLookups(std::make_unique<Lookups>(true)) {}
+PageDrawer::~PageDrawer() = default;
+
+void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) { DrawPageWith(cr, *fLookups, m, page); }
+
+void PageDrawer::PageShown() { fLookups->ReleaseImages(); }
 
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error) {
@@ -526,11 +646,13 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
   cairo_t* cr = cairo_create(surface);
+  PageDrawer drawer;
   for (const PageRef& page : pages) {
     const PMRect r = size(page);
     cairo_pdf_surface_set_size(surface, r.Width(), r.Height());
-    DrawPage(cr, *page.model, page.page);
+    drawer.DrawPage(cr, *page.model, page.page);
     cairo_show_page(cr);
+    drawer.PageShown();
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
