@@ -155,6 +155,15 @@ class TextFace {
   // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
   // first (the face's advance within a character of more than one glyph); their count, 0 when the
   // face gives it none.
+  // The one glyph of a character of Basic Latin; -1 when it has none or more than one.
+  long AsciiGlyph(char32_t c) {
+    long& glyph = fAscii[c & 0x7F];
+    if (glyph == kUnknown) {
+      const Span& span = SpanOf(c & 0x7F);
+      glyph = span.count == 1 ? static_cast<long>(fGlyphs[span.first].index) : -1;
+    }
+    return glyph;
+  }
   int AddGlyphs(char32_t c, double x, double y, double size, std::vector<cairo_glyph_t>* glyphs) {
     const Span& span = SpanOf(c);
     for (uint32_t g = 0; g < span.count; ++g) {
@@ -178,6 +187,7 @@ class TextFace {
   static constexpr char32_t kTabled = 0x800;  // characters below are found in a table, others in a map
 
   TextFace() {
+    std::fill(std::begin(fAscii), std::end(fAscii), kUnknown);
     ReleaseFontCachesAtExit();  // first, so that it runs after this object is destroyed
     fFace = cairo_toy_font_face_create(kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -226,8 +236,10 @@ class TextFace {
     return span;
   }
 
+  static constexpr long kUnknown = -2;
   cairo_font_face_t* fFace = nullptr;
   cairo_scaled_font_t* fProbe = nullptr;
+  long fAscii[0x80];
   double fWidthPerSize = 1.0;  // the font matrix's width over its height
   std::vector<Span> fTabled = std::vector<Span>(kTabled);
   std::unordered_map<char32_t, Span> fOthers;
@@ -328,6 +340,14 @@ class FrameText {
     for (size_t i = first; i < last; ++i) {
       const size_t at = i;
       char32_t c = text[i];
+      if (c < 0x80) {  // the most of text: one byte, one glyph
+        if (const long glyph = face.AsciiGlyph(c); glyph >= 0) {
+          run.utf8.push_back(static_cast<char>(c));
+          run.glyphs.push_back({static_cast<unsigned long>(glyph), x + static_cast<double>(at) * cell, baseline});
+          run.clusters.push_back({1, 1});
+          continue;
+        }
+      }
       if (c >= 0xD800 && c <= 0xDFFF) {
         if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
           c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
@@ -335,8 +355,7 @@ class FrameText {
           c = kReplacementCharacter;
       }
       const size_t bytes = run.utf8.size();
-      if (c < 0x80) run.utf8.push_back(static_cast<char>(c));
-      else AppendUtf8(c, &run.utf8);
+      AppendUtf8(c, &run.utf8);
       const int glyphs = face.AddGlyphs(c, x + static_cast<double>(at) * cell, baseline, line.size, &run.glyphs);
       if (glyphs == 0) {
         run.utf8.resize(bytes);
