@@ -591,6 +591,7 @@ void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
     cairo_stroke(cr);
   }
   if (outline) cairo_path_destroy(outline);
+  else if (!stroked && !content) cairo_new_path(cr);  // the outline is not left for what follows
   if (!translucent) {
     cairo_restore(cr);
     return;
