@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -152,9 +151,6 @@ class TextFace {
     cairo_matrix_init_scale(&matrix, size * fWidthPerSize, size);
     return matrix;
   }
-  // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
-  // first (the face's advance within a character of more than one glyph); their count, 0 when the
-  // face gives it none.
   // The one glyph of a character of Basic Latin; -1 when it has none or more than one.
   long AsciiGlyph(char32_t c) {
     long& glyph = fAscii[c & 0x7F];
@@ -164,6 +160,9 @@ class TextFace {
     }
     return glyph;
   }
+  // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
+  // first (the face's advance within a character of more than one glyph); their count, 0 when the
+  // face gives it none.
   int AddGlyphs(char32_t c, double x, double y, double size, std::vector<cairo_glyph_t>* glyphs) {
     const Span& span = SpanOf(c);
     for (uint32_t g = 0; g < span.count; ++g) {
