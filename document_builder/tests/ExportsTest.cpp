@@ -13,13 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "CmdUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
+#include "ICommand.h"
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
 #include "ISpread.h"
+#include "ITextModel.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "TestImages.h"
@@ -383,6 +386,47 @@ TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVaria
   EXPECT_EQ(darkest(170, 150), 255) << "below the table";
 }
 
+// A frame clips what it holds: a table wider than its frame shows its rules and its cells' text up
+// to the frame's right edge, and nothing of it stands beyond.
+TEST_F(ExportsTest, ExportedPdfClipsAFramesTextAndTablesByTheFrame) {
+  const std::string publish = WritePublishFile(
+      "clip.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"clip.pdf\"><Documents><Document DocFilename=\"clip.indd\">"
+      "<Styles><ParagraphStyles><Style Stylename=\"Body\"><FontSize>10</FontSize></Style></ParagraphStyles></Styles>"
+      "<Pages><Page><TextFrame X=\"126\" Y=\"150\" Width=\"180\" Height=\"200\" Z-Index=\"1\">"
+      "<ParagraphStyle Style=\"Body\">Wide table</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\"><Table>"
+      "<Row><Cell ColWidth=\"150\"><ParagraphStyle Style=\"Body\">Left</ParagraphStyle></Cell>"
+      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMMMMMMM</ParagraphStyle></Cell></Row>"
+      "<Row><Cell ColWidth=\"150\"><ParagraphStyle Style=\"Body\">Left</ParagraphStyle></Cell>"
+      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMMMMMMM</ParagraphStyle></Cell></Row>"
+      "</Table></ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("clip.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+  // The frame spans 36 .. 216 across and 50 .. 250 down; the table stands below the first line,
+  // its rules at 36, 186 and 286 across and 62, 80 and 98 down, drawn at 144 pixels an inch.
+  const Raster page = DrawFirstPage(pdf, Path("clip"), 144, true);
+  ASSERT_FALSE(page.pixels.empty());
+  // The darkest pixel of an area given in points.
+  auto darkest = [&](double left, double top, double right, double bottom) {
+    int value = 255;
+    for (int py = static_cast<int>(top * 2); py <= static_cast<int>(bottom * 2); ++py)
+      for (int px = static_cast<int>(left * 2); px <= static_cast<int>(right * 2); ++px)
+        if (const std::vector<int> got = page.At(px, py); !got.empty()) value = std::min(value, got[0]);
+    return value;
+  };
+  auto near = [&](double x, double y) { return darkest(x - 1, y - 1, x + 1, y + 1); };  // within a point
+  for (double y : {62.0, 80.0, 98.0})
+    for (double x : {100.0, 200.0}) EXPECT_LT(near(x, y), 200) << "a rule across at " << x << ", " << y;
+  for (double x : {36.0, 186.0})
+    for (double y : {71.0, 89.0}) EXPECT_LT(near(x, y), 200) << "a rule down at " << x << ", " << y;
+  for (double y : {65.0, 83.0})
+    EXPECT_LT(darkest(190, y, 214, y + 10), 100) << "a cell's text inside the frame at " << y;
+  EXPECT_EQ(darkest(218, 55, 300, 105), 255) << "beyond the frame's right edge";
+}
+
 // Each character stands in its own cell of the line, whatever the face's advance: blanks leave
 // their cells empty (two blanks two cells) and a character outside the basic plane (a surrogate
 // pair) takes two cells, its glyph in the first, so that pdftotext reads it as a word of its own.
@@ -423,6 +467,77 @@ TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterInItsCell) {
     ASSERT_NE(found, words.end()) << read;
     EXPECT_NEAR(found->left, left, 0.1) << read;
     EXPECT_NEAR(found->right, 36 + 6 * expected.last + 6.02, 0.1) << read;  // the face's advance, 0.602 of its size
+  }
+}
+
+// A surrogate that has no partner in the story shows U+FFFD in its own cell and leaves the
+// character after it (here a surrogate pair, taking two cells) where the rule put it.
+TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateInItsOwnCell) {
+  const host::TestDocument made = host::NewTestDocument(PMString("lone"), 1, 1, 500, 700);
+  InterfacePtr<IPage> page(made.page, IPage::kDefaultIID);
+  const PMRect b = page->GetBoundsInSpread();
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef frame =
+      items->CreateTextFrame(made.layer, PMRect(b.Left() + 36, b.Top() + 50, b.Left() + 236, b.Top() + 150));
+  const UIDRef story = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(frame);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  // a, a lone high surrogate, a pair (U+1D670), b, a blank, a lone low surrogate, c.
+  InterfacePtr<ICommand> insert(
+      commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c"))));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  const std::string pdf = Path("lone.pdf");
+  ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
+            1);
+  // 10-point text in 6-point cells from 36 across: a at 0, U+FFFD at 1, U+1D670 at 2 (and 3), b at
+  // 4, U+FFFD at 6 and c at 7.
+  const struct {
+    const char* word;
+    int first, last;
+  } placed[] = {{"a\xEF\xBF\xBD\xF0\x9D\x99\xB0", 0, 2}, {"b", 4, 4}, {"\xEF\xBF\xBD" "c", 6, 7}};
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  std::string read;
+  for (const PdfWord& w : words)
+    read += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + "\n";
+  ASSERT_EQ(words.size(), std::size(placed)) << read;
+  for (size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(placed[i].word);
+    EXPECT_EQ(words[i].text, placed[i].word) << read;
+    EXPECT_NEAR(words[i].left, 36 + 6 * placed[i].first, 0.1) << read;
+    EXPECT_NEAR(words[i].right, 36 + 6 * placed[i].last + 6, 0.1) << read;
+  }
+}
+
+// A story threaded over frames on three pages: each page shows the lines its own frame takes.
+TEST_F(ExportsTest, ExportedPdfShowsEachFrameOfAThreadItsOwnLines) {
+  const host::TestDocument made = host::NewTestDocument(PMString("thread"), 3, 1, 500, 700);
+  InterfacePtr<IPageList> pages(made.document, kPageListIID);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  std::vector<UIDRef> frames;
+  for (int32 k = 0; k < 3; ++k) {
+    InterfacePtr<IPage> page(UIDRef(made.document.GetDataBase(), pages->GetNthPageUID(k)), IPage::kDefaultIID);
+    const UIDRef layer = host::SpreadLayerOf(made.document, k, 0);  // one page a spread
+    const PMRect b = page->GetBoundsInSpread();
+    // Two 12-point lines high.
+    frames.push_back(items->CreateTextFrame(layer, PMRect(b.Left() + 36, b.Top() + 50, b.Left() + 236, b.Top() + 74)));
+    if (k > 0) {
+      ASSERT_EQ(text->LinkFrames(frames[static_cast<size_t>(k) - 1], frames.back()), kSuccess);
+    }
+  }
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frames[0]), kTextModelCmdsIID);
+  InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("a1\ra2\rb1\rb2\rc1\rc2")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  const std::string pdf = Path("thread.pdf");
+  ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
+            1);
+  const char* shown[] = {"a1 a2", "b1 b2", "c1 c2"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k + 1);
+    std::istringstream words(Shell("pdftotext -f " + std::to_string(k + 1) + " -l " + std::to_string(k + 1) + " '" +
+                                   pdf + "' - 2>/dev/null"));
+    std::string read, word;
+    while (words >> word) read += (read.empty() ? "" : " ") + word;
+    EXPECT_EQ(read, shown[k]);
   }
 }
 

@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <unordered_map>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -34,17 +40,8 @@ struct Rgb {
   double r = 0, g = 0, b = 0;
 };
 
-// The colour of a swatch name or an unnamed colour; false for "None", no paint.
-bool ColourOf(const Model& m, const std::u16string& name, UID unnamed, double tint, Rgb* out) {
-  const Node* swatch = nullptr;
-  if (!name.empty()) {
-    for (UID uid : m.swatches) {
-      const Node* n = m.Get(uid);
-      if (n && n->name == name) swatch = n;
-    }
-  } else if (unnamed != kInvalidUID) {
-    swatch = m.Get(unnamed);
-  }
+// The colour of a swatch (null: none) with the tint; false for "None", no paint.
+bool ColourOf(const Node* swatch, double tint, Rgb* out) {
   if (!swatch) return false;
   const std::vector<double>& c = swatch->resource->components;
   double r = 0, g = 0, b = 0;
@@ -101,54 +98,6 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   if (n.item->closed) cairo_close_path(cr);
 }
 
-// The file's bytes, read in one go ({} when it cannot be read).
-std::vector<uint8> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size < 0) {  // not seekable: read to its end
-    in.clear();
-    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::vector<uint8> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
-// The image scaled onto its natural bounds (inner coordinates of the image item).
-void DrawImage(cairo_t* cr, const Model& m, UID image) {
-  const Node* n = m.Get(image);
-  if (!n || n->linked->file.empty()) return;
-  const std::vector<uint8> bytes = ReadFile(PMString(n->linked->file).GetUTF8String());
-  std::vector<uint8> rgb;
-  int32 width = 0, height = 0;
-  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &rgb, &width,
-                      &height))
-    return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int32 y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-    const uint8* src = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
-  }
-  cairo_surface_mark_dirty(surface);
-  const PMRect r = n->item->bounds;
-  cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
-  cairo_translate(cr, r.Left(), r.Top());
-  cairo_scale(cr, r.Width() / width, r.Height() / height);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(surface);
-}
-
 // cairo keeps the font faces it selected, and fontconfig its configuration, for the rest of the
 // process. Both are given back when the process ends (after everything drawn), so that a leak
 // check at exit reports only what the host itself lost.
@@ -163,151 +112,262 @@ void ReleaseFontCachesAtExit() {
   (void)registered;
 }
 
-void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
-               double top);
-
-// A table at its place: each cell's rules and its text, in the cell's insets.
-void DrawTable(cairo_t* cr, const Model& m, UID table, double left, double top) {
-  const doc::TableLayout laid = doc::LayOutTable(m, table);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, kTableRuleWidth);
-  for (const doc::LaidCell& cell : laid.cells) {
-    cairo_rectangle(cr, left + cell.left, top + cell.top, cell.width, cell.height);
-    cairo_stroke(cr);
+// Appends the code point as UTF-8.
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
-  cairo_restore(cr);
-  for (const doc::LaidCell& cell : laid.cells)
-    DrawLines(cr, m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset,
-              top + cell.top + doc::kTableCellInset);
 }
 
-// Lines as the text rule set them, from the left-top corner of their text area: each character in
-// its cell of the line's size (so that the monospaced face's own advance never moves a character
-// away from where the rule put it), tables as ruled grids. A line is one run of glyphs: its
-// characters but the blanks, each glyph at its character's cell (a surrogate pair is one
-// character in two cells), drawn with the text it shows.
-void DrawLines(cairo_t* cr, const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left,
-               double top) {
-  ReleaseFontCachesAtExit();
-  std::string utf8;
-  std::vector<size_t> starts;  // the byte where each drawn character's text begins in utf8
-  std::vector<double> cells;   // the left of each drawn character's cell
-  for (const doc::LaidLine& line : lines) {
-    if (line.table != kInvalidUID) {
-      DrawTable(cr, m, line.table, left + line.left, top + line.top);
-      continue;
+// The monospaced face, looked up once, with the glyphs of each character found once. Its font
+// matrix is narrowed across (a share of the size such that a glyph advances exactly one cell of
+// the text rule, where the face's own advance is a little wider), so that a line of characters in
+// their cells needs no adjustment of its glyphs' places in the PDF.
+class TextFace {
+ public:
+  static TextFace& Get() {
+    static TextFace face;
+    return face;
+  }
+  TextFace(const TextFace&) = delete;
+  TextFace& operator=(const TextFace&) = delete;
+
+  cairo_font_face_t* Face() const { return fFace; }
+  // The font matrix of text of the size.
+  cairo_matrix_t MatrixOf(double size) const {
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, size * fWidthPerSize, size);
+    return matrix;
+  }
+  // The one glyph of a character of Basic Latin; -1 when it has none or more than one.
+  long AsciiGlyph(char32_t c) {
+    long& glyph = fAscii[c & 0x7F];
+    if (glyph == kUnknown) {
+      const Span& span = SpanOf(c & 0x7F);
+      glyph = span.count == 1 ? static_cast<long>(fGlyphs[span.first].index) : -1;
     }
-    const std::u16string text = doc::LineText(m, story, line);
-    if (text.empty()) continue;
-    const double cell = line.size * doc::kCharWidthPerSize;
-    const double baseline = top + line.top + line.height * kBaselineShare;
-    utf8.clear();
-    starts.clear();
-    cells.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char16_t ch = text[i];
-      if (ch == u' ') continue;
-      // A surrogate pair is one character in two cells.
-      const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size();
-      const std::string piece = host::Utf16ToUtf8(std::u16string_view(text).substr(i, pair ? 2 : 1));
-      if (!piece.empty()) {
-        starts.push_back(utf8.size());
-        cells.push_back(left + line.left + static_cast<double>(i) * cell);
-        utf8 += piece;
-      }
-      if (pair) ++i;
+    return glyph;
+  }
+  // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
+  // first (the face's advance within a character of more than one glyph); their count, 0 when the
+  // face gives it none.
+  int AddGlyphs(char32_t c, double x, double y, double size, std::vector<cairo_glyph_t>* glyphs) {
+    const Span& span = SpanOf(c);
+    for (uint32_t g = 0; g < span.count; ++g) {
+      const Glyph& glyph = fGlyphs[span.first + g];
+      glyphs->push_back({glyph.index, x + glyph.offset * size, y});
     }
-    if (utf8.empty()) continue;
-    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, line.size);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    return static_cast<int>(span.count);
+  }
+
+ private:
+  struct Glyph {
+    unsigned long index = 0;
+    double offset = 0;  // from the character's first glyph, at size 1
+  };
+  struct Span {  // a character's glyphs in fGlyphs
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool known = false;
+  };
+  static constexpr double kProbeSize = 1000;  // the size glyphs are looked up and measured at
+  static constexpr char32_t kTabled = 0x800;  // characters below are found in a table, others in a map
+
+  TextFace() {
+    std::fill(std::begin(fAscii), std::end(fAscii), kUnknown);
+    ReleaseFontCachesAtExit();  // first, so that it runs after this object is destroyed
+    fFace = cairo_toy_font_face_create(kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_matrix_t matrix, identity;
+    cairo_matrix_init_scale(&matrix, kProbeSize, kProbeSize);
+    cairo_matrix_init_identity(&identity);
+    fProbe = cairo_scaled_font_create(fFace, &matrix, &identity, options);
+    cairo_font_options_destroy(options);
+    // The face's own advance (unhinted, as a PDF sets it), taken from a digit.
+    double advance = 0;
+    if (const Span& digit = SpanOf(U'0'); digit.count == 1) {
+      cairo_glyph_t glyph{fGlyphs[digit.first].index, 0, 0};
+      cairo_text_extents_t extents;
+      cairo_scaled_font_glyph_extents(fProbe, &glyph, 1, &extents);
+      advance = extents.x_advance / kProbeSize;
+    }
+    fWidthPerSize = advance > 0 ? doc::kCharWidthPerSize / advance : 1.0;
+    for (Glyph& glyph : fGlyphs) glyph.offset *= fWidthPerSize;
+  }
+  ~TextFace() {
+    cairo_scaled_font_destroy(fProbe);
+    cairo_font_face_destroy(fFace);
+  }
+
+  const Span& SpanOf(char32_t c) {
+    Span& span = c < kTabled ? fTabled[c] : fOthers[c];
+    return span.known ? span : LookUp(c, span);
+  }
+  // Finds the character's glyphs, once.
+  const Span& LookUp(char32_t c, Span& span) {
+    span.known = true;
+    span.first = static_cast<uint32_t>(fGlyphs.size());
+    std::string utf8;
+    AppendUtf8(c, &utf8);
     cairo_glyph_t* glyphs = nullptr;
-    cairo_text_cluster_t* clusters = nullptr;
-    int glyphCount = 0, clusterCount = 0;
-    cairo_text_cluster_flags_t flags = static_cast<cairo_text_cluster_flags_t>(0);
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, baseline, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &glyphCount, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS)
-      continue;
-    // Each character's glyphs move to its cell, keeping their offsets from its first glyph (the
-    // face's advance within a character of more than one code point).
-    size_t byte = 0, next = 0;  // next: the first character not yet begun
-    int glyph = 0;
-    double shift = 0;
-    for (int c = 0; c < clusterCount; ++c) {
-      const size_t end = byte + static_cast<size_t>(clusters[c].num_bytes);
-      if (next < starts.size() && byte >= starts[next]) {
-        if (glyph < glyphCount) shift = cells[next] - glyphs[glyph].x;
-        while (next < starts.size() && starts[next] < end) ++next;
-      }
-      for (int g = 0; g < clusters[c].num_glyphs && glyph < glyphCount; ++g, ++glyph) glyphs[glyph].x += shift;
-      byte = end;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(fProbe, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+      for (int g = 0; g < count; ++g)
+        fGlyphs.push_back({glyphs[g].index, (glyphs[g].x - glyphs[0].x) / kProbeSize * fWidthPerSize});
+      span.count = static_cast<uint32_t>(count);
     }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount, clusters, clusterCount,
-                           flags);
     cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
+    return span;
   }
-}
 
-void DrawText(cairo_t* cr, const Model& m, UID frameItem, UID column) {
-  const Node* c = m.Get(column);
-  if (!c) return;
-  const doc::FrameLayout laid = doc::LayOutFrame(m, column);
-  if (laid.count <= 0 || laid.lines.empty()) return;
-  const PMRect box = doc::PasteboardBounds(m, frameItem);
-  DrawLines(cr, m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(), box.Top() + c->column->insets.Top());
-}
+  static constexpr long kUnknown = -2;
+  cairo_font_face_t* fFace = nullptr;
+  cairo_scaled_font_t* fProbe = nullptr;
+  long fAscii[0x80];
+  double fWidthPerSize = 1.0;  // the font matrix's width over its height
+  std::vector<Span> fTabled = std::vector<Span>(kTabled);
+  std::unordered_map<char32_t, Span> fOthers;
+  std::vector<Glyph> fGlyphs;
+};
 
-void DrawItem(cairo_t* cr, const Model& m, UID item) {
-  const Node* n = m.Get(item);
-  if (!n) return;
-  if (n->kind == NodeKind::kGroup) {
-    for (UID child : n->children) DrawItem(cr, m, child);
-    return;
+// The text of a frame as it is drawn: one run of glyphs for each text size, with the text they
+// show, and the cells of its tables, whose rules are stroked as one path. Kept from frame to frame
+// so that its buffers are made once.
+class FrameText {
+ public:
+  void Clear() {
+    fUsed = 0;
+    fCells.clear();
   }
-  if (n->kind != NodeKind::kSpline) return;
-  // An item not fully opaque is drawn into a group of its own, laid on the page at its opacity; an
-  // opaque one straight onto the page.
-  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
-  const bool translucent = opacity < 1.0;
-  if (translucent) cairo_push_group(cr);
-  else cairo_save(cr);
-  cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
-  ItemPath(cr, m, *n, item);
-  cairo_restore(cr);
-  cairo_path_t* outline = cairo_copy_path(cr);
-  Rgb colour;
-  if (ColourOf(m, n->item->fill, n->graphic->fillColor, n->graphic->fillTint, &colour)) {
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_fill_preserve(cr);
+  bool Empty() const { return fUsed == 0 && fCells.empty(); }
+
+  // The lines as the text rule set them, from the left-top corner of their text area, and the
+  // tables among them.
+  void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left, double top) {
+    for (const doc::LaidLine& line : lines) {
+      if (line.table != kInvalidUID) AddTable(m, line.table, left + line.left, top + line.top);
+      else AddLine(doc::LineText(m, story, line), line, left, top);
+    }
   }
-  // Content is clipped by the frame.
-  cairo_save(cr);
-  cairo_clip(cr);
-  for (UID child : n->children) {
-    const Node* content = m.Get(child);
-    if (!content) continue;
-    if (content->kind == NodeKind::kImage) DrawImage(cr, m, child);
-    if (content->kind == NodeKind::kTextColumn) DrawText(cr, m, item, child);
+
+  // Draws the rules, then the runs, in black: the frame's clip and the face are set once.
+  void Draw(cairo_t* cr) {
+    if (Empty()) return;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (!fCells.empty()) {
+      cairo_new_path(cr);
+      for (const Cell& cell : fCells) cairo_rectangle(cr, cell.left, cell.top, cell.width, cell.height);
+      cairo_set_line_width(cr, kTableRuleWidth);
+      cairo_stroke(cr);
+    }
+    if (fUsed == 0) return;
+    cairo_set_font_face(cr, TextFace::Get().Face());
+    for (size_t r = 0; r < fUsed; ++r) {
+      const Run& run = fRuns[r];
+      if (run.glyphs.empty()) continue;
+      const cairo_matrix_t matrix = TextFace::Get().MatrixOf(run.size);
+      cairo_set_font_matrix(cr, &matrix);
+      cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
+                             static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                             static_cast<int>(run.clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+    }
   }
-  cairo_restore(cr);
-  if (n->item->strokeWeight > 0 && ColourOf(m, n->item->stroke, n->graphic->strokeColor, n->graphic->strokeTint, &colour)) {
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr, n->item->strokeWeight);
-    cairo_stroke(cr);
+
+ private:
+  struct Run {
+    double size = 0;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  struct Cell {
+    double left, top, width, height;
+  };
+
+  Run& RunOf(double size) {
+    for (size_t r = 0; r < fUsed; ++r)
+      if (fRuns[r].size == size) return fRuns[r];
+    if (fUsed == fRuns.size()) fRuns.emplace_back();
+    Run& run = fRuns[fUsed++];
+    run.size = size;
+    run.utf8.clear();
+    run.glyphs.clear();
+    run.clusters.clear();
+    return run;
   }
-  cairo_path_destroy(outline);
-  if (!translucent) {
-    cairo_restore(cr);
-    return;
+
+  // A table at its place: each cell's rules and its text, in the cell's insets.
+  void AddTable(const Model& m, UID table, double left, double top) {
+    const doc::TableLayout laid = doc::LayOutTable(m, table);
+    for (const doc::LaidCell& cell : laid.cells)
+      fCells.push_back({left + cell.left, top + cell.top, cell.width, cell.height});
+    for (const doc::LaidCell& cell : laid.cells)
+      AddLines(m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset, top + cell.top + doc::kTableCellInset);
   }
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, opacity);
-}
+
+  // Each character in its cell of the line's size, so that the face's own advance never moves a
+  // character away from where the rule put it: a character outside the basic plane (a surrogate
+  // pair) is one character in two cells, its glyph in the first; an unpaired surrogate shows
+  // U+FFFD in its own cell; blanks between the line's first and last other characters are drawn
+  // as the face's blank, so that text taken from the PDF has them; blanks before or after are
+  // left out.
+  void AddLine(const std::u16string& text, const doc::LaidLine& line, double left, double top) {
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (last > first && text[last - 1] == u' ') --last;
+    if (first == last) return;
+    Run& run = RunOf(line.size);
+    const double cell = line.size * doc::kCharWidthPerSize;
+    const double x = left + line.left;
+    const double baseline = top + line.top + line.height * kBaselineShare;
+    TextFace& face = TextFace::Get();
+    for (size_t i = first; i < last; ++i) {
+      const size_t at = i;
+      char32_t c = text[i];
+      if (c < 0x80) {  // the most of text: one byte, one glyph
+        if (const long glyph = face.AsciiGlyph(c); glyph >= 0) {
+          run.utf8.push_back(static_cast<char>(c));
+          run.glyphs.push_back({static_cast<unsigned long>(glyph), x + static_cast<double>(at) * cell, baseline});
+          run.clusters.push_back({1, 1});
+          continue;
+        }
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+          c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else
+          c = kReplacementCharacter;
+      }
+      const size_t bytes = run.utf8.size();
+      AppendUtf8(c, &run.utf8);
+      const int glyphs = face.AddGlyphs(c, x + static_cast<double>(at) * cell, baseline, line.size, &run.glyphs);
+      if (glyphs == 0) {
+        run.utf8.resize(bytes);
+        continue;
+      }
+      run.clusters.push_back({static_cast<int>(run.utf8.size() - bytes), glyphs});
+    }
+  }
+
+  std::vector<Run> fRuns;
+  size_t fUsed = 0;  // the runs of this frame: the first fUsed of fRuns
+  std::vector<Cell> fCells;
+};
 
 // The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
 std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
@@ -325,23 +385,228 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
   return items;
 }
 
-}  // namespace
-
-void NoteFileWritten(const std::string& path) {
-  JournalEntry entry;
-  entry.kind = JournalKind::kFileWritten;
-  entry.text = path;
-  GetJournal().Add(entry);
+// Reads the file's bytes into *bytes (whose room is kept from file to file); false when it cannot
+// be opened.
+bool ReadFile(const std::string& path, std::vector<uint8>* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+  // One byte beyond the file's size, so that the read after the last finds its end.
+  bytes->resize(sized ? static_cast<size_t>(info.st_size) + 1 : 65536);
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes->size()) bytes->resize(got * 2);
+    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes->resize(got);
+  return true;
 }
 
-void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+}  // namespace
+
+// What drawing looks up once and keeps: for an export of many pages, each story's layout over its
+// frames and each master page's items; for any drawing, the swatches found by name, the buffers an
+// image is read and decoded into, and the images painted onto a surface that records them.
+struct PageDrawer::Lookups {
+  explicit Lookups(bool keep) : keepLayouts(keep) {}
+  ~Lookups() { ReleaseImages(); }
+
+  // The frame's layout within its story's thread.
+  const doc::FrameLayout& FrameOf(const Model& m, UID column) {
+    const Node* c = m.Get(column);
+    const Node* s = c ? m.Get(c->column->story) : nullptr;
+    if (keepLayouts && s && s->kind == NodeKind::kStory && s->content->frames.size() > 1) {
+      StoryLayout& story = stories[{&m, c->column->story.Get()}];
+      if (!story.made) {
+        story.made = true;
+        story.frames = doc::LayOutStory(m, c->column->story);
+        for (size_t f = 0; f < story.frames.size(); ++f) story.byColumn.emplace(story.frames[f].column.Get(), f);
+      }
+      // The story's layout holds a frame for each frame of its thread: a frame of no place in it
+      // shows nothing.
+      const auto at = story.byColumn.find(column.Get());
+      if (at != story.byColumn.end()) return story.frames[at->second];
+      single = doc::FrameLayout();
+      single.column = column;
+      return single;
+    }
+    single = doc::LayOutFrame(m, column);
+    return single;
+  }
+
+  // The items of the master page, as ItemsOfPage gives them.
+  const std::vector<UID>& MasterItems(const Model& m, UID master, UID masterPage) {
+    if (!keepLayouts) {
+      masterScratch = ItemsOfPage(m, master, masterPage);
+      return masterScratch;
+    }
+    auto [at, added] = masterItems.try_emplace({&m, masterPage.Get()});
+    if (added) at->second = ItemsOfPage(m, master, masterPage);
+    return at->second;
+  }
+
+  // The swatch of the name (the last of that name in the document's list), or of the unnamed
+  // colour; null for none.
+  const Node* SwatchOf(const Model& m, const std::u16string& name, UID unnamed) {
+    if (name.empty()) return unnamed != kInvalidUID ? m.Get(unnamed) : nullptr;
+    auto [at, added] = swatches.try_emplace({&m, name}, nullptr);
+    if (added) {
+      const std::vector<UID> named = m.NamedIn(m.swatches, name);
+      at->second = named.empty() ? nullptr : m.Get(named.back());
+    }
+    return at->second;
+  }
+
+  void ReleaseImages() {
+    for (cairo_surface_t* image : images) cairo_surface_destroy(image);
+    images.clear();
+  }
+
+  struct StoryLayout {
+    bool made = false;
+    std::vector<doc::FrameLayout> frames;
+    std::unordered_map<uint32, size_t> byColumn;  // a frame's index in frames
+  };
+  const bool keepLayouts;
+  std::map<std::pair<const Model*, uint32>, StoryLayout> stories;
+  std::map<std::pair<const Model*, uint32>, std::vector<UID>> masterItems;
+  std::map<std::pair<const Model*, std::u16string>, const Node*> swatches;
+  doc::FrameLayout single;             // the layout of a frame not kept
+  std::vector<UID> masterScratch;      // master items not kept
+  std::vector<uint8> fileBytes, rgb;   // an image's file and its pixels
+  std::vector<cairo_surface_t*> images;  // painted onto a recording surface, held until its page is shown
+  FrameText text;
+};
+
+namespace {
+
+using Lookups = PageDrawer::Lookups;
+
+// The image scaled onto its natural bounds (inner coordinates of the image item).
+void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
+  const Node* n = m.Get(image);
+  if (!n || n->linked->file.empty()) return;
+  if (!ReadFile(PMString(n->linked->file).GetUTF8String(), &look.fileBytes)) return;
+  const std::vector<uint8>& bytes = look.fileBytes;
+  int32 width = 0, height = 0;
+  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &look.rgb, &width,
+                      &height))
+    return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32 y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    const uint8* src = look.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+  }
+  cairo_surface_mark_dirty(surface);
+  const PMRect r = n->item->bounds;
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
+  cairo_translate(cr, r.Left(), r.Top());
+  cairo_scale(cr, r.Width() / width, r.Height() / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  // A surface that records the page keeps a snapshot of the image, which would copy the pixels if
+  // the image went now: it is held until the page is shown. A raster surface has drawn it already.
+  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) cairo_surface_destroy(surface);
+  else look.images.push_back(surface);
+}
+
+// The frame's text, its tables included, in the frame's text area.
+void DrawText(cairo_t* cr, Lookups& look, const Model& m, UID frameItem, UID column) {
+  const Node* c = m.Get(column);
+  if (!c) return;
+  const doc::FrameLayout& laid = look.FrameOf(m, column);
+  if (laid.count <= 0 || laid.lines.empty()) return;
+  const PMRect box = doc::PasteboardBounds(m, frameItem);
+  look.text.Clear();
+  look.text.AddLines(m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(),
+                     box.Top() + c->column->insets.Top());
+  look.text.Draw(cr);
+}
+
+void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
+  const Node* n = m.Get(item);
+  if (!n) return;
+  if (n->kind == NodeKind::kGroup) {
+    for (UID child : n->children) DrawItem(cr, look, m, child);
+    return;
+  }
+  if (n->kind != NodeKind::kSpline) return;
+  // An item not fully opaque is drawn into a group of its own, laid on the page at its opacity; an
+  // opaque one straight onto the page.
+  const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
+  const bool translucent = opacity < 1.0;
+  if (translucent) cairo_push_group(cr);
+  else cairo_save(cr);
+  cairo_save(cr);
+  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
+  ItemPath(cr, m, *n, item);
+  cairo_restore(cr);
+  Rgb fill, stroke;
+  const bool filled = ColourOf(look.SwatchOf(m, n->item->fill, n->graphic->fillColor), n->graphic->fillTint, &fill);
+  const bool stroked =
+      n->item->strokeWeight > 0 &&
+      ColourOf(look.SwatchOf(m, n->item->stroke, n->graphic->strokeColor), n->graphic->strokeTint, &stroke);
+  bool content = false;
+  for (UID child : n->children)
+    if (const Node* c = m.Get(child); c && (c->kind == NodeKind::kImage || c->kind == NodeKind::kTextColumn))
+      content = true;
+  // The outline is kept for the stroke when the clip of the content takes the path.
+  cairo_path_t* outline = stroked && content ? cairo_copy_path(cr) : nullptr;
+  if (filled) {
+    cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+    cairo_fill_preserve(cr);
+  }
+  // Content is clipped by the frame.
+  if (content) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (UID child : n->children) {
+      const Node* c = m.Get(child);
+      if (!c) continue;
+      if (c->kind == NodeKind::kImage) DrawImage(cr, look, m, child);
+      if (c->kind == NodeKind::kTextColumn) DrawText(cr, look, m, item, child);
+    }
+    cairo_restore(cr);
+  }
+  if (stroked) {
+    if (outline) {
+      cairo_new_path(cr);
+      cairo_append_path(cr, outline);
+    }
+    cairo_set_source_rgb(cr, stroke.r, stroke.g, stroke.b);
+    cairo_set_line_width(cr, n->item->strokeWeight);
+    cairo_stroke(cr);
+  }
+  if (outline) cairo_path_destroy(outline);
+  else if (!stroked && !content) cairo_new_path(cr);  // the outline is not left for what follows
+  if (!translucent) {
+    cairo_restore(cr);
+    return;
+  }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, opacity);
+}
+
+void DrawItemsAt(cairo_t* cr, Lookups& look, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
   cairo_save(cr);
   cairo_translate(cr, -origin.X(), -origin.Y());
-  for (UID item : items) DrawItem(cr, m, item);
+  for (UID item : items) DrawItem(cr, look, m, item);
   cairo_restore(cr);
 }
 
-void DrawPage(cairo_t* cr, const Model& m, UID page) {
+void DrawPageWith(cairo_t* cr, Lookups& look, const Model& m, UID page) {
   const Node* p = m.Get(page);
   if (!p) return;
   const PMRect bounds = doc::PagePasteboardBounds(m, page);
@@ -354,11 +619,38 @@ void DrawPage(cairo_t* cr, const Model& m, UID page) {
   if (spread && master && !master->layout->pages.empty()) {
     const auto at = std::find(spread->layout->pages.begin(), spread->layout->pages.end(), page) - spread->layout->pages.begin();
     const UID masterPage = master->layout->pages[std::min(static_cast<size_t>(at), master->layout->pages.size() - 1)];
-    DrawItems(cr, m, ItemsOfPage(m, p->layout->master, masterPage), doc::PagePasteboardBounds(m, masterPage).LeftTop());
+    DrawItemsAt(cr, look, m, look.MasterItems(m, p->layout->master, masterPage),
+                doc::PagePasteboardBounds(m, masterPage).LeftTop());
   }
-  DrawItems(cr, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
+  DrawItemsAt(cr, look, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
   cairo_restore(cr);
 }
+
+}  // namespace
+
+void NoteFileWritten(const std::string& path) {
+  JournalEntry entry;
+  entry.kind = JournalKind::kFileWritten;
+  entry.text = path;
+  GetJournal().Add(entry);
+}
+
+void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+  Lookups look(false);
+  DrawItemsAt(cr, look, m, items, origin);
+}
+
+void DrawPage(cairo_t* cr, const Model& m, UID page) {
+  Lookups look(false);
+  DrawPageWith(cr, look, m, page);
+}
+
+PageDrawer::PageDrawer() : fLookups(std::make_unique<Lookups>(true)) {}
+PageDrawer::~PageDrawer() = default;
+
+void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) { DrawPageWith(cr, *fLookups, m, page); }
+
+void PageDrawer::PageShown() { fLookups->ReleaseImages(); }
 
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error) {
@@ -373,11 +665,13 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
   cairo_t* cr = cairo_create(surface);
+  PageDrawer drawer;
   for (const PageRef& page : pages) {
     const PMRect r = size(page);
     cairo_pdf_surface_set_size(surface, r.Width(), r.Height());
-    DrawPage(cr, *page.model, page.page);
+    drawer.DrawPage(cr, *page.model, page.page);
     cairo_show_page(cr);
+    drawer.PageShown();
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);

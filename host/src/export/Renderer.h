@@ -2,6 +2,7 @@
 // book export and the JPEG snapshots, so that every output shows the same picture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,27 @@ void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
 // Draws the page items in list order, each with its children, on a context whose user space is
 // the pasteboard shifted so that origin lies at (0, 0).
 void DrawItems(cairo_t* cr, const doc::Model& m, const std::vector<UID>& items, const PMPoint& origin);
+
+// Draws the pages of one export as DrawPage does, keeping what it looked up for one page for the
+// pages after it (each story set over its frames once, each master page's items, each swatch found
+// by name): the documents must not change while it draws. The images a page painted are held until
+// PageShown, so that a surface recording the page (PDF) takes them without copying them first.
+class PageDrawer {
+ public:
+  PageDrawer();
+  ~PageDrawer();
+  PageDrawer(const PageDrawer&) = delete;
+  PageDrawer& operator=(const PageDrawer&) = delete;
+
+  void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
+  // The page drawn last was shown (or its drawing is done with): its images are released.
+  void PageShown();
+
+  struct Lookups;
+
+ private:
+  std::unique_ptr<Lookups> fLookups;
+};
 
 // A "file written" entry of the journal.
 void NoteFileWritten(const std::string& path);

@@ -244,6 +244,7 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
   PutTag(&tags, 69, {static_cast<uint8>(useNetwork ? 1 : 0), 0, 0, 0});  // FileAttributes
   PutTag(&tags, 9, {255, 255, 255});                                     // SetBackgroundColor: white
   uint16 id = 1;
+  exporting::PageDrawer drawer;
   for (size_t k = 0; k < pages.size(); ++k, id = static_cast<uint16>(id + 2)) {
     const PMRect bounds = doc::PagePasteboardBounds(*pages[k].model, pages[k].page);
     exporting::ImageSize size;
@@ -252,8 +253,9 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
     if (!image) return false;
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, size.scale, size.scale);
-    exporting::DrawPage(cr, *pages[k].model, pages[k].page);
+    drawer.DrawPage(cr, *pages[k].model, pages[k].page);
     cairo_destroy(cr);
+    drawer.PageShown();
     std::vector<uint8> bitmap;
     PutU16(&bitmap, id);
     const std::vector<uint8> jpeg = exporting::EncodeJpeg(image);
