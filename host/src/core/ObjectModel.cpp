@@ -225,8 +225,10 @@ constexpr size_t RoundUp(size_t size) { return (size + kAlignment - 1) / kAlignm
 }  // namespace
 
 Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned) {
-  const size_t parts = info.parts;
-  const size_t store = info.store;
+  // Until objects of the class have been asked for more (a database's objects are often all made
+  // before any is asked for anything), room for one small implementation.
+  const size_t parts = std::max<size_t>(info.parts, 1);
+  const size_t store = std::max<size_t>(info.store, kAlignment);
   const size_t partsAt = RoundUp(sizeof(Boss));
   const size_t storeAt = RoundUp(partsAt + parts * sizeof(Boss::Part));
   void* block = ::operator new(storeAt + store);
@@ -339,7 +341,7 @@ void* Boss::Room(size_t size) const {
 
 void Boss::AddPart(const Part& part) const {
   if (fPartCount == fPartCapacity) {
-    const size_t capacity = std::max<size_t>(4, size_t(fPartCapacity) * 2);
+    const size_t capacity = std::max<size_t>(2, size_t(fPartCapacity) * 2);
     Part* parts = static_cast<Part*>(::operator new(capacity * sizeof(Part)));
     std::copy(fParts, fParts + fPartCount, parts);
     if (fParts != InlineParts()) ::operator delete(fParts);

@@ -125,6 +125,7 @@ class SubjectImpl : public CPMUnknown<ISubject> {
   }
 
   void DeliverLazy(PMIID protocol, const LazyNotificationData* data) {
+    if (fAttachments.empty()) return;
     for (const Attachment& attachment : Snapshot(protocol, kLazyBit)) {
       if (!StillAttached(attachment, kLazyBit)) continue;
       if (IObserver* observer = Resolve(attachment)) {
