@@ -2,6 +2,7 @@
 #include "host/ObjectModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <typeinfo>
 
@@ -343,12 +344,13 @@ void Boss::AddPart(const Part& part) const {
   if (fPartCount == fPartCapacity) {
     const size_t capacity = std::max<size_t>(2, size_t(fPartCapacity) * 2);
     Part* parts = static_cast<Part*>(::operator new(capacity * sizeof(Part)));
-    std::copy(fParts, fParts + fPartCount, parts);
+    std::uninitialized_copy(fParts, fParts + fPartCount, parts);
     if (fParts != InlineParts()) ::operator delete(fParts);
     fParts = parts;
     fPartCapacity = static_cast<uint16>(capacity);
   }
-  fParts[fPartCount++] = part;
+  new (fParts + fPartCount) Part(part);
+  ++fPartCount;
   if (fModel && fInfo && fPartCount > fInfo->parts && fPartCount <= kMostParts) fInfo->parts = fPartCount;
 }
 
