@@ -2,6 +2,7 @@
 // and for messages of tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "UIDRef.h"
@@ -25,6 +26,10 @@ std::string DescribeDocument(const UIDRef& document);
 // host/README.md, "Document file format"). For fuzzing the reader without files; false without
 // a session.
 bool ReadAndCloseDocumentFile(const std::string& bytes, std::string* error);
+
+// The objects' state records of the documents alive in the process (one for each object of an open
+// document's database): a document that closes ends all of its own.
+int64_t LiveDocumentNodes();
 
 }  // namespace host
 

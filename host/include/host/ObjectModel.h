@@ -10,9 +10,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +55,18 @@ struct ClassDefinition {
 };
 
 class Boss;
+
+// What the object model knows of a class for making its objects: whether it can be made (as of
+// the generation noted), and how much room its objects took, learned from those made: the records
+// of implementations and the bytes of implementations (each rounded up to 16), each the most
+// that one object took, within a limit.
+struct BossClassInfo {
+  uint64_t generation = 0;
+  bool defined = false;
+  bool uncreatable = false;
+  uint16 parts = 0;
+  uint32 store = 0;
+};
 
 class ObjectModel {
  public:
@@ -125,6 +139,9 @@ class ObjectModel {
     const RegistrationRecord* record;
   };
   const Resolved& Resolve(ClassID classID, PMIID interfaceID) const;
+  // The class's entry, its answers brought up to date.
+  BossClassInfo& InfoOf(ClassID classID);
+  Boss* MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned);
 
   std::map<ImplementationID, RegistrationRecord> fImplementations;
   std::vector<RegistrationRecord> fLog;
@@ -140,9 +157,16 @@ class ObjectModel {
   mutable std::map<std::pair<ClassID, PMIID>, ImplementationID> fImplementationFor;
   mutable std::map<PMIID, std::vector<ClassID>> fClassesWith;
   mutable std::unordered_map<uint64_t, Resolved> fResolved;  // by class id and interface id
+  // Never erased: objects keep pointers to their class's entry.
+  std::unordered_map<uint32, BossClassInfo> fClassInfo;
 };
 
 // An object: a class, its implementations (built when first asked for) and a reference count.
+//
+// A boss is one block of memory: the object, room for the records of its built implementations
+// and room for the implementations themselves, as much as the objects of its class built before it
+// took (learned per class, within a limit); what does not fit goes on the heap. So an object whose
+// class's objects build the same implementations is one allocation, made and freed at once.
 class Boss final : public IPMUnknown {
  public:
   IPMUnknown* QueryInterface(PMIID interfaceID) const override;
@@ -151,6 +175,8 @@ class Boss final : public IPMUnknown {
 
   ClassID GetClass() const { return fClass; }
   UIDRef GetUIDRef() const { return UIDRef(fDB, fUID); }
+  IDataBase* GetDataBase() const { return fDB; }
+  UID GetUID() const { return fUID; }
   int32 GetRefCount() const { return fRefCount; }
 
   // Changed-state of the object: set by PreDirty of one of its persistent implementations.
@@ -175,32 +201,59 @@ class Boss final : public IPMUnknown {
   // The object model is going away: no implementation can be built any more.
   void DetachFromObjectModel() { fModel = nullptr; }
 
+  // Set by a subject when the object's observer attaches to it: the object is then taken out of
+  // the subjects it observes when it goes (an object that never observed has nothing to undo).
+  void NoteObserving() const { fObserving = true; }
+
+  // Objects are made by the object model only and end through Release or Discard.
+  static void operator delete(void* memory) { ::operator delete(memory); }
+
  private:
   friend class ObjectModel;
-  Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned);
+  Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
+       size_t store);
   ~Boss() override;
 
   struct Part {
     PMIID interfaceID;
     ImplementationID implementation;
     IPMUnknown* object;
-    void* memory;
+    void* memory;  // in the object's own room, or on the heap
     DestructImplFunc destroy;
-    ReadWriteImplFunc readWrite;
+  };
+  // An implementation being built, on the stack of Build: a constructor that asks for its own
+  // interface gets null rather than a second implementation.
+  struct Building {
+    PMIID interfaceID;
+    const Building* outer;
   };
   IPMUnknown* Build(PMIID interfaceID) const;
+  void* Room(size_t size) const;        // memory for an implementation of the size
+  void AddPart(const Part& part) const;
+  bool OwnsMemory(const void* memory) const;
+  Part* InlineParts() const;  // the records' room in the object's block
+  char* Store() const;        // the implementations' room in the object's block
+  bool IsRemoved(PMIID interfaceID) const;
 
   ObjectModel* fModel;
-  ClassID fClass;
+  BossClassInfo* fInfo;  // of the class, kept by the object model (used while fModel is set)
   IDataBase* fDB;
+  ClassID fClass;
   UID fUID;
+  mutable int32 fRefCount = 0;
   bool fOwned;
   bool fDirty = false;
   bool fDiscarded = false;
-  mutable int32 fRefCount = 0;
-  mutable std::vector<Part> fParts;
-  mutable std::vector<PMIID> fBuilding;  // interfaces being built (a constructor asking for itself)
-  std::set<PMIID> fRemoved;
+  mutable bool fObserving = false;
+  mutable uint16 fPartCount = 0;
+  mutable uint16 fPartCapacity;
+  uint16 fInlineParts;
+  uint32 fStoreSize;
+  mutable uint32 fStoreUsed = 0;
+  mutable uint32 fStoreWanted = 0;  // the implementations' sizes built, wherever they went
+  mutable Part* fParts;  // in the object's room, or on the heap when they outgrew it
+  mutable const Building* fBuilding = nullptr;
+  std::unique_ptr<std::vector<PMIID>> fRemoved;  // made by the first RemoveInterface
   // The objects alive in the process, linked in the order they were made.
   const Boss* fPreviousLive = nullptr;
   const Boss* fNextLive = nullptr;
@@ -209,6 +262,11 @@ class Boss final : public IPMUnknown {
 
 // The boss of any interface; null for null.
 Boss* BossOf(const IPMUnknown* anyInterface);
+// The object an implementation was built on, from the boss its construct function was given;
+// null when that is no object of the object model.
+inline Boss* AsBoss(const IPMUnknown* boss) {
+  return boss && typeid(*boss) == typeid(Boss) ? static_cast<Boss*>(const_cast<IPMUnknown*>(boss)) : nullptr;
+}
 
 // Objects alive and references held on them, over all objects of the process. A test that has
 // released everything sees HeldReferences() == 0.

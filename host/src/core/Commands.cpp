@@ -108,14 +108,15 @@ ErrorCode ProcessCommand(ICommand* command) {
     --gCommandDepth;
     command->SetCommandState(gGlobalError == kSuccess ? ICommand::kDone : ICommand::kFailed);
   }
-  PMString* name = command->ProcessCreateName();
+  // The name is for the journal only.
   if (recording && index < journal.Size()) {
+    PMString* name = command->ProcessCreateName();
     host::JournalEntry& entry = journal.At(index);
     entry.what = what;
     entry.text = name ? name->GetUTF8String() : std::string();
     entry.result = gGlobalError;
+    delete name;
   }
-  delete name;
   ErrorCode result = gGlobalError;
   command->Release();
   if (topLevel) host::DeliverLazyNotifications();

@@ -2,6 +2,7 @@
 #include "host/ObjectModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <typeinfo>
 
@@ -206,9 +207,43 @@ std::vector<ClassID> ObjectModel::ClassesWithInDefinitionOrder(PMIID interfaceID
   return result;
 }
 
+BossClassInfo& ObjectModel::InfoOf(ClassID classID) {
+  BossClassInfo& info = fClassInfo[classID.Get()];
+  if (info.generation != fGeneration) {
+    info.generation = fGeneration;
+    info.defined = HasClass(classID);
+    info.uncreatable = CreationFails(classID);
+  }
+  return info;
+}
+
+namespace {
+// The most room an object takes in its own block; beyond it, implementations go on the heap.
+constexpr size_t kMostParts = 16;
+constexpr size_t kMostStore = 1024;
+constexpr size_t kAlignment = 16;
+constexpr size_t RoundUp(size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
+}  // namespace
+
+Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned) {
+  // Until objects of the class have been asked for more (a database's objects are often all made
+  // before any is asked for anything), room for one small implementation.
+  const size_t parts = std::max<size_t>(info.parts, 1);
+  const size_t store = std::max<size_t>(info.store, kAlignment);
+  const size_t partsAt = RoundUp(sizeof(Boss));
+  const size_t storeAt = RoundUp(partsAt + parts * sizeof(Boss::Part));
+  void* block = ::operator new(storeAt + store);
+  return new (block) Boss(this, classID, db, uid, owned, &info, parts, store);
+}
+
 IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
-  if (!HasClass(classID) || CreationFails(classID)) return nullptr;
-  Boss* boss = new Boss(this, classID, nullptr, kInvalidUID, false);
+  BossClassInfo& info = InfoOf(classID);
+  if (!info.defined || info.uncreatable) return nullptr;
+  // An object that could not answer the interface would go again at once: none is made.
+  if (interfaceID != kIPMUnknownIID &&
+      (IsRemovedFromClass(classID, interfaceID) || !Resolve(classID, interfaceID).record))
+    return nullptr;
+  Boss* boss = MakeBoss(classID, info, nullptr, kInvalidUID, false);
   boss->AddRef();  // held while the interface is built
   IPMUnknown* result = boss->QueryInterface(interfaceID);
   boss->Release();  // without the interface the object goes away here
@@ -216,8 +251,9 @@ IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
 }
 
 Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
-  if (!HasClass(classID)) return nullptr;
-  return new Boss(this, classID, db, uid, true);
+  BossClassInfo& info = InfoOf(classID);
+  if (!info.defined) return nullptr;
+  return MakeBoss(classID, info, db, uid, true);
 }
 
 void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
@@ -226,26 +262,54 @@ void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
 }
 
 bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
-  return fRemoved.count({classID, interfaceID}) != 0;
+  return !fRemoved.empty() && fRemoved.count({classID, interfaceID}) != 0;
 }
 
 // ---- Boss -------------------------------------------------------------------------------------
 
-Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned)
-    : fModel(model), fClass(classID), fDB(db), fUID(uid), fOwned(owned) {
+Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
+           size_t store)
+    : fModel(model),
+      fInfo(info),
+      fDB(db),
+      fClass(classID),
+      fUID(uid),
+      fOwned(owned),
+      fPartCapacity(static_cast<uint16>(parts)),
+      fInlineParts(static_cast<uint16>(parts)),
+      fStoreSize(static_cast<uint32>(store)),
+      fParts(InlineParts()) {
   LiveList::Add(this);
+}
+
+Boss::Part* Boss::InlineParts() const {
+  return reinterpret_cast<Part*>(reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(sizeof(Boss)));
+}
+
+char* Boss::Store() const {
+  return reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(RoundUp(sizeof(Boss)) + fInlineParts * sizeof(Part));
 }
 
 Boss::~Boss() {
   LiveList::Remove(this);
-  detail::ForgetObserverBoss(this);
+  if (fObserving) detail::ForgetObserverBoss(this);
   // Implementations go in the reverse order of their building.
-  while (!fParts.empty()) {
-    Part part = fParts.back();
-    fParts.pop_back();
+  while (fPartCount > 0) {
+    const Part part = fParts[--fPartCount];
     part.destroy(part.object);
-    ::operator delete(part.memory);
+    if (!OwnsMemory(part.memory)) ::operator delete(part.memory);
   }
+  if (fParts != InlineParts()) ::operator delete(fParts);
+}
+
+bool Boss::OwnsMemory(const void* memory) const {
+  const char* store = Store();
+  return memory >= store && memory < store + fStoreSize;
+}
+
+bool Boss::IsRemoved(PMIID interfaceID) const {
+  if (fRemoved && std::find(fRemoved->begin(), fRemoved->end(), interfaceID) != fRemoved->end()) return true;
+  return fModel && fModel->IsRemovedFromClass(fClass, interfaceID);
 }
 
 IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
@@ -253,35 +317,64 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
     AddRef();
     return const_cast<Boss*>(this);
   }
-  if (fRemoved.count(interfaceID) || (fModel && fModel->IsRemovedFromClass(fClass, interfaceID))) return nullptr;
-  for (const Part& part : fParts) {
-    if (part.interfaceID == interfaceID) {
+  if (IsRemoved(interfaceID)) return nullptr;
+  for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
+    if (part->interfaceID == interfaceID) {
       AddRef();
-      return part.object;
+      return part->object;
     }
   }
   return Build(interfaceID);
 }
 
+void* Boss::Room(size_t size) const {
+  const size_t rounded = RoundUp(std::max<size_t>(size, 1));
+  fStoreWanted += static_cast<uint32>(rounded);
+  if (fModel && fInfo && fStoreWanted > fInfo->store)  // the class's objects take as much from now on
+    fInfo->store = static_cast<uint32>(std::min<size_t>(kMostStore, fStoreWanted));
+  if (fStoreUsed + rounded <= fStoreSize) {
+    void* memory = Store() + fStoreUsed;
+    fStoreUsed += static_cast<uint32>(rounded);
+    return memory;
+  }
+  return ::operator new(rounded);
+}
+
+void Boss::AddPart(const Part& part) const {
+  if (fPartCount == fPartCapacity) {
+    const size_t capacity = std::max<size_t>(2, size_t(fPartCapacity) * 2);
+    Part* parts = static_cast<Part*>(::operator new(capacity * sizeof(Part)));
+    std::uninitialized_copy(fParts, fParts + fPartCount, parts);
+    if (fParts != InlineParts()) ::operator delete(fParts);
+    fParts = parts;
+    fPartCapacity = static_cast<uint16>(capacity);
+  }
+  new (fParts + fPartCount) Part(part);
+  ++fPartCount;
+  if (fModel && fInfo && fPartCount > fInfo->parts && fPartCount <= kMostParts) fInfo->parts = fPartCount;
+}
+
 IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!fModel) return nullptr;
-  if (std::find(fBuilding.begin(), fBuilding.end(), interfaceID) != fBuilding.end()) return nullptr;
+  for (const Building* building = fBuilding; building; building = building->outer)
+    if (building->interfaceID == interfaceID) return nullptr;
   const ObjectModel::Resolved& resolved = fModel->Resolve(fClass, interfaceID);
   const ImplementationID implementation = resolved.implementation;
   const RegistrationRecord* record = resolved.record;
   if (!record) return nullptr;
-  int32 size = record->size();
-  void* memory = ::operator new(static_cast<size_t>(std::max<int32>(size, 1)));
+  const int32 size = record->size();
+  void* memory = Room(static_cast<size_t>(std::max<int32>(size, 1)));
   AddRef();  // the reference answered; it also keeps the object while its constructor runs
-  fBuilding.push_back(interfaceID);
+  const Building building{interfaceID, fBuilding};
+  fBuilding = &building;
   IPMUnknown* object = record->construct(memory, const_cast<Boss*>(this));
-  fBuilding.pop_back();
+  fBuilding = building.outer;
   if (!object) {
-    ::operator delete(memory);
+    if (!OwnsMemory(memory)) ::operator delete(memory);
     Release();
     return nullptr;
   }
-  fParts.push_back(Part{interfaceID, implementation, object, memory, record->destroy, record->readWrite});
+  AddPart(Part{interfaceID, implementation, object, memory, record->destroy});
   return object;
 }
 
@@ -322,11 +415,16 @@ void Boss::ReadWrite(IPMStream* stream) {
   }
 }
 
-void Boss::RemoveInterface(PMIID interfaceID) { fRemoved.insert(interfaceID); }
+void Boss::RemoveInterface(PMIID interfaceID) {
+  if (!fRemoved) fRemoved = std::make_unique<std::vector<PMIID>>();
+  if (std::find(fRemoved->begin(), fRemoved->end(), interfaceID) == fRemoved->end()) fRemoved->push_back(interfaceID);
+}
 
 std::vector<InterfaceBinding> Boss::BuiltInterfaces() const {
   std::vector<InterfaceBinding> result;
-  for (const Part& part : fParts) result.push_back({part.interfaceID, part.implementation});
+  result.reserve(fPartCount);
+  for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part)
+    result.push_back({part->interfaceID, part->implementation});
   return result;
 }
 

@@ -94,11 +94,13 @@ std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID servic
 int32 FireSignal(ServiceID service, IPMUnknown* data) {
   ObjectModel* model = CurrentObjectModel();
   if (!model) return 0;
-  JournalEntry entry;
-  entry.kind = JournalKind::kSignal;
-  entry.id = service.Get();
-  if (data) entry.items.push_back(::GetUIDRef(data));
-  GetJournal().Add(std::move(entry));
+  if (GetJournal().IsRecording()) {
+    JournalEntry entry;
+    entry.kind = JournalKind::kSignal;
+    entry.id = service.Get();
+    if (data) entry.items.push_back(::GetUIDRef(data));
+    GetJournal().Add(std::move(entry));
+  }
 
   InterfacePtr<ISignalMgr> signalMgr(static_cast<ISignalMgr*>(model->CreateObject(kSignalMgrBoss, kSignalMgrIID)));
   if (!signalMgr) return 0;

@@ -77,7 +77,10 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     }
     const host::Boss* boss = host::BossOf(observer);
     fAttachments.push_back(Attachment{boss, boss ? nullptr : observer, attachIID, protocol, BitsOf(type)});
-    if (boss) SubjectsObservedBy()[boss].insert(this);
+    if (boss) {
+      SubjectsObservedBy()[boss].insert(this);
+      boss->NoteObserving();
+    }
   }
 
   void DetachObserver(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) override {
@@ -98,25 +101,31 @@ class SubjectImpl : public CPMUnknown<ISubject> {
 
   void ModelChange(ClassID theChange, PMIID protocol, void* changedBy, LazyNotificationData* data) override {
     std::unique_ptr<LazyNotificationData> owned(data);
-    host::JournalEntry entry;
-    entry.kind = host::JournalKind::kNotification;
-    entry.id = theChange.Get();
-    entry.protocol = protocol.Get();
-    entry.items.push_back(::GetUIDRef(this));
-    host::GetJournal().Add(std::move(entry));
+    host::Journal& journal = host::GetJournal();
+    if (journal.IsRecording()) {
+      host::JournalEntry entry;
+      entry.kind = host::JournalKind::kNotification;
+      entry.id = theChange.Get();
+      entry.protocol = protocol.Get();
+      entry.items.push_back(::GetUIDRef(this));
+      journal.Add(std::move(entry));
+    }
 
     // The observers may attach and detach while they are told; each is looked up again.
-    for (const Attachment& attachment : Snapshot(protocol, kRegularBit)) {
-      if (!StillAttached(attachment, kRegularBit)) continue;
-      if (IObserver* observer = Resolve(attachment)) {
-        if (observer->IsEnabled()) observer->Update(theChange, this, protocol, changedBy);
-        ReleaseResolved(attachment, observer);
+    if (!fAttachments.empty()) {
+      for (const Attachment& attachment : Snapshot(protocol, kRegularBit)) {
+        if (!StillAttached(attachment, kRegularBit)) continue;
+        if (IObserver* observer = Resolve(attachment)) {
+          if (observer->IsEnabled()) observer->Update(theChange, this, protocol, changedBy);
+          ReleaseResolved(attachment, observer);
+        }
       }
     }
     Queue(protocol, std::move(owned));
   }
 
   void DeliverLazy(PMIID protocol, const LazyNotificationData* data) {
+    if (fAttachments.empty()) return;
     for (const Attachment& attachment : Snapshot(protocol, kLazyBit)) {
       if (!StillAttached(attachment, kLazyBit)) continue;
       if (IObserver* observer = Resolve(attachment)) {

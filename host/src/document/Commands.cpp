@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -711,7 +712,12 @@ ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const 
   const ErrorCode result = CmdUtils::ProcessCommand(command);
   if (after) {
     IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
-    if (data) *after = data->Args();
+    // The command goes with the release below unless someone kept it: its args then move out.
+    const Boss* boss = BossOf(command);
+    if (data && boss && boss->GetRefCount() == 1)
+      *after = std::move(data->Args());
+    else if (data)
+      *after = data->Args();
   }
   command->Release();
   return result;

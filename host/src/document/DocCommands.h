@@ -94,7 +94,8 @@ class DocCommand : public Command {
     if (!a.added.empty() || !a.deleted.empty() || (!a.changed.empty() && a.changedProtocol == kInvalidInterfaceID))
       NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
     if (a.changedProtocol != kInvalidInterfaceID) {
-      const ClassID cls = host::BossOf(this) ? host::BossOf(this)->GetClass() : kInvalidClass;
+      const Boss* boss = host::BossOf(this);
+      const ClassID cls = boss ? boss->GetClass() : kInvalidClass;
       for (UID uid : a.changed) NotifySubject(UIDRef(db, uid), cls, a.changedProtocol, this);
     }
   }

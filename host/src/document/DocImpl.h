@@ -12,6 +12,7 @@
 #include "LazyNotificationData.h"
 #include "PMString.h"
 #include "WideString.h"
+#include "host/ObjectModel.h"
 
 namespace host::doc {
 
@@ -21,13 +22,29 @@ class DocImpl : public CPMUnknown<I> {
   explicit DocImpl(IPMUnknown* boss) : CPMUnknown<I>(boss) {}
 
  protected:
-  UIDRef Ref() const { return ::GetUIDRef(this); }
-  UID Self() const { return ::GetUID(this); }
-  IDataBase* DB() const { return ::GetDataBase(this); }
-  Model* M() const { return ModelOf(::GetDataBase(this)); }
+  // The object this implementation was built on: its boss, found without a query.
+  const Boss* Object() const {
+    const Boss* boss = AsBoss(this->GetBoss());
+    return boss ? boss : BossOf(this);
+  }
+  UIDRef Ref() const {
+    const Boss* boss = Object();
+    return boss ? boss->GetUIDRef() : kInvalidUIDRef;
+  }
+  UID Self() const {
+    const Boss* boss = Object();
+    return boss ? boss->GetUID() : kInvalidUID;
+  }
+  IDataBase* DB() const {
+    const Boss* boss = Object();
+    return boss ? boss->GetDataBase() : nullptr;
+  }
+  Model* M() const { return ModelOf(DB()); }
   Node* N() const {
-    Model* m = M();
-    return m ? m->Get(Self()) : nullptr;
+    const Boss* boss = Object();
+    if (!boss) return nullptr;
+    Model* m = ModelOf(boss->GetDataBase());
+    return m ? m->Get(boss->GetUID()) : nullptr;
   }
 };
 

@@ -4,15 +4,43 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
+#include <unordered_map>
 
 #include "HostIds.h"
 #include "TextLayout.h"
+#include "host/Documents.h"
+
+// Under the address sanitizer the place of a node that ended is marked unaddressable until a
+// new node takes it, so that a node used after its object was deleted is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_NODE_PLACES_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_NODE_PLACES_CHECKED 1
+#endif
+#endif
+#ifdef HOST_NODE_PLACES_CHECKED
+#include <sanitizer/asan_interface.h>
+#define HOST_NODE_PLACE_ENDED(place) ASAN_POISON_MEMORY_REGION((place), sizeof(Node))
+#define HOST_NODE_PLACE_TAKEN(place) ASAN_UNPOISON_MEMORY_REGION((place), sizeof(Node))
+#else
+#define HOST_NODE_PLACE_ENDED(place) ((void)(place))
+#define HOST_NODE_PLACE_TAKEN(place) ((void)(place))
+#endif
 
 namespace host::doc {
 
 namespace {
-std::map<const IDataBase*, Model*>& Registry() {
-  static std::map<const IDataBase*, Model*> registry;
+// The models of the open documents by database, with the last one found kept in front of the
+// table: the implementations of a document's objects ask for their model at every call.
+struct Registry {
+  std::unordered_map<const IDataBase*, Model*> models;
+  const IDataBase* lastDB = nullptr;
+  Model* lastModel = nullptr;
+};
+Registry& Models() {
+  static Registry registry;
   return registry;
 }
 
@@ -38,39 +66,99 @@ void ObjectChanged(NodeKind kind) {
 }  // namespace
 
 Model* ModelOf(const IDataBase* db) {
-  auto it = Registry().find(db);
-  return it == Registry().end() ? nullptr : it->second;
+  Registry& registry = Models();
+  if (db == registry.lastDB && db) return registry.lastModel;
+  auto it = registry.models.find(db);
+  if (it == registry.models.end()) return nullptr;
+  registry.lastDB = db;
+  registry.lastModel = it->second;
+  return it->second;
 }
 Model* ModelOf(const UIDRef& ref) { return ModelOf(ref.GetDataBase()); }
-void RegisterModel(IDataBase* db, Model* model) { Registry()[db] = model; }
-void UnregisterModel(IDataBase* db) { Registry().erase(db); }
+void RegisterModel(IDataBase* db, Model* model) {
+  Registry& registry = Models();
+  registry.models[db] = model;
+  registry.lastDB = nullptr;
+  registry.lastModel = nullptr;
+}
+void UnregisterModel(IDataBase* db) {
+  Registry& registry = Models();
+  registry.models.erase(db);
+  registry.lastDB = nullptr;
+  registry.lastModel = nullptr;
+}
+
+NodeTable::~NodeTable() {
+  for (Node* node : fByUid)
+    if (node) node->~Node();
+  for (void* place : fFree) HOST_NODE_PLACE_TAKEN(place);
+}
+
+void* NodeTable::Place() {
+  if (!fFree.empty()) {
+    void* place = fFree.back();
+    fFree.pop_back();
+    HOST_NODE_PLACE_TAKEN(place);
+    return place;
+  }
+  if (fUsedInLast == kBlock) {
+    fBlocks.push_back(std::make_unique<Room[]>(kBlock));
+    fUsedInLast = 0;
+  }
+  return &fBlocks.back()[fUsedInLast++];
+}
+
+Node* NodeTable::Make(UID uid) {
+  End(uid);
+  Node* node = new (Place()) Node();
+  const size_t at = uid.Get();
+  if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
+  fByUid[at] = node;
+  ++fCount;
+  return node;
+}
+
+Node* NodeTable::Make(UID uid, Node&& from) {
+  Node* node = Make(uid);
+  *node = std::move(from);
+  return node;
+}
+
+void NodeTable::End(UID uid) {
+  const size_t at = uid.Get();
+  if (at >= fByUid.size() || !fByUid[at]) return;
+  Node* node = fByUid[at];
+  fByUid[at] = nullptr;
+  --fCount;
+  node->~Node();
+  HOST_NODE_PLACE_ENDED(node);
+  fFree.push_back(node);
+}
+
+NodeTable::Last NodeTable::rbegin() const {
+  size_t at = fByUid.size();
+  while (at > 0 && !fByUid[at - 1]) --at;
+  return Last{Entry{UID(static_cast<uint32>(at ? at - 1 : 0)), at ? fByUid[at - 1] : nullptr}};
+}
+
+}  // namespace host::doc
+
+int64_t host::LiveDocumentNodes() { return host::doc::NodeCensus::Alive(); }
+
+namespace host::doc {
 
 Model::Model(IDataBase* db) : fDB(db) {}
 Model::~Model() = default;
 
-Node* Model::Get(UID uid) {
-  const size_t at = uid.Get();
-  return at < fByUid.size() ? fByUid[at] : nullptr;
-}
-const Node* Model::Get(UID uid) const {
-  const size_t at = uid.Get();
-  return at < fByUid.size() ? fByUid[at] : nullptr;
-}
-
-void Model::Place(UID uid, std::unique_ptr<Node> node) {
-  const size_t at = uid.Get();
-  if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
-  fByUid[at] = node.get();
-  nodes[uid] = std::move(node);
-}
+Node* Model::Get(UID uid) { return nodes.Get(uid); }
+const Node* Model::Get(UID uid) const { return nodes.Get(uid); }
 
 UID Model::New(ClassID cls, NodeKind kind) {
   const UID uid = fDB->NewUID(cls);
   if (uid == kInvalidUID) return kInvalidUID;
-  auto node = std::make_unique<Node>();
+  Node* node = nodes.Make(uid);
   node->kind = kind;
   node->cls = cls;
-  Place(uid, std::move(node));
   if (kind != NodeKind::kStory) ObjectChanged(kind);  // a new story is in no table yet
   Touch();
   return uid;
@@ -88,10 +176,9 @@ bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
     }
     fDB->DeleteUID(made);  // a gap left by an object deleted before the document was saved
   }
-  auto node = std::make_unique<Node>();
+  Node* node = nodes.Make(uid);
   node->kind = kind;
   node->cls = cls;
-  Place(uid, std::move(node));
   ObjectChanged(kind);
   return true;
 }
@@ -101,8 +188,7 @@ void Model::Delete(UID uid) {
     UnindexName(uid, *n);
     ObjectChanged(n->kind);
   }
-  nodes.erase(uid);
-  if (uid.Get() < fByUid.size()) fByUid[uid.Get()] = nullptr;
+  nodes.End(uid);
   fDB->DeleteUID(uid);
   ForgetHyperlinkObjectsOf(*this, uid);
   Touch();
@@ -154,7 +240,7 @@ void Model::Adopt(UID uid, std::unique_ptr<Node> node) {
   }
   IndexName(uid, *node);
   ObjectChanged(node->kind);
-  Place(uid, std::move(node));
+  nodes.Make(uid, std::move(*node));
 }
 
 void Model::CopyNode(UID to, const Node& from) {

@@ -402,6 +402,18 @@ struct XMLPart {
   std::vector<std::u16string> segments;  // own text: before each child and after the last
 };
 
+// Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.
+struct NodeCensus {
+  NodeCensus() { ++Alive(); }
+  NodeCensus(const NodeCensus&) { ++Alive(); }
+  NodeCensus& operator=(const NodeCensus&) { return *this; }
+  ~NodeCensus() { --Alive(); }
+  static int64_t& Alive() {
+    static int64_t alive = 0;
+    return alive;
+  }
+};
+
 struct Node {
   NodeKind kind = NodeKind::kDocument;
   ClassID cls;
@@ -420,6 +432,7 @@ struct Node {
   bool visible = true;
   bool locked = false;
   bool printable = true;
+  NodeCensus census;
   // Spread layers.
   UID docLayer;
 
@@ -429,6 +442,84 @@ struct Node {
   NodePart<XMLPart> xml;
   NodePart<HyperlinkPart> hyperlink;
   NodePart<ResourcePart> resource;
+};
+
+// The nodes of a model by UID, read in UID order. The nodes live in blocks that the table keeps: a
+// node is made in a free place of a block and ended in its place, and the blocks go with the
+// table, so that the objects of a document are made without an allocation each and a document
+// that closes gives back its blocks rather than every node on its own.
+class NodeTable {
+ public:
+  // One node as the loops over the table see it: its UID and the node.
+  struct Entry {
+    UID first;
+    Node* second;
+  };
+  class Iterator {
+   public:
+    Iterator(const std::vector<Node*>* table, size_t at) : fTable(table), fAt(at) { Skip(); }
+    Entry& operator*() const {
+      fEntry = Entry{UID(static_cast<uint32>(fAt)), (*fTable)[fAt]};
+      return fEntry;
+    }
+    Entry* operator->() const { return &operator*(); }
+    Iterator& operator++() {
+      ++fAt;
+      Skip();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return fAt == other.fAt; }
+    bool operator!=(const Iterator& other) const { return fAt != other.fAt; }
+
+   private:
+    void Skip() {
+      while (fAt < fTable->size() && !(*fTable)[fAt]) ++fAt;
+    }
+    const std::vector<Node*>* fTable;
+    size_t fAt;
+    mutable Entry fEntry{};
+  };
+  // The last node (the one of the largest UID), as the loops see it; only for a table that is not
+  // empty.
+  struct Last {
+    Entry entry;
+    const Entry* operator->() const { return &entry; }
+  };
+
+  NodeTable() = default;
+  ~NodeTable();
+  NodeTable(const NodeTable&) = delete;
+  NodeTable& operator=(const NodeTable&) = delete;
+
+  Node* Get(UID uid) const {
+    const size_t at = uid.Get();
+    return at < fByUid.size() ? fByUid[at] : nullptr;
+  }
+  // A new node at uid in its defaults (the node that was there ends), or one moved in.
+  Node* Make(UID uid);
+  Node* Make(UID uid, Node&& node);
+  // Ends the node at uid, if any.
+  void End(UID uid);
+
+  bool empty() const { return fCount == 0; }
+  size_t size() const { return fCount; }
+  Iterator begin() const { return Iterator(&fByUid, 0); }
+  Iterator end() const { return Iterator(&fByUid, fByUid.size()); }
+  Last rbegin() const;
+
+ private:
+  void* Place();  // memory for a node
+  // The nodes by UID: a database hands UIDs out in order from 1, so the table is as long as the
+  // largest UID (a slot is null for a UID of no node).
+  std::vector<Node*> fByUid;
+  size_t fCount = 0;
+  struct alignas(Node) Room {
+    unsigned char bytes[sizeof(Node)];
+  };
+  static constexpr size_t kBlock = 256;  // nodes a block holds
+  std::vector<std::unique_ptr<Room[]>> fBlocks;
+  size_t fUsedInLast = kBlock;  // places of the last block handed out
+  std::vector<void*> fFree;     // places of nodes that ended
 };
 
 // The story's thread of text frames, to change: the text layout sees the change by comparing the
@@ -517,9 +608,8 @@ class Model {
   double subscriptSize = 58.3;
   WatermarkRecord watermark;
 
-  // The nodes in UID order. Put in and taken out by the model only (New, NewAt, Adopt, Delete),
-  // which keeps its table by UID in step.
-  std::map<UID, std::unique_ptr<Node>> nodes;
+  // The nodes in UID order. Put in and taken out by the model only (New, NewAt, Adopt, Delete).
+  NodeTable nodes;
 
   // Changed whenever a page or spread is added, removed or moved (PageIndexOf keeps its order
   // until then).
@@ -556,15 +646,10 @@ class Model {
   mutable std::unique_ptr<TextLayoutCache> textLayouts;
 
  private:
-  // Puts the node in under uid (in nodes and in the table by UID).
-  void Place(UID uid, std::unique_ptr<Node> node);
   void IndexName(UID uid, const Node& node);
   void UnindexName(UID uid, const Node& node);
 
   IDataBase* fDB;
-  // The nodes by UID, for Get: a database hands UIDs out in order from 1, so the table is as long
-  // as the largest UID (a slot is null for a UID of no node).
-  std::vector<Node*> fByUid;
   // The objects of the kinds found by name that have a name, by that name (a name's objects in no
   // particular order; an object that has the name "" is in no list here).
   std::unordered_map<std::u16string, std::vector<UID>> fNamed;

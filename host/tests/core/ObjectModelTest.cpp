@@ -1,4 +1,6 @@
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "HostTest.h"
 #include "IDataBase.h"
@@ -73,6 +75,58 @@ TEST_F(ObjectModelTest, UnknownClassOrInterfaceGivesNull) {
   EXPECT_EQ(CreateObject(ClassID(0x9999), kCounterIID), nullptr);
   EXPECT_EQ(CreateObject(kThingBoss, kLabelIID), nullptr);  // the parent lacks the child's label
   EXPECT_EQ(host::LiveObjectCount(), before);
+}
+
+// An object keeps its implementations in its own memory as far as the objects of its class made
+// before it needed room, and on the heap beyond that. Whatever each object builds, in whatever
+// order, every implementation keeps its own state and is ended once.
+TEST_F(ObjectModelTest, ObjectsOfOneClassKeepTheirImplementationsApartWhateverEachBuilds) {
+  RegisterTestClasses();
+  Census::Built() = Census::Destroyed() = 0;
+  struct Made {
+    InterfacePtr<IPMUnknown> object;
+    InterfacePtr<ICounter> counter;
+    InterfacePtr<ILabel> label;
+  };
+  // What each object builds, in order ('c' counter, 'l' label): the first objects of the class
+  // take less room than later ones ask for, then the room learned is more than some take.
+  const std::vector<std::string> plans = {"c", "lc", "cl", "", "l", "lc", "c", "cl"};
+  std::vector<Made> objects;
+  for (size_t i = 0; i < plans.size(); ++i) {
+    Made made;
+    made.object = InterfacePtr<IPMUnknown>(CreateObject(kBigThingBoss, kIPMUnknownIID));
+    ASSERT_TRUE(made.object);
+    for (char which : plans[i]) {
+      if (which == 'c') {
+        made.counter = InterfacePtr<ICounter>(made.object, kCounterIID);
+        ASSERT_TRUE(made.counter);
+        made.counter->Set(static_cast<int32>(100 + i));
+      } else {
+        made.label = InterfacePtr<ILabel>(made.object, kLabelIID);
+        ASSERT_TRUE(made.label);
+        made.label->SetText(PMString(("label " + std::to_string(i)).c_str()));
+      }
+    }
+    objects.push_back(std::move(made));
+  }
+  // Interfaces built later still come, and each object answers its own.
+  for (size_t i = 0; i < objects.size(); ++i) {
+    Made& made = objects[i];
+    if (!made.counter) made.counter = InterfacePtr<ICounter>(made.object, kCounterIID);
+    if (!made.label) made.label = InterfacePtr<ILabel>(made.object, kLabelIID);
+    ASSERT_TRUE(made.counter && made.label);
+    EXPECT_EQ(host::BossOf(made.counter), host::BossOf(made.object));
+    EXPECT_EQ(host::BossOf(made.label), host::BossOf(made.object));
+    const bool counted = plans[i].find('c') != std::string::npos;
+    const bool labelled = plans[i].find('l') != std::string::npos;
+    EXPECT_EQ(made.counter->Get(), counted ? static_cast<int32>(100 + i) : 0) << "object " << i;
+    EXPECT_EQ(made.label->Text(), labelled ? PMString(("label " + std::to_string(i)).c_str()) : PMString())
+        << "object " << i;
+  }
+  EXPECT_EQ(Census::Built(), static_cast<int>(2 * plans.size()));
+  objects.clear();
+  EXPECT_EQ(Census::Destroyed(), Census::Built());
+  EXPECT_EQ(host::HeldReferences(), 0);
 }
 
 TEST_F(ObjectModelTest, AddInReachesObjectsThatExistAlready) {

@@ -252,6 +252,47 @@ TEST_F(DocumentModelTest, GroupAndDeleteChangeTheHierarchyThroughCommands) {
   EXPECT_EQ(layerH->GetChildCount(), 2);
 }
 
+// Each object of a document has one state record: records come and go with their objects, places
+// of deleted ones are taken again, and closing the document ends every record it made.
+TEST_F(DocumentModelTest, StateRecordsFollowTheObjectsAndCloseEndsThemAll) {
+  const int64_t before = host::LiveDocumentNodes();
+  const UIDRef doc = NewDoc();
+  IDataBase* db = doc.GetDataBase();
+  auto recordsAlive = [&] { return host::LiveDocumentNodes() - before; };
+  auto objects = [&] { return static_cast<int64_t>(db->GetUIDs().size()); };
+  EXPECT_EQ(recordsAlive(), objects());
+
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  std::vector<UIDRef> made;
+  for (int i = 0; i < 600; ++i) made.push_back(items->CreateRectangle(layer, PMRect(i, 0, i + 5, 5)));
+  UIDList gone(db);
+  for (size_t i = 0; i < made.size(); i += 2) gone.Append(made[i].GetUID());
+  ASSERT_EQ(items->Delete(gone), kSuccess);
+  EXPECT_EQ(recordsAlive(), objects());
+  std::vector<UIDRef> frames;
+  for (int i = 0; i < 300; ++i) frames.push_back(items->CreateTextFrame(layer, PMRect(i, 10, i + 5, 15)));
+  EXPECT_EQ(recordsAlive(), objects());
+
+  // The items left and those made since each keep their own state.
+  for (size_t i = 1; i < made.size(); i += 2) {
+    InterfacePtr<IGeometry> geometry(made[i], kGeometryIID);
+    ASSERT_TRUE(geometry);
+    const double left = static_cast<double>(i);
+    EXPECT_EQ(geometry->GetBoundsInParent(), PMRect(left, 0, left + 5, 5));
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    InterfacePtr<IGeometry> geometry(frames[i], kGeometryIID);
+    ASSERT_TRUE(geometry);
+    const double left = static_cast<double>(i);
+    EXPECT_EQ(geometry->GetBoundsInParent(), PMRect(left, 10, left + 5, 15));
+  }
+
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
+  EXPECT_EQ(host::LiveDocumentNodes(), before);
+}
+
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
   const UIDRef doc = NewDoc();
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
