@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -1112,8 +1113,8 @@ struct Reader {
       if (!ok()) return kInvalidUID;  // no deeper once refused: a refused file may nest without end
     }
     made[uid].second->children = children;
-    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != made[uid].second->graphic->stateNames.size()
-                                                      : !made[uid].second->graphic->stateNames.empty())
+    const auto& stateNames = std::as_const(*made[uid].second).graphic->stateNames;
+    if (made[uid].first == kMultiStateObjectItemBoss ? children.size() != stateNames.size() : !stateNames.empty())
       Refuse(Where(xml) + ": a name for each state of a multi-state object, and for nothing else");
     return uid;
   }
@@ -1766,8 +1767,11 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   }
   if (!r.ok()) return refused();
   // A stroke takes its type from its stroke style.
-  for (auto& entry : m.nodes)
-    if (entry.second->graphic->strokeStyle != kInvalidUID) entry.second->graphic->strokeType = m.Get(entry.second->graphic->strokeStyle)->graphic->strokeType;
+  // Read through a const node: a node without graphic settings gets none made here.
+  for (auto& entry : m.nodes) {
+    const UID style = std::as_const(*entry.second).graphic->strokeStyle;
+    if (style != kInvalidUID) entry.second->graphic->strokeType = m.Get(style)->graphic->strokeType;
+  }
   if (m.xmlRoot != kInvalidUID && !SegmentXML(m)) {
     if (error) *error = "refused document file " + name + ": the XML elements' ranges do not fit their story";
     return false;

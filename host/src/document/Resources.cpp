@@ -140,8 +140,10 @@ class EditSwatchCmd : public Command {
     // Items name a listed swatch by its name: they follow the rename.
     if (listed && newName != n->name)
       for (auto& entry : m->nodes) {
-        if (entry.second->item->fill == n->name) entry.second->item->fill = newName;
-        if (entry.second->item->stroke == n->name) entry.second->item->stroke = newName;
+        // Read through a const node, so that a node without item settings gets none made here.
+        const Node& item = *entry.second;
+        if (item.item->fill == n->name) entry.second->item->fill = newName;
+        if (item.item->stroke == n->name) entry.second->item->stroke = newName;
       }
     m->SetName(self, newName);
     if (auto* carried = DataOf<ISwatchRenderingData>(this, kSwatchRenderingDataIID))
