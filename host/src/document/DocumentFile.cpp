@@ -2,6 +2,7 @@
 // a document written and read again has the same objects under the same UIDs. The format is
 // described in host/README.md.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,10 +10,13 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -42,31 +46,6 @@ constexpr int kMaxNesting = 256;
 // need to be finite.
 constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 
-// Set while WriteDocumentFile walks the document a first time, without writing, to find whether
-// it can be written at all: Escape and Num then give no text (Num still notes a number that is not
-// finite).
-thread_local bool tCheckOnly = false;
-
-// Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
-std::string Escape(std::u16string_view text) {
-  if (tCheckOnly) return std::string();
-  const auto needsEscape = [](char16_t c) { return c < 0x20 || c == u'\\'; };
-  // Most text has nothing to escape: it goes to UTF-8 as it is, without a copy first.
-  if (std::none_of(text.begin(), text.end(), needsEscape)) return host::Utf16ToUtf8(text);
-  std::u16string out;
-  out.reserve(text.size() + 16);
-  for (char16_t c : text) {
-    if (needsEscape(c)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-      for (const char* p = buf; *p; ++p) out.push_back(static_cast<char16_t>(*p));
-    } else {
-      out.push_back(c);
-    }
-  }
-  return host::Utf16ToUtf8(out);
-}
-
 std::u16string Unescape(const char* utf8) {
   const std::u16string in = PMString(std::string(utf8)).GetUTF16();
   std::u16string out;
@@ -83,26 +62,6 @@ std::u16string Unescape(const char* utf8) {
     }
   }
   return out;
-}
-
-// Set by Num when it is given a number that is not finite. The reader takes finite numbers only,
-// so WriteDocumentFile fails such a write rather than save a file that would not open again.
-thread_local bool tNonFiniteWritten = false;
-
-// 17 significant digits, as a stream of precision 17 writes them ("%.17g"); formatted by
-// std::to_chars, which gives the same characters without a stream's set-up or the C library's
-// locale-aware formatting per number of every document saved.
-std::string Num(double v) {
-  if (!std::isfinite(v)) tNonFiniteWritten = true;
-  if (tCheckOnly) return std::string();
-  char text[40];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
-}
-
-std::string Rect(const PMRect& r) { return Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()); }
-std::string Matrix(const PMMatrix& m) {
-  return Num(m.A()) + " " + Num(m.B()) + " " + Num(m.C()) + " " + Num(m.D()) + " " + Num(m.Tx()) + " " + Num(m.Ty());
 }
 
 const char* ShapeName(ShapeKind s) {
@@ -123,23 +82,190 @@ const char* FrameName(FrameKind f) {
 // The document is written element by element into the file's bytes as it is walked, without a
 // tree: the declaration, then each element indented by two blanks a level, its attributes in the
 // order written, " />" for an element without children. Every attribute of an element is written
-// before its first child.
+// before its first child. Values are formatted straight into the bytes, without a string of their
+// own.
+//
+// The bytes are made in memory, in one walk, and go to the file only when the whole document has
+// been written: a document that cannot be written is refused before the file is opened, and the
+// file keeps what it held.
 
-// Attribute values: "&", "<" and the quotation mark as entities, characters below U+0020 as
-// two-digit character references.
-void AppendEscaped(std::string& out, const char* text) {
+// Stored text as an attribute's value: UTF-8, with "\" and every character below U+0020 written
+// as \uXXXX (which the reader takes back), then "&", "<" and the quotation mark as entities.
+struct Text {
+  std::u16string_view text;
+};
+Text Escape(std::u16string_view text) { return Text{text}; }
+
+// A real number: 17 significant digits, as a stream of precision 17 writes them ("%.17g"). The
+// reader takes finite numbers only, so a document that holds any other is not written.
+struct Real {
+  double value;
+};
+Real Num(double v) { return Real{v}; }
+
+// Numbers separated by blanks.
+std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
+std::array<double, 6> Matrix(const PMMatrix& m) { return {m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty()}; }
+
+// The rectangle's numbers as the file holds them, as text (the reader's fallback for a page's
+// margins).
+std::string RectText(const PMRect& r) {
+  std::string text;
+  for (const double v : Rect(r)) {
+    char number[32];
+    const std::to_chars_result written = std::to_chars(number, number + sizeof number, v, std::chars_format::general, 17);
+    if (!text.empty()) text += ' ';
+    text.append(number, written.ec == std::errc() ? written.ptr : number);
+  }
+  return text;
+}
+
+// The file's bytes, in blocks that are never copied or moved as the file grows: the bytes of a
+// large document cost their size once, and no more.
+class Bytes {
+ public:
+  Bytes() = default;
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
+
+  // Room for at least size bytes at the end; Commit(end) keeps what was written there up to end.
+  char* Room(size_t size) {
+    if (static_cast<size_t>(fEnd - fCursor) < size) NewBlock(size);
+    return fCursor;
+  }
+  void Commit(char* end) { fCursor = end; }
+  size_t Available() const { return static_cast<size_t>(fEnd - fCursor); }
+  void Append(const char* bytes, size_t size) {
+    char* at = Room(size);
+    std::memcpy(at, bytes, size);
+    fCursor = at + size;
+  }
+  void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
+  void Append(char c) { *Room(1) = c; ++fCursor; }
+  void AppendBlanks(size_t count) {
+    char* at = Room(count);
+    std::memset(at, ' ', count);
+    fCursor = at + count;
+  }
+
+  // Whether the file took every byte.
+  bool WriteTo(std::FILE* file) {
+    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
+    for (const Block& block : fBlocks)
+      if (std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) return false;
+    return true;
+  }
+
+ private:
+  void NewBlock(size_t size) {
+    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
+    size = std::max(size, kBlockSize);
+    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), 0});  // left uninitialised
+    fCursor = fBlocks.back().bytes.get();
+    fEnd = fCursor + size;
+  }
+
+  static constexpr size_t kBlockSize = 64 * 1024;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size;  // the bytes written; of the last block, set by NewBlock and WriteTo
+  };
+  std::vector<Block> fBlocks;
+  char* fCursor = nullptr;
+  char* fEnd = nullptr;
+};
+
+// The ASCII characters an attribute's value holds as they are.
+constexpr std::array<bool, 128> kPlainASCII = [] {
+  std::array<bool, 128> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '\\' && c != '&' && c != '<' && c != '"';
+  return plain;
+}();
+
+// The most bytes one UTF-16 code unit of stored text takes ("&quot;", "\u001F").
+constexpr size_t kMostBytesPerUnit = 6;
+
+// Writes the text's value form at out, which has room for kMostBytesPerUnit bytes a code unit;
+// the text does not end between the halves of a surrogate pair. Gives the end of what it wrote.
+// Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host does.
+char* EncodeText(char* out, std::u16string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      if (kPlainASCII[c]) {
+        *out++ = static_cast<char>(c);
+        continue;
+      }
+      const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : nullptr;
+      if (entity) {
+        const size_t length = std::strlen(entity);
+        std::memcpy(out, entity, length);
+        out += length;
+      } else {  // below U+0020, or "\"
+        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        std::memcpy(out, escape, sizeof escape);
+        out += sizeof escape;
+      }
+    } else if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        *out++ = static_cast<char>(0xEF);
+        *out++ = static_cast<char>(0xBF);
+        *out++ = static_cast<char>(0xBD);
+      }
+    } else {
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void AppendText(Bytes& out, std::u16string_view text) {
+  // Long text goes in slices that fit the room left in a block; a new block is begun only when
+  // less than a slice of kSlice code units fits.
+  constexpr size_t kSlice = 256;
+  while (!text.empty()) {
+    size_t count = std::min(text.size(), out.Available() / kMostBytesPerUnit);
+    if (count < std::min(text.size(), kSlice)) {
+      out.Room(kMostBytesPerUnit * std::min(text.size(), kSlice));
+      count = std::min(text.size(), out.Available() / kMostBytesPerUnit);
+    }
+    // A surrogate pair stays in one slice (count is at least kSlice here).
+    if (count < text.size() && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF && text[count] >= 0xDC00 &&
+        text[count] <= 0xDFFF)
+      --count;
+    out.Commit(EncodeText(out.Room(0), text.substr(0, count)));
+    text.remove_prefix(count);
+  }
+}
+
+// Text given by the writing code (names, kinds, lists of numbers): "&", "<" and the quotation mark
+// as entities, characters below U+0020 as two-digit character references.
+void AppendEscaped(Bytes& out, const char* text) {
   for (const char* p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&': out.Append("&amp;"); break;
+      case '<': out.Append("&lt;"); break;
+      case '"': out.Append("&quot;"); break;
       default:
         if (c < 0x20) {
           const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
-          out.append(reference, sizeof reference);
+          out.Append(reference, sizeof reference);
         } else {
-          out += static_cast<char>(c);
+          out.Append(static_cast<char>(c));
         }
     }
   }
@@ -147,43 +273,40 @@ void AppendEscaped(std::string& out, const char* text) {
 
 class ElementWriter;
 
-// The bytes go to the file in pieces of about kPieceSize as they are written; without a file they
-// are dropped (a walk that only checks the document).
+// Writes the document into its bytes in memory; WriteTo gives them to the file.
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::FILE* file) : fFile(file) {
-    fOut.reserve(kPieceSize + kPieceSize / 4);
-    fOut += "<?xml version=\"1.0\"?>\n";
-  }
+  DocumentWriter() { fOut.Append("<?xml version=\"1.0\"?>\n"); }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
     CloseTo(0);
-    Flush();
     return !fMisordered;
   }
-  // Whether the file took every byte given to it.
-  bool Written() const { return fWritten; }
+  // Whether a number that is not finite was written.
+  bool NonFinite() const { return fNonFinite; }
+  // Whether the file took every byte.
+  bool WriteTo(std::FILE* file) { return fOut.WriteTo(file); }
 
  private:
   friend class ElementWriter;
   struct Open {
     const char* name;
+    size_t length;
     bool startTagOpen;
   };
-  void Indent(size_t level) { fOut.append(2 * level, ' '); }
   // Closes the open elements deeper than level.
   void CloseTo(size_t level) {
     while (fOpen.size() > level) {
       const Open& open = fOpen.back();
       if (open.startTagOpen) {
-        fOut += " />\n";
+        fOut.Append(" />\n");
       } else {
-        Indent(fOpen.size() - 1);
-        fOut += "</";
-        fOut += open.name;
-        fOut += ">\n";
+        fOut.AppendBlanks(2 * (fOpen.size() - 1));
+        fOut.Append("</");
+        fOut.Append(open.name, open.length);
+        fOut.Append(">\n");
       }
       fOpen.pop_back();
     }
@@ -191,73 +314,117 @@ class DocumentWriter {
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, const char* name) {
     CloseTo(level);
-    if (fOut.size() >= kPieceSize) Flush();
     if (fOpen.size() != level) {
       fMisordered = true;  // the parent was closed already
       return kClosed;
     }
     if (level > 0 && fOpen.back().startTagOpen) {
-      fOut += ">\n";
+      fOut.Append(">\n");
       fOpen.back().startTagOpen = false;
     }
-    Indent(level);
-    fOut += '<';
-    fOut += name;
-    fOpen.push_back({name, true});
+    fOut.AppendBlanks(2 * level);
+    fOut.Append('<');
+    const size_t length = std::strlen(name);
+    fOut.Append(name, length);
+    fOpen.push_back({name, length, true});
     return fOpen.size();
   }
-  // The attribute's name and value, escaped; on an element whose start tag is still open.
-  bool StartAttribute(size_t level, const char* name) {
+  // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
+  // whose start tag is still open.
+  template <class Put>
+  void Attribute(size_t level, const char* name, Put put) {
     if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
       fMisordered = true;
-      return false;
+      return;
     }
-    fOut += ' ';
-    fOut += name;
-    fOut += "=\"";
-    return true;
+    fOut.Append(' ');
+    fOut.Append(name, std::strlen(name));
+    fOut.Append("=\"");
+    put();
+    fOut.Append('"');
   }
-  void AttributeText(size_t level, const char* name, const char* text) {
-    if (!StartAttribute(level, name)) return;
-    AppendEscaped(fOut, text);
-    fOut += '"';
+
+  void AppendReal(double v) {
+    if (!std::isfinite(v)) fNonFinite = true;
+    constexpr size_t kMostBytes = 32;  // "-1.2345678901234567e-308" and less
+    char* at = fOut.Room(kMostBytes);
+    const std::to_chars_result written = std::to_chars(at, at + kMostBytes, v, std::chars_format::general, 17);
+    if (written.ec == std::errc()) fOut.Commit(written.ptr);
   }
-  template <class Integer>
-  void AttributeNumber(size_t level, const char* name, Integer value) {
-    if (!StartAttribute(level, name)) return;
-    char text[24];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    fOut.append(text, written.ptr);
-    fOut += '"';
+  // An integer as its decimal digits, anything else (double, PMReal) as a real number.
+  template <class Number>
+  void AppendNumber(Number v) {
+    static_assert(!std::is_same_v<Number, bool>, "a number");
+    if constexpr (std::is_integral_v<Number>) {
+      constexpr size_t kMostBytes = 24;
+      char* at = fOut.Room(kMostBytes);
+      fOut.Commit(std::to_chars(at, at + kMostBytes, v).ptr);
+    } else {
+      AppendReal(static_cast<double>(v));
+    }
+  }
+  template <class Range>
+  void AppendNumbers(const Range& values) {
+    bool first = true;
+    for (const auto& v : values) {
+      if (!first) fOut.Append(' ');
+      first = false;
+      AppendNumber(v);
+    }
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
-  void Flush() {
-    if (fFile && fWritten && std::fwrite(fOut.data(), 1, fOut.size(), fFile) != fOut.size()) fWritten = false;
-    fOut.clear();
-  }
-
-  static constexpr size_t kPieceSize = 64 * 1024;
-  std::FILE* fFile;  // null: the bytes are dropped
-  bool fWritten = true;
-  std::string fOut;  // the bytes not yet given to the file
+  Bytes fOut;
   std::vector<Open> fOpen;  // names are string literals
   bool fMisordered = false;
+  bool fNonFinite = false;
 };
 
 // One element being written: attributes first, then children.
 class ElementWriter {
  public:
   ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
-  void Attribute(const char* name, const char* text) { fWriter->AttributeText(fLevel, name, text); }
-  void Attribute(const char* name, const std::string& text) { fWriter->AttributeText(fLevel, name, text.c_str()); }
-  void Attribute(const char* name, bool value) { fWriter->AttributeText(fLevel, name, value ? "true" : "false"); }
-  void Attribute(const char* name, int value) { fWriter->AttributeNumber(fLevel, name, value); }
-  void Attribute(const char* name, unsigned value) { fWriter->AttributeNumber(fLevel, name, value); }
+  void Attribute(const char* name, const char* text) {
+    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); });
+  }
+  void Attribute(const char* name, const std::string& text) { Attribute(name, text.c_str()); }
+  void Attribute(const char* name, bool value) { Attribute(name, value ? "true" : "false"); }
+  void Attribute(const char* name, int value) { AttributeNumber(name, value); }
+  void Attribute(const char* name, unsigned value) { AttributeNumber(name, value); }
+  void Attribute(const char* name, Real value) { AttributeNumber(name, value.value); }
+  void Attribute(const char* name, Text value) {
+    fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); });
+  }
+  template <size_t N>
+  void Attribute(const char* name, const std::array<double, N>& values) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); });
+  }
+  // Numbers, real or integer, separated by blanks.
+  template <class... Values>
+  void Numbers(const char* name, Values... values) {
+    fWriter->Attribute(fLevel, name, [&] {
+      bool first = true;
+      const auto put = [&](auto v) {
+        if (!first) fWriter->fOut.Append(' ');
+        first = false;
+        fWriter->AppendNumber(v);
+      };
+      (put(values), ...);
+    });
+  }
+  // A list of numbers, real or integer, separated by blanks.
+  template <class Value>
+  void Attribute(const char* name, const std::vector<Value>& values) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); });
+  }
 
  private:
   friend class DocumentWriter;
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
+  template <class Value>
+  void AttributeNumber(const char* name, Value value) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); });
+  }
   DocumentWriter* fWriter;
   size_t fLevel;  // the number of open elements while this one is the innermost
 };
@@ -295,27 +462,22 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
   if (n.graphic->lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.graphic->lineEndEnd.Get());
   if (n.graphic->blendMode != 0) out.Attribute("blendMode", n.graphic->blendMode);
   bool shaped = false, rounded = false;
-  std::string shapes, radii;
   for (int i = 0; i < 4; ++i) {
     shaped = shaped || n.graphic->cornerShape[i] != kInvalidClass;
     rounded = rounded || n.graphic->cornerRadius[i] != 0.0;
-    shapes += (i ? " " : "") + std::to_string(n.graphic->cornerShape[i].Get());
-    radii += (i ? " " : "") + Num(n.graphic->cornerRadius[i]);
   }
-  if (shaped) out.Attribute("corners", shapes);
-  if (rounded) out.Attribute("cornerRadii", radii);
+  const ClassID* shapes = n.graphic->cornerShape;
+  if (shaped) out.Numbers("corners", shapes[0].Get(), shapes[1].Get(), shapes[2].Get(), shapes[3].Get());
+  const double* radii = n.graphic->cornerRadius;
+  if (rounded) out.Numbers("cornerRadii", radii[0], radii[1], radii[2], radii[3]);
   if (n.graphic->objectStyle != kInvalidUID) out.Attribute("objectStyle", n.graphic->objectStyle.Get());
   if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
   if (n.graphic->anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
     const AnchoredObjectSettings& a = n.graphic->anchoring;
-    out.Attribute("anchoring",
-                  std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
-                      std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
-                      std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
-                      std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
-                      std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) +
-                      " " + Num(a.yOffset) + " " + Num(a.spaceBefore));
+    out.Numbers("anchoring", a.anchorPointHorizontal, a.anchorPointVertical, a.horizontalReference, a.verticalReference,
+                a.further, a.horizontalAlignment, a.objectPointVertical, a.keepWithinBoundaries ? 1 : 0, a.position,
+                a.relativeToSpine ? 1 : 0, a.xOffset, a.yOffset, a.spaceBefore);
   }
 }
 
@@ -324,8 +486,8 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
     ElementWriter w = out.Child("Wrap");
     w.Attribute("mode", n.graphic->wrap.mode);
     w.Attribute("invert", n.graphic->wrap.invert);
-    w.Attribute("offsets", Num(n.graphic->wrap.offsets[0]) + " " + Num(n.graphic->wrap.offsets[1]) + " " + Num(n.graphic->wrap.offsets[2]) + " " +
-                               Num(n.graphic->wrap.offsets[3]));
+    const auto& offsets = n.graphic->wrap.offsets;
+    w.Numbers("offsets", offsets[0], offsets[1], offsets[2], offsets[3]);
     w.Attribute("ignore", n.graphic->wrap.ignore);
     w.Attribute("side", n.graphic->wrap.side);
     w.Attribute("contour", n.graphic->wrap.contour);
@@ -333,8 +495,7 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
   if (n.graphic->fittingSet) {
     ElementWriter f = out.Child("Fitting");
     f.Attribute("reference", n.graphic->fitReference);
-    f.Attribute("crop", Num(n.graphic->fitCrop.Left()) + " " + Num(n.graphic->fitCrop.Top()) + " " + Num(n.graphic->fitCrop.Right()) + " " +
-                            Num(n.graphic->fitCrop.Bottom()));
+    f.Attribute("crop", Rect(n.graphic->fitCrop));
     f.Attribute("fit", n.graphic->fitCode);
     f.Attribute("flag", n.graphic->fitFlag);
   }
@@ -343,9 +504,9 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
 void WritePoint(ElementWriter parent, const PathPoint& p) {
   ElementWriter pt = parent.Child("Point");
   pt.Attribute("type", static_cast<int>(p.type));
-  pt.Attribute("left", Num(p.left.X()) + " " + Num(p.left.Y()));
-  pt.Attribute("anchor", Num(p.anchor.X()) + " " + Num(p.anchor.Y()));
-  pt.Attribute("right", Num(p.right.X()) + " " + Num(p.right.Y()));
+  pt.Numbers("left", p.left.X(), p.left.Y());
+  pt.Numbers("anchor", p.anchor.X(), p.anchor.Y());
+  pt.Numbers("right", p.right.X(), p.right.Y());
 }
 
 void WriteItem(const Model& m, ElementWriter parent, UID uid) {
@@ -412,11 +573,7 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
     an.Attribute("loop", a.loop);
     an.Attribute("ease", a.ease);
     an.Attribute("mode", a.mode);
-    if (!a.triggers.empty()) {
-      std::string triggers;
-      for (int32 t : a.triggers) triggers += (triggers.empty() ? "" : " ") + std::to_string(t);
-      an.Attribute("triggers", triggers);
-    }
+    if (!a.triggers.empty()) an.Attribute("triggers", a.triggers);
     if (a.onPageLoad) an.Attribute("onPageLoad", true);
     if (a.onPageClick) an.Attribute("onPageClick", true);
     for (const PathPoint& p : a.path) WritePoint(an, p);
@@ -453,9 +610,7 @@ bool WriteStoryObject(const Model& m, ElementWriter anchor, UID uid) {
     out.Attribute("header", t.headerRows);
     out.Attribute("footer", t.footerRows);
     if (t.style != kInvalidUID) out.Attribute("style", t.style.Get());
-    std::string widths;
-    for (double w : t.columnWidths) widths += (widths.empty() ? "" : " ") + Num(w);
-    out.Attribute("widths", widths);
+    out.Attribute("widths", t.columnWidths);
     auto attributes = [](ElementWriter to, const std::map<uint32, std::u16string>& list) {
       for (const auto& attr : list) {
         ElementWriter a = to.Child("Attr");
@@ -611,9 +766,7 @@ void WriteXML(const Model& m, ElementWriter parent, UID uid) {
 // Sources, destinations and hyperlinks, each list in the order of making.
 void WriteHyperlinks(const Model& m, ElementWriter root) {
   auto options = [](ElementWriter out, const Node& n) {
-    std::string text;
-    for (int32 option : n.hyperlink->linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
-    if (!text.empty()) out.Attribute("options", text);
+    if (!n.hyperlink->linkOptions.empty()) out.Attribute("options", n.hyperlink->linkOptions);
   };
   for (UID uid : m.hyperlinkSources) {
     const Node* n = m.Get(uid);
@@ -721,7 +874,7 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
     out.Attribute("page", guide.page.Get());
     out.Attribute("horizontal", guide.horizontal);
     out.Attribute("position", Num(guide.position));
-    out.Attribute("values", (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " + std::to_string(guide.value4)));
+    out.Numbers("values", guide.value1, guide.value2, guide.value3, guide.value4);
   }
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
@@ -742,18 +895,14 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(s->name));
     out.Attribute("space", s->resource->space);
-    std::string comps;
-    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.Attribute("components", comps);
+    out.Attribute("components", s->resource->components);
   }
   for (UID uid : m.colors) {
     const Node* s = m.Get(uid);
     ElementWriter out = root.Child("Color");
     out.Attribute("uid", uid.Get());
     out.Attribute("space", s->resource->space);
-    std::string comps;
-    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.Attribute("components", comps);
+    out.Attribute("components", s->resource->components);
   }
   for (UID uid : m.strokeStyles) {
     const Node* s = m.Get(uid);
@@ -795,33 +944,20 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // The document is walked once without writing: one that cannot be written is refused before
+  // The whole file is made in memory first: a document that cannot be written is refused before
   // the file is opened, and the file keeps what it held.
-  tNonFiniteWritten = false;
-  struct CheckOnly {
-    CheckOnly() { tCheckOnly = true; }
-    ~CheckOnly() { tCheckOnly = false; }
-  };
-  DocumentWriter check(nullptr);
-  {
-    const CheckOnly checking;
-    WriteDocument(m, check);
-  }
-  if (!check.Finish()) {
+  DocumentWriter xml;
+  WriteDocument(m, xml);
+  if (!xml.Finish()) {
     if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
     return false;
   }
-  if (tNonFiniteWritten) {
+  if (xml.NonFinite()) {
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = false;
-  if (file) {
-    DocumentWriter xml(file);
-    WriteDocument(m, xml);
-    written = xml.Finish() && xml.Written() && !tNonFiniteWritten;
-  }
+  const bool written = file && xml.WriteTo(file);
   const bool closed = file && std::fclose(file) == 0;
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
@@ -1439,7 +1575,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
       if (page->item->bounds.Width() <= 0 || page->item->bounds.Height() <= 0) page->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
       page->layout->master = r.Ref(p, "master");
-      const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
+      const std::vector<double> margins = r.Reals(p, "margins", 4, RectText(m.margins).c_str(), 0, kMaxPageSize);
       page->layout->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
       r.Tags(p, page);
       pages.push_back(uid);
