@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,9 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -96,12 +100,102 @@ struct Text {
 };
 Text Escape(std::u16string_view text) { return Text{text}; }
 
-// A real number: 17 significant digits, as a stream of precision 17 writes them ("%.17g"). The
-// reader takes finite numbers only, so a document that holds any other is not written.
+// A real number, written by WriteReal. The reader takes finite numbers only, so a document that
+// holds any other is not written.
 struct Real {
   double value;
 };
 Real Num(double v) { return Real{v}; }
+
+// The text of a real number as "%.17g" writes it (17 significant digits; no exponent from 10^-4
+// to below 10^17; no trailing zeros after the point), at out, which has room for kMostRealBytes;
+// gives the end. It is the text std::to_chars gives for precision 17 in the general format, made
+// faster for the numbers a document holds most: integers, and numbers from 10^-4 to 10^15.
+constexpr size_t kMostRealBytes = 32;  // "-1.2345678901234567e-308" and less
+
+// The 17 digits of n (10^16 <= n < 10^17) at out.
+void WriteDigits17(char* out, uint64_t n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto eight = [](char* at, uint32_t v) {  // v below 10^8
+    const uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(at, kPairs + 2 * (high / 100), 2);
+    std::memcpy(at + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(at + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(at + 6, kPairs + 2 * (low % 100), 2);
+  };
+  const uint64_t top = n / 100000000;  // 10^8 to below 10^9
+  out[0] = static_cast<char>('0' + top / 100000000);
+  eight(out + 1, static_cast<uint32_t>(top % 100000000));
+  eight(out + 9, static_cast<uint32_t>(n % 100000000));
+}
+
+char* WriteReal(char* out, double v) {
+  // Integers below 10^15 (a double holds each exactly) are their digits.
+  if (v > -1e15 && v < 1e15) {
+    const int64_t i = static_cast<int64_t>(v);
+    if (static_cast<double>(i) == v && !(i == 0 && std::signbit(v))) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+  }
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e15)) {
+    const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
+    return written.ec == std::errc() ? written.ptr : out;
+  }
+  // The other numbers from 10^-4 to 10^15 are rounded to 17 significant digits in integers:
+  // |v| = m / 2^s with m below 2^53 and s from 1 to 66.
+  __extension__ using u128 = unsigned __int128;  // GCC and Clang on 64-bit targets
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int s = 1075 - biased;
+  // 2^e <= |v| < 2^(e+1) for e = biased - 1023, so the decimal exponent x of |v| (10^x <= |v| <
+  // 10^(x+1)) is x0 = floor(e log10 2) or x0 + 1. p = |v| 10^(16 - x) 2^s, exactly.
+  const int x0 = ((biased - 1023) * 78913) >> 18;
+  int x = x0 + 1;
+  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                        1000000000000000, 10000000000000000, 100000000000000000,
+                                        1000000000000000000, 10000000000000000000u};
+  const int k = 16 - x;  // from 1 to 20
+  u128 p = k <= 19 ? static_cast<u128>(m) * kPow10[k] : static_cast<u128>(m) * kPow10[19] * 10;
+  if (p < (static_cast<u128>(kPow10[16]) << s)) {
+    p *= 10;
+    x = x0;
+  }
+  // The 17 digits, rounded to the nearest, a tie to the even.
+  uint64_t n = static_cast<uint64_t>(p >> s);
+  const u128 rest = p & ((static_cast<u128>(1) << s) - 1), half = static_cast<u128>(1) << (s - 1);
+  if (rest > half || (rest == half && (n & 1))) ++n;
+  if (n == kPow10[17]) {
+    n = kPow10[16];
+    ++x;
+  }
+  char digits[17];
+  WriteDigits17(digits, n);
+  // Without trailing zeros after the point, and without a point that no digit follows.
+  const int point = x >= 0 ? x + 1 : 0;  // the digits before the point
+  int end = 17;
+  while (end > point && digits[end - 1] == '0') --end;
+  if (v < 0) *out++ = '-';
+  if (x >= 0) {
+    std::memcpy(out, digits, static_cast<size_t>(point));
+    out += point;
+    if (end > point) {
+      *out++ = '.';
+      std::memcpy(out, digits + point, static_cast<size_t>(end - point));
+      out += end - point;
+    }
+  } else {
+    std::memcpy(out, "0.000", static_cast<size_t>(1 - x));  // "0." and -x - 1 zeros
+    out += 1 - x;
+    std::memcpy(out, digits, static_cast<size_t>(end));
+    out += end;
+  }
+  return out;
+}
 
 // Numbers separated by blanks.
 std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
@@ -112,19 +206,19 @@ std::array<double, 6> Matrix(const PMMatrix& m) { return {m.A(), m.B(), m.C(), m
 std::string RectText(const PMRect& r) {
   std::string text;
   for (const double v : Rect(r)) {
-    char number[32];
-    const std::to_chars_result written = std::to_chars(number, number + sizeof number, v, std::chars_format::general, 17);
+    char number[kMostRealBytes];
     if (!text.empty()) text += ' ';
-    text.append(number, written.ec == std::errc() ? written.ptr : number);
+    text.append(number, WriteReal(number, v));
   }
   return text;
 }
 
-// The file's bytes, in blocks that are never copied or moved as the file grows: the bytes of a
-// large document cost their size once, and no more.
+// The file's bytes, in blocks that are never copied or moved as the file grows. Without a stream
+// they all stay in memory until WriteTo gives them to a file; with one, each block goes to the
+// stream when it is full and is used again.
 class Bytes {
  public:
-  Bytes() = default;
+  explicit Bytes(std::FILE* stream) : fStream(stream) {}
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
@@ -148,28 +242,47 @@ class Bytes {
     fCursor = at + count;
   }
 
-  // Whether the file took every byte.
+  // Gives the bytes not yet written to the file; whether the file took every byte, these and
+  // those given to the stream before.
   bool WriteTo(std::FILE* file) {
     if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
-    for (const Block& block : fBlocks)
-      if (std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) return false;
-    return true;
+    for (const Block& block : fBlocks) Put(block, file);
+    fBlocks.clear();
+    fCursor = fEnd = nullptr;
+    return fWritten;
   }
 
  private:
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t capacity;
+    size_t size;  // the bytes written; of the last block, set when it is left
+  };
+  void Put(const Block& block, std::FILE* file) {
+    if (fWritten && std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) fWritten = false;
+  }
   void NewBlock(size_t size) {
-    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
+    if (!fBlocks.empty()) {
+      Block& last = fBlocks.back();
+      last.size = static_cast<size_t>(fCursor - last.bytes.get());
+      if (fStream) {
+        Put(last, fStream);
+        if (size <= last.capacity) {
+          fCursor = last.bytes.get();
+          return;
+        }
+        fBlocks.clear();
+      }
+    }
     size = std::max(size, kBlockSize);
-    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), 0});  // left uninitialised
+    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});  // left uninitialised
     fCursor = fBlocks.back().bytes.get();
     fEnd = fCursor + size;
   }
 
   static constexpr size_t kBlockSize = 64 * 1024;
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    size_t size;  // the bytes written; of the last block, set by NewBlock and WriteTo
-  };
+  std::FILE* fStream;
+  bool fWritten = true;
   std::vector<Block> fBlocks;
   char* fCursor = nullptr;
   char* fEnd = nullptr;
@@ -273,10 +386,11 @@ void AppendEscaped(Bytes& out, const char* text) {
 
 class ElementWriter;
 
-// Writes the document into its bytes in memory; WriteTo gives them to the file.
+// Writes the document into its bytes: to the stream as they are made, or (without one) in memory
+// until WriteTo.
 class DocumentWriter {
  public:
-  DocumentWriter() { fOut.Append("<?xml version=\"1.0\"?>\n"); }
+  explicit DocumentWriter(std::FILE* stream) : fOut(stream) { fOut.Append("<?xml version=\"1.0\"?>\n"); }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
@@ -286,7 +400,7 @@ class DocumentWriter {
   }
   // Whether a number that is not finite was written.
   bool NonFinite() const { return fNonFinite; }
-  // Whether the file took every byte.
+  // Gives the bytes not yet written to the file; whether the file (or the stream) took every byte.
   bool WriteTo(std::FILE* file) { return fOut.WriteTo(file); }
 
  private:
@@ -346,10 +460,7 @@ class DocumentWriter {
 
   void AppendReal(double v) {
     if (!std::isfinite(v)) fNonFinite = true;
-    constexpr size_t kMostBytes = 32;  // "-1.2345678901234567e-308" and less
-    char* at = fOut.Room(kMostBytes);
-    const std::to_chars_result written = std::to_chars(at, at + kMostBytes, v, std::chars_format::general, 17);
-    if (written.ec == std::errc()) fOut.Commit(written.ptr);
+    fOut.Commit(WriteReal(fOut.Room(kMostRealBytes), v));
   }
   // An integer as its decimal digits, anything else (double, PMReal) as a real number.
   template <class Number>
@@ -944,26 +1055,31 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // The whole file is made in memory first: a document that cannot be written is refused before
-  // the file is opened, and the file keeps what it held.
-  DocumentWriter xml;
-  WriteDocument(m, xml);
-  if (!xml.Finish()) {
-    if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
-    return false;
-  }
-  if (xml.NonFinite()) {
-    if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && xml.WriteTo(file);
-  const bool closed = file && std::fclose(file) == 0;
-  if (!written || !closed) {
+  // A file that the save makes is written as the document is walked; when the document cannot be
+  // written, it is removed again and nothing is left behind. Anything else the path names (a file,
+  // a link) is opened as it is ("wb") only once the whole document has been written in memory, so
+  // that a document that cannot be written leaves it as it held.
+  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  std::FILE* stream = made >= 0 ? ::fdopen(made, "wb") : nullptr;
+  if (made >= 0 && !stream) {
+    ::close(made);
+    ::unlink(path.c_str());
     if (error) *error = "cannot write " + path;
     return false;
   }
-  return true;
+  DocumentWriter xml(stream);
+  WriteDocument(m, xml);
+  std::string reason;
+  if (!xml.Finish()) reason = ": an attribute came after the children of its element";
+  else if (xml.NonFinite()) reason = ": the document holds a number that is not finite";
+  std::FILE* file = stream;
+  if (!file && reason.empty()) file = std::fopen(path.c_str(), "wb");
+  const bool written = file && reason.empty() && xml.WriteTo(file);
+  const bool closed = file && std::fclose(file) == 0;
+  if (written && closed) return true;
+  if (stream) ::unlink(path.c_str());
+  if (error) *error = "cannot write " + path + reason;
+  return false;
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
