@@ -19,9 +19,6 @@
 #include <type_traits>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "Application.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
@@ -213,12 +210,11 @@ std::string RectText(const PMRect& r) {
   return text;
 }
 
-// The file's bytes, in blocks that are never copied or moved as the file grows. Without a stream
-// they all stay in memory until WriteTo gives them to a file; with one, each block goes to the
-// stream when it is full and is used again.
+// The file's bytes, in blocks that are never copied or moved as the file grows: the bytes of a
+// large document cost their size once, and no more.
 class Bytes {
  public:
-  explicit Bytes(std::FILE* stream) : fStream(stream) {}
+  Bytes() = default;
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
@@ -242,47 +238,28 @@ class Bytes {
     fCursor = at + count;
   }
 
-  // Gives the bytes not yet written to the file; whether the file took every byte, these and
-  // those given to the stream before.
+  // Whether the file took every byte.
   bool WriteTo(std::FILE* file) {
     if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
-    for (const Block& block : fBlocks) Put(block, file);
-    fBlocks.clear();
-    fCursor = fEnd = nullptr;
-    return fWritten;
+    for (const Block& block : fBlocks)
+      if (std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) return false;
+    return true;
   }
 
  private:
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    size_t capacity;
-    size_t size;  // the bytes written; of the last block, set when it is left
-  };
-  void Put(const Block& block, std::FILE* file) {
-    if (fWritten && std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) fWritten = false;
-  }
   void NewBlock(size_t size) {
-    if (!fBlocks.empty()) {
-      Block& last = fBlocks.back();
-      last.size = static_cast<size_t>(fCursor - last.bytes.get());
-      if (fStream) {
-        Put(last, fStream);
-        if (size <= last.capacity) {
-          fCursor = last.bytes.get();
-          return;
-        }
-        fBlocks.clear();
-      }
-    }
+    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
     size = std::max(size, kBlockSize);
-    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});  // left uninitialised
+    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), 0});  // left uninitialised
     fCursor = fBlocks.back().bytes.get();
     fEnd = fCursor + size;
   }
 
   static constexpr size_t kBlockSize = 64 * 1024;
-  std::FILE* fStream;
-  bool fWritten = true;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size;  // the bytes written; of the last block, set by NewBlock and WriteTo
+  };
   std::vector<Block> fBlocks;
   char* fCursor = nullptr;
   char* fEnd = nullptr;
@@ -386,11 +363,10 @@ void AppendEscaped(Bytes& out, const char* text) {
 
 class ElementWriter;
 
-// Writes the document into its bytes: to the stream as they are made, or (without one) in memory
-// until WriteTo.
+// Writes the document into its bytes in memory; WriteTo gives them to the file.
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::FILE* stream) : fOut(stream) { fOut.Append("<?xml version=\"1.0\"?>\n"); }
+  DocumentWriter() { fOut.Append("<?xml version=\"1.0\"?>\n"); }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
@@ -400,7 +376,7 @@ class DocumentWriter {
   }
   // Whether a number that is not finite was written.
   bool NonFinite() const { return fNonFinite; }
-  // Gives the bytes not yet written to the file; whether the file (or the stream) took every byte.
+  // Whether the file took every byte.
   bool WriteTo(std::FILE* file) { return fOut.WriteTo(file); }
 
  private:
@@ -1055,31 +1031,26 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // A file that the save makes is written as the document is walked; when the document cannot be
-  // written, it is removed again and nothing is left behind. Anything else the path names (a file,
-  // a link) is opened as it is ("wb") only once the whole document has been written in memory, so
-  // that a document that cannot be written leaves it as it held.
-  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  std::FILE* stream = made >= 0 ? ::fdopen(made, "wb") : nullptr;
-  if (made >= 0 && !stream) {
-    ::close(made);
-    ::unlink(path.c_str());
+  // The whole file is made in memory first: a document that cannot be written is refused before
+  // the file is opened, and the file keeps what it held.
+  DocumentWriter xml;
+  WriteDocument(m, xml);
+  if (!xml.Finish()) {
+    if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
+    return false;
+  }
+  if (xml.NonFinite()) {
+    if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && xml.WriteTo(file);
+  const bool closed = file && std::fclose(file) == 0;
+  if (!written || !closed) {
     if (error) *error = "cannot write " + path;
     return false;
   }
-  DocumentWriter xml(stream);
-  WriteDocument(m, xml);
-  std::string reason;
-  if (!xml.Finish()) reason = ": an attribute came after the children of its element";
-  else if (xml.NonFinite()) reason = ": the document holds a number that is not finite";
-  std::FILE* file = stream;
-  if (!file && reason.empty()) file = std::fopen(path.c_str(), "wb");
-  const bool written = file && reason.empty() && xml.WriteTo(file);
-  const bool closed = file && std::fclose(file) == 0;
-  if (written && closed) return true;
-  if (stream) ::unlink(path.c_str());
-  if (error) *error = "cannot write " + path + reason;
-  return false;
+  return true;
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
