@@ -86,9 +86,13 @@ const char* FrameName(FrameKind f) {
 // before its first child. Values are formatted straight into the bytes, without a string of their
 // own.
 //
-// The bytes are made in memory, in one walk, and go to the file only when the whole document has
-// been written: a document that cannot be written is refused before the file is opened, and the
-// file keeps what it held.
+// The document is walked twice: once without writing, to find whether it can be written at all
+// (a number that is not finite, an attribute given after its element's children), so that a
+// document that cannot be written is refused before the file is opened and the file keeps what it
+// held; then again, writing. The walk that checks formats nothing. The walk that writes formats
+// into one buffer, which goes to the file whenever it is full, so the save holds no more than that
+// buffer: holding the whole file instead (one walk) costs the file's size in fresh memory, whose
+// pages cost more than the walk that checks.
 
 // Stored text as an attribute's value: UTF-8, with "\" and every character below U+0020 written
 // as \uXXXX (which the reader takes back), then "&", "<" and the quotation mark as entities.
@@ -210,59 +214,61 @@ std::string RectText(const PMRect& r) {
   return text;
 }
 
-// The file's bytes, in blocks that are never copied or moved as the file grows: the bytes of a
-// large document cost their size once, and no more.
+// The file's bytes as they are written: a buffer that goes to the file whenever it is full, and
+// is then used again.
 class Bytes {
  public:
-  Bytes() = default;
+  explicit Bytes(std::FILE* file) : fFile(file), fStart(new char[kSize]), fCursor(fStart.get()), fEnd(fStart.get() + kSize) {}
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
-  // Room for at least size bytes at the end; Commit(end) keeps what was written there up to end.
+  // The most bytes one call may ask room for.
+  static constexpr size_t kSize = 64 * 1024;
+  // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
+  // up to end.
   char* Room(size_t size) {
-    if (static_cast<size_t>(fEnd - fCursor) < size) NewBlock(size);
+    if (static_cast<size_t>(fEnd - fCursor) < size) Flush();
     return fCursor;
   }
   void Commit(char* end) { fCursor = end; }
   size_t Available() const { return static_cast<size_t>(fEnd - fCursor); }
   void Append(const char* bytes, size_t size) {
-    char* at = Room(size);
-    std::memcpy(at, bytes, size);
-    fCursor = at + size;
+    while (size > Available()) {  // only a name longer than the buffer
+      const size_t part = Available();
+      std::memcpy(fCursor, bytes, part);
+      fCursor += part;
+      bytes += part;
+      size -= part;
+      Flush();
+    }
+    std::memcpy(fCursor, bytes, size);
+    fCursor += size;
   }
   void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
   void Append(char c) { *Room(1) = c; ++fCursor; }
   void AppendBlanks(size_t count) {
-    char* at = Room(count);
-    std::memset(at, ' ', count);
-    fCursor = at + count;
+    while (count > 0) {
+      const size_t part = std::min(count, kSize);
+      char* at = Room(part);
+      std::memset(at, ' ', part);
+      fCursor = at + part;
+      count -= part;
+    }
   }
-
-  // Whether the file took every byte.
-  bool WriteTo(std::FILE* file) {
-    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
-    for (const Block& block : fBlocks)
-      if (std::fwrite(block.bytes.get(), 1, block.size, file) != block.size) return false;
-    return true;
+  // Gives the file what the buffer holds; whether the file took every byte given to it.
+  bool Flush() {
+    const size_t size = static_cast<size_t>(fCursor - fStart.get());
+    if (fFile && fWritten && std::fwrite(fStart.get(), 1, size, fFile) != size) fWritten = false;
+    fCursor = fStart.get();
+    return fWritten;
   }
 
  private:
-  void NewBlock(size_t size) {
-    if (!fBlocks.empty()) fBlocks.back().size = static_cast<size_t>(fCursor - fBlocks.back().bytes.get());
-    size = std::max(size, kBlockSize);
-    fBlocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), 0});  // left uninitialised
-    fCursor = fBlocks.back().bytes.get();
-    fEnd = fCursor + size;
-  }
-
-  static constexpr size_t kBlockSize = 64 * 1024;
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    size_t size;  // the bytes written; of the last block, set by NewBlock and WriteTo
-  };
-  std::vector<Block> fBlocks;
-  char* fCursor = nullptr;
-  char* fEnd = nullptr;
+  std::FILE* fFile;  // null: the bytes are dropped
+  bool fWritten = true;
+  std::unique_ptr<char[]> fStart;  // left uninitialised
+  char* fCursor;
+  char* fEnd;
 };
 
 // The ASCII characters an attribute's value holds as they are.
@@ -363,10 +369,13 @@ void AppendEscaped(Bytes& out, const char* text) {
 
 class ElementWriter;
 
-// Writes the document into its bytes in memory; WriteTo gives them to the file.
+// Writes the document into its file; without a file it only checks the document, and formats
+// nothing.
 class DocumentWriter {
  public:
-  DocumentWriter() { fOut.Append("<?xml version=\"1.0\"?>\n"); }
+  explicit DocumentWriter(std::FILE* file) : fOut(file), fWriting(file != nullptr) {
+    if (fWriting) fOut.Append("<?xml version=\"1.0\"?>\n");
+  }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
@@ -374,10 +383,10 @@ class DocumentWriter {
     CloseTo(0);
     return !fMisordered;
   }
-  // Whether a number that is not finite was written.
+  // Whether a number that is not finite was given.
   bool NonFinite() const { return fNonFinite; }
-  // Whether the file took every byte.
-  bool WriteTo(std::FILE* file) { return fOut.WriteTo(file); }
+  // Gives the file the bytes not yet given; whether the file took every byte.
+  bool Flush() { return fOut.Flush(); }
 
  private:
   friend class ElementWriter;
@@ -390,7 +399,8 @@ class DocumentWriter {
   void CloseTo(size_t level) {
     while (fOpen.size() > level) {
       const Open& open = fOpen.back();
-      if (open.startTagOpen) {
+      if (!fWriting) {
+      } else if (open.startTagOpen) {
         fOut.Append(" />\n");
       } else {
         fOut.AppendBlanks(2 * (fOpen.size() - 1));
@@ -409,8 +419,12 @@ class DocumentWriter {
       return kClosed;
     }
     if (level > 0 && fOpen.back().startTagOpen) {
-      fOut.Append(">\n");
+      if (fWriting) fOut.Append(">\n");
       fOpen.back().startTagOpen = false;
+    }
+    if (!fWriting) {
+      fOpen.push_back({name, 0, true});
+      return fOpen.size();
     }
     fOut.AppendBlanks(2 * level);
     fOut.Append('<');
@@ -420,11 +434,15 @@ class DocumentWriter {
     return fOpen.size();
   }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
-  // whose start tag is still open.
-  template <class Put>
-  void Attribute(size_t level, const char* name, Put put) {
+  // whose start tag is still open. A walk that checks calls check instead.
+  template <class Put, class Check>
+  void Attribute(size_t level, const char* name, Put put, Check check) {
     if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
       fMisordered = true;
+      return;
+    }
+    if (!fWriting) {
+      check();
       return;
     }
     fOut.Append(' ');
@@ -434,8 +452,11 @@ class DocumentWriter {
     fOut.Append('"');
   }
 
-  void AppendReal(double v) {
+  void CheckReal(double v) {
     if (!std::isfinite(v)) fNonFinite = true;
+  }
+  void AppendReal(double v) {
+    CheckReal(v);
     fOut.Commit(WriteReal(fOut.Room(kMostRealBytes), v));
   }
   // An integer as its decimal digits, anything else (double, PMReal) as a real number.
@@ -459,10 +480,19 @@ class DocumentWriter {
       AppendNumber(v);
     }
   }
+  template <class Number>
+  void CheckNumber(Number v) {
+    if constexpr (!std::is_integral_v<Number>) CheckReal(static_cast<double>(v));
+  }
+  template <class Range>
+  void CheckNumbers(const Range& values) {
+    for (const auto& v : values) CheckNumber(v);
+  }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
   Bytes fOut;
   std::vector<Open> fOpen;  // names are string literals
+  bool fWriting;
   bool fMisordered = false;
   bool fNonFinite = false;
 };
@@ -472,7 +502,7 @@ class ElementWriter {
  public:
   ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
   void Attribute(const char* name, const char* text) {
-    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); });
+    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
   }
   void Attribute(const char* name, const std::string& text) { Attribute(name, text.c_str()); }
   void Attribute(const char* name, bool value) { Attribute(name, value ? "true" : "false"); }
@@ -480,29 +510,31 @@ class ElementWriter {
   void Attribute(const char* name, unsigned value) { AttributeNumber(name, value); }
   void Attribute(const char* name, Real value) { AttributeNumber(name, value.value); }
   void Attribute(const char* name, Text value) {
-    fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); });
+    fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
   }
+  // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
   template <size_t N>
   void Attribute(const char* name, const std::array<double, N>& values) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); });
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
   }
-  // Numbers, real or integer, separated by blanks.
-  template <class... Values>
-  void Numbers(const char* name, Values... values) {
-    fWriter->Attribute(fLevel, name, [&] {
-      bool first = true;
-      const auto put = [&](auto v) {
-        if (!first) fWriter->fOut.Append(' ');
-        first = false;
-        fWriter->AppendNumber(v);
-      };
-      (put(values), ...);
-    });
-  }
-  // A list of numbers, real or integer, separated by blanks.
   template <class Value>
   void Attribute(const char* name, const std::vector<Value>& values) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); });
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  }
+  template <class... Values>
+  void Numbers(const char* name, Values... values) {
+    fWriter->Attribute(
+        fLevel, name,
+        [&] {
+          bool first = true;
+          const auto put = [&](auto v) {
+            if (!first) fWriter->fOut.Append(' ');
+            first = false;
+            fWriter->AppendNumber(v);
+          };
+          (put(values), ...);
+        },
+        [&] { (fWriter->CheckNumber(values), ...); });
   }
 
  private:
@@ -510,7 +542,7 @@ class ElementWriter {
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
   template <class Value>
   void AttributeNumber(const char* name, Value value) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); });
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); }, [&] { fWriter->CheckNumber(value); });
   }
   DocumentWriter* fWriter;
   size_t fLevel;  // the number of open elements while this one is the innermost
@@ -1031,20 +1063,25 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // The whole file is made in memory first: a document that cannot be written is refused before
+  // The document is walked once without writing: one that cannot be written is refused before
   // the file is opened, and the file keeps what it held.
-  DocumentWriter xml;
-  WriteDocument(m, xml);
-  if (!xml.Finish()) {
+  DocumentWriter check(nullptr);
+  WriteDocument(m, check);
+  if (!check.Finish()) {
     if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
     return false;
   }
-  if (xml.NonFinite()) {
+  if (check.NonFinite()) {
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && xml.WriteTo(file);
+  bool written = false;
+  if (file) {
+    DocumentWriter xml(file);
+    WriteDocument(m, xml);
+    written = xml.Finish() && !xml.NonFinite() && xml.Flush();
+  }
   const bool closed = file && std::fclose(file) == 0;
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
