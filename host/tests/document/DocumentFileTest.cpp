@@ -1,6 +1,7 @@
 // The document file reader against hostile files: each is refused whole with its reason and
 // leaves nothing open; files at the reader's bounds open; the text rule and page numbers stay
-// within their types however large a file's numbers are.
+// within their types however large a file's numbers are. The writer: what it writes for numbers
+// and long text, how a save opens its file, and a save that cannot be written fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
