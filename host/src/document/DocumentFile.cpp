@@ -2,18 +2,23 @@
 // a document written and read again has the same objects under the same UIDs. The format is
 // described in host/README.md.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -43,31 +48,6 @@ constexpr int kMaxNesting = 256;
 // need to be finite.
 constexpr double kMaxPageSize = kMaxLayoutCoordinate;
 
-// Set while WriteDocumentFile walks the document a first time, without writing, to find whether
-// it can be written at all: Escape and Num then give no text (Num still notes a number that is not
-// finite).
-thread_local bool tCheckOnly = false;
-
-// Text in attributes: UTF-8, with "\" and every character below U+0020 written as \uXXXX.
-std::string Escape(std::u16string_view text) {
-  if (tCheckOnly) return std::string();
-  const auto needsEscape = [](char16_t c) { return c < 0x20 || c == u'\\'; };
-  // Most text has nothing to escape: it goes to UTF-8 as it is, without a copy first.
-  if (std::none_of(text.begin(), text.end(), needsEscape)) return host::Utf16ToUtf8(text);
-  std::u16string out;
-  out.reserve(text.size() + 16);
-  for (char16_t c : text) {
-    if (needsEscape(c)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-      for (const char* p = buf; *p; ++p) out.push_back(static_cast<char16_t>(*p));
-    } else {
-      out.push_back(c);
-    }
-  }
-  return host::Utf16ToUtf8(out);
-}
-
 std::u16string Unescape(const char* utf8) {
   const std::u16string in = PMString(std::string(utf8)).GetUTF16();
   std::u16string out;
@@ -84,26 +64,6 @@ std::u16string Unescape(const char* utf8) {
     }
   }
   return out;
-}
-
-// Set by Num when it is given a number that is not finite. The reader takes finite numbers only,
-// so WriteDocumentFile fails such a write rather than save a file that would not open again.
-thread_local bool tNonFiniteWritten = false;
-
-// 17 significant digits, as a stream of precision 17 writes them ("%.17g"); formatted by
-// std::to_chars, which gives the same characters without a stream's set-up or the C library's
-// locale-aware formatting per number of every document saved.
-std::string Num(double v) {
-  if (!std::isfinite(v)) tNonFiniteWritten = true;
-  if (tCheckOnly) return std::string();
-  char text[40];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
-}
-
-std::string Rect(const PMRect& r) { return Num(r.Left()) + " " + Num(r.Top()) + " " + Num(r.Right()) + " " + Num(r.Bottom()); }
-std::string Matrix(const PMMatrix& m) {
-  return Num(m.A()) + " " + Num(m.B()) + " " + Num(m.C()) + " " + Num(m.D()) + " " + Num(m.Tx()) + " " + Num(m.Ty());
 }
 
 const char* ShapeName(ShapeKind s) {
@@ -124,23 +84,285 @@ const char* FrameName(FrameKind f) {
 // The document is written element by element into the file's bytes as it is walked, without a
 // tree: the declaration, then each element indented by two blanks a level, its attributes in the
 // order written, " />" for an element without children. Every attribute of an element is written
-// before its first child.
+// before its first child. Values are formatted straight into the bytes, without a string of their
+// own.
+//
+// The document is walked twice: once without writing, to find whether it can be written at all
+// (a number that is not finite, an attribute given after its element's children), so that a
+// document that cannot be written is refused before the file is opened and the file keeps what it
+// held; then again, writing. The walk that checks formats nothing. The walk that writes formats
+// into one buffer, which goes to the file whenever it is full, so the save holds no more than that
+// buffer: holding the whole file instead (one walk) costs the file's size in fresh memory, whose
+// pages cost more than the walk that checks.
 
-// Attribute values: "&", "<" and the quotation mark as entities, characters below U+0020 as
-// two-digit character references.
-void AppendEscaped(std::string& out, const char* text) {
+// Stored text as an attribute's value: UTF-8, with "\" and every character below U+0020 written
+// as \uXXXX (which the reader takes back), then "&", "<" and the quotation mark as entities.
+struct Text {
+  std::u16string_view text;
+};
+Text Escape(std::u16string_view text) { return Text{text}; }
+
+// A real number, written by WriteReal. The reader takes finite numbers only, so a document that
+// holds any other is not written.
+struct Real {
+  double value;
+};
+Real Num(double v) { return Real{v}; }
+
+// The text of a real number as "%.17g" writes it (17 significant digits; no exponent from 10^-4
+// to below 10^17; no trailing zeros after the point), at out, which has room for kMostRealBytes;
+// gives the end. It is the text std::to_chars gives for precision 17 in the general format, made
+// faster for the numbers a document holds most: integers, and numbers from 10^-4 to 10^15.
+constexpr size_t kMostRealBytes = 32;  // "-1.2345678901234567e-308" and less
+
+// The 17 digits of n (10^16 <= n < 10^17) at out.
+void WriteDigits17(char* out, uint64_t n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto eight = [](char* at, uint32_t v) {  // v below 10^8
+    const uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(at, kPairs + 2 * (high / 100), 2);
+    std::memcpy(at + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(at + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(at + 6, kPairs + 2 * (low % 100), 2);
+  };
+  const uint64_t top = n / 100000000;  // 10^8 to below 10^9
+  out[0] = static_cast<char>('0' + top / 100000000);
+  eight(out + 1, static_cast<uint32_t>(top % 100000000));
+  eight(out + 9, static_cast<uint32_t>(n % 100000000));
+}
+
+char* WriteReal(char* out, double v) {
+  // Integers below 10^15 (a double holds each exactly) are their digits.
+  if (v > -1e15 && v < 1e15) {
+    const int64_t i = static_cast<int64_t>(v);
+    if (static_cast<double>(i) == v && !(i == 0 && std::signbit(v))) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+  }
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e15)) {
+    const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
+    return written.ec == std::errc() ? written.ptr : out;
+  }
+  // The other numbers from 10^-4 to 10^15 are rounded to 17 significant digits in integers:
+  // |v| = m / 2^s with m below 2^53 and s from 1 to 66.
+  __extension__ using u128 = unsigned __int128;  // GCC and Clang on 64-bit targets
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int s = 1075 - biased;
+  // 2^e <= |v| < 2^(e+1) for e = biased - 1023, so the decimal exponent x of |v| (10^x <= |v| <
+  // 10^(x+1)) is x0 = floor(e log10 2) or x0 + 1. p = |v| 10^(16 - x) 2^s, exactly.
+  const int x0 = ((biased - 1023) * 78913) >> 18;
+  int x = x0 + 1;
+  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                        1000000000000000, 10000000000000000, 100000000000000000,
+                                        1000000000000000000, 10000000000000000000u};
+  const int k = 16 - x;  // from 1 to 20
+  u128 p = k <= 19 ? static_cast<u128>(m) * kPow10[k] : static_cast<u128>(m) * kPow10[19] * 10;
+  if (p < (static_cast<u128>(kPow10[16]) << s)) {
+    p *= 10;
+    x = x0;
+  }
+  // The 17 digits, rounded to the nearest, a tie to the even.
+  uint64_t n = static_cast<uint64_t>(p >> s);
+  const u128 rest = p & ((static_cast<u128>(1) << s) - 1), half = static_cast<u128>(1) << (s - 1);
+  if (rest > half || (rest == half && (n & 1))) ++n;
+  if (n == kPow10[17]) {
+    n = kPow10[16];
+    ++x;
+  }
+  char digits[17];
+  WriteDigits17(digits, n);
+  // Without trailing zeros after the point, and without a point that no digit follows.
+  const int point = x >= 0 ? x + 1 : 0;  // the digits before the point
+  int end = 17;
+  while (end > point && digits[end - 1] == '0') --end;
+  if (v < 0) *out++ = '-';
+  if (x >= 0) {
+    std::memcpy(out, digits, static_cast<size_t>(point));
+    out += point;
+    if (end > point) {
+      *out++ = '.';
+      std::memcpy(out, digits + point, static_cast<size_t>(end - point));
+      out += end - point;
+    }
+  } else {
+    std::memcpy(out, "0.000", static_cast<size_t>(1 - x));  // "0." and -x - 1 zeros
+    out += 1 - x;
+    std::memcpy(out, digits, static_cast<size_t>(end));
+    out += end;
+  }
+  return out;
+}
+
+// Numbers separated by blanks.
+std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
+std::array<double, 6> Matrix(const PMMatrix& m) { return {m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty()}; }
+
+// The rectangle's numbers as the file holds them, as text (the reader's fallback for a page's
+// margins).
+std::string RectText(const PMRect& r) {
+  std::string text;
+  for (const double v : Rect(r)) {
+    char number[kMostRealBytes];
+    if (!text.empty()) text += ' ';
+    text.append(number, WriteReal(number, v));
+  }
+  return text;
+}
+
+// The file's bytes as they are written: a buffer that goes to the file whenever it is full, and
+// is then used again.
+class Bytes {
+ public:
+  explicit Bytes(std::FILE* file) : fFile(file), fStart(new char[kSize]), fCursor(fStart.get()), fEnd(fStart.get() + kSize) {}
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
+
+  // The most bytes one call may ask room for.
+  static constexpr size_t kSize = 64 * 1024;
+  // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
+  // up to end.
+  char* Room(size_t size) {
+    if (static_cast<size_t>(fEnd - fCursor) < size) Flush();
+    return fCursor;
+  }
+  void Commit(char* end) { fCursor = end; }
+  size_t Available() const { return static_cast<size_t>(fEnd - fCursor); }
+  void Append(const char* bytes, size_t size) {
+    while (size > Available()) {  // only a name longer than the buffer
+      const size_t part = Available();
+      std::memcpy(fCursor, bytes, part);
+      fCursor += part;
+      bytes += part;
+      size -= part;
+      Flush();
+    }
+    std::memcpy(fCursor, bytes, size);
+    fCursor += size;
+  }
+  void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
+  void Append(char c) { *Room(1) = c; ++fCursor; }
+  void AppendBlanks(size_t count) {
+    while (count > 0) {
+      const size_t part = std::min(count, kSize);
+      char* at = Room(part);
+      std::memset(at, ' ', part);
+      fCursor = at + part;
+      count -= part;
+    }
+  }
+  // Gives the file what the buffer holds; whether the file took every byte given to it.
+  bool Flush() {
+    const size_t size = static_cast<size_t>(fCursor - fStart.get());
+    if (fFile && fWritten && std::fwrite(fStart.get(), 1, size, fFile) != size) fWritten = false;
+    fCursor = fStart.get();
+    return fWritten;
+  }
+
+ private:
+  std::FILE* fFile;  // null: the bytes are dropped
+  bool fWritten = true;
+  std::unique_ptr<char[]> fStart;  // left uninitialised
+  char* fCursor;
+  char* fEnd;
+};
+
+// The ASCII characters an attribute's value holds as they are.
+constexpr std::array<bool, 128> kPlainASCII = [] {
+  std::array<bool, 128> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '\\' && c != '&' && c != '<' && c != '"';
+  return plain;
+}();
+
+// The most bytes one UTF-16 code unit of stored text takes ("&quot;", "\u001F").
+constexpr size_t kMostBytesPerUnit = 6;
+
+// Writes the text's value form at out, which has room for kMostBytesPerUnit bytes a code unit;
+// the text does not end between the halves of a surrogate pair. Gives the end of what it wrote.
+// Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host does.
+char* EncodeText(char* out, std::u16string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      if (kPlainASCII[c]) {
+        *out++ = static_cast<char>(c);
+        continue;
+      }
+      const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : nullptr;
+      if (entity) {
+        const size_t length = std::strlen(entity);
+        std::memcpy(out, entity, length);
+        out += length;
+      } else {  // below U+0020, or "\"
+        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        std::memcpy(out, escape, sizeof escape);
+        out += sizeof escape;
+      }
+    } else if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        *out++ = static_cast<char>(0xEF);
+        *out++ = static_cast<char>(0xBF);
+        *out++ = static_cast<char>(0xBD);
+      }
+    } else {
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void AppendText(Bytes& out, std::u16string_view text) {
+  // Long text goes in slices that fit the room left in a block; a new block is begun only when
+  // less than a slice of kSlice code units fits.
+  constexpr size_t kSlice = 256;
+  while (!text.empty()) {
+    size_t count = std::min(text.size(), out.Available() / kMostBytesPerUnit);
+    if (count < std::min(text.size(), kSlice)) {
+      out.Room(kMostBytesPerUnit * std::min(text.size(), kSlice));
+      count = std::min(text.size(), out.Available() / kMostBytesPerUnit);
+    }
+    // A surrogate pair stays in one slice (count is at least kSlice here).
+    if (count < text.size() && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF && text[count] >= 0xDC00 &&
+        text[count] <= 0xDFFF)
+      --count;
+    out.Commit(EncodeText(out.Room(0), text.substr(0, count)));
+    text.remove_prefix(count);
+  }
+}
+
+// Text given by the writing code (names, kinds, lists of numbers): "&", "<" and the quotation mark
+// as entities, characters below U+0020 as two-digit character references.
+void AppendEscaped(Bytes& out, const char* text) {
   for (const char* p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&': out.Append("&amp;"); break;
+      case '<': out.Append("&lt;"); break;
+      case '"': out.Append("&quot;"); break;
       default:
         if (c < 0x20) {
           const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
-          out.append(reference, sizeof reference);
+          out.Append(reference, sizeof reference);
         } else {
-          out += static_cast<char>(c);
+          out.Append(static_cast<char>(c));
         }
     }
   }
@@ -148,43 +370,44 @@ void AppendEscaped(std::string& out, const char* text) {
 
 class ElementWriter;
 
-// The bytes go to the file in pieces of about kPieceSize as they are written; without a file they
-// are dropped (a walk that only checks the document).
+// Writes the document into its file; without a file it only checks the document, and formats
+// nothing.
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::FILE* file) : fFile(file) {
-    fOut.reserve(kPieceSize + kPieceSize / 4);
-    fOut += "<?xml version=\"1.0\"?>\n";
+  explicit DocumentWriter(std::FILE* file) : fOut(file), fWriting(file != nullptr) {
+    if (fWriting) fOut.Append("<?xml version=\"1.0\"?>\n");
   }
   ElementWriter Root(const char* name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
     CloseTo(0);
-    Flush();
     return !fMisordered;
   }
-  // Whether the file took every byte given to it.
-  bool Written() const { return fWritten; }
+  // Whether a number that is not finite was given.
+  bool NonFinite() const { return fNonFinite; }
+  // Gives the file the bytes not yet given; whether the file took every byte.
+  bool Flush() { return fOut.Flush(); }
 
  private:
   friend class ElementWriter;
   struct Open {
     const char* name;
+    size_t length;
     bool startTagOpen;
   };
-  void Indent(size_t level) { fOut.append(2 * level, ' '); }
   // Closes the open elements deeper than level.
   void CloseTo(size_t level) {
     while (fOpen.size() > level) {
       const Open& open = fOpen.back();
-      if (open.startTagOpen) {
-        fOut += " />\n";
+      if (!fWriting) {
+      } else if (open.startTagOpen) {
+        fOut.Append(" />\n");
       } else {
-        Indent(fOpen.size() - 1);
-        fOut += "</";
-        fOut += open.name;
-        fOut += ">\n";
+        fOut.AppendBlanks(2 * (fOpen.size() - 1));
+        fOut.Append("</");
+        fOut.Append(open.name, open.length);
+        fOut.Append(">\n");
       }
       fOpen.pop_back();
     }
@@ -192,73 +415,136 @@ class DocumentWriter {
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, const char* name) {
     CloseTo(level);
-    if (fOut.size() >= kPieceSize) Flush();
     if (fOpen.size() != level) {
       fMisordered = true;  // the parent was closed already
       return kClosed;
     }
     if (level > 0 && fOpen.back().startTagOpen) {
-      fOut += ">\n";
+      if (fWriting) fOut.Append(">\n");
       fOpen.back().startTagOpen = false;
     }
-    Indent(level);
-    fOut += '<';
-    fOut += name;
-    fOpen.push_back({name, true});
+    if (!fWriting) {
+      fOpen.push_back({name, 0, true});
+      return fOpen.size();
+    }
+    fOut.AppendBlanks(2 * level);
+    fOut.Append('<');
+    const size_t length = std::strlen(name);
+    fOut.Append(name, length);
+    fOpen.push_back({name, length, true});
     return fOpen.size();
   }
-  // The attribute's name and value, escaped; on an element whose start tag is still open.
-  bool StartAttribute(size_t level, const char* name) {
+  // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
+  // whose start tag is still open. A walk that checks calls check instead.
+  template <class Put, class Check>
+  void Attribute(size_t level, const char* name, Put put, Check check) {
     if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
       fMisordered = true;
-      return false;
+      return;
     }
-    fOut += ' ';
-    fOut += name;
-    fOut += "=\"";
-    return true;
+    if (!fWriting) {
+      check();
+      return;
+    }
+    fOut.Append(' ');
+    fOut.Append(name, std::strlen(name));
+    fOut.Append("=\"");
+    put();
+    fOut.Append('"');
   }
-  void AttributeText(size_t level, const char* name, const char* text) {
-    if (!StartAttribute(level, name)) return;
-    AppendEscaped(fOut, text);
-    fOut += '"';
+
+  void CheckReal(double v) {
+    if (!std::isfinite(v)) fNonFinite = true;
   }
-  template <class Integer>
-  void AttributeNumber(size_t level, const char* name, Integer value) {
-    if (!StartAttribute(level, name)) return;
-    char text[24];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    fOut.append(text, written.ptr);
-    fOut += '"';
+  void AppendReal(double v) {
+    CheckReal(v);
+    fOut.Commit(WriteReal(fOut.Room(kMostRealBytes), v));
+  }
+  // An integer as its decimal digits, anything else (double, PMReal) as a real number.
+  template <class Number>
+  void AppendNumber(Number v) {
+    static_assert(!std::is_same_v<Number, bool>, "a number");
+    if constexpr (std::is_integral_v<Number>) {
+      constexpr size_t kMostBytes = 24;
+      char* at = fOut.Room(kMostBytes);
+      fOut.Commit(std::to_chars(at, at + kMostBytes, v).ptr);
+    } else {
+      AppendReal(static_cast<double>(v));
+    }
+  }
+  template <class Range>
+  void AppendNumbers(const Range& values) {
+    bool first = true;
+    for (const auto& v : values) {
+      if (!first) fOut.Append(' ');
+      first = false;
+      AppendNumber(v);
+    }
+  }
+  template <class Number>
+  void CheckNumber(Number v) {
+    if constexpr (!std::is_integral_v<Number>) CheckReal(static_cast<double>(v));
+  }
+  template <class Range>
+  void CheckNumbers(const Range& values) {
+    for (const auto& v : values) CheckNumber(v);
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
-  void Flush() {
-    if (fFile && fWritten && std::fwrite(fOut.data(), 1, fOut.size(), fFile) != fOut.size()) fWritten = false;
-    fOut.clear();
-  }
-
-  static constexpr size_t kPieceSize = 64 * 1024;
-  std::FILE* fFile;  // null: the bytes are dropped
-  bool fWritten = true;
-  std::string fOut;  // the bytes not yet given to the file
+  Bytes fOut;
   std::vector<Open> fOpen;  // names are string literals
+  bool fWriting;
   bool fMisordered = false;
+  bool fNonFinite = false;
 };
 
 // One element being written: attributes first, then children.
 class ElementWriter {
  public:
   ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
-  void Attribute(const char* name, const char* text) { fWriter->AttributeText(fLevel, name, text); }
-  void Attribute(const char* name, const std::string& text) { fWriter->AttributeText(fLevel, name, text.c_str()); }
-  void Attribute(const char* name, bool value) { fWriter->AttributeText(fLevel, name, value ? "true" : "false"); }
-  void Attribute(const char* name, int value) { fWriter->AttributeNumber(fLevel, name, value); }
-  void Attribute(const char* name, unsigned value) { fWriter->AttributeNumber(fLevel, name, value); }
+  void Attribute(const char* name, const char* text) {
+    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
+  }
+  void Attribute(const char* name, const std::string& text) { Attribute(name, text.c_str()); }
+  void Attribute(const char* name, bool value) { Attribute(name, value ? "true" : "false"); }
+  void Attribute(const char* name, int value) { AttributeNumber(name, value); }
+  void Attribute(const char* name, unsigned value) { AttributeNumber(name, value); }
+  void Attribute(const char* name, Real value) { AttributeNumber(name, value.value); }
+  void Attribute(const char* name, Text value) {
+    fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
+  }
+  // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
+  template <size_t N>
+  void Attribute(const char* name, const std::array<double, N>& values) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  }
+  template <class Value>
+  void Attribute(const char* name, const std::vector<Value>& values) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  }
+  template <class... Values>
+  void Numbers(const char* name, Values... values) {
+    fWriter->Attribute(
+        fLevel, name,
+        [&] {
+          bool first = true;
+          const auto put = [&](auto v) {
+            if (!first) fWriter->fOut.Append(' ');
+            first = false;
+            fWriter->AppendNumber(v);
+          };
+          (put(values), ...);
+        },
+        [&] { (fWriter->CheckNumber(values), ...); });
+  }
 
  private:
   friend class DocumentWriter;
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
+  template <class Value>
+  void AttributeNumber(const char* name, Value value) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); }, [&] { fWriter->CheckNumber(value); });
+  }
   DocumentWriter* fWriter;
   size_t fLevel;  // the number of open elements while this one is the innermost
 };
@@ -296,27 +582,22 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
   if (n.graphic->lineEndEnd != kInvalidClass) out.Attribute("lineEnd", n.graphic->lineEndEnd.Get());
   if (n.graphic->blendMode != 0) out.Attribute("blendMode", n.graphic->blendMode);
   bool shaped = false, rounded = false;
-  std::string shapes, radii;
   for (int i = 0; i < 4; ++i) {
     shaped = shaped || n.graphic->cornerShape[i] != kInvalidClass;
     rounded = rounded || n.graphic->cornerRadius[i] != 0.0;
-    shapes += (i ? " " : "") + std::to_string(n.graphic->cornerShape[i].Get());
-    radii += (i ? " " : "") + Num(n.graphic->cornerRadius[i]);
   }
-  if (shaped) out.Attribute("corners", shapes);
-  if (rounded) out.Attribute("cornerRadii", radii);
+  const ClassID* shapes = n.graphic->cornerShape;
+  if (shaped) out.Numbers("corners", shapes[0].Get(), shapes[1].Get(), shapes[2].Get(), shapes[3].Get());
+  const double* radii = n.graphic->cornerRadius;
+  if (rounded) out.Numbers("cornerRadii", radii[0], radii[1], radii[2], radii[3]);
   if (n.graphic->objectStyle != kInvalidUID) out.Attribute("objectStyle", n.graphic->objectStyle.Get());
   if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
   if (n.graphic->anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
     const AnchoredObjectSettings& a = n.graphic->anchoring;
-    out.Attribute("anchoring",
-                  std::to_string(a.anchorPointHorizontal) + " " + std::to_string(a.anchorPointVertical) + " " +
-                      std::to_string(a.horizontalReference) + " " + std::to_string(a.verticalReference) + " " +
-                      std::to_string(a.further) + " " + std::to_string(a.horizontalAlignment) + " " +
-                      std::to_string(a.objectPointVertical) + " " + (a.keepWithinBoundaries ? "1" : "0") + " " +
-                      std::to_string(a.position) + " " + (a.relativeToSpine ? "1" : "0") + " " + Num(a.xOffset) +
-                      " " + Num(a.yOffset) + " " + Num(a.spaceBefore));
+    out.Numbers("anchoring", a.anchorPointHorizontal, a.anchorPointVertical, a.horizontalReference, a.verticalReference,
+                a.further, a.horizontalAlignment, a.objectPointVertical, a.keepWithinBoundaries ? 1 : 0, a.position,
+                a.relativeToSpine ? 1 : 0, a.xOffset, a.yOffset, a.spaceBefore);
   }
 }
 
@@ -325,8 +606,8 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
     ElementWriter w = out.Child("Wrap");
     w.Attribute("mode", n.graphic->wrap.mode);
     w.Attribute("invert", n.graphic->wrap.invert);
-    w.Attribute("offsets", Num(n.graphic->wrap.offsets[0]) + " " + Num(n.graphic->wrap.offsets[1]) + " " + Num(n.graphic->wrap.offsets[2]) + " " +
-                               Num(n.graphic->wrap.offsets[3]));
+    const auto& offsets = n.graphic->wrap.offsets;
+    w.Numbers("offsets", offsets[0], offsets[1], offsets[2], offsets[3]);
     w.Attribute("ignore", n.graphic->wrap.ignore);
     w.Attribute("side", n.graphic->wrap.side);
     w.Attribute("contour", n.graphic->wrap.contour);
@@ -334,8 +615,7 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
   if (n.graphic->fittingSet) {
     ElementWriter f = out.Child("Fitting");
     f.Attribute("reference", n.graphic->fitReference);
-    f.Attribute("crop", Num(n.graphic->fitCrop.Left()) + " " + Num(n.graphic->fitCrop.Top()) + " " + Num(n.graphic->fitCrop.Right()) + " " +
-                            Num(n.graphic->fitCrop.Bottom()));
+    f.Attribute("crop", Rect(n.graphic->fitCrop));
     f.Attribute("fit", n.graphic->fitCode);
     f.Attribute("flag", n.graphic->fitFlag);
   }
@@ -344,9 +624,9 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
 void WritePoint(ElementWriter parent, const PathPoint& p) {
   ElementWriter pt = parent.Child("Point");
   pt.Attribute("type", static_cast<int>(p.type));
-  pt.Attribute("left", Num(p.left.X()) + " " + Num(p.left.Y()));
-  pt.Attribute("anchor", Num(p.anchor.X()) + " " + Num(p.anchor.Y()));
-  pt.Attribute("right", Num(p.right.X()) + " " + Num(p.right.Y()));
+  pt.Numbers("left", p.left.X(), p.left.Y());
+  pt.Numbers("anchor", p.anchor.X(), p.anchor.Y());
+  pt.Numbers("right", p.right.X(), p.right.Y());
 }
 
 void WriteItem(const Model& m, ElementWriter parent, UID uid) {
@@ -413,11 +693,7 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
     an.Attribute("loop", a.loop);
     an.Attribute("ease", a.ease);
     an.Attribute("mode", a.mode);
-    if (!a.triggers.empty()) {
-      std::string triggers;
-      for (int32 t : a.triggers) triggers += (triggers.empty() ? "" : " ") + std::to_string(t);
-      an.Attribute("triggers", triggers);
-    }
+    if (!a.triggers.empty()) an.Attribute("triggers", a.triggers);
     if (a.onPageLoad) an.Attribute("onPageLoad", true);
     if (a.onPageClick) an.Attribute("onPageClick", true);
     for (const PathPoint& p : a.path) WritePoint(an, p);
@@ -454,9 +730,7 @@ bool WriteStoryObject(const Model& m, ElementWriter anchor, UID uid) {
     out.Attribute("header", t.headerRows);
     out.Attribute("footer", t.footerRows);
     if (t.style != kInvalidUID) out.Attribute("style", t.style.Get());
-    std::string widths;
-    for (double w : t.columnWidths) widths += (widths.empty() ? "" : " ") + Num(w);
-    out.Attribute("widths", widths);
+    out.Attribute("widths", t.columnWidths);
     auto attributes = [](ElementWriter to, const std::map<uint32, std::u16string>& list) {
       for (const auto& attr : list) {
         ElementWriter a = to.Child("Attr");
@@ -627,9 +901,7 @@ void WriteXML(const Model& m, ElementWriter parent, UID uid) {
 // Sources, destinations and hyperlinks, each list in the order of making.
 void WriteHyperlinks(const Model& m, ElementWriter root) {
   auto options = [](ElementWriter out, const Node& n) {
-    std::string text;
-    for (int32 option : n.hyperlink->linkOptions) text += (text.empty() ? "" : " ") + std::to_string(option);
-    if (!text.empty()) out.Attribute("options", text);
+    if (!n.hyperlink->linkOptions.empty()) out.Attribute("options", n.hyperlink->linkOptions);
   };
   for (UID uid : m.hyperlinkSources) {
     const Node* n = m.Get(uid);
@@ -737,7 +1009,7 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
     out.Attribute("page", guide.page.Get());
     out.Attribute("horizontal", guide.horizontal);
     out.Attribute("position", Num(guide.position));
-    out.Attribute("values", (std::to_string(guide.value1) + " " + Num(guide.value2) + " " + std::to_string(guide.value3) + " " + std::to_string(guide.value4)));
+    out.Numbers("values", guide.value1, guide.value2, guide.value3, guide.value4);
   }
   for (UID uid : m.stories) WriteStory(m, root, uid);
   for (UID uid : m.links) {
@@ -758,18 +1030,14 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
     out.Attribute("uid", uid.Get());
     out.Attribute("name", Escape(s->name));
     out.Attribute("space", s->resource->space);
-    std::string comps;
-    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.Attribute("components", comps);
+    out.Attribute("components", s->resource->components);
   }
   for (UID uid : m.colors) {
     const Node* s = m.Get(uid);
     ElementWriter out = root.Child("Color");
     out.Attribute("uid", uid.Get());
     out.Attribute("space", s->resource->space);
-    std::string comps;
-    for (double c : s->resource->components) comps += (comps.empty() ? "" : " ") + Num(c);
-    out.Attribute("components", comps);
+    out.Attribute("components", s->resource->components);
   }
   for (UID uid : m.strokeStyles) {
     const Node* s = m.Get(uid);
@@ -813,21 +1081,13 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   }
   // The document is walked once without writing: one that cannot be written is refused before
   // the file is opened, and the file keeps what it held.
-  tNonFiniteWritten = false;
-  struct CheckOnly {
-    CheckOnly() { tCheckOnly = true; }
-    ~CheckOnly() { tCheckOnly = false; }
-  };
   DocumentWriter check(nullptr);
-  {
-    const CheckOnly checking;
-    WriteDocument(m, check);
-  }
+  WriteDocument(m, check);
   if (!check.Finish()) {
     if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
     return false;
   }
-  if (tNonFiniteWritten) {
+  if (check.NonFinite()) {
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
@@ -836,7 +1096,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   if (file) {
     DocumentWriter xml(file);
     WriteDocument(m, xml);
-    written = xml.Finish() && xml.Written() && !tNonFiniteWritten;
+    written = xml.Finish() && !xml.NonFinite() && xml.Flush();
   }
   const bool closed = file && std::fclose(file) == 0;
   if (!written || !closed) {
@@ -1486,7 +1746,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
         r.Refuse(Reader::Where(p) + ": a page larger than " + RealText(kMaxPageSize) + " points");
       if (page->item->bounds.Width() <= 0 || page->item->bounds.Height() <= 0) page->item->bounds = PMRect(0, 0, m.pageWidth, m.pageHeight);
       page->layout->master = r.Ref(p, "master");
-      const std::vector<double> margins = r.Reals(p, "margins", 4, Rect(m.margins).c_str(), 0, kMaxPageSize);
+      const std::vector<double> margins = r.Reals(p, "margins", 4, RectText(m.margins).c_str(), 0, kMaxPageSize);
       page->layout->pageMargins = PMRect(margins[0], margins[1], margins[2], margins[3]);
       r.Tags(p, page);
       pages.push_back(uid);

@@ -1,8 +1,11 @@
 // The document file reader against hostile files: each is refused whole with its reason and
 // leaves nothing open; files at the reader's bounds open; the text rule and page numbers stay
-// within their types however large a file's numbers are.
+// within their types however large a file's numbers are. The writer: what it writes for numbers
+// and long text, how a save opens its file, and a save that cannot be written fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -23,6 +26,8 @@
 #include "UtilsBoss.h"
 #include "host/Documents.h"
 #include "host/Session.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -406,6 +411,152 @@ TEST_F(DocumentFileTest, OverlappingRunsApplyInTheirOrderAndAreWrittenApart) {
   ASSERT_TRUE(again.IsValid());
   EXPECT_EQ(records(again), expected);
   EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+std::string BytesOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every real number is written with 17 significant digits as "%.17g" writes them: integers as
+// their digits, no exponent from 1e-4 to below 1e17, the last digit rounded to the nearest (a tie
+// to the even), no trailing zeros after the point.
+TEST_F(DocumentFileTest, RealNumbersAreWrittenWithSeventeenSignificantDigits) {
+  const struct {
+    const char* read;
+    const char* written;
+  } numbers[] = {{"0", "0"},
+                 {"-0", "-0"},
+                 {"-306", "-306"},
+                 {"0.1", "0.10000000000000001"},
+                 {"30.6", "30.600000000000001"},
+                 {"-240.94488188976382", "-240.94488188976382"},
+                 {"0.30000000000000004", "0.30000000000000004"},
+                 {"1e-4", "0.0001"},
+                 {"0.00012345678901234567", "0.00012345678901234567"},
+                 {"-9.9999999999999991e-05", "-9.9999999999999991e-05"},
+                 {"1e-5", "1.0000000000000001e-05"},
+                 {"999999999999999.9", "999999999999999.88"},
+                 {"1e15", "1000000000000000"},
+                 {"-1e16", "-10000000000000000"},
+                 {"12345678901234567", "12345678901234568"},
+                 {"1e17", "1e+17"},
+                 {"2.5e300", "2.5000000000000001e+300"},
+                 {"2.2250738585072014e-308", "2.2250738585072014e-308"},
+                 {"1.7976931348623157e308", "1.7976931348623157e+308"},
+                 {"123456789012345.125", "123456789012345.12"},
+                 {"123456789012345.375", "123456789012345.38"},
+                 {"1234567890123456.25", "1234567890123456.2"},
+                 {"1234567890123456.75", "1234567890123456.8"},
+                 {"4503599627370495.5", "4503599627370495.5"},
+                 {"-2.5", "-2.5"},
+                 {"99999.999999999999", "100000"},
+                 {"0.099999999999999999", "0.10000000000000001"}};
+  std::string items;
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    items += R"(<Item uid=")" + std::to_string(100 + i) + R"(" kind="spline" matrix="1 0 0 1 )" + numbers[i].read + R"( 0"/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/numbers.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    SCOPED_TRACE(numbers[i].read);
+    const std::string item = R"(<Item uid=")" + std::to_string(100 + i) + R"(" matrix="1 0 0 1 )";
+    const size_t at = saved.find(item);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.substr(at + item.size(), saved.find('"', at + item.size()) - at - item.size()), std::string(numbers[i].written) + " 0");
+  }
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// A story's text longer than the writer's pieces, with every kind of character (markup and
+// control characters, backslashes, two- to four-byte UTF-8) at every offset, and one of the
+// characters that take the most bytes only: written escaped as it was read, and read back to the
+// same text.
+TEST_F(DocumentFileTest, LongTextIsWrittenWholeAndReadBack) {
+  // The same characters as read from the file and as the writer writes them.
+  const std::string parts[][2] = {{"a", "a"},         {"&amp;", "&amp;"},       {"&lt;", "&lt;"},         {"&gt;", ">"},
+                                  {"&quot;", "&quot;"}, {"\\u0001", "\\u0001"},  {"\\u005C", "\\u005C"},   {"\xC3\xA9", "\xC3\xA9"},
+                                  {"\xE2\x82\xAC", "\xE2\x82\xAC"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"z", "z"}};
+  // A pattern of 14 code units, so that surrogate pairs and escapes fall on every kind of position
+  // of the pieces; then quotation marks and control characters only.
+  const std::vector<std::vector<size_t>> patterns = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 1}, {4, 5}};
+  for (const std::vector<size_t>& pattern : patterns) {
+    std::string read, written;
+    for (size_t i = 0; written.size() < 200000; i = (i + 1) % pattern.size()) {
+      read += parts[pattern[i]][0];
+      written += parts[pattern[i]][1];
+    }
+    SCOPED_TRACE(written.substr(0, 20));
+    const UIDRef doc = Open(Doc(TextFrame(), R"(<Story uid="12" text=")" + read + R"(" frames="11"/>)"));
+    ASSERT_TRUE(doc.IsValid());
+    const std::string path = FileRootPath() + "/long.indd";
+    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+    EXPECT_NE(BytesOf(path).find(R"( text=")" + written + R"(" frames="11")"), std::string::npos);
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_TRUE(WithoutFirstLine(host::DescribeDocument(again)) == WithoutFirstLine(host::DescribeDocument(doc)))
+        << "the text read back differs";
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+    EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+  }
+}
+
+// Save opens the path as it is: through a link (the link stays, its target takes the bytes, made
+// when it is missing), a file keeps its mode, a new file gets the mode any new file gets.
+TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {
+  const UIDRef doc = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string root = FileRootPath();
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/reference.indd").c_str()))), kSuccess);
+  const std::string bytes = BytesOf(root + "/reference.indd");
+  auto modeOf = [](const std::string& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+  };
+  std::FILE* made = std::fopen((root + "/made-by-fopen").c_str(), "wb");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  const mode_t newMode = modeOf(root + "/made-by-fopen");
+
+  std::ofstream(root + "/old.indd") << "old bytes";
+  ASSERT_EQ(::chmod((root + "/old.indd").c_str(), 0604), 0);
+  std::ofstream(root + "/target.indd") << "old bytes";
+  std::filesystem::create_symlink(root + "/target.indd", root + "/link.indd");
+  std::filesystem::create_symlink(root + "/missing.indd", root + "/dangling.indd");
+  const struct {
+    const char* saved;   // the path saved to
+    const char* holder;  // the file that holds the bytes after
+    mode_t mode;
+  } cases[] = {{"/new.indd", "/new.indd", newMode},
+               {"/old.indd", "/old.indd", 0604},
+               {"/link.indd", "/target.indd", newMode},
+               {"/dangling.indd", "/missing.indd", newMode}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + c.saved).c_str()))), kSuccess);
+    EXPECT_EQ(BytesOf(root + c.holder), bytes);
+    EXPECT_EQ(modeOf(root + c.holder), c.mode);
+    EXPECT_EQ(std::filesystem::is_symlink(root + c.saved), std::string(c.saved) != c.holder);
+  }
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// A save whose file cannot be opened or does not take every byte fails: a folder stays a folder,
+// a full device refuses the bytes.
+TEST_F(DocumentFileTest, ASaveThatCannotWriteItsFileFails) {
+  const UIDRef doc = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string folder = FileRootPath() + "/folder.indd";
+  std::filesystem::create_directory(folder);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(folder.c_str()))), kSuccess);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(FileRootPath() + "/no such folder/doc.indd"))), kSuccess);
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString("/dev/full"))), kSuccess);
+  }
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
