@@ -1780,8 +1780,10 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     guide.position = r.Real(g, "position", "0", -kMaxPageSize, kMaxPageSize);
     const std::vector<double> values = r.Reals(g, "values", 4, "0 0 0 0", -kMaxPageSize, kMaxPageSize);
     if (values[0] != std::floor(values[0]) || std::fabs(values[0]) > 32767 || values[2] != std::floor(values[2]) ||
-        values[3] != std::floor(values[3]) || std::fabs(values[2]) > 2147483647 || std::fabs(values[3]) > 2147483647)
+        values[3] != std::floor(values[3]) || std::fabs(values[2]) > 2147483647 || std::fabs(values[3]) > 2147483647) {
       r.Refuse(Reader::Where(g) + ": values are not a 16-bit whole number, a number and two 32-bit whole numbers");
+      continue;  // the file is refused: nothing converts what is out of range
+    }
     guide.value1 = static_cast<int16>(values[0]);
     guide.value2 = values[1];
     guide.value3 = static_cast<int32>(values[2]);

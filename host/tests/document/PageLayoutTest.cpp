@@ -268,6 +268,7 @@ TEST_F(PageLayoutTest, TheDocumentFileKeepsMarginsGuidesAndTransitions) {
       {"", R"(<Guide layer="5" page="5" position="1" values="1 0.05 6 0"/>)", "a guide names no spread layer and page"},
       {"", R"(<Guide layer="6" page="5" position="nan" values="1 0.05 6 0"/>)", "position=\"nan\""},
       {"", R"(<Guide layer="6" page="5" position="1" values="1.5 0.05 6 0"/>)", "values are not"},
+      {"", R"(<Guide layer="6" page="5" position="1" values="250118 0.05 6 0"/>)", "values are not"},
   };
   for (const Case& c : cases) {
     std::string body = spread;
