@@ -1,8 +1,11 @@
 #include "document_builder/PublishingRun.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -102,10 +105,7 @@ namespace {
 
 // The file a path names, as the run compares paths: separators made "/", "." and ".." and links
 // resolved as far as the path exists.
-std::string RunPathKey(const PMString& path) {
-  std::string text = path.GetUTF8String();
-  for (char& c : text)
-    if (c == '\\') c = '/';
+std::string ResolvedPath(const std::string& text) {
   // A path that exists is resolved by the system in one call.
   if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
     std::string resolved(real);
@@ -118,6 +118,39 @@ std::string RunPathKey(const PMString& path) {
 }
 
 }  // namespace
+
+std::string PublishingRun::RunPathKey(const PMString& path) {
+  std::string text = path.GetUTF8String();
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
+  // file is, the path resolves to the resolved folder and the name, and one status tells which.
+  // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
+  // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
+  // resolved whole.
+  const size_t slash = text.find_last_of('/');
+  if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
+    const std::string name = text.substr(slash + 1);
+    struct stat st;
+    const bool found = ::lstat(text.c_str(), &st) == 0;
+    const bool missing = !found && errno == ENOENT;
+    const bool regular = found && S_ISREG(st.st_mode);
+    if (name != "." && name != ".." && (missing || regular)) {
+      const std::string folderText = text.substr(0, slash);
+      auto folder = fResolvedFolders.find(folderText);
+      if (folder == fResolvedFolders.end()) {
+        std::string resolved;
+        if (char* real = ::realpath(folderText.c_str(), nullptr)) {
+          resolved = real;
+          std::free(real);
+        }
+        folder = fResolvedFolders.emplace(folderText, resolved).first;
+      }
+      if (!folder->second.empty()) return (std::filesystem::path(folder->second) / name).string();
+    }
+  }
+  return ResolvedPath(text);
+}
 
 void PublishingRun::AddInputPath(const PMString& path) {
   if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
@@ -201,6 +234,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   if (!layout.hasDeclaration || !layout.hasDocuments) return PMString();
   const PMString folder = FileUtils::GetPathOnly(path);
   fRunPaths.clear();
+  fResolvedFolders.clear();
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;

@@ -109,8 +109,15 @@ class PublishingRun {
 
   PublishLog* fLog;
   std::vector<PlannedExports> fExports;
+  // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
+  // resolved as far as the path exists).
+  std::string RunPathKey(const PMString& path);
+
   // The claimed outputs and the inputs of the run, by their file paths; true for an input.
   std::map<std::string, bool> fRunPaths;
+  // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
+  // be).
+  std::map<std::string, std::string> fResolvedFolders;
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
