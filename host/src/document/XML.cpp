@@ -292,7 +292,9 @@ void AppendUtf8(std::u16string& text, const char* utf8) {
   size_t ascii = 0;
   while (ascii < length && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
   if (ascii == length) {
-    text.append(utf8, utf8 + length);
+    const size_t at = text.size();
+    text.resize(at + length);
+    for (size_t i = 0; i < length; ++i) text[at + i] = static_cast<char16_t>(utf8[i]);
     return;
   }
   text += Utf8ToUtf16(std::string_view(utf8, length));
@@ -341,15 +343,19 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
 constexpr int kMaxImportNesting = 256;
 
 // Whether no element under root lies deeper than the bound (root is level 1), found without
-// recursion.
-bool NestingWithinBound(const pugi::xml_node& root) {
+// recursion; *textBytes is the UTF-8 length of the elements' own texts, at least their UTF-16
+// length.
+bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
+  *textBytes = 0;
   std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
     pending.pop_back();
     if (depth > kMaxImportNesting) return false;
-    for (pugi::xml_node child : node.children())
+    for (pugi::xml_node child : node.children()) {
       if (child.type() == pugi::node_element) pending.emplace_back(child, depth + 1);
+      else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) *textBytes += std::strlen(child.value());
+    }
   }
   return true;
 }
@@ -362,10 +368,12 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
       xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
-  if (!root || !NestingWithinBound(root)) return XMLReference();
-  // The own texts are gathered as the elements are built: the story takes them whole, in one
-  // place.
+  size_t textBytes = 0;
+  if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
+  // The own texts are gathered as the elements are built, in a string made at their size (and
+  // the end-of-story character's): the story takes them whole, in one place.
   std::u16string text;
+  text.reserve(textBytes + 1);
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0);
     m.Delete(parent);
