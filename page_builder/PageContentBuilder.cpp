@@ -17,6 +17,7 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
@@ -41,12 +42,11 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasAttribute(WideString(name));
+  return xml && xml->HasAttribute(AttributeKey(name));
 }
 
-WideString Value(const XMLReference& element, const char* name) {
-  return GetXmlAttributeValue(element, WideString(name), WideString(""));
-}
+// The attribute's value; "" when the element does not resolve or lacks it.
+WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -262,8 +262,9 @@ const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
                                                                   GeometryKind kind, PMReal& value, const char* unused) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !xml->HasAttribute(WideString(name))) return GeometryRead::kAbsent;
-  const WideString text = xml->GetAttributeValue(WideString(name));
+  const WideString key = AttributeKey(name);
+  if (!xml || !xml->HasAttribute(key)) return GeometryRead::kAbsent;
+  const WideString text = xml->GetAttributeValue(key);
   const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value);
   if (read != GeometryRead::kRefused) return read;
   // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
@@ -471,31 +472,36 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kStroke: ApplyStroke(document, item, element); break;
       case kBackground: ApplyBackground(document, item, element); break;
       case kOpacity:
-        if (Has(element, "Opacity")) SetItemOpacity(item, WideStringToReal(Value(element, "Opacity")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Opacity"); a.present)
+          SetItemOpacity(item, WideStringToReal(a.value));
         break;
       case kBlendMode:
-        if (Has(element, "Transparency")) ApplyBlendModeByName(item, PMString(Value(element, "Transparency")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Transparency"); a.present)
+          ApplyBlendModeByName(item, PMString(a.value));
         break;
       case kCornerType:
-        if (Has(element, "CornerType")) ApplyCornerType(item, PMString(Value(element, "CornerType")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "CornerType"); a.present)
+          ApplyCornerType(item, PMString(a.value));
         break;
       case kCornerRadius:
-        if (Has(element, "CornerRadius"))
-          ApplyCornerRadius(item, PMString(Value(element, "CornerRadius")), fLengthsInMillimetres);
+        if (const ElementAttribute a = ReadElementAttribute(element, "CornerRadius"); a.present)
+          ApplyCornerRadius(item, PMString(a.value), fLengthsInMillimetres);
         break;
       case kNameTag:
-        if (Has(element, "Name")) SetItemTag(item, PMString(Value(element, "Name")), Fixed("Name"));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
+          SetItemTag(item, PMString(a.value), Fixed("Name"));
         break;
       case kScriptLabel:
-        if (Has(element, "ScriptLabel")) SetItemLabel(item, PMString(Value(element, "ScriptLabel")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "ScriptLabel"); a.present)
+          SetItemLabel(item, PMString(a.value));
         break;
       case kTextWrap: ApplyTextWrap(item, element); break;
       case kStrokeEnds: ApplyStrokeEnds(item, element); break;
       case kObjectStyle: ApplyObjectStyle(document, item, element); break;
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
-        if (Has(element, "QuorvaneFieldname"))
-          SetItemTag(item, PMString(Value(element, "QuorvaneFieldname")), Fixed("QuorvaneFieldname"));
+        if (const ElementAttribute a = ReadElementAttribute(element, "QuorvaneFieldname"); a.present)
+          SetItemTag(item, PMString(a.value), Fixed("QuorvaneFieldname"));
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
@@ -541,7 +547,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
 
   int32 columns = 1;
-  if (Has(element, "NrOfColumns")) columns = WideStringToInt(Value(element, "NrOfColumns"));
+  if (const ElementAttribute a = ReadElementAttribute(element, "NrOfColumns"); a.present) columns = WideStringToInt(a.value);
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
   ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
@@ -569,7 +575,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   for (const char* key : {"QuorvaneFieldname", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName",
                           "FlowName", "FlowOrder"})
-    if (Has(element, key)) SetItemTag(frame, PMString(Value(element, key)), Fixed(key));
+    if (const ElementAttribute a = ReadElementAttribute(element, key); a.present)
+      SetItemTag(frame, PMString(a.value), Fixed(key));
   const WideString flowName = Value(element, "FlowName");
   ApplyServerIdAttribute(frame, element);
 
