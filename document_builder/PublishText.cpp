@@ -467,3 +467,26 @@ PMString DecodePublishValue(const PMString& raw) {
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start) {
   return DecodePublishValue(ReadRawAttribute(text, Plain(name), start));
 }
+
+std::vector<PMString> ReadPublishAttributes(const PMString& text, const std::vector<const char*>& names, int32 start) {
+  std::vector<std::u16string> keys;
+  for (const char* name : names) keys.push_back(Plain(name).GetUTF16());
+  // As ReadRawAttribute: the first attribute of each name, nothing unless the tag ends.
+  std::vector<std::pair<int32, int32>> found(names.size(), {-1, -1});
+  const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (found[k].first < 0 && !keys[k].empty() && nameEnd - nameStart == static_cast<int32>(keys[k].size()) &&
+          text.GetUTF16().compare(static_cast<size_t>(nameStart), static_cast<size_t>(nameEnd - nameStart), keys[k]) == 0)
+        found[k] = {valueStart, valueEnd};
+  });
+  std::vector<PMString> values;
+  for (const auto& [from, to] : found) {
+    PMString raw;
+    if (end >= 0 && from >= 0) {
+      raw = text.Substring(from, to - from);
+      raw.SetTranslatable(kFalse);
+    }
+    values.push_back(DecodePublishValue(raw));
+  }
+  return values;
+}

@@ -186,9 +186,10 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
     AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
+  const std::vector<const char*> sources{"LowResSrc", "HighResSrc"};
   for (const int32 at : markup.AllStartTags())
-    for (const char* name : {"LowResSrc", "HighResSrc"}) {
-      std::string source = ReadPublishAttribute(text, name, at).GetUTF8String();
+    for (const PMString& value : ReadPublishAttributes(text, sources, at)) {
+      std::string source = value.GetUTF8String();
       for (char& c : source)
         if (c == '\\') c = '/';
       if (source.empty()) continue;
