@@ -266,7 +266,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
   Trace(Plain("Reading book"));
-  const K2Vector<PMString> results = PublishBooks(text, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
+  const K2Vector<PMString> results = PublishBooks(text, markup, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
                                                   snapshotResolution, snapshotFirstPage, closeDocuments, projectStart);
   Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
   Trace(Plain("End of cycle"));
@@ -283,6 +283,18 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
                                                const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
                                                const PMString& snapshotFile, const PMString& snapshotResolution,
                                                int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
+  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
+  // section or an attribute value.
+  const PublishMarkup markup(text);
+  return PublishBooks(text, markup, snapshotMode, publishPath, tempFiles, unitsMm, snapshotFile, snapshotResolution,
+                      snapshotFirstPage, closeDocuments, projectStart);
+}
+
+K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
+                                               const PMString& publishPath,
+                                               const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
+                                               const PMString& snapshotFile, const PMString& snapshotResolution,
+                                               int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
   K2Vector<PMString> results;
   fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(publishPath);
@@ -292,9 +304,6 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
 
-  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
-  // section or an attribute value.
-  const PublishMarkup markup(text);
   const int32 books = markup.StartTag("Books", projectStart);
   int32 bookStart = books < 0 ? -1 : markup.StartTag("Book", books + 1);
   while (bookStart >= 0) {

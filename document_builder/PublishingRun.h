@@ -52,6 +52,11 @@ class PublishingRun {
                                   const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
                                   const PMString& snapshotFile, const PMString& snapshotResolution,
                                   int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
+  // The same with the markup of the text, found already.
+  K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
+                                  const PMString& publishPath, const std::vector<TempDocumentFile>& tempFiles,
+                                  int16 unitsMm, const PMString& snapshotFile, const PMString& snapshotResolution,
+                                  int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
 
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
   const std::vector<PlannedExports>& Exports() const { return fExports; }
