@@ -186,9 +186,11 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
     AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
-  const std::vector<const char*> sources{"LowResSrc", "HighResSrc"};
-  for (const int32 at : markup.AllStartTags())
-    for (const PMString& value : ReadPublishAttributes(text, sources, at)) {
+  const char* const sources[] = {"LowResSrc", "HighResSrc"};
+  PMString values[2];
+  for (const int32 at : markup.AllStartTags()) {
+    ReadPublishAttributes(text, sources, 2, at, values);
+    for (const PMString& value : values) {
       std::string source = value.GetUTF8String();
       for (char& c : source)
         if (c == '\\') c = '/';
@@ -200,6 +202,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       AddInputPath(PMString(atSource));
       if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
     }
+  }
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,

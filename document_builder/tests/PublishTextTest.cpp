@@ -48,7 +48,8 @@ TEST(ReadRawAttributeTest, ReadsOnlyTheStartTagAndWholeNames) {
 
 // Several names read in one scan of the start tag give what each gives read alone.
 TEST(ReadRawAttributeTest, SeveralNamesInOneScan) {
-  const std::vector<const char*> names{"Name", "LayerName", "CreateBook", "Missing"};
+  const char* const names[] = {"Name", "LayerName", "CreateBook", "Missing"};
+  constexpr size_t kNames = 4;
   const struct { const char* text; int32 start; std::vector<const char*> expected; } cases[] = {
       {R"(<Document Name="A" LayerName="x&amp;y">)", 0, {"A", "x&y", "", ""}},
       {R"(<Document LayerName="L" Name="B" Name="C">)", 0, {"B", "L", "", ""}},
@@ -62,9 +63,9 @@ TEST(ReadRawAttributeTest, SeveralNamesInOneScan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const PMString text(c.text);
-    const std::vector<PMString> values = ReadPublishAttributes(text, names, c.start);
-    ASSERT_EQ(values.size(), names.size());
-    for (size_t k = 0; k < names.size(); ++k) {
+    PMString values[kNames];
+    ReadPublishAttributes(text, names, kNames, c.start, values);
+    for (size_t k = 0; k < kNames; ++k) {
       EXPECT_EQ(U8(values[k]), c.expected[k]) << names[k];
       EXPECT_EQ(U8(values[k]), U8(ReadPublishAttribute(text, names[k], c.start))) << names[k];
     }
