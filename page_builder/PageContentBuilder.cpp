@@ -48,6 +48,9 @@ bool Has(const XMLReference& element, const char* name) {
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
+// Whether the text is the literal, without a string made for it.
+bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
+
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml != nullptr;
@@ -139,14 +142,14 @@ UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
   const WideString tag = xml->GetTagString();
-  if (tag == WideString("Path")) return BuildPath(document, page, element);
-  if (tag == WideString("Ellipse")) return BuildEllipse(document, page, element);
-  if (tag == WideString("Rectangle")) return BuildRectangle(document, page, element);
-  if (tag == WideString("TextFrame")) return BuildTextFrame(document, page, element);
-  if (tag == WideString("StickyNote")) return BuildStickyNote(document, page, element);
-  if (tag == WideString("Line")) return BuildLine(document, page, element);
-  if (tag == WideString("Polygon")) return BuildPolygon(document, page, element);
-  if (tag == WideString("ImageFrame")) return BuildImageFrame(document, page, element);
+  if (Is(tag, u"Path")) return BuildPath(document, page, element);
+  if (Is(tag, u"Ellipse")) return BuildEllipse(document, page, element);
+  if (Is(tag, u"Rectangle")) return BuildRectangle(document, page, element);
+  if (Is(tag, u"TextFrame")) return BuildTextFrame(document, page, element);
+  if (Is(tag, u"StickyNote")) return BuildStickyNote(document, page, element);
+  if (Is(tag, u"Line")) return BuildLine(document, page, element);
+  if (Is(tag, u"Polygon")) return BuildPolygon(document, page, element);
+  if (Is(tag, u"ImageFrame")) return BuildImageFrame(document, page, element);
   return kInvalidUIDRef;
 }
 
@@ -169,12 +172,13 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  if (xml->GetTagString() == WideString("Grid")) {
+  if (Is(xml->GetTagString(), u"Grid")) {
     for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
     return;
   }
-  if (!xml->HasAttribute(WideString("Z-Index"))) return;
-  const WideString value = xml->GetAttributeValue(WideString("Z-Index"));
+  static const WideString kZIndex(u"Z-Index");
+  if (!xml->HasAttribute(kZIndex)) return;
+  const WideString value = xml->GetAttributeValue(kZIndex);
   const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
   if (index >= 0) fZOrderList.emplace_back(index, element);
 }
@@ -324,7 +328,7 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
-    if (!linePoint || linePoint->GetTagString() != WideString("LinePoint") || !Has(child, "PointType")) continue;
+    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint") || !Has(child, "PointType")) continue;
     const WideString type = Value(child, "PointType");
     PMPathPoint result;
     usable = true;

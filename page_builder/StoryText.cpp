@@ -30,6 +30,9 @@ namespace {
 bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Whether the text is the literal, without a string made for it.
+bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
+
 // The element's tag; empty when it does not resolve.
 WideString TagOf(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -237,32 +240,32 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     const WideString tag = TagOf(item.child);
     // Special characters and variables in a Format run take the paragraph style only.
     UID specialCharacterStyle = container == Container::kFormat ? kInvalidUID : characterStyle;
-    if (tag == WideString("CharacterStyle")) {
+    if (Is(tag, u"CharacterStyle")) {
       if (container == Container::kParagraph)
         position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
-    } else if (tag == WideString("Format")) {
+    } else if (Is(tag, u"Format")) {
       if (container != Container::kFormat) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
         position = ReadFormatRun(story, item.child, paragraphStyle, position);
         formats->ends.push_back(position);
       }
-    } else if (tag == WideString("SpecialCharacter")) {
+    } else if (Is(tag, u"SpecialCharacter")) {
       position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (tag == WideString("InsertVar")) {
+    } else if (Is(tag, u"InsertVar")) {
       position = ReadTextVariable(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (tag == WideString("Inline")) {
+    } else if (Is(tag, u"Inline")) {
       InsertAnchorCharacter(story, position);
       PageContentBuilder nested(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = nested.BuildInlineObject(story, item.child, position + 1);
       // What the inline object refused (an image or script source outside the folders) is this
       // build's to report.
       for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
-    } else if (tag == WideString("Table")) {
+    } else if (Is(tag, u"Table")) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
-    } else if (tag == WideString("HyperlinkTextSource")) {
+    } else if (Is(tag, u"HyperlinkTextSource")) {
       position = ReadHyperlinkTextSource(story, item.child, position);
     }
   }
@@ -270,7 +273,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position) {
-  if (TagOf(element) != WideString("ParagraphStyle")) return position;
+  if (!Is(TagOf(element), u"ParagraphStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
@@ -289,7 +292,7 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
                                                 PendingFormats& formats, int32 position) {
-  if (TagOf(element) != WideString("CharacterStyle")) return position;
+  if (!Is(TagOf(element), u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
   if (runStyle == kInvalidUID) return position;
@@ -303,7 +306,7 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
-  if (TagOf(element) != WideString("SpecialCharacter")) return position;
+  if (!Is(TagOf(element), u"SpecialCharacter")) return position;
   const ElementAttribute type = ReadElementAttribute(element, "Type");
   if (!type.present) return position;
   const PMString key(type.value);
@@ -336,7 +339,7 @@ int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 
 
 int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                            UID& characterStyle, int32 position) {
-  if (TagOf(element) != WideString("InsertVar")) return position;
+  if (!Is(TagOf(element), u"InsertVar")) return position;
   const ElementAttribute name = ReadElementAttribute(element, "Name");
   if (!name.present || name.value.IsEmpty()) return position;
   const ElementAttribute value = ReadElementAttribute(element, "Value");
