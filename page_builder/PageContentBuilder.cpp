@@ -677,14 +677,24 @@ void PageContentBuilder::ClearFlowTables() {
 
 void PageContentBuilder::ThreadFlows() {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  // Each frame's first registered order and each flow's entries in registration order, found
+  // once for all flows.
+  const auto key = [](const UIDRef& frame) {
+    return std::make_pair(reinterpret_cast<uintptr_t>(frame.GetDataBase()), frame.GetUID().Get());
+  };
+  std::map<std::pair<uintptr_t, uint32>, int32> orders;
+  for (const auto& order : fFlowOrders) orders.emplace(key(order.second), order.first);
+  std::map<PMString, std::vector<size_t>> entriesOf;
+  for (size_t i = 0; i < fFlowEntries.size(); ++i) entriesOf[fFlowEntries[i].first].push_back(i);
   for (const PMString& name : fFlowNames) {
     fThreadList.clear();
-    for (const auto& entry : fFlowEntries) {
-      if (entry.first != name) continue;
-      const auto order = std::find_if(fFlowOrders.begin(), fFlowOrders.end(),
-                                       [&](const auto& o) { return o.second == entry.second; });
-      fThreadList.emplace_back(order == fFlowOrders.end() ? 0 : order->first, entry.second);
-    }
+    const auto entries = entriesOf.find(name);
+    if (entries != entriesOf.end())
+      for (const size_t i : entries->second) {
+        const UIDRef& frame = fFlowEntries[i].second;
+        const auto order = orders.find(key(frame));
+        fThreadList.emplace_back(order == orders.end() ? 0 : order->second, frame);
+      }
     std::sort(fThreadList.begin(), fThreadList.end(), ThreadPrecedes);
     if (fThreadList.empty()) continue;
     fThreadHeads.push_back(fThreadList.front().second);
