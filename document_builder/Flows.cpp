@@ -9,6 +9,7 @@
 #include "page_builder/DocumentOperations.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
+#include "document_builder/XmlWalk.h"
 #include "document_builder/PublishLog.h"
 #include "base/TextFrameLinks.h"
 #include "page_builder/ElementAttribute.h"
@@ -81,10 +82,10 @@ void LogFlowStop(PublishLog* log, const FlowMaster& master, const PMString& why)
 }  // namespace
 
 void PublishDocumentBuilder::ReadFlows(const UIDRef& document, const XMLReference& element) {
-  if (ElementTag(element) != WideString("Flows")) {
-    for (const XMLReference& child : ElementChildren(element)) ReadFlows(document, child);
-    return;
-  }
+  ForEachTagged(element, WideString("Flows"), [&](const XMLReference& flows) { ReadFlowsElement(document, flows); });
+}
+
+void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLReference& element) {
   const K2Vector<XMLReference> children = ElementChildren(element);
   bool firstFlow = true;
   for (const XMLReference& flow : children) {

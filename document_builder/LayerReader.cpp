@@ -51,7 +51,8 @@ bool TiesInteractiveLayersToSwf() {
   return product == 0xFF || product == 0x04;
 }
 
-// A Layers element: its layers made in the order of their Z-Index.
+}  // namespace
+
 void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
   ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child); });
   std::sort(list.begin(), list.end());
@@ -59,22 +60,6 @@ void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLRe
   const LayerOrderList ordered = list;
   for (auto entry = ordered.rbegin(); entry != ordered.rend(); ++entry) ReadLayer(list, document, entry->second);
 }
-
-// A Layer element: its visibility and lock set on the layer of its name.
-void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
-  const LayerTexts texts = ReadLayerTexts(element);
-  bool16 visible = Says(texts.visible, "True") ? kTrue : kFalse;
-  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
-  if (TiesInteractiveLayersToSwf() && texts.name.IndexOf(PMString("IA:")) >= 0) visible = swfFlag != 0 ? kTrue : kFalse;
-  InterfacePtr<ILayerList> layers(document, kLayerListIID);
-  if (!layers) return;
-  const UID layer = layers->FindByName(texts.name);
-  if (layer == kInvalidUID) return;
-  SetLayerVisible(document, layer, visible);
-  SetLayerLocked(document, layer, locked);
-}
-
-}  // namespace
 
 void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
   ForEachTagged(element, WideString("Layers"),
@@ -119,6 +104,19 @@ void SetLayersPrintable(LayerOrderList&, const UIDList& layers, bool16 printable
     command->SetItemList(UIDList(layer));
     CmdUtils::ProcessCommand(command);
   }
+}
+
+void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+  const LayerTexts texts = ReadLayerTexts(element);
+  bool16 visible = Says(texts.visible, "True") ? kTrue : kFalse;
+  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
+  if (TiesInteractiveLayersToSwf() && texts.name.IndexOf(PMString("IA:")) >= 0) visible = swfFlag != 0 ? kTrue : kFalse;
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  if (!layers) return;
+  const UID layer = layers->FindByName(texts.name);
+  if (layer == kInvalidUID) return;
+  SetLayerVisible(document, layer, visible);
+  SetLayerLocked(document, layer, locked);
 }
 
 void ReadLayerElement(const UIDRef& document, const XMLReference& element, int16 swfFlag) {

@@ -17,6 +17,8 @@ using LayerOrderList = std::vector<std::pair<int32, XMLReference>>;
 // join the list, which is sorted by Z-Index (equal ones in element order) and read from the
 // highest down. The list is not emptied between Layers elements.
 void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element);
+// One Layers element: its layers made in the order of their Z-Index, as ReadLayers reads each.
+void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element);
 // Appends (Z-Index, element) for the Layer's first Z-Index child when it is not negative.
 void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement);
 // Finds or makes the layer the element names (a new one visible unless Visible is "False", locked
@@ -29,3 +31,6 @@ void SetLayersPrintable(LayerOrderList& list, const UIDList& layers, bool16 prin
 // becomes visible only for Visible "True" and locked only for Locked "True". On hosts of feature
 // set 0xFF or 0x04 a layer whose name holds "IA:" is visible exactly when swfFlag is set.
 void ReadLayerElement(const UIDRef& document, const XMLReference& element, int16 swfFlag);
+// One Layer element: its visibility and lock set on the layer of its name, as ReadLayerElement
+// sets them.
+void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag);

@@ -73,17 +73,27 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     setupData->SetBleedBox(bleed);
     CmdUtils::ProcessCommand(pageSetup);
   }
-  ReadPreferences(document, element);
+  // The readers before the pages find their elements in one walk of each child: none of them
+  // changes the document's XML structure. Preferences first (the Document element is none), then
+  // swatches before styles, which name them; layers made before the pages that go on them.
   const K2Vector<XMLReference> children = ElementChildren(element);
-  // Swatches before styles, which name them; layers made before the pages that go on them.
-  for (const XMLReference& child : children) ReadColors(document, child);
+  enum { kPreferencesFound, kColorsFound, kStylesFound, kLayersFound };
+  const std::vector<WideString> readTags{WideString("Preferences"), WideString("Colors"), WideString("Styles"),
+                                         WideString("Layers")};
+  std::vector<std::vector<K2Vector<XMLReference>>> found;
+  for (const XMLReference& child : children) found.push_back(CollectTagged(child, readTags));
+  for (const auto& child : found)
+    for (const XMLReference& preferences : child[kPreferencesFound]) ReadPreferencesElement(document, preferences);
+  for (const auto& child : found)
+    for (const XMLReference& colors : child[kColorsFound]) ReadColorsElement(document, colors);
   std::vector<PMString> unresolved;
-  for (const XMLReference& child : children) ReadStyles(document, child, &unresolved);
+  for (const auto& child : found)
+    for (const XMLReference& styles : child[kStylesFound]) ReadStylesElement(document, styles, &unresolved);
   if (log)
     for (const PMString& message : unresolved) log->AddError(PMString("ReadStyles", kFalse), message);
-  for (const XMLReference& child : children) {
+  for (const auto& child : found) {
     LayerOrderList layers;
-    ReadLayers(layers, document, child);
+    for (const XMLReference& layersElement : child[kLayersFound]) ReadLayersElement(layers, document, layersElement);
   }
   EnsureDefaultLayers(document);
   // Each child's flows, then its pages with a page-content builder of its own, so that flows,
@@ -95,8 +105,16 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     if (log)
       for (const PMString& error : pages.PublishErrors()) log->AddError(PMString("Publish", kFalse), error);
   }
-  for (const XMLReference& child : children) ReadVariables(document, child);
-  ReadLayerElement(document, element, swfFlag);
+  // Variables of each child, then the Layer elements of them all, found in one walk of each child
+  // now that the pages stand.
+  enum { kVariablesFound, kLayerFound };
+  const std::vector<WideString> afterTags{WideString("Variables"), WideString("Layer")};
+  found.clear();
+  for (const XMLReference& child : children) found.push_back(CollectTagged(child, afterTags));
+  for (const auto& child : found)
+    for (const XMLReference& variables : child[kVariablesFound]) ReadVariablesElement(document, variables);
+  for (const auto& child : found)
+    for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag);
   ReadWatermark(element, document);
 }
 

@@ -56,6 +56,8 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // first page (later Flows: a new last page), and continued on new pages of that master; then
   // each Footnotes child is read.
   void ReadFlows(const UIDRef& document, const XMLReference& element);
+  // One Flows element: its Flow children, then its Footnotes children.
+  void ReadFlowsElement(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
   // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
   // text (tested before a page is added), when a new frame takes nothing of the text left (its

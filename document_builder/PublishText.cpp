@@ -467,3 +467,32 @@ PMString DecodePublishValue(const PMString& raw) {
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start) {
   return DecodePublishValue(ReadRawAttribute(text, Plain(name), start));
 }
+
+void ReadPublishAttributes(const PMString& text, const char* const* names, size_t count, int32 start, PMString* values) {
+  const std::u16string& units = text.GetUTF16();
+  // Whether the attribute name [from, to) of the text is the (ASCII) name.
+  const auto named = [&units](int32 from, int32 to, const char* name) {
+    const size_t length = std::strlen(name);
+    if (length == 0 || static_cast<size_t>(to - from) != length) return false;
+    for (size_t i = 0; i < length; ++i)
+      if (units[static_cast<size_t>(from) + i] != static_cast<unsigned char>(name[i])) return false;
+    return true;
+  };
+  // As ReadRawAttribute: the first attribute of each name, nothing unless the tag ends.
+  std::vector<std::pair<int32, int32>> found(count, {-1, -1});
+  const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
+    for (size_t k = 0; k < count; ++k)
+      if (found[k].first < 0 && named(nameStart, nameEnd, names[k])) found[k] = {valueStart, valueEnd};
+  });
+  for (size_t k = 0; k < count; ++k) {
+    if (end >= 0 && found[k].first >= 0) {
+      PMString raw = text.Substring(found[k].first, found[k].second - found[k].first);
+      raw.SetTranslatable(kFalse);
+      values[k] = DecodePublishValue(raw);
+    } else {
+      // What an absent attribute decodes to.
+      values[k] = PMString(std::u16string());
+      values[k].SetTranslatable(kFalse);
+    }
+  }
+}

@@ -125,3 +125,5 @@ PMString PublishTextFromBytes(const std::string& bytes);
 PMString DecodePublishValue(const PMString& raw);
 // ReadRawAttribute on the publish text, decoded.
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
+// ReadPublishAttribute of each of the count names (ASCII) into values, the start tag scanned once.
+void ReadPublishAttributes(const PMString& text, const char* const* names, size_t count, int32 start, PMString* values);

@@ -1,8 +1,11 @@
 #include "document_builder/PublishingRun.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -102,10 +105,7 @@ namespace {
 
 // The file a path names, as the run compares paths: separators made "/", "." and ".." and links
 // resolved as far as the path exists.
-std::string RunPathKey(const PMString& path) {
-  std::string text = path.GetUTF8String();
-  for (char& c : text)
-    if (c == '\\') c = '/';
+std::string ResolvedPath(const std::string& text) {
   // A path that exists is resolved by the system in one call.
   if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
     std::string resolved(real);
@@ -118,6 +118,39 @@ std::string RunPathKey(const PMString& path) {
 }
 
 }  // namespace
+
+std::string PublishingRun::RunPathKey(const PMString& path) {
+  std::string text = path.GetUTF8String();
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
+  // file is, the path resolves to the resolved folder and the name, and one status tells which.
+  // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
+  // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
+  // resolved whole.
+  const size_t slash = text.find_last_of('/');
+  if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
+    const std::string name = text.substr(slash + 1);
+    struct stat st;
+    const bool found = ::lstat(text.c_str(), &st) == 0;
+    const bool missing = !found && errno == ENOENT;
+    const bool regular = found && S_ISREG(st.st_mode);
+    if (name != "." && name != ".." && (missing || regular)) {
+      const std::string folderText = text.substr(0, slash);
+      auto folder = fResolvedFolders.find(folderText);
+      if (folder == fResolvedFolders.end()) {
+        std::string resolved;
+        if (char* real = ::realpath(folderText.c_str(), nullptr)) {
+          resolved = real;
+          std::free(real);
+        }
+        folder = fResolvedFolders.emplace(folderText, resolved).first;
+      }
+      if (!folder->second.empty()) return (std::filesystem::path(folder->second) / name).string();
+    }
+  }
+  return ResolvedPath(text);
+}
 
 void PublishingRun::AddInputPath(const PMString& path) {
   if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
@@ -153,9 +186,12 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
     AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
-  for (const int32 at : markup.AllStartTags())
-    for (const char* name : {"LowResSrc", "HighResSrc"}) {
-      std::string source = ReadPublishAttribute(text, name, at).GetUTF8String();
+  const char* const sources[] = {"LowResSrc", "HighResSrc"};
+  PMString values[2];
+  for (const int32 at : markup.AllStartTags()) {
+    ReadPublishAttributes(text, sources, 2, at, values);
+    for (const PMString& value : values) {
+      std::string source = value.GetUTF8String();
       for (char& c : source)
         if (c == '\\') c = '/';
       if (source.empty()) continue;
@@ -166,6 +202,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       AddInputPath(PMString(atSource));
       if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
     }
+  }
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
@@ -201,6 +238,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   if (!layout.hasDeclaration || !layout.hasDocuments) return PMString();
   const PMString folder = FileUtils::GetPathOnly(path);
   fRunPaths.clear();
+  fResolvedFolders.clear();
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;
@@ -231,7 +269,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
   Trace(Plain("Reading book"));
-  const K2Vector<PMString> results = PublishBooks(text, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
+  const K2Vector<PMString> results = PublishBooks(text, markup, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
                                                   snapshotResolution, snapshotFirstPage, closeDocuments, projectStart);
   Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
   Trace(Plain("End of cycle"));
@@ -248,6 +286,18 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
                                                const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
                                                const PMString& snapshotFile, const PMString& snapshotResolution,
                                                int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
+  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
+  // section or an attribute value.
+  const PublishMarkup markup(text);
+  return PublishBooks(text, markup, snapshotMode, publishPath, tempFiles, unitsMm, snapshotFile, snapshotResolution,
+                      snapshotFirstPage, closeDocuments, projectStart);
+}
+
+K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
+                                               const PMString& publishPath,
+                                               const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
+                                               const PMString& snapshotFile, const PMString& snapshotResolution,
+                                               int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
   K2Vector<PMString> results;
   fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(publishPath);
@@ -257,9 +307,6 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
 
-  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
-  // section or an attribute value.
-  const PublishMarkup markup(text);
   const int32 books = markup.StartTag("Books", projectStart);
   int32 bookStart = books < 0 ? -1 : markup.StartTag("Book", books + 1);
   while (bookStart >= 0) {

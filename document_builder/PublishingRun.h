@@ -52,6 +52,11 @@ class PublishingRun {
                                   const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
                                   const PMString& snapshotFile, const PMString& snapshotResolution,
                                   int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
+  // The same with the markup of the text, found already.
+  K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
+                                  const PMString& publishPath, const std::vector<TempDocumentFile>& tempFiles,
+                                  int16 unitsMm, const PMString& snapshotFile, const PMString& snapshotResolution,
+                                  int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
 
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
   const std::vector<PlannedExports>& Exports() const { return fExports; }
@@ -109,8 +114,15 @@ class PublishingRun {
 
   PublishLog* fLog;
   std::vector<PlannedExports> fExports;
+  // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
+  // resolved as far as the path exists).
+  std::string RunPathKey(const PMString& path);
+
   // The claimed outputs and the inputs of the run, by their file paths; true for an input.
   std::map<std::string, bool> fRunPaths;
+  // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
+  // be).
+  std::map<std::string, std::string> fResolvedFolders;
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).

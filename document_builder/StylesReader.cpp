@@ -117,7 +117,8 @@ void ReadStylesOfKind(const StyleKind& kind, const UIDRef& document, const XMLRe
     EditStyle(kind, document, existing, element);
 }
 
-// A Styles element: its styles of each kind, in the order kinds may name each other.
+}  // namespace
+
 void ReadStylesElement(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
   StyleValueReport report(unresolved);
   // All character styles before any paragraph style (which may name them), then cell styles
@@ -128,8 +129,6 @@ void ReadStylesElement(const UIDRef& document, const XMLReference& element, std:
       ForEachChild(group, [&](const XMLReference& child) { ReadStylesOfKind(*kind, document, child); });
     });
 }
-
-}  // namespace
 
 void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved) {
   ForEachTagged(element, WideString("Styles"),

@@ -15,6 +15,9 @@
 // styles first, then its paragraph, cell and table styles. A style value that cannot be resolved
 // (a colour name the document has no swatch of) is left out and, given a list, reported there.
 void ReadStyles(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved = nullptr);
+// One Styles element: its styles of each kind, in the order kinds may name each other (character
+// styles before paragraph styles, cell styles before table styles).
+void ReadStylesElement(const UIDRef& document, const XMLReference& element, std::vector<PMString>* unresolved = nullptr);
 // Every Style element at or below the element, as a paragraph (paragraph set) or character style.
 void ReadTextStyles(const UIDRef& document, const XMLReference& element, bool16 paragraph);
 void ReadCellStyles(const UIDRef& document, const XMLReference& element);

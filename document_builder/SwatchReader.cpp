@@ -57,9 +57,11 @@ UIDRef WorkspaceOf(const UIDRef& document) {
 }  // namespace
 
 void ReadColors(const UIDRef& document, const XMLReference& element) {
-  ForEachTagged(element, WideString("Colors"), [&](const XMLReference& colors) {
-    ForEachChild(colors, [&](const XMLReference& child) { ReadSwatch(document, child); });
-  });
+  ForEachTagged(element, WideString("Colors"), [&](const XMLReference& colors) { ReadColorsElement(document, colors); });
+}
+
+void ReadColorsElement(const UIDRef& document, const XMLReference& colors) {
+  ForEachChild(colors, [&](const XMLReference& child) { ReadSwatch(document, child); });
 }
 
 void ReadSwatch(const UIDRef& document, const XMLReference& element) {

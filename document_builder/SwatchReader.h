@@ -8,6 +8,8 @@
 
 // Every Colors element at or below the element: ReadSwatch on each of its children.
 void ReadColors(const UIDRef& document, const XMLReference& element);
+// One Colors element: ReadSwatch on each of its children.
+void ReadColorsElement(const UIDRef& document, const XMLReference& colors);
 // Every Swatch element at or below the element: made when the document lacks its Name, else
 // updated. A Swatch without Name is ignored.
 void ReadSwatch(const UIDRef& document, const XMLReference& element);

@@ -2,6 +2,10 @@
 // (an empty value is still present) and its value.
 #pragma once
 
+#include <cstring>
+#include <string>
+#include <utility>
+
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "K2Vector.h"
@@ -12,11 +16,23 @@ struct ElementAttribute {
   WideString value;
 };
 
+// An attribute name written in the code, as the elements keep names: ASCII taken unit by unit,
+// any other text read as UTF-8.
+inline WideString AttributeKey(const char* name) {
+  const size_t length = std::strlen(name);
+  std::u16string key(length, u'\0');
+  for (size_t i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(name[i]) >= 0x80) return WideString(name);
+    key[i] = static_cast<char16_t>(name[i]);
+  }
+  return WideString(std::move(key));
+}
+
 inline ElementAttribute ReadElementAttribute(const XMLReference& element, const char* name) {
   ElementAttribute attribute;
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return attribute;
-  const WideString key(name);
+  const WideString key = AttributeKey(name);
   attribute.present = xml->HasAttribute(key) != kFalse;
   if (attribute.present) attribute.value = xml->GetAttributeValue(key);
   return attribute;

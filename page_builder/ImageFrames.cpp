@@ -109,8 +109,26 @@ std::string PageContentBuilder::ResolvedFolder(const std::string& folder) {
 PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
   const std::string path = Slashed(PMString(source));
   if (path.empty()) return PMString();
-  std::vector<fs::path> folders;
   const fs::path publish = ResolvedFolder(Slashed(fPublishFolder));
+  const auto found = [](const fs::path& file) {
+    PMString text(file.string());
+    text.SetTranslatable(kFalse);
+    return text;
+  };
+
+  // A plain file name (no folder, no drive letter) names a file of the resolved publish folder:
+  // a regular file with content that is no link is that file as its resolution would give it, and
+  // is taken after one status. Anything else there (a link, a folder, an empty or missing file)
+  // is resolved whole below.
+  const bool plainName = path.find('/') == std::string::npos && !(path.size() >= 2 && path[1] == ':') &&
+                         path != "." && path != "..";
+  if (plainName && !publish.empty()) {
+    const fs::path file = publish / path;
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return found(file);
+  }
+
+  std::vector<fs::path> folders;
   folders.push_back(publish);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) {
@@ -121,11 +139,6 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
     for (const fs::path& folder : folders)
       if (Inside(file, folder)) return true;
     return false;
-  };
-  const auto found = [](const fs::path& file) {
-    PMString text(file.string());
-    text.SetTranslatable(kFalse);
-    return text;
   };
 
   // Network and drive-letter paths never lead into the folders of this machine's build.

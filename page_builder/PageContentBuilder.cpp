@@ -17,6 +17,7 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
@@ -41,12 +42,14 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasAttribute(WideString(name));
+  return xml && xml->HasAttribute(AttributeKey(name));
 }
 
-WideString Value(const XMLReference& element, const char* name) {
-  return GetXmlAttributeValue(element, WideString(name), WideString(""));
-}
+// The attribute's value; "" when the element does not resolve or lacks it.
+WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
+
+// Whether the text is the literal, without a string made for it.
+bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
 
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -139,14 +142,14 @@ UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
   const WideString tag = xml->GetTagString();
-  if (tag == WideString("Path")) return BuildPath(document, page, element);
-  if (tag == WideString("Ellipse")) return BuildEllipse(document, page, element);
-  if (tag == WideString("Rectangle")) return BuildRectangle(document, page, element);
-  if (tag == WideString("TextFrame")) return BuildTextFrame(document, page, element);
-  if (tag == WideString("StickyNote")) return BuildStickyNote(document, page, element);
-  if (tag == WideString("Line")) return BuildLine(document, page, element);
-  if (tag == WideString("Polygon")) return BuildPolygon(document, page, element);
-  if (tag == WideString("ImageFrame")) return BuildImageFrame(document, page, element);
+  if (Is(tag, u"Path")) return BuildPath(document, page, element);
+  if (Is(tag, u"Ellipse")) return BuildEllipse(document, page, element);
+  if (Is(tag, u"Rectangle")) return BuildRectangle(document, page, element);
+  if (Is(tag, u"TextFrame")) return BuildTextFrame(document, page, element);
+  if (Is(tag, u"StickyNote")) return BuildStickyNote(document, page, element);
+  if (Is(tag, u"Line")) return BuildLine(document, page, element);
+  if (Is(tag, u"Polygon")) return BuildPolygon(document, page, element);
+  if (Is(tag, u"ImageFrame")) return BuildImageFrame(document, page, element);
   return kInvalidUIDRef;
 }
 
@@ -169,12 +172,13 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  if (xml->GetTagString() == WideString("Grid")) {
+  if (Is(xml->GetTagString(), u"Grid")) {
     for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
     return;
   }
-  if (!xml->HasAttribute(WideString("Z-Index"))) return;
-  const WideString value = xml->GetAttributeValue(WideString("Z-Index"));
+  static const WideString kZIndex(u"Z-Index");
+  if (!xml->HasAttribute(kZIndex)) return;
+  const WideString value = xml->GetAttributeValue(kZIndex);
   const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
   if (index >= 0) fZOrderList.emplace_back(index, element);
 }
@@ -262,8 +266,9 @@ const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
                                                                   GeometryKind kind, PMReal& value, const char* unused) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !xml->HasAttribute(WideString(name))) return GeometryRead::kAbsent;
-  const WideString text = xml->GetAttributeValue(WideString(name));
+  const WideString key = AttributeKey(name);
+  if (!xml || !xml->HasAttribute(key)) return GeometryRead::kAbsent;
+  const WideString text = xml->GetAttributeValue(key);
   const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value);
   if (read != GeometryRead::kRefused) return read;
   // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
@@ -323,7 +328,7 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
-    if (!linePoint || linePoint->GetTagString() != WideString("LinePoint") || !Has(child, "PointType")) continue;
+    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint") || !Has(child, "PointType")) continue;
     const WideString type = Value(child, "PointType");
     PMPathPoint result;
     usable = true;
@@ -471,31 +476,36 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kStroke: ApplyStroke(document, item, element); break;
       case kBackground: ApplyBackground(document, item, element); break;
       case kOpacity:
-        if (Has(element, "Opacity")) SetItemOpacity(item, WideStringToReal(Value(element, "Opacity")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Opacity"); a.present)
+          SetItemOpacity(item, WideStringToReal(a.value));
         break;
       case kBlendMode:
-        if (Has(element, "Transparency")) ApplyBlendModeByName(item, PMString(Value(element, "Transparency")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Transparency"); a.present)
+          ApplyBlendModeByName(item, PMString(a.value));
         break;
       case kCornerType:
-        if (Has(element, "CornerType")) ApplyCornerType(item, PMString(Value(element, "CornerType")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "CornerType"); a.present)
+          ApplyCornerType(item, PMString(a.value));
         break;
       case kCornerRadius:
-        if (Has(element, "CornerRadius"))
-          ApplyCornerRadius(item, PMString(Value(element, "CornerRadius")), fLengthsInMillimetres);
+        if (const ElementAttribute a = ReadElementAttribute(element, "CornerRadius"); a.present)
+          ApplyCornerRadius(item, PMString(a.value), fLengthsInMillimetres);
         break;
       case kNameTag:
-        if (Has(element, "Name")) SetItemTag(item, PMString(Value(element, "Name")), Fixed("Name"));
+        if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
+          SetItemTag(item, PMString(a.value), Fixed("Name"));
         break;
       case kScriptLabel:
-        if (Has(element, "ScriptLabel")) SetItemLabel(item, PMString(Value(element, "ScriptLabel")));
+        if (const ElementAttribute a = ReadElementAttribute(element, "ScriptLabel"); a.present)
+          SetItemLabel(item, PMString(a.value));
         break;
       case kTextWrap: ApplyTextWrap(item, element); break;
       case kStrokeEnds: ApplyStrokeEnds(item, element); break;
       case kObjectStyle: ApplyObjectStyle(document, item, element); break;
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
-        if (Has(element, "QuorvaneFieldname"))
-          SetItemTag(item, PMString(Value(element, "QuorvaneFieldname")), Fixed("QuorvaneFieldname"));
+        if (const ElementAttribute a = ReadElementAttribute(element, "QuorvaneFieldname"); a.present)
+          SetItemTag(item, PMString(a.value), Fixed("QuorvaneFieldname"));
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
@@ -541,7 +551,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
 
   int32 columns = 1;
-  if (Has(element, "NrOfColumns")) columns = WideStringToInt(Value(element, "NrOfColumns"));
+  if (const ElementAttribute a = ReadElementAttribute(element, "NrOfColumns"); a.present) columns = WideStringToInt(a.value);
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
   ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
@@ -569,7 +579,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   for (const char* key : {"QuorvaneFieldname", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName",
                           "FlowName", "FlowOrder"})
-    if (Has(element, key)) SetItemTag(frame, PMString(Value(element, key)), Fixed(key));
+    if (const ElementAttribute a = ReadElementAttribute(element, key); a.present)
+      SetItemTag(frame, PMString(a.value), Fixed(key));
   const WideString flowName = Value(element, "FlowName");
   ApplyServerIdAttribute(frame, element);
 
@@ -666,14 +677,24 @@ void PageContentBuilder::ClearFlowTables() {
 
 void PageContentBuilder::ThreadFlows() {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  // Each frame's first registered order and each flow's entries in registration order, found
+  // once for all flows.
+  const auto key = [](const UIDRef& frame) {
+    return std::make_pair(reinterpret_cast<uintptr_t>(frame.GetDataBase()), frame.GetUID().Get());
+  };
+  std::map<std::pair<uintptr_t, uint32>, int32> orders;
+  for (const auto& order : fFlowOrders) orders.emplace(key(order.second), order.first);
+  std::map<PMString, std::vector<size_t>> entriesOf;
+  for (size_t i = 0; i < fFlowEntries.size(); ++i) entriesOf[fFlowEntries[i].first].push_back(i);
   for (const PMString& name : fFlowNames) {
     fThreadList.clear();
-    for (const auto& entry : fFlowEntries) {
-      if (entry.first != name) continue;
-      const auto order = std::find_if(fFlowOrders.begin(), fFlowOrders.end(),
-                                       [&](const auto& o) { return o.second == entry.second; });
-      fThreadList.emplace_back(order == fFlowOrders.end() ? 0 : order->first, entry.second);
-    }
+    const auto entries = entriesOf.find(name);
+    if (entries != entriesOf.end())
+      for (const size_t i : entries->second) {
+        const UIDRef& frame = fFlowEntries[i].second;
+        const auto order = orders.find(key(frame));
+        fThreadList.emplace_back(order == orders.end() ? 0 : order->second, frame);
+      }
     std::sort(fThreadList.begin(), fThreadList.end(), ThreadPrecedes);
     if (fThreadList.empty()) continue;
     fThreadHeads.push_back(fThreadList.front().second);

@@ -42,9 +42,8 @@ constexpr NamedValue kTransitionSpeeds[] = {{"Slow", 60}, {"Medium", 40}, {"Fast
 
 PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
-WideString Value(const XMLReference& element, const char* name) {
-  return GetXmlAttributeValue(element, WideString(name), WideString(""));
-}
+// The attribute's value; "" when the element does not resolve or lacks it.
+WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
 WideString Tag(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -99,14 +98,14 @@ PMString GetTransitionSpeedName(int32 speed) {
 void PageContentBuilder::BuildPages(const UIDRef& document, const XMLReference& element) {
   ClearFlowTables();
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (xml && xml->GetTagString() == WideString("Pages")) {
+  if (xml && xml->GetTagString().GetUTF16() == u"Pages") {
     fFirstPageUsed = kFalse;
     for (int32 i = 0; i < xml->GetChildCount(); ++i) {
       const XMLReference child = xml->GetNthChild(i);
       const WideString tag = Tag(child);
-      if (tag == WideString("Page")) {
+      if (tag.GetUTF16() == u"Page") {
         BuildPage(document, child);
-      } else if (tag == WideString("Flow")) {
+      } else if (tag.GetUTF16() == u"Flow") {
         ThreadFlows();
         ClearFlowTables();
         fFlowMode = kTrue;

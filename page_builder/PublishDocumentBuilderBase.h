@@ -39,6 +39,12 @@ class PublishDocumentBuilderBase {
   // its paragraphs, a carriage return between two.
   void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                       const XMLReference& row, const XMLReference& cell);
+  // The same for the row and cell at those places among their parents' children, so that building
+  // a table never looks for them there: its cost grows with its cells.
+  void BuildTableRowAt(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
+                       const XMLReference& row, int32 rowIndex);
+  void BuildTableCellAt(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
+                        const XMLReference& row, const XMLReference& cell, int32 rowIndex, int32 cellIndex);
 
   // ---- Flow continuation (FlowPages.cpp) ----
   // Continues a Pages-level flow whose thread's last frame overflows: from the start page (none:

@@ -150,7 +150,7 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     return position;
   const UIDRef made = tables->GetTableAt(story, position);
   if (!made.IsValid()) return position;
-  for (int32 i = 0; i < rowElements; ++i) BuildTableRow(story, made, table, Child(table, i));
+  for (int32 i = 0; i < rowElements; ++i) BuildTableRowAt(story, made, table, Child(table, i), i);
   // After everything the table put into the story, whatever the rows held.
   const int32 after = position + (model->TotalLength() - lengthBefore);
 
@@ -163,6 +163,11 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
 
 void PublishDocumentBuilderBase::BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                                            const XMLReference& row) {
+  BuildTableRowAt(story, table, tableElement, row, IndexInParent(row));
+}
+
+void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDRef& table,
+                                             const XMLReference& tableElement, const XMLReference& row, int32 rowIndex) {
   InterfacePtr<ITableModel> model(table, kTableModelIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
   if (!model || !text || !Tagged(tableElement, "Table") || !Tagged(row, "Row")) return;
@@ -191,18 +196,24 @@ void PublishDocumentBuilderBase::BuildTableRow(const UIDRef& story, const UIDRef
   AddReal(list, kTableAttrRowMaxHeightBoss, maximum);
   AddInt(list, kTableAttrKeepWithNextBoss, Holds(ValueOr(row, "KeepWithNext", "False"), "True") ? 1 : 0);
   AddInt(list, kTableAttrStartRowBoss, startCode);
-  ApplyAttributes(kRowAttrCmdBoss, table, list, IndexInParent(row));
-  for (int32 i = 0; i < ChildCount(row); ++i) BuildTableCell(story, table, tableElement, row, Child(row, i));
+  ApplyAttributes(kRowAttrCmdBoss, table, list, rowIndex);
+  for (int32 i = 0; i < ChildCount(row); ++i) BuildTableCellAt(story, table, tableElement, row, Child(row, i), rowIndex, i);
 }
 
 void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                                             const XMLReference& row, const XMLReference& cell) {
+  BuildTableCellAt(story, table, tableElement, row, cell, IndexInParent(row), IndexInParent(cell));
+}
+
+void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UIDRef& table,
+                                              const XMLReference& tableElement, const XMLReference& row,
+                                              const XMLReference& cell, int32 rowIndex, int32 cellIndex) {
   InterfacePtr<ITableModel> model(table, kTableModelIID);
   InterfacePtr<ITableGeometry> geometry(table, kTableGeometryIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
   if (!model || !geometry || !text || !Tagged(tableElement, "Table") || !Tagged(row, "Row") || !Tagged(cell, "Cell"))
     return;
-  const int32 r = IndexInParent(row), c = IndexInParent(cell);
+  const int32 r = rowIndex, c = cellIndex;
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
   const PMReal columnWidth = width.present && !width.value.IsEmpty() ? ParseMeasurement(unitsMm, width.value) : PMReal(120.0);

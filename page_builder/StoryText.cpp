@@ -30,6 +30,9 @@ namespace {
 bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Whether the text is the literal, without a string made for it.
+bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
+
 // The element's tag; empty when it does not resolve.
 WideString TagOf(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -78,17 +81,82 @@ void EnsureStyle(const UIDRef& workspace, const WideString& name, ClassID comman
   CmdUtils::ProcessCommand(create);
 }
 
-// The style of that name, made when the document lacks it; kInvalidUID when it cannot be had.
-UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph) {
-  InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
+// The style of that name among the manager's, made when the document lacks it; kInvalidUID when
+// it cannot be had.
+UID FindOrMakeStyle(const UIDRef& workspace, IStyleGroupManager* styles, const WideString& name, bool paragraph) {
   if (!styles) return kInvalidUID;
-  UID style = styles->FindByName(PMString(name));
+  const PMString styleName(name);
+  UID style = styles->FindByName(styleName);
   if (style == kInvalidUID) {
     (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
-    style = styles->FindByName(PMString(name));
+    style = styles->FindByName(styleName);
   }
   return style;
 }
+
+UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph) {
+  InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
+  return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
+}
+
+// GetTextRangeText over the story's text model.
+WideString RangeText(const ITextModel* model, int32 start, int32 end) {
+  if (!model || start < 0 || end < start || end > model->TotalLength()) return WideString();
+  // A range that ends or starts inside a surrogate pair takes the whole character.
+  if (start > 0 && IsLowSurrogate(model->GetText(start, 1)[0]) && IsHighSurrogate(model->GetText(start - 1, 1)[0])) --start;
+  if (end > 0 && end < model->TotalLength() && IsLowSurrogate(model->GetText(end, 1)[0]) &&
+      IsHighSurrogate(model->GetText(end - 1, 1)[0]))
+    ++end;
+  return model->GetText(start, end - start);
+}
+
+// PageContentBuilder::InsertText with the story's text model and commands at hand.
+ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const WideString& text, int32 position) {
+  if (!model || !commands) return 1;
+  // An empty text changes nothing, and a command that fails for it would stop the sequence it
+  // runs in; a position between the two halves of a surrogate pair would split the character.
+  if (text.IsEmpty()) return kSuccess;
+  const WideString around = model->GetText(position - 1, 2);
+  if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
+  return Process(commands->InsertCmd(position, text));
+}
+
+// The names a story's runs take for a paragraph and a character style (each unless kInvalidUID),
+// read once for the text ranges of one container: between two ranges only a child element could
+// make or change styles, and after one they are read again.
+class RunStyles {
+ public:
+  RunStyles(const UIDRef& story, UID paragraphStyle, UID characterStyle)
+      : fStory(story), fParagraphStyle(paragraphStyle), fCharacterStyle(characterStyle) {}
+  void Forget() { fRead = false; }
+  // Inserts the text at the position and applies the styles over it in one command sequence, as
+  // PageContentBuilder::InsertStyledText does; the position after it, or the position given when
+  // the story did not take the text.
+  int32 Insert(const WideString& text, int32 position) {
+    InterfacePtr<ITextModel> model(fStory, kTextModelIID);
+    if (!model) return position;
+    CmdUtils::SequenceContext sequence;
+    InterfacePtr<ITextModelCmds> commands(fStory, kTextModelCmdsIID);
+    if (InsertInto(model, commands, text, position) != kSuccess) return position;
+    const int32 count = text.CharCount();
+    if (!fRead) {
+      if (fParagraphStyle != kInvalidUID) fParagraphName = StyleName(fStory, kParaStyleGroupManagerIID, fParagraphStyle);
+      if (fCharacterStyle != kInvalidUID) fCharacterName = StyleName(fStory, kCharStyleGroupManagerIID, fCharacterStyle);
+      fRead = true;
+    }
+    if (fParagraphStyle != kInvalidUID) Process(commands->ApplyParagraphStyleCmd(position, count, fParagraphName));
+    if (fCharacterStyle != kInvalidUID) Process(commands->ApplyCharacterStyleCmd(position, count, fCharacterName));
+    return position + count;
+  }
+
+ private:
+  const UIDRef fStory;
+  const UID fParagraphStyle;
+  const UID fCharacterStyle;
+  bool fRead = false;
+  PMString fParagraphName;
+  PMString fCharacterName;
+};
 
 }  // namespace
 
@@ -109,13 +177,7 @@ void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
 ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  if (!model || !commands) return 1;
-  // An empty text changes nothing, and a command that fails for it would stop the sequence it
-  // runs in; a position between the two halves of a surrogate pair would split the character.
-  if (text.IsEmpty()) return kSuccess;
-  const WideString around = model->GetText(position - 1, 2);
-  if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
-  return Process(commands->InsertCmd(position, WideString(text)));
+  return InsertInto(model, commands, WideString(text), position);
 }
 
 ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position) {
@@ -125,13 +187,7 @@ ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position) {
 
 WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
-  if (!model || start < 0 || end < start || end > model->TotalLength()) return WideString();
-  // A range that ends or starts inside a surrogate pair takes the whole character.
-  if (start > 0 && IsLowSurrogate(model->GetText(start, 1)[0]) && IsHighSurrogate(model->GetText(start - 1, 1)[0])) --start;
-  if (end > 0 && end < model->TotalLength() && IsLowSurrogate(model->GetText(end, 1)[0]) &&
-      IsHighSurrogate(model->GetText(end - 1, 1)[0]))
-    ++end;
-  return model->GetText(start, end - start);
+  return RangeText(model, start, end);
 }
 
 int32 PageContentBuilder::InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
@@ -166,46 +222,50 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
                                       UID paragraphStyle, UID characterStyle, PendingFormats* formats, int32 position) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return position;
-  const UIDRef backing = xml->GetTextModelRef();
+  InterfacePtr<ITextModel> backing(xml->GetTextModelRef(), kTextModelIID);
+  RunStyles styles(story, paragraphStyle, characterStyle);
   for (const XMLContentItem& item : xml->GetContent()) {
     if (item.isText) {
-      const PMString text(GetTextRangeText(backing, item.start, item.start + item.length));
+      const WideString text = RangeText(backing, item.start, item.start + item.length);
       if (container == Container::kFormat) {
-        if (InsertText(story, text, position) == kSuccess) position += text.CharCount();
+        InterfacePtr<ITextModel> model(story, kTextModelIID);
+        InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+        if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
       } else {
-        position = InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+        position = styles.Insert(text, position);
       }
       continue;
     }
+    styles.Forget();
     const WideString tag = TagOf(item.child);
     // Special characters and variables in a Format run take the paragraph style only.
     UID specialCharacterStyle = container == Container::kFormat ? kInvalidUID : characterStyle;
-    if (tag == WideString("CharacterStyle")) {
+    if (Is(tag, u"CharacterStyle")) {
       if (container == Container::kParagraph)
         position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
-    } else if (tag == WideString("Format")) {
+    } else if (Is(tag, u"Format")) {
       if (container != Container::kFormat) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
         position = ReadFormatRun(story, item.child, paragraphStyle, position);
         formats->ends.push_back(position);
       }
-    } else if (tag == WideString("SpecialCharacter")) {
+    } else if (Is(tag, u"SpecialCharacter")) {
       position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (tag == WideString("InsertVar")) {
+    } else if (Is(tag, u"InsertVar")) {
       position = ReadTextVariable(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (tag == WideString("Inline")) {
+    } else if (Is(tag, u"Inline")) {
       InsertAnchorCharacter(story, position);
       PageContentBuilder nested(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = nested.BuildInlineObject(story, item.child, position + 1);
       // What the inline object refused (an image or script source outside the folders) is this
       // build's to report.
       for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
-    } else if (tag == WideString("Table")) {
+    } else if (Is(tag, u"Table")) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
-    } else if (tag == WideString("HyperlinkTextSource")) {
+    } else if (Is(tag, u"HyperlinkTextSource")) {
       position = ReadHyperlinkTextSource(story, item.child, position);
     }
   }
@@ -213,13 +273,13 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position) {
-  if (TagOf(element) != WideString("ParagraphStyle")) return position;
+  if (!Is(TagOf(element), u"ParagraphStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
   InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
   if (!model || !characters || !paragraphs) return position;
-  const UID paragraphStyle = FindOrMakeStyle(workspace, kParaStyleGroupManagerIID, NameOr(element, "Style", "Default"), true);
+  const UID paragraphStyle = FindOrMakeStyle(workspace, paragraphs.get(), NameOr(element, "Style", "Default"), true);
   if (paragraphStyle == kInvalidUID) return position;
   PendingFormats formats;
   position = ReadContent(story, element, Container::kParagraph, paragraphStyle, characters->GetRootStyleUID(), &formats,
@@ -232,7 +292,7 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
                                                 PendingFormats& formats, int32 position) {
-  if (TagOf(element) != WideString("CharacterStyle")) return position;
+  if (!Is(TagOf(element), u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
   if (runStyle == kInvalidUID) return position;
@@ -246,7 +306,7 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
-  if (TagOf(element) != WideString("SpecialCharacter")) return position;
+  if (!Is(TagOf(element), u"SpecialCharacter")) return position;
   const ElementAttribute type = ReadElementAttribute(element, "Type");
   if (!type.present) return position;
   const PMString key(type.value);
@@ -279,7 +339,7 @@ int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 
 
 int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                            UID& characterStyle, int32 position) {
-  if (TagOf(element) != WideString("InsertVar")) return position;
+  if (!Is(TagOf(element), u"InsertVar")) return position;
   const ElementAttribute name = ReadElementAttribute(element, "Name");
   if (!name.present || name.value.IsEmpty()) return position;
   const ElementAttribute value = ReadElementAttribute(element, "Value");
@@ -304,12 +364,14 @@ int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReferen
 int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return position;
-  const UIDRef backing = xml->GetTextModelRef();
+  InterfacePtr<ITextModel> backing(xml->GetTextModelRef(), kTextModelIID);
   for (const XMLContentItem& item : xml->GetContent()) {
     if (!item.isText) continue;  // children of these elements are not read
-    const PMString text(GetTextRangeText(backing, item.start, item.start + item.length));
+    const WideString text = RangeText(backing, item.start, item.start + item.length);
     CmdUtils::SequenceContext sequence;
-    if (InsertText(story, text, position) == kSuccess) position += text.CharCount();
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+    if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
   }
   return position;
 }

@@ -7,6 +7,7 @@
 #include "IObjectStyles.h"
 #include "ReaderFixture.h"
 #include "document_builder/PublishDocumentBuilder.h"
+#include "document_builder/XmlWalk.h"
 #include "host/Locale.h"
 
 namespace {
@@ -49,6 +50,32 @@ TEST_F(DocumentPassesTest, StylesSeeEverySwatchAndLayerElementsComeLast) {
   EXPECT_TRUE(Layer("IA: Buttons")->IsVisible());
   EXPECT_TRUE(Layer("Default"));
   EXPECT_TRUE(Layer("Notes"));
+}
+
+// The passes find their elements for several tags in one walk: for each tag exactly what a walk for
+// that tag alone finds, in the same order, also where the tags nest in each other.
+TEST_F(DocumentPassesTest, OneWalkFindsForEachTagWhatItsOwnWalkFinds) {
+  const XMLReference root = Root(
+      "<R><A n='1'><B n='2'/><A n='3'/></A><C><B n='4'><A n='5'><B n='6'/></A></B></C><B n='7'><B n='8'/></B>"
+      "<D n='9'><D n='10'/></D></R>");
+  const auto names = [](const K2Vector<XMLReference>& elements) {
+    std::string listed;
+    for (const XMLReference& element : elements) {
+      InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+      listed += PMString(xml->GetAttributeValue(WideString("n"))).GetUTF8String() + " ";
+    }
+    return listed;
+  };
+  const std::vector<WideString> tags{WideString("A"), WideString("B"), WideString("D"), WideString("E")};
+  const std::vector<K2Vector<XMLReference>> found = CollectTagged(root, tags);
+  ASSERT_EQ(found.size(), tags.size());
+  const char* expected[] = {"1 5 ", "2 4 7 ", "9 ", ""};
+  for (size_t t = 0; t < tags.size(); ++t) {
+    K2Vector<XMLReference> alone;
+    ForEachTagged(root, tags[t], [&](const XMLReference& element) { alone.push_back(element); });
+    EXPECT_EQ(names(found[t]), names(alone)) << t;
+    EXPECT_EQ(names(found[t]), expected[t]) << t;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the master and the publish file keep their bytes, the result list names each file once and each
 // named file is there and of its kind, and every Document of the file is built.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -332,6 +333,22 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
     }
     for (const char* k : {"1", "2", "3", "4"}) FileUtils::DeleteFile(IDFile(PMString(Path(std::string("tmpDocXml") + k + ".xml"))));
   }
+}
+
+// Paths are compared as the files they name: a picture named through a link in the publish folder
+// is the file the link leads to, so a document of that file's name is written beside it.
+TEST_F(PublishDataSafetyTest, APictureNamedThroughALinkIsTheFileItLeadsTo) {
+  const std::string kept = Write("d.indd", "not a picture");
+  std::filesystem::create_symlink(kept, Path("alias.png"));
+  WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)"
+                   R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="alias.png"/></ImageFrame>)"
+                   R"(</Page></Pages></Document></Documents></Book>)");
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d-2.indd", "document"}});
+  EXPECT_EQ(MarkerOf(Path("d-2.indd")), "d");
+  EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
+  EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
 }
 
 // A comment, a CDATA section, a processing instruction or an attribute value holding Document

@@ -46,6 +46,32 @@ TEST(ReadRawAttributeTest, ReadsOnlyTheStartTagAndWholeNames) {
     EXPECT_EQ(U8(ReadRawAttribute(PMString(c.text), PMString(c.name), c.start)), c.expected) << c.text;
 }
 
+// Several names read in one scan of the start tag give what each gives read alone.
+TEST(ReadRawAttributeTest, SeveralNamesInOneScan) {
+  const char* const names[] = {"Name", "LayerName", "CreateBook", "Missing"};
+  constexpr size_t kNames = 4;
+  const struct { const char* text; int32 start; std::vector<const char*> expected; } cases[] = {
+      {R"(<Document Name="A" LayerName="x&amp;y">)", 0, {"A", "x&y", "", ""}},
+      {R"(<Document LayerName="L" Name="B" Name="C">)", 0, {"B", "L", "", ""}},
+      {R"(<Book Title="a>b" CreateBook="True" Name='n'>)", 0, {"n", "", "True", ""}},
+      {R"(<Document QuorvaneID="7"><Rect LayerName="Default" Name="n"/></Document>)", 0, {"", "", "", ""}},
+      {R"(x<Document Name="A" LayerName="L">)", 1, {"A", "L", "", ""}},
+      {R"(<Document Name="A" LayerName="L")", 0, {"", "", "", ""}},
+      {R"(<Document Name="A" x"y="1">)", 0, {"", "", "", ""}},
+      {R"(<Document Name="A">)", 99, {"", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PMString text(c.text);
+    PMString values[kNames];
+    ReadPublishAttributes(text, names, kNames, c.start, values);
+    for (size_t k = 0; k < kNames; ++k) {
+      EXPECT_EQ(U8(values[k]), c.expected[k]) << names[k];
+      EXPECT_EQ(U8(values[k]), U8(ReadPublishAttribute(text, names[k], c.start))) << names[k];
+    }
+  }
+}
+
 TEST(ReadRawAttributeTest, StartTagEnd) {
   struct Case {
     const char* text;

@@ -121,6 +121,31 @@ TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
   }
 }
 
+// A file name alone is a file of the publish folder as the folder resolves: reached through a
+// link to the folder, the file is shown at its real place, and a link in the folder shows the
+// file it leads to.
+TEST_F(ImageFrameBuilderTest, AFileNameIsTheFileOfTheResolvedPublishFolder) {
+  const std::string real = InPublish("a.png");
+  const std::string via = FileRootPath() + "/via";
+  std::filesystem::create_directory_symlink(fPublishFolder, via);
+  std::filesystem::create_symlink(real, fPublishFolder + "/alias.png");
+  const struct { std::string folder; const char* source; std::string shown; } cases[] = {
+      {via, "a.png", real},
+      {via, "alias.png", real},
+      {fPublishFolder, "alias.png", real},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.source);
+    PageContentBuilder builder(kFalse, kFalse, PMString(c.folder.c_str()));
+    const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50'><Image LowResSrc='") +
+                                   c.source + "'/></ImageFrame>",
+                               kFalse, &builder);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(FileShown(frame), c.shown);
+    EXPECT_TRUE(builder.PublishErrors().empty());
+  }
+}
+
 TEST_F(ImageFrameBuilderTest, ImageModesSizeMoveAndFit) {
   InPublish("a.png", 40, 20);
   // The frame covers 100..200 x 100..180 on the page; its centre is (150, 140).

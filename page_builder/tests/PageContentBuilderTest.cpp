@@ -16,6 +16,7 @@
 #include "ITextWrap.h"
 #include "host/Faults.h"
 #include "host/Scripts.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
@@ -78,6 +79,21 @@ TEST_F(PageContentBuilderTest, SpecialCharacterTable) {
   EXPECT_EQ(first.PublishFolder(), PMString("folder"));
   EXPECT_FALSE(first.LengthsInMillimetres());
   EXPECT_TRUE(first.HighResolution());
+}
+
+// Attribute names are matched whole and exactly, names beyond ASCII too; an empty value is present.
+TEST_F(PageContentBuilderTest, AttributesAreReadByTheirWholeName) {
+  const XMLReference element = Import("<E Width='1' W='2' Gr\xC3\xB6\xC3\x9F" "e='3' Empty=''/>");
+  const struct { const char* name; bool present; const char* value; } cases[] = {
+      {"Width", true, "1"}, {"W", true, "2"}, {"Gr\xC3\xB6\xC3\x9F" "e", true, "3"}, {"Empty", true, ""},
+      {"width", false, ""}, {"Wid", false, ""}, {"Gr\xC3\xB6" "e", false, ""}, {"Missing", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ElementAttribute read = ReadElementAttribute(element, c.name);
+    EXPECT_EQ(read.present, c.present);
+    EXPECT_EQ(PMString(read.value).GetUTF8String(), c.value);
+  }
 }
 
 TEST_F(PageContentBuilderTest, DispatchByExactTagName) {

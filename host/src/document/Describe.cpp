@@ -216,8 +216,17 @@ void Element(const Model& m, UID uid, int depth, std::ostringstream& out) {
   out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(e->xml->tag);
   for (const auto& attr : e->xml->attrs) out << " " << Utf8(attr.first) << "=\"" << Visible(attr.second) << "\"";
   out << ">";
-  for (const auto& segment : e->xml->segments)
-    if (!segment.empty()) out << " \"" << Visible(segment) << "\"";
+  // The own texts, where they lie in the backing story.
+  const Node* story = m.Get(m.xmlStory);
+  int32 at = e->xml->textStart;
+  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
+    const int32 length = e->xml->segments[i];
+    if (length != 0 && story && at >= 0 && static_cast<size_t>(at) < story->content->text.size())
+      out << " \"" << Visible(story->content->text.substr(static_cast<size_t>(at), static_cast<size_t>(length))) << "\"";
+    at += length;
+    if (i < e->children.size())
+      if (const Node* c = m.Get(e->children[i])) at = c->xml->textEnd;
+  }
   out << "\n";
   for (UID child : e->children) Element(m, child, depth + 1, out);
 }

@@ -399,7 +399,7 @@ struct XMLPart {
   std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
-  std::vector<std::u16string> segments;  // own text: before each child and after the last
+  std::vector<int32> segments;  // lengths of the own text before each child and after the last (in the story)
 };
 
 // Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.

@@ -1,5 +1,7 @@
 // The XML structure: elements, their text in the backing story, import from a file, commands.
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <pugixml.hpp>
@@ -26,19 +28,40 @@ namespace host::doc {
 
 namespace {
 
-void Walk(Model& m, UID uid, std::u16string& text) {
+// The own text of every element from uid down, in document order, read where the element's range
+// and its children's ranges lie in the story's text now: what the elements hold as text.
+void Gather(Model& m, UID uid, const std::u16string* story, std::u16string& text) {
   Node* e = m.Get(uid);
   if (!e) return;
   e->xml->segments.resize(e->children.size() + 1);
-  e->xml->textStart = static_cast<int32>(text.size());
+  int32 at = e->xml->textStart;
   for (size_t i = 0; i < e->xml->segments.size(); ++i) {
-    text += e->xml->segments[i];
-    if (i < e->children.size()) Walk(m, e->children[i], text);
+    const int32 length = e->xml->segments[i];
+    if (story && length > 0 && at >= 0 && static_cast<size_t>(at) < story->size())
+      text.append(*story, static_cast<size_t>(at), static_cast<size_t>(length));
+    at += length;
+    if (i < e->children.size()) {
+      Gather(m, e->children[i], story, text);
+      if (const Node* c = m.Get(e->children[i])) at = c->xml->textEnd;
+    }
   }
-  e->xml->textEnd = static_cast<int32>(text.size());
 }
 
-bool Segment(Model& m, UID uid, const std::u16string& text, int32 lower, int32 upper) {
+// Every element's range from uid down laid out anew from the lengths of the own texts, starting
+// at the position.
+void Lay(Model& m, UID uid, int32& position) {
+  Node* e = m.Get(uid);
+  if (!e) return;
+  e->xml->segments.resize(e->children.size() + 1);
+  e->xml->textStart = position;
+  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
+    position += e->xml->segments[i];
+    if (i < e->children.size()) Lay(m, e->children[i], position);
+  }
+  e->xml->textEnd = position;
+}
+
+bool Segment(Model& m, UID uid, int32 lower, int32 upper) {
   Node* e = m.Get(uid);
   if (!e || e->kind != NodeKind::kXMLElement || e->xml->textStart < lower || e->xml->textEnd > upper || e->xml->textStart > e->xml->textEnd)
     return false;
@@ -47,25 +70,41 @@ bool Segment(Model& m, UID uid, const std::u16string& text, int32 lower, int32 u
   for (UID child : e->children) {
     Node* c = m.Get(child);
     if (!c || c->kind != NodeKind::kXMLElement || c->xml->textStart < cursor) return false;
-    e->xml->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(c->xml->textStart - cursor)));
-    if (!Segment(m, child, text, cursor, e->xml->textEnd)) return false;
+    e->xml->segments.push_back(c->xml->textStart - cursor);
+    if (!Segment(m, child, cursor, e->xml->textEnd)) return false;
     cursor = c->xml->textEnd;
   }
   if (cursor > e->xml->textEnd) return false;
-  e->xml->segments.push_back(text.substr(static_cast<size_t>(cursor), static_cast<size_t>(e->xml->textEnd - cursor)));
+  e->xml->segments.push_back(e->xml->textEnd - cursor);
   return true;
+}
+
+// The ranges laid out from the own texts' lengths over the story's text as it stands, which holds
+// the own texts in document order; the story's characters take no attributes.
+void RelayoutXML(Model& m) {
+  int32 position = 0;
+  Lay(m, m.xmlRoot, position);
+  Node* story = m.Get(m.xmlStory);
+  if (!story) return;
+  story->content->records.Assign(static_cast<int32>(story->content->text.size()), CharInfo());
+}
+
+// The story's text made the given own texts (in document order) and the end-of-story character.
+void SetXMLText(Model& m, std::u16string text) {
+  Node* story = m.Get(m.xmlStory);
+  if (!story) return;
+  text.push_back(kEndOfStory);
+  story->content->text = std::move(text);
 }
 
 }  // namespace
 
 void LayoutXML(Model& m) {
   std::u16string text;
-  Walk(m, m.xmlRoot, text);
-  Node* story = m.Get(m.xmlStory);
-  if (!story) return;
-  text.push_back(kEndOfStory);
-  story->content->text = std::move(text);
-  story->content->records.Assign(static_cast<int32>(story->content->text.size()), CharInfo());
+  const Node* story = m.Get(m.xmlStory);
+  Gather(m, m.xmlRoot, story ? &story->content->text : nullptr, text);
+  SetXMLText(m, std::move(text));
+  RelayoutXML(m);
 }
 
 namespace {
@@ -109,8 +148,9 @@ void ShiftXMLRanges(Model& m, int32 position, int32 delta) {
 bool SegmentXML(Model& m) {
   const Node* story = m.Get(m.xmlStory);
   if (!story) return false;
-  const std::u16string text = story->content->text.substr(0, story->content->text.size() - 1);
-  return Segment(m, m.xmlRoot, text, 0, static_cast<int32>(text.size()));
+  // The elements' texts lie before the end-of-story character.
+  const int32 size = static_cast<int32>(story->content->text.size());
+  return Segment(m, m.xmlRoot, 0, size > 0 ? size - 1 : 0);
 }
 
 namespace {
@@ -156,14 +196,14 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     if (!m || !n) return content;
     int32 at = n->xml->textStart;
     for (size_t i = 0; i < n->xml->segments.size(); ++i) {
-      if (!n->xml->segments[i].empty()) {
+      if (n->xml->segments[i] != 0) {
         XMLContentItem text;
         text.isText = true;
         text.start = at;
-        text.length = static_cast<int32>(n->xml->segments[i].size());
+        text.length = n->xml->segments[i];
         content.push_back(text);
       }
-      at += static_cast<int32>(n->xml->segments[i].size());
+      at += n->xml->segments[i];
       if (i < n->children.size()) {
         XMLContentItem child;
         child.child = XMLReference(DB(), n->children[i]);
@@ -245,9 +285,26 @@ class PointerDataImpl : public CPMUnknown<IPointerData> {
   IPMUnknown* fObject = nullptr;
 };
 
-// Builds the file's element under the parent; text between elements that is only white space
-// is not kept (the parser drops it).
-UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
+// Appends the UTF-8 text as UTF-16 (host::Utf8ToUtf16's units); text of ASCII only is widened
+// as it stands.
+void AppendUtf8(std::u16string& text, const char* utf8) {
+  const size_t length = std::strlen(utf8);
+  size_t ascii = 0;
+  while (ascii < length && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+  if (ascii == length) {
+    const size_t at = text.size();
+    text.resize(at + length);
+    for (size_t i = 0; i < length; ++i) text[at + i] = static_cast<char16_t>(utf8[i]);
+    return;
+  }
+  text += Utf8ToUtf16(std::string_view(utf8, length));
+}
+
+// Builds the file's element under the parent. Its own text goes onto the end of text, which
+// holds the own texts in document order; its range is where that lies when text starts at base
+// in the story. Text between elements that is only white space is not kept (the parser drops
+// it).
+UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);
   e->xml->tag = Utf8ToUtf16(xml.name());
@@ -260,19 +317,23 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
   e->xml->attrs.reserve(attributes);
   e->xml->segments.reserve(elements + 1);
   e->children.reserve(elements);
-  e->xml->segments.assign(1, u"");
+  e->xml->segments.assign(1, 0);
+  e->xml->textStart = base + static_cast<int32>(text.size());
   for (pugi::xml_attribute attr : xml.attributes())
     e->xml->attrs.push_back({Utf8ToUtf16(attr.name()), Utf8ToUtf16(attr.value())});
   for (pugi::xml_node child : xml.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      m.Get(uid)->xml->segments.back() += Utf8ToUtf16(child.value());
+      const size_t before = text.size();
+      AppendUtf8(text, child.value());
+      m.Get(uid)->xml->segments.back() += static_cast<int32>(text.size() - before);
     } else if (child.type() == pugi::node_element) {
-      const UID c = Build(m, child, uid);
+      const UID c = Build(m, child, uid, text, base);
       Node* self = m.Get(uid);
       self->children.push_back(c);
-      self->xml->segments.push_back(u"");
+      self->xml->segments.push_back(0);
     }
   }
+  m.Get(uid)->xml->textEnd = base + static_cast<int32>(text.size());
   return uid;
 }
 
@@ -282,15 +343,19 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent) {
 constexpr int kMaxImportNesting = 256;
 
 // Whether no element under root lies deeper than the bound (root is level 1), found without
-// recursion.
-bool NestingWithinBound(const pugi::xml_node& root) {
+// recursion; *textBytes is the UTF-8 length of the elements' own texts, at least their UTF-16
+// length.
+bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
+  *textBytes = 0;
   std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
     pending.pop_back();
     if (depth > kMaxImportNesting) return false;
-    for (pugi::xml_node child : node.children())
+    for (pugi::xml_node child : node.children()) {
       if (child.type() == pugi::node_element) pending.emplace_back(child, depth + 1);
+      else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) *textBytes += std::strlen(child.value());
+    }
   }
   return true;
 }
@@ -303,20 +368,33 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
       xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
-  if (!root || !NestingWithinBound(root)) return XMLReference();
+  size_t textBytes = 0;
+  if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
+  // The own texts are gathered as the elements are built, in a string made at their size (and
+  // the end-of-story character's): the story takes them whole, in one place.
+  std::u16string text;
+  text.reserve(textBytes + 1);
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
-    const UID uid = Build(m, root, kInvalidUID);
+    const UID uid = Build(m, root, kInvalidUID, text, 0);
     m.Delete(parent);
     m.xmlRoot = uid;
-    LayoutXML(m);
+    SetXMLText(m, std::move(text));
+    RelayoutXML(m);
     return XMLReference(m.DB(), uid);
   }
-  const UID uid = Build(m, root, parent);
+  // The element goes after the parent's last own text, at the parent's end in the story.
+  const int32 at = m.Get(parent)->xml->textEnd;
+  const UID uid = Build(m, root, parent, text, at);
   Node* p = m.Get(parent);
   p->xml->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);
-  p->xml->segments.push_back(u"");
-  LayoutXML(m);
+  p->xml->segments.push_back(0);
+  if (Node* story = m.Get(m.xmlStory)) {
+    std::u16string& own = story->content->text;
+    const size_t end = own.empty() ? 0 : own.size() - 1;  // before the end-of-story character
+    own.insert(std::min(static_cast<size_t>(std::max(at, 0)), end), text);
+  }
+  RelayoutXML(m);
   return XMLReference(m.DB(), uid);
 }
 
@@ -343,14 +421,14 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
   Node* e = m->Get(uid);
   e->xml->tag = a.text;
   e->parent = a.target.GetUID();
-  e->xml->segments.assign(1, u"");
+  e->xml->segments.assign(1, 0);
   parent->xml->segments.resize(parent->children.size() + 1);
   int32 index = a.integer;
   if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
-  // The new child goes between the own texts before and after its place.
+  // The new child goes between the own texts before and after its place; the story's text stays.
   parent->children.insert(parent->children.begin() + index, uid);
-  parent->xml->segments.insert(parent->xml->segments.begin() + index + 1, u"");
-  LayoutXML(*m);
+  parent->xml->segments.insert(parent->xml->segments.begin() + index + 1, 0);
+  RelayoutXML(*m);
   a.result = UIDRef(m->DB(), uid);
   a.added.push_back(uid);
 }
@@ -361,12 +439,19 @@ void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
   if (!e || a.target.GetUID() == m->xmlRoot) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   Node* parent = m->Get(e->parent);
   const auto at = std::find(parent->children.begin(), parent->children.end(), a.target.GetUID()) - parent->children.begin();
-  // The own texts around the element join.
+  // The element's text leaves the story, and the own texts around it join.
+  if (Node* story = m->Get(m->xmlStory)) {
+    std::u16string& text = story->content->text;
+    const size_t end = text.empty() ? 0 : text.size() - 1;  // before the end-of-story character
+    const size_t from = std::min(static_cast<size_t>(std::max(e->xml->textStart, 0)), end);
+    const size_t to = std::min(static_cast<size_t>(std::max(e->xml->textEnd, 0)), end);
+    if (to > from) text.erase(from, to - from);
+  }
   parent->xml->segments[static_cast<size_t>(at)] += parent->xml->segments[static_cast<size_t>(at + 1)];
   parent->xml->segments.erase(parent->xml->segments.begin() + at + 1);
   parent->children.erase(parent->children.begin() + at);
   DeleteElementTree(*m, a.target.GetUID());
-  LayoutXML(*m);
+  RelayoutXML(*m);
   a.deleted.push_back(a.target.GetUID());
 }
 

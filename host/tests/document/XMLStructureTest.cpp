@@ -13,6 +13,7 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "host/Documents.h"
 #include "host/Journal.h"
 
 namespace {
@@ -127,6 +128,40 @@ TEST_F(XMLStructureTest, CreateDeleteAndAttributesThroughCommands) {
   EXPECT_FALSE(y.Instantiate());
   EXPECT_EQ(r->GetChildCount(), 1);
   EXPECT_NE(fXML->DeleteElement(root), kSuccess);
+}
+
+// Creating an element keeps the story's text where it was; deleting one takes its text (its
+// children's too) out, and the own texts around it join. Ranges, content and the picture of the
+// structure follow.
+TEST_F(XMLStructureTest, CreateAndDeleteKeepTheTextAroundThem) {
+  const XMLReference a = fXML->ImportFile(Write("a.xml", "<A>aa<B>b<D>d</D>b</B>cc<C>dd</C>ee</A>"), XMLReference());
+  fXML->ImportFile(Write("z.xml", "<Z>zz</Z>"), XMLReference());
+  InterfacePtr<IIDXMLElement> e(a.Instantiate());
+  const XMLReference b = e->GetNthChild(0), c = e->GetNthChild(1);
+  const auto pieces = [&]() {
+    std::string listed;
+    InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+    for (const XMLContentItem& item : e->GetContent())
+      listed += item.isText ? "'" + story->GetText(item.start, item.length).GetUTF8String() + "' " : Tag(item.child) + " ";
+    return listed;
+  };
+  const XMLReference n = fXML->CreateElement(a, "N", 1);
+  ASSERT_TRUE(n.IsValid());
+  EXPECT_EQ(Text(a), "aabdbccddee");
+  EXPECT_EQ(pieces(), "'aa' B 'cc' N C 'ee' ");
+  EXPECT_EQ(Text(n), "");
+  ASSERT_EQ(fXML->DeleteElement(b), kSuccess);
+  EXPECT_EQ(Text(a), "aaccddee");
+  EXPECT_EQ(pieces(), "'aacc' N C 'ee' ");
+  ASSERT_EQ(fXML->DeleteElement(c), kSuccess);
+  EXPECT_EQ(Text(a), "aaccee");
+  EXPECT_EQ(pieces(), "'aacc' N 'ee' ");
+  EXPECT_EQ(Text(fXML->GetRootElement(fDoc.GetDataBase())), "aacceezz");
+  InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+  EXPECT_EQ(story->GetText(0, story->TotalLength()).GetUTF8String(), "aacceezz\r");
+  const std::string picture = host::DescribeDocument(fDoc);
+  EXPECT_NE(picture.find("<A> \"aacc\" \"ee\"\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("<Z> \"zz\"\n"), std::string::npos) << picture;
 }
 
 TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
