@@ -1,10 +1,12 @@
 #include "document_builder/PublishingRun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
@@ -131,12 +133,27 @@ std::string PublishingRun::RunPathKey(const PMString& path) {
   const size_t slash = text.find_last_of('/');
   if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
     const std::string name = text.substr(slash + 1);
-    struct stat st;
-    const bool found = ::lstat(text.c_str(), &st) == 0;
-    const bool missing = !found && errno == ENOENT;
-    const bool regular = found && S_ISREG(st.st_mode);
+    const std::string folderText = text.substr(0, slash);
+    // The folder's entries when they were read for the named inputs, else one status.
+    bool missing = false, regular = false, asked = false;
+    const auto listing = fListings.find(folderText);
+    if (listing != fListings.end()) {
+      const auto entry = listing->second.kinds.find(name);
+      if (entry != listing->second.kinds.end() && entry->second != DT_UNKNOWN) {
+        regular = entry->second == DT_REG;
+        asked = true;
+      } else if (entry == listing->second.kinds.end() && listing->second.complete) {
+        missing = true;
+        asked = true;
+      }
+    }
+    if (!asked) {
+      struct stat st;
+      const bool found = ::lstat(text.c_str(), &st) == 0;
+      missing = !found && errno == ENOENT;
+      regular = found && S_ISREG(st.st_mode);
+    }
     if (name != "." && name != ".." && (missing || regular)) {
-      const std::string folderText = text.substr(0, slash);
       auto folder = fResolvedFolders.find(folderText);
       if (folder == fResolvedFolders.end()) {
         std::string resolved;
@@ -156,7 +173,69 @@ void PublishingRun::AddInputPath(const PMString& path) {
   if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
 }
 
+namespace {
+
+// A folder is read whole for the inputs' kinds when it holds at least this many of them; it is
+// read up to kListingEntriesPerInput entries for each (at least kListingEntries), so that a
+// large folder with a few inputs is not read for them.
+constexpr size_t kListingInputs = 16;
+constexpr size_t kListingEntriesPerInput = 8;
+constexpr size_t kListingEntries = 4096;
+
+// The folder text and the name of a rooted path, as RunPathKey splits it; false for another path.
+bool SplitRooted(const std::string& text, std::string* folder, std::string* name) {
+  const size_t slash = text.find_last_of('/');
+  if (text.empty() || text[0] != '/' || slash == std::string::npos || slash == 0 || slash + 1 >= text.size())
+    return false;
+  *folder = text.substr(0, slash);
+  *name = text.substr(slash + 1);
+  return true;
+}
+
+}  // namespace
+
+// The kinds of many inputs of one folder come from one reading of the folder rather than from a
+// status of each: a name the folder does not hold is missing, a regular file is one, anything else
+// (a link, a folder, a kind the file system does not tell) is resolved whole as before. The
+// listing is used while the named inputs are added, when nothing else of the run has happened.
+void PublishingRun::ListFoldersOfInputs(const std::vector<PMString>& paths) {
+  std::map<std::string, std::vector<std::string>> names;
+  for (const PMString& path : paths) {
+    std::string text = path.GetUTF8String(), folder, name;
+    for (char& c : text)
+      if (c == '\\') c = '/';
+    if (SplitRooted(text, &folder, &name)) names[folder].push_back(name);
+  }
+  for (auto& [folder, wanted] : names) {
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.size() < kListingInputs) continue;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) continue;  // each input is asked for on its own
+    FolderListing listing;
+    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
+    size_t read = 0;
+    listing.complete = true;
+    while (const struct dirent* entry = ::readdir(dir)) {
+      if (++read > most) {
+        listing.complete = false;
+        break;
+      }
+      if (std::binary_search(wanted.begin(), wanted.end(), entry->d_name))
+        listing.kinds.emplace(entry->d_name, entry->d_type);
+    }
+    ::closedir(dir);
+    fListings.emplace(folder, std::move(listing));
+  }
+}
+
 PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) {
+  std::string key;
+  return ClaimOutputPath(path, what, &key);
+}
+
+PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, std::string* claimedKey) {
+  claimedKey->clear();
   if (path.IsEmpty()) return path;
   PMString claimed = path;
   std::string key = RunPathKey(claimed);
@@ -177,13 +256,15 @@ PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) 
     if (fLog && !input) fLog->AddTrace(Plain("Publish"), message);
   }
   fRunPaths[key] = false;
+  *claimedKey = key;
   return claimed;
 }
 
 void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
   const PMString project = ProjectFolder();
+  std::vector<PMString> inputs;
   for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
-    AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
+    inputs.push_back(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
@@ -199,10 +280,13 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
       const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
-      AddInputPath(PMString(atSource));
-      if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
+      inputs.emplace_back(atSource);
+      if (byName != atSource) inputs.emplace_back(byName);  // the same path is one input
     }
   }
+  ListFoldersOfInputs(inputs);
+  for (const PMString& input : inputs) AddInputPath(input);
+  fListings.clear();  // later paths are asked for when they are claimed: the folders change
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
@@ -250,8 +334,9 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(Plain(".xml"));
     // Written here and read by the Document's import: an output, then an input of the run.
-    tempPath = ClaimOutputPath(tempPath, "temporary file");
-    AddInputPath(tempPath);
+    std::string tempKey;
+    tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+    fRunPaths[tempKey] = true;
     if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
       Trace(Plain("Error opening temp file"));
       break;

@@ -107,6 +107,8 @@ class PublishingRun {
   // Paths are compared as files (relative parts and links resolved). what names the output in
   // the log ("document", "book", "PDF" ...).
   PMString ClaimOutputPath(const PMString& path, const char* what);
+  // The same, answering the claimed path's key as well.
+  PMString ClaimOutputPath(const PMString& path, const char* what, std::string* key);
   void AddInputPath(const PMString& path);
   // The inputs the publish text names: every MasterFilename of a Document and every picture
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
@@ -123,6 +125,15 @@ class PublishingRun {
   // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
   // be).
   std::map<std::string, std::string> fResolvedFolders;
+  // While the named inputs are added: the entries of the folders that hold many of them, read
+  // once each, by name with their kind (a dirent type). complete is false when the folder was
+  // too large to read whole: a name not seen is then asked for on its own.
+  struct FolderListing {
+    bool complete = false;
+    std::map<std::string, unsigned char> kinds;
+  };
+  std::map<std::string, FolderListing> fListings;
+  void ListFoldersOfInputs(const std::vector<PMString>& paths);
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
