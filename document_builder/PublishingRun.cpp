@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -121,8 +123,9 @@ std::string ResolvedPath(const std::string& text) {
 
 }  // namespace
 
-std::string PublishingRun::RunPathKey(const PMString& path) {
-  std::string text = path.GetUTF8String();
+std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
+
+std::string PublishingRun::RunPathKey(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
   // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
@@ -138,11 +141,14 @@ std::string PublishingRun::RunPathKey(const PMString& path) {
     bool missing = false, regular = false, asked = false;
     const auto listing = fListings.find(folderText);
     if (listing != fListings.end()) {
-      const auto entry = listing->second.kinds.find(name);
-      if (entry != listing->second.kinds.end() && entry->second != DT_UNKNOWN) {
+      const auto& kinds = listing->second.kinds;
+      const auto entry = std::lower_bound(kinds.begin(), kinds.end(), name,
+                                          [](const auto& kind, const std::string& n) { return kind.first < n; });
+      const bool listed = entry != kinds.end() && entry->first == name;
+      if (listed && entry->second != DT_UNKNOWN) {
         regular = entry->second == DT_REG;
         asked = true;
-      } else if (entry == listing->second.kinds.end() && listing->second.complete) {
+      } else if (!listed && listing->second.complete) {
         missing = true;
         asked = true;
       }
@@ -182,14 +188,10 @@ constexpr size_t kListingInputs = 16;
 constexpr size_t kListingEntriesPerInput = 8;
 constexpr size_t kListingEntries = 4096;
 
-// The folder text and the name of a rooted path, as RunPathKey splits it; false for another path.
-bool SplitRooted(const std::string& text, std::string* folder, std::string* name) {
+// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
+bool SplitRooted(const std::string& text) {
   const size_t slash = text.find_last_of('/');
-  if (text.empty() || text[0] != '/' || slash == std::string::npos || slash == 0 || slash + 1 >= text.size())
-    return false;
-  *folder = text.substr(0, slash);
-  *name = text.substr(slash + 1);
-  return true;
+  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
 }
 
 }  // namespace
@@ -198,22 +200,28 @@ bool SplitRooted(const std::string& text, std::string* folder, std::string* name
 // status of each: a name the folder does not hold is missing, a regular file is one, anything else
 // (a link, a folder, a kind the file system does not tell) is resolved whole as before. The
 // listing is used while the named inputs are added, when nothing else of the run has happened.
-void PublishingRun::ListFoldersOfInputs(const std::vector<PMString>& paths) {
-  std::map<std::string, std::vector<std::string>> names;
-  for (const PMString& path : paths) {
-    std::string text = path.GetUTF8String(), folder, name;
-    for (char& c : text)
-      if (c == '\\') c = '/';
-    if (SplitRooted(text, &folder, &name)) names[folder].push_back(name);
-  }
-  for (auto& [folder, wanted] : names) {
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (wanted.size() < kListingInputs) continue;
+void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
+  // The inputs by folder and name, each once.
+  std::vector<std::pair<std::string_view, std::string_view>> names;
+  names.reserve(paths.size());
+  for (const std::string& text : paths)
+    if (SplitRooted(text)) {
+      const size_t slash = text.find_last_of('/');
+      names.emplace_back(std::string_view(text).substr(0, slash), std::string_view(text).substr(slash + 1));
+    }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (size_t first = 0, last = 0; first < names.size(); first = last) {
+    while (last < names.size() && names[last].first == names[first].first) ++last;
+    if (last - first < kListingInputs) continue;
+    const std::string folder(names[first].first);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) continue;  // each input is asked for on its own
     FolderListing listing;
-    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
+    const auto wanted = [&](std::string_view name) {
+      return std::binary_search(names.begin() + first, names.begin() + last, std::make_pair(names[first].first, name));
+    };
+    const size_t most = std::max(kListingEntries, (last - first) * kListingEntriesPerInput);
     size_t read = 0;
     listing.complete = true;
     while (const struct dirent* entry = ::readdir(dir)) {
@@ -221,10 +229,10 @@ void PublishingRun::ListFoldersOfInputs(const std::vector<PMString>& paths) {
         listing.complete = false;
         break;
       }
-      if (std::binary_search(wanted.begin(), wanted.end(), entry->d_name))
-        listing.kinds.emplace(entry->d_name, entry->d_type);
+      if (wanted(entry->d_name)) listing.kinds.emplace_back(entry->d_name, entry->d_type);
     }
     ::closedir(dir);
+    std::sort(listing.kinds.begin(), listing.kinds.end());
     fListings.emplace(folder, std::move(listing));
   }
 }
@@ -262,9 +270,15 @@ PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, 
 
 void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
   const PMString project = ProjectFolder();
-  std::vector<PMString> inputs;
+  // The inputs' paths with "/" separators, as RunPathKey reads them.
+  std::vector<std::string> inputs;
+  const auto add = [&inputs](std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    if (!path.empty()) inputs.push_back(std::move(path));
+  };
   for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
-    inputs.push_back(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
+    add(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project).GetUTF8String());
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
@@ -280,12 +294,12 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
       const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
-      inputs.emplace_back(atSource);
-      if (byName != atSource) inputs.emplace_back(byName);  // the same path is one input
+      add(atSource);
+      if (byName != atSource) add(byName);  // the same path is one input
     }
   }
   ListFoldersOfInputs(inputs);
-  for (const PMString& input : inputs) AddInputPath(input);
+  for (const std::string& input : inputs) fRunPaths[RunPathKey(input)] = true;
   fListings.clear();  // later paths are asked for when they are claimed: the folders change
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "K2Vector.h"
@@ -119,6 +120,7 @@ class PublishingRun {
   // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
   // resolved as far as the path exists).
   std::string RunPathKey(const PMString& path);
+  std::string RunPathKey(std::string text);  // the path as UTF-8
 
   // The claimed outputs and the inputs of the run, by their file paths; true for an input.
   std::map<std::string, bool> fRunPaths;
@@ -130,10 +132,11 @@ class PublishingRun {
   // too large to read whole: a name not seen is then asked for on its own.
   struct FolderListing {
     bool complete = false;
-    std::map<std::string, unsigned char> kinds;
+    std::vector<std::pair<std::string, unsigned char>> kinds;  // in name order
   };
   std::map<std::string, FolderListing> fListings;
-  void ListFoldersOfInputs(const std::vector<PMString>& paths);
+  // paths: the inputs with "/" separators.
+  void ListFoldersOfInputs(const std::vector<std::string>& paths);
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
