@@ -137,19 +137,17 @@ std::string PublishingRun::RunPathKey(std::string text) {
   if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
     const std::string name = text.substr(slash + 1);
     const std::string folderText = text.substr(0, slash);
-    // The folder's entries when they were read for the named inputs, else one status.
+    // The folder's entry when the folder was read for the named inputs, else one status. A name
+    // the reading did not show (missing, or spelt otherwise on a file system that ignores case)
+    // is asked for on its own.
     bool missing = false, regular = false, asked = false;
     const auto listing = fListings.find(folderText);
     if (listing != fListings.end()) {
-      const auto& kinds = listing->second.kinds;
+      const auto& kinds = listing->second;
       const auto entry = std::lower_bound(kinds.begin(), kinds.end(), name,
                                           [](const auto& kind, const std::string& n) { return kind.first < n; });
-      const bool listed = entry != kinds.end() && entry->first == name;
-      if (listed && entry->second != DT_UNKNOWN) {
+      if (entry != kinds.end() && entry->first == name && entry->second != DT_UNKNOWN) {
         regular = entry->second == DT_REG;
-        asked = true;
-      } else if (!listed && listing->second.complete) {
-        missing = true;
         asked = true;
       }
     }
@@ -181,9 +179,9 @@ void PublishingRun::AddInputPath(const PMString& path) {
 
 namespace {
 
-// A folder is read whole for the inputs' kinds when it holds at least this many of them; it is
-// read up to kListingEntriesPerInput entries for each (at least kListingEntries), so that a
-// large folder with a few inputs is not read for them.
+// A folder is read for the inputs' kinds when it holds at least this many of them; it is read up
+// to kListingEntriesPerInput entries for each (at least kListingEntries), so that a large folder
+// with a few inputs is not read whole for them.
 constexpr size_t kListingInputs = 16;
 constexpr size_t kListingEntriesPerInput = 8;
 constexpr size_t kListingEntries = 4096;
@@ -197,9 +195,10 @@ bool SplitRooted(const std::string& text) {
 }  // namespace
 
 // The kinds of many inputs of one folder come from one reading of the folder rather than from a
-// status of each: a name the folder does not hold is missing, a regular file is one, anything else
-// (a link, a folder, a kind the file system does not tell) is resolved whole as before. The
-// listing is used while the named inputs are added, when nothing else of the run has happened.
+// status of each: an entry of the name that is a regular file is that file; anything else (a link,
+// a folder, a kind the file system does not tell) is resolved whole as before, and a name the
+// reading did not show gets its status. The reading is used while the named inputs are added,
+// when nothing else of the run has happened.
 void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
   // The inputs by folder and name, each once.
   std::vector<std::pair<std::string_view, std::string_view>> names;
@@ -217,22 +216,18 @@ void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
     const std::string folder(names[first].first);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) continue;  // each input is asked for on its own
-    FolderListing listing;
+    FolderListing listing;  // the entries of the wanted names, with their kinds
     const auto wanted = [&](std::string_view name) {
       return std::binary_search(names.begin() + first, names.begin() + last, std::make_pair(names[first].first, name));
     };
     const size_t most = std::max(kListingEntries, (last - first) * kListingEntriesPerInput);
     size_t read = 0;
-    listing.complete = true;
     while (const struct dirent* entry = ::readdir(dir)) {
-      if (++read > most) {
-        listing.complete = false;
-        break;
-      }
-      if (wanted(entry->d_name)) listing.kinds.emplace_back(entry->d_name, entry->d_type);
+      if (++read > most) break;
+      if (wanted(entry->d_name)) listing.emplace_back(entry->d_name, entry->d_type);
     }
     ::closedir(dir);
-    std::sort(listing.kinds.begin(), listing.kinds.end());
+    std::sort(listing.begin(), listing.end());
     fListings.emplace(folder, std::move(listing));
   }
 }

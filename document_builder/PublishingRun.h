@@ -127,13 +127,10 @@ class PublishingRun {
   // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
   // be).
   std::map<std::string, std::string> fResolvedFolders;
-  // While the named inputs are added: the entries of the folders that hold many of them, read
-  // once each, by name with their kind (a dirent type). complete is false when the folder was
-  // too large to read whole: a name not seen is then asked for on its own.
-  struct FolderListing {
-    bool complete = false;
-    std::vector<std::pair<std::string, unsigned char>> kinds;  // in name order
-  };
+  // While the named inputs are added: the entries of the inputs' names in the folders that hold
+  // many of them, each folder read once, with their kinds (a dirent type), in name order. A name
+  // not among them is asked for on its own.
+  using FolderListing = std::vector<std::pair<std::string, unsigned char>>;
   std::map<std::string, FolderListing> fListings;
   // paths: the inputs with "/" separators.
   void ListFoldersOfInputs(const std::vector<std::string>& paths);
