@@ -1,10 +1,14 @@
 #include "document_builder/PublishingRun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
@@ -119,8 +123,9 @@ std::string ResolvedPath(const std::string& text) {
 
 }  // namespace
 
-std::string PublishingRun::RunPathKey(const PMString& path) {
-  std::string text = path.GetUTF8String();
+std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
+
+std::string PublishingRun::RunPathKey(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
   // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
@@ -131,12 +136,28 @@ std::string PublishingRun::RunPathKey(const PMString& path) {
   const size_t slash = text.find_last_of('/');
   if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
     const std::string name = text.substr(slash + 1);
-    struct stat st;
-    const bool found = ::lstat(text.c_str(), &st) == 0;
-    const bool missing = !found && errno == ENOENT;
-    const bool regular = found && S_ISREG(st.st_mode);
+    const std::string folderText = text.substr(0, slash);
+    // The folder's entry when the folder was read for the named inputs, else one status. A name
+    // the reading did not show (missing, or spelt otherwise on a file system that ignores case)
+    // is asked for on its own.
+    bool missing = false, regular = false, asked = false;
+    const auto listing = fListings.find(folderText);
+    if (listing != fListings.end()) {
+      const auto& kinds = listing->second;
+      const auto entry = std::lower_bound(kinds.begin(), kinds.end(), name,
+                                          [](const auto& kind, const std::string& n) { return kind.first < n; });
+      if (entry != kinds.end() && entry->first == name && entry->second != DT_UNKNOWN) {
+        regular = entry->second == DT_REG;
+        asked = true;
+      }
+    }
+    if (!asked) {
+      struct stat st;
+      const bool found = ::lstat(text.c_str(), &st) == 0;
+      missing = !found && errno == ENOENT;
+      regular = found && S_ISREG(st.st_mode);
+    }
     if (name != "." && name != ".." && (missing || regular)) {
-      const std::string folderText = text.substr(0, slash);
       auto folder = fResolvedFolders.find(folderText);
       if (folder == fResolvedFolders.end()) {
         std::string resolved;
@@ -156,7 +177,68 @@ void PublishingRun::AddInputPath(const PMString& path) {
   if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
 }
 
+namespace {
+
+// A folder is read for the inputs' kinds when it holds at least this many of them; it is read up
+// to kListingEntriesPerInput entries for each (at least kListingEntries), so that a large folder
+// with a few inputs is not read whole for them.
+constexpr size_t kListingInputs = 16;
+constexpr size_t kListingEntriesPerInput = 8;
+constexpr size_t kListingEntries = 4096;
+
+// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
+bool SplitRooted(const std::string& text) {
+  const size_t slash = text.find_last_of('/');
+  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
+}
+
+}  // namespace
+
+// The kinds of many inputs of one folder come from one reading of the folder rather than from a
+// status of each: an entry of the name that is a regular file is that file; anything else (a link,
+// a folder, a kind the file system does not tell) is resolved whole as before, and a name the
+// reading did not show gets its status. The reading is used while the named inputs are added,
+// when nothing else of the run has happened.
+void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
+  // The inputs by folder and name, each once.
+  std::vector<std::pair<std::string_view, std::string_view>> names;
+  names.reserve(paths.size());
+  for (const std::string& text : paths)
+    if (SplitRooted(text)) {
+      const size_t slash = text.find_last_of('/');
+      names.emplace_back(std::string_view(text).substr(0, slash), std::string_view(text).substr(slash + 1));
+    }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (size_t first = 0, last = 0; first < names.size(); first = last) {
+    while (last < names.size() && names[last].first == names[first].first) ++last;
+    if (last - first < kListingInputs) continue;
+    const std::string folder(names[first].first);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) continue;  // each input is asked for on its own
+    FolderListing listing;  // the entries of the wanted names, with their kinds
+    const auto wanted = [&](std::string_view name) {
+      return std::binary_search(names.begin() + first, names.begin() + last, std::make_pair(names[first].first, name));
+    };
+    const size_t most = std::max(kListingEntries, (last - first) * kListingEntriesPerInput);
+    size_t read = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+      if (++read > most) break;
+      if (wanted(entry->d_name)) listing.emplace_back(entry->d_name, entry->d_type);
+    }
+    ::closedir(dir);
+    std::sort(listing.begin(), listing.end());
+    fListings.emplace(folder, std::move(listing));
+  }
+}
+
 PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) {
+  std::string key;
+  return ClaimOutputPath(path, what, &key);
+}
+
+PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, std::string* claimedKey) {
+  claimedKey->clear();
   if (path.IsEmpty()) return path;
   PMString claimed = path;
   std::string key = RunPathKey(claimed);
@@ -177,13 +259,21 @@ PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) 
     if (fLog && !input) fLog->AddTrace(Plain("Publish"), message);
   }
   fRunPaths[key] = false;
+  *claimedKey = key;
   return claimed;
 }
 
 void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
   const PMString project = ProjectFolder();
+  // The inputs' paths with "/" separators, as RunPathKey reads them.
+  std::vector<std::string> inputs;
+  const auto add = [&inputs](std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    if (!path.empty()) inputs.push_back(std::move(path));
+  };
   for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
-    AddInputPath(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project));
+    add(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project).GetUTF8String());
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
@@ -199,10 +289,13 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
       const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
-      AddInputPath(PMString(atSource));
-      if (byName != atSource) AddInputPath(PMString(byName));  // the same path is one input
+      add(atSource);
+      if (byName != atSource) add(byName);  // the same path is one input
     }
   }
+  ListFoldersOfInputs(inputs);
+  for (const std::string& input : inputs) fRunPaths[RunPathKey(input)] = true;
+  fListings.clear();  // later paths are asked for when they are claimed: the folders change
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
@@ -250,8 +343,9 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(Plain(".xml"));
     // Written here and read by the Document's import: an output, then an input of the run.
-    tempPath = ClaimOutputPath(tempPath, "temporary file");
-    AddInputPath(tempPath);
+    std::string tempKey;
+    tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+    fRunPaths[tempKey] = true;
     if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
       Trace(Plain("Error opening temp file"));
       break;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "K2Vector.h"
@@ -107,6 +108,8 @@ class PublishingRun {
   // Paths are compared as files (relative parts and links resolved). what names the output in
   // the log ("document", "book", "PDF" ...).
   PMString ClaimOutputPath(const PMString& path, const char* what);
+  // The same, answering the claimed path's key as well.
+  PMString ClaimOutputPath(const PMString& path, const char* what, std::string* key);
   void AddInputPath(const PMString& path);
   // The inputs the publish text names: every MasterFilename of a Document and every picture
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
@@ -117,12 +120,20 @@ class PublishingRun {
   // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
   // resolved as far as the path exists).
   std::string RunPathKey(const PMString& path);
+  std::string RunPathKey(std::string text);  // the path as UTF-8
 
   // The claimed outputs and the inputs of the run, by their file paths; true for an input.
   std::map<std::string, bool> fRunPaths;
   // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
   // be).
   std::map<std::string, std::string> fResolvedFolders;
+  // While the named inputs are added: the entries of the inputs' names in the folders that hold
+  // many of them, each folder read once, with their kinds (a dirent type), in name order. A name
+  // not among them is asked for on its own.
+  using FolderListing = std::vector<std::pair<std::string, unsigned char>>;
+  std::map<std::string, FolderListing> fListings;
+  // paths: the inputs with "/" separators.
+  void ListFoldersOfInputs(const std::vector<std::string>& paths);
 };
 
 // True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).

@@ -273,6 +273,30 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
   }
 }
 
+// A PDF exported over a file that is there holds the PDF alone: the same bytes as one exported to
+// a new file (its creation date aside), whatever the file held before, and it reads as a PDF.
+TEST_F(ExportsTest, APdfExportedOverAnotherFileHoldsOnlyThePdf) {
+  const UIDRef document = MakeDocument("doc", 2);
+  const PMString book("<Book ExportPDF=\"True\">");
+  ASSERT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(Path("fresh.pdf").c_str())), 1);
+  const auto withoutDates = [](std::vector<unsigned char> bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    for (size_t at = text.find("/CreationDate ("); at != std::string::npos; at = text.find("/CreationDate (", at + 1))
+      text.erase(at, text.find(')', at) - at);
+    return text;
+  };
+  const std::string fresh = withoutDates(ReadAll(Path("fresh.pdf")));
+  ASSERT_FALSE(fresh.empty());
+  for (const size_t held : {size_t{10}, fresh.size() + 100, size_t{500000}}) {
+    SCOPED_TRACE(held);
+    const std::string pdf = Path("over.pdf");
+    std::ofstream(pdf, std::ios::binary | std::ios::trunc) << std::string(held, 'x');
+    ASSERT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(pdf.c_str())), 1);
+    EXPECT_EQ(withoutDates(ReadAll(pdf)), fresh);
+    EXPECT_EQ(InfoField(Shell("pdfinfo '" + pdf + "'"), "Pages"), "2");
+  }
+}
+
 // pdftoppm draws the exported page: the black rectangle, the red image in its frame and white
 // paper elsewhere.
 TEST_F(ExportsTest, ExportedPdfRendersTheFramesAndImages) {

@@ -351,6 +351,29 @@ TEST_F(PublishDataSafetyTest, APictureNamedThroughALinkIsTheFileItLeadsTo) {
   EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
 }
 
+// A folder that holds many of the run's pictures is read once for them: a link among them is
+// still the file it leads to, and a picture that is missing is still the name no output takes.
+TEST_F(PublishDataSafetyTest, AmongManyPicturesOfAFolderALinkAndAMissingOneAreStillInputs) {
+  const std::string kept = Write("d.indd", "not a picture");
+  std::filesystem::create_symlink(kept, Path("alias.png"));
+  std::string frames;
+  for (int k = 0; k < 24; ++k) {
+    const std::string name = "p" + std::to_string(k) + ".png";
+    host::WriteImageFile(Path(name), host::TestImage::kPng, 8, 8);
+    frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc=")" + name + R"("/></ImageFrame>)";
+  }
+  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="alias.png"/></ImageFrame>)";
+  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="gone.png"/></ImageFrame>)";
+  WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)" + frames +
+                       R"(</Page></Pages></Document><Document DocFilename="gone.png" Marker="g"/></Documents></Book>)");
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d-2.indd", "document"}, {"gone-2.png", "document"}});
+  EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
+  EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("gone.png") + " would overwrite an input of the run; written as ")) << Errors(log);
+}
+
 // A comment, a CDATA section, a processing instruction or an attribute value holding Document
 // markup changes nothing: exactly the real Documents are built, each from its own element.
 TEST_F(PublishDataSafetyTest, MarkupInCommentsAndCdataNeitherAddsNorLosesDocuments) {

@@ -29,6 +29,7 @@
 #include "HostIds.h"
 #include "host/Documents.h"
 #include "host/Unicode.h"
+#include "../files/OutputFile.h"
 
 namespace host::doc {
 
@@ -1091,14 +1092,16 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
     if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Written in place (files::OutputFile): a document saved again keeps its file's blocks. The
+  // writer hands over blocks of 64 KB, so the stream keeps no buffer of its own.
+  files::OutputFile file(path, 0);
   bool written = false;
-  if (file) {
-    DocumentWriter xml(file);
+  if (file.File()) {
+    DocumentWriter xml(file.File());
     WriteDocument(m, xml);
     written = xml.Finish() && !xml.NonFinite() && xml.Flush();
   }
-  const bool closed = file && std::fclose(file) == 0;
+  const bool closed = file.Close();
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
     return false;

@@ -113,13 +113,19 @@ Imported ReadImport(const PMString& uri, std::u16string* path, double* width, do
   const std::u16string scheme = u"file://";
   if (text.compare(0, scheme.size(), scheme) != 0) return Imported::kFailed;
   *path = text.substr(scheme.size());
-  struct stat st;
   const std::string sys = Utf8(*path);
-  if (::stat(sys.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Imported::kFailed;
-  if (st.st_size == 0) return Imported::kNothing;
+  // One open answers all of it: regular file, length, header.
   bool known = false;
-  if (!ImageSize(sys, width, height, &known) || !known) return Imported::kFailed;
-  return Imported::kImage;
+  int64_t bytes = -1;
+  if (!ImageSize(sys, width, height, &known, &bytes)) {
+    // A file that cannot be opened may still be an empty one (no read permission), which
+    // imports nothing.
+    struct stat st;
+    const bool empty = ::stat(sys.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+    return empty ? Imported::kNothing : Imported::kFailed;
+  }
+  if (bytes == 0) return Imported::kNothing;
+  return known ? Imported::kImage : Imported::kFailed;
 }
 
 // Imports the file named by the command's import data into its database: the new image (no

@@ -2,6 +2,7 @@
 // images with their links, putting an image into a frame and fitting it there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace host::doc {
 
 // The natural size of an image file in points at 72 pixels per inch: PNG from its header, JPEG
 // from its first frame header; any other readable file 100 x 100 points. False for a file that
-// cannot be read. known tells whether the header was PNG or JPEG.
-bool ImageSize(const std::string& path, double* width, double* height, bool* known = nullptr);
+// cannot be read or is no regular file. known tells whether the header was PNG or JPEG, fileSize
+// the file's length in bytes.
+bool ImageSize(const std::string& path, double* width, double* height, bool* known = nullptr,
+               int64_t* fileSize = nullptr);
 
 // A new image of the file with its link (the link joins the document's list), in no frame yet.
 UID NewImage(Model& m, const std::u16string& path, double width, double height);

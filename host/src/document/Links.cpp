@@ -26,18 +26,20 @@ uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1
 }  // namespace
 
 // Reads only what it needs of the file: the PNG header, or the JPEG segment headers up to the
-// first frame header.
-bool ImageSize(const std::string& path, double* width, double* height, bool* known) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing, or a folder
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// first frame header. The file is asked about once, through its descriptor: what is no regular
+// file (missing, a folder, a pipe, a device) is refused after the open, which neither waits for a
+// pipe's writer nor takes a terminal.
+bool ImageSize(const std::string& path, double* width, double* height, bool* known, int64_t* fileSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  if (fileSize) *fileSize = static_cast<int64_t>(size);
   // The count bytes at the offset (fewer at the end of the file).
   auto read = [fd](size_t at, size_t count, unsigned char* into) {
     size_t got = 0;

@@ -23,6 +23,7 @@
 #include "host/Journal.h"
 #include "host/Unicode.h"
 #include "../document/TextLayout.h"
+#include "../files/OutputFile.h"
 
 namespace host::exporting {
 namespace {
@@ -652,6 +653,17 @@ void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) { DrawPage
 
 void PageDrawer::PageShown() { fLookups->ReleaseImages(); }
 
+namespace {
+
+constexpr size_t kPdfBufferSize = 64 * 1024;
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                   : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error) {
   if (pages.empty()) {
@@ -659,8 +671,13 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
     return false;
   }
   auto size = [](const PageRef& p) { return doc::PagePasteboardBounds(*p.model, p.page); };
+  // The PDF goes into the file in place (files::OutputFile), through a buffer that takes it in
+  // large writes. A file that cannot be opened is left to cairo, which fails on it as it always did.
+  files::OutputFile file(path, kPdfBufferSize);
   cairo_surface_t* surface =
-      cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
+      file.File() ? cairo_pdf_surface_create_for_stream(WriteToFile, file.File(), size(pages[0]).Width(),
+                                                        size(pages[0]).Height())
+                  : cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
@@ -675,8 +692,9 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  if (file.File() && !file.Close() && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
   if (status != CAIRO_STATUS_SUCCESS) {
     *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
     std::remove(path.c_str());

@@ -105,9 +105,12 @@ std::FILE* OpenFile(const IDFile& file, const char* mode) {
 }
 
 bool16 DeleteFile(const IDFile& file) {
+  if (file.IsEmpty()) return kFalse;
   std::error_code error;
   const fs::path path = SysPath(file);
-  if (file.IsEmpty() || !fs::exists(path, error) || fs::is_directory(path, error)) return kFalse;
+  // One status tells both: a file that is there, and no folder.
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status) || fs::is_directory(status)) return kFalse;
   return fs::remove(path, error) ? kTrue : kFalse;
 }
 

@@ -544,6 +544,28 @@ TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Save writes into the file it finds there: what the file held beyond the document's bytes is
+// gone afterwards, whether it held more or fewer bytes than the document's, so that a document
+// saved again (shorter or longer) holds exactly its own bytes and opens again.
+TEST_F(DocumentFileTest, ASaveOverAnotherFileLeavesOnlyTheDocumentsBytes) {
+  const UIDRef doc = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string root = FileRootPath();
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/reference.indd").c_str()))), kSuccess);
+  const std::string bytes = BytesOf(root + "/reference.indd");
+  for (const size_t held : {size_t{0}, size_t{5}, bytes.size(), bytes.size() + 1, size_t{300000}}) {
+    SCOPED_TRACE(held);
+    const std::string path = root + "/over.indd";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(held, 'x');
+    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+    EXPECT_EQ(BytesOf(path), bytes);
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  }
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // A save whose file cannot be opened or does not take every byte fails: a folder stays a folder,
 // a full device refuses the bytes.
 TEST_F(DocumentFileTest, ASaveThatCannotWriteItsFileFails) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "HostTest.h"
@@ -127,6 +129,31 @@ TEST_F(ImagePlacingTest, ImportTakesPngAndJpegAndNothingFromAnEmptyFile) {
   EXPECT_EQ(LayerItemCount(), 0);
   // Images imported and placed nowhere are not saved with the document, which opens again.
   EXPECT_TRUE(Reopen("imported.xml").IsValid());
+}
+
+// The file is asked about where it is opened: a pipe is no picture, refused at once (the open
+// waits for no writer), and so is a link to a folder; a link to a picture places the picture.
+TEST_F(ImagePlacingTest, ImportRefusesAPipeAtOnceAndFollowsALinkToAPicture) {
+  const std::string pipe = FileRootPath() + "/pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = FileRootPath() + "/folder";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directory_symlink(folder, FileRootPath() + "/folder-link.png");
+  std::filesystem::create_symlink(Png("real.png", 12, 9), FileRootPath() + "/alias.png");
+  const struct { std::string path; ErrorCode result; int32 items; } cases[] = {
+      {pipe, kFailure, 0},
+      {FileRootPath() + "/folder-link.png", kFailure, 0},
+      {FileRootPath() + "/alias.png", kSuccess, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    UIDList items;
+    EXPECT_EQ(Import(c.path, &items), c.result);
+    EXPECT_EQ(items.Length(), c.items);
+  }
+  UIDList items;
+  EXPECT_EQ(ImportAndPlace(pipe, PMRect(10, 10, 110, 60), &items), kFailure);
+  EXPECT_EQ(LayerItemCount(), 0);
 }
 
 TEST_F(ImagePlacingTest, PlaceCommandPutsAnImportedImageIntoAGraphicFrameOnly) {

@@ -1,0 +1,45 @@
+// Output files of the host (document files, PDFs) written in place: the file is opened for
+// writing without being emptied first, and cut to what was written when it is closed. A file
+// written again under the same name (a document saved once untitled and again when built, a
+// publication published again into its folder) so keeps the blocks it has: emptying it at the
+// open would free them (on a file system that discards freed blocks, one request to the device
+// that the open waits for) and make the file system start writing the new content back at the
+// close. What the file holds afterwards is the same: the bytes written and nothing after them.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace host::files {
+
+class OutputFile {
+ public:
+  // Opens the file for writing, creating it when it is missing (as fopen "wb" would: the same
+  // permissions, links followed); File() is null when it cannot be opened. bufferSize is the
+  // stream's buffer (0: unbuffered, for a writer that hands over large blocks itself).
+  OutputFile(const std::string& path, size_t bufferSize);
+  ~OutputFile();  // closes a file that was not closed, cut to what was written
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  std::FILE* File() const { return fFile; }
+  // The descriptor the stream writes to, and how many bytes it took.
+  struct Target {
+    int fd = -1;
+    long long written = 0;
+    bool failed = false;  // a write that did not take every byte
+  };
+  // Writes what is buffered, cuts the file after the last byte written (a regular file only: a
+  // device or pipe has no length) and closes it; false when any of it failed or it never opened.
+  bool Close();
+
+ private:
+  Target fTarget;
+  std::FILE* fFile = nullptr;
+  bool fRegular = false;
+  long long fSizeAtOpen = 0;
+  char* fBuffer = nullptr;
+};
+
+}  // namespace host::files
