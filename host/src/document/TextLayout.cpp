@@ -545,6 +545,7 @@ const TextLayoutCache::Story& StoryFrames(const Model& m, UID story, const Node&
       kept.boxes.push_back(BoxKey(m, thread[f]));
       Hold(cache, story.Get(), kept, f, HoldersOf(m, thread[f]));
       kept.frames.push_back(SetFrame(setter, thread[f], at));
+      kept.frames.back().lines.shrink_to_fit();  // kept as long as the story stands
       at += kept.frames.back().count;
     }
     if (setter.ReadTable()) kept.tables = true;

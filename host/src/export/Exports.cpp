@@ -352,14 +352,14 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
   };
   for (const auto& [uid, node] : m->nodes) {
     // Read through a const node: a story read through one that is not const counts as written.
-    const doc::Node& story = *node;
-    if (story.kind != doc::NodeKind::kStory) continue;
-    std::vector<bool> used(story.content->attrSets.size(), false);
-    for (const doc::CharRecords::Run& run : story.content->records.Runs())
+    const doc::Node& n = *node;
+    if (n.kind != doc::NodeKind::kStory) continue;
+    std::vector<bool> used(n.content->attrSets.size(), false);
+    for (const doc::CharRecords::Run& run : n.content->records.Runs())
       if (run.info.attrs > 0 && static_cast<size_t>(run.info.attrs) < used.size()) used[static_cast<size_t>(run.info.attrs)] = true;
-    for (size_t i = 1; i < story.content->attrSets.size(); ++i) {
+    for (size_t i = 1; i < n.content->attrSets.size(); ++i) {
       if (!used[i]) continue;
-      const auto& set = story.content->attrSets[i];
+      const auto& set = n.content->attrSets[i];
       const auto named = set.find(kTextAttrFontFamilyBoss.Get());
       if (named == set.end()) continue;
       const auto face = set.find(kTextAttrFontStyleBoss.Get());
