@@ -699,7 +699,7 @@ double NeededTextHeight(const Model& m, UID column, int32 start, int32 count) {
   return ends[lo];
 }
 
-void LineTextInto(const Model& m, UID story, const LaidLine& line, std::u16string* text) {
+void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text) {
   text->clear();
   const Node* s = m.Get(story);
   if (!s || s->kind != NodeKind::kStory || line.table != kInvalidUID || s->content->text.empty()) return;
@@ -730,12 +730,6 @@ void LineTextInto(const Model& m, UID story, const LaidLine& line, std::u16strin
     }
     i = plain + 1;
   }
-}
-
-std::u16string LineText(const Model& m, UID story, const LaidLine& line) {
-  std::u16string text;
-  LineTextInto(m, story, line, &text);
-  return text;
 }
 
 }  // namespace host::doc

@@ -152,10 +152,9 @@ struct TableLayout {
 };
 TableLayout LayOutTable(const Model& m, UID table);
 
-// The text a line shows, as it is drawn: control characters and anchors left out, a text
-// variable's instance replaced by its variable's current text, a tab as a blank.
-std::u16string LineText(const Model& m, UID story, const LaidLine& line);
-// The same text, put in *text (whose room is kept from line to line).
-void LineTextInto(const Model& m, UID story, const LaidLine& line, std::u16string* text);
+// The text a line shows, as it is drawn, put in *text (whose room is kept from line to line):
+// control characters left out, a text variable's instance replaced by its variable's current text
+// (its control characters as blanks), another anchored object and a tab as a blank.
+void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text);
 
 }  // namespace host::doc

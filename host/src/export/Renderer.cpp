@@ -262,7 +262,7 @@ class FrameText {
     for (const doc::LaidLine& line : lines) {
       if (line.table != kInvalidUID) AddTable(m, line.table, left + line.left, top + line.top);
       else {
-        doc::LineTextInto(m, story, line, &fLine);
+        doc::LineText(m, story, line, &fLine);
         AddLine(fLine, line, left, top);
       }
     }
