@@ -279,14 +279,21 @@ TEST_F(TextLayoutTest, AGrowingThreadFollowsAChangeOfAFrameBeforeTheNewOne) {
 }
 
 // What a story's lines read from other objects, changed between questions: the lines follow a
-// style they are based on, a variable's text and a style that comes under their style name.
-TEST_F(TextLayoutTest, LinesFollowTheStylesAndVariablesTheyReadBetweenQuestions) {
-  // "Sub" is based on "Title" (20 points): five cells a line; "New" names no style yet.
-  const UIDRef doc = Open(Frame(10, 60, 24, 12) + Frame(20, 60, 12, 22) + Frame(30, 60, 24, 32),
+// style they are based on, a variable's text, a style that comes under their style name, and the
+// text of a table's cell, also when the table fits no frame.
+TEST_F(TextLayoutTest, LinesFollowTheStylesVariablesAndTablesTheyReadBetweenQuestions) {
+  // "Sub" is based on "Title" (20 points): five cells a line; "New" names no style yet. The table
+  // (72 points high, as in the test above) fits neither frame of its thread after the first line.
+  const std::string table = R"(<Anchor position="2"><Table uid="60" rows="2" columns="1" widths="40">)"
+                            R"(<Cell><Story uid="61" text="a" frames=""/></Cell>)"
+                            R"(<Cell><Story uid="62" text="two lines of text" frames=""/></Cell></Table></Anchor>)";
+  const UIDRef doc = Open(Frame(10, 60, 24, 12) + Frame(20, 60, 12, 22) + Frame(30, 60, 24, 32) + Frame(40, 60, 60, 42) +
+                              Frame(50, 60, 60, 42),
                           R"(<Story uid="12" text="abcdefghijabcdefghij" frames="11"><ParagraphRun start="0" length="20" style="Sub"/></Story>)"
                           R"(<Story uid="22" text="Total \uFFFC" frames="21">)"
                           R"(<Anchor position="6"><VariableInstance uid="90" variable="380"/></Anchor></Story>)"
-                          R"(<Story uid="32" text="abcdefghijabcdefghij" frames="31"><ParagraphRun start="0" length="20" style="New"/></Story>)");
+                          R"(<Story uid="32" text="abcdefghijabcdefghij" frames="31"><ParagraphRun start="0" length="20" style="New"/></Story>)"
+                          R"(<Story uid="42" text="x\u000D\u0016" frames="41 51">)" + table + "</Story>");
   ASSERT_TRUE(doc.IsValid());
   IDataBase* db = doc.GetDataBase();
   InterfacePtr<IDocument> document(doc, kDocumentIID);
@@ -317,6 +324,13 @@ TEST_F(TextLayoutTest, LinesFollowTheStylesAndVariablesTheyReadBetweenQuestions)
   // A style of 20 points made under the name the third story's paragraph names.
   ASSERT_EQ(style(kInvalidUID, "New", 20), kSuccess);
   EXPECT_EQ(Column(doc, 31)->TextSpan(), 5);
+  // The long cell cut to "two": one line, and the table (36 points) fits below the first line.
+  EXPECT_EQ(Column(doc, 41)->TextSpan(), 2);
+  EXPECT_EQ(Column(doc, 51)->TextSpan(), 0);
+  InterfacePtr<ITextModelCmds> cell(UIDRef(db, UID(62)), kTextModelCmdsIID);
+  InterfacePtr<ICommand> cut(cell->DeleteCmd(3, 14));
+  ASSERT_EQ(CmdUtils::ProcessCommand(cut), kSuccess);
+  EXPECT_EQ(Column(doc, 41)->TextSpan(), 3);
 }
 
 }  // namespace
