@@ -997,7 +997,7 @@ int32 WholeCount(double value) {
 }
 
 void FrameTextRange(const Model& m, UID column, int32* start, int32* count) {
-  const FrameLayout laid = LayOutFrame(m, column);
+  const FrameLayout& laid = LayOutFrame(m, column);
   *start = laid.start;
   *count = laid.count;
 }

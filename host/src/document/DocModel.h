@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -170,11 +171,13 @@ using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
 // without them stays small.
 // Stamps of what the text layout is set from. The layout keeps a story's lines between queries
 // (TextLayout.cpp) and sets the story again only when something it was set from was written since:
-// every write of a story's part gives the part a stamp that no other write gave, and every write of
-// what a story's lines read from elsewhere (styles and their names, text variables, variable
-// instances, tables) moves the resource stamp. Every write of a page item's geometry part or a text
-// frame's settings moves the geometry stamp: until it moves, the frames' boxes the layout measured
-// stay as they were. A part is written through a node that is not const.
+// every write of a story's, a resource's or a hyperlink's part gives the part a stamp that no other
+// write gave, and moves the resource stamp for the latter two (styles, text variables, variable
+// instances and tables are read by a story's lines); such objects coming, going or renamed move the
+// resource and name stamps. A write of a page item's geometry or a text frame's settings is noted
+// by the holder of the part in its node, and so is a copy into the holder, a move out of it or the
+// holder going with its node: the layout tells from the holders which of the frames' boxes to
+// measure again. A part is written through a node that is not const.
 struct StoryPart;
 struct ResourcePart;
 struct HyperlinkPart;
@@ -183,31 +186,47 @@ struct ColumnPart;
 class LayoutStamps {
  public:
   static uint64_t Next() { return fLast.fetch_add(1, std::memory_order_relaxed) + 1; }
-  // The stamp of the last write of any story, and of the resources.
+  // The stamp of the last write of any story, of any resource, and of the resources' names.
   static uint64_t LastStory() { return fLastStory.load(std::memory_order_relaxed); }
   static uint64_t Resources() { return fResources.load(std::memory_order_relaxed); }
-  static uint64_t Geometry() { return fGeometry.load(std::memory_order_relaxed); }
+  static uint64_t Names() { return fNames.load(std::memory_order_relaxed); }
+  // The count of geometry writes so far.
+  static uint64_t GeometryWrites() { return fGeometryWrites.load(std::memory_order_relaxed); }
   static uint64_t StoryWritten() {
     const uint64_t stamp = Next();
     fLastStory.store(stamp, std::memory_order_relaxed);
     return stamp;
   }
-  static void ResourcesWritten() { fResources.store(Next(), std::memory_order_relaxed); }
-  static void GeometryWritten() { fGeometry.store(Next(), std::memory_order_relaxed); }
+  // A resource's or hyperlink's part was written.
+  static uint64_t ResourceWritten() {
+    const uint64_t stamp = Next();
+    fResources.store(stamp, std::memory_order_relaxed);
+    return stamp;
+  }
+  // An object a story's lines may read came, went or was renamed.
+  static void ResourcesWritten() {
+    const uint64_t stamp = Next();
+    fResources.store(stamp, std::memory_order_relaxed);
+    fNames.store(stamp, std::memory_order_relaxed);
+  }
+  // A geometry write through the holder of the part in its node (TextLayout.cpp notes the holder).
+  static void GeometryWritten(const void* holder);
 
  private:
   static inline std::atomic<uint64_t> fLast{0};
   static inline std::atomic<uint64_t> fLastStory{0};
   static inline std::atomic<uint64_t> fResources{0};
-  static inline std::atomic<uint64_t> fGeometry{0};
+  static inline std::atomic<uint64_t> fNames{0};
+  static inline std::atomic<uint64_t> fGeometryWrites{0};
 };
 template <class T>
 void PartWritten(T&) {}
 inline void PartWritten(StoryPart& part);
-inline void PartWritten(ResourcePart&) { LayoutStamps::ResourcesWritten(); }
-inline void PartWritten(HyperlinkPart&) { LayoutStamps::ResourcesWritten(); }
-inline void PartWritten(ItemPart&) { LayoutStamps::GeometryWritten(); }
-inline void PartWritten(ColumnPart&) { LayoutStamps::GeometryWritten(); }
+inline void PartWritten(ResourcePart& part);
+inline void PartWritten(HyperlinkPart& part);
+// The parts a text frame's box is measured from: their writes are noted by their holders.
+template <class T>
+constexpr bool kGeometryPart = std::is_same_v<T, ItemPart> || std::is_same_v<T, ColumnPart>;
 
 template <class T>
 class NodePart {
@@ -215,11 +234,26 @@ class NodePart {
   NodePart() = default;
   NodePart(const NodePart& other) : fPart(other.fPart ? std::make_unique<T>(*other.fPart) : nullptr) {}
   NodePart& operator=(const NodePart& other) {
-    if (this != &other) fPart = other.fPart ? std::make_unique<T>(*other.fPart) : nullptr;
+    if (this != &other) {
+      fPart = other.fPart ? std::make_unique<T>(*other.fPart) : nullptr;
+      Noted(this);
+    }
     return *this;
   }
-  NodePart(NodePart&&) noexcept = default;
-  NodePart& operator=(NodePart&&) noexcept = default;
+  NodePart(NodePart&& other) noexcept : fPart(std::move(other.fPart)) {
+    if (fPart) Noted(&other);
+  }
+  NodePart& operator=(NodePart&& other) noexcept {
+    if (this != &other) {
+      fPart = std::move(other.fPart);
+      Noted(this);
+      Noted(&other);
+    }
+    return *this;
+  }
+  ~NodePart() {
+    if (fPart) Noted(this);
+  }
 
   const T* operator->() const { return fPart ? fPart.get() : &Defaults(); }
   T* operator->() { return &Made(); }
@@ -228,18 +262,26 @@ class NodePart {
   // For a write that the text layout checks by itself, with no stamp: a story's thread of frames,
   // which the layout compares with the frames it set (ThreadOf).
   T& Unstamped() {
+    static_assert(!kGeometryPart<T>, "a geometry write is always noted");
     if (!fPart) fPart = std::make_unique<T>();
     return *fPart;
   }
+  // Whether the part was ever written (until then it reads as its defaults, and its holder notes
+  // no geometry write when it goes).
+  bool Held() const { return fPart != nullptr; }
 
  private:
   static const T& Defaults() {
     static const T defaults;
     return defaults;
   }
+  static void Noted([[maybe_unused]] const NodePart* holder) {
+    if constexpr (kGeometryPart<T>) LayoutStamps::GeometryWritten(holder);
+  }
   T& Made() {
     if (!fPart) fPart = std::make_unique<T>();
-    PartWritten(*fPart);
+    if constexpr (kGeometryPart<T>) Noted(this);
+    else PartWritten(*fPart);
     return *fPart;
   }
   std::unique_ptr<T> fPart;
@@ -344,7 +386,9 @@ struct ResourcePart {
   bool tocBookDocuments = false;
   // Tables.
   std::shared_ptr<TableData> table;
+  uint64_t stamp = 0;               // of its last write (LayoutStamps)
 };
+inline void PartWritten(ResourcePart& part) { part.stamp = LayoutStamps::ResourceWritten(); }
 
 // Hyperlinks: the name is in the node's name, a destination's URL in uri; a variable instance
 // names its variable in linkTarget.
@@ -355,7 +399,9 @@ struct HyperlinkPart {
   int32 rangeLength = 0;
   UID characterStyle;       // text source: the character style it was made with (kInvalidUID none)
   std::vector<int32> linkOptions;  // the option values a source or hyperlink was made with
+  uint64_t stamp = 0;       // of its last write (LayoutStamps)
 };
+inline void PartWritten(HyperlinkPart& part) { part.stamp = LayoutStamps::ResourceWritten(); }
 
 // Text frames (kTextColumn).
 struct ColumnPart {

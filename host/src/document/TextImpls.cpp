@@ -14,6 +14,10 @@ namespace host::doc {
 
 namespace {
 
+// The node to read: a part read through a node that is not const counts as written (and a text
+// frame's settings or its story's text read that way would have the text layout set it again).
+const Node* Reading(const Node* node) { return node; }
+
 int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
   auto at = std::find(table.begin(), table.end(), name);
   if (at != table.end()) return static_cast<int32>(at - table.begin());
@@ -50,7 +54,7 @@ K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
 class TextModelImpl : public DocImpl<ITextModel> {
  public:
   using DocImpl::DocImpl;
-  int32 TotalLength() const override { return N() ? static_cast<int32>(N()->content->text.size()) : 0; }
+  int32 TotalLength() const override { return N() ? static_cast<int32>(Reading(N())->content->text.size()) : 0; }
   WideString GetText(int32 start, int32 length) const override {
     const Node* s = N();
     if (!s) return WideString();
@@ -63,16 +67,16 @@ class TextModelImpl : public DocImpl<ITextModel> {
   K2Vector<TextRun> GetCharacterStyleRuns() const override { return N() ? Runs(*N(), false) : K2Vector<TextRun>(); }
   PMString GetParagraphStyleAt(int32 position) const override {
     const CharInfo* c = At(position);
-    return c ? ToPM(N()->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
+    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
   }
   PMString GetCharacterStyleAt(int32 position) const override {
     const CharInfo* c = At(position);
-    return c ? ToPM(N()->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
+    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
   }
   std::map<uint32, PMString> GetAttributesAt(int32 position) const override {
     std::map<uint32, PMString> result;
     if (const CharInfo* c = At(position))
-      for (const auto& pair : N()->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
+      for (const auto& pair : Reading(N())->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
     return result;
   }
   UID GetAnchoredItem(int32 position) const override {
@@ -165,7 +169,7 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
 class FrameListImpl : public DocImpl<IFrameList> {
  public:
   using DocImpl::DocImpl;
-  int32 GetFrameCount() const override { return N() ? static_cast<int32>(N()->content->frames.size()) : 0; }
+  int32 GetFrameCount() const override { return N() ? static_cast<int32>(Reading(N())->content->frames.size()) : 0; }
   UID GetNthFrameUID(int32 index) const override {
     const Node* s = N();
     if (!s || index < 0 || index >= static_cast<int32>(s->content->frames.size())) return kInvalidUID;
@@ -183,8 +187,8 @@ class FrameListImpl : public DocImpl<IFrameList> {
 class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
  public:
   using DocImpl::DocImpl;
-  UID GetTextModelUID() const override { return N() ? N()->column->story : kInvalidUID; }
-  UIDRef GetFrameListRef() const override { return N() ? UIDRef(DB(), N()->column->story) : kInvalidUIDRef; }
+  UID GetTextModelUID() const override { return N() ? Reading(N())->column->story : kInvalidUID; }
+  UIDRef GetFrameListRef() const override { return N() ? UIDRef(DB(), Reading(N())->column->story) : kInvalidUIDRef; }
   int32 TextStart() const override {
     int32 start = 0, count = 0;
     if (M()) FrameTextRange(*M(), Self(), &start, &count);
@@ -203,8 +207,8 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  int32 GetColumnCount() const override { return N() ? N()->column->columns : 1; }
-  PMReal GetGutter() const override { return N() ? N()->column->gutter : 0.0; }
+  int32 GetColumnCount() const override { return N() ? Reading(N())->column->columns : 1; }
+  PMReal GetGutter() const override { return N() ? Reading(N())->column->gutter : 0.0; }
   // A gutter or inset that is no finite number is not taken (the count still is): the document
   // file holds finite numbers only, so every saved document opens again.
   void SetColumns(int32 count, PMReal gutter) override {
@@ -215,7 +219,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  PMRect GetInsets() const override { return N() ? N()->column->insets : PMRect(); }
+  PMRect GetInsets() const override { return N() ? Reading(N())->column->insets : PMRect(); }
   void SetInsets(const PMRect& insets) override {
     const double sides[4] = {insets.Left(), insets.Top(), insets.Right(), insets.Bottom()};
     for (double side : sides)
@@ -228,11 +232,11 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
   }
   UID GetNextFrame() const override { return Neighbour(1); }
   UID GetPreviousFrame() const override { return Neighbour(-1); }
-  UID GetFrameItemUID() const override { return N() ? N()->parent : kInvalidUID; }
+  UID GetFrameItemUID() const override { return N() ? Reading(N())->parent : kInvalidUID; }
   bool16 IsFirstInThread() const override { return N() && GetPreviousFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsLastInThread() const override { return N() && GetNextFrame() == kInvalidUID ? kTrue : kFalse; }
   bool16 IsAloneInThread() const override { return IsFirstInThread() && IsLastInThread() ? kTrue : kFalse; }
-  bool16 GetBalanceColumns() const override { return N() && N()->column->balanceColumns ? kTrue : kFalse; }
+  bool16 GetBalanceColumns() const override { return N() && Reading(N())->column->balanceColumns ? kTrue : kFalse; }
   void SetBalanceColumns(bool16 balance) override {
     if (Node* n = N()) {
       n->column->balanceColumns = balance != kFalse;
@@ -240,7 +244,7 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
       NotifySubject(Ref(), kDirectChange, kTextFrameColumnIID);
     }
   }
-  int32 GetVerticalJustification() const override { return N() ? N()->column->verticalJustification : 0; }
+  int32 GetVerticalJustification() const override { return N() ? Reading(N())->column->verticalJustification : 0; }
   void SetVerticalJustification(int32 code) override {
     if (Node* n = N()) {
       n->column->verticalJustification = code;
@@ -267,11 +271,11 @@ class TextFrameColumnImpl : public DocImpl<ITextFrameColumn> {
 class TextColumnSizerImpl : public DocImpl<ITextColumnSizer> {
  public:
   using DocImpl::DocImpl;
-  int32 GetNumberOfColumns() const override { return N() ? N()->column->columns : 1; }
+  int32 GetNumberOfColumns() const override { return N() ? Reading(N())->column->columns : 1; }
   void SetNumberOfColumns(int32 count) override {
     if (Node* n = N()) Change([&] { n->column->columns = std::max(1, count); });
   }
-  PMReal GetGutter() const override { return N() ? N()->column->gutter : 0.0; }
+  PMReal GetGutter() const override { return N() ? Reading(N())->column->gutter : 0.0; }
   void SetGutter(PMReal gutter) override {
     if (Node* n = N(); n && std::isfinite(double(gutter))) Change([&] { n->column->gutter = gutter; });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "HostIds.h"
@@ -27,15 +28,19 @@ bool EndsLine(char16_t c) {
 }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// The point size the paragraph style of that name gives, through its based-on styles; the body
-// size when none sets a usable one.
-double StyleSize(const Model& m, const std::u16string& name) {
-  // The last style of the name in the list.
+// The paragraph style a paragraph of that style name takes: the last style of the name in the list.
+UID NamedStyle(const Model& m, const std::u16string& name) {
   const std::vector<UID> named = m.NamedIn(m.paragraphStyles, name);
-  UID style = named.empty() ? kInvalidUID : named.back();
+  return named.empty() ? kInvalidUID : named.back();
+}
+
+// The point size the paragraph style gives, through its based-on styles; the body size when none
+// sets a usable one. The styles read are put in reads (when given).
+double StyleSize(const Model& m, UID style, std::vector<TextLayoutCache::Read>* reads) {
   for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
     const Node* n = m.Get(style);
     if (!n) break;
+    if (reads) reads->push_back({style, false, n->resource->stamp});
     for (const auto& [cls, value] : n->resource->styleAttributes)
       if (cls == kStyleFontSize) {
         // Sizes outside what a page can show are taken at the nearest size that is.
@@ -50,18 +55,23 @@ double StyleSize(const Model& m, const std::u16string& name) {
 // Sets the text of one story: its paragraph sizes are looked up once per style name.
 class StorySetter {
  public:
-  StorySetter(const Model& m, const Node& story) : fModel(m), fStory(story), fRecords(story.content->records) {}
+  StorySetter(const Model& m, const Node& story)
+      : fModel(m), fStory(story), fText(story.content->text.data()), fEnd(static_cast<int32>(story.content->text.size()) - 1),
+        fRecords(story.content->records) {}
 
-  int32 End() const { return static_cast<int32>(fStory.content->text.size()) - 1; }  // before the end-of-story character
-  char16_t At(int32 i) const { return fStory.content->text[static_cast<size_t>(i)]; }
+  int32 End() const { return fEnd; }  // before the end-of-story character
+  char16_t At(int32 i) const { return fText[i]; }
 
   double SizeAt(int32 i) {
     const int32 index = fRecords.At(i).paraStyle;
     auto known = fSizes.find(index);
     if (known != fSizes.end()) return known->second;
-    const double size = index > 0 && static_cast<size_t>(index) < fStory.content->styles.size()
-                            ? StyleSize(fModel, fStory.content->styles[static_cast<size_t>(index)])
-                            : kBodyTextSize;
+    double size = kBodyTextSize;
+    if (index > 0 && static_cast<size_t>(index) < fStory.content->styles.size()) {
+      const UID style = NamedStyle(fModel, fStory.content->styles[static_cast<size_t>(index)]);
+      if (fReads) fStyles.push_back({index, style});
+      size = StyleSize(fModel, style, fReads);
+    }
     fSizes[index] = size;
     return size;
   }
@@ -70,8 +80,11 @@ class StorySetter {
   UID TableAt(int32 i) const {
     if (At(i) != kTableAnchor) return kInvalidUID;
     const UID anchored(fRecords.At(i).anchor);
+    fReadAnchor = true;
     const Node* t = fModel.Get(anchored);
-    return t && t->kind == NodeKind::kTable && t->resource->table ? anchored : kInvalidUID;
+    if (!t || t->kind != NodeKind::kTable) return kInvalidUID;
+    fReadTable = true;
+    return t->resource->table ? anchored : kInvalidUID;
   }
 
   // What the character shows: a variable instance its variable's text, another anchor a blank,
@@ -81,9 +94,14 @@ class StorySetter {
     if (c == kTab) return u" ";
     if (c < 0x20) return u"";
     if (c == kAnchor) {
+      fReadAnchor = true;
       const Node* anchored = fModel.Get(UID(fRecords.At(i).anchor));
       if (anchored && anchored->kind == NodeKind::kVariableInstance) {
         const Node* variable = fModel.Get(anchored->hyperlink->linkTarget);
+        if (fReads) {
+          fReads->push_back({UID(fRecords.At(i).anchor), true, anchored->hyperlink->stamp});
+          if (variable) fReads->push_back({anchored->hyperlink->linkTarget, false, variable->resource->stamp});
+        }
         std::u16string text = variable ? variable->resource->contents : u"";
         for (char16_t& t : text)
           if (t < 0x20) t = u' ';
@@ -108,6 +126,15 @@ class StorySetter {
     int32 lastBreak = -1;  // the position after the last blank or tab of the line
     for (int32 i = start; i < end; ++i) {
       const char16_t c = At(i);
+      if (c > u' ' && c < kLineSeparator) {
+        // The most of text: a character of one cell that neither ends the line nor lets it break.
+        if (cells + 1 > perLine) {
+          if (lastBreak > start) return lastBreak;
+          return i == start ? i + 1 : i;
+        }
+        ++cells;
+        continue;
+      }
       if (EndsLine(c)) {
         *columnBreak = c == kColumnBreak;
         return i + 1;
@@ -127,10 +154,24 @@ class StorySetter {
     return end;
   }
 
+  // What the lines set read from other objects: the styles, variable instances and variables
+  // are put in reads; the styles their style names found (by style index); whether they read an
+  // anchored object, and a table (whose cells are stories).
+  void RecordReads(std::vector<TextLayoutCache::Read>* reads) { fReads = reads; }
+  const std::vector<std::pair<int32, UID>>& StylesFound() const { return fStyles; }
+  bool ReadAnchor() const { return fReadAnchor; }
+  bool ReadTable() const { return fReadTable; }
+
   const Model& fModel;
   const Node& fStory;
 
  private:
+  const char16_t* fText;
+  int32 fEnd;
+  std::vector<TextLayoutCache::Read>* fReads = nullptr;
+  std::vector<std::pair<int32, UID>> fStyles;
+  mutable bool fReadAnchor = false;
+  mutable bool fReadTable = false;
   std::map<int32, double> fSizes;
   // The records as the lines are set, front to back.
   mutable CharRecords::Reader fRecords;
@@ -268,7 +309,7 @@ TextLayoutCache::Box BoxKey(const Model& m, UID column) {
 }
 
 // The story set over its frames from the start.
-std::vector<FrameLayout> SetStory(const Model& m, const Node& s) {
+[[maybe_unused]] std::vector<FrameLayout> SetStory(const Model& m, const Node& s) {
   std::vector<FrameLayout> frames;
   StorySetter setter(m, s);
   int32 at = 0;
@@ -296,46 +337,233 @@ std::vector<FrameLayout> SetStory(const Model& m, const Node& s) {
   return true;
 }
 
-// The story's frames, set as the text rule sets them. A story of several frames is kept by the
-// model and set again only from where something it was set from changed.
-const std::vector<FrameLayout>& StoryFrames(const Model& m, UID story, const Node& s,
-                                            std::vector<FrameLayout>* unkept) {
+// The geometry writes of the calling thread, oldest first, each with the count it brought the
+// geometry writes to and the holder it went through; a holder written again right after itself is
+// kept once, with its last count. It holds every geometry write from the count fFrom to fLast: a
+// write of another thread in between starts it again, and the oldest go when it is full.
+class GeometryLog {
+ public:
+  static GeometryLog& OfThisThread() {
+    thread_local GeometryLog log;
+    return log;
+  }
+
+  void Note(uint64_t count, const void* holder) {
+    if (count != fLast + 1) {
+      fSize = 0;
+      fFrom = count;
+    }
+    fLast = count;
+    if (fSize > 0 && At(fSize - 1).holder == holder) {
+      At(fSize - 1).count = count;
+      return;
+    }
+    if (fSize == kSize) {
+      fFrom = At(0).count + 1;
+      fFirst = (fFirst + 1) % kSize;
+      --fSize;
+    }
+    At(fSize++) = {count, holder};
+  }
+
+  // visit(holder) for each holder written after the count since (the latest first); false when
+  // the log does not hold every geometry write since.
+  template <class F>
+  bool Since(uint64_t since, F visit) {
+    const uint64_t now = LayoutStamps::GeometryWrites();
+    if (now == since) return true;
+    if (fLast != now || fFrom > since + 1) return false;
+    for (size_t i = fSize; i-- > 0 && At(i).count > since;) visit(At(i).holder);
+    return true;
+  }
+
+ private:
+  struct Entry {
+    uint64_t count = 0;
+    const void* holder = nullptr;
+  };
+  static constexpr size_t kSize = 1024;
+  Entry& At(size_t i) { return fEntries[(fFirst + i) % kSize]; }
+
+  Entry fEntries[kSize];
+  size_t fFirst = 0;
+  size_t fSize = 0;
+  uint64_t fFrom = 1;
+  uint64_t fLast = 0;
+};
+
+// Where the frame's box is held; both null when its box reads more than its own text frame's
+// settings and its page item's geometry (a page item that is a group reads its children's).
+TextLayoutCache::Holders HoldersOf(const Model& m, UID column) {
+  TextLayoutCache::Holders holders;
+  const Node* c = m.Get(column);
+  const Node* item = c ? m.Get(c->parent) : nullptr;
+  if (!item || !c->column.Held() || !item->item.Held() || item->kind == NodeKind::kGroup ||
+      item->kind == NodeKind::kTextColumn)
+    return holders;
+  holders.column = &c->column;
+  holders.item = &item->item;
+  return holders;
+}
+
+// Notes where the kept frame's box is held, and which frame each holder is of.
+void Hold(TextLayoutCache& cache, uint32 story, TextLayoutCache::Story& kept, size_t frame,
+          const TextLayoutCache::Holders& holders) {
+  if (kept.holders.size() <= frame) kept.holders.resize(frame + 1);
+  kept.holders[frame] = holders;
+  if (!holders.column) {
+    kept.boxesTold = false;
+    return;
+  }
+  for (const void* holder : {holders.column, holders.item}) {
+    auto [at, added] = cache.places.try_emplace(holder, TextLayoutCache::Place{story, static_cast<uint32>(frame)});
+    if (added || (at->second.story == story && at->second.frame == frame)) continue;
+    // A holder noted for another frame that still has it: one holder for two frames (a text frame
+    // twice in a thread): the boxes of neither story are told by their holders any more.
+    auto other = cache.stories.find(at->second.story);
+    if (other != cache.stories.end() && at->second.frame < other->second.holders.size() &&
+        (other->second.holders[at->second.frame].column == holder ||
+         other->second.holders[at->second.frame].item == holder)) {
+      other->second.boxesTold = false;
+      kept.boxesTold = false;
+    }
+    at->second = {story, static_cast<uint32>(frame)};
+  }
+}
+
+// The first of the kept frames [0, valid) whose box changed since the story was last asked about
+// (valid when none did); the holders of the frames measured again are noted again.
+size_t FirstMovedBox(const Model& m, TextLayoutCache& cache, uint32 story, TextLayoutCache::Story& kept,
+                     const std::vector<UID>& thread, size_t valid) {
+  auto moved = [&](size_t f) {
+    const TextLayoutCache::Holders holders = HoldersOf(m, thread[f]);
+    if (holders != kept.holders[f] || !holders.column) Hold(cache, story, kept, f, holders);
+    return kept.boxes[f] != BoxKey(m, thread[f]);
+  };
+  std::vector<uint32>& suspects = cache.suspects;
+  suspects.clear();
+  const bool told = kept.boxesTold && GeometryLog::OfThisThread().Since(kept.geometry, [&](const void* holder) {
+    const auto at = cache.places.find(holder);
+    if (at == cache.places.end() || at->second.story != story || at->second.frame >= valid) return;
+    const TextLayoutCache::Holders& held = kept.holders[at->second.frame];
+    if (held.column == holder || held.item == holder) suspects.push_back(at->second.frame);
+  });
+  if (!told) {
+    for (size_t f = 0; f < valid; ++f)
+      if (moved(f)) return f;
+    return valid;
+  }
+  std::sort(suspects.begin(), suspects.end());
+  suspects.erase(std::unique(suspects.begin(), suspects.end()), suspects.end());
+  for (uint32 f : suspects)
+    if (moved(f)) return f;
+  return valid;
+}
+
+// Whether the styles, variable instances and variables the kept lines read are as they were.
+bool ReadsStand(const Model& m, const TextLayoutCache::Story& kept) {
+  for (const TextLayoutCache::Read& read : kept.reads) {
+    const Node* n = m.Get(read.object);
+    if (!n || (read.hyperlink ? n->hyperlink->stamp : n->resource->stamp) != read.stamp) return false;
+  }
+  return true;
+}
+
+// Whether the kept lines find what they found through names when objects came, went or were
+// renamed since: they read no anchored object, and their style names find the same styles.
+bool NamesFindTheSame(const Model& m, const Node& s, const TextLayoutCache::Story& kept) {
+  if (kept.anchors) return false;
+  for (const auto& [index, style] : kept.styles)
+    if (NamedStyle(m, s.content->styles[static_cast<size_t>(index)]) != style) return false;
+  return true;
+}
+
+// Forgets the lines of stories the model no longer has, and the holders of frames no longer kept.
+void ForgetGoneStories(const Model& m, TextLayoutCache& cache) {
+  for (auto at = cache.stories.begin(); at != cache.stories.end();) {
+    const Node* s = m.Get(UID(at->first));
+    if (s && s->kind == NodeKind::kStory) ++at;
+    else at = cache.stories.erase(at);
+  }
+  for (auto at = cache.places.begin(); at != cache.places.end();) {
+    const auto story = cache.stories.find(at->second.story);
+    const bool held = story != cache.stories.end() && at->second.frame < story->second.holders.size() &&
+                      (story->second.holders[at->second.frame].column == at->first ||
+                       story->second.holders[at->second.frame].item == at->first);
+    if (held) ++at;
+    else at = cache.places.erase(at);
+  }
+  cache.storiesKept = cache.stories.size();
+}
+
+// The story's frames, set as the text rule sets them, kept by the model and set again only from
+// where something they were set from changed.
+const TextLayoutCache::Story& StoryFrames(const Model& m, UID story, const Node& s) {
   const std::vector<UID>& thread = s.content->frames;
-  if (thread.size() < 2) {
-    *unkept = SetStory(m, s);
-    return *unkept;
-  }
   if (!m.textLayouts) m.textLayouts = std::make_unique<TextLayoutCache>();
-  TextLayoutCache::Story& kept = m.textLayouts->stories[story.Get()];
+  TextLayoutCache& cache = *m.textLayouts;
+  // Stories go (a thread's stories become one when frames are linked): their lines are forgotten
+  // once the stories kept have doubled since the last look.
+  if (cache.stories.size() >= 2 * cache.storiesKept + 64 && !cache.stories.count(story.Get()))
+    ForgetGoneStories(m, cache);
+  TextLayoutCache::Story& kept = cache.stories[story.Get()];
   size_t valid = 0;
-  if (kept.stamp == s.content->stamp && kept.resources == LayoutStamps::Resources() &&
-      (!kept.tables || kept.lastStory == LayoutStamps::LastStory())) {
-    // The boxes are measured again only when some geometry was written since they were.
-    const bool sameGeometry = kept.geometry == LayoutStamps::Geometry();
-    while (valid < kept.frames.size() && valid < thread.size() && kept.frames[valid].column == thread[valid] &&
-           (sameGeometry || kept.boxes[valid] == BoxKey(m, thread[valid])))
-      ++valid;
+  // Resources written since are looked for among what the lines read, unless the lines read a
+  // table (whose cells read styles of their own), or objects came, went or were renamed since and
+  // the lines read an anchored object or their style names find other styles now.
+  if (kept.stamp == s.content->stamp && (!kept.tables || kept.lastStory == LayoutStamps::LastStory()) &&
+      (kept.resources == LayoutStamps::Resources() ||
+       (!kept.tables && (kept.names == LayoutStamps::Names() || NamesFindTheSame(m, s, kept)) &&
+        ReadsStand(m, kept)))) {
+    valid = std::min(kept.thread.size(), thread.size());
+    if (valid > 0 && std::memcmp(kept.thread.data(), thread.data(), valid * sizeof(UID)) != 0)
+      valid = static_cast<size_t>(std::mismatch(thread.begin(), thread.begin() + static_cast<std::ptrdiff_t>(valid),
+                                                kept.thread.begin())
+                                      .first -
+                                  thread.begin());
+    if (valid > 0 && kept.geometry != LayoutStamps::GeometryWrites())
+      valid = FirstMovedBox(m, cache, story.Get(), kept, thread, valid);
   }
-  if (valid == 0) kept.tables = false;
+  if (valid == 0) {
+    kept.tables = false;
+    kept.anchors = false;
+    kept.boxesTold = true;
+    kept.reads.clear();
+    kept.styles.clear();
+  }
+  kept.thread.resize(valid);
   kept.frames.resize(valid);
   kept.boxes.resize(valid);
+  kept.holders.resize(valid);
   if (valid < thread.size()) {
     StorySetter setter(m, s);
+    const size_t reads = kept.reads.size();
+    setter.RecordReads(&kept.reads);
     int32 at = valid > 0 ? kept.frames.back().start + kept.frames.back().count : 0;
     for (size_t f = valid; f < thread.size(); ++f) {
+      kept.thread.push_back(thread[f]);
       kept.boxes.push_back(BoxKey(m, thread[f]));
+      Hold(cache, story.Get(), kept, f, HoldersOf(m, thread[f]));
       kept.frames.push_back(SetFrame(setter, thread[f], at));
+      kept.frames.back().lines.shrink_to_fit();  // kept as long as the story stands
       at += kept.frames.back().count;
-      for (const LaidLine& line : kept.frames.back().lines)
-        if (line.table != kInvalidUID) kept.tables = true;
+    }
+    if (setter.ReadTable()) kept.tables = true;
+    if (setter.ReadAnchor()) kept.anchors = true;
+    for (const auto& found : setter.StylesFound())
+      if (std::find(kept.styles.begin(), kept.styles.end(), found) == kept.styles.end()) kept.styles.push_back(found);
+    if (kept.reads.size() > reads) {
+      std::sort(kept.reads.begin(), kept.reads.end());
+      kept.reads.erase(std::unique(kept.reads.begin(), kept.reads.end()), kept.reads.end());
     }
   }
   kept.stamp = s.content->stamp;
   kept.resources = LayoutStamps::Resources();
+  kept.names = LayoutStamps::Names();
   kept.lastStory = LayoutStamps::LastStory();
-  kept.geometry = LayoutStamps::Geometry();
+  kept.geometry = LayoutStamps::GeometryWrites();
   assert(SameLines(kept.frames, SetStory(m, s)) && "the kept text layout is out of step with the story");
-  return kept.frames;
+  return kept;
 }
 
 }  // namespace
@@ -384,43 +612,45 @@ TableLayout LayOutTable(const Model& m, UID table) {
   return layout;
 }
 
-std::vector<FrameLayout> LayOutStory(const Model& m, UID story) {
-  const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return {};
-  std::vector<FrameLayout> unkept;
-  return StoryFrames(m, story, *s, &unkept);
+void LayoutStamps::GeometryWritten(const void* holder) {
+  GeometryLog::OfThisThread().Note(fGeometryWrites.fetch_add(1, std::memory_order_relaxed) + 1, holder);
 }
 
-FrameLayout LayOutFrame(const Model& m, UID column) {
+const std::vector<FrameLayout>& LayOutStory(const Model& m, UID story) {
+  static const std::vector<FrameLayout> kNone;
+  const Node* s = m.Get(story);
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return kNone;
+  return StoryFrames(m, story, *s).frames;
+}
+
+const FrameLayout& LayOutFrame(const Model& m, UID column) {
   const Node* c = m.Get(column);
   const Node* s = c ? m.Get(c->column->story) : nullptr;
-  FrameLayout none;
-  none.column = column;
-  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return none;
-  const std::vector<UID>& thread = s->content->frames;
-  const auto at = std::find(thread.begin(), thread.end(), column);
-  if (at == thread.end()) return none;
-  if (thread.size() < 2) {
-    StorySetter setter(m, *s);
-    return SetFrame(setter, column, 0);
+  if (s && s->kind == NodeKind::kStory && !s->content->text.empty()) {
+    const std::vector<UID>& thread = s->content->frames;
+    const auto at = std::find(thread.begin(), thread.end(), column);
+    if (at != thread.end())
+      return StoryFrames(m, c->column->story, *s).frames[static_cast<size_t>(at - thread.begin())];
   }
-  std::vector<FrameLayout> unkept;
-  return StoryFrames(m, c->column->story, *s, &unkept)[static_cast<size_t>(at - thread.begin())];
+  if (!m.textLayouts) m.textLayouts = std::make_unique<TextLayoutCache>();
+  FrameLayout& none = m.textLayouts->none;
+  none = FrameLayout();
+  none.column = column;
+  return none;
 }
 
 int32 OversetCount(const Model& m, UID story) {
   const Node* s = m.Get(story);
   if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return 0;
-  int32 shown = 0;
-  std::vector<FrameLayout> unkept;
-  for (const FrameLayout& frame : StoryFrames(m, story, *s, &unkept)) shown += frame.count;
+  const std::vector<FrameLayout>& frames = StoryFrames(m, story, *s).frames;
+  const int32 shown = frames.empty() ? 0 : frames.back().start + frames.back().count;
   return static_cast<int32>(s->content->text.size()) - 1 - shown;
 }
 
 bool FrameTakesNoText(const Model& m, UID column) {
   const Node* c = m.Get(column);
   if (!c) return true;
-  const FrameLayout laid = LayOutFrame(m, column);
+  const FrameLayout& laid = LayOutFrame(m, column);
   const Node* s = m.Get(c->column->story);
   const bool textLeft = s && s->kind == NodeKind::kStory && laid.start < static_cast<int32>(s->content->text.size()) - 1;
   if (textLeft) return laid.count == 0;
@@ -469,14 +699,37 @@ double NeededTextHeight(const Model& m, UID column, int32 start, int32 count) {
   return ends[lo];
 }
 
-std::u16string LineText(const Model& m, UID story, const LaidLine& line) {
-  std::u16string text;
+void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text) {
+  text->clear();
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || line.table != kInvalidUID) return text;
-  StorySetter setter(m, *s);
-  const int32 end = std::min(line.end, setter.End());
-  for (int32 i = std::max(0, line.start); i < end; ++i) text += setter.Shown(i);
-  return text;
+  if (!s || s->kind != NodeKind::kStory || line.table != kInvalidUID || s->content->text.empty()) return;
+  const std::u16string& chars = s->content->text;
+  const int32 end = std::min(line.end, static_cast<int32>(chars.size()) - 1);  // before the end-of-story character
+  int32 i = std::max(0, line.start);
+  while (i < end) {
+    // The characters that show as they are, taken at once.
+    int32 plain = i;
+    while (plain < end && chars[static_cast<size_t>(plain)] >= 0x20 && chars[static_cast<size_t>(plain)] != kAnchor)
+      ++plain;
+    text->append(chars, static_cast<size_t>(i), static_cast<size_t>(plain - i));
+    if (plain == end) break;
+    const char16_t c = chars[static_cast<size_t>(plain)];
+    if (c == kTab) {
+      text->push_back(u' ');
+    } else if (c == kAnchor) {
+      // A variable instance shows its variable's text (control characters as blanks), another
+      // anchored object a blank.
+      const Node* anchored = s->content->records.Size() > plain ? m.Get(UID(s->content->records.At(plain).anchor)) : nullptr;
+      if (anchored && anchored->kind == NodeKind::kVariableInstance) {
+        const Node* variable = m.Get(anchored->hyperlink->linkTarget);
+        if (variable)
+          for (char16_t t : variable->resource->contents) text->push_back(t < 0x20 ? u' ' : t);
+      } else {
+        text->push_back(u' ');
+      }
+    }
+    i = plain + 1;
+  }
 }
 
 }  // namespace host::doc

@@ -50,12 +50,16 @@ struct FrameLayout {
   std::vector<LaidLine> lines;
 };
 
-// The lines of stories set over several frames, kept by the model between queries: a story is set
-// again from the first frame whose place in the thread or whose text area changed, and wholly when
-// its text, or what its lines read from elsewhere, was written since (LayoutStamps). A flow that
-// adds a frame at the end of a thread and asks again sets only the new frame. The frames' boxes are
-// measured again only after a geometry write (LayoutStamps::Geometry); until then a question
-// compares the thread alone.
+// The lines of every story, kept by the model between queries: a story is set again from the first
+// frame whose place in the thread or whose text area changed, and wholly when its text, or what its
+// lines read from elsewhere, was written since (LayoutStamps). A flow that adds a frame at the end of
+// a thread and asks again sets only the new frame. A frame's box is measured again only when a
+// geometry write of the asking thread went through one of the holders it is measured from (its text
+// frame's settings, its page item's geometry); when those writes cannot tell (too many since, or
+// some made by another thread), every box of the thread is measured again. After a resource was
+// written, the styles, variables and variable instances the lines read are compared by their
+// stamps, and the style names are found again when objects came, went or were renamed; lines that
+// read a table, or an anchored object when objects came or went, are set again.
 struct TextLayoutCache {
   struct Box {  // what a frame's share is set from, besides the story
     double width = 0, height = 0, columnWidth = 0, gutter = 0;
@@ -65,23 +69,62 @@ struct TextLayoutCache {
       return width == o.width && height == o.height && columnWidth == o.columnWidth && gutter == o.gutter &&
              columns == o.columns && capacity == o.capacity;
     }
+    bool operator!=(const Box& o) const { return !(*this == o); }
+  };
+  // Where a frame's box is held: its text frame's settings and its page item's geometry (the
+  // holders of the parts in their nodes; null when the frame's box cannot be told by its holders).
+  struct Holders {
+    const void* column = nullptr;
+    const void* item = nullptr;
+    bool operator==(const Holders& o) const { return column == o.column && item == o.item; }
+    bool operator!=(const Holders& o) const { return !(*this == o); }
+  };
+  // An object the lines read, by its part's stamp when they were set: a style, a text variable
+  // (resource parts) or a variable instance (hyperlink part).
+  struct Read {
+    UID object;
+    bool hyperlink = false;
+    uint64_t stamp = 0;
+    bool operator<(const Read& o) const {
+      return object != o.object ? object < o.object : hyperlink != o.hyperlink ? hyperlink < o.hyperlink : stamp < o.stamp;
+    }
+    bool operator==(const Read& o) const { return object == o.object && hyperlink == o.hyperlink && stamp == o.stamp; }
   };
   struct Story {
     uint64_t stamp = 0;           // the story part's
     uint64_t resources = 0;       // LayoutStamps::Resources() when set
+    uint64_t names = 0;           // LayoutStamps::Names() when set
     uint64_t lastStory = 0;       // LayoutStamps::LastStory() when set (a story with tables reads cells)
-    uint64_t geometry = 0;        // LayoutStamps::Geometry() when its boxes were measured
-    bool tables = false;          // a table stands in a frame of it
+    uint64_t geometry = 0;        // LayoutStamps::GeometryWrites() when it was last asked about
+    bool tables = false;          // its lines read a table
+    bool anchors = false;         // its lines read an anchored object
+    bool boxesTold = true;        // every frame's box can be told by its holders
+    std::vector<UID> thread;      // the frames set, in thread order
     std::vector<FrameLayout> frames;
     std::vector<Box> boxes;
+    std::vector<Holders> holders;
+    std::vector<Read> reads;      // what its lines read from other objects, in order
+    std::vector<std::pair<int32, UID>> styles;  // the style each style name of its lines found (by index)
+  };
+  // A holder's frame: the story and the frame's index in its thread.
+  struct Place {
+    uint32 story = 0;
+    uint32 frame = 0;
   };
   std::unordered_map<uint32, Story> stories;
+  size_t storiesKept = 0;                         // how many were kept when gone ones were last forgotten
+  std::unordered_map<const void*, Place> places;  // the holders of the kept frames' boxes
+  std::vector<uint32> suspects;                   // scratch: frames whose holders were written
+  FrameLayout none;                               // the layout of a frame of no story
 };
 
-// The story over the frames of its thread, frame by frame in thread order.
-std::vector<FrameLayout> LayOutStory(const Model& m, UID story);
-// The layout of the frame within its story's thread (an empty layout for a frame of no story).
-FrameLayout LayOutFrame(const Model& m, UID column);
+// The story over the frames of its thread, frame by frame in thread order, as the model keeps it:
+// valid until the model is written and asked again.
+const std::vector<FrameLayout>& LayOutStory(const Model& m, UID story);
+// The layout of the frame within its story's thread (an empty layout for a frame of no story), as
+// the model keeps it: valid until the model is written and asked again, or the next question about
+// a frame of no story.
+const FrameLayout& LayOutFrame(const Model& m, UID column);
 // Characters of the story that no frame of its thread shows.
 int32 OversetCount(const Model& m, UID story);
 // True when the frame cannot take the text that reaches it: no line of what is left fits it (with
@@ -109,8 +152,9 @@ struct TableLayout {
 };
 TableLayout LayOutTable(const Model& m, UID table);
 
-// The text a line shows, as it is drawn: control characters and anchors left out, a text
-// variable's instance replaced by its variable's current text, a tab as a blank.
-std::u16string LineText(const Model& m, UID story, const LaidLine& line);
+// The text a line shows, as it is drawn, put in *text (whose room is kept from line to line):
+// control characters left out, a text variable's instance replaced by its variable's current text
+// (its control characters as blanks), another anchored object and a tab as a blank.
+void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text);
 
 }  // namespace host::doc

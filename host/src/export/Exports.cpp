@@ -351,13 +351,15 @@ std::vector<DocumentFont> FontsOf(const IPMUnknown* object) {
     return nullptr;
   };
   for (const auto& [uid, node] : m->nodes) {
-    if (node->kind != doc::NodeKind::kStory) continue;
-    std::vector<bool> used(node->content->attrSets.size(), false);
-    for (const doc::CharRecords::Run& run : node->content->records.Runs())
+    // Read through a const node: a story read through one that is not const counts as written.
+    const doc::Node& n = *node;
+    if (n.kind != doc::NodeKind::kStory) continue;
+    std::vector<bool> used(n.content->attrSets.size(), false);
+    for (const doc::CharRecords::Run& run : n.content->records.Runs())
       if (run.info.attrs > 0 && static_cast<size_t>(run.info.attrs) < used.size()) used[static_cast<size_t>(run.info.attrs)] = true;
-    for (size_t i = 1; i < node->content->attrSets.size(); ++i) {
+    for (size_t i = 1; i < n.content->attrSets.size(); ++i) {
       if (!used[i]) continue;
-      const auto& set = node->content->attrSets[i];
+      const auto& set = n.content->attrSets[i];
       const auto named = set.find(kTextAttrFontFamilyBoss.Get());
       if (named == set.end()) continue;
       const auto face = set.find(kTextAttrFontStyleBoss.Get());

@@ -262,7 +262,10 @@ class FrameText {
   void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left, double top) {
     for (const doc::LaidLine& line : lines) {
       if (line.table != kInvalidUID) AddTable(m, line.table, left + line.left, top + line.top);
-      else AddLine(doc::LineText(m, story, line), line, left, top);
+      else {
+        doc::LineText(m, story, line, &fLine);
+        AddLine(fLine, line, left, top);
+      }
     }
   }
 
@@ -368,6 +371,7 @@ class FrameText {
   std::vector<Run> fRuns;
   size_t fUsed = 0;  // the runs of this frame: the first fUsed of fRuns
   std::vector<Cell> fCells;
+  std::u16string fLine;  // the text of the line being added
 };
 
 // The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
@@ -417,27 +421,25 @@ struct PageDrawer::Lookups {
   explicit Lookups(bool keep) : keepLayouts(keep) {}
   ~Lookups() { ReleaseImages(); }
 
-  // The frame's layout within its story's thread.
+  // The frame's layout within its story's thread, as the model keeps it (the model is not written
+  // while it is drawn).
   const doc::FrameLayout& FrameOf(const Model& m, UID column) {
     const Node* c = m.Get(column);
     const Node* s = c ? m.Get(c->column->story) : nullptr;
     if (keepLayouts && s && s->kind == NodeKind::kStory && s->content->frames.size() > 1) {
+      // A frame of a long thread is found by its column, not searched for in the thread.
       StoryLayout& story = stories[{&m, c->column->story.Get()}];
-      if (!story.made) {
-        story.made = true;
-        story.frames = doc::LayOutStory(m, c->column->story);
-        for (size_t f = 0; f < story.frames.size(); ++f) story.byColumn.emplace(story.frames[f].column.Get(), f);
+      if (!story.frames) {
+        story.frames = &doc::LayOutStory(m, c->column->story);
+        for (size_t f = 0; f < story.frames->size(); ++f)
+          story.byColumn.emplace((*story.frames)[f].column.Get(), f);
       }
       // The story's layout holds a frame for each frame of its thread: a frame of no place in it
       // shows nothing.
       const auto at = story.byColumn.find(column.Get());
-      if (at != story.byColumn.end()) return story.frames[at->second];
-      single = doc::FrameLayout();
-      single.column = column;
-      return single;
+      if (at != story.byColumn.end()) return (*story.frames)[at->second];
     }
-    single = doc::LayOutFrame(m, column);
-    return single;
+    return doc::LayOutFrame(m, column);
   }
 
   // The items of the master page, as ItemsOfPage gives them.
@@ -469,15 +471,13 @@ struct PageDrawer::Lookups {
   }
 
   struct StoryLayout {
-    bool made = false;
-    std::vector<doc::FrameLayout> frames;
-    std::unordered_map<uint32, size_t> byColumn;  // a frame's index in frames
+    const std::vector<doc::FrameLayout>* frames = nullptr;  // kept by the model
+    std::unordered_map<uint32, size_t> byColumn;            // a frame's index in frames
   };
   const bool keepLayouts;
   std::map<std::pair<const Model*, uint32>, StoryLayout> stories;
   std::map<std::pair<const Model*, uint32>, std::vector<UID>> masterItems;
   std::map<std::pair<const Model*, std::u16string>, const Node*> swatches;
-  doc::FrameLayout single;             // the layout of a frame not kept
   std::vector<UID> masterScratch;      // master items not kept
   std::vector<uint8> fileBytes, rgb;   // an image's file and its pixels
   std::vector<cairo_surface_t*> images;  // painted onto a recording surface, held until its page is shown

@@ -13,9 +13,13 @@
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IGeometry.h"
+#include "IObjectModel.h"
 #include "IPageItem.h"
 #include "ITextModel.h"
+#include "IStyleAttributes.h"
+#include "ITextAttributes.h"
 #include "ITextStyles.h"
+#include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 
@@ -211,6 +215,122 @@ TEST_F(TextLayoutTest, AThreadFollowsEveryChangeOfItsTextStylesFramesAndThread) 
   EXPECT_EQ(shares({11, 31}), (std::vector<int32>{0, 20, 20, 20, 10}));
   ASSERT_EQ(utils->LinkFrames(UIDRef(db, UID(30)), UIDRef(db, UID(20))), kSuccess);
   EXPECT_EQ(shares({11, 31, 21}), (std::vector<int32>{0, 20, 20, 20, 40, 10, 0}));
+}
+
+// A thread that grows by a frame at its end between questions, as a flow does, while a frame before
+// the new one changes: the frames from the changed one on take their new shares, whatever else was
+// written between.
+TEST_F(TextLayoutTest, AGrowingThreadFollowsAChangeOfAFrameBeforeTheNewOne) {
+  struct Case {
+    const char* what;
+    // The change, made between the questions (the document, its database).
+    void (*change)(const UIDRef& document);
+    std::vector<int32> shares;  // start and span of frames 11, 21, 31 and 41, then the overset
+  };
+  static auto resize = [](const UIDRef& doc, uint32 item, double width) {
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<IGeometryUtils> geometry(UtilsBoss::QueryUtils<IGeometryUtils>());
+    const PMPoint corner = InterfacePtr<IGeometry>(db, UID(item), kGeometryIID)->GetBoundsInPasteboard().LeftTop();
+    ASSERT_EQ(geometry->ResizeItems(UIDList(UIDRef(db, UID(item))), kPasteboardSpace, corner, width, 24), kSuccess);
+  };
+  const std::vector<Case> cases = {
+      {"the first frame narrowed to five cells", [](const UIDRef& doc) { resize(doc, 10, 30); },
+       {0, 10, 10, 20, 30, 20, 50, 20, 10}},
+      {"the second frame's text area narrowed to five cells",
+       [](const UIDRef& doc) { Column(doc, 21)->SetInsets(PMRect(30, 0, 0, 0)); }, {0, 20, 20, 10, 30, 20, 50, 20, 10}},
+      {"the first frame narrowed, then other items moved many times",
+       [](const UIDRef& doc) {
+         resize(doc, 10, 30);
+         InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+         UIDList others(doc.GetDataBase());
+         others.Append(UID(50));
+         others.Append(UID(60));
+         for (int i = 0; i < 2000; ++i) ASSERT_EQ(transform->MoveItems(others, PMPoint(i % 2 ? 1 : -1, 0)), kSuccess);
+       },
+       {0, 10, 10, 20, 30, 20, 50, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Frames of ten cells by two lines: twenty characters each; 41 has a story of its own.
+    const UIDRef doc = Open(Frame(10, 60, 24, 12) + Frame(20, 60, 24, 12) + Frame(30, 60, 24, 12) + Frame(40, 60, 24, 42) +
+                                Frame(50, 60, 24, 52) + Frame(60, 60, 24, 62),
+                            R"(<Story uid="12" text="abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij" frames="11 21 31"/>)"
+                            R"(<Story uid="42" text="" frames="41"/><Story uid="52" text="" frames="51"/>)"
+                            R"(<Story uid="62" text="" frames="61"/>)");
+    ASSERT_TRUE(doc.IsValid());
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<ITextModel> text(UIDRef(db, UID(12)), kTextModelIID);
+    auto shares = [&] {
+      std::vector<int32> got;
+      for (int uid : {11, 21, 31, 41}) {
+        got.push_back(Column(doc, uid)->TextStart());
+        got.push_back(Column(doc, uid)->TextSpan());
+      }
+      got.push_back(text->GetOversetCount());
+      return got;
+    };
+    EXPECT_EQ(text->GetOversetCount(), 20);
+    c.change(doc);
+    InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+    ASSERT_EQ(utils->LinkFrames(UIDRef(db, UID(30)), UIDRef(db, UID(40))), kSuccess);
+    EXPECT_FALSE(Column(doc, 41)->TakesNoText());
+    EXPECT_EQ(shares(), c.shares);
+  }
+}
+
+// What a story's lines read from other objects, changed between questions: the lines follow a
+// style they are based on, a variable's text, a style that comes under their style name, and the
+// text of a table's cell, also when the table fits no frame.
+TEST_F(TextLayoutTest, LinesFollowTheStylesVariablesAndTablesTheyReadBetweenQuestions) {
+  // "Sub" is based on "Title" (20 points): five cells a line; "New" names no style yet. The table
+  // (72 points high, as in the test above) fits neither frame of its thread after the first line.
+  const std::string table = R"(<Anchor position="2"><Table uid="60" rows="2" columns="1" widths="40">)"
+                            R"(<Cell><Story uid="61" text="a" frames=""/></Cell>)"
+                            R"(<Cell><Story uid="62" text="two lines of text" frames=""/></Cell></Table></Anchor>)";
+  const UIDRef doc = Open(Frame(10, 60, 24, 12) + Frame(20, 60, 12, 22) + Frame(30, 60, 24, 32) + Frame(40, 60, 60, 42) +
+                              Frame(50, 60, 60, 42),
+                          R"(<Story uid="12" text="abcdefghijabcdefghij" frames="11"><ParagraphRun start="0" length="20" style="Sub"/></Story>)"
+                          R"(<Story uid="22" text="Total \uFFFC" frames="21">)"
+                          R"(<Anchor position="6"><VariableInstance uid="90" variable="380"/></Anchor></Story>)"
+                          R"(<Story uid="32" text="abcdefghijabcdefghij" frames="31"><ParagraphRun start="0" length="20" style="New"/></Story>)"
+                          R"(<Story uid="42" text="x\u000D\u0016" frames="41 51">)" + table + "</Story>");
+  ASSERT_TRUE(doc.IsValid());
+  IDataBase* db = doc.GetDataBase();
+  InterfacePtr<IDocument> document(doc, kDocumentIID);
+  const UIDRef workspace = document->GetDocWorkSpace();
+  // Edits the paragraph style (kInvalidUID: makes one) under the name, with a point size.
+  auto style = [&](UID edited, const char* name, double size) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(edited == kInvalidUID ? kCreateParaStyleCmdBoss : kEditTextStyleCmdBoss));
+    if (edited != kInvalidUID) InterfacePtr<IUIDData>(command, kUIDDataIID)->Set(UIDRef(db, edited));
+    InterfacePtr<INewStyleCmdData>(command, kNewStyleCmdDataIID)->SetStyleInfo(kInvalidUID, kInvalidUID, name, 1, 0);
+    IPMUnknown* attribute = CreateObject(ClassID(0x1B03), kAttrRealValueIID);
+    static_cast<ITextAttrReal*>(attribute)->Set(size);
+    AttributeBossList list;
+    list.ApplyAttribute(attribute);
+    attribute->Release();
+    InterfacePtr<IStyleAttributeList>(command, kTextStyleAttributesIID)->ApplyAttributes(&list);
+    command->SetItemList(UIDList(workspace));
+    return CmdUtils::ProcessCommand(command);
+  };
+  EXPECT_EQ(Column(doc, 11)->TextSpan(), 5);   // one line of five cells
+  EXPECT_EQ(Column(doc, 21)->TextSpan(), 6);   // "Total 12345" does not fit one line of ten cells
+  EXPECT_EQ(Column(doc, 31)->TextSpan(), 20);  // body text
+  // The style "Sub" is based on set to 10 points: two lines of ten cells.
+  ASSERT_EQ(style(UID(300), "Title", 10), kSuccess);
+  EXPECT_EQ(Column(doc, 11)->TextSpan(), 20);
+  // The variable's text shortened: "Total 1234" fits.
+  InterfacePtr<ITextVariableText>(db, UID(380), kTextVariableTextIID)->SetText(PMString("1234"));
+  EXPECT_EQ(Column(doc, 21)->TextSpan(), 7);
+  // A style of 20 points made under the name the third story's paragraph names.
+  ASSERT_EQ(style(kInvalidUID, "New", 20), kSuccess);
+  EXPECT_EQ(Column(doc, 31)->TextSpan(), 5);
+  // The long cell cut to "two": one line, and the table (36 points) fits below the first line.
+  EXPECT_EQ(Column(doc, 41)->TextSpan(), 2);
+  EXPECT_EQ(Column(doc, 51)->TextSpan(), 0);
+  InterfacePtr<ITextModelCmds> cell(UIDRef(db, UID(62)), kTextModelCmdsIID);
+  InterfacePtr<ICommand> cut(cell->DeleteCmd(3, 14));
+  ASSERT_EQ(CmdUtils::ProcessCommand(cut), kSuccess);
+  EXPECT_EQ(Column(doc, 41)->TextSpan(), 3);
 }
 
 }  // namespace
