@@ -1,5 +1,7 @@
 #include "InputFile.h"
 
+#include "StackPath.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -10,7 +12,7 @@ namespace host::files {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t maxBytes) {
   bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct Closer {
     int fd;

@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "StackPath.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -31,9 +33,10 @@ ssize_t WriteBytes(void* cookie, const char* bytes, size_t size) {
 OutputFile::OutputFile(const std::string& path, size_t bufferSize) {
   // A new file is made exclusively, so that the file is known to be this writer's own; a name
   // that is taken (a file, a link, a device) is opened as it is.
-  fTarget.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const StackPath name(path);
+  fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   fCreated = fTarget.fd >= 0;
-  if (!fCreated && errno == EEXIST) fTarget.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (!fCreated && errno == EEXIST) fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fTarget.fd < 0) return;
   struct stat st;
   if (::fstat(fTarget.fd, &st) == 0) {
@@ -81,10 +84,11 @@ bool OutputFile::Close() {
 void OutputFile::RemoveIfCreated(const std::string& path) const {
   if (!fCreated || fFile) return;
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || static_cast<unsigned long long>(st.st_dev) != fDevice ||
+  const StackPath name(path);
+  if (::lstat(name.c_str(), &st) != 0 || static_cast<unsigned long long>(st.st_dev) != fDevice ||
       static_cast<unsigned long long>(st.st_ino) != fInode)
     return;
-  ::unlink(path.c_str());
+  ::unlink(name.c_str());
 }
 
 }  // namespace host::files
