@@ -1,15 +1,27 @@
 // The publishing run's output steps against the host's real exports: PDF files read back with
 // poppler's pdfinfo and pdftoppm, book print jobs and a document's missing fonts.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -655,6 +667,81 @@ TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {
   host::FailCommand(kBookExportCmdBoss);
   EXPECT_EQ(fRun.ExportBookPdfWithPreset(book, PMString(Path("again.pdf").c_str()), PMString()), 0);
   EXPECT_FALSE(Exists(Path("again.pdf")));
+}
+
+// A pipe that took the place of a placed picture is no picture: the export refuses it at once
+// (it does not wait for a writer) and draws the page without it. Should the export wait, a
+// watchdog opens the pipe's other end after a while, and the test fails instead of hanging.
+TEST_F(ExportsTest, APipeInPlaceOfAPictureIsSkippedWithoutWaiting) {
+  const std::string image = host::WriteBytes(Path("swapped.png"), host::EncodePng(20, 20, {255, 0, 0}));
+  const UIDRef document = MakeDocument("swapped", 1, image);
+  ASSERT_EQ(std::remove(image.c_str()), 0);
+  ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
+
+  std::mutex mutex;
+  std::condition_variable done;
+  bool exported = false;
+  std::atomic<bool> unblocked{false};
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(20), [&] { return exported; })) return;
+    const int writer = ::open(image.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    unblocked = true;
+  });
+  const std::string pdf = Path("swapped.pdf");
+  const int32 result = fRun.ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    exported = true;
+  }
+  done.notify_one();
+  watchdog.join();
+  EXPECT_FALSE(unblocked) << "the export waited on the pipe";
+  ASSERT_EQ(result, 1);
+  const Raster page = DrawFirstPage(pdf, Path("swapped-page"), 72, false);
+  ASSERT_EQ(page.width, 500);
+  EXPECT_EQ(page.At(150, 200), (std::vector<int>{0, 0, 0}));       // the filled rectangle
+  EXPECT_EQ(page.At(310, 110), (std::vector<int>{255, 255, 255}));  // no picture where the pipe is
+}
+
+// A PDF that cannot be written whole is reported as a failure. The export removes only a file it
+// made itself: a file (or link) that held the name before the export stays.
+TEST_F(ExportsTest, AFailedPdfWriteRemovesOnlyTheFileItMade) {
+  const UIDRef document = MakeDocument("unwritable", 2);
+  const PMString book("<Book ExportPDF=\"True\">");
+
+  // A link to a device that takes no byte: the link and the device stay.
+  if (std::filesystem::exists("/dev/full")) {
+    const std::string link = Path("full.pdf");
+    std::filesystem::create_symlink("/dev/full", link);
+    EXPECT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(link.c_str())), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
+
+  // Files may not grow past 100 bytes while the PDFs are written (the signal that would end the
+  // process is ignored, so that the writes fail instead).
+  const std::string made = Path("made.pdf"), held = Path("held.pdf");
+  std::ofstream(held, std::ios::binary | std::ios::trunc) << std::string(20, 'x');
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 100;
+  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int32 madeResult = fRun.ExportDocumentToPdf(document, book, 0, PMString(made.c_str()));
+  const int32 heldResult = fRun.ExportDocumentToPdf(document, book, 0, PMString(held.c_str()));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(madeResult, 0);
+  EXPECT_FALSE(Exists(made)) << "a PDF the export made is not left half written";
+  EXPECT_EQ(heldResult, 0);
+  EXPECT_TRUE(Exists(held)) << "the file that held the name stays";
+
+  // Written again without the limit, the same paths take the whole PDF.
+  EXPECT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(held.c_str())), 1);
+  EXPECT_EQ(InfoField(Shell("pdfinfo '" + held + "'"), "Pages"), "2");
 }
 
 TEST_F(ExportsTest, PrintingABookRecordsAJobWithItsPreset) {

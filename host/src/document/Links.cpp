@@ -18,6 +18,7 @@
 #include "DocumentImpls.h"
 #include "Images.h"
 #include "host/Signals.h"
+#include "../files/StackPath.h"
 
 namespace host::doc {
 
@@ -30,7 +31,7 @@ uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1
 // file (missing, a folder, a pipe, a device) is refused after the open, which neither waits for a
 // pipe's writer nor takes a terminal.
 bool ImageSize(const std::string& path, double* width, double* height, bool* known, int64_t* fileSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(files::StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct Closer {
     int fd;

@@ -5,14 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
-
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -23,6 +19,7 @@
 #include "host/Journal.h"
 #include "host/Unicode.h"
 #include "../document/TextLayout.h"
+#include "../files/InputFile.h"
 #include "../files/OutputFile.h"
 
 namespace host::exporting {
@@ -390,28 +387,6 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
   return items;
 }
 
-// Reads the file's bytes into *bytes (whose room is kept from file to file); false when it cannot
-// be opened.
-bool ReadFile(const std::string& path, std::vector<uint8>* bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
-  // One byte beyond the file's size, so that the read after the last finds its end.
-  bytes->resize(sized ? static_cast<size_t>(info.st_size) + 1 : 65536);
-  size_t got = 0;
-  for (;;) {
-    if (got == bytes->size()) bytes->resize(got * 2);
-    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  bytes->resize(got);
-  return true;
-}
-
 }  // namespace
 
 // What drawing looks up once and keeps: for an export of many pages, each story's layout over its
@@ -492,7 +467,9 @@ using Lookups = PageDrawer::Lookups;
 void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
   const Node* n = m.Get(image);
   if (!n || n->linked->file.empty()) return;
-  if (!ReadFile(PMString(n->linked->file).GetUTF8String(), &look.fileBytes)) return;
+  if (!files::ReadWholeFile(PMString(n->linked->file).GetUTF8String(), &look.fileBytes,
+                            std::numeric_limits<size_t>::max()))
+    return;
   const std::vector<uint8>& bytes = look.fileBytes;
   int32 width = 0, height = 0;
   if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &look.rgb, &width,
@@ -697,7 +674,9 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   if (file.File() && !file.Close() && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
   if (status != CAIRO_STATUS_SUCCESS) {
     *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
-    std::remove(path.c_str());
+    // A file this export made is not left half written; a file that was there before is not
+    // deleted (nor one that took the name since).
+    file.RemoveIfCreated(path);
     return false;
   }
   NoteFileWritten(path);

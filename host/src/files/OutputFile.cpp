@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "StackPath.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -29,12 +31,23 @@ ssize_t WriteBytes(void* cookie, const char* bytes, size_t size) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path, size_t bufferSize) {
-  fTarget.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A new file is made exclusively, so that the file is known to be this writer's own; a name
+  // that is taken (a file, a link, a device) is opened as it is.
+  const StackPath name(path);
+  fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fCreated = fTarget.fd >= 0;
+  if (!fCreated && errno == EEXIST) fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fTarget.fd < 0) return;
   struct stat st;
-  if (::fstat(fTarget.fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    fRegular = true;
-    fSizeAtOpen = static_cast<long long>(st.st_size);
+  if (::fstat(fTarget.fd, &st) == 0) {
+    fDevice = static_cast<unsigned long long>(st.st_dev);
+    fInode = static_cast<unsigned long long>(st.st_ino);
+    if (S_ISREG(st.st_mode)) {
+      fRegular = true;
+      fSizeAtOpen = static_cast<long long>(st.st_size);
+    }
+  } else {
+    fCreated = false;  // a file it cannot recognise again is never removed
   }
   cookie_io_functions_t functions{};
   functions.write = WriteBytes;
@@ -66,6 +79,16 @@ bool OutputFile::Close() {
   ok = ::close(fTarget.fd) == 0 && ok;
   fTarget.fd = -1;
   return ok;
+}
+
+void OutputFile::RemoveIfCreated(const std::string& path) const {
+  if (!fCreated || fFile) return;
+  struct stat st;
+  const StackPath name(path);
+  if (::lstat(name.c_str(), &st) != 0 || static_cast<unsigned long long>(st.st_dev) != fDevice ||
+      static_cast<unsigned long long>(st.st_ino) != fInode)
+    return;
+  ::unlink(name.c_str());
 }
 
 }  // namespace host::files

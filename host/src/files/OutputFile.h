@@ -16,7 +16,7 @@ namespace host::files {
 class OutputFile {
  public:
   // Opens the file for writing, creating it when it is missing (as fopen "wb" would: the same
-  // permissions, links followed); File() is null when it cannot be opened. bufferSize is the
+  // permissions, links followed; a link is never taken for a missing file); File() is null when it cannot be opened. bufferSize is the
   // stream's buffer (0: unbuffered, for a writer that hands over large blocks itself).
   OutputFile(const std::string& path, size_t bufferSize);
   ~OutputFile();  // closes a file that was not closed, cut to what was written
@@ -33,11 +33,16 @@ class OutputFile {
   // Writes what is buffered, cuts the file after the last byte written (a regular file only: a
   // device or pipe has no length) and closes it; false when any of it failed or it never opened.
   bool Close();
+  // Deletes the file at path, after Close, when this object created it and the path still names
+  // that file: what was there before, and what another writer has put there since, stay.
+  void RemoveIfCreated(const std::string& path) const;
 
  private:
   Target fTarget;
   std::FILE* fFile = nullptr;
   bool fRegular = false;
+  bool fCreated = false;  // the open made the file
+  unsigned long long fDevice = 0, fInode = 0;
   long long fSizeAtOpen = 0;
   char* fBuffer = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -18,6 +17,7 @@
 #include "host/Images.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
+#include "../files/InputFile.h"
 
 namespace host {
 std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID service, PMIID interfaceID);  // Signals.cpp
@@ -232,14 +232,9 @@ void RegisterImageImplementations(ObjectModel& model) {
 namespace StreamUtil {
 
 IPMStream* CreateFileStreamRead(const IDFile& file, int32, uint32, uint32) {
-  constexpr std::streamoff kMaxFileBytes = std::streamoff(256) * 1024 * 1024;
-  std::ifstream in(file.GetSysPath(), std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileBytes) return nullptr;
-  std::vector<uint8> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+  constexpr size_t kMaxFileBytes = size_t{256} * 1024 * 1024;
+  std::vector<uint8> bytes;
+  if (!host::files::ReadWholeFile(file.GetSysPath(), &bytes, kMaxFileBytes)) return nullptr;
   return new host::MemoryStream(std::move(bytes));
 }
 

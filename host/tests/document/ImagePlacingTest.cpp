@@ -2,6 +2,7 @@
 // frame type, and the link queries, relations and refreshes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +155,21 @@ TEST_F(ImagePlacingTest, ImportRefusesAPipeAtOnceAndFollowsALinkToAPicture) {
   UIDList items;
   EXPECT_EQ(ImportAndPlace(pipe, PMRect(10, 10, 110, 60), &items), kFailure);
   EXPECT_EQ(LayerItemCount(), 0);
+}
+
+// A path longer than the system takes fails the import as a missing file does; a path just
+// within it imports the picture it names.
+TEST_F(ImagePlacingTest, ImportOfAPathLongerThanTheSystemTakesFails) {
+  std::string longPath = FileRootPath();
+  while (longPath.size() <= PATH_MAX) longPath += "/./";
+  UIDList items;
+  EXPECT_EQ(Import(longPath + "real.png", &items), kFailure);
+  EXPECT_EQ(items.Length(), 0);
+  std::string withinLimit = FileRootPath();
+  while (withinLimit.size() + 16 < PATH_MAX - 100) withinLimit += "/./";
+  Png("real.png", 12, 9);
+  EXPECT_EQ(Import(withinLimit + "/real.png", &items), kSuccess);
+  EXPECT_EQ(items.Length(), 1);
 }
 
 TEST_F(ImagePlacingTest, PlaceCommandPutsAnImportedImageIntoAGraphicFrameOnly) {

@@ -4,7 +4,15 @@
 // panel, hiliting, and mouse events offered outwards until a handler takes them.
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "HostTest.h"
 #include "IControlView.h"
@@ -146,6 +154,33 @@ TEST_F(ViewingTest, AFileStreamServesTheFileAndAMissingFileGivesNone) {
   EXPECT_EQ(host::images::SniffFormat(head, 8), host::images::Format::kPNG);
   EXPECT_FALSE(StreamUtil::CreateFileStreamRead(IDFile(PMString((FileRootPath() + "/none.png").c_str()))));
   EXPECT_FALSE(StreamUtil::CreateFileStreamRead(IDFile(PMString(FileRootPath().c_str()))));
+}
+
+// A file stream is made of regular files only: a pipe gives none at once (no writer is waited
+// for), as a folder does; an empty file gives an empty stream. Should the stream wait on the
+// pipe, a watchdog opens its other end after a while, and the test fails instead of hanging.
+TEST_F(ViewingTest, AFileStreamOfAPipeIsNoneAndOfAnEmptyFileIsEmpty) {
+  const std::string pipe = FileRootPath() + "/pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::promise<void> made;
+  std::future<void> madeFuture = made.get_future();
+  std::atomic<bool> unblocked{false};
+  std::thread watchdog([&] {
+    if (madeFuture.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    unblocked = true;
+  });
+  std::unique_ptr<IPMStream> fromPipe(StreamUtil::CreateFileStreamRead(IDFile(PMString(pipe.c_str()))));
+  made.set_value();
+  watchdog.join();
+  EXPECT_FALSE(fromPipe);
+  EXPECT_FALSE(unblocked) << "the stream waited on the pipe";
+  const std::string empty = host::WriteBytes(FileRootPath() + "/empty.png", {});
+  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamRead(IDFile(PMString(empty.c_str()))));
+  ASSERT_TRUE(stream);
+  uint8 byte = 0;
+  EXPECT_EQ(stream->ReadBytes(&byte, 1), 0);
 }
 
 constexpr PluginID kTestPlugin{0x7800};

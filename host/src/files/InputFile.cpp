@@ -1,0 +1,51 @@
+#include "InputFile.h"
+
+#include "StackPath.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host::files {
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t maxBytes) {
+  bytes->clear();
+  const int fd = ::open(StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return false;
+  const size_t size = static_cast<size_t>(st.st_size);
+  // One byte beyond the size: a read that comes back short once the size is reached has found
+  // the end, without a further read to ask for it. A file that grew since is read on.
+  bytes->resize(size + 1);
+  size_t got = 0;
+  for (;;) {
+    const size_t asked = bytes->size() - got;
+    const ssize_t n = ::read(fd, bytes->data() + got, asked);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes->clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    if (got > maxBytes) {
+      bytes->clear();
+      return false;
+    }
+    if (static_cast<size_t>(n) < asked && got >= size) break;
+    if (got == bytes->size()) bytes->resize(got * 2);
+  }
+  bytes->resize(got);
+  return true;
+}
+
+}  // namespace host::files
