@@ -63,7 +63,7 @@ class SubjectImpl : public CPMUnknown<ISubject> {
   explicit SubjectImpl(IPMUnknown* boss) : CPMUnknown(boss) {}
   ~SubjectImpl() override {
     for (const Attachment& a : fAttachments)
-      if (a.boss) Unindex(a.boss);
+      if (a.boss && !IsOwn(a.boss)) Unindex(a.boss);
     auto& queue = PendingQueue();
     queue.erase(std::remove_if(queue.begin(), queue.end(), [this](const PendingLazy& p) { return p.subject == this; }),
                 queue.end());
@@ -77,7 +77,9 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     }
     const host::Boss* boss = host::BossOf(observer);
     fAttachments.push_back(Attachment{boss, boss ? nullptr : observer, attachIID, protocol, BitsOf(type)});
-    if (boss) {
+    // An observer on the subject's own object goes with the subject, so only an observer on another
+    // object is indexed (most observers watch their own object: a page item, a document).
+    if (boss && !IsOwn(boss)) {
       SubjectsObservedBy()[boss].insert(this);
       boss->NoteObserving();
     }
@@ -90,7 +92,7 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     if (found->bits != 0) return;
     const host::Boss* boss = found->boss;
     fAttachments.erase(fAttachments.begin() + (found - fAttachments.data()));
-    if (boss && std::none_of(fAttachments.begin(), fAttachments.end(), [boss](const Attachment& a) { return a.boss == boss; }))
+    if (boss && !IsOwn(boss) && std::none_of(fAttachments.begin(), fAttachments.end(), [boss](const Attachment& a) { return a.boss == boss; }))
       Unindex(boss);
   }
 
@@ -111,28 +113,12 @@ class SubjectImpl : public CPMUnknown<ISubject> {
       journal.Add(std::move(entry));
     }
 
-    // The observers may attach and detach while they are told; each is looked up again.
-    if (!fAttachments.empty()) {
-      for (const Attachment& attachment : Snapshot(protocol, kRegularBit)) {
-        if (!StillAttached(attachment, kRegularBit)) continue;
-        if (IObserver* observer = Resolve(attachment)) {
-          if (observer->IsEnabled()) observer->Update(theChange, this, protocol, changedBy);
-          ReleaseResolved(attachment, observer);
-        }
-      }
-    }
+    Tell(protocol, kRegularBit, [&](IObserver* observer) { observer->Update(theChange, this, protocol, changedBy); });
     Queue(protocol, std::move(owned));
   }
 
   void DeliverLazy(PMIID protocol, const LazyNotificationData* data) {
-    if (fAttachments.empty()) return;
-    for (const Attachment& attachment : Snapshot(protocol, kLazyBit)) {
-      if (!StillAttached(attachment, kLazyBit)) continue;
-      if (IObserver* observer = Resolve(attachment)) {
-        if (observer->IsEnabled()) observer->LazyUpdate(this, protocol, data);
-        ReleaseResolved(attachment, observer);
-      }
-    }
+    Tell(protocol, kLazyBit, [&](IObserver* observer) { observer->LazyUpdate(this, protocol, data); });
   }
 
   // Called for a boss that goes, after it was taken out of the index.
@@ -143,6 +129,8 @@ class SubjectImpl : public CPMUnknown<ISubject> {
   }
 
  private:
+  // Whether the observer's boss is the subject's own object.
+  bool IsOwn(const host::Boss* boss) const { return boss == GetBoss(); }
   void Unindex(const host::Boss* boss) {
     auto& index = SubjectsObservedBy();
     const auto entry = index.find(boss);
@@ -158,11 +146,35 @@ class SubjectImpl : public CPMUnknown<ISubject> {
     }
     return nullptr;
   }
-  std::vector<Attachment> Snapshot(PMIID protocol, int bit) const {
-    std::vector<Attachment> result;
-    for (const Attachment& a : fAttachments)
-      if (a.protocol == protocol && (a.bits & bit)) result.push_back(a);
-    return result;
+  // Tells each enabled observer attached for the protocol and kind. The observers may attach and
+  // detach while they are told: those to tell are taken first (on the stack when they are few, as
+  // they nearly always are) and each is looked up again before it is told.
+  template <class TellOne>
+  void Tell(PMIID protocol, int bit, TellOne tellOne) {
+    if (fAttachments.empty()) return;
+    constexpr size_t kFew = 4;
+    Attachment few[kFew];
+    std::vector<Attachment> many;
+    size_t count = 0;
+    for (const Attachment& a : fAttachments) {
+      if (a.protocol != protocol || !(a.bits & bit)) continue;
+      if (count < kFew) {
+        few[count] = a;
+      } else {
+        if (count == kFew) many.assign(few, few + kFew);
+        many.push_back(a);
+      }
+      ++count;
+    }
+    const Attachment* told = count > kFew ? many.data() : few;
+    for (size_t i = 0; i < count; ++i) {
+      const Attachment& attachment = told[i];
+      if (!StillAttached(attachment, bit)) continue;
+      if (IObserver* observer = Resolve(attachment)) {
+        if (observer->IsEnabled()) tellOne(observer);
+        ReleaseResolved(attachment, observer);
+      }
+    }
   }
   bool StillAttached(const Attachment& wanted, int bit) const {
     return std::any_of(fAttachments.begin(), fAttachments.end(), [&](const Attachment& a) {

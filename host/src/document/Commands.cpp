@@ -697,16 +697,16 @@ class DuplicateCmd : public Command {
 
 // ---- Making and processing ------------------------------------------------------------------------
 
-ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args) {
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) {
   ICommand* command = CmdUtils::CreateCommand(commandClass);
   if (!command) return nullptr;
   IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
-  if (data) data->Args() = args;
+  if (data) data->Args() = std::move(args);
   return command;
 }
 
-ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const UIDList& items, DocCmdArgs* after) {
-  ICommand* command = MakeDocCommand(commandClass, args);
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after) {
+  ICommand* command = MakeDocCommand(commandClass, std::move(args));
   if (!command) return kFailure;
   command->SetItemList(items);
   const ErrorCode result = CmdUtils::ProcessCommand(command);

@@ -107,10 +107,10 @@ class DocCommand : public Command {
 // args.deleted, each member given back to args.changed (GroupItems.cpp).
 void DissolveUndersizedGroups(Model& m, std::vector<UID> parents, DocCmdArgs& a);
 
-// Makes a command of the class (null when it cannot be made), with its IDocCmdData args set.
-ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
+// Makes a command of the class (null when it cannot be made), with its IDocCmdData args set. The
+// args are taken by value: a caller done with its args moves them in rather than copying them.
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
 // Processes it and answers the error code; *result gets the args after processing.
-ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, const UIDList& items,
-                            DocCmdArgs* after = nullptr);
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after = nullptr);
 
 }  // namespace host::doc

@@ -168,10 +168,9 @@ class StyleGroupManagerImpl : public DocImpl<IStyleGroupManager> {
 // ---- Utilities --------------------------------------------------------------------------------
 
 // A command of the class with the items and its arguments; null when it cannot be made.
-ICommand* AttrCommand(ClassID cls, const char* what, const UIDList& items, const DocCmdArgs& values) {
-  DocCmdArgs args = values;
+ICommand* AttrCommand(ClassID cls, const char* what, const UIDList& items, DocCmdArgs args) {
   args.what = what;
-  ICommand* command = MakeDocCommand(cls, args);
+  ICommand* command = MakeDocCommand(cls, std::move(args));
   if (command) command->SetItemList(items);
   return command;
 }
@@ -221,7 +220,7 @@ class GraphicAttributeUtilsImpl : public CPMUnknown<IGraphicAttributeUtils> {
     DocCmdArgs a = Object(items, strokeStyle);
     a.integer2 = static_cast<int32>(strokeType.Get());
     a.value = "class " + std::to_string(strokeType.Get());
-    return AttrCommand(kStrokeTypeCmdBoss, "stroke type", items, a);
+    return AttrCommand(kStrokeTypeCmdBoss, "stroke type", items, std::move(a));
   }
   ICommand* CreateLineCapCommand(const UIDList& items, int32 cap) override {
     return AttrCommand(kLineCapCmdBoss, "line cap", items, Whole(cap));
@@ -259,8 +258,8 @@ class GraphicAttributeUtilsImpl : public CPMUnknown<IGraphicAttributeUtils> {
   }
 };
 
-ErrorCode ProcessAttr(ClassID cls, const char* what, const UIDList& items, const DocCmdArgs& values) {
-  ICommand* command = AttrCommand(cls, what, items, values);
+ErrorCode ProcessAttr(ClassID cls, const char* what, const UIDList& items, DocCmdArgs values) {
+  ICommand* command = AttrCommand(cls, what, items, std::move(values));
   if (!command) return kFailure;
   const ErrorCode result = CmdUtils::ProcessCommand(command);
   command->Release();

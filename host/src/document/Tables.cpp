@@ -144,8 +144,9 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
   a.changedProtocol = kTableModelIID;
 }
 
-ErrorCode ProcessTableCmd(const DocCmdArgs& args) {
-  return ProcessDocCommand(kTableCmdBoss, args, UIDList(args.target), nullptr);
+ErrorCode ProcessTableCmd(DocCmdArgs args) {
+  const UIDList items(args.target);
+  return ProcessDocCommand(kTableCmdBoss, std::move(args), items, nullptr);
 }
 
 DocCmdArgs AreaArgs(const char* what, const UIDRef& table, const GridArea& area) {
@@ -170,7 +171,7 @@ class TableUtilsImpl : public CPMUnknown<ITableUtils> {
     a.integer = position;
     a.numbers = {double(rows), double(columns), double(headerRows), double(footerRows), double(rowHeight),
                  double(columnWidth), double(tableClass.Get()), double(style.Get())};
-    return ProcessTableCmd(a);
+    return ProcessTableCmd(std::move(a));
   }
   UIDRef GetTableAt(const UIDRef& story, int32 position) const override {
     Model* m = ModelOf(story);
@@ -238,7 +239,7 @@ class TableGeometryImpl : public DocImpl<ITableGeometry> {
     a.integer = first;
     a.integer2 = count;
     a.number = width;
-    return ProcessTableCmd(a);
+    return ProcessTableCmd(std::move(a));
   }
   PMReal GetColumnWidth(int32 column) const override {
     TableData* t = TableOf(M(), Self());
@@ -252,7 +253,7 @@ class CellStyleUtilsImpl : public CPMUnknown<ICellStyleUtils> {
   ErrorCode ApplyCellStyle(const UIDRef& table, const GridArea& area, UID style) override {
     DocCmdArgs a = AreaArgs("cell style", table, area);
     a.other = UIDRef(table.GetDataBase(), style);
-    return ProcessTableCmd(a);
+    return ProcessTableCmd(std::move(a));
   }
 };
 

@@ -156,7 +156,7 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
     args.integer = start;
     args.integer2 = length;
     args.text = text;
-    ICommand* command = MakeDocCommand(cls, args);
+    ICommand* command = MakeDocCommand(cls, std::move(args));
     if (command) {
       UIDList items(DB());
       items.Append(Self());

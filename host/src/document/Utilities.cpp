@@ -76,13 +76,13 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     DocCmdArgs args = Args("text frame", parent, bounds);
     args.integer = columns;
     args.number = gutter;
-    return Run(args);
+    return Run(std::move(args));
   }
   UIDRef PlaceImage(const UIDRef& frame, const IDFile& file) override {
     DocCmdArgs args = Args("place", frame, PMRect());
     args.file = file;
     DocCmdArgs after;
-    return Made(ProcessDocCommand(kPlaceImageCmdBoss, args, UIDList(frame), &after), after);
+    return Made(ProcessDocCommand(kPlaceImageCmdBoss, std::move(args), UIDList(frame), &after), after);
   }
   ErrorCode SetFill(const UIDList& items, const PMString& swatch) override { return Attr(items, "fill", swatch, 0, false); }
   ErrorCode SetStroke(const UIDList& items, const PMString& swatch) override {
@@ -143,9 +143,10 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
   static UIDRef Create(const char* what, const UIDRef& parent, const PMRect& bounds) {
     return Run(Args(what, parent, bounds));
   }
-  static UIDRef Run(const DocCmdArgs& args) {
+  static UIDRef Run(DocCmdArgs args) {
     DocCmdArgs after;
-    return Made(ProcessDocCommand(kCreatePageItemCmdBoss, args, UIDList(args.target.GetDataBase()), &after), after);
+    const UIDList none(args.target.GetDataBase());
+    return Made(ProcessDocCommand(kCreatePageItemCmdBoss, std::move(args), none, &after), after);
   }
   static ErrorCode Attr(const UIDList& items, const char* what, const PMString& text, PMReal number, bool flag) {
     DocCmdArgs args;
@@ -153,7 +154,7 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     args.text = FromPM(text);
     args.number = number;
     args.flag = flag;
-    return ProcessDocCommand(kSetItemAttrCmdBoss, args, items);
+    return ProcessDocCommand(kSetItemAttrCmdBoss, std::move(args), items);
   }
 };
 
@@ -167,14 +168,14 @@ class TransformUtilsImpl : public CPMUnknown<ITransformUtils> {
     args.integer = coordinateSpace;
     args.point = referencePoint;
     args.matrix = transform;
-    return ProcessDocCommand(kTransformCmdBoss, args, items);
+    return ProcessDocCommand(kTransformCmdBoss, std::move(args), items);
   }
   ErrorCode MoveItems(const UIDList& items, const PMPoint& delta) override {
     DocCmdArgs args;
     args.what = "move";
     args.integer = kPasteboardSpace;
     args.matrix = PMMatrix(1, 0, 0, 1, delta.X(), delta.Y());
-    return ProcessDocCommand(kTransformCmdBoss, args, items);
+    return ProcessDocCommand(kTransformCmdBoss, std::move(args), items);
   }
 };
 
@@ -189,7 +190,7 @@ class GeometryUtilsImpl : public CPMUnknown<IGeometryUtils> {
     args.point = referencePoint;
     args.number = width;
     args.number2 = height;
-    return ProcessDocCommand(kResizeCmdBoss, args, items);
+    return ProcessDocCommand(kResizeCmdBoss, std::move(args), items);
   }
 };
 
@@ -336,14 +337,14 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     args.value = "reference " + std::to_string(referencePoint) + " crop " + Num(crop.Left()) + " " + Num(crop.Top()) +
                  " " + Num(crop.Right()) + " " + Num(crop.Bottom()) + " fitting " + std::to_string(fitting) +
                  (flag ? " flag" : "") + (finalFlag ? " final" : "");
-    return ProcessDocCommand(kFittingOptionsCmdBoss, args, frames);
+    return ProcessDocCommand(kFittingOptionsCmdBoss, std::move(args), frames);
   }
 
  private:
   static ErrorCode Fit(const UIDList& frames, const char* what) {
     DocCmdArgs args;
     args.what = what;
-    return ProcessDocCommand(kFitFrameCmdBoss, args, frames);
+    return ProcessDocCommand(kFitFrameCmdBoss, std::move(args), frames);
   }
 };
 

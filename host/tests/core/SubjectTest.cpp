@@ -29,11 +29,17 @@ class SubjectTest : public host::HostTest {
     InterfacePtr<IObserver> observer(UIDRef(db.get(), watched), kTestObserverIID);
     subject->AttachObserver(type, observer, kCounterProtocol, kTestObserverIID);
   }
-  ErrorCode SetCounter(int32 value) {
+  ErrorCode SetCounter(int32 value) { return SetCounterOf(watched, value); }
+  ErrorCode SetCounterOf(UID thing, int32 value) {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetCounterCmdBoss));
     InterfacePtr<ICounter>(command, kCounterIID)->Set(value);
-    command->SetItemList(UIDList(UIDRef(db.get(), watched)));
+    command->SetItemList(UIDList(UIDRef(db.get(), thing)));
     return CmdUtils::ProcessCommand(command);
+  }
+  void AttachTo(UID thing, UID watcher, ISubject::AttachmentType type) {
+    InterfacePtr<ISubject> subject(UIDRef(db.get(), thing), kSubjectIID);
+    InterfacePtr<IObserver> observer(UIDRef(db.get(), watcher), kTestObserverIID);
+    subject->AttachObserver(type, observer, kCounterProtocol, kTestObserverIID);
   }
 
   std::unique_ptr<IDataBase> db;
@@ -129,6 +135,54 @@ TEST_F(SubjectTest, AnObserverDetachedAndAttachedAgainIsForgottenByEverySubjectI
   InterfacePtr<ICounter>(command, kCounterIID)->Set(3);
   command->SetItemList(UIDList(UIDRef(db.get(), second)));
   ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  EXPECT_TRUE(TestObserver::Heard().empty());
+}
+
+TEST_F(SubjectTest, EveryOneOfManyObserversIsToldOnceOfEachKind) {
+  std::vector<UID> watchers;
+  for (int i = 0; i < 9; ++i) watchers.push_back(db->NewUID(kObservedThingBoss));
+  for (UID watcher : watchers) AttachTo(watched, watcher, ISubject::kRegularAndLazyAttachment);
+  AttachTo(watched, watchers[0], ISubject::kRegularAndLazyAttachment);  // once more: still one attachment
+  ASSERT_EQ(SetCounter(1), kSuccess);
+  std::vector<std::string> expected(9, "update 0x7203 on 7001");
+  expected.insert(expected.end(), 9, "lazy on 7001 added 0x7203 changed");
+  EXPECT_EQ(TestObserver::Heard(), expected);
+
+  TestObserver::Heard().clear();
+  db->DeleteUID(watchers[4]);
+  db->DeleteUID(watchers[8]);
+  ASSERT_EQ(SetCounter(2), kSuccess);
+  expected.assign(7, "update 0x7203 on 7001");
+  expected.insert(expected.end(), 7, "lazy on 7001 added 0x7203 changed");
+  EXPECT_EQ(TestObserver::Heard(), expected);
+}
+
+TEST_F(SubjectTest, AnObjectWatchingItselfAndAnotherHearsBothAndIsForgottenByTheOtherWhenItGoes) {
+  const UID watcher = db->NewUID(kObservedThingBoss);
+  AttachTo(watcher, watcher, ISubject::kRegularAttachment);
+  AttachTo(watched, watcher, ISubject::kRegularAttachment);
+  ASSERT_EQ(SetCounterOf(watcher, 1), kSuccess);
+  ASSERT_EQ(SetCounter(1), kSuccess);
+  EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x7203 on 7001", "update 0x7203 on 7001"}));
+
+  // Detached from itself and attached again, it still hears its own changes and the other's.
+  {
+    InterfacePtr<ISubject> own(UIDRef(db.get(), watcher), kSubjectIID);
+    InterfacePtr<IObserver> observer(UIDRef(db.get(), watcher), kTestObserverIID);
+    own->DetachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+    EXPECT_FALSE(own->IsAttached(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID));
+    TestObserver::Heard().clear();
+    ASSERT_EQ(SetCounterOf(watcher, 2), kSuccess);
+    EXPECT_TRUE(TestObserver::Heard().empty());
+    own->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  }
+  ASSERT_EQ(SetCounterOf(watcher, 3), kSuccess);
+  ASSERT_EQ(SetCounter(2), kSuccess);
+  EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x7203 on 7001", "update 0x7203 on 7001"}));
+
+  TestObserver::Heard().clear();
+  db->DeleteUID(watcher);
+  ASSERT_EQ(SetCounter(3), kSuccess);  // reaches no deleted observer
   EXPECT_TRUE(TestObserver::Heard().empty());
 }
 
