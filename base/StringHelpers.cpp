@@ -6,12 +6,11 @@
 
 #include "StringNumeric.h"
 
-bool16 EqualWideStrings(WideString a, WideString b, bool16 caseSensitive) {
-  if (!caseSensitive) {
-    a.ToLower();
-    b.ToLower();
-  }
-  return a == b ? kTrue : kFalse;
+bool16 EqualWideStrings(const WideString& a, const WideString& b, bool16 caseSensitive) {
+  if (caseSensitive) return a == b ? kTrue : kFalse;
+  // Lower-casing keeps every code unit in its place, so texts of different lengths never match;
+  // the comparison without case folds unit by unit, as ToLower does, without copies.
+  return a.CharCount() == b.CharCount() && a.Compare(kFalse, b) == 0 ? kTrue : kFalse;
 }
 
 PMString ConcatStrings(PMString first, PMString second) {
@@ -146,19 +145,19 @@ std::wstring ToStdWString(PMString text) {
   return wide;
 }
 
-int32 WideStringToInt(WideString text) {
+int32 WideStringToInt(const WideString& text) {
   int32 value = 0;
   stringnumeric::FromString(text, value);
   return value;
 }
 
-int16 WideStringToBool(WideString text) {
+int16 WideStringToBool(const WideString& text) {
   int16 value = 0;
   stringnumeric::FromString(text, value);
   return value;
 }
 
-PMReal WideStringToReal(WideString text) {
+PMReal WideStringToReal(const WideString& text) {
   PMReal value = 0.0;
   stringnumeric::FromString(text, value, 15);
   return value;

@@ -11,7 +11,7 @@
 #include "WideString.h"
 
 // a equals b; without the case-sensitive flag both are lower-cased first ("True" equals "true").
-bool16 EqualWideStrings(WideString a, WideString b, bool16 caseSensitive);
+bool16 EqualWideStrings(const WideString& a, const WideString& b, bool16 caseSensitive);
 
 // True for the empty text and for "null" (case counts: "Null" is not null).
 bool16 IsNullOrEmpty(PMString text);
@@ -54,7 +54,7 @@ void StripPrefixOrSuffix(PMString& text, PMString& affix, bool16 fromStart);
 std::wstring ToStdWString(PMString text);
 
 // Numbers in text through the host's stringnumeric::FromString; text that is no number gives 0.
-int32 WideStringToInt(WideString text);
+int32 WideStringToInt(const WideString& text);
 // A 16-bit integer (the host's 16-bit boolean is the same type), for 16-bit numeric settings.
-int16 WideStringToBool(WideString text);
-PMReal WideStringToReal(WideString text);
+int16 WideStringToBool(const WideString& text);
+PMReal WideStringToReal(const WideString& text);

@@ -20,7 +20,7 @@ template <class F>
 void ForEachTagged(const XMLReference& element, const WideString& tag, F&& found) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  if (xml->GetTagString() == tag) {
+  if (xml->HasTag(tag.GetUTF16())) {
     found(element);
     return;
   }
@@ -35,9 +35,8 @@ inline void CollectTaggedBelow(const XMLReference& element, const std::vector<Wi
                                std::vector<K2Vector<XMLReference>>& found) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  const WideString tag = xml->GetTagString();
   for (size_t t = 0; t < tags.size(); ++t)
-    if ((open >> t & 1u) != 0 && tag == tags[t]) {
+    if ((open >> t & 1u) != 0 && xml->HasTag(tags[t].GetUTF16())) {
       found[t].push_back(element);
       open &= ~(1u << t);
     }

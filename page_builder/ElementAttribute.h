@@ -2,10 +2,6 @@
 // (an empty value is still present) and its value.
 #pragma once
 
-#include <cstring>
-#include <string>
-#include <utility>
-
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "K2Vector.h"
@@ -16,26 +12,16 @@ struct ElementAttribute {
   WideString value;
 };
 
-// An attribute name written in the code, as the elements keep names: ASCII taken unit by unit,
-// any other text read as UTF-8.
-inline WideString AttributeKey(const char* name) {
-  const size_t length = std::strlen(name);
-  std::u16string key(length, u'\0');
-  for (size_t i = 0; i < length; ++i) {
-    if (static_cast<unsigned char>(name[i]) >= 0x80) return WideString(name);
-    key[i] = static_cast<char16_t>(name[i]);
-  }
-  return WideString(std::move(key));
+// The attribute of an element already instantiated: one look-up by the name as written.
+inline ElementAttribute ReadElementAttribute(const IIDXMLElement* xml, const char* name) {
+  ElementAttribute attribute;
+  if (xml) attribute.present = xml->FindAttribute(name, &attribute.value) != kFalse;
+  return attribute;
 }
 
 inline ElementAttribute ReadElementAttribute(const XMLReference& element, const char* name) {
-  ElementAttribute attribute;
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return attribute;
-  const WideString key = AttributeKey(name);
-  attribute.present = xml->HasAttribute(key) != kFalse;
-  if (attribute.present) attribute.value = xml->GetAttributeValue(key);
-  return attribute;
+  return ReadElementAttribute(xml.get(), name);
 }
 
 // The element's tag; empty when the element does not resolve.

@@ -1,6 +1,7 @@
 #include "page_builder/ItemAppliers.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -262,8 +263,10 @@ const char* const kArrowheadNames[] = {"Simple", "SimpleWide", "Triangle",    "T
 }  // namespace
 
 ClassID ArrowheadByName(const WideString& name) {
+  // The names as the host's strings, made once.
+  static const std::vector<WideString> names(std::begin(kArrowheadNames), std::end(kArrowheadNames));
   for (uint32 i = 0; i < 11; ++i)
-    if (EqualWideStrings(name, WideString(kArrowheadNames[i]), kFalse)) return ClassID(kArrowSimpleBoss.Get() + i);
+    if (EqualWideStrings(name, names[i], kFalse)) return ClassID(kArrowSimpleBoss.Get() + i);
   return kInvalidClass;
 }
 
@@ -276,12 +279,14 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
   if (!utils) return;
   const UIDList items(item);
-  const WideString cap = ValueOr(Read(element, "LCap"), "0");
-  const WideString join = ValueOr(Read(element, "JType"), "0");
-  const WideString miter = ValueOr(Read(element, "MLim"), "0");
-  const WideString alignment = ValueOr(Read(element, "SAlign"), "0");
-  const WideString end = ValueOr(Read(element, "LEnd"), "None");
-  const WideString start = ValueOr(Read(element, "LStart"), "None");
+  // The six attributes of the one element.
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString cap = ValueOr(ReadElementAttribute(xml.get(), "LCap"), "0");
+  const WideString join = ValueOr(ReadElementAttribute(xml.get(), "JType"), "0");
+  const WideString miter = ValueOr(ReadElementAttribute(xml.get(), "MLim"), "0");
+  const WideString alignment = ValueOr(ReadElementAttribute(xml.get(), "SAlign"), "0");
+  const WideString end = ValueOr(ReadElementAttribute(xml.get(), "LEnd"), "None");
+  const WideString start = ValueOr(ReadElementAttribute(xml.get(), "LStart"), "None");
   if (!Process(utils->CreateLineCapCommand(items, WideStringToInt(cap)))) return;
   if (!Process(utils->CreateLineJoinCommand(items, WideStringToInt(join)))) return;
   if (!Process(utils->CreateMiterLimitCommand(items, WideStringToReal(miter)))) return;

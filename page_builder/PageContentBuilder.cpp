@@ -42,7 +42,7 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasAttribute(AttributeKey(name));
+  return xml && xml->FindAttribute(name, nullptr);
 }
 
 // The attribute's value; "" when the element does not resolve or lacks it.
@@ -172,13 +172,12 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  if (Is(xml->GetTagString(), u"Grid")) {
+  if (xml->HasTag(u"Grid")) {
     for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
     return;
   }
-  static const WideString kZIndex(u"Z-Index");
-  if (!xml->HasAttribute(kZIndex)) return;
-  const WideString value = xml->GetAttributeValue(kZIndex);
+  WideString value;
+  if (!xml->FindAttribute("Z-Index", &value)) return;
   const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
   if (index >= 0) fZOrderList.emplace_back(index, element);
 }
@@ -266,9 +265,13 @@ const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
                                                                   GeometryKind kind, PMReal& value, const char* unused) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const WideString key = AttributeKey(name);
-  if (!xml || !xml->HasAttribute(key)) return GeometryRead::kAbsent;
-  const WideString text = xml->GetAttributeValue(key);
+  return ReadGeometry(xml.get(), name, kind, value, unused);
+}
+
+PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLElement* xml, const char* name,
+                                                                  GeometryKind kind, PMReal& value, const char* unused) {
+  WideString text;
+  if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
   const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value);
   if (read != GeometryRead::kRefused) return read;
   // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
@@ -292,12 +295,13 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLRefer
 }
 
 bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused) {
-  if (!Resolves(element)) return false;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return false;
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
   bool read = true;
   for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
                              std::make_pair("Height", &height)})
-    read = ReadGeometry(element, length.first, GeometryKind::kLength, *length.second, unused) != GeometryRead::kRefused &&
+    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused) != GeometryRead::kRefused &&
            read;
   if (!read) return false;
   bounds = PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);

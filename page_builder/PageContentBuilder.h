@@ -239,6 +239,9 @@ class PageContentBuilder {
   // without it (unused: "the item is left out", "the rotation is left out" ...).
   GeometryRead ReadGeometry(const XMLReference& element, const char* name, GeometryKind kind, PMReal& value,
                             const char* unused);
+  // The same of an element already instantiated (none: kAbsent).
+  GeometryRead ReadGeometry(const IIDXMLElement* xml, const char* name, GeometryKind kind, PMReal& value,
+                            const char* unused);
   // The same check of a text, without a message.
   static GeometryRead ReadGeometryText(const WideString& text, GeometryKind kind, bool16 lengthsInMillimetres,
                                        PMReal& value);

@@ -84,9 +84,8 @@ void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   const auto side = [&](const char* name) {
-    const WideString attribute(name);
-    return xml->HasAttribute(attribute) ? ParseMeasurement(lengthsInMillimetres, xml->GetAttributeValue(attribute))
-                                        : PMReal(0.0);
+    WideString value;
+    return xml->FindAttribute(name, &value) ? ParseMeasurement(lengthsInMillimetres, value) : PMReal(0.0);
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");

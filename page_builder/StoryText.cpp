@@ -39,6 +39,12 @@ WideString TagOf(const XMLReference& element) {
   return xml ? xml->GetTagString() : WideString();
 }
 
+// Whether the element resolves and has the tag, without a copy of its tag.
+bool Tagged(const XMLReference& element, const char16_t* tag) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && xml->HasTag(tag);
+}
+
 // A style name attribute: its value when present and not empty, else the fallback.
 WideString NameOr(const XMLReference& element, const char* attribute, const char* fallback) {
   const ElementAttribute name = ReadElementAttribute(element, attribute);
@@ -273,7 +279,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position) {
-  if (!Is(TagOf(element), u"ParagraphStyle")) return position;
+  if (!Tagged(element, u"ParagraphStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
@@ -292,7 +298,7 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
                                                 PendingFormats& formats, int32 position) {
-  if (!Is(TagOf(element), u"CharacterStyle")) return position;
+  if (!Tagged(element, u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
   if (runStyle == kInvalidUID) return position;
@@ -306,7 +312,7 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
-  if (!Is(TagOf(element), u"SpecialCharacter")) return position;
+  if (!Tagged(element, u"SpecialCharacter")) return position;
   const ElementAttribute type = ReadElementAttribute(element, "Type");
   if (!type.present) return position;
   const PMString key(type.value);
@@ -339,7 +345,7 @@ int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 
 
 int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                            UID& characterStyle, int32 position) {
-  if (!Is(TagOf(element), u"InsertVar")) return position;
+  if (!Tagged(element, u"InsertVar")) return position;
   const ElementAttribute name = ReadElementAttribute(element, "Name");
   if (!name.present || name.value.IsEmpty()) return position;
   const ElementAttribute value = ReadElementAttribute(element, "Value");

@@ -149,6 +149,9 @@ TEST(StringHelpersTest, EqualWideStrings) {
   const Row rows[] = {
       {"False", "false", false, true}, {"False", "false", true, false}, {"True", "true", false, true},
       {"ÄBC", "äbc", false, true},     {"abc", "abd", false, false},    {"", "", true, true},
+      {"abc", "abcd", false, false},   {"ABCD", "abc", false, false},   {"", "a", false, false},
+      {"ΑΒΓ Жук", "αβγ жук", false, true}, {"ΑΒΓ", "αβγ", true, false}, {"İ", "i", false, false},
+      {"Ÿ", "ÿ", false, true},        {"Ω", "ω", false, true},         {"ℂ", "ℂ", false, true},
   };
   for (const Row& row : rows)
     EXPECT_EQ(EqualWideStrings(row.a, row.b, row.caseSensitive) != kFalse, row.result) << row.a << row.b;

@@ -3,6 +3,8 @@
 // (its children's ranges included); the text between children is the element's own content.
 #pragma once
 
+#include <string_view>
+
 #include "IDFile.h"
 #include "IPMUnknown.h"
 #include "K2Vector.h"
@@ -59,6 +61,11 @@ class IIDXMLElement : public IPMUnknown {
   virtual WideString GetAttributeValueAt(int32 index) const = 0;
   virtual bool16 HasAttribute(const WideString& name) const = 0;
   virtual WideString GetAttributeValue(const WideString& name) const = 0;  // "" when absent
+  // Whether the element has the attribute named in UTF-8, and its value into *value when it has
+  // it (value may be null): one look-up, without a string made for the name.
+  virtual bool16 FindAttribute(const char* name, WideString* value) const = 0;
+  // Whether the element's tag is the text, without a copy of the tag.
+  virtual bool16 HasTag(std::u16string_view tag) const = 0;
   // The backing story and the element's range in it (children included).
   virtual UIDRef GetTextModelRef() const = 0;
   virtual int32 GetTextStart() const = 0;

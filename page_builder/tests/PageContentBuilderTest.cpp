@@ -423,7 +423,8 @@ TEST_F(PageContentBuilderTest, ColourTextsAndTints) {
 
 TEST_F(PageContentBuilderTest, EnumerationNamesAndTheirCaseRules) {
   const struct { const char* name; uint32 arrow; } arrows[] = {
-      {"Simple", 23043}, {"circlesolid", 23050}, {"BAR", 23053}, {"None", 0}, {"Arrow", 0}, {"", 0}};
+      {"Simple", 23043}, {"circlesolid", 23050}, {"BAR", 23053}, {"None", 0}, {"Arrow", 0}, {"", 0},
+      {"triangleWIDE", 23046}, {"SimpleWide", 23044}, {"Square ", 0}, {"Squaresolid", 23052}, {"Bars", 0}};
   for (const auto& a : arrows) EXPECT_EQ(ArrowheadByName(WideString(a.name)).Get(), a.arrow) << a.name;
   const struct { const char* name; uint32 shape; } corners[] = {
       {"Rounded", 23061}, {"Inverse Rounded", 23062}, {"Inset", 23063}, {"Bevel", 23064}, {"Fancy", 23065},

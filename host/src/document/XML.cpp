@@ -181,10 +181,33 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
     return WideString(n->xml->attrs[static_cast<size_t>(index)].second);
   }
-  bool16 HasAttribute(const WideString& name) const override { return Find(name) ? kTrue : kFalse; }
+  bool16 HasAttribute(const WideString& name) const override { return Find(name.GetUTF16()) ? kTrue : kFalse; }
   WideString GetAttributeValue(const WideString& name) const override {
-    const auto* attr = Find(name);
+    const auto* attr = Find(name.GetUTF16());
     return attr ? WideString(attr->second) : WideString();
+  }
+  bool16 FindAttribute(const char* name, WideString* value) const override {
+    const Node* n = N();
+    if (!n || !name) return kFalse;
+    const std::pair<std::u16string, std::u16string>* found = nullptr;
+    const std::string_view utf8(name);
+    if (IsAscii(utf8)) {
+      // An ASCII name is its own UTF-16 units: compared as it stands.
+      for (const auto& attr : n->xml->attrs)
+        if (SameAscii(attr.first, utf8)) {
+          found = &attr;
+          break;
+        }
+    } else {
+      found = Find(Utf8ToUtf16(utf8));
+    }
+    if (!found) return kFalse;
+    if (value) *value = WideString(found->second);
+    return kTrue;
+  }
+  bool16 HasTag(std::u16string_view tag) const override {
+    const Node* n = N();
+    return n && std::u16string_view(n->xml->tag) == tag ? kTrue : kFalse;
   }
   UIDRef GetTextModelRef() const override { return M() ? UIDRef(DB(), M()->xmlStory) : kInvalidUIDRef; }
   int32 GetTextStart() const override { return N() ? N()->xml->textStart : 0; }
@@ -219,12 +242,23 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   }
 
  private:
-  const std::pair<std::u16string, std::u16string>* Find(const WideString& name) const {
+  const std::pair<std::u16string, std::u16string>* Find(const std::u16string& name) const {
     const Node* n = N();
     if (!n) return nullptr;
     for (const auto& attr : n->xml->attrs)
-      if (attr.first == name.GetUTF16()) return &attr;
+      if (attr.first == name) return &attr;
     return nullptr;
+  }
+  static bool IsAscii(std::string_view text) {
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  }
+  static bool SameAscii(const std::u16string& units, std::string_view ascii) {
+    if (units.size() != ascii.size()) return false;
+    for (size_t i = 0; i < units.size(); ++i)
+      if (units[i] != static_cast<char16_t>(ascii[i])) return false;
+    return true;
   }
 };
 
@@ -307,7 +341,7 @@ void AppendUtf8(std::u16string& text, const char* utf8) {
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);
-  e->xml->tag = Utf8ToUtf16(xml.name());
+  AppendUtf8(e->xml->tag, xml.name());
   e->parent = parent;
   // The lists are made at their sizes: a large import holds many elements, each with a few.
   size_t attributes = 0, elements = 0;
@@ -319,8 +353,11 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   e->children.reserve(elements);
   e->xml->segments.assign(1, 0);
   e->xml->textStart = base + static_cast<int32>(text.size());
-  for (pugi::xml_attribute attr : xml.attributes())
-    e->xml->attrs.push_back({Utf8ToUtf16(attr.name()), Utf8ToUtf16(attr.value())});
+  for (pugi::xml_attribute attr : xml.attributes()) {
+    auto& made = e->xml->attrs.emplace_back();
+    AppendUtf8(made.first, attr.name());
+    AppendUtf8(made.second, attr.value());
+  }
   for (pugi::xml_node child : xml.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       const size_t before = text.size();

@@ -1,5 +1,6 @@
 #include "StringNumeric.h"
 
+#include <cmath>
 #include <limits>
 
 #include "NumberText.h"
@@ -38,6 +39,15 @@ bool ReadInteger(const std::u16string& text, int64 low, int64 high, int64& value
   return true;
 }
 
+// Whether the value's text rounded to precision digits after the point reads back as the value
+// itself: a value with at most that many binary digits after the point (x * 2^n whole) has as
+// many decimal digits at most, which the rounding keeps exactly. Whole numbers, halves and
+// quarters take no detour through their text.
+bool FitsPrecision(double value, int32 precision) {
+  const double scaled = std::ldexp(value, precision < 30 ? precision : 30);
+  return std::isfinite(scaled) && scaled == std::trunc(scaled);
+}
+
 }  // namespace
 
 ErrorCode FromString(const WideString& text, int16& value) {
@@ -64,7 +74,9 @@ ErrorCode FromString(const WideString& text, PMReal& value, int32 precision) {
   double read = 0.0;
   const std::size_t used = host::ParseRealPrefix(text.GetUTF16(), read);
   if (used == 0 || !OnlyBlanksFrom(text.GetUTF16(), used)) return kFailure;
-  if (precision >= 0) {
+  if (precision >= 0 && FitsPrecision(read, precision)) {
+    if (read == 0.0) read = 0.0;  // the text of a zero carries no sign
+  } else if (precision >= 0) {
     // Rounded through its text so that large values do not overflow.
     double rounded = read;
     host::ParseRealPrefix(WideString(host::FormatReal(read, precision, false, false)).GetUTF16(),

@@ -97,6 +97,50 @@ TEST_F(XMLStructureTest, ImportKeepsOrderAttributesAndMixedContent) {
   EXPECT_EQ(commands[0].id, kXMLImportCmdBoss.Get());
 }
 
+TEST_F(XMLStructureTest, AttributesFoundByTheirUtf8NameAndTagsCompared) {
+  const IDFile file = Write("names.xml",
+                            "<Gr\xC3\xB6\xC3\x9F" "e ab=\"2\" a=\"1\" Leer=\"\" H\xC3\xB6he=\"20 mm\" Name=\"\xE2\x82\xAC 5\"/>");
+  const XMLReference made = fXML->ImportFile(file, XMLReference());
+  InterfacePtr<IIDXMLElement> e(made.Instantiate());
+  ASSERT_TRUE(e);
+  struct Row {
+    const char* name;
+    bool present;
+    const char* value;
+  };
+  const Row rows[] = {
+      {"a", true, "1"},           {"ab", true, "2"},    {"abc", false, ""},  {"A", false, ""},
+      {"Leer", true, ""},         {"H\xC3\xB6he", true, "20 mm"},          {"Hohe", false, ""},
+      {"Name", true, "\xE2\x82\xAC 5"}, {"", false, ""},
+  };
+  for (const Row& row : rows) {
+    WideString value("unchanged");
+    EXPECT_EQ(e->FindAttribute(row.name, &value) != kFalse, row.present) << row.name;
+    EXPECT_EQ(e->FindAttribute(row.name, nullptr) != kFalse, row.present) << row.name;
+    EXPECT_EQ(value.GetUTF8String(), row.present ? row.value : "unchanged") << row.name;
+    // The same answers as the look-up by the host's string.
+    EXPECT_EQ(e->HasAttribute(WideString(row.name)) != kFalse, row.present) << row.name;
+    if (row.present) {
+      EXPECT_EQ(e->GetAttributeValue(WideString(row.name)), value) << row.name;
+    }
+  }
+  EXPECT_TRUE(e->HasTag(u"Gr\u00F6\u00DFe"));
+  EXPECT_FALSE(e->HasTag(u"Gr\u00F6\u00DF"));
+  EXPECT_FALSE(e->HasTag(u"gr\u00F6\u00DFe"));
+  EXPECT_FALSE(e->HasTag(u""));
+
+  // An element made by a command and an attribute set by one are found the same way.
+  const XMLReference child = fXML->CreateElement(made, WideString("Page"));
+  ASSERT_EQ(fXML->SetAttribute(child, WideString("Number"), WideString("7")), kSuccess);
+  InterfacePtr<IIDXMLElement> page(child.Instantiate());
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->HasTag(u"Page"));
+  WideString number;
+  EXPECT_TRUE(page->FindAttribute("Number", &number));
+  EXPECT_EQ(number.GetUTF8String(), "7");
+  EXPECT_FALSE(page->FindAttribute("ab", &number));
+}
+
 TEST_F(XMLStructureTest, ImportUnderAnElementAppendsAndShiftsFollowingText) {
   const XMLReference a = fXML->ImportFile(Write("a.xml", "<A>aa<B>bb</B></A>"), XMLReference());
   const XMLReference c = fXML->ImportFile(Write("c.xml", "<C>cc</C>"), XMLReference());

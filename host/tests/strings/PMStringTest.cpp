@@ -1,6 +1,8 @@
 // The host string's editing, searching, comparing, number and translation behaviour.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "IPMStream.h"
 #include "PMString.h"
 #include "StringNumeric.h"
@@ -145,6 +147,49 @@ TEST(StringNumeric, FromString) {
   r = 4.0;
   EXPECT_EQ(stringnumeric::FromString(WideString("10 mm"), r, 15), kFailure);
   EXPECT_EQ(ToDouble(r), 4.0);
+}
+
+// A real read with a precision is the number its text rounded to that many digits reads as: the
+// same for whole numbers and short binary fractions, which need no rounding, as for the rest.
+TEST(StringNumeric, FromStringRoundsToThePrecision) {
+  struct Row {
+    const char* text;
+    int32 precision;
+    double value;
+  };
+  const Row rows[] = {
+      {"105", 15, 105.0},
+      {"-80", 15, -80.0},
+      {"12.5", 15, 12.5},
+      {"0.375", 15, 0.375},
+      {"2.25", 2, 2.25},
+      {"0.1", 15, 0.1},
+      {"1234.567890123", 15, 1234.567890123},
+      {"0.1234567890123456789", 15, 0.123456789012346},
+      {"0.0000000000000001", 15, 0.0},
+      {"3.14159", 2, 3.14},
+      {"7", 0, 7.0},
+      {"9007199254740993", 15, 9007199254740992.0},
+      {"1e300", 15, 1e300},
+      {"-1e-300", 15, 0.0},
+      {"0.1234567890123456789", -1, 0.1234567890123456789},
+  };
+  for (const Row& row : rows) {
+    PMReal r = 4.0;
+    EXPECT_EQ(stringnumeric::FromString(WideString(row.text), r, row.precision), kSuccess) << row.text;
+    EXPECT_EQ(ToDouble(r), row.value) << row.text << " precision " << row.precision;
+  }
+  // A zero read with a precision carries no sign, as its text has none; without rounding the
+  // sign stays.
+  for (const char* zero : {"-0", "-0.0", "-0.00000000000000001"}) {
+    PMReal r = 4.0;
+    ASSERT_EQ(stringnumeric::FromString(WideString(zero), r, 15), kSuccess) << zero;
+    EXPECT_EQ(ToDouble(r), 0.0) << zero;
+    EXPECT_FALSE(std::signbit(ToDouble(r))) << zero;
+  }
+  PMReal kept = 4.0;
+  ASSERT_EQ(stringnumeric::FromString(WideString("-0"), kept, -1), kSuccess);
+  EXPECT_TRUE(std::signbit(ToDouble(kept)));
 }
 
 TEST(StringNumeric, ToStringReadsBack) {
