@@ -3,6 +3,11 @@
 
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define HOST_POOL_CHECKED 1
 #elif defined(__has_feature)
@@ -28,6 +33,19 @@ constexpr size_t kGuard = BlockPool::kGranule;  // unaddressable bytes after eve
 constexpr size_t kGuard = 0;
 #endif
 constexpr size_t kChunkHeader = BlockPool::kGranule;  // the link to the chunk before
+
+// A chunk is carved from its start to its end, so all its pages are written soon: they are made
+// present in one call rather than faulted in one at a time at their first write. Where the system
+// cannot, the pages come at their first write as before.
+void MakePresent([[maybe_unused]] char* chunk, [[maybe_unused]] size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || page == static_cast<uintptr_t>(-1)) return;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(chunk) + page - 1) / page * page;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(chunk) + size) / page * page;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
 }  // namespace
 
 BlockPool* BlockPool::Open() { return new BlockPool(); }
@@ -49,6 +67,7 @@ void BlockPool::Close() {
 void* BlockPool::Carve(size_t bytes) {
   if (static_cast<size_t>(fEnd - fNext) < bytes) {
     char* chunk = static_cast<char*>(::operator new(kChunk));
+    MakePresent(chunk, kChunk);
     *reinterpret_cast<void**>(chunk) = fLastChunk;
     fLastChunk = chunk;
     ++fChunkCount;
