@@ -55,6 +55,7 @@ struct ClassDefinition {
 };
 
 class Boss;
+class BlockPool;
 
 // What the object model knows of a class for making its objects: whether it can be made (as of
 // the generation noted), and how much room its objects took, learned from those made: the records
@@ -141,6 +142,7 @@ class ObjectModel {
   const Resolved& Resolve(ClassID classID, PMIID interfaceID) const;
   // The class's entry, its answers brought up to date.
   BossClassInfo& InfoOf(ClassID classID);
+  // An object of a database takes its block from the database's pool.
   Boss* MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned);
 
   std::map<ImplementationID, RegistrationRecord> fImplementations;
@@ -166,7 +168,9 @@ class ObjectModel {
 // A boss is one block of memory: the object, room for the records of its built implementations
 // and room for the implementations themselves, as much as the objects of its class built before it
 // took (learned per class, within a limit); what does not fit goes on the heap. So an object whose
-// class's objects build the same implementations is one allocation, made and freed at once.
+// class's objects build the same implementations is one allocation, made and freed at once. The
+// block of an object of a database comes from the database's pool (host/BlockPool.h), so that a
+// document's objects are made without a heap allocation each and go with their pool's chunks.
 class Boss final : public IPMUnknown {
  public:
   IPMUnknown* QueryInterface(PMIID interfaceID) const override;
@@ -211,8 +215,10 @@ class Boss final : public IPMUnknown {
  private:
   friend class ObjectModel;
   Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
-       size_t store);
+       size_t store, BlockPool* pool);
   ~Boss() override;
+  // Ends the object and gives its block back where it came from.
+  void Destroy() const;
 
   struct Part {
     PMIID interfaceID;
@@ -232,6 +238,7 @@ class Boss final : public IPMUnknown {
   void AddPart(const Part& part) const;
   bool OwnsMemory(const void* memory) const;
   Part* InlineParts() const;  // the records' room in the object's block
+  static size_t BlockSize(size_t parts, size_t store);  // of an object's block
   char* Store() const;        // the implementations' room in the object's block
   bool IsRemoved(PMIID interfaceID) const;
 
@@ -251,6 +258,7 @@ class Boss final : public IPMUnknown {
   uint32 fStoreSize;
   mutable uint32 fStoreUsed = 0;
   mutable uint32 fStoreWanted = 0;  // the implementations' sizes built, wherever they went
+  BlockPool* fPool;                 // the block's pool; null: the block is on the heap
   mutable Part* fParts;  // in the object's room, or on the heap when they outgrew it
   mutable const Building* fBuilding = nullptr;
   std::unique_ptr<std::vector<PMIID>> fRemoved;  // made by the first RemoveInterface

@@ -8,6 +8,7 @@
 
 #include "CPMUnknown.h"
 #include "IPMStream.h"
+#include "host/BlockPool.h"
 #include "host/Failures.h"
 #include "host/Journal.h"
 #include "host/Session.h"
@@ -230,10 +231,10 @@ Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db,
   // before any is asked for anything), room for one small implementation.
   const size_t parts = std::max<size_t>(info.parts, 1);
   const size_t store = std::max<size_t>(info.store, kAlignment);
-  const size_t partsAt = RoundUp(sizeof(Boss));
-  const size_t storeAt = RoundUp(partsAt + parts * sizeof(Boss::Part));
-  void* block = ::operator new(storeAt + store);
-  return new (block) Boss(this, classID, db, uid, owned, &info, parts, store);
+  const size_t size = Boss::BlockSize(parts, store);
+  BlockPool* pool = db ? db->Pool() : nullptr;
+  void* block = pool ? pool->Take(size) : ::operator new(size);
+  return new (block) Boss(this, classID, db, uid, owned, &info, parts, store, pool);
 }
 
 IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
@@ -268,7 +269,7 @@ bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
 // ---- Boss -------------------------------------------------------------------------------------
 
 Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
-           size_t store)
+           size_t store, BlockPool* pool)
     : fModel(model),
       fInfo(info),
       fDB(db),
@@ -278,8 +279,13 @@ Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool own
       fPartCapacity(static_cast<uint16>(parts)),
       fInlineParts(static_cast<uint16>(parts)),
       fStoreSize(static_cast<uint32>(store)),
+      fPool(pool),
       fParts(InlineParts()) {
   LiveList::Add(this);
+}
+
+size_t Boss::BlockSize(size_t parts, size_t store) {
+  return RoundUp(RoundUp(sizeof(Boss)) + parts * sizeof(Part)) + store;
 }
 
 Boss::Part* Boss::InlineParts() const {
@@ -300,6 +306,17 @@ Boss::~Boss() {
     if (!OwnsMemory(part.memory)) ::operator delete(part.memory);
   }
   if (fParts != InlineParts()) ::operator delete(fParts);
+}
+
+void Boss::Destroy() const {
+  BlockPool* pool = fPool;
+  const size_t size = BlockSize(fInlineParts, fStoreSize);
+  Boss* self = const_cast<Boss*>(this);
+  self->~Boss();
+  if (pool)
+    pool->Give(self, size);
+  else
+    ::operator delete(self);
 }
 
 bool Boss::OwnsMemory(const void* memory) const {
@@ -387,7 +404,7 @@ void Boss::Release() const {
     ReportFailure(message.str());
     return;
   }
-  if (--fRefCount == 0 && (!fOwned || fDiscarded)) delete this;
+  if (--fRefCount == 0 && (!fOwned || fDiscarded)) Destroy();
 }
 
 void Boss::Discard() {
@@ -395,7 +412,7 @@ void Boss::Discard() {
   fDiscarded = true;
   fDB = nullptr;
   fUID = kInvalidUID;
-  if (fRefCount == 0) delete this;
+  if (fRefCount == 0) Destroy();
 }
 
 void Boss::MarkDirty() {

@@ -11,24 +11,6 @@
 #include "TextLayout.h"
 #include "host/Documents.h"
 
-// Under the address sanitizer the place of a node that ended is marked unaddressable until a
-// new node takes it, so that a node used after its object was deleted is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define HOST_NODE_PLACES_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOST_NODE_PLACES_CHECKED 1
-#endif
-#endif
-#ifdef HOST_NODE_PLACES_CHECKED
-#include <sanitizer/asan_interface.h>
-#define HOST_NODE_PLACE_ENDED(place) ASAN_POISON_MEMORY_REGION((place), sizeof(Node))
-#define HOST_NODE_PLACE_TAKEN(place) ASAN_UNPOISON_MEMORY_REGION((place), sizeof(Node))
-#else
-#define HOST_NODE_PLACE_ENDED(place) ((void)(place))
-#define HOST_NODE_PLACE_TAKEN(place) ((void)(place))
-#endif
-
 namespace host::doc {
 
 namespace {
@@ -88,29 +70,22 @@ void UnregisterModel(IDataBase* db) {
   registry.lastModel = nullptr;
 }
 
-NodeTable::~NodeTable() {
-  for (Node* node : fByUid)
-    if (node) node->~Node();
-  for (void* place : fFree) HOST_NODE_PLACE_TAKEN(place);
-}
+NodeTable::NodeTable() : fPool(BlockPool::Open()) {}
 
-void* NodeTable::Place() {
-  if (!fFree.empty()) {
-    void* place = fFree.back();
-    fFree.pop_back();
-    HOST_NODE_PLACE_TAKEN(place);
-    return place;
-  }
-  if (fUsedInLast == kBlock) {
-    fBlocks.push_back(std::make_unique<Room[]>(kBlock));
-    fUsedInLast = 0;
-  }
-  return &fBlocks.back()[fUsedInLast++];
+NodeTable::~NodeTable() {
+  for (Node*& node : fByUid)
+    if (node) {
+      node->~Node();
+      fPool->Give(node, sizeof(Node));
+      node = nullptr;
+    }
+  fPool->Close();  // its chunks go now, or with the last part of a node copied out
 }
 
 Node* NodeTable::Make(UID uid) {
   End(uid);
-  Node* node = new (Place()) Node();
+  Node* node = new (fPool->Take(sizeof(Node))) Node();
+  node->UsePool(fPool);
   const size_t at = uid.Get();
   if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
   fByUid[at] = node;
@@ -131,8 +106,7 @@ void NodeTable::End(UID uid) {
   fByUid[at] = nullptr;
   --fCount;
   node->~Node();
-  HOST_NODE_PLACE_ENDED(node);
-  fFree.push_back(node);
+  fPool->Give(node, sizeof(Node));
 }
 
 NodeTable::Last NodeTable::rbegin() const {

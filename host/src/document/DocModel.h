@@ -6,11 +6,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CharRecords.h"
@@ -19,6 +22,7 @@
 #include "IDocumentPreferences.h"
 #include "PMPoint.h"
 #include "UIDList.h"
+#include "host/BlockPool.h"
 
 namespace host::doc {
 
@@ -228,34 +232,60 @@ inline void PartWritten(HyperlinkPart& part);
 template <class T>
 constexpr bool kGeometryPart = std::is_same_v<T, ItemPart> || std::is_same_v<T, ColumnPart>;
 
+// A part is made in a block of its node's pool (the pool of the node table, host/BlockPool.h), with
+// the pool noted before the part, so that a part goes back where it came from wherever its node
+// was moved; a part of a node made apart (a document being read) comes from the heap. Until its
+// part is made, a NodePart holds the pool to take it from.
 template <class T>
 class NodePart {
  public:
   NodePart() = default;
-  NodePart(const NodePart& other) : fPart(other.fPart ? std::make_unique<T>(*other.fPart) : nullptr) {}
+  NodePart(const NodePart& other) : fBits(Tag(other.Pool())) {
+    if (const T* part = other.Part()) Make(*part);
+  }
   NodePart& operator=(const NodePart& other) {
     if (this != &other) {
-      fPart = other.fPart ? std::make_unique<T>(*other.fPart) : nullptr;
+      if (const T* part = other.Part()) {
+        if (T* mine = Part())
+          *mine = *part;
+        else
+          Make(*part);
+      } else {
+        Drop();
+      }
       Noted(this);
     }
     return *this;
   }
-  NodePart(NodePart&& other) noexcept : fPart(std::move(other.fPart)) {
-    if (fPart) Noted(&other);
+  NodePart(NodePart&& other) noexcept : fBits(other.fBits) {
+    if (Part()) {
+      other.fBits = Tag(Pool());
+      Noted(&other);
+    }
   }
   NodePart& operator=(NodePart&& other) noexcept {
     if (this != &other) {
-      fPart = std::move(other.fPart);
+      Drop();  // the pool stays: an empty other leaves this holding its own
+      if (other.Part()) {
+        fBits = other.fBits;
+        other.fBits = Tag(Pool());
+      }
       Noted(this);
       Noted(&other);
     }
     return *this;
   }
   ~NodePart() {
-    if (fPart) Noted(this);
+    if (Part()) {
+      Noted(this);
+      Drop();
+    }
   }
 
-  const T* operator->() const { return fPart ? fPart.get() : &Defaults(); }
+  const T* operator->() const {
+    const T* part = Part();
+    return part ? part : &Defaults();
+  }
   T* operator->() { return &Made(); }
   const T& operator*() const { return *operator->(); }
   T& operator*() { return Made(); }
@@ -263,14 +293,61 @@ class NodePart {
   // which the layout compares with the frames it set (ThreadOf).
   T& Unstamped() {
     static_assert(!kGeometryPart<T>, "a geometry write is always noted");
-    if (!fPart) fPart = std::make_unique<T>();
-    return *fPart;
+    if (!Part()) Make();
+    return *Part();
   }
   // Whether the part was ever written (until then it reads as its defaults, and its holder notes
   // no geometry write when it goes).
-  bool Held() const { return fPart != nullptr; }
+  bool Held() const { return Part() != nullptr; }
+  // The pool the part is to be made in (only before it is made; null: the heap).
+  void UsePool(BlockPool* pool) {
+    if (!Part()) fBits = Tag(pool);
+  }
 
  private:
+  // The block of a part: the pool it came from (null: the heap), then the part.
+  struct alignas(16) Header {
+    BlockPool* pool;
+  };
+  static_assert(alignof(T) <= alignof(Header), "a part is aligned as its header");
+  static constexpr size_t kBlockSize = sizeof(Header) + sizeof(T);
+  static Header* HeaderOf(T* part) { return reinterpret_cast<Header*>(reinterpret_cast<char*>(part) - sizeof(Header)); }
+  // No part: the pool with the lowest bit set (0 for the heap); a part: its address.
+  static uintptr_t Tag(BlockPool* pool) { return pool ? reinterpret_cast<uintptr_t>(pool) | 1 : 0; }
+  T* Part() const { return (fBits & 1) ? nullptr : reinterpret_cast<T*>(fBits); }
+  BlockPool* Pool() const {
+    if (fBits & 1) return reinterpret_cast<BlockPool*>(fBits & ~uintptr_t(1));
+    return fBits ? HeaderOf(Part())->pool : nullptr;
+  }
+  template <class... Args>
+  void Make(Args&&... args) {
+    BlockPool* pool = Pool();
+    void* block = pool ? pool->Take(kBlockSize) : ::operator new(kBlockSize);
+    Header* header = new (block) Header{pool};
+    T* part;
+    try {
+      part = new (header + 1) T(std::forward<Args>(args)...);
+    } catch (...) {
+      if (pool)
+        pool->Give(block, kBlockSize);
+      else
+        ::operator delete(block);
+      throw;
+    }
+    fBits = reinterpret_cast<uintptr_t>(part);
+  }
+  void Drop() {
+    T* part = Part();
+    if (!part) return;
+    Header* header = HeaderOf(part);
+    BlockPool* pool = header->pool;
+    part->~T();
+    if (pool)
+      pool->Give(header, kBlockSize);
+    else
+      ::operator delete(header);
+    fBits = Tag(pool);
+  }
   static const T& Defaults() {
     static const T defaults;
     return defaults;
@@ -279,12 +356,12 @@ class NodePart {
     if constexpr (kGeometryPart<T>) LayoutStamps::GeometryWritten(holder);
   }
   T& Made() {
-    if (!fPart) fPart = std::make_unique<T>();
+    if (!Part()) Make();
     if constexpr (kGeometryPart<T>) Noted(this);
-    else PartWritten(*fPart);
-    return *fPart;
+    else PartWritten(*Part());
+    return *Part();
   }
-  std::unique_ptr<T> fPart;
+  uintptr_t fBits = 0;
 };
 
 // Page items and pages: geometry, fill and stroke.
@@ -488,12 +565,27 @@ struct Node {
   NodePart<XMLPart> xml;
   NodePart<HyperlinkPart> hyperlink;
   NodePart<ResourcePart> resource;
+
+  // The pool the node's parts are made in (NodeTable).
+  void UsePool(BlockPool* pool) {
+    item.UsePool(pool);
+    script.UsePool(pool);
+    graphic.UsePool(pool);
+    layout.UsePool(pool);
+    column.UsePool(pool);
+    content.UsePool(pool);
+    linked.UsePool(pool);
+    xml.UsePool(pool);
+    hyperlink.UsePool(pool);
+    resource.UsePool(pool);
+  }
 };
 
-// The nodes of a model by UID, read in UID order. The nodes live in blocks that the table keeps: a
-// node is made in a free place of a block and ended in its place, and the blocks go with the
-// table, so that the objects of a document are made without an allocation each and a document
-// that closes gives back its blocks rather than every node on its own.
+// The nodes of a model by UID, read in UID order. The nodes and their parts live in the table's pool
+// (host/BlockPool.h): a node is made in a block of the pool and gives it back when it ends, and the
+// pool's chunks go with the table, so that the objects of a document are made without an
+// allocation each and a document that closes gives back its chunks rather than every node on its
+// own.
 class NodeTable {
  public:
   // One node as the loops over the table see it: its UID and the node.
@@ -532,7 +624,7 @@ class NodeTable {
     const Entry* operator->() const { return &entry; }
   };
 
-  NodeTable() = default;
+  NodeTable();
   ~NodeTable();
   NodeTable(const NodeTable&) = delete;
   NodeTable& operator=(const NodeTable&) = delete;
@@ -554,18 +646,11 @@ class NodeTable {
   Last rbegin() const;
 
  private:
-  void* Place();  // memory for a node
   // The nodes by UID: a database hands UIDs out in order from 1, so the table is as long as the
   // largest UID (a slot is null for a UID of no node).
   std::vector<Node*> fByUid;
   size_t fCount = 0;
-  struct alignas(Node) Room {
-    unsigned char bytes[sizeof(Node)];
-  };
-  static constexpr size_t kBlock = 256;  // nodes a block holds
-  std::vector<std::unique_ptr<Room[]>> fBlocks;
-  size_t fUsedInLast = kBlock;  // places of the last block handed out
-  std::vector<void*> fFree;     // places of nodes that ended
+  BlockPool* fPool;
 };
 
 // The story's thread of text frames, to change: the text layout sees the change by comparing the

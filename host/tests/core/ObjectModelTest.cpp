@@ -174,6 +174,45 @@ TEST_F(ObjectModelTest, DeletedObjectLivesOnWhileReferencedButIsNoLongerFound) {
   EXPECT_EQ(Census::Destroyed(), 1);
 }
 
+// The objects of a database live in its memory pool: one still referenced when its database closes
+// keeps its state until it is released, and then goes like any other object.
+TEST_F(ObjectModelTest, ObjectReferencedPastItsDatabaseKeepsItsStateUntilReleased) {
+  RegisterTestClasses();
+  Census::Built() = Census::Destroyed() = 0;
+  const int32 before = host::LiveObjectCount();
+  InterfacePtr<ICounter> kept;
+  {
+    IDataBase db("doc");
+    std::vector<UID> uids;
+    for (int i = 0; i < 2000; ++i) uids.push_back(db.NewUID(kBigThingBoss));
+    for (size_t i = 0; i < uids.size(); ++i) {
+      InterfacePtr<ICounter> counter(UIDRef(&db, uids[i]), kCounterIID);
+      ASSERT_TRUE(counter);
+      counter->Set(static_cast<int32>(i));
+    }
+    for (size_t i = 0; i < uids.size(); i += 2) db.DeleteUID(uids[i]);  // their places are taken again
+    for (int i = 0; i < 500; ++i) {
+      InterfacePtr<ICounter> counter(UIDRef(&db, db.NewUID(kBigThingBoss)), kCounterIID);
+      counter->Set(-1);
+    }
+    for (size_t i = 1; i < uids.size(); i += 2) {
+      InterfacePtr<ICounter> counter(UIDRef(&db, uids[i]), kCounterIID);
+      EXPECT_EQ(counter->Get(), static_cast<int32>(i));
+    }
+    kept.reset(static_cast<ICounter*>(db.Instantiate(uids[7], kCounterIID)));
+    EXPECT_EQ(host::LiveObjectCount(), before + 1000 + 500);
+  }
+  EXPECT_EQ(host::LiveObjectCount(), before + 1);  // only the object still referenced
+  EXPECT_EQ(Census::Destroyed(), Census::Built() - 1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Get(), 7);
+  kept->Set(8);
+  EXPECT_EQ(kept->Get(), 8);
+  kept.reset();
+  EXPECT_EQ(host::LiveObjectCount(), before);
+  EXPECT_EQ(Census::Destroyed(), Census::Built());
+}
+
 TEST_F(ObjectModelTest, UIDListWithoutDatabaseTakesNothingUntilItHasOne) {
   UIDList list;
   EXPECT_EQ(list.GetDataBase(), nullptr);

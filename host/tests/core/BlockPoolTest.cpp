@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "host/BlockPool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_CHECKED 1
+#endif
+#endif
+#ifdef POOL_TEST_CHECKED
+#include <sanitizer/asan_interface.h>
+#endif
+
+using host::BlockPool;
+
+namespace {
+// Closes the pool at the end of a test, whatever it asserted.
+struct OpenPool {
+  BlockPool* pool = BlockPool::Open();
+  ~OpenPool() { pool->Close(); }
+  BlockPool* operator->() const { return pool; }
+};
+}  // namespace
+
+// Blocks of many sizes, more than one chunk holds, are aligned, apart from each other, and keep
+// what was written into them.
+TEST(BlockPoolTest, BlocksAreAlignedApartAndKeepTheirBytes) {
+  OpenPool pool;
+  struct Taken {
+    unsigned char* at;
+    size_t size;
+  };
+  std::vector<Taken> taken;
+  for (size_t i = 0; i < 3000; ++i) {
+    const size_t size = 1 + (i * 37) % 700;
+    auto* at = static_cast<unsigned char*>(pool->Take(size));
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % BlockPool::kGranule, 0u);
+    std::memset(at, static_cast<int>(i & 0xFF), size);
+    taken.push_back({at, size});
+  }
+  EXPECT_EQ(pool->BlocksOut(), taken.size());
+  EXPECT_GT(pool->Chunks(), 1u);
+  // No two blocks overlap.
+  std::vector<Taken> sorted = taken;
+  std::sort(sorted.begin(), sorted.end(), [](const Taken& a, const Taken& b) { return a.at < b.at; });
+  for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i].at, sorted[i - 1].at + sorted[i - 1].size);
+  for (size_t i = 0; i < taken.size(); ++i)
+    for (size_t b = 0; b < taken[i].size; ++b) ASSERT_EQ(taken[i].at[b], static_cast<unsigned char>(i & 0xFF));
+  for (const Taken& t : taken) pool->Give(t.at, t.size);
+  EXPECT_EQ(pool->BlocksOut(), 0u);
+}
+
+// A block given back is taken again by the next block of its size class, and by no other size.
+TEST(BlockPoolTest, ABlockGivenBackServesTheNextOfItsSize) {
+  OpenPool pool;
+  void* a = pool->Take(100);
+  void* b = pool->Take(100);
+  pool->Give(a, 100);
+  void* other = pool->Take(200);
+  EXPECT_NE(other, a);
+  EXPECT_EQ(pool->Take(97), a);  // 97 and 100 round to the same size class
+  void* c = pool->Take(100);
+  EXPECT_NE(c, b);
+  const size_t chunks = pool->Chunks();
+  // Taking and giving back again and again takes no more memory.
+  for (int i = 0; i < 100000; ++i) pool->Give(pool->Take(64), 64);
+  EXPECT_EQ(pool->Chunks(), chunks);
+  EXPECT_EQ(pool->BlocksOut(), 4u);
+  pool->Give(a, 100);
+  pool->Give(b, 100);
+  pool->Give(c, 100);
+  pool->Give(other, 200);
+  EXPECT_EQ(pool->BlocksOut(), 0u);
+}
+
+// Blocks larger than the pool serves come from the heap and are counted like the others.
+TEST(BlockPoolTest, LargeBlocksComeFromTheHeap) {
+  OpenPool pool;
+  const size_t chunks = pool->Chunks();
+  auto* large = static_cast<char*>(pool->Take(BlockPool::kLargest + 1));
+  std::memset(large, 7, BlockPool::kLargest + 1);
+  EXPECT_EQ(pool->Chunks(), chunks);
+  EXPECT_EQ(pool->BlocksOut(), 1u);
+  pool->Give(large, BlockPool::kLargest + 1);
+  EXPECT_EQ(pool->BlocksOut(), 0u);
+}
+
+// A pool closed while blocks are out keeps them until the last comes back.
+TEST(BlockPoolTest, ClosedPoolStaysUntilItsLastBlockComesBack) {
+  BlockPool* pool = BlockPool::Open();
+  auto* kept = static_cast<int*>(pool->Take(sizeof(int) * 4));
+  auto* second = static_cast<int*>(pool->Take(sizeof(int) * 4));
+  kept[0] = 41;
+  pool->Close();
+  kept[0] += 1;  // still the pool's memory: the sanitizer would report a freed chunk
+  EXPECT_EQ(kept[0], 42);
+  pool->Give(second, sizeof(int) * 4);
+  EXPECT_EQ(kept[0], 42);
+  pool->Give(kept, sizeof(int) * 4);  // the last block: the pool goes
+}
+
+#ifdef POOL_TEST_CHECKED
+// Under the address sanitizer a block given back, the guard after a block and the unused end of a
+// chunk are unaddressable, so that a use after the end or beyond a block is still reported.
+TEST(BlockPoolTest, FreeBlocksAndGuardsAreUnaddressableUnderTheSanitizer) {
+  OpenPool pool;
+  auto* a = static_cast<char*>(pool->Take(32));
+  EXPECT_FALSE(__asan_region_is_poisoned(a, 32));
+  EXPECT_TRUE(__asan_address_is_poisoned(a + 32));  // the guard
+  pool->Give(a, 32);
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(a + 31));
+  auto* again = static_cast<char*>(pool->Take(32));
+  EXPECT_EQ(again, a);
+  EXPECT_FALSE(__asan_region_is_poisoned(again, 32));
+  pool->Give(again, 32);
+}
+#endif
