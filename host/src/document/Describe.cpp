@@ -31,7 +31,7 @@ std::string Rect(const PMRect& r) {
 }
 
 // Story and XML text on one line: paragraph ends as "\r", other control characters as \uXXXX.
-std::string Visible(const std::u16string& text) {
+std::string Visible(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
     if (c == kEndOfStory) {
@@ -213,8 +213,10 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
 void Element(const Model& m, UID uid, int depth, std::ostringstream& out) {
   const Node* e = m.Get(uid);
   if (!e) return;
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(e->xml->tag);
-  for (const auto& attr : e->xml->attrs) out << " " << Utf8(attr.first) << "=\"" << Visible(attr.second) << "\"";
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(std::u16string(m.xmlNames[e->xml->tag]));
+  const XMLAttributes& attrs = e->xml->attrs;
+  for (size_t i = 0; i < attrs.size(); ++i)
+    out << " " << Utf8(std::u16string(m.xmlNames[attrs.NameAt(i)])) << "=\"" << Visible(attrs.ValueAt(i)) << "\"";
   out << ">";
   // The own texts, where they lie in the backing story.
   const Node* story = m.Get(m.xmlStory);

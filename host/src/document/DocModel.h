@@ -6,11 +6,14 @@
 #pragma once
 
 #include <atomic>
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -516,13 +519,201 @@ struct LinkedPart {
   int32 refreshCount = 0;   // link: updates in place since it was made (not saved)
 };
 
-// XML elements.
+// The tag and attribute names of a document's XML elements, each held once: an element names
+// them by their index here. Index 0 is the empty name. The names are found through a table of
+// open addressing by a hash of their UTF-16 units, which an ASCII name given as bytes hashes to
+// as well, so that such a name is found without a UTF-16 copy of it.
+class XMLNames {
+ public:
+  static constexpr uint32 kAbsent = 0xFFFFFFFFu;
+  XMLNames() { Intern(std::u16string_view()); }
+  XMLNames(const XMLNames&) = delete;
+  XMLNames& operator=(const XMLNames&) = delete;
+  // The index of the name, taken into the table when it is new.
+  uint32 Intern(std::u16string_view name) {
+    const uint64_t hash = Hash(name.data(), name.size());
+    const uint32 found = Lookup(name.data(), name.size(), hash);
+    return found != kAbsent ? found : Add(std::u16string(name), hash);
+  }
+  // The same for a name of ASCII bytes (each its own UTF-16 unit).
+  uint32 InternAscii(std::string_view name) {
+    const uint64_t hash = Hash(name.data(), name.size());
+    const uint32 found = Lookup(name.data(), name.size(), hash);
+    return found != kAbsent ? found : Add(std::u16string(name.begin(), name.end()), hash);
+  }
+  // The index of the name, kAbsent when no element has named it.
+  uint32 Find(std::u16string_view name) const { return Lookup(name.data(), name.size(), Hash(name.data(), name.size())); }
+  std::u16string_view operator[](uint32 index) const { return fViews[index]; }
+
+ private:
+  template <typename Unit>
+  static uint64_t Hash(const Unit* units, size_t count) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a over the units' values
+    for (size_t i = 0; i < count; ++i) hash = (hash ^ static_cast<uint16_t>(static_cast<std::make_unsigned_t<Unit>>(units[i]))) * 1099511628211ull;
+    return hash;
+  }
+  template <typename Unit>
+  uint32 Lookup(const Unit* units, size_t count, uint64_t hash) const {
+    if (fSlots.empty()) return kAbsent;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+      const uint32 slot = fSlots[at];
+      if (slot == 0) return kAbsent;
+      const std::u16string_view name = fViews[slot - 1];
+      if (name.size() != count) continue;
+      size_t i = 0;
+      while (i < count && name[i] == static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(units[i]))) ++i;
+      if (i == count) return slot - 1;
+    }
+  }
+  uint32 Add(std::u16string name, uint64_t hash) {
+    const uint32 index = static_cast<uint32>(fViews.size());
+    fNames.push_back(std::move(name));
+    fViews.emplace_back(fNames.back());
+    if (2 * fViews.size() > fSlots.size()) {
+      // Grown to twice the size: every name is placed again.
+      fSlots.assign(fSlots.empty() ? 16 : 2 * fSlots.size(), 0);
+      for (uint32 i = 0; i < fViews.size(); ++i) Place(i, Hash(fViews[i].data(), fViews[i].size()));
+    } else {
+      Place(index, hash);
+    }
+    return index;
+  }
+  void Place(uint32 index, uint64_t hash) {
+    const size_t mask = fSlots.size() - 1;
+    size_t at = static_cast<size_t>(hash) & mask;
+    while (fSlots[at] != 0) at = (at + 1) & mask;
+    fSlots[at] = index + 1;
+  }
+  std::deque<std::u16string> fNames;          // a deque: the names stay where they are as it grows
+  std::vector<std::u16string_view> fViews;    // the names by index
+  std::vector<uint32> fSlots;                 // index + 1 of a name, 0 for none; a power of two long
+};
+
+// An element's attributes in the order set, in one buffer: a record of four units per attribute
+// (its name's index in the document's XMLNames, and where its value ends, two units each), then
+// the values one after another.
+class XMLAttributes {
+ public:
+  size_t size() const { return fCount; }
+  bool empty() const { return fCount == 0; }
+  uint32 NameAt(size_t index) const { return Get(4 * index); }
+  std::u16string_view ValueAt(size_t index) const {
+    const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
+    return std::u16string_view(fData).substr(4 * fCount + from, to - from);
+  }
+  // The place of the attribute with the name's index, or size() when there is none.
+  size_t IndexOf(uint32 name) const {
+    for (size_t i = 0; i < fCount; ++i)
+      if (NameAt(i) == name) return i;
+    return fCount;
+  }
+  // The attributes made anew: names[i] with the value that ends at ends[i] in values.
+  void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values) {
+    fData.clear();
+    fData.reserve(4 * count + values.size());
+    fData.resize(4 * count);
+    for (size_t i = 0; i < count; ++i) {
+      Put(4 * i, names[i]);
+      Put(4 * i + 2, ends[i]);
+    }
+    fData.append(values);
+    fCount = count;
+  }
+  void Append(uint32 name, std::u16string_view value) {
+    const uint32 end = static_cast<uint32>(fData.size() - 4 * fCount + value.size());
+    fData.insert(4 * fCount, 4, u'\0');
+    Put(4 * fCount, name);
+    Put(4 * fCount + 2, end);
+    ++fCount;
+    fData.append(value);
+  }
+  void SetValue(size_t index, std::u16string_view value) {
+    const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
+    fData.replace(4 * fCount + from, to - from, value);
+    const int64_t delta = static_cast<int64_t>(value.size()) - static_cast<int64_t>(to - from);
+    for (size_t i = index; i < fCount; ++i) Put(4 * i + 2, static_cast<uint32>(Get(4 * i + 2) + delta));
+  }
+
+ private:
+  uint32 Get(size_t at) const { return static_cast<uint32>(fData[at]) | (static_cast<uint32>(fData[at + 1]) << 16); }
+  void Put(size_t at, uint32 value) {
+    fData[at] = static_cast<char16_t>(value & 0xFFFFu);
+    fData[at + 1] = static_cast<char16_t>(value >> 16);
+  }
+  std::u16string fData;
+  size_t fCount = 0;
+};
+
+// Whole numbers with room for a few in place: the lengths of an element's own texts, which are
+// one more than its children.
+class XMLSegments {
+ public:
+  XMLSegments() = default;
+  XMLSegments(const XMLSegments& other) { *this = other; }
+  XMLSegments& operator=(const XMLSegments& other) {
+    if (this != &other) {
+      fSize = 0;
+      reserve(other.fSize);
+      std::copy(other.data(), other.data() + other.fSize, data());
+      fSize = other.fSize;
+    }
+    return *this;
+  }
+  ~XMLSegments() { delete[] fHeap; }
+
+  size_t size() const { return fSize; }
+  int32& operator[](size_t index) { return data()[index]; }
+  int32 operator[](size_t index) const { return data()[index]; }
+  int32& back() { return data()[fSize - 1]; }
+  void clear() { fSize = 0; }
+  void reserve(size_t count) {
+    if (count <= Capacity()) return;
+    int32* made = new int32[count];
+    std::copy(data(), data() + fSize, made);
+    delete[] fHeap;
+    fHeap = made;
+    fCapacity = count;
+  }
+  void resize(size_t count) {
+    if (count > Capacity()) reserve(std::max(count, 2 * Capacity()));
+    if (count > fSize) std::fill(data() + fSize, data() + count, 0);
+    fSize = count;
+  }
+  void push_back(int32 value) {
+    resize(fSize + 1);
+    back() = value;
+  }
+  void insert(size_t at, int32 value) {
+    resize(fSize + 1);
+    int32* d = data();
+    std::copy_backward(d + at, d + fSize - 1, d + fSize);
+    d[at] = value;
+  }
+  void erase(size_t at) {
+    int32* d = data();
+    std::copy(d + at + 1, d + fSize, d + at);
+    --fSize;
+  }
+
+ private:
+  static constexpr size_t kInPlace = 4;
+  size_t Capacity() const { return fHeap ? fCapacity : kInPlace; }
+  int32* data() { return fHeap ? fHeap : fInPlace; }
+  const int32* data() const { return fHeap ? fHeap : fInPlace; }
+  int32* fHeap = nullptr;
+  size_t fSize = 0;
+  size_t fCapacity = 0;
+  int32 fInPlace[kInPlace] = {};
+};
+
+// XML elements. The tag and the attributes' names are indices of the model's xmlNames.
 struct XMLPart {
-  std::u16string tag;
-  std::vector<std::pair<std::u16string, std::u16string>> attrs;  // in order
+  uint32 tag = 0;
+  XMLAttributes attrs;
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
-  std::vector<int32> segments;  // lengths of the own text before each child and after the last (in the story)
+  XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
 };
 
 // Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.
@@ -721,6 +912,7 @@ class Model {
   std::vector<UID> tocStyles;     // in list order; a new document has none
   std::vector<UID> languages;     // the document's language list
   UID xmlRoot;               // root element of the XML structure
+  XMLNames xmlNames;         // the names of its elements' tags and attributes
   UID xmlStory;              // its backing story
   UID activeLayer;
   // Document setup.

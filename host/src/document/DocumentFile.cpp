@@ -888,13 +888,14 @@ void WriteXML(const Model& m, ElementWriter parent, UID uid) {
   if (!e) return;
   ElementWriter out = parent.Child("Element");
   out.Attribute("uid", uid.Get());
-  out.Attribute("tag", Escape(e->xml->tag));
+  out.Attribute("tag", Escape(m.xmlNames[e->xml->tag]));
   out.Attribute("start", e->xml->textStart);
   out.Attribute("end", e->xml->textEnd);
-  for (const auto& attr : e->xml->attrs) {
+  const XMLAttributes& attrs = e->xml->attrs;
+  for (size_t i = 0; i < attrs.size(); ++i) {
     ElementWriter a = out.Child("Attr");
-    a.Attribute("name", Escape(attr.first));
-    a.Attribute("value", Escape(attr.second));
+    a.Attribute("name", Escape(m.xmlNames[attrs.NameAt(i)]));
+    a.Attribute("value", Escape(attrs.ValueAt(i)));
   }
   for (UID child : e->children) WriteXML(m, out, child);
 }
@@ -1473,7 +1474,7 @@ struct Reader {
   }
 
   // An XML element and its children, at depth levels below the structure (1: the root element).
-  UID XML(const pugi::xml_node& xml, UID parent, int depth) {
+  UID XML(const pugi::xml_node& xml, UID parent, int depth, XMLNames& names) {
     if (depth > kMaxNesting) {
       Refuse("XML elements nested deeper than " + std::to_string(kMaxNesting) + " levels");
       return kInvalidUID;
@@ -1482,14 +1483,21 @@ struct Reader {
     Node* e = Make(uid, kXMLElementBoss, NodeKind::kXMLElement);
     if (!e) return kInvalidUID;
     e->parent = parent;
-    e->xml->tag = Unescape(xml.attribute("tag").as_string());
+    e->xml->tag = names.Intern(Unescape(xml.attribute("tag").as_string()));
     e->xml->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
     e->xml->textEnd = Int32(xml, "end", 0, 0);
-    for (pugi::xml_node a : xml.children("Attr"))
-      e->xml->attrs.push_back({Unescape(a.attribute("name").as_string()), Unescape(a.attribute("value").as_string())});
+    // The attributes made at once from their names, the ends of their values and the values.
+    std::vector<uint32> attrNames, attrEnds;
+    std::u16string values;
+    for (pugi::xml_node a : xml.children("Attr")) {
+      attrNames.push_back(names.Intern(Unescape(a.attribute("name").as_string())));
+      values += Unescape(a.attribute("value").as_string());
+      attrEnds.push_back(static_cast<uint32>(values.size()));
+    }
+    e->xml->attrs.Assign(attrNames.data(), attrEnds.data(), attrNames.size(), values);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Element")) {
-      children.push_back(XML(c, uid, depth + 1));
+      children.push_back(XML(c, uid, depth + 1, names));
       if (!ok()) return kInvalidUID;
     }
     made[uid].second->children = children;
@@ -1947,7 +1955,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   }
   if (pugi::xml_node structure = root.child("XMLStructure")) {
     m.xmlStory = r.Ref(structure, "story");
-    if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1);
+    if (pugi::xml_node e = structure.child("Element"); e && r.ok()) m.xmlRoot = r.XML(e, kInvalidUID, 1, m.xmlNames);
   }
   // The reader gives a file without an XML structure its story and root element, after the
   // file's objects: they too must stay within the largest UID, or the document could not be
@@ -2047,7 +2055,7 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   }
   if (m.xmlRoot == kInvalidUID) {
     m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-    m.Get(m.xmlRoot)->xml->tag = u"Root";
+    m.Get(m.xmlRoot)->xml->tag = m.xmlNames.Intern(u"Root");
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();

@@ -296,7 +296,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.xmlStory = NewStory(m);
   m.Get(m.xmlStory)->content->xmlStory = true;
   m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-  m.Get(m.xmlRoot)->xml->tag = u"Root";
+  m.Get(m.xmlRoot)->xml->tag = m.xmlNames.Intern(u"Root");
   LayoutXML(m);
   AddDefaultStyles(m);
   AddDefaultTextStyles(m);

@@ -158,7 +158,11 @@ namespace {
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
  public:
   using DocImpl::DocImpl;
-  WideString GetTagString() const override { return N() ? WideString(N()->xml->tag) : WideString(); }
+  WideString GetTagString() const override {
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
+    return n ? WideString(std::u16string(m->xmlNames[n->xml->tag])) : WideString();
+  }
   XMLReference GetXMLReference() const override { return XMLReference(DB(), Self()); }
   XMLReference GetParent() const override {
     const Node* n = N();
@@ -172,42 +176,53 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   }
   int32 GetAttributeCount() const override { return N() ? static_cast<int32>(N()->xml->attrs.size()) : 0; }
   WideString GetAttributeNameAt(int32 index) const override {
-    const Node* n = N();
-    if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
-    return WideString(n->xml->attrs[static_cast<size_t>(index)].first);
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
+    if (!n || index < 0 || static_cast<size_t>(index) >= n->xml->attrs.size()) return WideString();
+    return WideString(std::u16string(m->xmlNames[n->xml->attrs.NameAt(static_cast<size_t>(index))]));
   }
   WideString GetAttributeValueAt(int32 index) const override {
     const Node* n = N();
     if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
-    return WideString(n->xml->attrs[static_cast<size_t>(index)].second);
+    return WideString(std::u16string(n->xml->attrs.ValueAt(static_cast<size_t>(index))));
   }
-  bool16 HasAttribute(const WideString& name) const override { return Find(name.GetUTF16()) ? kTrue : kFalse; }
+  bool16 HasAttribute(const WideString& name) const override {
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
+    return n && Find(*m, *n, name.GetUTF16()) != kNone ? kTrue : kFalse;
+  }
   WideString GetAttributeValue(const WideString& name) const override {
-    const auto* attr = Find(name.GetUTF16());
-    return attr ? WideString(attr->second) : WideString();
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
+    const size_t at = n ? Find(*m, *n, name.GetUTF16()) : kNone;
+    return at != kNone ? WideString(std::u16string(n->xml->attrs.ValueAt(at))) : WideString();
   }
   bool16 FindAttribute(const char* name, WideString* value) const override {
-    const Node* n = N();
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
     if (!n || !name) return kFalse;
-    const std::pair<std::u16string, std::u16string>* found = nullptr;
+    size_t found = kNone;
     const std::string_view utf8(name);
     if (IsAscii(utf8)) {
       // An ASCII name is its own UTF-16 units: compared as it stands.
-      for (const auto& attr : n->xml->attrs)
-        if (SameAscii(attr.first, utf8)) {
-          found = &attr;
+      const XMLNames& names = m->xmlNames;
+      const XMLAttributes& attrs = n->xml->attrs;
+      for (size_t i = 0; i < attrs.size(); ++i)
+        if (SameAscii(names[attrs.NameAt(i)], utf8)) {
+          found = i;
           break;
         }
     } else {
-      found = Find(Utf8ToUtf16(utf8));
+      found = Find(*m, *n, Utf8ToUtf16(utf8));
     }
-    if (!found) return kFalse;
-    if (value) *value = WideString(found->second);
+    if (found == kNone) return kFalse;
+    if (value) *value = WideString(std::u16string(n->xml->attrs.ValueAt(found)));
     return kTrue;
   }
   bool16 HasTag(std::u16string_view tag) const override {
-    const Node* n = N();
-    return n && std::u16string_view(n->xml->tag) == tag ? kTrue : kFalse;
+    const Model* m = nullptr;
+    const Node* n = Element(&m);
+    return n && m->xmlNames[n->xml->tag] == tag ? kTrue : kFalse;
   }
   UIDRef GetTextModelRef() const override { return M() ? UIDRef(DB(), M()->xmlStory) : kInvalidUIDRef; }
   int32 GetTextStart() const override { return N() ? N()->xml->textStart : 0; }
@@ -242,19 +257,29 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   }
 
  private:
-  const std::pair<std::u16string, std::u16string>* Find(const std::u16string& name) const {
-    const Node* n = N();
-    if (!n) return nullptr;
-    for (const auto& attr : n->xml->attrs)
-      if (attr.first == name) return &attr;
-    return nullptr;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  // The place of the attribute of the name, kNone when there is none: a name no element of the
+  // document has is found in none.
+  static size_t Find(const Model& m, const Node& n, std::u16string_view name) {
+    const uint32 index = m.xmlNames.Find(name);
+    if (index == XMLNames::kAbsent) return kNone;
+    const size_t at = n.xml->attrs.IndexOf(index);
+    return at < n.xml->attrs.size() ? at : kNone;
+  }
+  // The element's node and, in *model, its document's model (found once for both).
+  const Node* Element(const Model** model) const {
+    const Boss* boss = Object();
+    if (!boss) return nullptr;
+    const Model* m = ModelOf(boss->GetDataBase());
+    *model = m;
+    return m ? m->Get(boss->GetUID()) : nullptr;
   }
   static bool IsAscii(std::string_view text) {
     for (char c : text)
       if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
   }
-  static bool SameAscii(const std::u16string& units, std::string_view ascii) {
+  static bool SameAscii(std::u16string_view units, std::string_view ascii) {
     if (units.size() != ascii.size()) return false;
     for (size_t i = 0; i < units.size(); ++i)
       if (units[i] != static_cast<char16_t>(ascii[i])) return false;
@@ -334,29 +359,53 @@ void AppendUtf8(std::u16string& text, const char* utf8) {
   text += Utf8ToUtf16(std::string_view(utf8, length));
 }
 
+// What the building of an import's elements reuses from one element to the next.
+struct BuildScratch {
+  std::u16string name;
+  std::vector<uint32> names;
+  std::vector<uint32> ends;
+  std::u16string values;
+  // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
+  uint32 Name(Model& m, const char* utf8) {
+    const std::string_view bytes(utf8);
+    for (char c : bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        name = Utf8ToUtf16(bytes);
+        return m.xmlNames.Intern(name);
+      }
+    return m.xmlNames.InternAscii(bytes);
+  }
+};
+
 // Builds the file's element under the parent. Its own text goes onto the end of text, which
 // holds the own texts in document order; its range is where that lies when text starts at base
 // in the story. Text between elements that is only white space is not kept (the parser drops
 // it).
-UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base) {
+UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);
-  AppendUtf8(e->xml->tag, xml.name());
+  e->xml->tag = scratch.Name(m, xml.name());
   e->parent = parent;
   // The lists are made at their sizes: a large import holds many elements, each with a few.
   size_t attributes = 0, elements = 0;
   for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) ++attributes;
   for (pugi::xml_node child : xml.children())
     if (child.type() == pugi::node_element) ++elements;
-  e->xml->attrs.reserve(attributes);
   e->xml->segments.reserve(elements + 1);
   e->children.reserve(elements);
-  e->xml->segments.assign(1, 0);
+  e->xml->segments.push_back(0);
   e->xml->textStart = base + static_cast<int32>(text.size());
-  for (pugi::xml_attribute attr : xml.attributes()) {
-    auto& made = e->xml->attrs.emplace_back();
-    AppendUtf8(made.first, attr.name());
-    AppendUtf8(made.second, attr.value());
+  if (attributes) {
+    // The names and values are gathered apart and the element's attributes made from them at once.
+    scratch.names.clear();
+    scratch.ends.clear();
+    scratch.values.clear();
+    for (pugi::xml_attribute attr : xml.attributes()) {
+      scratch.names.push_back(scratch.Name(m, attr.name()));
+      AppendUtf8(scratch.values, attr.value());
+      scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+    }
+    e->xml->attrs.Assign(scratch.names.data(), scratch.ends.data(), attributes, scratch.values);
   }
   for (pugi::xml_node child : xml.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -364,7 +413,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       AppendUtf8(text, child.value());
       m.Get(uid)->xml->segments.back() += static_cast<int32>(text.size() - before);
     } else if (child.type() == pugi::node_element) {
-      const UID c = Build(m, child, uid, text, base);
+      const UID c = Build(m, child, uid, text, base, scratch);
       Node* self = m.Get(uid);
       self->children.push_back(c);
       self->xml->segments.push_back(0);
@@ -411,8 +460,9 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   // the end-of-story character's): the story takes them whole, in one place.
   std::u16string text;
   text.reserve(textBytes + 1);
+  BuildScratch scratch;
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
-    const UID uid = Build(m, root, kInvalidUID, text, 0);
+    const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
@@ -421,7 +471,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   }
   // The element goes after the parent's last own text, at the parent's end in the story.
   const int32 at = m.Get(parent)->xml->textEnd;
-  const UID uid = Build(m, root, parent, text, at);
+  const UID uid = Build(m, root, parent, text, at, scratch);
   Node* p = m.Get(parent);
   p->xml->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);
@@ -456,15 +506,15 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
   const UID uid = m->New(kXMLElementBoss, NodeKind::kXMLElement);
   parent = m->Get(a.target.GetUID());
   Node* e = m->Get(uid);
-  e->xml->tag = a.text;
+  e->xml->tag = m->xmlNames.Intern(a.text);
   e->parent = a.target.GetUID();
-  e->xml->segments.assign(1, 0);
+  e->xml->segments.push_back(0);
   parent->xml->segments.resize(parent->children.size() + 1);
   int32 index = a.integer;
   if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
   // The new child goes between the own texts before and after its place; the story's text stays.
   parent->children.insert(parent->children.begin() + index, uid);
-  parent->xml->segments.insert(parent->xml->segments.begin() + index + 1, 0);
+  parent->xml->segments.insert(static_cast<size_t>(index) + 1, 0);
   RelayoutXML(*m);
   a.result = UIDRef(m->DB(), uid);
   a.added.push_back(uid);
@@ -485,7 +535,7 @@ void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
     if (to > from) text.erase(from, to - from);
   }
   parent->xml->segments[static_cast<size_t>(at)] += parent->xml->segments[static_cast<size_t>(at + 1)];
-  parent->xml->segments.erase(parent->xml->segments.begin() + at + 1);
+  parent->xml->segments.erase(static_cast<size_t>(at) + 1);
   parent->children.erase(parent->children.begin() + at);
   DeleteElementTree(*m, a.target.GetUID());
   RelayoutXML(*m);
@@ -496,13 +546,14 @@ void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
   Node* e = Element(m, a.target);
   if (!e || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  for (auto& attr : e->xml->attrs)
-    if (attr.first == a.text) {
-      attr.second = a.text2;
-      m->Touch();
-      return;
-    }
-  e->xml->attrs.push_back({a.text, a.text2});
+  const uint32 name = m->xmlNames.Intern(a.text);
+  const size_t at = e->xml->attrs.IndexOf(name);
+  if (at < e->xml->attrs.size()) {
+    e->xml->attrs.SetValue(at, a.text2);
+    m->Touch();
+    return;
+  }
+  e->xml->attrs.Append(name, a.text2);
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kXMLElementIID;

@@ -229,6 +229,96 @@ TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
   EXPECT_EQ(content[2].length, 5);
 }
 
+// Values set again grow, shrink and empty in place among the others; a name another element
+// has is no attribute of an element without it; the attributes keep their order through the
+// document file and in the picture of the structure.
+TEST_F(XMLStructureTest, AttributeValuesChangeInPlaceAndSurviveTheDocumentFile) {
+  const XMLReference made = fXML->ImportFile(
+      Write("values.xml", "<Item first=\"1\" second=\"a longer value than seven\" third=\"3\"><Other only=\"x\"/></Item>"),
+      XMLReference());
+  ASSERT_TRUE(made.IsValid());
+  const auto listed = [](const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    std::string text;
+    for (int32 i = 0; i < e->GetAttributeCount(); ++i)
+      text += e->GetAttributeNameAt(i).GetUTF8String() + "=" + e->GetAttributeValueAt(i).GetUTF8String() + ";";
+    return text;
+  };
+  EXPECT_EQ(listed(made), "first=1;second=a longer value than seven;third=3;");
+  ASSERT_EQ(fXML->SetAttribute(made, "second", "s"), kSuccess);
+  EXPECT_EQ(listed(made), "first=1;second=s;third=3;");
+  ASSERT_EQ(fXML->SetAttribute(made, "first", "a first value longer than before"), kSuccess);
+  EXPECT_EQ(listed(made), "first=a first value longer than before;second=s;third=3;");
+  ASSERT_EQ(fXML->SetAttribute(made, "third", ""), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(made, "fourth", "4"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(made, "Fourth", "four"), kSuccess);  // names differ by case
+  EXPECT_EQ(listed(made), "first=a first value longer than before;second=s;third=;fourth=4;Fourth=four;");
+  InterfacePtr<IIDXMLElement> item(made.Instantiate());
+  WideString value("unchanged");
+  EXPECT_TRUE(item->FindAttribute("third", &value));
+  EXPECT_EQ(value.GetUTF8String(), "");
+  EXPECT_FALSE(item->FindAttribute("only", &value));
+  EXPECT_FALSE(item->HasAttribute("only"));
+  EXPECT_EQ(item->GetAttributeValue("Fourth").GetUTF8String(), "four");
+  const XMLReference other = item->GetNthChild(0);
+  EXPECT_EQ(listed(other), "only=x;");
+  EXPECT_FALSE(InterfacePtr<IIDXMLElement>(other.Instantiate())->HasAttribute("first"));
+
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const std::string picture = host::DescribeDocument(fDoc);
+  EXPECT_NE(picture.find("<Item first=\"a first value longer than before\" second=\"s\" third=\"\" fourth=\"4\" Fourth=\"four\">"),
+            std::string::npos)
+      << picture;
+  const IDFile file(PMString((FileRootPath() + "/values.doc.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
+  const UIDRef copy = docs->OpenDocument(file);
+  ASSERT_TRUE(copy.IsValid());
+  InterfacePtr<IIDXMLElement> r(fXML->GetRootElement(copy.GetDataBase()).Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  EXPECT_EQ(Tag(r->GetNthChild(0)), "Item");
+  EXPECT_EQ(listed(r->GetNthChild(0)), "first=a first value longer than before;second=s;third=;fourth=4;Fourth=four;");
+  InterfacePtr<IIDXMLElement> copied(r->GetNthChild(0).Instantiate());
+  EXPECT_EQ(listed(copied->GetNthChild(0)), "only=x;");
+  EXPECT_EQ(Tag(copied->GetNthChild(0)), "Other");
+}
+
+// An element of many children, made among its own texts and deleted again at both ends and
+// in the middle: the own texts between them stay where they were.
+TEST_F(XMLStructureTest, ManyChildrenKeepTheOwnTextsBetweenThem) {
+  std::string file = "<List>";
+  for (int i = 0; i < 9; ++i) file += std::to_string(i) + "<E/>";
+  file += "end</List>";
+  const XMLReference list = fXML->ImportFile(Write("many.xml", file.c_str()), XMLReference());
+  ASSERT_TRUE(list.IsValid());
+  InterfacePtr<IIDXMLElement> e(list.Instantiate());
+  const auto pieces = [&]() {
+    std::string listed;
+    InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+    for (const XMLContentItem& item : e->GetContent())
+      listed += item.isText ? story->GetText(item.start, item.length).GetUTF8String() : Tag(item.child);
+    return listed;
+  };
+  EXPECT_EQ(pieces(), "0E1E2E3E4E5E6E7E8Eend");
+  ASSERT_TRUE(fXML->CreateElement(list, "F", 0).IsValid());
+  ASSERT_TRUE(fXML->CreateElement(list, "G", 5).IsValid());
+  ASSERT_TRUE(fXML->CreateElement(list, "H").IsValid());
+  EXPECT_EQ(pieces(), "0FE1E2E3E4GE5E6E7E8EendH");
+  ASSERT_EQ(fXML->DeleteElement(e->GetNthChild(0)), kSuccess);
+  ASSERT_EQ(fXML->DeleteElement(e->GetNthChild(5)), kSuccess);
+  ASSERT_EQ(fXML->DeleteElement(e->GetNthChild(e->GetChildCount() - 1)), kSuccess);
+  EXPECT_EQ(pieces(), "0E1E2E3E4G5E6E7E8Eend");
+  EXPECT_EQ(Text(list), "012345678end");
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const IDFile saved(PMString((FileRootPath() + "/many.doc.xml").c_str()));
+  ASSERT_EQ(docs->SaveDocument(fDoc, saved), kSuccess);
+  const UIDRef copy = docs->OpenDocument(saved);
+  ASSERT_TRUE(copy.IsValid());
+  InterfacePtr<IIDXMLElement> r(fXML->GetRootElement(copy.GetDataBase()).Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  e.reset(r->GetNthChild(0).Instantiate());
+  EXPECT_EQ(pieces(), "0E1E2E3E4G5E6E7E8Eend");
+}
+
 TEST_F(XMLStructureTest, AFileNestedBeyondTheBoundIsRefusedAndChangesNothing) {
   auto nested = [](int levels) {
     std::string text;
