@@ -18,7 +18,7 @@
 #include "DocumentImpls.h"
 #include "Images.h"
 #include "host/Signals.h"
-#include "../files/StackPath.h"
+#include "../files/InputFile.h"
 
 namespace host::doc {
 
@@ -31,14 +31,10 @@ uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1
 // file (missing, a folder, a pipe, a device) is refused after the open, which neither waits for a
 // pipe's writer nor takes a terminal.
 bool ImageSize(const std::string& path, double* width, double* height, bool* known, int64_t* fileSize) {
-  const int fd = ::open(files::StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const files::RegularFile file(path);
+  const int fd = file.Fd();
   if (fd < 0) return false;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const struct stat& st = file.Status();
   const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   if (fileSize) *fileSize = static_cast<int64_t>(size);
   // The count bytes at the offset (fewer at the end of the file).

@@ -10,18 +10,27 @@
 
 namespace host::files {
 
+RegularFile::RegularFile(const std::string& path) {
+  const int fd = ::open(StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
+  if (::fstat(fd, &fStatus) != 0 || !S_ISREG(fStatus.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  fFd = fd;
+}
+
+RegularFile::~RegularFile() {
+  if (fFd >= 0) ::close(fFd);
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t maxBytes) {
   bytes->clear();
-  const int fd = ::open(StackPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const RegularFile file(path);
+  const int fd = file.Fd();
   if (fd < 0) return false;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<unsigned long long>(st.st_size) > maxBytes)
-    return false;
+  const struct stat& st = file.Status();
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) return false;
   const size_t size = static_cast<size_t>(st.st_size);
   // One byte beyond the size: a read that comes back short once the size is reached has found
   // the end, without a further read to ask for it. A file that grew since is read on.
