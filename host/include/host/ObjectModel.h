@@ -61,12 +61,22 @@ class BlockPool;
 // the generation noted), and how much room its objects took, learned from those made: the records
 // of implementations and the bytes of implementations (each rounded up to 16), each the most
 // that one object took, within a limit.
+//
+// It also keeps, for the same generation, the implementation of each interface of the class asked
+// for so far (kInvalidImpl and no record: the class has none), so that making an object and
+// building its implementations looks nothing up in the boss table while nothing changed.
+struct ResolvedInterface {
+  PMIID interfaceID;
+  ImplementationID implementation;
+  const RegistrationRecord* record;  // null: no implementation registered (or none bound)
+};
 struct BossClassInfo {
   uint64_t generation = 0;
   bool defined = false;
   bool uncreatable = false;
   uint16 parts = 0;
   uint32 store = 0;
+  std::vector<ResolvedInterface> resolved;  // in the order first asked for
 };
 
 class ObjectModel {
@@ -114,6 +124,8 @@ class ObjectModel {
   // Objects of the class made from now on, and those that exist, lack the interface.
   void RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID);
   bool IsRemovedFromClass(ClassID classID, PMIID interfaceID) const;
+  // Whether any interface was removed from any class: objects look no further when none was.
+  bool HasRemovedFromClasses() const { return !fRemoved.empty(); }
   // Commands of the class fail when processed, with the code; kSuccess: they do not.
   void SetCommandFailure(ClassID commandClass, ErrorCode code) { fFailingCommands[commandClass] = code; }
   ErrorCode CommandFailure(ClassID commandClass) const {
@@ -133,15 +145,13 @@ class ObjectModel {
  private:
   void Changed();
   friend class Boss;
-  // The implementation of a class's interface and its registration (null: none), kept like
-  // fImplementationFor: what building an implementation asks for.
-  struct Resolved {
-    ImplementationID implementation;
-    const RegistrationRecord* record;
-  };
-  const Resolved& Resolve(ClassID classID, PMIID interfaceID) const;
+  // The implementation of a class's interface and its registration (null: none), kept in the
+  // class's entry: what building an implementation asks for. The entry is brought up to date first.
+  ResolvedInterface Resolve(BossClassInfo& info, ClassID classID, PMIID interfaceID);
   // The class's entry, its answers brought up to date.
   BossClassInfo& InfoOf(ClassID classID);
+  // The entry brought up to date after a change of the classes, implementations or faults.
+  BossClassInfo& Refresh(BossClassInfo& info, ClassID classID);
   // An object of a database takes its block from the database's pool.
   Boss* MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned);
 
@@ -158,9 +168,11 @@ class ObjectModel {
   // interface, and the classes that have an interface (in definition order).
   mutable std::map<std::pair<ClassID, PMIID>, ImplementationID> fImplementationFor;
   mutable std::map<PMIID, std::vector<ClassID>> fClassesWith;
-  mutable std::unordered_map<uint64_t, Resolved> fResolved;  // by class id and interface id
   // Never erased: objects keep pointers to their class's entry.
   std::unordered_map<uint32, BossClassInfo> fClassInfo;
+  // The entries of the classes used last, by class id: (class id, entry), a class id of 0 none.
+  static constexpr size_t kRecentClasses = 64;
+  std::pair<uint32, BossClassInfo*> fRecentClasses[kRecentClasses] = {};
 };
 
 // An object: a class, its implementations (built when first asked for) and a reference count.

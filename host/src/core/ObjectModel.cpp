@@ -99,7 +99,6 @@ void ObjectModel::Changed() {
   fGeneration = ++gLastGeneration;
   fImplementationFor.clear();
   fClassesWith.clear();
-  fResolved.clear();
 }
 
 bool ObjectModel::RegisterHostImplementation(ImplementationID implementation, ConstructImplFunc construct,
@@ -184,12 +183,24 @@ ImplementationID ObjectModel::ImplementationFor(ClassID classID, PMIID interface
   return found;
 }
 
-const ObjectModel::Resolved& ObjectModel::Resolve(ClassID classID, PMIID interfaceID) const {
-  const uint64_t key = (uint64_t(classID.Get()) << 32) | uint64_t(interfaceID.Get());
-  auto known = fResolved.find(key);
-  if (known != fResolved.end()) return known->second;
+inline BossClassInfo& ObjectModel::Refresh(BossClassInfo& info, ClassID classID) {
+  if (info.generation != fGeneration) {
+    info.generation = fGeneration;
+    info.defined = HasClass(classID);
+    info.uncreatable = CreationFails(classID);
+    info.resolved.clear();
+  }
+  return info;
+}
+
+ResolvedInterface ObjectModel::Resolve(BossClassInfo& info, ClassID classID, PMIID interfaceID) {
+  Refresh(info, classID);
+  for (const ResolvedInterface& known : info.resolved)
+    if (known.interfaceID == interfaceID) return known;
   const ImplementationID implementation = ImplementationFor(classID, interfaceID);
-  return fResolved.emplace(key, Resolved{implementation, FindImplementation(implementation)}).first->second;
+  const ResolvedInterface found{interfaceID, implementation, FindImplementation(implementation)};
+  info.resolved.push_back(found);
+  return found;
 }
 
 std::vector<ClassID> ObjectModel::ClassesWith(PMIID interfaceID) const {
@@ -209,13 +220,12 @@ std::vector<ClassID> ObjectModel::ClassesWithInDefinitionOrder(PMIID interfaceID
 }
 
 BossClassInfo& ObjectModel::InfoOf(ClassID classID) {
-  BossClassInfo& info = fClassInfo[classID.Get()];
-  if (info.generation != fGeneration) {
-    info.generation = fGeneration;
-    info.defined = HasClass(classID);
-    info.uncreatable = CreationFails(classID);
-  }
-  return info;
+  const uint32 id = classID.Get();
+  // Class ids are spread over the number; the multiplication mixes their low and high bits.
+  std::pair<uint32, BossClassInfo*>& recent = fRecentClasses[(id * 0x9E3779B1u) >> 26];
+  static_assert(kRecentClasses == 64, "the slot is the top 6 bits of the mixed id");
+  if (recent.first != id || !recent.second) recent = {id, &fClassInfo[id]};
+  return Refresh(*recent.second, classID);
 }
 
 namespace {
@@ -225,6 +235,24 @@ constexpr size_t kMostStore = 1024;
 constexpr size_t kAlignment = 16;
 constexpr size_t RoundUp(size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
 }  // namespace
+
+// The layout of an object's block, used by the object model as by the object.
+inline size_t Boss::BlockSize(size_t parts, size_t store) {
+  return RoundUp(RoundUp(sizeof(Boss)) + parts * sizeof(Part)) + store;
+}
+
+inline Boss::Part* Boss::InlineParts() const {
+  return reinterpret_cast<Part*>(reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(sizeof(Boss)));
+}
+
+inline char* Boss::Store() const {
+  return reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(RoundUp(sizeof(Boss)) + fInlineParts * sizeof(Part));
+}
+
+inline bool Boss::OwnsMemory(const void* memory) const {
+  const char* store = Store();
+  return memory >= store && memory < store + fStoreSize;
+}
 
 Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned) {
   // Until objects of the class have been asked for more (a database's objects are often all made
@@ -242,7 +270,8 @@ IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
   if (!info.defined || info.uncreatable) return nullptr;
   // An object that could not answer the interface would go again at once: none is made.
   if (interfaceID != kIPMUnknownIID &&
-      (IsRemovedFromClass(classID, interfaceID) || !Resolve(classID, interfaceID).record))
+      ((HasRemovedFromClasses() && IsRemovedFromClass(classID, interfaceID)) ||
+       !Resolve(info, classID, interfaceID).record))
     return nullptr;
   Boss* boss = MakeBoss(classID, info, nullptr, kInvalidUID, false);
   boss->AddRef();  // held while the interface is built
@@ -284,18 +313,6 @@ Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool own
   LiveList::Add(this);
 }
 
-size_t Boss::BlockSize(size_t parts, size_t store) {
-  return RoundUp(RoundUp(sizeof(Boss)) + parts * sizeof(Part)) + store;
-}
-
-Boss::Part* Boss::InlineParts() const {
-  return reinterpret_cast<Part*>(reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(sizeof(Boss)));
-}
-
-char* Boss::Store() const {
-  return reinterpret_cast<char*>(const_cast<Boss*>(this)) + RoundUp(RoundUp(sizeof(Boss)) + fInlineParts * sizeof(Part));
-}
-
 Boss::~Boss() {
   LiveList::Remove(this);
   if (fObserving) detail::ForgetObserverBoss(this);
@@ -319,11 +336,6 @@ void Boss::Destroy() const {
     ::operator delete(self);
 }
 
-bool Boss::OwnsMemory(const void* memory) const {
-  const char* store = Store();
-  return memory >= store && memory < store + fStoreSize;
-}
-
 bool Boss::IsRemoved(PMIID interfaceID) const {
   if (fRemoved && std::find(fRemoved->begin(), fRemoved->end(), interfaceID) != fRemoved->end()) return true;
   return fModel && fModel->IsRemovedFromClass(fClass, interfaceID);
@@ -334,10 +346,10 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
     AddRef();
     return const_cast<Boss*>(this);
   }
-  if (IsRemoved(interfaceID)) return nullptr;
+  if ((fRemoved || (fModel && fModel->HasRemovedFromClasses())) && IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
-      AddRef();
+      ++fRefCount;  // AddRef
       return part->object;
     }
   }
@@ -375,7 +387,7 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!fModel) return nullptr;
   for (const Building* building = fBuilding; building; building = building->outer)
     if (building->interfaceID == interfaceID) return nullptr;
-  const ObjectModel::Resolved& resolved = fModel->Resolve(fClass, interfaceID);
+  const ResolvedInterface resolved = fModel->Resolve(*fInfo, fClass, interfaceID);
   const ImplementationID implementation = resolved.implementation;
   const RegistrationRecord* record = resolved.record;
   if (!record) return nullptr;

@@ -10,6 +10,7 @@
 #include "TestImplementations.h"
 #include "UIDList.h"
 #include "host/Failures.h"
+#include "host/Faults.h"
 #include "host/Session.h"
 
 using namespace coretest;
@@ -136,6 +137,89 @@ TEST_F(ObjectModelTest, AddInReachesObjectsThatExistAlready) {
   EXPECT_FALSE(InterfacePtr<ILabel>(counter, kLabelIID));
   host::CurrentObjectModel()->AddInterfaces(kThingBoss, {{kLabelIID, kLabelImpl}});
   EXPECT_TRUE(InterfacePtr<ILabel>(counter, kLabelIID));
+}
+
+namespace {
+// The implementation the object built for the interface (kInvalidImpl: none built).
+ImplementationID BuiltImplementation(const IPMUnknown* object, PMIID interfaceID) {
+  for (const host::InterfaceBinding& binding : host::BossOf(object)->BuiltInterfaces())
+    if (binding.interfaceID == interfaceID) return binding.implementation;
+  return kInvalidImpl;
+}
+}  // namespace
+
+// What a class's objects are built from is kept from one object to the next; every change of the
+// class, of its implementations or of the faults injected into it is seen by the next object made
+// and by the next interface built on objects that exist.
+TEST_F(ObjectModelTest, ObjectsFollowEveryChangeOfTheirClassMadeAfterEarlierObjects) {
+  RegisterTestClasses();
+  constexpr ImplementationID kOtherCounterImpl{0x7110};
+  InterfacePtr<IObjectModel> registry(GetExecutionContextSession(), kObjectModelIID);
+  ASSERT_TRUE(registry->RegisterImplementation(kTestPlugin, kOtherCounterImpl, &Construct<Counter>,
+                                               &Destroy<Counter>, &Size<Counter>, nullptr, nullptr, nullptr));
+  host::ObjectModel* model = host::CurrentObjectModel();
+
+  // Asked for once with no answer, and once with one.
+  EXPECT_EQ(CreateObject(kThingBoss, kLabelIID), nullptr);
+  InterfacePtr<ICounter> first(static_cast<ICounter*>(CreateObject(kThingBoss, kCounterIID)));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(BuiltImplementation(first, kCounterIID), kCounterImpl);
+  EXPECT_FALSE(InterfacePtr<ILabel>(first, kLabelIID));
+
+  // An add-in: new objects are made for it, and the object made before builds it.
+  model->AddInterfaces(kThingBoss, {{kLabelIID, kLabelImpl}});
+  InterfacePtr<ILabel> labelled(static_cast<ILabel*>(CreateObject(kThingBoss, kLabelIID)));
+  EXPECT_TRUE(labelled);
+  EXPECT_TRUE(InterfacePtr<ILabel>(first, kLabelIID));
+
+  // The interface bound anew: the next object builds the new implementation; the one built stays.
+  model->AddInterfaces(kThingBoss, {{kCounterIID, kOtherCounterImpl}});
+  InterfacePtr<ICounter> second(static_cast<ICounter*>(CreateObject(kThingBoss, kCounterIID)));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(BuiltImplementation(second, kCounterIID), kOtherCounterImpl);
+  EXPECT_EQ(BuiltImplementation(first, kCounterIID), kCounterImpl);
+  // The child class takes its parent's new binding too.
+  InterfacePtr<ICounter> child(static_cast<ICounter*>(CreateObject(kBigThingBoss, kCounterIID)));
+  ASSERT_TRUE(child);
+  EXPECT_EQ(BuiltImplementation(child, kCounterIID), kOtherCounterImpl);
+
+  // Removed from the class: no object is made for it, and objects built already no longer answer it.
+  host::RemoveInterfaceFromClass(kThingBoss, kCounterIID);
+  EXPECT_EQ(CreateObject(kThingBoss, kCounterIID), nullptr);
+  EXPECT_FALSE(InterfacePtr<ICounter>(first, kCounterIID));
+  EXPECT_FALSE(InterfacePtr<ICounter>(second, kCounterIID));
+  EXPECT_TRUE(InterfacePtr<ICounter>(child, kCounterIID));  // another class
+  EXPECT_TRUE(InterfacePtr<ILabel>(first, kLabelIID));      // another interface
+
+  // Creation failing for the class: nothing more is made of it, other classes still are.
+  host::FailCommandCreation(kThingBoss);
+  EXPECT_EQ(CreateObject(kThingBoss, kLabelIID), nullptr);
+  InterfacePtr<ILabel> big(static_cast<ILabel*>(CreateObject(kBigThingBoss, kLabelIID)));
+  EXPECT_TRUE(big);
+}
+
+// Many classes used in turn: each object is of the class asked for and built from that class's
+// implementations, however the classes' ids fall.
+TEST_F(ObjectModelTest, ManyClassesUsedInTurnEachMakeTheirOwnObjects) {
+  RegisterTestClasses();
+  host::ObjectModel* model = host::CurrentObjectModel();
+  std::vector<ClassID> classes;
+  for (uint32 i = 0; i < 300; ++i) {
+    const ClassID id(0x7400 + i * 37);
+    const bool counted = i % 2 == 0;
+    ASSERT_TRUE(model->DefineClass({id, kInvalidClass, {{counted ? kCounterIID : kLabelIID, counted ? kCounterImpl : kLabelImpl}}}));
+    classes.push_back(id);
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < classes.size(); ++i) {
+      const bool counted = i % 2 == 0;
+      InterfacePtr<IPMUnknown> object(CreateObject(classes[i], counted ? kCounterIID : kLabelIID));
+      ASSERT_TRUE(object) << "class " << i;
+      EXPECT_EQ(::GetClass(object), classes[i]);
+      EXPECT_EQ(BuiltImplementation(object, counted ? kCounterIID : kLabelIID), counted ? kCounterImpl : kLabelImpl);
+      EXPECT_EQ(CreateObject(classes[i], counted ? kLabelIID : kCounterIID), nullptr) << "class " << i;
+    }
+  }
 }
 
 TEST_F(ObjectModelTest, DatabaseObjectsAreFoundByUIDRefAndKnowWhereTheyLive) {
