@@ -697,16 +697,21 @@ class DuplicateCmd : public Command {
 
 // ---- Making and processing ------------------------------------------------------------------------
 
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) {
+namespace {
+// A command of the class with args moved into its data (args are left as a moved-from value).
+ICommand* MakeDocCommandFrom(ClassID commandClass, DocCmdArgs& args) {
   ICommand* command = CmdUtils::CreateCommand(commandClass);
   if (!command) return nullptr;
   IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
   if (data) data->Args() = std::move(args);
   return command;
 }
+}  // namespace
+
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) { return MakeDocCommandFrom(commandClass, args); }
 
 ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after) {
-  ICommand* command = MakeDocCommand(commandClass, std::move(args));
+  ICommand* command = MakeDocCommandFrom(commandClass, args);
   if (!command) return kFailure;
   command->SetItemList(items);
   const ErrorCode result = CmdUtils::ProcessCommand(command);

@@ -75,9 +75,14 @@ class DocCommand : public Command {
 
  protected:
   void Do() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    DocCmdArgs none;
-    DocCmdArgs& args = data ? data->Args() : none;
+    if (IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID)) {
+      DoWith(data->Args());
+    } else {
+      DocCmdArgs none;  // made without its data: the operation sees empty arguments
+      DoWith(none);
+    }
+  }
+  void DoWith(DocCmdArgs& args) {
     Fn(this, args, *GetItemList());
     // A command that made objects without items of its own names them, as the host's do.
     if (GetItemList()->IsEmpty() && !args.added.empty() && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
