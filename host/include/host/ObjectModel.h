@@ -181,8 +181,8 @@ class ObjectModel {
 // and room for the implementations themselves, as much as the objects of its class built before it
 // took (learned per class, within a limit); what does not fit goes on the heap. So an object whose
 // class's objects build the same implementations is one allocation, made and freed at once. The
-// block of an object of a database comes from the database's pool (host/BlockPool.h), so that a
-// document's objects are made without a heap allocation each and go with their pool's chunks.
+// block of an object of a database comes from the database's pool (host/BlockPool.h), the block of
+// any other object from one pool of the process: no object is a heap allocation of its own.
 class Boss final : public IPMUnknown {
  public:
   IPMUnknown* QueryInterface(PMIID interfaceID) const override;
@@ -270,7 +270,7 @@ class Boss final : public IPMUnknown {
   uint32 fStoreSize;
   mutable uint32 fStoreUsed = 0;
   mutable uint32 fStoreWanted = 0;  // the implementations' sizes built, wherever they went
-  BlockPool* fPool;                 // the block's pool; null: the block is on the heap
+  BlockPool* fPool;                 // the block's pool
   mutable Part* fParts;  // in the object's room, or on the heap when they outgrew it
   mutable const Building* fBuilding = nullptr;
   std::unique_ptr<std::vector<PMIID>> fRemoved;  // made by the first RemoveInterface

@@ -254,14 +254,24 @@ inline bool Boss::OwnsMemory(const void* memory) const {
   return memory >= store && memory < store + fStoreSize;
 }
 
+namespace {
+// Objects in no database (commands, sequences, signal managers ...) are made and go again by the
+// thousand: their blocks come from one pool of the process, so that each is a block from a free
+// list rather than a heap allocation. The pool stays for the process.
+BlockPool* LooseObjectPool() {
+  static BlockPool* const pool = BlockPool::Open();
+  return pool;
+}
+}  // namespace
+
 Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned) {
   // Until objects of the class have been asked for more (a database's objects are often all made
   // before any is asked for anything), room for one small implementation.
   const size_t parts = std::max<size_t>(info.parts, 1);
   const size_t store = std::max<size_t>(info.store, kAlignment);
   const size_t size = Boss::BlockSize(parts, store);
-  BlockPool* pool = db ? db->Pool() : nullptr;
-  void* block = pool ? pool->Take(size) : ::operator new(size);
+  BlockPool* pool = db ? db->Pool() : LooseObjectPool();
+  void* block = pool->Take(size);
   return new (block) Boss(this, classID, db, uid, owned, &info, parts, store, pool);
 }
 

@@ -222,6 +222,37 @@ TEST_F(ObjectModelTest, ManyClassesUsedInTurnEachMakeTheirOwnObjects) {
   }
 }
 
+// Objects in no database (commands and the like) come and go by the thousand and take the room of
+// those gone before them: each keeps its own state while it lives, also past the end of its session,
+// and goes with its last reference.
+TEST_F(ObjectModelTest, ObjectsInNoDatabaseKeepTheirOwnStateWhileOthersComeAndGo) {
+  RegisterTestClasses();
+  Census::Built() = Census::Destroyed() = 0;
+  std::vector<InterfacePtr<ICounter>> kept;
+  for (int32 i = 0; i < 3000; ++i) {
+    InterfacePtr<ICounter> counter(static_cast<ICounter*>(CreateObject(i % 3 ? kThingBoss : kBigThingBoss, kCounterIID)));
+    ASSERT_TRUE(counter);
+    counter->Set(i);
+    if (i % 3 == 0) {
+      InterfacePtr<ILabel> label(counter, kLabelIID);  // a second implementation on the big ones
+      ASSERT_TRUE(label);
+      label->SetText(PMString(std::to_string(i).c_str()));
+    }
+    if (i % 5 == 0) kept.push_back(std::move(counter));
+  }
+  EXPECT_EQ(Census::Destroyed(), Census::Built() - 600 - 200);  // 600 kept, 200 of them labelled
+  for (size_t k = 0; k < kept.size(); ++k) {
+    const int32 i = static_cast<int32>(5 * k);
+    EXPECT_EQ(kept[k]->Get(), i);
+    if (i % 3 == 0) EXPECT_EQ(InterfacePtr<ILabel>(kept[k], kLabelIID)->Text(), PMString(std::to_string(i).c_str()));
+  }
+  host::EndSession();
+  for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k]->Get(), static_cast<int32>(5 * k));
+  kept.clear();
+  EXPECT_EQ(Census::Destroyed(), Census::Built());
+  host::StartSession();
+}
+
 TEST_F(ObjectModelTest, DatabaseObjectsAreFoundByUIDRefAndKnowWhereTheyLive) {
   RegisterTestClasses();
   IDataBase db("doc");
