@@ -205,7 +205,7 @@ TEST_F(ObjectModelTest, ManyClassesUsedInTurnEachMakeTheirOwnObjects) {
   host::ObjectModel* model = host::CurrentObjectModel();
   std::vector<ClassID> classes;
   for (uint32 i = 0; i < 300; ++i) {
-    const ClassID id(0x7400 + i * 37);
+    const ClassID id(0x5EED0000u + i * 0x101u);  // ids of no other class
     const bool counted = i % 2 == 0;
     ASSERT_TRUE(model->DefineClass({id, kInvalidClass, {{counted ? kCounterIID : kLabelIID, counted ? kCounterImpl : kLabelImpl}}}));
     classes.push_back(id);
@@ -244,7 +244,9 @@ TEST_F(ObjectModelTest, ObjectsInNoDatabaseKeepTheirOwnStateWhileOthersComeAndGo
   for (size_t k = 0; k < kept.size(); ++k) {
     const int32 i = static_cast<int32>(5 * k);
     EXPECT_EQ(kept[k]->Get(), i);
-    if (i % 3 == 0) EXPECT_EQ(InterfacePtr<ILabel>(kept[k], kLabelIID)->Text(), PMString(std::to_string(i).c_str()));
+    if (i % 3 == 0) {
+      EXPECT_EQ(InterfacePtr<ILabel>(kept[k], kLabelIID)->Text(), PMString(std::to_string(i).c_str()));
+    }
   }
   host::EndSession();
   for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k]->Get(), static_cast<int32>(5 * k));
