@@ -74,11 +74,14 @@ ImageMode ImageModeByName(const WideString& scaling) {
   return ImageMode::kFittingByName;
 }
 
-UIDList RefreshLinksToFile(IDataBase* db, const IDFile& file) {
+namespace {
+
+// RefreshLinksToFile for the file's URI.
+UIDList RefreshLinksToURI(IDataBase* db, const PMString& uri) {
   UIDList linked(db);
   InterfacePtr<ILinkManager> manager(DocumentOf(db), kLinkManagerIID);
   if (!manager) return linked;
-  const UIDList resources = manager->QueryResources(URIOf(file), ILinkManager::kNormal);
+  const UIDList resources = manager->QueryResources(uri, ILinkManager::kNormal);
   if (resources.IsEmpty()) return linked;
   const UIDList links = manager->QueryLinks(resources, kTrue);
   for (int32 i = 0; i < links.Length(); ++i) {
@@ -90,13 +93,19 @@ UIDList RefreshLinksToFile(IDataBase* db, const IDFile& file) {
   return linked;
 }
 
+}  // namespace
+
+UIDList RefreshLinksToFile(IDataBase* db, const IDFile& file) { return RefreshLinksToURI(db, URIOf(file)); }
+
 bool16 PlaceImageInFrame(const UIDRef& frame, const IDFile& file) {
   if (!FileUtils::DoesFileExist(file) || !frame.IsValid()) return kFalse;
   InterfacePtr<ICommand> import(CmdUtils::CreateCommand(kImportResourceCmdBoss));
   InterfacePtr<IImportResourceCmdData> importData(import, kImportResourceCmdDataIID);
   if (!importData) return kFalse;
-  importData->Set(frame.GetDataBase(), URIOf(file), 0, kFalse, kFalse, kFalse, kInvalidUID);
-  const UIDList earlier = RefreshLinksToFile(frame.GetDataBase(), file);
+  // The file's URI, made once for the import and the search for earlier placements.
+  const PMString uri = URIOf(file);
+  importData->Set(frame.GetDataBase(), uri, 0, kFalse, kFalse, kFalse, kInvalidUID);
+  const UIDList earlier = RefreshLinksToURI(frame.GetDataBase(), uri);
   if (!Processed(import) || import->GetItemList()->IsEmpty()) return kFalse;
   const UIDRef image = import->GetItemList()->GetRef(0);
 
@@ -123,6 +132,7 @@ UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRe
   InterfacePtr<IHierarchy> parentHierarchy(parent, kHierarchyIID);
   if (!parentHierarchy) return kInvalidUIDRef;
   K2Vector<PMPoint> points;
+  points.reserve(2);
   points.push_back(bounds.LeftTop());
   points.push_back(bounds.RightBottom());
 
@@ -131,8 +141,9 @@ UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRe
   InterfacePtr<IImportResourceCmdData> importData(command, kImportResourceCmdDataIID);
   if (!frameData || !importData) return kInvalidUIDRef;
   frameData->Set(parent, points, 0);
-  importData->Set(parent.GetDataBase(), URIOf(file), 0, kTrue, kTrue, kFalse, kInvalidUID);
-  const UIDList earlier = RefreshLinksToFile(parent.GetDataBase(), file);
+  const PMString uri = URIOf(file);
+  importData->Set(parent.GetDataBase(), uri, 0, kTrue, kTrue, kFalse, kInvalidUID);
+  const UIDList earlier = RefreshLinksToURI(parent.GetDataBase(), uri);
   if (!Processed(command) || command->GetItemList()->IsEmpty()) return kInvalidUIDRef;
   const UIDRef frame = command->GetItemList()->GetRef(0);
 

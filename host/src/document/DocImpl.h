@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "CPMUnknown.h"
 #include "DocModel.h"
@@ -61,6 +62,7 @@ class ValueImpl : public CPMUnknown<I> {
 };
 
 inline PMString ToPM(const std::u16string& text) { return PMString(text); }
+inline PMString ToPM(std::u16string&& text) { return PMString(std::move(text)); }
 inline std::u16string FromPM(const PMString& text) { return text.GetUTF16(); }
 std::string Utf8(const std::u16string& text);
 

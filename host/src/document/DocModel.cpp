@@ -840,13 +840,14 @@ UID NewStory(Model& m) {
   return story;
 }
 
-void SetTag(Node& n, const std::u16string& key, const std::u16string& value) {
-  auto at = std::lower_bound(n.script->tags.begin(), n.script->tags.end(), key,
+void SetTag(Node& n, std::u16string key, std::u16string value) {
+  auto& tags = n.script->tags;
+  auto at = std::lower_bound(tags.begin(), tags.end(), key,
                              [](const auto& pair, const std::u16string& k) { return pair.first < k; });
-  if (at != n.script->tags.end() && at->first == key)
-    at->second = value;
+  if (at != tags.end() && at->first == key)
+    at->second = std::move(value);
   else
-    n.script->tags.insert(at, {key, value});
+    tags.emplace(at, std::move(key), std::move(value));
 }
 
 std::u16string GetTag(const Node& n, const std::u16string& key) {

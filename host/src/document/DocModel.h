@@ -1059,7 +1059,7 @@ UID NewSpline(Model& m, UID parent, ShapeKind shape, FrameKind frame, const PMRe
 UID NewStory(Model& m);
 // Copies the item with its children into the parent (not yet among the parent's children).
 UID CopyItem(Model& m, UID item, UID parent);
-void SetTag(Node& n, const std::u16string& key, const std::u16string& value);
+void SetTag(Node& n, std::u16string key, std::u16string value);
 std::u16string GetTag(const Node& n, const std::u16string& key);
 
 // Text.

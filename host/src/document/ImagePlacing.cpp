@@ -4,6 +4,8 @@
 // Also the frame-type query of page items (90625).
 #include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -16,6 +18,7 @@
 #include "IPlaceCmdData.h"
 #include "Images.h"
 #include "host/Journal.h"
+#include "host/Unicode.h"
 #include "host/ObjectModel.h"
 
 namespace host::doc {
@@ -109,11 +112,12 @@ enum class Imported { kFailed, kNothing, kImage };
 // headers) give an image of their natural size; a zero-length file imports nothing; a missing
 // file, a folder and a file of any other kind fail.
 Imported ReadImport(const PMString& uri, std::u16string* path, double* width, double* height) {
-  const std::u16string text = FromPM(uri);
-  const std::u16string scheme = u"file://";
-  if (text.compare(0, scheme.size(), scheme) != 0) return Imported::kFailed;
-  *path = text.substr(scheme.size());
-  const std::string sys = Utf8(*path);
+  // The URI's own text, read in place: the path is its part after the scheme.
+  constexpr std::u16string_view scheme = u"file://";
+  const std::u16string_view text(uri.GetUTF16());
+  if (text.substr(0, scheme.size()) != scheme) return Imported::kFailed;
+  const std::u16string_view file = text.substr(scheme.size());
+  const std::string sys = Utf16ToUtf8(file);
   // One open answers all of it: regular file, length, header.
   bool known = false;
   int64_t bytes = -1;
@@ -125,7 +129,9 @@ Imported ReadImport(const PMString& uri, std::u16string* path, double* width, do
     return empty ? Imported::kNothing : Imported::kFailed;
   }
   if (bytes == 0) return Imported::kNothing;
-  return known ? Imported::kImage : Imported::kFailed;
+  if (!known) return Imported::kFailed;
+  path->assign(file);
+  return Imported::kImage;
 }
 
 // Imports the file named by the command's import data into its database: the new image (no
@@ -143,7 +149,7 @@ bool Import(const ICommand* command, Model** model, UID* image) {
     case Imported::kNothing: return true;
     case Imported::kImage: break;
   }
-  *image = NewImage(*m, path, width, height);
+  *image = NewImage(*m, std::move(path), width, height);
   return true;
 }
 

@@ -18,7 +18,7 @@ bool ImageSize(const std::string& path, double* width, double* height, bool* kno
                int64_t* fileSize = nullptr);
 
 // A new image of the file with its link (the link joins the document's list), in no frame yet.
-UID NewImage(Model& m, const std::u16string& path, double width, double height);
+UID NewImage(Model& m, std::u16string path, double width, double height);
 
 // Puts the image into the graphic frame, replacing the frame's content (the removed items are
 // appended to deleted): at the frame's left-top corner at its natural size, then fitted by the

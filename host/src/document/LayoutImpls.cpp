@@ -317,7 +317,7 @@ class TagStoreImpl : public DocImpl<ITagStore> {
   }
   PMString GetTag(const PMString& key) const override {
     const Node* n = N();
-    PMString value = n ? ToPM(doc::GetTag(*n, FromPM(key))) : PMString();
+    PMString value = n ? ToPM(doc::GetTag(*n, key.GetUTF16())) : PMString();
     value.SetTranslatable(kFalse);
     return value;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +73,7 @@ bool ImageSize(const std::string& path, double* width, double* height, bool* kno
   return true;
 }
 
-UID NewImage(Model& m, const std::u16string& path, double width, double height) {
+UID NewImage(Model& m, std::u16string path, double width, double height) {
   const UID image = m.New(kImageItemBoss, NodeKind::kImage);
   const UID link = m.New(kLinkBoss, NodeKind::kLink);
   Node* img = m.Get(image);
@@ -82,8 +83,8 @@ UID NewImage(Model& m, const std::u16string& path, double width, double height) 
   Node* l = m.Get(link);
   l->parent = m.root;
   l->linked->image = image;
-  l->linked->file = path;
   l->linked->uri = u"file://" + path;
+  l->linked->file = std::move(path);
   l->linked->state = 1;
   m.links.push_back(link);
   NoteLinkAdded(m, link);

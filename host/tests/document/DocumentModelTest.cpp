@@ -207,6 +207,35 @@ TEST_F(DocumentModelTest, TagStoreKeepsKeysInOrderAndNotifiesTheItem) {
   EXPECT_EQ(docTags->GetTag("QuorvaneID"), PMString("9"));
 }
 
+// A key set again keeps its place among the keys and takes the new value; the key and value given
+// stay with the caller as they were.
+TEST_F(DocumentModelTest, TagSetAgainTakesItsNewValueInItsPlace) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateGraphicFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 10, 10));
+  InterfacePtr<ITagStore> tags(frame, kTagStoreIID);
+  ASSERT_TRUE(tags);
+  const PMString key("QuorvaneMediaIdentifier"), first("a value longer than any short string"), second("");
+  tags->SetTag(key, first);
+  tags->SetTag("ItemReferenceID", "r");
+  tags->SetTag("RenderingID", "7");
+  EXPECT_EQ(tags->GetTag(key), first);
+  tags->SetTag(key, second);
+  EXPECT_EQ(tags->GetTag(key), second);
+  tags->SetTag("RenderingID", "8");
+  ASSERT_EQ(tags->GetTagCount(), 3);
+  EXPECT_EQ(tags->GetNthTagKey(0), PMString("ItemReferenceID"));
+  EXPECT_EQ(tags->GetNthTagKey(1), key);
+  EXPECT_EQ(tags->GetNthTagKey(2), PMString("RenderingID"));
+  EXPECT_EQ(tags->GetTag("RenderingID"), PMString("8"));
+  EXPECT_EQ(tags->GetTag("ItemReferenceID"), PMString("r"));
+  EXPECT_EQ(key, PMString("QuorvaneMediaIdentifier"));
+  EXPECT_EQ(first, PMString("a value longer than any short string"));
+  tags->SetTag(key, first);
+  EXPECT_EQ(tags->GetTag(key), first);
+  EXPECT_EQ(tags->GetTagCount(), 3);
+}
+
 TEST_F(DocumentModelTest, GroupAndDeleteChangeTheHierarchyThroughCommands) {
   const UIDRef doc = NewDoc();
   const UIDRef layer = host::SpreadLayerOf(doc, 0);

@@ -172,6 +172,51 @@ TEST_F(ImagePlacingTest, ImportOfAPathLongerThanTheSystemTakesFails) {
   EXPECT_EQ(items.Length(), 1);
 }
 
+// Only a "file://" URI names a file to import; the path after the scheme, also one of letters
+// beyond ASCII, is the file of the image and of its link, and the link's URI is the one given.
+TEST_F(ImagePlacingTest, ImportReadsThePathOfAFileUriWhateverItsLetters) {
+  const std::string path = Png("bild-\xC3\xA4\xE2\x82\xAC-\xF0\x9F\x93\xB7.png", 12, 9);
+  const struct { PMString uri; ErrorCode result; } refused[] = {
+      {PMString(("http://" + path).c_str()), kFailure},
+      {PMString(("FILE://" + path).c_str()), kFailure},
+      {PMString(("file:/" + path).c_str()), kFailure},
+      {PMString(""), kFailure},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.uri.GetUTF8String());
+    InterfacePtr<ICommand> import(CmdUtils::CreateCommand(kImportResourceCmdBoss));
+    InterfacePtr<IImportResourceCmdData>(import, kImportResourceCmdDataIID)
+        ->Set(fDoc.GetDataBase(), c.uri, 0, kFalse, kFalse, kFalse);
+    EXPECT_EQ(CmdUtils::ProcessCommand(import), c.result);
+    EXPECT_TRUE(import->GetItemList()->IsEmpty());
+  }
+
+  UIDList items;
+  ASSERT_EQ(ImportAndPlace(path, PMRect(0, 0, 100, 100), &items), kSuccess);
+  ASSERT_EQ(items.Length(), 1);
+  InterfacePtr<IHierarchy> frame(items.GetRef(0), kHierarchyIID);
+  ASSERT_EQ(frame->GetChildCount(), 1);
+  const UIDRef image(fDoc.GetDataBase(), frame->GetChildUID(0));
+  InterfacePtr<IImageItem> imageItem(image, kImageItemIID);
+  EXPECT_EQ(imageItem->GetFile().GetSysPath(), path);
+  EXPECT_EQ(imageItem->GetNaturalBounds(), PMRect(0, 0, 12, 9));
+  InterfacePtr<ILinkManager> manager(fDoc, kLinkManagerIID);
+  const UIDList resources = manager->QueryResources(URI(path), ILinkManager::kNormal);
+  ASSERT_EQ(resources.Length(), 1);
+  EXPECT_EQ(manager->GetResourceURI(resources.At(0)), URI(path));
+  InterfacePtr<ILink> link(resources.GetRef(0), kLinkIID);
+  EXPECT_EQ(link->GetObject(), image.GetUID());
+
+  // The document file keeps the path and the URI as they were.
+  const UIDRef reopened = Reopen("letters.xml");
+  ASSERT_TRUE(reopened.IsValid());
+  InterfacePtr<IImageItem> readImage(UIDRef(reopened.GetDataBase(), image.GetUID()), kImageItemIID);
+  ASSERT_TRUE(readImage);
+  EXPECT_EQ(readImage->GetFile().GetSysPath(), path);
+  InterfacePtr<ILinkManager> readManager(reopened, kLinkManagerIID);
+  EXPECT_EQ(readManager->QueryResources(URI(path), ILinkManager::kNormal).Length(), 1);
+}
+
 TEST_F(ImagePlacingTest, PlaceCommandPutsAnImportedImageIntoAGraphicFrameOnly) {
   UIDList imported;
   ASSERT_EQ(Import(Png("a.png", 40, 30), &imported), kSuccess);
