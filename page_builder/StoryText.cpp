@@ -127,6 +127,16 @@ ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const Wi
   return Process(commands->InsertCmd(position, text));
 }
 
+// Applies the character style over the count characters just inserted at the position, unless
+// they are in it already: inserted text takes the record of the character before it, the same
+// for all of it, so when its first character is in the style (a name the story's runs keep once
+// each) the command would change nothing.
+void ApplyCharacterStyleToInserted(const ITextModel* model, ITextModelCmds* commands, int32 position, int32 count,
+                                   const PMString& name) {
+  if (count > 0 && !name.IsEmpty() && model->GetCharacterStyleAt(position) == name) return;
+  Process(commands->ApplyCharacterStyleCmd(position, count, name));
+}
+
 // The names a story's runs take for a paragraph and a character style (each unless kInvalidUID),
 // read once for the text ranges of one container: between two ranges only a child element could
 // make or change styles, and after one they are read again.
@@ -151,7 +161,7 @@ class RunStyles {
       fRead = true;
     }
     if (fParagraphStyle != kInvalidUID) Process(commands->ApplyParagraphStyleCmd(position, count, fParagraphName));
-    if (fCharacterStyle != kInvalidUID) Process(commands->ApplyCharacterStyleCmd(position, count, fCharacterName));
+    if (fCharacterStyle != kInvalidUID) ApplyCharacterStyleToInserted(model, commands, position, count, fCharacterName);
     return position + count;
   }
 
@@ -255,7 +265,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
         named = styles[i];
         name = StyleName(story, kCharStyleGroupManagerIID, named);
       }
-      Process(commands->ApplyCharacterStyleCmd(position, length, name));
+      ApplyCharacterStyleToInserted(model, commands, position, length, name);
     }
     position += length;
   }

@@ -371,6 +371,21 @@ TEST_F(StoryTextTest, AParagraphOfTextAndCharacterStyleRunsGoesInWithOneInsertio
   EXPECT_NE(Styles(kCharStyleGroupManagerIID)->FindByName("Default"), kInvalidUID) << "a run without text still makes its style";
 }
 
+TEST_F(StoryTextTest, TextAlreadyInItsCharacterStyleTakesNoCommandForIt) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t characterStyles = StyleCommands("character style");
+  // "one" goes in before the end-of-story character, which holds no character style; the
+  // paragraph end after it, and so "two" and "three", take its root style from it.
+  builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle>one</ParagraphStyle><ParagraphStyle>two"
+                                   "<CharacterStyle Style='E'>x</CharacterStyle>three</ParagraphStyle>"
+                                   "<ParagraphStyle>y<Skipped/></ParagraphStyle></TextFrame>"));
+  EXPECT_EQ(Text(), u"one\rtwoxthree\ry");
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 2) << "for \"one\" and \"x\"";
+  for (int32 i = 0; i < 15; ++i) EXPECT_EQ(CharStyle(i), i == 7 ? "E" : "[None]") << i;
+  EXPECT_EQ(ParaStyle(3), "Default");
+  EXPECT_EQ(ParaStyle(13), "Default");
+}
+
 // Read at once or range by range (an element the reader skips sends a paragraph the general way),
 // a paragraph leaves the story the same, character by character: text before it in its paragraph
 // and after it, the records its text takes from the character before it, runs whose style cannot
