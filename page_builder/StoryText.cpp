@@ -127,6 +127,16 @@ ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const Wi
   return Process(commands->InsertCmd(position, text));
 }
 
+// Applies the character style over the count characters just inserted at the position, unless
+// they are in it already: inserted text takes the record of the character before it, the same
+// for all of it, so when its first character is in the style (a name the story's runs keep once
+// each) the command would change nothing.
+void ApplyCharacterStyleToInserted(const ITextModel* model, ITextModelCmds* commands, int32 position, int32 count,
+                                   const PMString& name) {
+  if (count > 0 && !name.IsEmpty() && model->GetCharacterStyleAt(position) == name) return;
+  Process(commands->ApplyCharacterStyleCmd(position, count, name));
+}
+
 // The names a story's runs take for a paragraph and a character style (each unless kInvalidUID),
 // read once for the text ranges of one container: between two ranges only a child element could
 // make or change styles, and after one they are read again.
@@ -151,7 +161,7 @@ class RunStyles {
       fRead = true;
     }
     if (fParagraphStyle != kInvalidUID) Process(commands->ApplyParagraphStyleCmd(position, count, fParagraphName));
-    if (fCharacterStyle != kInvalidUID) Process(commands->ApplyCharacterStyleCmd(position, count, fCharacterName));
+    if (fCharacterStyle != kInvalidUID) ApplyCharacterStyleToInserted(model, commands, position, count, fCharacterName);
     return position + count;
   }
 
@@ -163,6 +173,104 @@ class RunStyles {
   PMString fParagraphName;
   PMString fCharacterName;
 };
+
+// A part of a paragraph read at once: its text ranges in the backing story, and the
+// CharacterStyle element it comes from (none for the paragraph's own text).
+struct ParagraphPart {
+  K2Vector<XMLContentItem> ranges;
+  XMLReference run;
+  bool ownText = true;
+};
+
+// Whether every content item of the element is text of at least one character.
+bool OnlyText(const K2Vector<XMLContentItem>& content) {
+  for (const XMLContentItem& item : content)
+    if (!item.isText || item.length <= 0) return false;
+  return true;
+}
+
+// A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
+// as one text: the paragraph style applied once over it, each part's character style over that
+// part. The story ends as it does with each range inserted and styled in turn: inserted text takes
+// the record of the character before it, so once the first range stands in the paragraph style
+// the whole paragraph holds it and the ranges after it change nothing but their character style;
+// the styles go on in the order the ranges would apply them, and the runs' styles are found or
+// made in the order reading them finds or makes them. False, having changed nothing, for other
+// content (the general walk reads it).
+bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID paragraphStyle, UID characterStyle,
+                           int32& position) {
+  const UIDRef backingRef = xml->GetTextModelRef();
+  if (backingRef == story) return false;  // the paragraph's own text would move as it goes in
+  std::vector<ParagraphPart> parts;
+  for (const XMLContentItem& item : xml->GetContent()) {
+    ParagraphPart part;
+    if (item.isText) {
+      part.ranges.push_back(item);
+    } else {
+      InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
+      if (!child || !child->HasTag(u"CharacterStyle")) return false;
+      part.ranges = child->GetContent();
+      part.run = item.child;
+      part.ownText = false;
+    }
+    if (!OnlyText(part.ranges)) return false;
+    parts.push_back(std::move(part));
+  }
+  // The text, one part after the other. Inserted range by range, a paragraph end would split the
+  // paragraph, and a range ending on the first half of a surrogate pair would have the range
+  // after it refused (InsertInto): such paragraphs go the general way.
+  InterfacePtr<ITextModel> backing(backingRef, kTextModelIID);
+  std::vector<WideString> texts;
+  texts.reserve(parts.size());
+  for (const ParagraphPart& part : parts) {
+    std::u16string text;
+    for (const XMLContentItem& item : part.ranges) {
+      const WideString range = RangeText(backing, item.start, item.start + item.length);
+      const std::u16string& units = range.GetUTF16();
+      if (units.empty() || IsHighSurrogate(units.back()) || units.find(kTextChar_CR) != std::u16string::npos)
+        return false;
+      text += units;
+    }
+    texts.emplace_back(std::move(text));
+  }
+  // Each part's character style; a run whose style cannot be had is left out, as its reader
+  // leaves it out.
+  const UIDRef workspace = WorkspaceOfStory(story);
+  std::vector<UID> styles(parts.size(), characterStyle);
+  std::vector<bool> kept(parts.size(), true);
+  std::u16string all;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i].ownText) {
+      styles[i] = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(parts[i].run, "Style", "Default"), false);
+      kept[i] = styles[i] != kInvalidUID;
+    }
+    if (kept[i]) all += texts[i].GetUTF16();
+  }
+  if (all.empty()) return true;  // only runs without text, or left out: nothing goes in
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!model || !commands) return true;
+  CmdUtils::SequenceContext sequence;
+  const int32 total = static_cast<int32>(all.size());
+  if (InsertInto(model, commands, WideString(std::move(all)), position) != kSuccess) return true;
+  if (paragraphStyle != kInvalidUID)
+    Process(commands->ApplyParagraphStyleCmd(position, total, StyleName(story, kParaStyleGroupManagerIID, paragraphStyle)));
+  UID named = kInvalidUID;
+  PMString name;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const int32 length = texts[i].CharCount();
+    if (!kept[i] || length == 0) continue;
+    if (styles[i] != kInvalidUID) {
+      if (styles[i] != named) {
+        named = styles[i];
+        name = StyleName(story, kCharStyleGroupManagerIID, named);
+      }
+      ApplyCharacterStyleToInserted(model, commands, position, length, name);
+    }
+    position += length;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -228,6 +336,8 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
                                       UID paragraphStyle, UID characterStyle, PendingFormats* formats, int32 position) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return position;
+  if (container == Container::kParagraph && InsertParagraphAtOnce(story, xml, paragraphStyle, characterStyle, position))
+    return position;
   InterfacePtr<ITextModel> backing(xml->GetTextModelRef(), kTextModelIID);
   RunStyles styles(story, paragraphStyle, characterStyle);
   for (const XMLContentItem& item : xml->GetContent()) {

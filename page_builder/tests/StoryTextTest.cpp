@@ -327,6 +327,116 @@ TEST_F(StoryTextTest, ParagraphTextGoesInAtTheStartInItsStyle) {
   EXPECT_EQ(Text(), u"ab12");
 }
 
+// Every character of the story, the end-of-story character with them: the character, its
+// paragraph and character style and its local attributes.
+struct CharacterRecord {
+  char16_t character;
+  std::string paragraphStyle, characterStyle;
+  std::map<uint32, std::string> attributes;
+  bool operator==(const CharacterRecord& o) const {
+    return character == o.character && paragraphStyle == o.paragraphStyle && characterStyle == o.characterStyle &&
+           attributes == o.attributes;
+  }
+};
+
+std::vector<CharacterRecord> Records(const UIDRef& story) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  std::vector<CharacterRecord> records;
+  const std::u16string text = model->GetText(0, model->TotalLength()).GetUTF16();
+  for (int32 i = 0; i < model->TotalLength(); ++i) {
+    CharacterRecord record{text[static_cast<size_t>(i)], model->GetParagraphStyleAt(i).GetUTF8String(),
+                           model->GetCharacterStyleAt(i).GetUTF8String(), {}};
+    for (const auto& pair : model->GetAttributesAt(i)) record.attributes[pair.first] = pair.second.GetUTF8String();
+    records.push_back(record);
+  }
+  return records;
+}
+
+TEST_F(StoryTextTest, AParagraphOfTextAndCharacterStyleRunsGoesInWithOneInsertion) {
+  const size_t inserts = Commands(kInsertTextCmdBoss);
+  const size_t paragraphStyles = StyleCommands("paragraph style"), characterStyles = StyleCommands("character style");
+  EXPECT_EQ(Read("<ParagraphStyle Style='P'>a<CharacterStyle Style='E'>bc</CharacterStyle>d"
+                 "<CharacterStyle Style='E'>e</CharacterStyle><CharacterStyle/></ParagraphStyle>"),
+            5);
+  EXPECT_EQ(Text(), u"abcde");
+  EXPECT_EQ(Commands(kInsertTextCmdBoss), inserts + 1);
+  EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 1);
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 4) << "one for each run with text";
+  const char* expected[] = {"[None]", "E", "E", "[None]", "E"};
+  for (int32 i = 0; i < 5; ++i) {
+    EXPECT_EQ(ParaStyle(i), "P") << i;
+    EXPECT_EQ(CharStyle(i), expected[i]) << i;
+  }
+  EXPECT_EQ(ParaStyle(5), "P") << "the end-of-story character is in the paragraph";
+  EXPECT_NE(Styles(kCharStyleGroupManagerIID)->FindByName("Default"), kInvalidUID) << "a run without text still makes its style";
+}
+
+TEST_F(StoryTextTest, TextAlreadyInItsCharacterStyleTakesNoCommandForIt) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t characterStyles = StyleCommands("character style");
+  // "one" goes in before the end-of-story character, which holds no character style; the
+  // paragraph end after it, and so "two" and "three", take its root style from it.
+  builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle>one</ParagraphStyle><ParagraphStyle>two"
+                                   "<CharacterStyle Style='E'>x</CharacterStyle>three</ParagraphStyle>"
+                                   "<ParagraphStyle>y<Skipped/></ParagraphStyle></TextFrame>"));
+  EXPECT_EQ(Text(), u"one\rtwoxthree\ry");
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 2) << "for \"one\" and \"x\"";
+  for (int32 i = 0; i < 15; ++i) EXPECT_EQ(CharStyle(i), i == 7 ? "E" : "[None]") << i;
+  EXPECT_EQ(ParaStyle(3), "Default");
+  EXPECT_EQ(ParaStyle(13), "Default");
+}
+
+// Read at once or range by range (an element the reader skips sends a paragraph the general way),
+// a paragraph leaves the story the same, character by character: text before it in its paragraph
+// and after it, the records its text takes from the character before it, runs whose style cannot
+// be had, paragraph ends and surrogate pairs in its text.
+TEST_F(StoryTextTest, AParagraphReadAtOnceEndsAsReadRangeByRange) {
+  const std::string cases[] = {
+      "a<CharacterStyle Style='E'>b</CharacterStyle>c",
+      "<CharacterStyle Style='E'>b</CharacterStyle><CharacterStyle Style='F'>c</CharacterStyle>",
+      "a<CharacterStyle Style='Missing'>b</CharacterStyle>c<CharacterStyle/>",
+      "a&#13;b<CharacterStyle Style='E'>c</CharacterStyle>",
+      "a<CharacterStyle Style='E'>b&#13;</CharacterStyle>",
+      "&#x1F600;<CharacterStyle Style='E'>&#x1F600;</CharacterStyle>x",
+      "<CharacterStyle Style='E'></CharacterStyle>",
+  };
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ITextUtils> texts(UtilsBoss::QueryUtils<ITextUtils>());
+  EnsureCharacterStyle(Workspace(), WideString("E"));
+  EnsureCharacterStyle(Workspace(), WideString("F"));
+  EnsureParagraphStyle(Workspace(), WideString("Before"));
+  EnsureParagraphStyle(Workspace(), WideString("P"));
+  host::FailCommand(kCreateCharStyleCmdBoss);  // "Missing" and "Default" cannot be had
+  for (const std::string& content : cases) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(content + (before ? " after text" : ""));
+      std::vector<CharacterRecord> read[2];
+      for (int way = 0; way < 2; ++way) {
+        const UIDRef frame = items->CreateTextFrame(fDoc.layer, PMRect(0, 500, 100, 600));
+        const UIDRef story = texts->GetStory(frame);
+        InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+        if (before) {
+          // Text in its own paragraph style with a local attribute, the paragraph going on after it.
+          InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("x\ryz")));
+          ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+          InterfacePtr<ICommand> style(commands->ApplyParagraphStyleCmd(0, 4, PMString("Before")));
+          ASSERT_EQ(CmdUtils::ProcessCommand(style), kSuccess);
+          InterfacePtr<ICommand> attribute(commands->ApplyAttributeCmd(2, 2, 77, PMString("v")));
+          ASSERT_EQ(CmdUtils::ProcessCommand(attribute), kSuccess);
+        }
+        const std::string xml = "<ParagraphStyle Style='P'>" + content + (way ? "<Skipped/>" : "") + "</ParagraphStyle>";
+        PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+        const int32 at = before ? 3 : 0;
+        const int32 after = builder.ReadParagraph(story, Import(xml), at);
+        EXPECT_EQ(after - at, InterfacePtr<ITextModel>(story, kTextModelIID)->TotalLength() - (before ? 5 : 1));
+        read[way] = Records(story);
+      }
+      EXPECT_FALSE(read[0].empty());
+      EXPECT_TRUE(read[0] == read[1]);
+    }
+  }
+}
+
 TEST_F(StoryTextTest, TextTheStoryRefusesMovesThePositionNotAtAll) {
   InterfacePtr<IItemLockData>(fStory, kItemLockDataIID)->SetInsertLock(kTrue);
   EXPECT_EQ(Read("<ParagraphStyle>abc<SpecialCharacter Type='9'/><Format>d</Format><InsertVar Name='V'/>"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CmdUtils.h"
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
@@ -149,19 +150,22 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
   }
 
  private:
-  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, const std::u16string& text) {
-    DocCmdArgs args;
-    args.what = what;
-    args.target = Ref();
-    args.integer = start;
-    args.integer2 = length;
-    args.text = text;
-    ICommand* command = MakeDocCommand(cls, std::move(args));
-    if (command) {
-      UIDList items(DB());
-      items.Append(Self());
-      command->SetItemList(items);
+  // The command's arguments are set where the command keeps them: a text command is made for every
+  // range of text that goes in or is styled.
+  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string text) {
+    ICommand* command = CmdUtils::CreateCommand(cls);
+    if (!command) return nullptr;
+    if (IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID)) {
+      DocCmdArgs& args = data->Args();
+      args.what = what;
+      args.target = Ref();
+      args.integer = start;
+      args.integer2 = length;
+      args.text = std::move(text);
     }
+    UIDList items(DB());
+    items.Append(Self());
+    command->SetItemList(items);
     return command;
   }
 };
