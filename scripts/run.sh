@@ -22,7 +22,9 @@ build="${BUILD_DIR:-$here/build/release}"
 # The build's progress goes to standard error, so that a first build on a fresh clone shows what
 # it is doing while the shell's own output stays on standard output.
 echo "run: building the plug-in and the host shell in $build" >&2
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+# Warnings stop the tests' build (scripts/test.sh), not this one: a warning that only the optimiser
+# gives, and only some compiler versions, must not keep the shell from being built and run.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=OFF >&2
 cmake --build "$build" -j "$(nproc)" --target folionet host-shell publish-shell >&2
 root="${QV_ROOT:-$(mktemp -d)}"
 # The loopback content server with its demo data, on a free port of 127.0.0.1. It stops by itself

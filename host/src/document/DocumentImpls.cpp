@@ -284,7 +284,7 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   AddDefaultSwatches(m);
   AddLayer(m, u"Layer 1", true, false);
   const UID master = AddSpread(m, true, -1, m.pagesPerSpread);
-  m.Get(master)->layout->prefix = u"A";
+  m.Get(master)->layout->prefix.assign(1, u'A');
   m.SetName(master, u"Master");
   int32 remaining = std::max(1, setup.pageCount);
   while (remaining > 0) {
