@@ -44,6 +44,18 @@ class XMLStructureTest : public host::HostTest {
     InterfacePtr<IIDXMLElement> e(ref.Instantiate());
     return e ? e->GetTagString().GetUTF8String() : std::string("(none)");
   }
+  // The document saved into the file of that name and opened again: the root element of the copy
+  // (none when the save or the open failed).
+  XMLReference SavedAndOpenedRoot(const char* name) {
+    InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const IDFile file(PMString((FileRootPath() + "/" + name).c_str()));
+    const ErrorCode saved = docs->SaveDocument(fDoc, file);
+    EXPECT_EQ(saved, kSuccess);
+    if (saved != kSuccess) return XMLReference();
+    const UIDRef copy = docs->OpenDocument(file);
+    EXPECT_TRUE(copy.IsValid());
+    return copy.IsValid() ? fXML->GetRootElement(copy.GetDataBase()) : XMLReference();
+  }
   UIDRef fDoc;
   InterfacePtr<IXMLUtils> fXML;
 };
@@ -210,12 +222,8 @@ TEST_F(XMLStructureTest, CreateAndDeleteKeepTheTextAroundThem) {
 
 TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
   fXML->ImportFile(Write("in.xml", "<P a=\"\" z=\"1\">one<Q>two</Q>three<R/></P>"), XMLReference());
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const IDFile file(PMString((FileRootPath() + "/doc.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
-  const UIDRef copy = docs->OpenDocument(file);
-  ASSERT_TRUE(copy.IsValid());
-  const XMLReference root = fXML->GetRootElement(copy.GetDataBase());
+  const XMLReference root = SavedAndOpenedRoot("doc.xml");
+  ASSERT_TRUE(root.IsValid());
   InterfacePtr<IIDXMLElement> r(root.Instantiate());
   ASSERT_EQ(r->GetChildCount(), 1);
   InterfacePtr<IIDXMLElement> p(r->GetNthChild(0).Instantiate());
@@ -264,16 +272,13 @@ TEST_F(XMLStructureTest, AttributeValuesChangeInPlaceAndSurviveTheDocumentFile) 
   EXPECT_EQ(listed(other), "only=x;");
   EXPECT_FALSE(InterfacePtr<IIDXMLElement>(other.Instantiate())->HasAttribute("first"));
 
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   const std::string picture = host::DescribeDocument(fDoc);
   EXPECT_NE(picture.find("<Item first=\"a first value longer than before\" second=\"s\" third=\"\" fourth=\"4\" Fourth=\"four\">"),
             std::string::npos)
       << picture;
-  const IDFile file(PMString((FileRootPath() + "/values.doc.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(fDoc, file), kSuccess);
-  const UIDRef copy = docs->OpenDocument(file);
-  ASSERT_TRUE(copy.IsValid());
-  InterfacePtr<IIDXMLElement> r(fXML->GetRootElement(copy.GetDataBase()).Instantiate());
+  const XMLReference root = SavedAndOpenedRoot("values.doc.xml");
+  ASSERT_TRUE(root.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
   ASSERT_EQ(r->GetChildCount(), 1);
   EXPECT_EQ(Tag(r->GetNthChild(0)), "Item");
   EXPECT_EQ(listed(r->GetNthChild(0)), "first=a first value longer than before;second=s;third=;fourth=4;Fourth=four;");
@@ -308,12 +313,9 @@ TEST_F(XMLStructureTest, ManyChildrenKeepTheOwnTextsBetweenThem) {
   ASSERT_EQ(fXML->DeleteElement(e->GetNthChild(e->GetChildCount() - 1)), kSuccess);
   EXPECT_EQ(pieces(), "0E1E2E3E4G5E6E7E8Eend");
   EXPECT_EQ(Text(list), "012345678end");
-  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const IDFile saved(PMString((FileRootPath() + "/many.doc.xml").c_str()));
-  ASSERT_EQ(docs->SaveDocument(fDoc, saved), kSuccess);
-  const UIDRef copy = docs->OpenDocument(saved);
-  ASSERT_TRUE(copy.IsValid());
-  InterfacePtr<IIDXMLElement> r(fXML->GetRootElement(copy.GetDataBase()).Instantiate());
+  const XMLReference root = SavedAndOpenedRoot("many.doc.xml");
+  ASSERT_TRUE(root.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
   ASSERT_EQ(r->GetChildCount(), 1);
   e.reset(r->GetNthChild(0).Instantiate());
   EXPECT_EQ(pieces(), "0E1E2E3E4G5E6E7E8Eend");
