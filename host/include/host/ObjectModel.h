@@ -123,9 +123,10 @@ class ObjectModel {
   // ---- Fault injection ----
   // Objects of the class made from now on, and those that exist, lack the interface.
   void RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID);
-  bool IsRemovedFromClass(ClassID classID, PMIID interfaceID) const;
-  // Whether any interface was removed from any class: objects look no further when none was.
-  bool HasRemovedFromClasses() const { return !fRemoved.empty(); }
+  // Asked of every object's every question: answered at once while no interface was removed.
+  bool IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
+    return !fRemoved.empty() && fRemoved.count({classID, interfaceID}) != 0;
+  }
   // Commands of the class fail when processed, with the code; kSuccess: they do not.
   void SetCommandFailure(ClassID commandClass, ErrorCode code) { fFailingCommands[commandClass] = code; }
   ErrorCode CommandFailure(ClassID commandClass) const {

@@ -280,8 +280,7 @@ IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
   if (!info.defined || info.uncreatable) return nullptr;
   // An object that could not answer the interface would go again at once: none is made.
   if (interfaceID != kIPMUnknownIID &&
-      ((HasRemovedFromClasses() && IsRemovedFromClass(classID, interfaceID)) ||
-       !Resolve(info, classID, interfaceID).record))
+      (IsRemovedFromClass(classID, interfaceID) || !Resolve(info, classID, interfaceID).record))
     return nullptr;
   Boss* boss = MakeBoss(classID, info, nullptr, kInvalidUID, false);
   boss->AddRef();  // held while the interface is built
@@ -299,10 +298,6 @@ Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
 void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
   fRemoved.insert({classID, interfaceID});
   Changed();
-}
-
-bool ObjectModel::IsRemovedFromClass(ClassID classID, PMIID interfaceID) const {
-  return !fRemoved.empty() && fRemoved.count({classID, interfaceID}) != 0;
 }
 
 // ---- Boss -------------------------------------------------------------------------------------
@@ -340,10 +335,7 @@ void Boss::Destroy() const {
   const size_t size = BlockSize(fInlineParts, fStoreSize);
   Boss* self = const_cast<Boss*>(this);
   self->~Boss();
-  if (pool)
-    pool->Give(self, size);
-  else
-    ::operator delete(self);
+  pool->Give(self, size);
 }
 
 bool Boss::IsRemoved(PMIID interfaceID) const {
@@ -356,7 +348,7 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
     AddRef();
     return const_cast<Boss*>(this);
   }
-  if ((fRemoved || (fModel && fModel->HasRemovedFromClasses())) && IsRemoved(interfaceID)) return nullptr;
+  if (IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
       ++fRefCount;  // AddRef
