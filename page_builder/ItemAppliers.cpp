@@ -1,5 +1,6 @@
 #include "page_builder/ItemAppliers.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -111,6 +112,14 @@ int32 CodeOf(const WideString& value, int32 last, int32 fallback) {
   for (int32 code = 0; code <= last; ++code)
     if (EqualWideStrings(value, WideString(std::to_string(code)), kFalse)) return code;
   return fallback;
+}
+
+// Whether a value an item holds is the very value a command would set: reals alike to the sign of
+// a zero (a NaN is never held).
+bool Same(int32 held, int32 value) { return held == value; }
+bool Same(ClassID held, ClassID value) { return held == value; }
+bool Same(PMReal held, double value) {
+  return double(held) == value && std::signbit(double(held)) == std::signbit(value);
 }
 
 // A text read as a number, or the default text's number when the attribute is absent or empty.
@@ -287,12 +296,26 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   const WideString alignment = ValueOr(ReadElementAttribute(xml.get(), "SAlign"), "0");
   const WideString end = ValueOr(ReadElementAttribute(xml.get(), "LEnd"), "None");
   const WideString start = ValueOr(ReadElementAttribute(xml.get(), "LStart"), "None");
-  if (!Process(utils->CreateLineCapCommand(items, WideStringToInt(cap)))) return;
-  if (!Process(utils->CreateLineJoinCommand(items, WideStringToInt(join)))) return;
-  if (!Process(utils->CreateMiterLimitCommand(items, WideStringToReal(miter)))) return;
-  if (!Process(utils->CreateStrokeAlignmentCommand(items, WideStringToInt(alignment)))) return;
-  if (!Process(utils->CreateLineEndEndCommand(items, ArrowheadByName(end)))) return;
-  Process(utils->CreateLineEndStartCommand(items, ArrowheadByName(start)));
+  // A value the item already holds is left as it is: its command would change nothing.
+  InterfacePtr<IGraphicStyleAttributes> held(item, kGraphicStyleIID);
+  const auto apply = [&held](auto get, auto value, auto make) {
+    return (held && Same((held.get()->*get)(), value)) || Process(make(value));
+  };
+  using Style = IGraphicStyleAttributes;
+  IGraphicAttributeUtils* const u = utils.get();
+  if (!apply(&Style::GetLineCap, WideStringToInt(cap), [&](int32 v) { return u->CreateLineCapCommand(items, v); }))
+    return;
+  if (!apply(&Style::GetLineJoin, WideStringToInt(join), [&](int32 v) { return u->CreateLineJoinCommand(items, v); }))
+    return;
+  if (!apply(&Style::GetMiterLimit, double(WideStringToReal(miter)),
+             [&](double v) { return u->CreateMiterLimitCommand(items, v); }))
+    return;
+  if (!apply(&Style::GetStrokeAlignment, WideStringToInt(alignment),
+             [&](int32 v) { return u->CreateStrokeAlignmentCommand(items, v); }))
+    return;
+  if (!apply(&Style::GetLineEndEnd, ArrowheadByName(end), [&](ClassID v) { return u->CreateLineEndEndCommand(items, v); }))
+    return;
+  apply(&Style::GetLineEndStart, ArrowheadByName(start), [&](ClassID v) { return u->CreateLineEndStartCommand(items, v); });
 }
 
 // ---- Text wrap ---------------------------------------------------------------------------------
@@ -301,12 +324,16 @@ void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
   const UIDList items(item);
+  // Each part the item's wrap already has is left as it is.
+  InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
   const Attribute mode = Read(element, "WMode");
   if (!mode.present) return;
-  wrap->SetMode(items, CodeOf(mode.value, 8, 0), 0);
+  const int32 modeCode = CodeOf(mode.value, 8, 0);
+  if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = Read(element, "WInvert");
   if (!invert.present) return;
-  wrap->SetInvert(items, EqualWideStrings(invert.value, WideString("1"), kFalse));
+  const bool inverted = EqualWideStrings(invert.value, WideString("1"), kFalse) != kFalse;
+  if (!held || (held->GetInvert() != kFalse) != inverted) wrap->SetInvert(items, inverted ? kTrue : kFalse);
   const Attribute offsets = Read(element, "WOffset");
   if (!offsets.present) return;
   // Fields that are missing (fewer than four) count as 0; fields after the fourth are ignored.
@@ -316,29 +343,39 @@ void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
     for (size_t i = 0; i < 4 && i < fields.size(); ++i)
       values[i] = MillimetresToPoints(WideStringToReal(WideString(fields[i])));
   }
-  wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
+  bool offsetsHeld = held != nullptr;
+  for (int32 i = 0; offsetsHeld && i < 4; ++i) offsetsHeld = Same(held->GetOffset(i), values[i]);
+  if (!offsetsHeld) wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
   const Attribute ignore = Read(element, "WIgnore");
   if (!ignore.present) return;
-  wrap->SetIgnoreWrap(items, EqualWideStrings(ignore.value, WideString("1"), kFalse));
+  const bool ignored = EqualWideStrings(ignore.value, WideString("1"), kFalse) != kFalse;
+  if (!held || (held->GetIgnoreWrap() != kFalse) != ignored) wrap->SetIgnoreWrap(items, ignored ? kTrue : kFalse);
   const Attribute side = Read(element, "WSide");
   if (!side.present) return;
-  wrap->SetSide(items, CodeOf(side.value, 5, 0));
+  const int32 sideCode = CodeOf(side.value, 5, 0);
+  if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 
 void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element) {
   const Attribute ignore = Read(element, "WIgnore");
   if (!ignore.present) return;
+  const bool ignored = EqualWideStrings(ignore.value, WideString("1"), kFalse) != kFalse;
+  InterfacePtr<ITextWrapData> held(frame, kTextWrapDataIID);
+  if (held && (held->GetIgnoreWrap() != kFalse) == ignored) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
-  wrap->SetIgnoreWrap(UIDList(frame), EqualWideStrings(ignore.value, WideString("1"), kFalse));
+  wrap->SetIgnoreWrap(UIDList(frame), ignored ? kTrue : kFalse);
 }
 
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
   const Attribute contour = Read(element, "WCont");
   if (!contour.present) return;
+  const int32 code = CodeOf(contour.value, 5, -1);
+  InterfacePtr<ITextWrapData> held(image, kTextWrapDataIID);
+  if (held && held->GetContour() == code) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
-  wrap->SetContour(UIDList(image), CodeOf(contour.value, 5, -1));
+  wrap->SetContour(UIDList(image), code);
 }
 
 // ---- Object style and locks --------------------------------------------------------------------

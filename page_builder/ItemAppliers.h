@@ -43,7 +43,8 @@ void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName);
 void ApplyCornerType(const UIDRef& item, const PMString& corners);
 void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengthsInMillimetres);
 
-// LCap, JType, MLim, SAlign, LEnd and LStart, always all six (absent: 0 and no arrowhead).
+// LCap, JType, MLim, SAlign, LEnd and LStart, always all six (absent: 0 and no arrowhead); one
+// the item already holds is left as it is, without a command.
 void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element);
 // The arrowhead class of a name (any case); kInvalidClass for "None" and unknown names.
 ClassID ArrowheadByName(const WideString& name);
@@ -51,7 +52,7 @@ ClassID ArrowheadByName(const WideString& name);
 PMString ArrowheadName(ClassID arrowhead);
 
 // Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
-// it is present.
+// it is present. A part the item's wrap already has is left as it is, without a command.
 void ApplyTextWrap(const UIDRef& item, const XMLReference& element);
 void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element);
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element);

@@ -1,5 +1,7 @@
 #include "page_builder/PageItemHelpers.h"
 
+#include <cmath>
+
 #include "HostIds.h"
 #include "IDataBase.h"
 #include "IHierarchy.h"
@@ -95,6 +97,14 @@ void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets) {
   InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
   if (!column) return;
+  // Insets the frame already has are left as they are.
+  const PMRect held = column->GetInsets();
+  const auto same = [](PMReal a, PMReal b) {
+    return double(a) == double(b) && std::signbit(double(a)) == std::signbit(double(b));
+  };
+  if (same(held.Left(), insets.Left()) && same(held.Top(), insets.Top()) && same(held.Right(), insets.Right()) &&
+      same(held.Bottom(), insets.Bottom()))
+    return;
   column->SetInsets(insets);
 }
 

@@ -34,7 +34,8 @@ PMString BlendModeName(int32 blendMode);
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
 // millimetres when the flag is set) and sets all four insets of the text frame.
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres);
-// Insets as left, top, right, bottom in points, on the text frame of a text frame item.
+// Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
+// already has are left as they are.
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);
 
 // A new text frame over the bounds (parent coordinates) under the parent, with the column count

@@ -1,6 +1,7 @@
 // Tables of publish XML: a Table element with its Row and Cell elements becomes a host table on an
 // anchor character of the story, its cells filled with paragraphs by the page-content builder.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "CmdUtils.h"
@@ -91,6 +92,26 @@ void ApplyAttributes(ClassID command, const UIDRef& table, const AttributeBossLi
   }
   apply->SetItemList(UIDList(table));
   CmdUtils::ProcessCommand(apply);
+}
+
+// Whether every cell of the area, all inside the table, has the cell style already.
+bool CellsHoldStyle(const ITableModel& model, const GridArea& area, UID style) {
+  if (area.top < 0 || area.left < 0 || area.bottom > model.GetRowCount() || area.right > model.GetColumnCount() ||
+      area.top >= area.bottom || area.left >= area.right)
+    return false;
+  for (int32 r = area.top; r < area.bottom; ++r)
+    for (int32 c = area.left; c < area.right; ++c) {
+      const GridID cell = model.GetGridID({r, c});
+      if (cell == kInvalidGridID || model.GetCellStyle(cell) != style) return false;
+    }
+  return true;
+}
+
+// Whether the column, one of the table's, has exactly that width already.
+bool ColumnHoldsWidth(const ITableModel& model, const ITableGeometry& geometry, int32 column, PMReal width) {
+  if (column < 0 || column >= model.GetColumnCount()) return false;
+  const double held = geometry.GetColumnWidth(column);
+  return held == double(width) && std::signbit(held) == std::signbit(double(width));
 }
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
@@ -239,10 +260,12 @@ void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UID
       style = styles->FindByName(styleName);
     }
   }
-  if (InterfacePtr<ICellStyleUtils> cellStyles{UtilsBoss::QueryUtils<ICellStyleUtils>()})
-    cellStyles->ApplyCellStyle(table, area, style);
+  if (!CellsHoldStyle(*model, area, style))
+    if (InterfacePtr<ICellStyleUtils> cellStyles{UtilsBoss::QueryUtils<ICellStyleUtils>()})
+      cellStyles->ApplyCellStyle(table, area, style);
   if (model->CanMerge(area)) geometry->MergeCells(area);
-  geometry->SetColumnWidths(c, 1, columnWidth);
+  // A column of that width already (the cells of the rows before have set it) is left as it is.
+  if (!ColumnHoldsWidth(*model, *geometry, c, columnWidth)) geometry->SetColumnWidths(c, 1, columnWidth);
 
   PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));

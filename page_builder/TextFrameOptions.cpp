@@ -38,10 +38,12 @@ void ApplyBalanceColumns(const UIDRef& /*document*/, const UIDRef& frame, const 
   const WideString value = balance.value.IsEmpty() ? WideString("False") : balance.value;
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
+  // A frame that already balances as asked is left as it is.
+  const bool16 held = column->GetBalanceColumns() != kFalse ? kTrue : kFalse;
   if (Is(value, "True")) {
-    column->SetBalanceColumns(kTrue);
+    if (!held) column->SetBalanceColumns(kTrue);
   } else if (Is(value, "False")) {
-    column->SetBalanceColumns(kFalse);
+    if (held) column->SetBalanceColumns(kFalse);
   }
 }
 
@@ -60,7 +62,7 @@ void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
   const int32 code = VerticalJustificationByName(alignment.value);
-  if (code < 0) return;
+  if (code < 0 || column->GetVerticalJustification() == code) return;
   IDataBase* db = frame.GetDataBase();
   db->BeginTransaction();
   column->SetVerticalJustification(code);

@@ -13,13 +13,13 @@ class ITextFrameColumn;
 ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame);
 
 // BalCols "True" turns balancing on, "False" or "" off (any case); another text changes nothing.
-// Set directly on the frame's column item.
+// Set directly on the frame's column item, unless it already balances as asked.
 void ApplyBalanceColumns(const UIDRef& document, const UIDRef& frame, const XMLReference& element);
 // The vertical-justification code of a VerticalAlignment name (any case): "Top" or "" 0, "Middle"
 // 1, "Bottom" 2, "Justify" 3, "Invalid" 15, "NumValues" 16; -1 for any other text.
 int32 VerticalJustificationByName(const WideString& name);
 // VerticalAlignment, when present and one of those names, sets the code inside a transaction of
-// the frame's database; another text changes nothing.
+// the frame's database, unless the frame already has it; another text changes nothing.
 void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element);
 // FitFrame "True" (any case) fits a frame that holds a text frame to its content.
 void ApplyFitFrame(const UIDRef& frame, const XMLReference& element);

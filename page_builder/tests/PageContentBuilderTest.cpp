@@ -353,9 +353,9 @@ TEST_F(PageContentBuilderTest, EachBuilderKeepsItsOwnOrder) {
   const std::string attributes = " Rotation='5' HorizontalScale='2' VerticalScale='2' Background='Black'"
                                  " Stroke='Black' Name='n' ObjectStyle='' QuorvaneFieldname='f' QuorvaneID='i'"
                                  " Lock='True' LayerName='L'";
-  const std::vector<uint32> ends{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
-                                 kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
-                                 kLineEndStartCmdBoss.Get()};
+  // Of the stroke ends only the miter limit 0 the element leaves out: the other five are the new
+  // item's own values.
+  const std::vector<uint32> ends{kMiterLimitCmdBoss.Get()};
   const auto join = [](std::vector<std::vector<uint32>> parts) {
     std::vector<uint32> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());

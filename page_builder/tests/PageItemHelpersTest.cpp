@@ -1,9 +1,12 @@
 // The stateless page-item helpers and the appliers the shape builders do not reach.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BuilderFixture.h"
 #include "CmdUtils.h"
 #include "ICommand.h"
+#include "IGraphicAttributeUtils.h"
 #include "IDataBase.h"
 #include "IHierarchy.h"
 #include "ITextModel.h"
@@ -12,6 +15,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/TextFrameOptions.h"
 
 namespace {
 
@@ -41,6 +45,26 @@ class PageItemHelpersTest : public BuilderFixture {
         names.push_back(text);
       }
     return names;
+  }
+  // The class ids of the journal's commands since the index, in order, less the imports of the
+  // elements themselves.
+  static std::vector<uint32> Commands(size_t from) {
+    std::vector<uint32> ids;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kCommand && entries[i].id != kXMLImportCmdBoss.Get())
+        ids.push_back(entries[i].id);
+    return ids;
+  }
+  // The direct changes of text-frame columns told since the index.
+  static size_t ColumnChanges(size_t from) {
+    size_t count = 0;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kNotification && entries[i].id == kDirectChange.Get() &&
+          entries[i].protocol == kTextFrameColumnIID.Get())
+        ++count;
+    return count;
   }
 };
 
@@ -204,6 +228,146 @@ TEST_F(PageItemHelpersTest, ResizeAboutTheCentreAndStrokeColourText) {
   ApplyStrokeColorText(fDoc.document, item, WideString("OverFlow"));
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   EXPECT_EQ(style->GetStrokeSwatch(), PMString("OverFlow"));
+}
+
+// ---- Values the item already holds -------------------------------------------------------------
+
+TEST_F(PageItemHelpersTest, StrokeEndsSetEveryValueANewItemDoesNotHave) {
+  const UIDRef item = Rectangle();
+  const size_t from = host::GetJournal().Size();
+  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Simple'/></P>"));
+  EXPECT_EQ(Commands(from), (std::vector<uint32>{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
+                                                 kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
+                                                 kLineEndStartCmdBoss.Get()}));
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  EXPECT_EQ(style->GetLineCap(), 1);
+  EXPECT_EQ(style->GetLineJoin(), 2);
+  EXPECT_DOUBLE_EQ(style->GetMiterLimit(), 6.0);
+  EXPECT_EQ(style->GetStrokeAlignment(), 1);
+  EXPECT_EQ(style->GetLineEndEnd(), kArrowBarBoss);
+  EXPECT_EQ(style->GetLineEndStart(), kArrowSimpleBoss);
+
+  // An element that names none of them still sets the miter limit 0, which a new item (4) lacks;
+  // the other five are a new item's own values.
+  const UIDRef fresh = Rectangle();
+  InterfacePtr<IGraphicStyleAttributes> freshStyle(fresh, kGraphicStyleIID);
+  ASSERT_DOUBLE_EQ(freshStyle->GetMiterLimit(), 4.0);
+  const size_t bare = host::GetJournal().Size();
+  ApplyStrokeEnds(fresh, ImportChild("<P><Rectangle/></P>"));
+  EXPECT_EQ(Commands(bare), std::vector<uint32>{kMiterLimitCmdBoss.Get()});
+  EXPECT_DOUBLE_EQ(freshStyle->GetMiterLimit(), 0.0);
+  EXPECT_EQ(freshStyle->GetLineCap(), 0);
+  EXPECT_EQ(freshStyle->GetLineEndEnd(), kInvalidClass);
+}
+
+TEST_F(PageItemHelpersTest, StrokeEndsTheItemAlreadyHoldsIssueNoCommand) {
+  const UIDRef item = Rectangle();
+  const XMLReference ends =
+      ImportChild("<P><Rectangle LCap='2' JType='1' MLim='7.5' SAlign='2' LEnd='Circle' LStart='Bar'/></P>");
+  ApplyStrokeEnds(item, ends);
+  size_t from = host::GetJournal().Size();
+  ApplyStrokeEnds(item, ends);
+  EXPECT_TRUE(Commands(from).empty());
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  EXPECT_EQ(style->GetLineCap(), 2);
+  EXPECT_EQ(style->GetLineJoin(), 1);
+  EXPECT_DOUBLE_EQ(style->GetMiterLimit(), 7.5);
+  EXPECT_EQ(style->GetStrokeAlignment(), 2);
+  EXPECT_EQ(style->GetLineEndEnd(), kArrowCircleBoss);
+  EXPECT_EQ(style->GetLineEndStart(), kArrowBarBoss);
+
+  // One value changed: only its command, the others stay.
+  from = host::GetJournal().Size();
+  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='2' JType='1' MLim='7.5' SAlign='0' LEnd='circle' LStart='Bar'/></P>"));
+  EXPECT_EQ(Commands(from), std::vector<uint32>{kStrokeAlignmentCmdBoss.Get()});
+  EXPECT_EQ(style->GetStrokeAlignment(), 0);
+  EXPECT_EQ(style->GetLineEndEnd(), kArrowCircleBoss);
+
+}
+
+TEST_F(PageItemHelpersTest, StrokeEndsOfAnItemWhoseValuesCannotBeReadAreAllSet) {
+  const UIDRef item = Rectangle();
+  host::RemoveInterface(item, kGraphicStyleIID);
+  const size_t from = host::GetJournal().Size();
+  ApplyStrokeEnds(item, ImportChild("<P><Rectangle/></P>"));
+  EXPECT_EQ(Commands(from), (std::vector<uint32>{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
+                                                 kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
+                                                 kLineEndStartCmdBoss.Get()}));
+}
+
+TEST_F(PageItemHelpersTest, StrokeEndsStopAtACommandThatCannotBeMade) {
+  const UIDRef item = Rectangle();
+  host::FailCommandCreation(kLineJoinCmdBoss);
+  const size_t from = host::GetJournal().Size();
+  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Bar'/></P>"));
+  EXPECT_EQ(Commands(from), std::vector<uint32>{kLineCapCmdBoss.Get()});
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  EXPECT_EQ(style->GetLineCap(), 1);
+  EXPECT_DOUBLE_EQ(style->GetMiterLimit(), 4.0) << "nothing after the join";
+  EXPECT_EQ(style->GetLineEndStart(), kInvalidClass);
+}
+
+TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
+  const UIDRef item = Rectangle();
+  const XMLReference wrap =
+      ImportChild("<P><Rectangle WMode='2' WInvert='1' WOffset='1;2;3;4' WIgnore='1' WSide='3' WCont='4'/></P>");
+  size_t from = host::GetJournal().Size();
+  ApplyTextWrap(item, wrap);
+  ApplyWrapContour(item, wrap);
+  EXPECT_EQ(Commands(from).size(), 6u);
+  from = host::GetJournal().Size();
+  ApplyTextWrap(item, wrap);
+  ApplyWrapIgnore(item, wrap);
+  ApplyWrapContour(item, wrap);
+  EXPECT_TRUE(Commands(from).empty());
+  InterfacePtr<ITextWrapData> data(item, kTextWrapDataIID);
+  EXPECT_EQ(data->GetMode(), 2);
+  EXPECT_TRUE(data->GetInvert());
+  EXPECT_NEAR(data->GetOffset(3), 4 * kMm, 1e-9);
+  EXPECT_TRUE(data->GetIgnoreWrap());
+  EXPECT_EQ(data->GetSide(), 3);
+  EXPECT_EQ(data->GetContour(), 4);
+
+  // Only the parts that differ: the offsets and the side.
+  from = host::GetJournal().Size();
+  ApplyTextWrap(item, ImportChild("<P><Rectangle WMode='2' WInvert='1' WOffset='1;2;3' WIgnore='1' WSide='1'/></P>"));
+  EXPECT_EQ(Commands(from), (std::vector<uint32>{kTextWrapCmdBoss.Get(), kTextWrapCmdBoss.Get()}));
+  EXPECT_EQ(data->GetOffset(3), 0.0);
+  EXPECT_EQ(data->GetSide(), 1);
+  from = host::GetJournal().Size();
+  ApplyWrapIgnore(item, ImportChild("<P><Rectangle WIgnore='0'/></P>"));
+  EXPECT_EQ(Commands(from), std::vector<uint32>{kTextWrapCmdBoss.Get()});
+  EXPECT_FALSE(data->GetIgnoreWrap());
+}
+
+TEST_F(PageItemHelpersTest, InsetsAndColumnOptionsTheFrameAlreadyHasAreLeftAsTheyAre) {
+  const UIDRef frame = TextFrame();
+  size_t from = host::GetJournal().Size();
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame/></P>"), kFalse);
+  EXPECT_EQ(ColumnChanges(from), 0u) << "a new frame has no insets";
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), kFalse);
+  EXPECT_EQ(ColumnChanges(from), 1u);
+  EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
+  from = host::GetJournal().Size();
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), kFalse);
+  EXPECT_EQ(ColumnChanges(from), 0u);
+  EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
+
+  const XMLReference options = ImportChild("<P><TextFrame BalCols='True' VerticalAlignment='Bottom'/></P>");
+  from = host::GetJournal().Size();
+  ApplyBalanceColumns(fDoc.document, frame, options);
+  ApplyVerticalAlignment(frame, options);
+  EXPECT_EQ(ColumnChanges(from), 2u);
+  from = host::GetJournal().Size();
+  ApplyBalanceColumns(fDoc.document, frame, options);
+  ApplyVerticalAlignment(frame, options);
+  EXPECT_EQ(ColumnChanges(from), 0u);
+  EXPECT_TRUE(Column(frame)->GetBalanceColumns());
+  EXPECT_EQ(Column(frame)->GetVerticalJustification(), 2);
+  from = host::GetJournal().Size();
+  ApplyBalanceColumns(fDoc.document, frame, ImportChild("<P><TextFrame BalCols=''/></P>"));
+  EXPECT_EQ(ColumnChanges(from), 1u);
+  EXPECT_FALSE(Column(frame)->GetBalanceColumns());
 }
 
 }  // namespace

@@ -704,6 +704,45 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   EXPECT_NE(picture.find("     | in |\n"), std::string::npos) << picture;
 }
 
+// A column width or cell style a cell already has is left as it is: the width each row's cells
+// repeat is set once, by the first row, and a cell without CellStyle keeps its none.
+TEST_F(StoryTextTest, ColumnWidthsAndCellStylesAreSetOnlyWhereTheyChange) {
+  const auto tableChanges = [](size_t from, const char* what) {
+    size_t count = 0;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kCommand && entries[i].id == kTableCmdBoss.Get())
+        for (const std::string& detail : entries[i].details)
+          if (detail.find(what) != std::string::npos) ++count;
+    return count;
+  };
+  const int32 at = Model()->TotalLength() - 1;
+  const size_t from = host::GetJournal().Size();
+  Read("<ParagraphStyle><Table>"
+       "<Row><Cell ColWidth='50' CellStyle='Head'/><Cell ColWidth='30'/></Row>"
+       "<Row><Cell ColWidth='50'/><Cell ColWidth='30'/></Row>"
+       "<Row><Cell ColWidth='50'/><Cell ColWidth='40'/></Row></Table></ParagraphStyle>",
+       true);
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const UIDRef made = tables->GetTableAt(fStory, at);
+  InterfacePtr<ITableGeometry> geometry(made, kTableGeometryIID);
+  InterfacePtr<ITableModel> model(made, kTableModelIID);
+  ASSERT_TRUE(geometry && model);
+  // Column 0 once; column 1 by the first row and again by the last, which differs.
+  EXPECT_EQ(tableChanges(from, "column widths"), 3u);
+  EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 50 * 72 / 25.4, 1e-9);
+  EXPECT_NEAR(double(geometry->GetColumnWidth(1)), 40 * 72 / 25.4, 1e-9);
+  // The one cell with a CellStyle takes it; the others keep the no style a new cell has, without
+  // a command.
+  const UID head = Styles(kCellStyleGroupManagerIID)->FindByName("Head");
+  ASSERT_NE(head, kInvalidUID);
+  EXPECT_EQ(model->GetCellStyle(model->GetGridID({0, 0})), head);
+  for (int32 r = 0; r < 3; ++r)
+    for (int32 c = r == 0 ? 1 : 0; c < 2; ++c)
+      EXPECT_EQ(model->GetCellStyle(model->GetGridID({r, c})), kInvalidUID) << r << " " << c;
+  EXPECT_EQ(tableChanges(from, "cell style"), 1u);
+}
+
 // A table of more than 100,000 cells is refused with a publish error and leaves the story as it
 // was; the cells of a nested table's builder reach the same list.
 TEST_F(StoryTextTest, TablesOfMoreThanOneHundredThousandCellsAreRefused) {

@@ -207,8 +207,7 @@ TEST_F(TextFrameBuilderTest, AttributesApplyInTheTextFrameOrder) {
       tag, tag,                                                              // name tag, script label
       wrap, wrap,                                                            // wrap mode, ignore wrap
       column,                                                                // balance columns
-      kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
-      kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(), kLineEndStartCmdBoss.Get(),
+      kMiterLimitCmdBoss.Get(),  // of the stroke ends only the miter limit 0 is not the new frame's
       kApplyObjectStyleCmdBoss.Get(),                                        // object style
       kCreateParaStyleCmdBoss.Get(), kInsertTextCmdBoss.Get(),               // story text: its style
       kApplyTextStyleCmdBoss.Get(), kApplyTextStyleCmdBoss.Get(),            // "Default" made, then applied
