@@ -386,10 +386,10 @@ PMString NumberedOutputPath(const PMString& path, int32 n) {
   return result;
 }
 
-PMString PublishTextFromBytes(const std::string& bytes) {
-  std::u16string units(bytes.size(), u'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-  PMString text(std::move(units));
+PMString PublishTextFromBytes(std::string_view bytes) {
+  // Each byte widened to its unit as the string is made: its memory is written once.
+  const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+  PMString text(std::u16string(from, from + bytes.size()));
   text.SetTranslatable(kFalse);
   return text;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,7 @@ PMString NumberedOutputPath(const PMString& path, int32 n);
 // The publish text: the file's bytes, one code unit per byte, so that a position in the text is
 // the byte's position in the file (the cut Document elements and the Book loop agree on where
 // each Document starts). Not translatable.
-PMString PublishTextFromBytes(const std::string& bytes);
+PMString PublishTextFromBytes(std::string_view bytes);
 // An attribute value read from the publish text as the text an XML reader gives for it: its
 // bytes decoded as UTF-8 (malformed sequences become U+FFFD; a text holding units beyond one
 // byte is taken as decoded already), then its references replaced ("&amp;", "&lt;", "&gt;",

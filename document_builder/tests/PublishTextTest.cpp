@@ -88,6 +88,20 @@ TEST(ReadRawAttributeTest, PublishValuesAreDecodedFromUtf8) {
   EXPECT_EQ(U8(ReadPublishAttribute(text, "Name", 0)), "Caf\xC3\xA9");
 }
 
+// The publish text holds one unit per byte of the file, the byte's value: bytes past ASCII, NUL
+// and a text cut from a larger buffer alike.
+TEST(ReadRawAttributeTest, PublishTextHoldsEachByteAsItsUnit) {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  bytes += bytes;
+  const PMString text = PublishTextFromBytes(bytes);
+  ASSERT_EQ(text.CharCount(), 512);
+  for (int32 i = 0; i < 512; ++i) EXPECT_EQ(static_cast<int>(text.GetUTF16()[static_cast<size_t>(i)]), i % 256) << i;
+  const PMString part = PublishTextFromBytes(std::string_view(bytes).substr(250, 10));
+  EXPECT_EQ(part.GetUTF16(), (std::u16string{250, 251, 252, 253, 254, 255, 0, 1, 2, 3}));
+  EXPECT_EQ(PublishTextFromBytes(std::string_view()).CharCount(), 0);
+}
+
 // A value means what an XML reader gives for it: UTF-8 decoded, references replaced, white space
 // made blanks; a reference that names no character stays as written.
 TEST(ReadRawAttributeTest, PublishValuesAreDecodedAsXml) {

@@ -17,6 +17,8 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 std::u16string Utf32ToUtf16(std::u32string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
+// Utf8ToUtf16's units appended to out, without a string of their own.
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view text);
 
 // std::wstring holds UTF-32 here; each converts in one pass, without an intermediate string.
 std::wstring Utf16ToWString(std::u16string_view text);

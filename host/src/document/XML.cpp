@@ -344,20 +344,14 @@ class PointerDataImpl : public CPMUnknown<IPointerData> {
   IPMUnknown* fObject = nullptr;
 };
 
-// Appends the UTF-8 text as UTF-16 (host::Utf8ToUtf16's units); text of ASCII only is widened
-// as it stands.
-void AppendUtf8(std::u16string& text, const char* utf8) {
-  const size_t length = std::strlen(utf8);
-  size_t ascii = 0;
-  while (ascii < length && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-  if (ascii == length) {
-    const size_t at = text.size();
-    text.resize(at + length);
-    for (size_t i = 0; i < length; ++i) text[at + i] = static_cast<char16_t>(utf8[i]);
-    return;
-  }
-  text += Utf8ToUtf16(std::string_view(utf8, length));
-}
+// Appends the UTF-8 text as UTF-16 (host::Utf8ToUtf16's units).
+void AppendUtf8(std::u16string& text, const char* utf8) { AppendUtf8ToUtf16(text, std::string_view(utf8)); }
+
+// A child of an element that the import keeps: an element, or text (CDATA included).
+struct KeptChild {
+  pugi::xml_node node;
+  bool element;
+};
 
 // What the building of an import's elements reuses from one element to the next.
 struct BuildScratch {
@@ -365,12 +359,15 @@ struct BuildScratch {
   std::vector<uint32> names;
   std::vector<uint32> ends;
   std::u16string values;
+  // The kept children of the elements being built, an element's after those of its ancestors.
+  std::vector<KeptChild> children;
   // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
   uint32 Name(Model& m, const char* utf8) {
     const std::string_view bytes(utf8);
     for (char c : bytes)
       if (static_cast<unsigned char>(c) >= 0x80) {
-        name = Utf8ToUtf16(bytes);
+        name.clear();
+        AppendUtf8ToUtf16(name, bytes);
         return m.xmlNames.Intern(name);
       }
     return m.xmlNames.InternAscii(bytes);
@@ -383,43 +380,52 @@ struct BuildScratch {
 // it).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-  Node* e = m.Get(uid);
+  Node* e = m.Get(uid);  // a node stays where it is while others are made
   e->xml->tag = scratch.Name(m, xml.name());
   e->parent = parent;
-  // The lists are made at their sizes: a large import holds many elements, each with a few.
-  size_t attributes = 0, elements = 0;
-  for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) ++attributes;
-  for (pugi::xml_node child : xml.children())
-    if (child.type() == pugi::node_element) ++elements;
+  // The names and values are gathered apart and the element's attributes made from them at once.
+  scratch.names.clear();
+  scratch.ends.clear();
+  scratch.values.clear();
+  for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) {
+    scratch.names.push_back(scratch.Name(m, attr.name()));
+    AppendUtf8(scratch.values, attr.value());
+    scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+  }
+  if (!scratch.names.empty())
+    e->xml->attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values);
+  // The children are gathered in one walk, and the lists made at their sizes: a large import
+  // holds many elements, each with a few.
+  const size_t first = scratch.children.size();
+  size_t elements = 0;
+  for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_element) {
+      ++elements;
+      scratch.children.push_back({child, true});
+    } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+      scratch.children.push_back({child, false});
+    }
+  }
+  const size_t last = scratch.children.size();
   e->xml->segments.reserve(elements + 1);
   e->children.reserve(elements);
   e->xml->segments.push_back(0);
   e->xml->textStart = base + static_cast<int32>(text.size());
-  if (attributes) {
-    // The names and values are gathered apart and the element's attributes made from them at once.
-    scratch.names.clear();
-    scratch.ends.clear();
-    scratch.values.clear();
-    for (pugi::xml_attribute attr : xml.attributes()) {
-      scratch.names.push_back(scratch.Name(m, attr.name()));
-      AppendUtf8(scratch.values, attr.value());
-      scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
-    }
-    e->xml->attrs.Assign(scratch.names.data(), scratch.ends.data(), attributes, scratch.values);
-  }
-  for (pugi::xml_node child : xml.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+  for (size_t i = first; i < last; ++i) {
+    const KeptChild child = scratch.children[i];
+    if (child.element) {
+      const UID c = Build(m, child.node, uid, text, base, scratch);
+      e->children.push_back(c);
+      e->xml->segments.push_back(0);
+    } else {
       const size_t before = text.size();
-      AppendUtf8(text, child.value());
-      m.Get(uid)->xml->segments.back() += static_cast<int32>(text.size() - before);
-    } else if (child.type() == pugi::node_element) {
-      const UID c = Build(m, child, uid, text, base, scratch);
-      Node* self = m.Get(uid);
-      self->children.push_back(c);
-      self->xml->segments.push_back(0);
+      AppendUtf8(text, child.node.value());
+      e->xml->segments.back() += static_cast<int32>(text.size() - before);
     }
   }
-  m.Get(uid)->xml->textEnd = base + static_cast<int32>(text.size());
+  scratch.children.resize(first);
+  e->xml->textEnd = base + static_cast<int32>(text.size());
   return uid;
 }
 
@@ -438,9 +444,10 @@ bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
     const auto [node, depth] = pending.back();
     pending.pop_back();
     if (depth > kMaxImportNesting) return false;
-    for (pugi::xml_node child : node.children()) {
-      if (child.type() == pugi::node_element) pending.emplace_back(child, depth + 1);
-      else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) *textBytes += std::strlen(child.value());
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      const pugi::xml_node_type type = child.type();
+      if (type == pugi::node_element) pending.emplace_back(child, depth + 1);
+      else if (type == pugi::node_pcdata || type == pugi::node_cdata) *textBytes += std::strlen(child.value());
     }
   }
   return true;

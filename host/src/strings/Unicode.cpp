@@ -1,5 +1,7 @@
 #include "host/Unicode.h"
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
@@ -67,8 +69,23 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
-  out.reserve(text.size());
+  AppendUtf8ToUtf16(out, text);
+  return out;
+}
+
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view text) {
+  // A UTF-8 text never takes more UTF-16 units than it has bytes; a string appended to again and
+  // again still grows by doubling.
+  const std::size_t most = out.size() + text.size();
+  if (most > out.capacity()) out.reserve(std::max(most, 2 * out.capacity()));
   std::size_t i = 0;
+  // The ASCII lead is widened as it stands.
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i) {
+    const std::size_t at = out.size();
+    out.resize(at + i);
+    for (std::size_t k = 0; k < i; ++k) out[at + k] = static_cast<char16_t>(text[k]);
+  }
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
@@ -109,7 +126,6 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     AppendUtf16(out, c);
     i += length;
   }
-  return out;
 }
 
 std::wstring Utf16ToWString(std::u16string_view text) {

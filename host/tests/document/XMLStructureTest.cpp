@@ -338,4 +338,60 @@ TEST_F(XMLStructureTest, AFileNestedBeyondTheBoundIsRefusedAndChangesNothing) {
   }
 }
 
+// Each element as its tag, its attributes in file order and its content in order: own texts as
+// they lie in the story with their length in UTF-16 units, children the same way.
+std::string Dump(const XMLReference& ref) {
+  InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+  if (!e) return "(none)";
+  std::string dump = e->GetTagString().GetUTF8String() + "[";
+  for (int32 i = 0; i < e->GetAttributeCount(); ++i)
+    dump += (i ? " " : "") + e->GetAttributeNameAt(i).GetUTF8String() + "=" + e->GetAttributeValueAt(i).GetUTF8String();
+  dump += "]{";
+  InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+  for (const XMLContentItem& item : e->GetContent())
+    dump += item.isText ? "'" + story->GetText(item.start, item.length).GetUTF8String() + "'" + std::to_string(item.length)
+                        : Dump(item.child);
+  return dump + "}";
+}
+
+// Files of every kind of content an import meets, each imported into a document of its own and
+// read back through the elements: what the elements and their story hold.
+TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
+  struct Case {
+    const char* file;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"<a x=\"&lt;&amp;&gt;\">1 &lt; 2 &amp;&amp; &#233;&#x1F600;</a>",
+       "a[x=<&>]{'1 < 2 && \xC3\xA9\xF0\x9F\x98\x80'12}"},
+      {"<a>x<!-- a comment --><![CDATA[<b>&amp;</b>]]>y<?pi z?></a>", "a[]{'x<b>&amp;</b>y'14}"},
+      {"<Gr\xC3\xBC\xC3\x9F" "e H\xC3\xB6he=\"\xE2\x82\xAC 5\">stra\xC3\x9F" "e</Gr\xC3\xBC\xC3\x9F" "e>",
+       "Gr\xC3\xBC\xC3\x9F" "e[H\xC3\xB6he=\xE2\x82\xAC 5]{'stra\xC3\x9F" "e'6}"},
+      {"<e v=\"&#x10348;\xF0\x90\x8D\x88\">\xF0\x9D\x84\x9E</e>",
+       "e[v=\xF0\x90\x8D\x88\xF0\x90\x8D\x88]{'\xF0\x9D\x84\x9E'2}"},
+      {"<r> <e/> <f></f>\n<g a=\"\"/><s> </s></r>", "r[]{e[]{}f[]{}g[a=]{}s[]{' '1}}"},
+      {"<q a=\"say &quot;hi&quot;\" b='it&apos;s \"x\"'/>", "q[a=say \"hi\" b=it's \"x\"]{}"},
+      {"<m>a\xFF" "b</m>", "m[]{'a\xEF\xBF\xBD" "b'3}"},
+      {"<p>one<i>two</i>three<j/>four</p>", "p[]{'one'3i[]{'two'3}'three'5j[]{}'four'4}"},
+      {"<t a=\"x&#10;y\tz\">l1\r\nl2</t>", "t[a=x\ny z]{'l1\nl2'5}"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<d n=\"1\"><c>\xE4\xB8\xAD\xE6\x96\x87</c></d>\n",
+       "d[n=1]{c[]{'\xE4\xB8\xAD\xE6\x96\x87'2}}"},
+      {"\xEF\xBB\xBF<b>bom</b>", "b[]{'bom'3}"},
+  };
+  InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
+  for (const Case& c : cases) {
+    const UIDRef doc = docs->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1, "X");
+    const std::string path = FileRootPath() + "/content.xml";
+    std::ofstream(path, std::ios::binary) << c.file;
+    const XMLReference made = fXML->ImportFile(IDFile(PMString(path.c_str())), fXML->GetRootElement(doc.GetDataBase()));
+    ASSERT_TRUE(made.IsValid()) << c.file;
+    EXPECT_EQ(Dump(made), c.expected) << c.file;
+    // The story holds the own texts in document order, then its end.
+    InterfacePtr<IIDXMLElement> e(made.Instantiate());
+    InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
+    EXPECT_EQ(e->GetTextStart(), 0) << c.file;
+    EXPECT_EQ(story->TotalLength(), e->GetTextEnd() + 1) << c.file;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PMString.h"
+#include "host/Unicode.h"
 #include "WideString.h"
 
 namespace {
@@ -61,6 +62,44 @@ TEST(Unicode, WideStringAppendsCodePointsAsSurrogatePairs) {
   w.Append(U'\U0001D11E');
   w.Append(U'\u00E9');
   EXPECT_EQ(w.GetUTF16(), std::u16string(u"x\xD834\xDD1E\u00E9"));
+}
+
+// Appending UTF-8 to a string gives the units Utf8ToUtf16 gives, after what the string held,
+// however the text is cut into pieces; malformed bytes become replacement characters there too.
+TEST(Unicode, Utf8AppendedGivesTheUnitsOfTheWholeConversion) {
+  struct Case {
+    std::string utf8;
+    std::u16string units;
+  };
+  const std::vector<Case> cases = {
+      {"", u""},
+      {"plain ascii", u"plain ascii"},
+      {kUtf8, kUtf16},
+      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+      {"a\xFF" "b", u"a\xFFFD" "b"},
+      {"\xC3", u"\xFFFD"},
+      {"\xE2\x82", u"\xFFFD\xFFFD"},
+      {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},  // an encoded surrogate
+      {"\xC0\xAF", u"\xFFFD\xFFFD"},           // an overlong form
+      {std::string("nul\0in", 6), std::u16string(u"nul\0in", 6)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::Utf8ToUtf16(c.utf8), c.units) << c.utf8;
+    std::u16string text = u"before ";
+    host::AppendUtf8ToUtf16(text, c.utf8);
+    EXPECT_EQ(text, u"before " + c.units) << c.utf8;
+  }
+  // All the texts appended one after another to one string: their units in order.
+  std::string whole;
+  std::u16string expected, appended;
+  for (int round = 0; round < 50; ++round)
+    for (const Case& c : cases) {
+      whole += c.utf8;
+      expected += c.units;
+      host::AppendUtf8ToUtf16(appended, c.utf8);
+    }
+  EXPECT_EQ(appended, expected);
+  EXPECT_EQ(host::Utf8ToUtf16("x" + std::string(1000, 'a') + "\xC3\xA9"), u"x" + std::u16string(1000, u'a') + u"\u00E9");
 }
 
 }  // namespace
