@@ -19,13 +19,26 @@ namespace {
 // The place state of content that was placed.
 constexpr int32 kPlacedState = 1;
 
+// The strings every placed image is compared with and tagged with, made once.
+struct ReplaceStrings {
+  const PMString imageFrame{"P_ImageFrame"};
+  const PMString fieldName{kFieldNameTagKey};
+  const PMString mediaId{"QuorvaneMediaID"};
+  const PMString itemReferenceId{"ItemReferenceID"};
+  const PMString empty{""};
+};
+
+const ReplaceStrings& Strings() {
+  static const ReplaceStrings strings;
+  return strings;
+}
+
 }  // namespace
 
 void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
-  if (!signalMgr) return;
-  const ServiceID service = signalMgr->GetServiceID();
+  if (!signalMgr || signalMgr->GetServiceID() != MTReplaceServiceProvider::kReplaceService) return;
   InterfacePtr<IPlaceSignalData> data(signalMgr, kPlaceSignalDataIID);
-  if (!data || service != MTReplaceServiceProvider::kReplaceService) return;
+  if (!data) return;
   if (data->GetPlaceState() != kPlacedState || data->GetPlacedContent() == nullptr) return;
 
   const UIDList items = data->GetItems();
@@ -38,17 +51,17 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   if (frameUID == kInvalidUID) return;
   const UIDRef frame(placed.GetDataBase(), frameUID);
 
-  const PMString kind = GetPageItemKind(frame);
-  const PMString field = GetPageItemTag(frame, kFieldNameTagKey);
-  if (!kind.IsEqual(PMString("P_ImageFrame"), kFalse) || !field.IsEmpty()) return;
+  const ReplaceStrings& strings = Strings();
+  if (!GetPageItemKind(frame).IsEqual(strings.imageFrame, kFalse)) return;
+  if (!GetPageItemTag(frame, strings.fieldName).IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
   if (!cmd) return;
   InterfacePtr<IMTOptions> tags(cmd, IID_IMTOPTIONS);
   if (!tags) return;
-  tags->SetValue(kFieldNameTagKey, "");
-  tags->SetValue("QuorvaneMediaID", "");
-  tags->SetValue("ItemReferenceID", "");
+  tags->SetValue(strings.fieldName, strings.empty);
+  tags->SetValue(strings.mediaId, strings.empty);
+  tags->SetValue(strings.itemReferenceId, strings.empty);
   cmd->SetItemList(UIDList(frame));
   CmdUtils::ProcessCommand(cmd);
 }
