@@ -1,7 +1,8 @@
 // The document model's utilities on the utility boss, the document commands and fitting.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -44,10 +45,17 @@ namespace {
 
 UIDRef Made(ErrorCode code, const DocCmdArgs& after) { return code == kSuccess ? after.result : kInvalidUIDRef; }
 
+// The number as a stream writes it by default (six significant digits, "%g"): a whole number
+// below a million as its digits, without the stream made for it.
 std::string Num(PMReal value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  const double v = value;
+  if (v == std::trunc(v) && std::fabs(v) < 1e6) {
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    return std::to_string(static_cast<long long>(v));
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
 }
 
 class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
