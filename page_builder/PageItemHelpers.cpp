@@ -1,6 +1,7 @@
 #include "page_builder/PageItemHelpers.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "HostIds.h"
 #include "IDataBase.h"
@@ -30,7 +31,12 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (!fitting) return;
   const UIDList list(frame);
-  const auto is = [&fittingName](const char* name) { return fittingName.IsEqual(PMString(name), kFalse); };
+  // Texts equal without case have the same length: a name of another length is passed over
+  // without a string made of it.
+  const auto is = [&fittingName](const char* name) {
+    return static_cast<size_t>(fittingName.CharCount()) == std::strlen(name) &&
+           fittingName.IsEqual(PMString(name), kFalse);
+  };
   if (is("Fit Content to Frame")) {
     fitting->FitContentToFrame(list);
   } else if (is("Fit Frame to Content")) {

@@ -1,7 +1,6 @@
 // The document model's utilities on the utility boss, the document commands and fitting.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "Application.h"
@@ -44,19 +43,6 @@ namespace host::doc {
 namespace {
 
 UIDRef Made(ErrorCode code, const DocCmdArgs& after) { return code == kSuccess ? after.result : kInvalidUIDRef; }
-
-// The number as a stream writes it by default (six significant digits, "%g"): a whole number
-// below a million as its digits, without the stream made for it.
-std::string Num(PMReal value) {
-  const double v = value;
-  if (v == std::trunc(v) && std::fabs(v) < 1e6) {
-    if (v == 0) return std::signbit(v) ? "-0" : "0";
-    return std::to_string(static_cast<long long>(v));
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
 
 class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
  public:
@@ -342,8 +328,8 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     args.bounds = crop;
     args.integer2 = fitting;
     args.flag = flag != kFalse;
-    args.value = "reference " + std::to_string(referencePoint) + " crop " + Num(crop.Left()) + " " + Num(crop.Top()) +
-                 " " + Num(crop.Right()) + " " + Num(crop.Bottom()) + " fitting " + std::to_string(fitting) +
+    args.value = "reference " + std::to_string(referencePoint) + " crop " + StreamNumber(crop.Left()) + " " + StreamNumber(crop.Top()) +
+                 " " + StreamNumber(crop.Right()) + " " + StreamNumber(crop.Bottom()) + " fitting " + std::to_string(fitting) +
                  (flag ? " flag" : "") + (finalFlag ? " final" : "");
     return ProcessDocCommand(kFittingOptionsCmdBoss, std::move(args), frames);
   }
