@@ -323,6 +323,9 @@ class PageContentBuilder {
   PMString fPublishFolder;
   // The folders resolved so far: their texts and what they resolved to.
   std::vector<std::pair<std::string, std::string>> fResolvedFolders;
+  // The resolved publish folder, once the image search has asked for it.
+  std::string fResolvedPublishFolder;
+  bool fPublishFolderResolved = false;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
