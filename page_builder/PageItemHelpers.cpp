@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "HostIds.h"
 #include "IDataBase.h"
@@ -91,9 +92,12 @@ PMString BlendModeName(int32 blendMode) {
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
+  // The four sides convert through one millimetre unit.
+  std::optional<MillimetreUnit> unit;
+  if (lengthsInMillimetres) unit.emplace();
   const auto side = [&](const char* name) {
     WideString value;
-    return xml->FindAttribute(name, &value) ? ParseMeasurement(lengthsInMillimetres, value) : PMReal(0.0);
+    return xml->FindAttribute(name, &value) ? ParseMeasurement(unit ? &*unit : nullptr, value) : PMReal(0.0);
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");
