@@ -21,13 +21,15 @@ IUnitOfMeasure* QueryMillimetreUnit() {
 
 }  // namespace
 
-MillimetreUnit::MillimetreUnit() : fUnit(QueryMillimetreUnit()) {}
-
 MillimetreUnit::~MillimetreUnit() {
   if (fUnit) fUnit->Release();
 }
 
 PMReal MillimetreUnit::ToPoints(PMReal millimetres) const {
+  if (!fAsked) {
+    fUnit = QueryMillimetreUnit();
+    fAsked = true;
+  }
   return fUnit ? fUnit->UnitsToPoints(millimetres) : PMReal(0.0);
 }
 

@@ -11,18 +11,19 @@ class IUnitOfMeasure;
 // converts units to points. 0 when the session, the measurement system or the unit is missing.
 PMReal MillimetresToPoints(PMReal millimetres);
 
-// The millimetre unit asked for once, for lengths read together (the sides of one item): each
-// converts as MillimetresToPoints converts it at the time the unit was asked for.
+// The millimetre unit asked for once, at the first conversion, for lengths read together (the
+// sides of one item): each converts as MillimetresToPoints converted it at that first conversion.
 class MillimetreUnit {
  public:
-  MillimetreUnit();
+  MillimetreUnit() = default;
   ~MillimetreUnit();
   MillimetreUnit(const MillimetreUnit&) = delete;
   MillimetreUnit& operator=(const MillimetreUnit&) = delete;
   PMReal ToPoints(PMReal millimetres) const;
 
  private:
-  IUnitOfMeasure* fUnit;  // with a reference; null without one
+  mutable bool fAsked = false;
+  mutable IUnitOfMeasure* fUnit = nullptr;  // with a reference; null without one
 };
 // Points to millimetres through the same unit; 0 under the same conditions.
 PMReal PointsToMillimetres(PMReal points);

@@ -84,13 +84,17 @@ TEST_F(DocumentHelpersTest, AMillimetreUnitAskedForOnceConvertsAsEachConversion)
   }
 }
 
-// A unit holds the unit it was given: one asked for once the unit's class has lost its interface
-// converts to 0, as every conversion from then on does, while one asked for before still converts.
-TEST_F(DocumentHelpersTest, AMillimetreUnitIsTheUnitOfTheTimeItWasAskedFor) {
+// A unit holds the unit it was given at its first conversion: one made before the unit's class
+// lost its interface but first converting after it converts to 0, as every conversion from then on
+// does, while one that converted before still converts.
+TEST_F(DocumentHelpersTest, AMillimetreUnitIsTheUnitOfItsFirstConversion) {
   const MillimetreUnit before;
+  const MillimetreUnit madeBeforeAskedAfter;
+  EXPECT_NEAR(before.ToPoints(1), 2.834645669291339, 1e-9);
   host::RemoveInterfaceFromClass(kMillimetreUnitBoss, kUnitOfMeasureIID);
   const MillimetreUnit after;
   EXPECT_DOUBLE_EQ(after.ToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(madeBeforeAskedAfter.ToPoints(10), 0.0);
   EXPECT_DOUBLE_EQ(MillimetresToPoints(10), 0.0);
   EXPECT_DOUBLE_EQ(ParseMeasurement(&after, WideString("10")), 0.0);
   EXPECT_NEAR(before.ToPoints(10), 28.346456692913385, 1e-9);
