@@ -38,17 +38,23 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   if (frameUID == kInvalidUID) return;
   const UIDRef frame(placed.GetDataBase(), frameUID);
 
+  // The texts every placement asks with, made once.
+  static const PMString kImageFrameKind("P_ImageFrame");
+  static const PMString kFieldKey(kFieldNameTagKey);
+  static const PMString kMediaKey("QuorvaneMediaID");
+  static const PMString kReferenceKey("ItemReferenceID");
+  static const PMString kCleared("");
   const PMString kind = GetPageItemKind(frame);
-  const PMString field = GetPageItemTag(frame, kFieldNameTagKey);
-  if (!kind.IsEqual(PMString("P_ImageFrame"), kFalse) || !field.IsEmpty()) return;
+  const PMString field = GetPageItemTag(frame, kFieldKey);
+  if (!kind.IsEqual(kImageFrameKind, kFalse) || !field.IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
   if (!cmd) return;
   InterfacePtr<IMTOptions> tags(cmd, IID_IMTOPTIONS);
   if (!tags) return;
-  tags->SetValue(kFieldNameTagKey, "");
-  tags->SetValue("QuorvaneMediaID", "");
-  tags->SetValue("ItemReferenceID", "");
+  tags->SetValue(kFieldKey, kCleared);
+  tags->SetValue(kMediaKey, kCleared);
+  tags->SetValue(kReferenceKey, kCleared);
   cmd->SetItemList(UIDList(frame));
   CmdUtils::ProcessCommand(cmd);
 }
