@@ -95,7 +95,7 @@ UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
   return active == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), active);
 }
 
-// The Part's per-builder orders of the common attribute sequence, by step number.
+// Each builder's order of the common attribute sequence, by step number.
 const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                        19, 20, 21, 22, 23, 24};
 const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
