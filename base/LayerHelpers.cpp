@@ -43,8 +43,7 @@ UIDRef GetSpreadLayerByName(const UIDRef& document, UID pageOrItem, PMString nam
 
   InterfacePtr<ILayerList> layers(document, kLayerListIID);
   if (!layers) return result;
-  UID layer = layers->FindByName(name);
-  if (layer == kInvalidUID) layer = FindOrCreateLayer(document, name, kTrue, kFalse);
+  const UID layer = FindOrCreateLayer(document, name, kTrue, kFalse);
 
   InterfacePtr<IDocumentLayer> documentLayer(db, layer, kDocumentLayerIID);
   InterfacePtr<ISpread> spread(result, kSpreadIID);

@@ -21,17 +21,32 @@ IUnitOfMeasure* QueryMillimetreUnit() {
 
 }  // namespace
 
-PMReal MillimetresToPoints(PMReal millimetres) {
-  InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
-  return unit ? unit->UnitsToPoints(millimetres) : PMReal(0.0);
+MillimetreUnit::~MillimetreUnit() {
+  if (fUnit) fUnit->Release();
 }
+
+PMReal MillimetreUnit::ToPoints(PMReal millimetres) const {
+  if (!fAsked) {
+    fUnit = QueryMillimetreUnit();
+    fAsked = true;
+  }
+  return fUnit ? fUnit->UnitsToPoints(millimetres) : PMReal(0.0);
+}
+
+PMReal MillimetresToPoints(PMReal millimetres) { return MillimetreUnit().ToPoints(millimetres); }
 
 PMReal PointsToMillimetres(PMReal points) {
   InterfacePtr<IUnitOfMeasure> unit(QueryMillimetreUnit());
   return unit ? unit->PointsToUnits(points) : PMReal(0.0);
 }
 
-PMReal ParseMeasurement(bool16 millimetres, WideString text) {
+PMReal ParseMeasurement(const MillimetreUnit* millimetres, const WideString& text) {
   const PMReal value = WideStringToReal(text);
-  return millimetres ? MillimetresToPoints(value) : value;
+  return millimetres ? millimetres->ToPoints(value) : value;
+}
+
+PMReal ParseMeasurement(bool16 millimetres, WideString text) {
+  if (!millimetres) return ParseMeasurement(static_cast<const MillimetreUnit*>(nullptr), text);
+  const MillimetreUnit unit;
+  return ParseMeasurement(&unit, text);
 }

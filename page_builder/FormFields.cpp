@@ -28,14 +28,15 @@ UIDRef PageContentBuilder::ReadStates(const UIDRef& document, UID page, const XM
   UIDList built(document.GetDataBase());
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     InterfacePtr<IIDXMLElement> states(xml->GetNthChild(i).Instantiate());
-    if (!states || states->GetTagString() != WideString("States")) continue;
+    if (!states || !states->HasTag(u"States")) continue;
     for (int32 j = 0; j < states->GetChildCount(); ++j) {
       const UIDRef state = BuildPageItem(document, page, states->GetNthChild(j));
       if (state.IsValid()) built.Append(state.GetUID());
     }
   }
+  if (built.IsEmpty()) return kInvalidUIDRef;
   InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());
-  if (built.IsEmpty() || !forms) return kInvalidUIDRef;
+  if (!forms) return kInvalidUIDRef;
   UIDList converted;
   if (forms->ConvertToFormField(items, kMultiStateObjectItemBoss, &converted) != kSuccess || converted.IsEmpty())
     return kInvalidUIDRef;

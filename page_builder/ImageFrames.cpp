@@ -78,8 +78,7 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 // The status of the file (of the link itself when follow is false). The path is handed to the
 // system from the stack: a path just made lies on heap pages the kernel has not read before, and
 // the kernel's first read of such a page costs far more than the status itself.
-bool Status(const fs::path& path, bool follow, struct stat* st) {
-  const std::string& text = path.native();
+bool Status(const std::string& text, bool follow, struct stat* st) {
   if (text.size() >= PATH_MAX) return false;  // no call takes it
   char onStack[PATH_MAX];
   std::memcpy(onStack, text.c_str(), text.size() + 1);
@@ -89,7 +88,7 @@ bool Status(const fs::path& path, bool follow, struct stat* st) {
 // A file that can be placed: a regular file with content.
 bool Usable(const fs::path& path) {
   struct stat st;
-  return Status(path, true, &st) && S_ISREG(st.st_mode) && st.st_size > 0;
+  return Status(path.native(), true, &st) && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace
@@ -122,9 +121,14 @@ std::string PageContentBuilder::ResolvedFolder(const std::string& folder) {
 PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
   const std::string path = Slashed(PMString(source));
   if (path.empty()) return PMString();
-  const fs::path publish = ResolvedFolder(Slashed(fPublishFolder));
-  const auto found = [](const fs::path& file) {
-    PMString text(file.string());
+  // The publish folder does not change for the builder: its text is resolved once.
+  if (!fPublishFolderResolved) {
+    fResolvedPublishFolder = ResolvedFolder(Slashed(fPublishFolder));
+    fPublishFolderResolved = true;
+  }
+  const std::string& publishText = fResolvedPublishFolder;
+  const auto found = [](const std::string& file) {
+    PMString text(file);
     text.SetTranslatable(kFalse);
     return text;
   };
@@ -135,11 +139,18 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
   // is resolved whole below.
   const bool plainName = path.find('/') == std::string::npos && !(path.size() >= 2 && path[1] == ':') &&
                          path != "." && path != "..";
-  if (plainName && !publish.empty()) {
-    const fs::path file = publish / path;
+  if (plainName && !publishText.empty()) {
+    // The folder and the name with one separator between them, as joining the paths gives it.
+    std::string file;
+    file.reserve(publishText.size() + 1 + path.size());
+    file = publishText;
+    if (file.back() != '/') file += '/';
+    file += path;
     struct stat st;
     if (Status(file, false, &st) && S_ISREG(st.st_mode) && st.st_size > 0) return found(file);
   }
+
+  const fs::path publish = publishText;
 
   std::vector<fs::path> folders;
   folders.push_back(publish);
@@ -163,13 +174,13 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
     else if (!publish.empty()) candidate = Resolved(publish / path);
   }
   const bool inside = allowed(candidate);
-  if (inside && Usable(candidate)) return found(candidate);
+  if (inside && Usable(candidate)) return found(candidate.string());
 
   // The file of the same name in the publish folder.
   const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   if (!publish.empty() && !name.empty() && name != "." && name != "..") {
     const fs::path byName = Resolved(publish / name);
-    if (Inside(byName, publish) && Usable(byName)) return found(byName);
+    if (Inside(byName, publish) && Usable(byName)) return found(byName.string());
   }
   if (!inside) {
     PMString message("Image outside the publish and project folders not placed: ", kFalse);

@@ -1,6 +1,7 @@
 #include "page_builder/ImagePlacement.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -23,7 +24,12 @@
 
 namespace {
 
-bool Is(const WideString& text, const char* name) { return EqualWideStrings(text, WideString(name), kFalse); }
+// Whether the text is the name (an ASCII name, in any case). A text of another length is never
+// the name, and is told so without a string made of the name.
+bool Is(const WideString& text, const char* name) {
+  if (static_cast<size_t>(text.CharCount()) != std::strlen(name)) return false;
+  return EqualWideStrings(text, WideString(name), kFalse);
+}
 
 PMString URIOf(const IDFile& file) {
   InterfacePtr<IURIUtils> uris(UtilsBoss::QueryUtils<IURIUtils>());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "CmdUtils.h"
 #include "ICommand.h"
@@ -94,7 +95,7 @@ UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
   return active == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), active);
 }
 
-// The Part's per-builder orders of the common attribute sequence, by step number.
+// Each builder's order of the common attribute sequence, by step number.
 const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                        19, 20, 21, 22, 23, 24};
 const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -225,7 +226,8 @@ void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLR
 // ---- Geometry ----------------------------------------------------------------------------------
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const WideString& text, GeometryKind kind,
-                                                                      bool16 millimetres, PMReal& value) {
+                                                                      bool16 millimetres, PMReal& value,
+                                                                      const MillimetreUnit* unit) {
   if (text.IsEmpty()) return GeometryRead::kAbsent;
   PMReal number = 0.0;
   if (stringnumeric::FromString(text, number, 15) != kSuccess) return GeometryRead::kRefused;
@@ -233,7 +235,7 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const Wide
   double checked = number;
   switch (kind) {
     case GeometryKind::kLength:
-      if (millimetres) checked = MillimetresToPoints(number);
+      if (millimetres) checked = unit ? unit->ToPoints(number) : MillimetresToPoints(number);
       if (!std::isfinite(checked) || std::fabs(checked) > kMaxLayoutCoordinate) return GeometryRead::kRefused;
       break;
     case GeometryKind::kAngle:
@@ -269,10 +271,11 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLRefer
 }
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLElement* xml, const char* name,
-                                                                  GeometryKind kind, PMReal& value, const char* unused) {
+                                                                  GeometryKind kind, PMReal& value, const char* unused,
+                                                                  const MillimetreUnit* unit) {
   WideString text;
   if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
-  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value);
+  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value, unit);
   if (read != GeometryRead::kRefused) return read;
   // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
   PMString shown(text);
@@ -299,9 +302,13 @@ bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bound
   if (!xml) return false;
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
   bool read = true;
+  // The four lengths convert through one millimetre unit.
+  std::optional<MillimetreUnit> unit;
+  if (fLengthsInMillimetres) unit.emplace();
   for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
                              std::make_pair("Height", &height)})
-    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused) != GeometryRead::kRefused &&
+    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused,
+                        unit ? &*unit : nullptr) != GeometryRead::kRefused &&
            read;
   if (!read) return false;
   bounds = PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);

@@ -19,6 +19,7 @@
 #include "UIDRef.h"
 
 class IPageItemUtils;
+class MillimetreUnit;
 
 class PageContentBuilder {
  public:
@@ -240,11 +241,13 @@ class PageContentBuilder {
   GeometryRead ReadGeometry(const XMLReference& element, const char* name, GeometryKind kind, PMReal& value,
                             const char* unused);
   // The same of an element already instantiated (none: kAbsent).
+  // A length in millimetres converts through the unit when one is given (asked for once for
+  // several lengths), else through MillimetresToPoints.
   GeometryRead ReadGeometry(const IIDXMLElement* xml, const char* name, GeometryKind kind, PMReal& value,
-                            const char* unused);
+                            const char* unused, const MillimetreUnit* unit = nullptr);
   // The same check of a text, without a message.
   static GeometryRead ReadGeometryText(const WideString& text, GeometryKind kind, bool16 lengthsInMillimetres,
-                                       PMReal& value);
+                                       PMReal& value, const MillimetreUnit* unit = nullptr);
 
   // Width x Height centred on (X, Y), in points, relative to the page's top-left corner; false,
   // with a publish error, when one of them is refused (unused says what is then not done).
@@ -323,6 +326,9 @@ class PageContentBuilder {
   PMString fPublishFolder;
   // The folders resolved so far: their texts and what they resolved to.
   std::vector<std::pair<std::string, std::string>> fResolvedFolders;
+  // The resolved publish folder, once the image search has asked for it.
+  std::string fResolvedPublishFolder;
+  bool fPublishFolderResolved = false;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;

@@ -1,6 +1,8 @@
 #include "page_builder/PageItemHelpers.h"
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "HostIds.h"
 #include "IDataBase.h"
@@ -30,7 +32,12 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (!fitting) return;
   const UIDList list(frame);
-  const auto is = [&fittingName](const char* name) { return fittingName.IsEqual(PMString(name), kFalse); };
+  // Texts equal without case have the same length: a name of another length is passed over
+  // without a string made of it.
+  const auto is = [&fittingName](const char* name) {
+    return static_cast<size_t>(fittingName.CharCount()) == std::strlen(name) &&
+           fittingName.IsEqual(PMString(name), kFalse);
+  };
   if (is("Fit Content to Frame")) {
     fitting->FitContentToFrame(list);
   } else if (is("Fit Frame to Content")) {
@@ -85,9 +92,12 @@ PMString BlendModeName(int32 blendMode) {
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
+  // The four sides convert through one millimetre unit.
+  std::optional<MillimetreUnit> unit;
+  if (lengthsInMillimetres) unit.emplace();
   const auto side = [&](const char* name) {
     WideString value;
-    return xml->FindAttribute(name, &value) ? ParseMeasurement(lengthsInMillimetres, value) : PMReal(0.0);
+    return xml->FindAttribute(name, &value) ? ParseMeasurement(unit ? &*unit : nullptr, value) : PMReal(0.0);
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");

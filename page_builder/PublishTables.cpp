@@ -24,9 +24,9 @@
 namespace {
 
 // The element and its tag; tagged is false when it does not resolve or has another tag.
-bool Tagged(const XMLReference& element, const char* tag) {
+bool Tagged(const XMLReference& element, const char16_t* tag) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->GetTagString() == WideString(tag);
+  return xml && xml->HasTag(tag);
 }
 
 int32 ChildCount(const XMLReference& element) {
@@ -123,7 +123,7 @@ IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
 int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLReference& table, int32 position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   const XMLReference firstRow = Child(table, 0);
-  if (!model || !Tagged(table, "Table") || !Tagged(firstRow, "Row") || !Tagged(Child(firstRow, 0), "Cell"))
+  if (!model || !Tagged(table, u"Table") || !Tagged(firstRow, u"Row") || !Tagged(Child(firstRow, 0), u"Cell"))
     return position;
   const ElementAttribute headerAttribute = ReadElementAttribute(table, "HeaderRows");
   const ElementAttribute footerAttribute = ReadElementAttribute(table, "FooterRows");
@@ -191,7 +191,7 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
                                              const XMLReference& tableElement, const XMLReference& row, int32 rowIndex) {
   InterfacePtr<ITableModel> model(table, kTableModelIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!model || !text || !Tagged(tableElement, "Table") || !Tagged(row, "Row")) return;
+  if (!model || !text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row")) return;
   const WideString heightRule = ValueOr(row, "RowHeight", "AtLeast");
   PMReal minimum = WideStringToReal(ValueOr(row, "RowMin", "2"));
   PMReal maximum = WideStringToReal(ValueOr(row, "RowMax", "200"));
@@ -232,7 +232,7 @@ void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UID
   InterfacePtr<ITableModel> model(table, kTableModelIID);
   InterfacePtr<ITableGeometry> geometry(table, kTableGeometryIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!model || !geometry || !text || !Tagged(tableElement, "Table") || !Tagged(row, "Row") || !Tagged(cell, "Cell"))
+  if (!model || !geometry || !text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row") || !Tagged(cell, u"Cell"))
     return;
   const int32 r = rowIndex, c = cellIndex;
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);

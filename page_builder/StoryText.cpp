@@ -55,10 +55,20 @@ IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
 }
 
-// The name of a style of the manager's kind, for the story's runs (which keep styles by name).
-PMString StyleName(const UIDRef& story, PMIID manager, UID style) {
-  InterfacePtr<IStyleGroupManager> styles(QueryStyles(WorkspaceOfStory(story), manager));
+// The name of a style of the manager, for a story's runs (which keep styles by name).
+PMString StyleName(const IStyleGroupManager* styles, UID style) {
   return styles ? styles->GetStyleName(style) : PMString();
+}
+
+// The name of a style of the manager's kind in the workspace.
+PMString StyleNameIn(const UIDRef& workspace, PMIID manager, UID style) {
+  InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
+  return StyleName(styles.get(), style);
+}
+
+// The name of a style of the manager's kind in the story's workspace.
+PMString StyleName(const UIDRef& story, PMIID manager, UID style) {
+  return StyleNameIn(WorkspaceOfStory(story), manager, style);
 }
 
 // Processes a command; the host's error code, 1 when there is none.
@@ -156,8 +166,11 @@ class RunStyles {
     if (InsertInto(model, commands, text, position) != kSuccess) return position;
     const int32 count = text.CharCount();
     if (!fRead) {
-      if (fParagraphStyle != kInvalidUID) fParagraphName = StyleName(fStory, kParaStyleGroupManagerIID, fParagraphStyle);
-      if (fCharacterStyle != kInvalidUID) fCharacterName = StyleName(fStory, kCharStyleGroupManagerIID, fCharacterStyle);
+      const UIDRef workspace = WorkspaceOfStory(fStory);
+      if (fParagraphStyle != kInvalidUID)
+        fParagraphName = StyleNameIn(workspace, kParaStyleGroupManagerIID, fParagraphStyle);
+      if (fCharacterStyle != kInvalidUID)
+        fCharacterName = StyleNameIn(workspace, kCharStyleGroupManagerIID, fCharacterStyle);
       fRead = true;
     }
     if (fParagraphStyle != kInvalidUID) Process(commands->ApplyParagraphStyleCmd(position, count, fParagraphName));
@@ -235,13 +248,15 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
   }
   // Each part's character style; a run whose style cannot be had is left out, as its reader
   // leaves it out.
+  // The story's workspace and its character styles, asked for once for the paragraph.
   const UIDRef workspace = WorkspaceOfStory(story);
+  InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
   std::vector<UID> styles(parts.size(), characterStyle);
   std::vector<bool> kept(parts.size(), true);
   std::u16string all;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].ownText) {
-      styles[i] = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(parts[i].run, "Style", "Default"), false);
+      styles[i] = FindOrMakeStyle(workspace, characters.get(), NameOr(parts[i].run, "Style", "Default"), false);
       kept[i] = styles[i] != kInvalidUID;
     }
     if (kept[i]) all += texts[i].GetUTF16();
@@ -254,7 +269,8 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
   const int32 total = static_cast<int32>(all.size());
   if (InsertInto(model, commands, WideString(std::move(all)), position) != kSuccess) return true;
   if (paragraphStyle != kInvalidUID)
-    Process(commands->ApplyParagraphStyleCmd(position, total, StyleName(story, kParaStyleGroupManagerIID, paragraphStyle)));
+    Process(commands->ApplyParagraphStyleCmd(position, total,
+                                             StyleNameIn(workspace, kParaStyleGroupManagerIID, paragraphStyle)));
   UID named = kInvalidUID;
   PMString name;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -263,7 +279,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
     if (styles[i] != kInvalidUID) {
       if (styles[i] != named) {
         named = styles[i];
-        name = StyleName(story, kCharStyleGroupManagerIID, named);
+        name = StyleName(characters.get(), named);
       }
       ApplyCharacterStyleToInserted(model, commands, position, length, name);
     }

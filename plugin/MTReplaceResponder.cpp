@@ -19,20 +19,6 @@ namespace {
 // The place state of content that was placed.
 constexpr int32 kPlacedState = 1;
 
-// The strings every placed image is compared with and tagged with, made once.
-struct ReplaceStrings {
-  const PMString imageFrame{"P_ImageFrame"};
-  const PMString fieldName{kFieldNameTagKey};
-  const PMString mediaId{"QuorvaneMediaID"};
-  const PMString itemReferenceId{"ItemReferenceID"};
-  const PMString empty{""};
-};
-
-const ReplaceStrings& Strings() {
-  static const ReplaceStrings strings;
-  return strings;
-}
-
 }  // namespace
 
 void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
@@ -51,17 +37,22 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   if (frameUID == kInvalidUID) return;
   const UIDRef frame(placed.GetDataBase(), frameUID);
 
-  const ReplaceStrings& strings = Strings();
-  if (!GetPageItemKind(frame).IsEqual(strings.imageFrame, kFalse)) return;
-  if (!GetPageItemTag(frame, strings.fieldName).IsEmpty()) return;
+  // The texts every placement asks with, made once.
+  static const PMString kImageFrameKind("P_ImageFrame");
+  static const PMString kFieldKey(kFieldNameTagKey);
+  static const PMString kMediaKey("QuorvaneMediaID");
+  static const PMString kReferenceKey("ItemReferenceID");
+  static const PMString kCleared("");
+  if (!GetPageItemKind(frame).IsEqual(kImageFrameKind, kFalse)) return;
+  if (!GetPageItemTag(frame, kFieldKey).IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
   if (!cmd) return;
   InterfacePtr<IMTOptions> tags(cmd, IID_IMTOPTIONS);
   if (!tags) return;
-  tags->SetValue(strings.fieldName, strings.empty);
-  tags->SetValue(strings.mediaId, strings.empty);
-  tags->SetValue(strings.itemReferenceId, strings.empty);
+  tags->SetValue(kFieldKey, kCleared);
+  tags->SetValue(kMediaKey, kCleared);
+  tags->SetValue(kReferenceKey, kCleared);
   cmd->SetItemList(UIDList(frame));
   CmdUtils::ProcessCommand(cmd);
 }

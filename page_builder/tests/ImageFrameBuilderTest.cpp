@@ -146,6 +146,37 @@ TEST_F(ImageFrameBuilderTest, AFileNameIsTheFileOfTheResolvedPublishFolder) {
   }
 }
 
+// The publish folder given with a trailing separator, with "." and ".." in it, or through a link
+// names the same files by their plain names; one builder reuses the folder it resolved for every
+// image it places, and a folder that does not exist shows no file by name.
+TEST_F(ImageFrameBuilderTest, AFileNameJoinsThePublishFolderHoweverTheFolderIsWritten) {
+  const std::string a = InPublish("a.png");
+  const std::string b = InPublish("b.png");
+  InPublish("sub/c.png");
+  const std::string via = FileRootPath() + "/via-folder";
+  std::filesystem::create_directory_symlink(fPublishFolder, via);
+  const struct { std::string folder; std::vector<std::pair<const char*, std::string>> shown; } cases[] = {
+      {fPublishFolder + "/", {{"a.png", a}, {"b.png", b}, {"a.png", a}, {"c.png", ""}}},
+      {fPublishFolder + "/./sub/..", {{"b.png", b}, {"a.png", a}}},
+      {fPublishFolder + "//", {{"a.png", a}}},
+      {via + "/", {{"b.png", b}, {"a.png", a}}},
+      {fPublishFolder + "/sub", {{"a.png", ""}}},
+      {fPublishFolder + "/missing/", {{"a.png", ""}, {"b.png", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    PageContentBuilder builder(kFalse, kFalse, PMString(c.folder.c_str()));
+    for (const auto& [source, shown] : c.shown) {
+      SCOPED_TRACE(source);
+      const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50'><Image LowResSrc='") +
+                                     source + "'/></ImageFrame>",
+                                 kFalse, &builder);
+      ASSERT_TRUE(frame.IsValid());
+      EXPECT_EQ(FileShown(frame), shown);
+    }
+  }
+}
+
 TEST_F(ImageFrameBuilderTest, ImageModesSizeMoveAndFit) {
   InPublish("a.png", 40, 20);
   // The frame covers 100..200 x 100..180 on the page; its centre is (150, 140).

@@ -101,6 +101,14 @@ TEST_F(PageItemHelpersTest, FittingNames) {
       {"Center Content", {"center content"}},
       {"Fit", {}},
       {"", {}},
+      {"FIT CONTENT TO FRAME", {"fit content to frame"}},
+      {"Fit Content Proportionally", {"fit content proportionally"}},
+      {"fill frame PROPORTIONALLY", {"fill frame proportionally"}},
+      // Names of the same length as one of the table, and names one character longer or shorter.
+      {"Fit Content to Framx", {}},
+      {"Center Contenx", {}},
+      {"Fit Frame to Content ", {}},
+      {"Center Conten", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

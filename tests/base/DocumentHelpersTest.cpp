@@ -67,6 +67,39 @@ TEST_F(DocumentHelpersTest, MillimetresAreZeroWithoutTheMeasurementSystem) {
   EXPECT_DOUBLE_EQ(PointsToMillimetres(10), 0.0);
 }
 
+// A unit asked for once converts every length exactly as MillimetresToPoints does, and so does the
+// measurement read through it; without a unit a measurement is in points.
+TEST_F(DocumentHelpersTest, AMillimetreUnitAskedForOnceConvertsAsEachConversion) {
+  const MillimetreUnit unit;
+  for (double mm : {0.0, -0.0, 1.0, 10.0, 25.4, -3.75, 1.0 / 3, 1e-9, 123456.789, 1e300}) {
+    EXPECT_EQ(double(unit.ToPoints(mm)), double(MillimetresToPoints(mm))) << mm;
+    EXPECT_EQ(std::signbit(double(unit.ToPoints(mm))), std::signbit(double(MillimetresToPoints(mm)))) << mm;
+  }
+  for (const char* text : {"10", "-2.5", "ten", "", "1e3"}) {
+    EXPECT_EQ(double(ParseMeasurement(&unit, WideString(text))), double(ParseMeasurement(kTrue, WideString(text))))
+        << text;
+    EXPECT_EQ(double(ParseMeasurement(static_cast<const MillimetreUnit*>(nullptr), WideString(text))),
+              double(ParseMeasurement(kFalse, WideString(text))))
+        << text;
+  }
+}
+
+// A unit holds the unit it was given at its first conversion: one made before the unit's class
+// lost its interface but first converting after it converts to 0, as every conversion from then on
+// does, while one that converted before still converts.
+TEST_F(DocumentHelpersTest, AMillimetreUnitIsTheUnitOfItsFirstConversion) {
+  const MillimetreUnit before;
+  const MillimetreUnit madeBeforeAskedAfter;
+  EXPECT_NEAR(before.ToPoints(1), 2.834645669291339, 1e-9);
+  host::RemoveInterfaceFromClass(kMillimetreUnitBoss, kUnitOfMeasureIID);
+  const MillimetreUnit after;
+  EXPECT_DOUBLE_EQ(after.ToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(madeBeforeAskedAfter.ToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(MillimetresToPoints(10), 0.0);
+  EXPECT_DOUBLE_EQ(ParseMeasurement(&after, WideString("10")), 0.0);
+  EXPECT_NEAR(before.ToPoints(10), 28.346456692913385, 1e-9);
+}
+
 TEST_F(DocumentHelpersTest, ElementTextIsOneLineWithoutTheLeftOutCharacters) {
   const XMLReference story = Import(
       "<Story>Line 1\nLine 2\tend\r<B>bold&#x16;</B>&#xFEFF;after&#x17; &#x1F600;</Story>");

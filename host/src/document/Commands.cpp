@@ -1,6 +1,7 @@
 // The document model's commands and the data interfaces they read.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <utility>
 
@@ -709,6 +710,18 @@ ICommand* MakeDocCommandFrom(ClassID commandClass, DocCmdArgs& args) {
 }  // namespace
 
 ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) { return MakeDocCommandFrom(commandClass, args); }
+
+// A whole number below a million is its digits; any other goes through the formatter, without a
+// stream made for it.
+std::string StreamNumber(double value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e6) {
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    return std::to_string(static_cast<long long>(value));
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after) {
   ICommand* command = MakeDocCommandFrom(commandClass, args);

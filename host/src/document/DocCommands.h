@@ -118,4 +118,8 @@ ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
 // Processes it and answers the error code; *result gets the args after processing.
 ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after = nullptr);
 
+// The number as a stream writes it by default (six significant digits, as "%g" does), for the
+// text of a command's arguments.
+std::string StreamNumber(double value);
+
 }  // namespace host::doc

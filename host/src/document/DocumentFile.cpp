@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <pugixml.hpp>
 #include <sstream>
@@ -19,6 +20,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -216,61 +220,126 @@ std::string RectText(const PMRect& r) {
   return text;
 }
 
-// The file's bytes as they are written: a buffer that goes to the file whenever it is full, and
+// What the writer's bytes go to: the file, asked for once, when the bytes no longer fit the blocks
+// the writer holds or when the walk is done; null drops every byte (a document that cannot be
+// written, a file that cannot be opened).
+class FileSource {
+ public:
+  virtual std::FILE* Open() = 0;
+
+ protected:
+  ~FileSource() = default;
+};
+
+// The file's bytes as they are written, in blocks: until the file is asked for, each full block is
+// held and a new one begun (up to kHeldBlocks), so that a document that fits is written whole into
+// a file opened only after its walk; after that one block goes to the file whenever it is full and
 // is then used again.
 class Bytes {
  public:
-  explicit Bytes(std::FILE* file) : fFile(file), fStart(new char[kSize]), fCursor(fStart.get()), fEnd(fStart.get() + kSize) {}
+  // Without a source nothing is written, and no block is made.
+  explicit Bytes(FileSource* source) : fSource(source) {
+    if (fSource) NewBlock();
+  }
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
   // The most bytes one call may ask room for.
   static constexpr size_t kSize = 64 * 1024;
+  // The blocks held before the file is asked for.
+  static constexpr size_t kHeldBlocks = 16;
   // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
   // up to end.
   char* Room(size_t size) {
-    if (static_cast<size_t>(fEnd - fCursor) < size) Flush();
+    if (static_cast<size_t>(fEnd - fCursor) < size) Next();
     return fCursor;
   }
   void Commit(char* end) { fCursor = end; }
   size_t Available() const { return static_cast<size_t>(fEnd - fCursor); }
   void Append(const char* bytes, size_t size) {
-    while (size > Available()) {  // only a name longer than the buffer
+    while (size > Available()) {  // only a name longer than a block
       const size_t part = Available();
       std::memcpy(fCursor, bytes, part);
       fCursor += part;
       bytes += part;
       size -= part;
-      Flush();
+      Next();
     }
     std::memcpy(fCursor, bytes, size);
     fCursor += size;
   }
   void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
+  // A string literal: its length is known where it is written.
+  template <size_t N>
+  void Append(const char (&literal)[N]) {
+    static_assert(N - 1 <= kSize, "a short literal");
+    char* at = Room(N - 1);
+    std::memcpy(at, literal, N - 1);
+    fCursor = at + N - 1;
+  }
   void Append(char c) { *Room(1) = c; ++fCursor; }
   void AppendBlanks(size_t count) {
+    static constexpr char kBlanks[] = "                                                                ";
+    constexpr size_t kBlankRun = sizeof kBlanks - 1;
     while (count > 0) {
-      const size_t part = std::min(count, kSize);
-      char* at = Room(part);
-      std::memset(at, ' ', part);
+      const size_t part = std::min(count, kBlankRun);
+      char* at = Room(kBlankRun);
+      std::memcpy(at, kBlanks, kBlankRun);  // a fixed length: no call
       fCursor = at + part;
       count -= part;
     }
   }
-  // Gives the file what the buffer holds; whether the file took every byte given to it.
+  // Gives the file every byte not yet given, asking for the file first when it was not; whether
+  // the file took every byte given to it.
   bool Flush() {
-    const size_t size = static_cast<size_t>(fCursor - fStart.get());
-    if (fFile && fWritten && std::fwrite(fStart.get(), 1, size, fFile) != size) fWritten = false;
-    fCursor = fStart.get();
+    if (!fAsked) {
+      fAsked = true;
+      fFile = fSource ? fSource->Open() : nullptr;
+      if (!fFile) fWritten = false;
+    }
+    for (size_t i = 0; i + 1 < fBlocks.size(); ++i) Give(fBlocks[i].get(), fHeld[i]);
+    if (!fBlocks.empty()) {
+      // The held blocks are given: the current one is the only one kept.
+      if (fBlocks.size() > 1) {
+        std::swap(fBlocks.front(), fBlocks.back());
+        fBlocks.resize(1);
+        fHeld.clear();
+      }
+      char* const start = fBlocks.front().get();
+      Give(start, static_cast<size_t>(fCursor - start));
+      fCursor = start;
+    }
     return fWritten;
   }
 
  private:
-  std::FILE* fFile;  // null: the bytes are dropped
+  void NewBlock() {
+    fBlocks.emplace_back(new char[kSize]);  // left uninitialised
+    fCursor = fBlocks.back().get();
+    fEnd = fCursor + kSize;
+  }
+  // The current block is full: held while the file was not asked for and fewer than
+  // kHeldBlocks are, given to the file otherwise.
+  void Next() {
+    if (!fAsked && fBlocks.size() < kHeldBlocks) {
+      fHeld.push_back(static_cast<size_t>(fCursor - fBlocks.back().get()));
+      NewBlock();
+      return;
+    }
+    Flush();
+  }
+  void Give(const char* bytes, size_t size) {
+    if (fFile && fWritten && size > 0 && std::fwrite(bytes, 1, size, fFile) != size) fWritten = false;
+  }
+
+  FileSource* fSource;
+  std::FILE* fFile = nullptr;  // null: the bytes are dropped
+  bool fAsked = false;
   bool fWritten = true;
-  std::unique_ptr<char[]> fStart;  // left uninitialised
-  char* fCursor;
-  char* fEnd;
+  std::vector<std::unique_ptr<char[]>> fBlocks;  // the last is the current one
+  std::vector<size_t> fHeld;                     // the bytes of each block before the current one
+  char* fCursor = nullptr;
+  char* fEnd = nullptr;
 };
 
 // The ASCII characters an attribute's value holds as they are.
@@ -290,17 +359,47 @@ char* EncodeText(char* out, std::u16string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const size_t size = text.size();
   for (size_t i = 0; i < size; ++i) {
+#if defined(__SSE2__)
+    // Runs of ASCII held as they are go eight code units at a time: the units that lead the eight
+    // are written, the first that is not goes the way of every character below. The eight bytes
+    // stored fit: the room is six bytes a unit.
+    while (i + 8 <= size) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
+                                          _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
+      const __m128i marked = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
+          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
+      const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+      if (plain == 0xFFFF) {
+        out += 8;
+        i += 8;
+        continue;
+      }
+      const unsigned leading = static_cast<unsigned>(__builtin_ctz(~plain)) / 2;  // two mask bits a unit
+      out += leading;
+      i += leading;
+      break;
+    }
+    if (i == size) break;
+#endif
     char32_t c = text[i];
     if (c < 0x80) {
       if (kPlainASCII[c]) {
         *out++ = static_cast<char>(c);
         continue;
       }
-      const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : nullptr;
-      if (entity) {
-        const size_t length = std::strlen(entity);
-        std::memcpy(out, entity, length);
-        out += length;
+      const auto put = [&out](const auto& bytes) {
+        std::memcpy(out, bytes, sizeof bytes - 1);
+        out += sizeof bytes - 1;
+      };
+      if (c == '&') {
+        put("&amp;");
+      } else if (c == '<') {
+        put("&lt;");
+      } else if (c == '"') {
+        put("&quot;");
       } else {  // below U+0020, or "\"
         const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         std::memcpy(out, escape, sizeof escape);
@@ -350,23 +449,32 @@ void AppendText(Bytes& out, std::u16string_view text) {
 }
 
 // Text given by the writing code (names, kinds, lists of numbers): "&", "<" and the quotation mark
-// as entities, characters below U+0020 as two-digit character references.
-void AppendEscaped(Bytes& out, const char* text) {
-  for (const char* p = text; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
+// as entities, characters below U+0020 as two-digit character references; the runs between them
+// go as they are.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x100; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '"';
+  return plain;
+}();
+
+void AppendEscaped(Bytes& out, std::string_view text) {
+  size_t run = 0;  // where the run not yet written begins
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (kPlainByte[c]) continue;
+    out.Append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '&': out.Append("&amp;"); break;
       case '<': out.Append("&lt;"); break;
       case '"': out.Append("&quot;"); break;
-      default:
-        if (c < 0x20) {
-          const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
-          out.Append(reference, sizeof reference);
-        } else {
-          out.Append(static_cast<char>(c));
-        }
+      default: {  // below U+0020
+        const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+        out.Append(reference, sizeof reference);
+      }
     }
   }
+  out.Append(text.data() + run, text.size() - run);
 }
 
 class ElementWriter;
@@ -375,10 +483,12 @@ class ElementWriter;
 // nothing.
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::FILE* file) : fOut(file), fWriting(file != nullptr) {
+  // Writes to what source gives; without a source it only checks.
+  explicit DocumentWriter(FileSource* source) : fOut(source), fWriting(source != nullptr) {
+    fOpen.reserve(64);
     if (fWriting) fOut.Append("<?xml version=\"1.0\"?>\n");
   }
-  ElementWriter Root(const char* name);
+  ElementWriter Root(std::string_view name);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
@@ -387,14 +497,14 @@ class DocumentWriter {
   }
   // Whether a number that is not finite was given.
   bool NonFinite() const { return fNonFinite; }
-  // Gives the file the bytes not yet given; whether the file took every byte.
+  // Gives the file the bytes not yet given (asking for it when it was not); whether the file took
+  // every byte.
   bool Flush() { return fOut.Flush(); }
 
  private:
   friend class ElementWriter;
   struct Open {
-    const char* name;
-    size_t length;
+    std::string_view name;
     bool startTagOpen;
   };
   // Closes the open elements deeper than level.
@@ -407,14 +517,14 @@ class DocumentWriter {
       } else {
         fOut.AppendBlanks(2 * (fOpen.size() - 1));
         fOut.Append("</");
-        fOut.Append(open.name, open.length);
+        fOut.Append(open.name);
         fOut.Append(">\n");
       }
       fOpen.pop_back();
     }
   }
   // A new child of the element at level (0: the root itself, which has no parent).
-  size_t StartChild(size_t level, const char* name) {
+  size_t StartChild(size_t level, std::string_view name) {
     CloseTo(level);
     if (fOpen.size() != level) {
       fMisordered = true;  // the parent was closed already
@@ -424,21 +534,18 @@ class DocumentWriter {
       if (fWriting) fOut.Append(">\n");
       fOpen.back().startTagOpen = false;
     }
-    if (!fWriting) {
-      fOpen.push_back({name, 0, true});
-      return fOpen.size();
+    fOpen.push_back({name, true});
+    if (fWriting) {
+      fOut.AppendBlanks(2 * level);
+      fOut.Append('<');
+      fOut.Append(name);
     }
-    fOut.AppendBlanks(2 * level);
-    fOut.Append('<');
-    const size_t length = std::strlen(name);
-    fOut.Append(name, length);
-    fOpen.push_back({name, length, true});
     return fOpen.size();
   }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
   // whose start tag is still open. A walk that checks calls check instead.
   template <class Put, class Check>
-  void Attribute(size_t level, const char* name, Put put, Check check) {
+  void Attribute(size_t level, std::string_view name, Put put, Check check) {
     if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
       fMisordered = true;
       return;
@@ -447,9 +554,14 @@ class DocumentWriter {
       check();
       return;
     }
-    fOut.Append(' ');
-    fOut.Append(name, std::strlen(name));
-    fOut.Append("=\"");
+    // ' name="' in one piece: names are short.
+    char* at = fOut.Room(name.size() + 3);
+    at[0] = ' ';
+    std::memcpy(at + 1, name.data(), name.size());
+    at += 1 + name.size();
+    at[0] = '=';
+    at[1] = '"';
+    fOut.Commit(at + 2);
     put();
     fOut.Append('"');
   }
@@ -502,29 +614,28 @@ class DocumentWriter {
 // One element being written: attributes first, then children.
 class ElementWriter {
  public:
-  ElementWriter Child(const char* name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
-  void Attribute(const char* name, const char* text) {
-    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
-  }
-  void Attribute(const char* name, const std::string& text) { Attribute(name, text.c_str()); }
-  void Attribute(const char* name, bool value) { Attribute(name, value ? "true" : "false"); }
-  void Attribute(const char* name, int value) { AttributeNumber(name, value); }
-  void Attribute(const char* name, unsigned value) { AttributeNumber(name, value); }
-  void Attribute(const char* name, Real value) { AttributeNumber(name, value.value); }
-  void Attribute(const char* name, Text value) {
+  // Names are string_views: a literal's length is known where it is written.
+  ElementWriter Child(std::string_view name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
+  void Attribute(std::string_view name, const char* text) { AttributeText(name, text); }
+  void Attribute(std::string_view name, const std::string& text) { AttributeText(name, text); }
+  void Attribute(std::string_view name, bool value) { AttributeText(name, value ? "true" : "false"); }
+  void Attribute(std::string_view name, int value) { AttributeNumber(name, value); }
+  void Attribute(std::string_view name, unsigned value) { AttributeNumber(name, value); }
+  void Attribute(std::string_view name, Real value) { AttributeNumber(name, value.value); }
+  void Attribute(std::string_view name, Text value) {
     fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
   }
   // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
   template <size_t N>
-  void Attribute(const char* name, const std::array<double, N>& values) {
+  void Attribute(std::string_view name, const std::array<double, N>& values) {
     fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
   }
   template <class Value>
-  void Attribute(const char* name, const std::vector<Value>& values) {
+  void Attribute(std::string_view name, const std::vector<Value>& values) {
     fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
   }
   template <class... Values>
-  void Numbers(const char* name, Values... values) {
+  void Numbers(std::string_view name, Values... values) {
     fWriter->Attribute(
         fLevel, name,
         [&] {
@@ -542,15 +653,18 @@ class ElementWriter {
  private:
   friend class DocumentWriter;
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
+  void AttributeText(std::string_view name, std::string_view text) {
+    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
+  }
   template <class Value>
-  void AttributeNumber(const char* name, Value value) {
+  void AttributeNumber(std::string_view name, Value value) {
     fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); }, [&] { fWriter->CheckNumber(value); });
   }
   DocumentWriter* fWriter;
   size_t fLevel;  // the number of open elements while this one is the innermost
 };
 
-ElementWriter DocumentWriter::Root(const char* name) { return ElementWriter(this, StartChild(0, name)); }
+ElementWriter DocumentWriter::Root(std::string_view name) { return ElementWriter(this, StartChild(0, name)); }
 
 // The label is an attribute of the object's element, its tags are children: WriteLabel goes with
 // the attributes, WriteTags with the children.
@@ -1081,28 +1195,49 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // The document is walked once without writing: one that cannot be written is refused before
-  // the file is opened, and the file keeps what it held.
-  DocumentWriter check(nullptr);
-  WriteDocument(m, check);
-  if (!check.Finish()) {
-    if (error) *error = "cannot write " + path + ": an attribute came after the children of its element";
+  // Written in place (files::OutputFile): a document saved again keeps its file's blocks. The file
+  // is asked for only when the document's bytes no longer fit the blocks the writer holds, or when
+  // the walk is done, so that a document that cannot be written is refused before its file is
+  // opened and the file keeps what it held: a document that fits is walked once, and what that
+  // walk found decides; a larger one is walked once more, without writing, before its first bytes
+  // go. The writer hands over blocks of 64 KB, so the stream keeps no buffer of its own.
+  struct Source final : FileSource {
+    Source(const Model& model, const std::string& name) : m(model), path(name) {}
+    const Model& m;
+    const std::string& path;
+    bool checked = false;
+    std::string refusal;  // why the document cannot be written; empty when it can
+    std::optional<files::OutputFile> file;
+    void Take(bool finished, bool nonFinite) {
+      checked = true;
+      if (!finished)
+        refusal = "an attribute came after the children of its element";
+      else if (nonFinite)
+        refusal = "the document holds a number that is not finite";
+    }
+    std::FILE* Open() override {
+      if (!checked) {
+        DocumentWriter check(nullptr);
+        WriteDocument(m, check);
+        const bool finished = check.Finish();
+        Take(finished, check.NonFinite());
+      }
+      if (!refusal.empty()) return nullptr;
+      file.emplace(path, 0);
+      return file->File();
+    }
+  } source(m, path);
+  DocumentWriter xml(&source);
+  WriteDocument(m, xml);
+  const bool finished = xml.Finish();
+  if (!source.checked) source.Take(finished, xml.NonFinite());  // the whole document is held
+  const bool flushed = xml.Flush();
+  if (!source.refusal.empty()) {
+    if (error) *error = "cannot write " + path + ": " + source.refusal;
     return false;
   }
-  if (check.NonFinite()) {
-    if (error) *error = "cannot write " + path + ": the document holds a number that is not finite";
-    return false;
-  }
-  // Written in place (files::OutputFile): a document saved again keeps its file's blocks. The
-  // writer hands over blocks of 64 KB, so the stream keeps no buffer of its own.
-  files::OutputFile file(path, 0);
-  bool written = false;
-  if (file.File()) {
-    DocumentWriter xml(file.File());
-    WriteDocument(m, xml);
-    written = xml.Finish() && !xml.NonFinite() && xml.Flush();
-  }
-  const bool closed = file.Close();
+  const bool written = finished && !xml.NonFinite() && flushed;
+  const bool closed = source.file && source.file->Close();
   if (!written || !closed) {
     if (error) *error = "cannot write " + path;
     return false;

@@ -2,7 +2,6 @@
 // arrowheads, corners, blend mode), the text-wrap record, stroke styles, object styles, convert
 // shape and prevent manual positioning: the utilities, the commands and the document's lists.
 #include <cmath>
-#include <sstream>
 
 #include "CmdUtils.h"
 #include "Command.h"
@@ -56,12 +55,6 @@ bool AllWrapItems(const Model& m, const UIDList& items) {
     if (!n || (n->kind != NodeKind::kSpline && n->kind != NodeKind::kGroup && n->kind != NodeKind::kImage)) return false;
   }
   return true;
-}
-
-std::string Number(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
 }
 
 // ---- Data interfaces ---------------------------------------------------------------------------
@@ -177,7 +170,7 @@ ICommand* AttrCommand(ClassID cls, const char* what, const UIDList& items, DocCm
 DocCmdArgs Real(double v) {
   DocCmdArgs a;
   a.number = v;
-  a.value = Number(v);
+  a.value = StreamNumber(v);
   return a;
 }
 DocCmdArgs Whole(int32 v) {
@@ -299,7 +292,7 @@ class TextWrapUtilsImpl : public CPMUnknown<ITextWrapUtils> {
   ErrorCode SetOffsets(const UIDList& items, PMReal offset0, PMReal offset1, PMReal offset2, PMReal offset3) override {
     DocCmdArgs a;
     a.numbers = {offset0, offset1, offset2, offset3};
-    a.value = Number(offset0) + " " + Number(offset1) + " " + Number(offset2) + " " + Number(offset3);
+    a.value = StreamNumber(offset0) + " " + StreamNumber(offset1) + " " + StreamNumber(offset2) + " " + StreamNumber(offset3);
     return ProcessAttr(kTextWrapCmdBoss, "wrap offsets", items, a);
   }
   ErrorCode SetIgnoreWrap(const UIDList& items, bool16 ignore) override {
@@ -597,14 +590,14 @@ void RegisterGraphicAttributeImpls(Registrar& r) {
       const GraphicAttribute a = list->Get(i);
       text += " corner" + std::to_string(a.corner) +
               (a.kind == GraphicAttribute::kCornerShape ? " shape=" + std::to_string(a.shape.Get())
-                                                        : " radius=" + Number(a.radius));
+                                                        : " radius=" + StreamNumber(a.radius));
     }
     return text;
   });
   SetDataDescriber(kConvertShapeCmdDataIID, [](IPMUnknown* data) {
     const auto* shape = static_cast<IConvertShapeCmdData*>(data);
     return "convert shape " + std::to_string(shape->GetShapeKind()) + " corner=" +
-           std::to_string(shape->GetCornerEffect().Get()) + " size=" + Number(shape->GetCornerSize()) +
+           std::to_string(shape->GetCornerEffect().Get()) + " size=" + StreamNumber(shape->GetCornerSize()) +
            " sides=" + std::to_string(shape->GetSides());
   });
 }

@@ -2,7 +2,6 @@
 // and the command that makes them, and the page transitions of spreads.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "CmdUtils.h"
 #include "Command.h"
@@ -30,12 +29,6 @@ constexpr double kMaxLength = kMaxLayoutCoordinate;  // points: what a document 
 
 bool IsMargin(double v) { return std::isfinite(v) && v >= 0 && v <= kMaxLength; }
 bool IsPosition(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxLength; }
-
-std::string Number(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 class PageUtilsImpl : public CPMUnknown<IPageUtils> {
  public:
@@ -248,14 +241,14 @@ void RegisterPageLayout(Registrar& r) {
   SetDataDescriber(kMarginsCmdDataIID, [](IPMUnknown* data) {
     const auto* margins = static_cast<IMarginsCmdData*>(data);
     const PMRect r = margins->GetMargins();
-    return "margins left=" + Number(r.Left()) + " top=" + Number(r.Top()) + " right=" + Number(r.Right()) +
-           " bottom=" + Number(r.Bottom()) + " flag=" + std::to_string(margins->GetFlag());
+    return "margins left=" + StreamNumber(r.Left()) + " top=" + StreamNumber(r.Top()) + " right=" + StreamNumber(r.Right()) +
+           " bottom=" + StreamNumber(r.Bottom()) + " flag=" + std::to_string(margins->GetFlag());
   });
   SetDataDescriber(kNewGuideCmdDataIID, [](IPMUnknown* data) {
     const Guide g = static_cast<NewGuideCmdDataImpl*>(static_cast<INewGuideCmdData*>(data))->Get();
-    return std::string("guide ") + (g.horizontal ? "horizontal" : "vertical") + " at " + Number(g.position) +
+    return std::string("guide ") + (g.horizontal ? "horizontal" : "vertical") + " at " + StreamNumber(g.position) +
            " layer " + std::to_string(g.spreadLayer.Get()) + " page " + std::to_string(g.page.Get()) + " values " +
-           std::to_string(g.value1) + " " + Number(g.value2) + " " + std::to_string(g.value3) + " " +
+           std::to_string(g.value1) + " " + StreamNumber(g.value2) + " " + std::to_string(g.value3) + " " +
            std::to_string(g.value4);
   });
 }

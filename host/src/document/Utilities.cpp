@@ -1,7 +1,7 @@
 // The document model's utilities on the utility boss, the document commands and fitting.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string>
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -43,12 +43,6 @@ namespace host::doc {
 namespace {
 
 UIDRef Made(ErrorCode code, const DocCmdArgs& after) { return code == kSuccess ? after.result : kInvalidUIDRef; }
-
-std::string Num(PMReal value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
 class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
  public:
@@ -334,8 +328,8 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
     args.bounds = crop;
     args.integer2 = fitting;
     args.flag = flag != kFalse;
-    args.value = "reference " + std::to_string(referencePoint) + " crop " + Num(crop.Left()) + " " + Num(crop.Top()) +
-                 " " + Num(crop.Right()) + " " + Num(crop.Bottom()) + " fitting " + std::to_string(fitting) +
+    args.value = "reference " + std::to_string(referencePoint) + " crop " + StreamNumber(crop.Left()) + " " + StreamNumber(crop.Top()) +
+                 " " + StreamNumber(crop.Right()) + " " + StreamNumber(crop.Bottom()) + " fitting " + std::to_string(fitting) +
                  (flag ? " flag" : "") + (finalFlag ? " final" : "");
     return ProcessDocCommand(kFittingOptionsCmdBoss, std::move(args), frames);
   }

@@ -504,6 +504,112 @@ TEST_F(DocumentFileTest, LongTextIsWrittenWholeAndReadBack) {
   }
 }
 
+// Every character a story's text may hold, each at every position of the writer's runs of eight
+// code units: the characters that need it escaped (markup characters, quotation marks, the
+// backslash, every control character), every other ASCII character as it is, and characters
+// beyond ASCII (at the bounds of their UTF-8 lengths, and pairs of surrogates) as UTF-8; read back
+// to the same text, and written again to the same bytes.
+TEST_F(DocumentFileTest, EveryCharacterAtEveryPositionOfARunIsWrittenAsItMustBeAndReadBack) {
+  struct Character {
+    std::u16string text;  // one character: one code unit or a surrogate pair
+    std::string written;  // its bytes in the file
+  };
+  std::vector<Character> characters;
+  for (char16_t c = 0; c < 0x80; ++c) {
+    std::string written(1, static_cast<char>(c));
+    if (c == '&') written = "&amp;";
+    if (c == '<') written = "&lt;";
+    if (c == '"') written = "&quot;";
+    if (c < 0x20 || c == '\\') {
+      static const char kHex[] = "0123456789ABCDEF";
+      written = std::string("\\u00") + kHex[c >> 4] + kHex[c & 0xF];
+    }
+    characters.push_back({std::u16string(1, c), written});
+  }
+  characters.push_back({u"\u0080", "\xC2\x80"});
+  characters.push_back({u"\u00E9", "\xC3\xA9"});
+  characters.push_back({u"\u00FF", "\xC3\xBF"});
+  characters.push_back({u"\u0100", "\xC4\x80"});
+  characters.push_back({u"\u07FF", "\xDF\xBF"});
+  characters.push_back({u"\u0800", "\xE0\xA0\x80"});
+  characters.push_back({u"\u20AC", "\xE2\x82\xAC"});
+  characters.push_back({u"\u7FFF", "\xE7\xBF\xBF"});
+  characters.push_back({u"\u8000", "\xE8\x80\x80"});
+  characters.push_back({u"\uD7FF", "\xED\x9F\xBF"});
+  characters.push_back({u"\uE000", "\xEE\x80\x80"});
+  characters.push_back({u"\uFFFD", "\xEF\xBF\xBD"});
+  characters.push_back({u"\U00010000", "\xF0\x90\x80\x80"});
+  characters.push_back({u"\U0001F600", "\xF0\x9F\x98\x80"});
+  characters.push_back({u"\U0010FFFF", "\xF4\x8F\xBF\xBF"});
+  // Each character after 0 to 8 plain letters, then nine more: over the text it falls on every
+  // position of a run of eight, and a run may end anywhere around it.
+  std::u16string text;
+  std::string written;
+  for (const Character& c : characters)
+    for (size_t before = 0; before <= 8; ++before) {
+      text += std::u16string(before, u'a') + c.text + u"bcdefghij";
+      written += std::string(before, 'a') + c.written + "bcdefghij";
+    }
+  // The file read holds the text as the writer writes it ("\uXXXX" for control characters,
+  // which an attribute's value could not hold as they are).
+  const UIDRef doc = Open(Doc(TextFrame(), R"(<Story uid="12" text=")" + written + R"(" frames="11"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  auto storyText = [](const UIDRef& document) {
+    InterfacePtr<ITextModel> model(document.GetDataBase(), UID(12), kTextModelIID);
+    return model->GetText(0, model->TotalLength() - 1).GetUTF16();
+  };
+  ASSERT_TRUE(storyText(doc) == text) << "the text as read";
+  const std::string path = FileRootPath() + "/characters.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  const size_t at = saved.find(R"( text=")");
+  ASSERT_NE(at, std::string::npos);
+  const std::string value = saved.substr(at + 7, saved.find('"', at + 7) - at - 7);
+  ASSERT_EQ(value.size(), written.size());
+  for (size_t i = 0; i < written.size(); i += 64)
+    ASSERT_EQ(value.substr(i, 64), written.substr(i, 64)) << "at byte " << i;
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_TRUE(storyText(again) == text) << "the text read back differs";
+  const std::string second = FileRootPath() + "/characters-again.indd";
+  ASSERT_EQ(Docs()->SaveDocument(again, IDFile(PMString(second.c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(second), saved);
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// A document whose file is larger than what the writer holds before it opens the file (over a
+// megabyte of text): saved whole and read back; with a number that is not finite it is not saved,
+// the file it would have replaced keeps its bytes and no new file is left behind.
+TEST_F(DocumentFileTest, ALargeDocumentIsSavedWholeOrNotAtAll) {
+  std::string text;
+  for (int i = 0; text.size() < 1500000; ++i) text += "line " + std::to_string(i) + " &amp; more\\u0009";
+  const UIDRef doc = Open(Doc(TextFrame(), R"(<Story uid="12" text=")" + text + R"(" frames="11"/>)"));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/large.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  EXPECT_GT(saved.size(), text.size());
+  EXPECT_NE(saved.find(R"( text=")" + text + R"(" frames="11")"), std::string::npos);
+  EXPECT_EQ(saved.substr(saved.size() - 16), "</HostDocument>\n");
+  {
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_TRUE(WithoutFirstLine(host::DescribeDocument(again)) == WithoutFirstLine(host::DescribeDocument(doc)))
+        << "the document read back differs";
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  }
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  ASSERT_EQ(transform->TransformItems(UIDList(UIDRef(doc.GetDataBase(), UID(10))), kPasteboardSpace, PMPoint(0, 0),
+                                      PMMatrix(std::numeric_limits<double>::infinity(), 0, 0, 1, 0, 0)),
+            kSuccess);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  EXPECT_TRUE(BytesOf(path) == saved) << "the file keeps its bytes";
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(FileRootPath() + "/other.indd"))), kSuccess);
+  EXPECT_FALSE(std::ifstream(FileRootPath() + "/other.indd").good()) << "no file is left behind";
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // Save opens the path as it is: through a link (the link stays, its target takes the bytes, made
 // when it is missing), a file keeps its mode, a new file gets the mode any new file gets.
 TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,26 @@ TEST_F(GraphicAttributesTest, EachAttributeCommandSetsItsValueAndRefusesOneOutOf
     }
     const size_t processed = host::GetJournal().OfClass(c.command).size();
     EXPECT_EQ(processed, c.taken.size() + c.refused.size());
+  }
+}
+
+// A real-valued attribute command shows its value in the journal as a stream writes the number
+// by default, taken or refused: whole numbers, negative zero, fractions cut to six significant
+// digits, exponents, and values that are not finite.
+TEST_F(GraphicAttributesTest, RealAttributeCommandsJournalTheValueAsAStreamWritesIt) {
+  InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>());
+  ASSERT_TRUE(utils);
+  const double values[] = {0.0,     -0.0,   4.0,       -3.0,     999999.0,  1000000.0, -2000000.0, 10.5,
+                           1.0 / 3, 2.0 / 3, 123456.7, 999999.5, 1e-5,      0.0001,    2.5e17,     -7e-12,
+                           std::numeric_limits<double>::infinity(), kNaN};
+  for (double v : values) {
+    std::ostringstream streamed;
+    streamed << v;
+    Process(utils->CreateMiterLimitCommand(Items(), v));
+    const auto entries = host::GetJournal().OfClass(kMiterLimitCmdBoss);
+    ASSERT_FALSE(entries.empty());
+    const std::string line = entries.back().Line();
+    EXPECT_NE(line.find("miter limit value=" + streamed.str() + " -> "), std::string::npos) << line << " / " << streamed.str();
   }
 }
 

@@ -5,6 +5,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -273,6 +276,31 @@ TEST_F(ImagePlacingTest, ImportAndPlaceMakesAFrameOnlyForAnImportedImage) {
   const auto commands = host::GetJournal().OfClass(kImportAndPlaceCmdBoss);
   ASSERT_FALSE(commands.empty());
   EXPECT_NE(commands.back().Line().find("options true true false"), std::string::npos) << commands.back().Line();
+}
+
+// The journal shows the crop of the fitting options as a stream writes each number by default:
+// whole numbers, negative zero, fractions, six significant digits, exponents, and no finite value.
+TEST_F(ImagePlacingTest, FittingOptionsJournalTheCropAsAStreamWritesIt) {
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  const UIDRef frame = Frame(PMRect(0, 0, 100, 100));
+  const double values[] = {0.0,       -0.0,     7.0,      -12.0,      999999.0,     1000000.0,  -1000000.0,
+                           0.5,       -2.25,    1.0 / 3,  123456.7,   999999.5,     1e-5,       0.0001,
+                           2.5e17,    -7e-12,   std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  const auto streamed = [](double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+  };
+  for (size_t i = 0; i + 3 < std::size(values); ++i) {
+    const PMRect crop(values[i], values[i + 1], values[i + 2], values[i + 3]);
+    fitting->SetFittingOptions(UIDList(frame), 4, crop, 1, kFalse, kTrue);
+    const auto commands = host::GetJournal().OfClass(kFittingOptionsCmdBoss);
+    ASSERT_FALSE(commands.empty());
+    const std::string expected = "crop " + streamed(values[i]) + " " + streamed(values[i + 1]) + " " +
+                                 streamed(values[i + 2]) + " " + streamed(values[i + 3]) + " fitting 1";
+    EXPECT_NE(commands.back().Line().find(expected), std::string::npos) << commands.back().Line() << " / " << expected;
+  }
 }
 
 TEST_F(ImagePlacingTest, FittingOptionsAreKeptAndFitContentPlacedLater) {
