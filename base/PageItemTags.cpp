@@ -11,7 +11,7 @@
 #include "base/TextFrameThreads.h"
 #include "base/FolionetID.h"
 
-PMString GetPageItemTag(const UIDRef& pageItem, PMString key) {
+PMString GetPageItemTag(const UIDRef& pageItem, const PMString& key) {
   PMString value;
   value.SetTranslatable(kFalse);
   if (!pageItem.IsValid()) return value;

@@ -13,7 +13,7 @@
 
 // The value of the key; the empty text when the key was never set, was set to the empty text,
 // or the object has no tag store.
-PMString GetPageItemTag(const UIDRef& pageItem, PMString key);
+PMString GetPageItemTag(const UIDRef& pageItem, const PMString& key);
 
 // Sets the key to the value on the object's tag store, without a command; nothing when the
 // object has no tag store.

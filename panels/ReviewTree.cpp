@@ -84,12 +84,19 @@ void UpdateReviewTree(IDocument* document) {
 }
 
 void NoteReviewTreeChanges(IDataBase* database, const K2Vector<UID>& objects) {
-  if (!database || objects.empty()) return;
+  // After an unknown change the next update rebuilds: the objects would not be read.
+  if (!database || objects.empty() || ReviewTreeRebuildsNext()) return;
   std::set<UID>& noted = Noted().objects[database];
   noted.insert(objects.begin(), objects.end());
 }
 
-void NoteReviewTreeUnknownChange() { Noted().unknown = true; }
+void NoteReviewTreeUnknownChange() {
+  NotedChanges& noted = Noted();
+  noted.unknown = true;
+  noted.objects.clear();  // a closed document's objects go with it
+}
+
+bool ReviewTreeRebuildsNext() { return Noted().unknown; }
 
 void UpdateReviewButtons() {
   const PMString id = GetSelectedNodeId(kRVPanelWidgetID, kRVTreeViewWidgetID);

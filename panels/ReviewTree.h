@@ -37,6 +37,9 @@ void NoteReviewTreeChanges(IDataBase* database, const K2Vector<UID>& objects);
 // Notes a change that no note names (a document's observer was detached): the next
 // UpdateReviewTree rebuilds.
 void NoteReviewTreeUnknownChange();
+// True when an unknown change was noted since the tree was last refreshed: the next
+// UpdateReviewTree rebuilds, and objects noted until then are not read.
+bool ReviewTreeRebuildsNext();
 
 // Enables the update button by the review tree's selected node: disabled without a selection,
 // by the node's page-item type (EnableReviewButton) when the node is a review node, unchanged

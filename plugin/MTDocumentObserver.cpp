@@ -51,9 +51,12 @@ void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
 
   // Items the command added or changed get their page-item observer.
   const UIDList items = *command->GetItemList();
-  K2Vector<UID> objects;
-  for (int32 i = 0; i < items.Length(); ++i) objects.push_back(items[i]);
-  NoteReviewTreeChanges(items.GetDataBase(), objects);
+  if (!ReviewTreeRebuildsNext()) {
+    K2Vector<UID> objects;
+    objects.reserve(static_cast<size_t>(items.Length()));
+    for (int32 i = 0; i < items.Length(); ++i) objects.push_back(items[i]);
+    NoteReviewTreeChanges(items.GetDataBase(), objects);
+  }
   for (int32 i = 0; i < items.Length(); ++i) {
     InterfacePtr<IObserver> observer(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
     if (observer) observer->AutoAttach();
@@ -76,16 +79,19 @@ void MTDocumentObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
 void MTDocumentObserver::LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData* data) {
   if (protocol != kDocumentHierarchyProtocol) return;
   InterfacePtr<IDocument> own(this, kDocumentIID);
-  // The review tree follows the items named; a change that names none is rebuilt for.
-  if (const auto* uids = dynamic_cast<const ListLazyNotificationData<UID>*>(data)) {
-    K2Vector<UID> added, changed, deleted;
-    uids->BreakoutChanges(&added, &changed, &deleted);
-    IDataBase* db = ::GetDataBase(own);
-    NoteReviewTreeChanges(db, added);
-    NoteReviewTreeChanges(db, changed);
-    NoteReviewTreeChanges(db, deleted);
-  } else {
-    NoteReviewTreeUnknownChange();
+  // The review tree follows the items named; a change that names none is rebuilt for, as is
+  // everything once an unknown change was noted.
+  if (!ReviewTreeRebuildsNext()) {
+    if (const auto* uids = dynamic_cast<const ListLazyNotificationData<UID>*>(data)) {
+      K2Vector<UID> added, changed, deleted;
+      uids->BreakoutChanges(&added, &changed, &deleted);
+      IDataBase* db = ::GetDataBase(own);
+      NoteReviewTreeChanges(db, added);
+      NoteReviewTreeChanges(db, changed);
+      NoteReviewTreeChanges(db, deleted);
+    } else {
+      NoteReviewTreeUnknownChange();
+    }
   }
   IDocument* front = FrontDocument();
   if (!front || !own) return;

@@ -34,7 +34,7 @@ void MTDrawablePageItemObserver::AutoDetach() {
 void MTDrawablePageItemObserver::Update(ClassID, ISubject* theSubject, PMIID protocol, void*) {
   // Every tag change of the item is noted for the review tree, also one written directly, which
   // does not refresh it: the next refresh reads the item again.
-  if (protocol != kTagStoreProtocol || !theSubject) return;
+  if (protocol != kTagStoreProtocol || !theSubject || ReviewTreeRebuildsNext()) return;
   const UIDRef item = ::GetUIDRef(theSubject);
   if (item.IsValid()) NoteReviewTreeChanges(item.GetDataBase(), K2Vector<UID>{item.GetUID()});
 }

@@ -22,10 +22,9 @@ constexpr int32 kPlacedState = 1;
 }  // namespace
 
 void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
-  if (!signalMgr) return;
-  const ServiceID service = signalMgr->GetServiceID();
+  if (!signalMgr || signalMgr->GetServiceID() != MTReplaceServiceProvider::kReplaceService) return;
   InterfacePtr<IPlaceSignalData> data(signalMgr, kPlaceSignalDataIID);
-  if (!data || service != MTReplaceServiceProvider::kReplaceService) return;
+  if (!data) return;
   if (data->GetPlaceState() != kPlacedState || data->GetPlacedContent() == nullptr) return;
 
   const UIDList items = data->GetItems();
@@ -44,9 +43,8 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   static const PMString kMediaKey("QuorvaneMediaID");
   static const PMString kReferenceKey("ItemReferenceID");
   static const PMString kCleared("");
-  const PMString kind = GetPageItemKind(frame);
-  const PMString field = GetPageItemTag(frame, kFieldKey);
-  if (!kind.IsEqual(kImageFrameKind, kFalse) || !field.IsEmpty()) return;
+  if (!GetPageItemKind(frame).IsEqual(kImageFrameKind, kFalse)) return;
+  if (!GetPageItemTag(frame, kFieldKey).IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));
   if (!cmd) return;

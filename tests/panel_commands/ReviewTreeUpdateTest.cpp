@@ -386,4 +386,53 @@ TEST_F(ReviewTreeUpdateTest, ChangesTheObserversCannotNameRebuildTheTree) {
   ExpectSameAsRebuild("after another document");
 }
 
+// After a change no note names, the changes noted until the next update are not needed: that
+// update rebuilds whatever they were. The update ends the state: the changes after it are noted
+// again and update only their frames' nodes, also when an unknown change came inside a burst.
+TEST_F(ReviewTreeUpdateTest, AfterAnUnknownChangeOneUpdateRebuildsThenChangesAreNotedAgain) {
+  MakeLinkedFrames();
+  RVDataModel* model = Model();
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(ReviewTreeRebuildsNext());
+
+  NoteReviewTreeUnknownChange();
+  EXPECT_TRUE(ReviewTreeRebuildsNext());
+  PMString root = model->GetRootId();
+  Tag("lamp-price", {{"QuorvaneFieldname", "Cost"}});
+  EXPECT_NE(model->GetRootId(), root);  // rebuilt
+  EXPECT_FALSE(ReviewTreeRebuildsNext());
+  EXPECT_EQ(Str(model->GetNode(PMString("f-lamp-price"))->GetDisplayName()), "Cost");
+
+  // Noted again: one frame's node is made again, the others stay.
+  root = model->GetRootId();
+  const ProjectTVDataNode* vase = model->GetNode(PMString("f-vase-title"));
+  Tag("chair-title", {{"QuorvaneFieldname", "Name"}});
+  EXPECT_EQ(model->GetRootId(), root);
+  EXPECT_EQ(model->GetNode(PMString("f-vase-title")), vase);
+  EXPECT_EQ(Str(model->GetNode(PMString("f-chair-title"))->GetDisplayName()), "Name");
+  ExpectSameAsRebuild("after an unknown change and one noted");
+
+  // In a burst: a noted change, an unknown one, more changes; the burst's end rebuilds once, with
+  // all of them.
+  root = model->GetRootId();
+  {
+    const DocumentChangeBurst burst;
+    Tag("vase-title", {{"QuorvaneFieldname", "Heading"}});
+    NoteReviewTreeUnknownChange();
+    Tag("lamp-price", {{"QuorvaneFieldname", "Amount"}});
+    Make("lamp-body", "text", 1, 1);
+    Link("lamp-body", "f-lamp-body", "Body", "lamp");
+    EXPECT_TRUE(ReviewTreeRebuildsNext());
+    EXPECT_EQ(model->GetRootId(), root);  // not yet
+  }
+  EXPECT_NE(model->GetRootId(), root);
+  EXPECT_FALSE(ReviewTreeRebuildsNext());
+  EXPECT_EQ(Outline(), (std::vector<std::string>{"chair (Lounge chair): f-chair-title f-chair-photo",
+                                                 "lamp (lamp): f-lamp-price f-lamp-body", "vase (Vase): f-vase-title"}));
+  root = model->GetRootId();
+  Tag("lamp-body", {{"QuorvaneFieldname", "Text"}});
+  EXPECT_EQ(model->GetRootId(), root);
+  ExpectSameAsRebuild("after a burst with an unknown change");
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // from large chunks, a block given back waits in a free list of its size for the next block of
 // that size, and the chunks go all at once. So making an object is taking a block from a list or
 // from the end of the last chunk, and closing a document gives back a few chunks rather than every
-// object on its own.
+// object on its own. A few chunks of closed pools wait for the next pools, so that the document
+// made after one closed takes memory that is present already.
 //
 // The owner ends its pool with Close. Blocks may still be out then (an object whose last reference
 // is released after its database closed): the pool stays until the last of them is given back.
@@ -41,6 +42,11 @@ class BlockPool {
   // Blocks handed out and not given back, and chunks held (for tests).
   size_t BlocksOut() const { return fOut; }
   size_t Chunks() const { return fChunkCount; }
+
+  // The chunks of closed pools that wait for the next pools (a few, of all pools together), and
+  // giving them back to the heap.
+  static size_t SpareChunkCount();
+  static void ReleaseSpareChunks();
 
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;

@@ -1,6 +1,7 @@
 // Pools of small blocks (host/BlockPool.h).
 #include "host/BlockPool.h"
 
+#include <mutex>
 #include <new>
 
 #if defined(__linux__)
@@ -46,15 +47,60 @@ void MakePresent([[maybe_unused]] char* chunk, [[maybe_unused]] size_t size) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #endif
 }
+
+// The chunks of closed pools, kept for the pools opened after them: a document closed and the next
+// one made take the same memory, whose pages are present already, rather than giving it to the
+// heap and having it made present again. At most kSpareChunks wait; the most recent is taken
+// first. Under the address sanitizer a waiting chunk is unaddressable whole, so that a pointer
+// into a closed pool is still reported.
+constexpr size_t kSpareChunks = 64;
+struct SpareChunks {
+  std::mutex lock;
+  void* chunks[kSpareChunks] = {};
+  size_t count = 0;
+};
+// Constant-initialized and never destroyed: a pool may close during the program's exit, and the
+// chunks that wait are reachable from here until then.
+SpareChunks gSpares;
+
+void* TakeSpareChunk() {
+  std::lock_guard<std::mutex> hold(gSpares.lock);
+  if (gSpares.count == 0) return nullptr;
+  void* chunk = gSpares.chunks[--gSpares.count];
+  gSpares.chunks[gSpares.count] = nullptr;
+  return chunk;
+}
+
+bool KeepSpareChunk(void* chunk) {
+  std::lock_guard<std::mutex> hold(gSpares.lock);
+  if (gSpares.count == kSpareChunks) return false;
+  gSpares.chunks[gSpares.count++] = chunk;
+  return true;
+}
 }  // namespace
+
+size_t BlockPool::SpareChunkCount() {
+  std::lock_guard<std::mutex> hold(gSpares.lock);
+  return gSpares.count;
+}
+
+void BlockPool::ReleaseSpareChunks() {
+  while (void* chunk = TakeSpareChunk()) {
+    HOST_POOL_SHOW(chunk, kChunk);
+    ::operator delete(chunk);
+  }
+}
 
 BlockPool* BlockPool::Open() { return new BlockPool(); }
 
 BlockPool::~BlockPool() {
   for (void* chunk = fLastChunk; chunk;) {
     void* before = *static_cast<void**>(chunk);
-    HOST_POOL_SHOW(chunk, kChunk);
-    ::operator delete(chunk);
+    HOST_POOL_HIDE(chunk, kChunk);
+    if (!KeepSpareChunk(chunk)) {
+      HOST_POOL_SHOW(chunk, kChunk);
+      ::operator delete(chunk);
+    }
     chunk = before;
   }
 }
@@ -66,8 +112,13 @@ void BlockPool::Close() {
 
 void* BlockPool::Carve(size_t bytes) {
   if (static_cast<size_t>(fEnd - fNext) < bytes) {
-    char* chunk = static_cast<char*>(::operator new(kChunk));
-    MakePresent(chunk, kChunk);
+    char* chunk = static_cast<char*>(TakeSpareChunk());
+    if (chunk) {
+      HOST_POOL_SHOW(chunk, kChunkHeader);
+    } else {
+      chunk = static_cast<char*>(::operator new(kChunk));
+      MakePresent(chunk, kChunk);
+    }
     *reinterpret_cast<void**>(chunk) = fLastChunk;
     fLastChunk = chunk;
     ++fChunkCount;

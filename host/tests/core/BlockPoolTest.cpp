@@ -125,3 +125,72 @@ TEST(BlockPoolTest, FreeBlocksAndGuardsAreUnaddressableUnderTheSanitizer) {
   pool->Give(again, 32);
 }
 #endif
+
+// The chunks of a closed pool wait for the next pool: it carves its blocks from the same memory,
+// which holds every block it is asked for, across more chunks than waited.
+TEST(BlockPoolTest, ANewPoolTakesTheChunksOfAClosedOne) {
+  BlockPool::ReleaseSpareChunks();
+  ASSERT_EQ(BlockPool::SpareChunkCount(), 0u);
+  BlockPool* first = BlockPool::Open();
+  std::vector<void*> taken;
+  for (int i = 0; i < 2000; ++i) taken.push_back(first->Take(48));  // more than one chunk
+  const size_t chunks = first->Chunks();
+  ASSERT_GT(chunks, 1u);
+  for (void* block : taken) first->Give(block, 48);
+  first->Close();
+  EXPECT_EQ(BlockPool::SpareChunkCount(), chunks);
+
+  OpenPool second;
+  auto* again = static_cast<unsigned char*>(second->Take(48));
+  EXPECT_EQ(again, taken.front());  // the new pool starts where the closed one started
+  EXPECT_EQ(BlockPool::SpareChunkCount(), chunks - 1);
+  // Blocks of the waiting chunks and of new ones keep their bytes as in a pool of fresh chunks.
+  std::vector<unsigned char*> blocks{again};
+  for (int i = 1; i < 4000; ++i) blocks.push_back(static_cast<unsigned char*>(second->Take(48)));
+  EXPECT_EQ(BlockPool::SpareChunkCount(), 0u);
+  EXPECT_GT(second->Chunks(), chunks);
+  for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(i & 0xFF), 48);
+  std::vector<unsigned char*> sorted = blocks;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i], sorted[i - 1] + 48);
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t b = 0; b < 48; ++b) ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i & 0xFF));
+  for (unsigned char* block : blocks) second->Give(block, 48);
+}
+
+// Only a few chunks wait: a pool closed with more gives the others back to the heap, and the
+// waiting ones can be given back as well.
+TEST(BlockPoolTest, OnlyAFewChunksWait) {
+  BlockPool::ReleaseSpareChunks();
+  BlockPool* large = BlockPool::Open();
+  std::vector<void*> taken;
+  while (large->Chunks() < 200) taken.push_back(large->Take(1024));
+  for (void* block : taken) large->Give(block, 1024);
+  large->Close();
+  const size_t waiting = BlockPool::SpareChunkCount();
+  EXPECT_GT(waiting, 0u);
+  EXPECT_LT(waiting, 200u);
+  BlockPool::ReleaseSpareChunks();
+  EXPECT_EQ(BlockPool::SpareChunkCount(), 0u);
+}
+
+#ifdef POOL_TEST_CHECKED
+// A chunk waiting for the next pool is unaddressable: a pointer kept into a closed pool is still
+// reported. The block taken again from it is addressable, its guard is not.
+TEST(BlockPoolTest, WaitingChunksAreUnaddressableUnderTheSanitizer) {
+  BlockPool::ReleaseSpareChunks();
+  BlockPool* first = BlockPool::Open();
+  auto* a = static_cast<char*>(first->Take(32));
+  first->Give(a, 32);
+  first->Close();
+  ASSERT_EQ(BlockPool::SpareChunkCount(), 1u);
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(a - BlockPool::kGranule));  // the chunk's link too
+  OpenPool second;
+  auto* b = static_cast<char*>(second->Take(32));
+  EXPECT_EQ(b, a);
+  EXPECT_FALSE(__asan_region_is_poisoned(b, 32));
+  EXPECT_TRUE(__asan_address_is_poisoned(b + 32));
+  second->Give(b, 32);
+}
+#endif
