@@ -1,6 +1,5 @@
 #include "page_builder/ItemAppliers.h"
 
-#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -118,9 +117,7 @@ int32 CodeOf(const WideString& value, int32 last, int32 fallback) {
 // a zero (a NaN is never held).
 bool Same(int32 held, int32 value) { return held == value; }
 bool Same(ClassID held, ClassID value) { return held == value; }
-bool Same(PMReal held, double value) {
-  return double(held) == value && std::signbit(double(held)) == std::signbit(value);
-}
+bool Same(PMReal held, double value) { return HoldsExactly(held, value); }
 
 // A text read as a number, or the default text's number when the attribute is absent or empty.
 WideString ValueOr(const Attribute& attribute, const char* fallback) {

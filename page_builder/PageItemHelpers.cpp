@@ -104,16 +104,18 @@ void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool
   SetTextFrameInsets(textFrame, PMRect(left, top, right, bottom));
 }
 
+bool HoldsExactly(PMReal held, PMReal value) {
+  const double a = double(held), b = double(value);
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets) {
   InterfacePtr<ITextFrameColumn> column(QueryTextFrameColumn(textFrame));
   if (!column) return;
   // Insets the frame already has are left as they are.
   const PMRect held = column->GetInsets();
-  const auto same = [](PMReal a, PMReal b) {
-    return double(a) == double(b) && std::signbit(double(a)) == std::signbit(double(b));
-  };
-  if (same(held.Left(), insets.Left()) && same(held.Top(), insets.Top()) && same(held.Right(), insets.Right()) &&
-      same(held.Bottom(), insets.Bottom()))
+  if (HoldsExactly(held.Left(), insets.Left()) && HoldsExactly(held.Top(), insets.Top()) &&
+      HoldsExactly(held.Right(), insets.Right()) && HoldsExactly(held.Bottom(), insets.Bottom()))
     return;
   column->SetInsets(insets);
 }

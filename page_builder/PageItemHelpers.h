@@ -9,6 +9,7 @@
 #include "IDTypes.h"
 #include "IXMLElement.h"
 #include "PMPoint.h"
+#include "PMReal.h"
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
@@ -30,6 +31,10 @@ int32 BlendModeByName(const PMString& blendModeName);
 // The name of a blend-mode number 0 to 17; "" for any other number.
 PMString BlendModeName(int32 blendMode);
 
+
+// Whether a real an item holds is the very value a command would set: equal, and alike to the
+// sign of a zero (a NaN is never held). A value held so is left without a command.
+bool HoldsExactly(PMReal held, PMReal value);
 
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
 // millimetres when the flag is set) and sets all four insets of the text frame.

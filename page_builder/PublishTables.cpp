@@ -1,7 +1,6 @@
 // Tables of publish XML: a Table element with its Row and Cell elements becomes a host table on an
 // anchor character of the story, its cells filled with paragraphs by the page-content builder.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "CmdUtils.h"
@@ -17,6 +16,7 @@
 #include "page_builder/PublishDocumentBuilderBase.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
 #include "page_builder/StoryText.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
@@ -110,8 +110,7 @@ bool CellsHoldStyle(const ITableModel& model, const GridArea& area, UID style) {
 // Whether the column, one of the table's, has exactly that width already.
 bool ColumnHoldsWidth(const ITableModel& model, const ITableGeometry& geometry, int32 column, PMReal width) {
   if (column < 0 || column >= model.GetColumnCount()) return false;
-  const double held = geometry.GetColumnWidth(column);
-  return held == double(width) && std::signbit(held) == std::signbit(double(width));
+  return HoldsExactly(geometry.GetColumnWidth(column), width);
 }
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {

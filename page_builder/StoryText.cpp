@@ -246,9 +246,8 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
     }
     texts.emplace_back(std::move(text));
   }
-  // Each part's character style; a run whose style cannot be had is left out, as its reader
-  // leaves it out.
-  // The story's workspace and its character styles, asked for once for the paragraph.
+  // Each part's character style, from the story's workspace and its character styles asked for
+  // once for the paragraph; a run whose style cannot be had is left out, as its reader leaves it out.
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
   std::vector<UID> styles(parts.size(), characterStyle);

@@ -351,7 +351,7 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
   if (IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
-      ++fRefCount;  // AddRef
+      AddRef();
       return part->object;
     }
   }

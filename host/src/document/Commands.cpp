@@ -698,18 +698,9 @@ class DuplicateCmd : public Command {
 
 // ---- Making and processing ------------------------------------------------------------------------
 
-namespace {
-// A command of the class with args moved into its data (args are left as a moved-from value).
-ICommand* MakeDocCommandFrom(ClassID commandClass, DocCmdArgs& args) {
-  ICommand* command = CmdUtils::CreateCommand(commandClass);
-  if (!command) return nullptr;
-  IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);
-  if (data) data->Args() = std::move(args);
-  return command;
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) {
+  return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = std::move(args); });
 }
-}  // namespace
-
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) { return MakeDocCommandFrom(commandClass, args); }
 
 // A whole number below a million is its digits; any other goes through the formatter, without a
 // stream made for it.
@@ -724,7 +715,7 @@ std::string StreamNumber(double value) {
 }
 
 ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after) {
-  ICommand* command = MakeDocCommandFrom(commandClass, args);
+  ICommand* command = MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = std::move(args); });
   if (!command) return kFailure;
   command->SetItemList(items);
   const ErrorCode result = CmdUtils::ProcessCommand(command);

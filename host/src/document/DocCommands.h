@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CmdUtils.h"
 #include "Command.h"
 #include "DocImpl.h"
 #include "DocModel.h"
@@ -112,8 +113,17 @@ class DocCommand : public Command {
 // args.deleted, each member given back to args.changed (GroupItems.cpp).
 void DissolveUndersizedGroups(Model& m, std::vector<UID> parents, DocCmdArgs& a);
 
-// Makes a command of the class (null when it cannot be made), with its IDocCmdData args set. The
-// args are taken by value: a caller done with its args moves them in rather than copying them.
+// Makes a command of the class (null when it cannot be made) and has fill write its IDocCmdData
+// args where the command keeps them (not called for a command without that data).
+template <class Fill>
+ICommand* MakeDocCommandWith(ClassID commandClass, Fill&& fill) {
+  ICommand* command = CmdUtils::CreateCommand(commandClass);
+  if (!command) return nullptr;
+  if (IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID)) fill(data->Args());
+  return command;
+}
+// The same with the args given: they are taken by value, so a caller done with its args moves
+// them in rather than copying them.
 ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
 // Processes it and answers the error code; *result gets the args after processing.
 ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after = nullptr);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CmdUtils.h"
 #include "DocCommands.h"
 #include "DocImpl.h"
 #include "DocumentImpls.h"
@@ -153,16 +152,14 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
   // The command's arguments are set where the command keeps them: a text command is made for every
   // range of text that goes in or is styled.
   ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string text) {
-    ICommand* command = CmdUtils::CreateCommand(cls);
-    if (!command) return nullptr;
-    if (IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID)) {
-      DocCmdArgs& args = data->Args();
+    ICommand* command = MakeDocCommandWith(cls, [&](DocCmdArgs& args) {
       args.what = what;
       args.target = Ref();
       args.integer = start;
       args.integer2 = length;
       args.text = std::move(text);
-    }
+    });
+    if (!command) return nullptr;
     UIDList items(DB());
     items.Append(Self());
     command->SetItemList(items);

@@ -344,9 +344,6 @@ class PointerDataImpl : public CPMUnknown<IPointerData> {
   IPMUnknown* fObject = nullptr;
 };
 
-// Appends the UTF-8 text as UTF-16 (host::Utf8ToUtf16's units).
-void AppendUtf8(std::u16string& text, const char* utf8) { AppendUtf8ToUtf16(text, std::string_view(utf8)); }
-
 // A child of an element that the import keeps: an element, or text (CDATA included).
 struct KeptChild {
   pugi::xml_node node;
@@ -389,7 +386,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   scratch.values.clear();
   for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) {
     scratch.names.push_back(scratch.Name(m, attr.name()));
-    AppendUtf8(scratch.values, attr.value());
+    AppendUtf8ToUtf16(scratch.values, attr.value());
     scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
   }
   if (!scratch.names.empty())
@@ -420,7 +417,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       e->xml->segments.push_back(0);
     } else {
       const size_t before = text.size();
-      AppendUtf8(text, child.node.value());
+      AppendUtf8ToUtf16(text, child.node.value());
       e->xml->segments.back() += static_cast<int32>(text.size() - before);
     }
   }
