@@ -164,8 +164,10 @@ class PageContentBuilder {
   // absent or empty, made when the document lacks it; a style that cannot be had drops the
   // paragraph) and the root character style, its CharacterStyle, Format, SpecialCharacter,
   // InsertVar, Inline, Table and HyperlinkTextSource children where they stand; the paragraph's
-  // Format runs are applied after all of it is in, in the order met.
-  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position);
+  // Format runs are applied after all of it is in, in the order met. With breakBefore a carriage
+  // return goes in first, whatever the element holds (the break after the paragraph before it):
+  // in the same insertion as the paragraph's text when that goes in as one text.
+  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false);
   // Where the Format runs of one paragraph start and end, and their elements, in the order met.
   struct PendingFormats {
     std::vector<int32> starts;

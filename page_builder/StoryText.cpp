@@ -115,15 +115,22 @@ UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& na
   return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
 }
 
-// GetTextRangeText over the story's text model.
+// GetTextRangeText over the story's text model: the range and the character on each side of it
+// read at once.
 WideString RangeText(const ITextModel* model, int32 start, int32 end) {
-  if (!model || start < 0 || end < start || end > model->TotalLength()) return WideString();
+  if (!model || start < 0 || end < start) return WideString();
+  const int32 total = model->TotalLength();
+  if (end > total) return WideString();
+  const int32 from = start > 0 ? start - 1 : 0;
+  const int32 to = end < total ? end + 1 : end;
+  std::u16string text = model->GetText(from, to - from).GetUTF16();
   // A range that ends or starts inside a surrogate pair takes the whole character.
-  if (start > 0 && IsLowSurrogate(model->GetText(start, 1)[0]) && IsHighSurrogate(model->GetText(start - 1, 1)[0])) --start;
-  if (end > 0 && end < model->TotalLength() && IsLowSurrogate(model->GetText(end, 1)[0]) &&
-      IsHighSurrogate(model->GetText(end - 1, 1)[0]))
-    ++end;
-  return model->GetText(start, end - start);
+  size_t first = static_cast<size_t>(start - from), last = static_cast<size_t>(end - from);
+  if (start > 0 && first < text.size() && IsLowSurrogate(text[first]) && IsHighSurrogate(text[first - 1])) --first;
+  if (end > 0 && end < total && IsLowSurrogate(text[last]) && IsHighSurrogate(text[last - 1])) ++last;
+  text.erase(last);
+  text.erase(0, first);
+  return WideString(std::move(text));
 }
 
 // PageContentBuilder::InsertText with the story's text model and commands at hand.
@@ -135,6 +142,17 @@ ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const Wi
   const WideString around = model->GetText(position - 1, 2);
   if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
   return Process(commands->InsertCmd(position, text));
+}
+
+// Whether the paragraph of the count characters just inserted at the position is in the style
+// already, so that applying it would change nothing: they start a paragraph, its end follows
+// them, and they (one record for all of them, that of the character before) and that end hold
+// the style (a name the story's runs keep once each).
+bool HoldsParagraphStyle(const ITextModel* model, int32 position, int32 count, const PMString& name) {
+  if (count <= 0 || name.IsEmpty() || position < 0 || position + count >= model->TotalLength()) return false;
+  if (position > 0 && !Is(model->GetText(position - 1, 1), u"\r")) return false;
+  if (!Is(model->GetText(position + count, 1), u"\r")) return false;
+  return model->GetParagraphStyleAt(position) == name && model->GetParagraphStyleAt(position + count) == name;
 }
 
 // Applies the character style over the count characters just inserted at the position, unless
@@ -202,16 +220,29 @@ bool OnlyText(const K2Vector<XMLContentItem>& content) {
   return true;
 }
 
+// What a paragraph's reader has at hand for its story: the story's workspace, its text model and
+// the workspace's paragraph and character styles.
+struct ParagraphContext {
+  UIDRef workspace;
+  const ITextModel* model;
+  IStyleGroupManager* paragraphs;
+  IStyleGroupManager* characters;
+};
+
 // A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
-// as one text: the paragraph style applied once over it, each part's character style over that
-// part. The story ends as it does with each range inserted and styled in turn: inserted text takes
-// the record of the character before it, so once the first range stands in the paragraph style
-// the whole paragraph holds it and the ranges after it change nothing but their character style;
-// the styles go on in the order the ranges would apply them, and the runs' styles are found or
-// made in the order reading them finds or makes them. False, having changed nothing, for other
-// content (the general walk reads it).
-bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID paragraphStyle, UID characterStyle,
-                           int32& position) {
+// as one text: the paragraph style applied once over it (not at all when its paragraph holds it
+// already), each part's character style over that part. The story ends as it does with each range
+// inserted and styled in turn: inserted text takes the record of the character before it, so once
+// the first range stands in the paragraph style the whole paragraph holds it and the ranges after
+// it change nothing but their character style; the styles go on in the order the ranges would
+// apply them, and the runs' styles are found or made in the order reading them finds or makes
+// them. With breakBefore the carriage return before the paragraph leads the same text: inserted on
+// its own first it would take the record of the character before it, and the paragraph's text the
+// carriage return's, the same record; breakBefore is cleared when the break went in or was refused
+// with the text (the same insertion at the same place), and stays when no text went in. False,
+// having changed nothing, for other content (the general walk reads it).
+bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, const IIDXMLElement* xml,
+                           UID paragraphStyle, UID characterStyle, bool& breakBefore, int32& position) {
   const UIDRef backingRef = xml->GetTextModelRef();
   if (backingRef == story) return false;  // the paragraph's own text would move as it goes in
   std::vector<ParagraphPart> parts;
@@ -246,30 +277,34 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
     }
     texts.emplace_back(std::move(text));
   }
-  // Each part's character style, from the story's workspace and its character styles asked for
-  // once for the paragraph; a run whose style cannot be had is left out, as its reader leaves it out.
-  const UIDRef workspace = WorkspaceOfStory(story);
-  InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
+  // Each part's character style, from the workspace's character styles; a run whose style cannot
+  // be had is left out, as its reader leaves it out.
   std::vector<UID> styles(parts.size(), characterStyle);
   std::vector<bool> kept(parts.size(), true);
   std::u16string all;
+  if (breakBefore) all += kTextChar_CR;
+  const size_t lead = all.size();
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].ownText) {
-      styles[i] = FindOrMakeStyle(workspace, characters.get(), NameOr(parts[i].run, "Style", "Default"), false);
+      styles[i] = FindOrMakeStyle(at.workspace, at.characters, NameOr(parts[i].run, "Style", "Default"), false);
       kept[i] = styles[i] != kInvalidUID;
     }
     if (kept[i]) all += texts[i].GetUTF16();
   }
-  if (all.empty()) return true;  // only runs without text, or left out: nothing goes in
-  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (all.size() == lead) return true;  // only runs without text, or left out: no text goes in
+  const ITextModel* model = at.model;
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  if (!model || !commands) return true;
+  if (!commands) return true;
   CmdUtils::SequenceContext sequence;
-  const int32 total = static_cast<int32>(all.size());
+  const int32 total = static_cast<int32>(all.size() - lead);
+  breakBefore = false;
   if (InsertInto(model, commands, WideString(std::move(all)), position) != kSuccess) return true;
-  if (paragraphStyle != kInvalidUID)
-    Process(commands->ApplyParagraphStyleCmd(position, total,
-                                             StyleNameIn(workspace, kParaStyleGroupManagerIID, paragraphStyle)));
+  position += static_cast<int32>(lead);
+  if (paragraphStyle != kInvalidUID) {
+    const PMString name = StyleName(at.paragraphs, paragraphStyle);
+    if (!HoldsParagraphStyle(model, position, total, name))
+      Process(commands->ApplyParagraphStyleCmd(position, total, name));
+  }
   UID named = kInvalidUID;
   PMString name;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -278,7 +313,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const IIDXMLElement* xml, UID pa
     if (styles[i] != kInvalidUID) {
       if (styles[i] != named) {
         named = styles[i];
-        name = StyleName(characters.get(), named);
+        name = StyleName(at.characters, named);
       }
       ApplyCharacterStyleToInserted(model, commands, position, length, name);
     }
@@ -351,8 +386,6 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
                                       UID paragraphStyle, UID characterStyle, PendingFormats* formats, int32 position) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return position;
-  if (container == Container::kParagraph && InsertParagraphAtOnce(story, xml, paragraphStyle, characterStyle, position))
-    return position;
   InterfacePtr<ITextModel> backing(xml->GetTextModelRef(), kTextModelIID);
   RunStyles styles(story, paragraphStyle, characterStyle);
   for (const XMLContentItem& item : xml->GetContent()) {
@@ -403,18 +436,29 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
   return position;
 }
 
-int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position) {
-  if (!Tagged(element, u"ParagraphStyle")) return position;
+int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position,
+                                        bool breakBefore) {
+  // The break before the paragraph on its own, while it has not gone in with the paragraph's text.
+  auto insertBreak = [&] {
+    if (breakBefore && InsertText(story, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess) ++position;
+    breakBefore = false;
+    return position;
+  };
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml || !xml->HasTag(u"ParagraphStyle")) return insertBreak();
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
   InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
-  if (!model || !characters || !paragraphs) return position;
+  if (!model || !characters || !paragraphs) return insertBreak();
   const UID paragraphStyle = FindOrMakeStyle(workspace, paragraphs.get(), NameOr(element, "Style", "Default"), true);
-  if (paragraphStyle == kInvalidUID) return position;
+  if (paragraphStyle == kInvalidUID) return insertBreak();
+  const UID root = characters->GetRootStyleUID();
+  const ParagraphContext at{workspace, model.get(), paragraphs.get(), characters.get()};
+  if (InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position)) return insertBreak();
+  insertBreak();
   PendingFormats formats;
-  position = ReadContent(story, element, Container::kParagraph, paragraphStyle, characters->GetRootStyleUID(), &formats,
-                         position);
+  position = ReadContent(story, element, Container::kParagraph, paragraphStyle, root, &formats, position);
   // Formats go on once the whole paragraph stands, in the order met: a later one wins.
   for (size_t i = 0; i < formats.elements.size(); ++i)
     ApplyCharacterFormat(story, formats.starts[i], formats.ends[i], formats.elements[i]);
@@ -538,9 +582,7 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   if (!model) return;
   int32 position = model->TotalLength() - 1;
   const int32 count = xml->GetChildCount();
-  for (int32 i = 0; i < count; ++i) {
-    position = ReadParagraph(story, xml->GetNthChild(i), position);
-    if (i + 1 < count && InsertText(story, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess) ++position;
-  }
+  // The carriage return between two paragraphs goes in with the second.
+  for (int32 i = 0; i < count; ++i) position = ReadParagraph(story, xml->GetNthChild(i), position, i > 0);
   ApplyInsLckAttribute(story, element);
 }

@@ -437,6 +437,89 @@ TEST_F(StoryTextTest, AParagraphReadAtOnceEndsAsReadRangeByRange) {
   }
 }
 
+// A frame's paragraphs read at once, each paragraph end going in with the paragraph after it and
+// a paragraph style its paragraph holds already left alone, leave the story as paragraphs read
+// range by range with their ends inserted on their own: text before them, paragraphs in the same
+// and in other styles, children that are no paragraph, a paragraph whose style cannot be had, and
+// paragraphs whose runs hold no text.
+TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
+  const std::vector<std::string> cases[] = {
+      {"<ParagraphStyle Style='A'>one</ParagraphStyle>", "<ParagraphStyle Style='A'>two</ParagraphStyle>",
+       "<ParagraphStyle Style='B'>th<CharacterStyle Style='E'>re</CharacterStyle>e</ParagraphStyle>",
+       "<ParagraphStyle Style='B'>four</ParagraphStyle>"},
+      {"<ParagraphStyle Style='A'>a<CharacterStyle Style='E'>b</CharacterStyle></ParagraphStyle>",
+       "<ParagraphStyle Style='A'>c</ParagraphStyle>", "<ParagraphStyle Style='A'><CharacterStyle Style='E'>d"
+                                                        "</CharacterStyle></ParagraphStyle>"},
+      {"<Other>x</Other>", "<ParagraphStyle Style='A'>one</ParagraphStyle>", "<Other/>",
+       "<ParagraphStyle Style='A'>two</ParagraphStyle>"},
+      {"<ParagraphStyle Style='A'>one</ParagraphStyle>", "<ParagraphStyle Style='Missing'>gone</ParagraphStyle>",
+       "<ParagraphStyle Style='A'>two</ParagraphStyle>"},
+      {"<ParagraphStyle Style='A'>one</ParagraphStyle>",
+       "<ParagraphStyle Style='B'><CharacterStyle Style='E'></CharacterStyle></ParagraphStyle>",
+       "<ParagraphStyle Style='B'>two</ParagraphStyle>", "<ParagraphStyle Style='A'></ParagraphStyle>"},
+  };
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ITextUtils> texts(UtilsBoss::QueryUtils<ITextUtils>());
+  for (const char* style : {"A", "B"}) EnsureParagraphStyle(Workspace(), WideString(style));
+  EnsureCharacterStyle(Workspace(), WideString("E"));
+  host::FailCommand(kCreateParaStyleCmdBoss);  // "Missing" cannot be had
+  for (const std::vector<std::string>& paragraphs : cases) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(paragraphs[1] + (before ? " after text" : ""));
+      std::vector<CharacterRecord> read[2];
+      size_t inserts[2] = {0, 0};
+      for (int way = 0; way < 2; ++way) {
+        const UIDRef frame = items->CreateTextFrame(fDoc.layer, PMRect(0, 500, 100, 600));
+        const UIDRef story = texts->GetStory(frame);
+        if (before) {
+          InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+          InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("x\ryz")));
+          ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+          InterfacePtr<ICommand> attribute(commands->ApplyAttributeCmd(2, 2, 77, PMString("v")));
+          ASSERT_EQ(CmdUtils::ProcessCommand(attribute), kSuccess);
+        }
+        // The second way sends every paragraph the general way: a child the reader skips.
+        std::string xml = "<TextFrame>";
+        for (std::string paragraph : paragraphs) {
+          const size_t end = paragraph.rfind("</ParagraphStyle>");
+          if (way && end != std::string::npos) paragraph.insert(end, "<Skipped/>");
+          xml += paragraph;
+        }
+        xml += "</TextFrame>";
+        PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+        const size_t from = Commands(kInsertTextCmdBoss);
+        builder.FillStory(frame, Import(xml));
+        inserts[way] = Commands(kInsertTextCmdBoss) - from;
+        read[way] = Records(story);
+      }
+      EXPECT_FALSE(read[0].empty());
+      EXPECT_TRUE(read[0] == read[1]);
+      EXPECT_LT(inserts[0], inserts[1]) << "the paragraph ends went in with the paragraphs' text";
+    }
+  }
+}
+
+TEST_F(StoryTextTest, AParagraphEndGoesInWithTheParagraphAfterItAndAStyleItHoldsIsNotAppliedAgain) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t inserts = Commands(kInsertTextCmdBoss);
+  const size_t paragraphStyles = StyleCommands("paragraph style");
+  builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle Style='Head'>Page 1</ParagraphStyle>"
+                                   "<ParagraphStyle Style='Body'>a<CharacterStyle Style='E'>b</CharacterStyle>c"
+                                   "</ParagraphStyle><ParagraphStyle Style='Body'>d</ParagraphStyle></TextFrame>"));
+  EXPECT_EQ(Text(), u"Page 1\rabc\rd");
+  EXPECT_EQ(Commands(kInsertTextCmdBoss), inserts + 3) << "one insertion for each paragraph";
+  EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 2) << "the second Body paragraph holds it already";
+  const char* paragraphStyle[] = {"Head", "Head", "Head", "Head", "Head", "Head", "Head",
+                                  "Body", "Body", "Body", "Body", "Body", "Body"};
+  for (int32 i = 0; i < 13; ++i) {
+    EXPECT_EQ(ParaStyle(i), paragraphStyle[i]) << i;
+    if (i < 12) {
+      EXPECT_EQ(CharStyle(i), i == 8 ? "E" : "[None]") << i;
+    }
+  }
+  EXPECT_EQ(CharStyle(12), "") << "the end-of-story character takes no character style";
+}
+
 TEST_F(StoryTextTest, TextTheStoryRefusesMovesThePositionNotAtAll) {
   InterfacePtr<IItemLockData>(fStory, kItemLockDataIID)->SetInsertLock(kTrue);
   EXPECT_EQ(Read("<ParagraphStyle>abc<SpecialCharacter Type='9'/><Format>d</Format><InsertVar Name='V'/>"

@@ -363,7 +363,14 @@ void DoApplyTextStyle(ICommand*, DocCmdArgs& a, const UIDList&) {
     while (to < size && s->content->text[static_cast<size_t>(to - 1)] != kEndOfStory) ++to;
   }
   const int32 index = IndexOf(s->content->styles, a.text);
-  s->content->records.Update(from, to, [&](CharInfo& c) { (paragraph ? c.paraStyle : c.charStyle) = index; });
+  // A range that holds the style already keeps its runs as they are, not cut at its ends and
+  // joined again.
+  bool holds = true;
+  s->content->records.ForEachRun(from, to, [&](int32, int32, const CharInfo& c) {
+    holds = holds && (paragraph ? c.paraStyle : c.charStyle) == index;
+  });
+  if (!holds)
+    s->content->records.Update(from, to, [&](CharInfo& c) { (paragraph ? c.paraStyle : c.charStyle) = index; });
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kTextModelIID;
