@@ -610,6 +610,52 @@ TEST_F(DocumentFileTest, ALargeDocumentIsSavedWholeOrNotAtAll) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// A large document whose number that is not finite comes after the first megabyte of its file:
+// over a small file (the file a new document was first saved as), an empty one or a new path it
+// goes to the file as it is walked, and the refusal found later leaves each as it was: the small
+// file its bytes and mode, the empty one empty, the new path no file. Without the number it is
+// saved whole over the small file and opens again.
+TEST_F(DocumentFileTest, ALargeDocumentRefusedLateLeavesTheFileItWasWritingAsItWas) {
+  std::string items;
+  constexpr int kFirst = 100, kItems = 10000;  // some 150 bytes each as written
+  for (int uid = kFirst; uid < kFirst + kItems; ++uid)
+    items += R"(<Item uid=")" + std::to_string(uid) + R"(" kind="spline" bounds="0 0 10 10"/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string root = FileRootPath();
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/reference.indd").c_str()))), kSuccess);
+  const std::string reference = BytesOf(root + "/reference.indd");
+  ASSERT_GT(reference.size(), size_t{1200000}) << "more than the writer holds before it opens the file";
+  std::ofstream(root + "/small.indd", std::ios::binary) << "old bytes";
+  ASSERT_EQ(::chmod((root + "/small.indd").c_str(), 0604), 0);
+  std::ofstream(root + "/empty.indd", std::ios::binary).close();
+  std::ofstream(root + "/saved.indd", std::ios::binary) << "old bytes";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/saved.indd").c_str()))), kSuccess);
+  EXPECT_TRUE(BytesOf(root + "/saved.indd") == reference) << "saved whole over a small file";
+  {
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString((root + "/saved.indd").c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  }
+
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  ASSERT_EQ(transform->TransformItems(UIDList(UIDRef(doc.GetDataBase(), UID(kFirst + kItems - 1))), kPasteboardSpace,
+                                      PMPoint(0, 0), PMMatrix(std::numeric_limits<double>::quiet_NaN(), 0, 0, 1, 0, 0)),
+            kSuccess);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/small.indd").c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(root + "/small.indd"), "old bytes");
+  struct stat status {};
+  ASSERT_EQ(::stat((root + "/small.indd").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/empty.indd").c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(root + "/empty.indd"), "");
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/new.indd").c_str()))), kSuccess);
+  EXPECT_FALSE(std::filesystem::exists(root + "/new.indd")) << "no file is left behind";
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/saved.indd").c_str()))), kSuccess);
+  EXPECT_TRUE(BytesOf(root + "/saved.indd") == reference) << "a large file keeps its bytes";
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // Save opens the path as it is: through a link (the link stays, its target takes the bytes, made
 // when it is missing), a file keeps its mode, a new file gets the mode any new file gets.
 TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {
