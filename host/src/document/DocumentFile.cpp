@@ -141,12 +141,16 @@ void WriteDigits17(char* out, uint64_t n) {
   eight(out + 9, static_cast<uint32_t>(n % 100000000));
 }
 
-char* WriteReal(char* out, double v) {
-  // Integers below 10^15 (a double holds each exactly) are their digits.
-  if (v > -1e15 && v < 1e15) {
-    const int64_t i = static_cast<int64_t>(v);
-    if (static_cast<double>(i) == v && !(i == 0 && std::signbit(v))) return std::to_chars(out, out + kMostRealBytes, i).ptr;
-  }
+// Integers below 10^15 (a double holds each exactly) are written as their digits: the integer at
+// i when v is one.
+bool SmallInteger(double v, int64_t* i) {
+  if (!(v > -1e15 && v < 1e15)) return false;
+  *i = static_cast<int64_t>(v);
+  return static_cast<double>(*i) == v && !(*i == 0 && std::signbit(v));
+}
+
+// Any real number but the integers SmallInteger takes.
+char* WriteOtherReal(char* out, double v) {
   const double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e15)) {
     const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
@@ -205,6 +209,45 @@ char* WriteReal(char* out, double v) {
   }
   return out;
 }
+
+char* WriteReal(char* out, double v) {
+  int64_t i;
+  if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+  return WriteOtherReal(out, v);
+}
+
+// The texts of the real numbers other than integers written last, by their bits: a document
+// repeats its numbers (the handles of a corner point lie on its anchor, frames share sizes and
+// positions), and copying a text is cheaper than making it again.
+class RealTexts {
+ public:
+  // WriteReal's text of v at out, which has room for kMostRealBytes.
+  char* Write(char* out, double v) {
+    int64_t i;
+    if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Entry& entry = fEntries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits)];
+    if (entry.size != 0 && entry.bits == bits) {
+      std::memcpy(out, entry.text, kMostRealBytes);  // a fixed length: no call
+      return out + entry.size;
+    }
+    char* const end = WriteOtherReal(out, v);
+    entry.bits = bits;
+    entry.size = static_cast<uint8_t>(end - out);
+    std::memcpy(entry.text, out, kMostRealBytes);
+    return end;
+  }
+
+ private:
+  static constexpr int kEntryBits = 6;
+  struct Entry {
+    uint64_t bits = 0;
+    uint8_t size = 0;  // 0: no text yet
+    char text[kMostRealBytes];
+  };
+  std::array<Entry, size_t{1} << kEntryBits> fEntries{};
+};
 
 // Numbers separated by blanks.
 std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
@@ -576,7 +619,7 @@ class DocumentWriter {
   }
   void AppendReal(double v) {
     CheckReal(v);
-    fOut.Commit(WriteReal(fOut.Room(kMostRealBytes), v));
+    fOut.Commit(fReals.Write(fOut.Room(kMostRealBytes), v));
   }
   // An integer as its decimal digits, anything else (double, PMReal) as a real number.
   template <class Number>
@@ -610,6 +653,7 @@ class DocumentWriter {
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
   Bytes fOut;
+  RealTexts fReals;
   std::vector<Open> fOpen;  // names are string literals
   bool fWriting;
   bool fMisordered = false;

@@ -4,6 +4,7 @@
 // and long text, how a save opens its file, and a save that cannot be written fails.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -467,6 +468,35 @@ TEST_F(DocumentFileTest, RealNumbersAreWrittenWithSeventeenSignificantDigits) {
     const size_t at = saved.find(item);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(saved.substr(at + item.size(), saved.find('"', at + item.size()) - at - item.size()), std::string(numbers[i].written) + " 0");
+  }
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// Numbers a document repeats, among many others, are written each time as the first time: the
+// text "%.17g" gives, whatever was written between.
+TEST_F(DocumentFileTest, RepeatedRealNumbersAreWrittenTheSameEachTime) {
+  constexpr int kValues = 400;
+  const auto value = [](int k) { return (k % kValues) / 7.0 - 20.3; };  // each value twice
+  const auto text = [](double v) {
+    char out[32];
+    return std::string(out, std::to_chars(out, out + sizeof out, v, std::chars_format::general, 17).ptr);
+  };
+  std::string items;
+  for (int k = 0; k < 2 * kValues; ++k)
+    items += R"(<Item uid=")" + std::to_string(100 + k) + R"(" kind="spline" matrix="1 0 0 1 )" + text(value(k)) + " " +
+             text(value(3 * k + 1)) + R"("/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/repeated.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  for (int k = 0; k < 2 * kValues; ++k) {
+    SCOPED_TRACE(k);
+    const std::string item = R"(<Item uid=")" + std::to_string(100 + k) + R"(" matrix="1 0 0 1 )";
+    const size_t at = saved.find(item);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.substr(at + item.size(), saved.find('"', at + item.size()) - at - item.size()),
+              text(value(k)) + " " + text(value(3 * k + 1)));
   }
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
