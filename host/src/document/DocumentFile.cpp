@@ -92,13 +92,15 @@ const char* FrameName(FrameKind f) {
 // before its first child. Values are formatted straight into the bytes, without a string of their
 // own.
 //
-// The document is walked twice: once without writing, to find whether it can be written at all
-// (a number that is not finite, an attribute given after its element's children), so that a
-// document that cannot be written is refused before the file is opened and the file keeps what it
-// held; then again, writing. The walk that checks formats nothing. The walk that writes formats
-// into one buffer, which goes to the file whenever it is full, so the save holds no more than that
-// buffer: holding the whole file instead (one walk) costs the file's size in fresh memory, whose
-// pages cost more than the walk that checks.
+// A document is refused before it is written, so that the file it would have replaced keeps its
+// bytes, when it cannot be written at all (a number that is not finite, an attribute given after
+// its element's children). The writer formats into blocks it holds until the file is asked for:
+// a document that fits them is walked once and refused, or written, whole. A larger one goes to the
+// file a block at a time as it is walked, which holds no more than the blocks: when the file can be
+// put back as it was (made by the save, or small enough for its bytes to be kept) a refusal found
+// later in the walk puts it back; otherwise the document is first walked once without writing,
+// a walk that formats nothing. Holding the whole file instead costs its size in fresh memory,
+// whose pages cost more than either.
 
 // Stored text as an attribute's value: UTF-8, with "\" and every character below U+0020 written
 // as \uXXXX (which the reader takes back), then "&", "<" and the quotation mark as entities.
@@ -139,12 +141,16 @@ void WriteDigits17(char* out, uint64_t n) {
   eight(out + 9, static_cast<uint32_t>(n % 100000000));
 }
 
-char* WriteReal(char* out, double v) {
-  // Integers below 10^15 (a double holds each exactly) are their digits.
-  if (v > -1e15 && v < 1e15) {
-    const int64_t i = static_cast<int64_t>(v);
-    if (static_cast<double>(i) == v && !(i == 0 && std::signbit(v))) return std::to_chars(out, out + kMostRealBytes, i).ptr;
-  }
+// Integers below 10^15 (a double holds each exactly) are written as their digits: the integer at
+// i when v is one.
+bool SmallInteger(double v, int64_t* i) {
+  if (!(v > -1e15 && v < 1e15)) return false;
+  *i = static_cast<int64_t>(v);
+  return static_cast<double>(*i) == v && !(*i == 0 && std::signbit(v));
+}
+
+// Any real number but the integers SmallInteger takes.
+char* WriteOtherReal(char* out, double v) {
   const double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e15)) {
     const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
@@ -204,6 +210,45 @@ char* WriteReal(char* out, double v) {
   return out;
 }
 
+char* WriteReal(char* out, double v) {
+  int64_t i;
+  if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+  return WriteOtherReal(out, v);
+}
+
+// The texts of the real numbers other than integers written last, by their bits: a document
+// repeats its numbers (the handles of a corner point lie on its anchor, frames share sizes and
+// positions), and copying a text is cheaper than making it again.
+class RealTexts {
+ public:
+  // WriteReal's text of v at out, which has room for kMostRealBytes.
+  char* Write(char* out, double v) {
+    int64_t i;
+    if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Entry& entry = fEntries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits)];
+    if (entry.size != 0 && entry.bits == bits) {
+      std::memcpy(out, entry.text, kMostRealBytes);  // a fixed length: no call
+      return out + entry.size;
+    }
+    char* const end = WriteOtherReal(out, v);
+    entry.bits = bits;
+    entry.size = static_cast<uint8_t>(end - out);
+    std::memcpy(entry.text, out, kMostRealBytes);
+    return end;
+  }
+
+ private:
+  static constexpr int kEntryBits = 6;
+  struct Entry {
+    uint64_t bits = 0;
+    uint8_t size = 0;  // 0: no text yet
+    char text[kMostRealBytes];
+  };
+  std::array<Entry, size_t{1} << kEntryBits> fEntries{};
+};
+
 // Numbers separated by blanks.
 std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
 std::array<double, 6> Matrix(const PMMatrix& m) { return {m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty()}; }
@@ -248,6 +293,7 @@ class Bytes {
   static constexpr size_t kSize = 64 * 1024;
   // The blocks held before the file is asked for.
   static constexpr size_t kHeldBlocks = 16;
+  static constexpr size_t kHeldBytes = kSize * kHeldBlocks;
   // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
   // up to end.
   char* Room(size_t size) {
@@ -497,6 +543,8 @@ class DocumentWriter {
   }
   // Whether a number that is not finite was given.
   bool NonFinite() const { return fNonFinite; }
+  // Whether an attribute was given to an element after its children.
+  bool Misordered() const { return fMisordered; }
   // Gives the file the bytes not yet given (asking for it when it was not); whether the file took
   // every byte.
   bool Flush() { return fOut.Flush(); }
@@ -571,7 +619,7 @@ class DocumentWriter {
   }
   void AppendReal(double v) {
     CheckReal(v);
-    fOut.Commit(WriteReal(fOut.Room(kMostRealBytes), v));
+    fOut.Commit(fReals.Write(fOut.Room(kMostRealBytes), v));
   }
   // An integer as its decimal digits, anything else (double, PMReal) as a real number.
   template <class Number>
@@ -605,6 +653,7 @@ class DocumentWriter {
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
   Bytes fOut;
+  RealTexts fReals;
   std::vector<Open> fOpen;  // names are string literals
   bool fWriting;
   bool fMisordered = false;
@@ -1197,14 +1246,19 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   }
   // Written in place (files::OutputFile): a document saved again keeps its file's blocks. The file
   // is asked for only when the document's bytes no longer fit the blocks the writer holds, or when
-  // the walk is done, so that a document that cannot be written is refused before its file is
-  // opened and the file keeps what it held: a document that fits is walked once, and what that
-  // walk found decides; a larger one is walked once more, without writing, before its first bytes
-  // go. The writer hands over blocks of 64 KB, so the stream keeps no buffer of its own.
+  // the walk is done. A document that fits is walked once, and what that walk found decides before
+  // the file is opened. A larger one is written on as it is walked when its file can be put back as
+  // it was should the rest of the walk refuse it (a file the save makes, or one small enough for its
+  // bytes to be kept: the file a new document was first saved as); otherwise it is walked once
+  // more, without writing, before its first bytes go. The writer hands over blocks of 64 KB, so the
+  // stream keeps no buffer of its own.
+  // The most bytes of a file kept to be put back: as many as the writer holds before it opens it.
+  constexpr size_t kKeptBytes = Bytes::kHeldBytes;
   struct Source final : FileSource {
     Source(const Model& model, const std::string& name) : m(model), path(name) {}
     const Model& m;
     const std::string& path;
+    const DocumentWriter* writer = nullptr;
     bool checked = false;
     std::string refusal;  // why the document cannot be written; empty when it can
     std::optional<files::OutputFile> file;
@@ -1216,29 +1270,35 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
         refusal = "the document holds a number that is not finite";
     }
     std::FILE* Open() override {
-      if (!checked) {
-        DocumentWriter check(nullptr);
-        WriteDocument(m, check);
-        const bool finished = check.Finish();
-        Take(finished, check.NonFinite());
-      }
+      // What the walk has found so far may refuse the document already.
+      if (!checked && (writer->Misordered() || writer->NonFinite())) Take(!writer->Misordered(), writer->NonFinite());
       if (!refusal.empty()) return nullptr;
       file.emplace(path, 0);
-      return file->File();
+      if (!file->File() || checked || file->KeepFormerBytes(path, kKeptBytes)) return file->File();
+      DocumentWriter check(nullptr);
+      WriteDocument(m, check);
+      const bool finished = check.Finish();
+      Take(finished, check.NonFinite());
+      if (refusal.empty()) return file->File();
+      file->PutBack(path);  // nothing was written: the file stays as it is
+      file.reset();
+      return nullptr;
     }
   } source(m, path);
   DocumentWriter xml(&source);
+  source.writer = &xml;
   WriteDocument(m, xml);
   const bool finished = xml.Finish();
-  if (!source.checked) source.Take(finished, xml.NonFinite());  // the whole document is held
-  const bool flushed = xml.Flush();
-  if (!source.refusal.empty()) {
-    if (error) *error = "cannot write " + path + ": " + source.refusal;
+  if (!source.checked) source.Take(finished, xml.NonFinite());  // the walk that wrote decides
+  if (!source.refusal.empty() || !finished || xml.NonFinite()) {
+    if (source.file) source.file->PutBack(path);
+    if (error) *error = "cannot write " + path + (source.refusal.empty() ? "" : ": " + source.refusal);
     return false;
   }
-  const bool written = finished && !xml.NonFinite() && flushed;
-  const bool closed = source.file && source.file->Close();
-  if (!written || !closed) {
+  const bool flushed = xml.Flush();
+  if (!flushed && source.file) source.file->PutBack(path);
+  const bool closed = flushed && source.file && source.file->Close();
+  if (!closed) {
     if (error) *error = "cannot write " + path;
     return false;
   }

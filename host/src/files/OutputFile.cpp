@@ -81,6 +81,69 @@ bool OutputFile::Close() {
   return ok;
 }
 
+bool OutputFile::KeepFormerBytes(const std::string& path, size_t limit) {
+  if (fCreated) return true;
+  if (!fFile || fTarget.written > 0 || !fRegular || fSizeAtOpen < 0 || static_cast<unsigned long long>(fSizeAtOpen) > limit)
+    return false;
+  fFormer.resize(static_cast<size_t>(fSizeAtOpen));
+  if (!fFormer.empty()) {
+    // Read through a descriptor of its own (this one only writes), checked to be the same file.
+    const StackPath name(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_dev) == fDevice &&
+                static_cast<unsigned long long>(st.st_ino) == fInode && st.st_size == fSizeAtOpen;
+    size_t done = 0;
+    while (same && done < fFormer.size()) {
+      const ssize_t n = ::pread(fd, fFormer.data() + done, fFormer.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!same || done != fFormer.size()) {
+      fFormer.clear();
+      return false;
+    }
+  }
+  fKept = true;
+  return true;
+}
+
+bool OutputFile::PutBack(const std::string& path) {
+  if (fTarget.fd < 0) return false;
+  if (fCreated) {
+    Close();
+    RemoveIfCreated(path);
+    return true;
+  }
+  if (fFile) {
+    std::fclose(fFile);  // what the stream still holds goes before the file is put back
+    fFile = nullptr;
+    delete[] fBuffer;
+    fBuffer = nullptr;
+  }
+  bool ok = true;
+  if (fTarget.written > 0) {
+    ok = fKept;
+    size_t done = 0;
+    while (ok && done < fFormer.size()) {
+      const ssize_t n = ::pwrite(fTarget.fd, fFormer.data() + done, fFormer.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<size_t>(n);
+    }
+    if (ok && fTarget.written > static_cast<long long>(fFormer.size()) &&
+        ::ftruncate(fTarget.fd, static_cast<off_t>(fFormer.size())) != 0)
+      ok = false;
+  }
+  ok = ::close(fTarget.fd) == 0 && ok;
+  fTarget.fd = -1;
+  fFormer.clear();
+  return ok;
+}
+
 void OutputFile::RemoveIfCreated(const std::string& path) const {
   if (!fCreated || fFile) return;
   struct stat st;

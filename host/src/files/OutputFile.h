@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace host::files {
 
@@ -36,6 +37,15 @@ class OutputFile {
   // Deletes the file at path, after Close, when this object created it and the path still names
   // that file: what was there before, and what another writer has put there since, stay.
   void RemoveIfCreated(const std::string& path) const;
+  // Keeps what the file at path holds when it is a regular file of at most limit bytes, before
+  // anything is written, so that PutBack can restore it; true when the file can be put back as it
+  // was: this object made it, or its bytes are kept.
+  bool KeepFormerBytes(const std::string& path, size_t limit);
+  // For a write that must not stand: closes the file and leaves the path as it was at the open. A
+  // file this object made is removed; a file nothing was written to is left as it is; otherwise
+  // the kept bytes are written back and the file is cut after them. false when the file could not
+  // be put back (its bytes were not kept, or writing them back failed).
+  bool PutBack(const std::string& path);
 
  private:
   Target fTarget;
@@ -45,6 +55,8 @@ class OutputFile {
   unsigned long long fDevice = 0, fInode = 0;
   long long fSizeAtOpen = 0;
   char* fBuffer = nullptr;
+  bool fKept = false;  // fFormer holds the file's bytes at the open
+  std::vector<char> fFormer;
 };
 
 }  // namespace host::files

@@ -4,6 +4,7 @@
 // and long text, how a save opens its file, and a save that cannot be written fails.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +472,35 @@ TEST_F(DocumentFileTest, RealNumbersAreWrittenWithSeventeenSignificantDigits) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Numbers a document repeats, among many others, are written each time as the first time: the
+// text "%.17g" gives, whatever was written between.
+TEST_F(DocumentFileTest, RepeatedRealNumbersAreWrittenTheSameEachTime) {
+  constexpr int kValues = 400;
+  const auto value = [](int k) { return (k % kValues) / 7.0 - 20.3; };  // each value twice
+  const auto text = [](double v) {
+    char out[32];
+    return std::string(out, std::to_chars(out, out + sizeof out, v, std::chars_format::general, 17).ptr);
+  };
+  std::string items;
+  for (int k = 0; k < 2 * kValues; ++k)
+    items += R"(<Item uid=")" + std::to_string(100 + k) + R"(" kind="spline" matrix="1 0 0 1 )" + text(value(k)) + " " +
+             text(value(3 * k + 1)) + R"("/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/repeated.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  for (int k = 0; k < 2 * kValues; ++k) {
+    SCOPED_TRACE(k);
+    const std::string item = R"(<Item uid=")" + std::to_string(100 + k) + R"(" matrix="1 0 0 1 )";
+    const size_t at = saved.find(item);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.substr(at + item.size(), saved.find('"', at + item.size()) - at - item.size()),
+              text(value(k)) + " " + text(value(3 * k + 1)));
+  }
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // A story's text longer than the writer's pieces, with every kind of character (markup and
 // control characters, backslashes, two- to four-byte UTF-8) at every offset, and one of the
 // characters that take the most bytes only: written escaped as it was read, and read back to the
@@ -607,6 +637,52 @@ TEST_F(DocumentFileTest, ALargeDocumentIsSavedWholeOrNotAtAll) {
   EXPECT_TRUE(BytesOf(path) == saved) << "the file keeps its bytes";
   EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString(FileRootPath() + "/other.indd"))), kSuccess);
   EXPECT_FALSE(std::ifstream(FileRootPath() + "/other.indd").good()) << "no file is left behind";
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// A large document whose number that is not finite comes after the first megabyte of its file:
+// over a small file (the file a new document was first saved as), an empty one or a new path it
+// goes to the file as it is walked, and the refusal found later leaves each as it was: the small
+// file its bytes and mode, the empty one empty, the new path no file. Without the number it is
+// saved whole over the small file and opens again.
+TEST_F(DocumentFileTest, ALargeDocumentRefusedLateLeavesTheFileItWasWritingAsItWas) {
+  std::string items;
+  constexpr int kFirst = 100, kItems = 10000;  // some 150 bytes each as written
+  for (int uid = kFirst; uid < kFirst + kItems; ++uid)
+    items += R"(<Item uid=")" + std::to_string(uid) + R"(" kind="spline" bounds="0 0 10 10"/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string root = FileRootPath();
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/reference.indd").c_str()))), kSuccess);
+  const std::string reference = BytesOf(root + "/reference.indd");
+  ASSERT_GT(reference.size(), size_t{1200000}) << "more than the writer holds before it opens the file";
+  std::ofstream(root + "/small.indd", std::ios::binary) << "old bytes";
+  ASSERT_EQ(::chmod((root + "/small.indd").c_str(), 0604), 0);
+  std::ofstream(root + "/empty.indd", std::ios::binary).close();
+  std::ofstream(root + "/saved.indd", std::ios::binary) << "old bytes";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString((root + "/saved.indd").c_str()))), kSuccess);
+  EXPECT_TRUE(BytesOf(root + "/saved.indd") == reference) << "saved whole over a small file";
+  {
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString((root + "/saved.indd").c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  }
+
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  ASSERT_EQ(transform->TransformItems(UIDList(UIDRef(doc.GetDataBase(), UID(kFirst + kItems - 1))), kPasteboardSpace,
+                                      PMPoint(0, 0), PMMatrix(std::numeric_limits<double>::quiet_NaN(), 0, 0, 1, 0, 0)),
+            kSuccess);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/small.indd").c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(root + "/small.indd"), "old bytes");
+  struct stat status {};
+  ASSERT_EQ(::stat((root + "/small.indd").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/empty.indd").c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(root + "/empty.indd"), "");
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/new.indd").c_str()))), kSuccess);
+  EXPECT_FALSE(std::filesystem::exists(root + "/new.indd")) << "no file is left behind";
+  EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString((root + "/saved.indd").c_str()))), kSuccess);
+  EXPECT_TRUE(BytesOf(root + "/saved.indd") == reference) << "a large file keeps its bytes";
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
