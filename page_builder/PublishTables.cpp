@@ -50,7 +50,7 @@ int32 IndexInParent(const XMLReference& element) {
 }
 
 // An attribute's value, or the fallback when it is absent or empty.
-WideString ValueOr(const XMLReference& element, const char* name, const char* fallback) {
+WideString ValueOr(const IIDXMLElement* element, const char* name, const char* fallback) {
   const ElementAttribute attribute = ReadElementAttribute(element, name);
   return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
 }
@@ -142,10 +142,23 @@ struct PublishDocumentBuilderBase::TableParts {
   // The table's size, which building its rows and cells leaves as it is.
   const int32 rows, columns;
 
-  // The last ColWidth text and its points.
-  bool widthRead = false;
-  WideString widthText;
-  PMReal widthPoints = 0.0;
+  // A length text of the rows or cells and its points, kept from the last row or cell that gave
+  // it: the rows and cells of a table mostly repeat it, and it is converted once.
+  struct Length {
+    template <class Convert>
+    PMReal Points(const WideString& given, Convert convert) {
+      if (!read || text != given) {
+        points = convert(given);
+        text = given;
+        read = true;
+      }
+      return points;
+    }
+    bool read = false;
+    WideString text;
+    PMReal points = 0.0;
+  };
+  Length width, rowMinimum, rowMaximum;
 
   // The attributes of the last row and the list made of them.
   struct RowValues {
@@ -218,8 +231,8 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     InterfacePtr<IIDXMLElement> tableXml(table.Instantiate());
     if (parts.model && tableXml)
       for (int32 i = 0; i < rowElements; ++i) {
-        const XMLReference row = tableXml->GetNthChild(i);
-        if (Tagged(row, u"Row")) BuildRow(parts, row, i);
+        InterfacePtr<IIDXMLElement> row(tableXml->GetNthChild(i).Instantiate());
+        if (row && row->HasTag(u"Row")) BuildRow(parts, *row, i);
       }
   }
   // After everything the table put into the story, whatever the rows held.
@@ -242,17 +255,19 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
   InterfacePtr<ITextModel> text(story, kTextModelIID);
   if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row")) return;
   TableParts parts(story, table);
-  if (parts.model) BuildRow(parts, row, rowIndex);
+  InterfacePtr<IIDXMLElement> rowXml(row.Instantiate());
+  if (parts.model && rowXml) BuildRow(parts, *rowXml, rowIndex);
 }
 
-void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const XMLReference& row, int32 rowIndex) {
+void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement& rowXml, int32 rowIndex) {
+  const IIDXMLElement* const row = &rowXml;
   const WideString heightRule = ValueOr(row, "RowHeight", "AtLeast");
-  PMReal minimum = WideStringToReal(ValueOr(row, "RowMin", "2"));
-  PMReal maximum = WideStringToReal(ValueOr(row, "RowMax", "200"));
-  if (unitsMm) {
-    minimum = MillimetresToPoints(minimum);
-    maximum = MillimetresToPoints(maximum);
-  }
+  const auto height = [this](const WideString& text) {
+    const PMReal value = WideStringToReal(text);
+    return unitsMm ? MillimetresToPoints(value) : value;
+  };
+  const PMReal minimum = parts.rowMinimum.Points(ValueOr(row, "RowMin", "2"), height);
+  const PMReal maximum = parts.rowMaximum.Points(ValueOr(row, "RowMax", "200"), height);
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;
   const struct {
@@ -284,11 +299,9 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const XMLReference&
     parts.rowRead = true;
   }
   ApplyAttributes(kRowAttrCmdBoss, parts.table, parts.rowList, rowIndex);
-  InterfacePtr<IIDXMLElement> rowXml(row.Instantiate());
-  if (!rowXml) return;
-  for (int32 i = 0; i < rowXml->GetChildCount(); ++i) {
-    const XMLReference cell = rowXml->GetNthChild(i);
-    if (Tagged(cell, u"Cell")) BuildCell(parts, cell, rowIndex, i);
+  for (int32 i = 0; i < row->GetChildCount(); ++i) {
+    InterfacePtr<IIDXMLElement> cell(row->GetNthChild(i).Instantiate());
+    if (cell && cell->HasTag(u"Cell")) BuildCell(parts, *cell, rowIndex, i);
   }
 }
 
@@ -303,27 +316,23 @@ void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UID
   InterfacePtr<ITextModel> text(story, kTextModelIID);
   if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row") || !Tagged(cell, u"Cell")) return;
   TableParts parts(story, table);
-  if (parts.model) BuildCell(parts, cell, rowIndex, cellIndex);
+  InterfacePtr<IIDXMLElement> cellXml(cell.Instantiate());
+  if (parts.model && cellXml) BuildCell(parts, *cellXml, rowIndex, cellIndex);
 }
 
-void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const XMLReference& cell, int32 rowIndex,
+void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElement& cellXml, int32 rowIndex,
                                            int32 cellIndex) {
+  const IIDXMLElement* const cell = &cellXml;
   if (!parts.geometry) return;
   ITableModel* const model = parts.model.get();
   ITableGeometry* const geometry = parts.geometry.get();
   const int32 r = rowIndex, c = cellIndex;
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
-  PMReal columnWidth = 120.0;
-  if (width.present && !width.value.IsEmpty()) {
-    // The cells of a table mostly give one width: its text is read once.
-    if (!parts.widthRead || parts.widthText != width.value) {
-      parts.widthText = width.value;
-      parts.widthPoints = ParseMeasurement(unitsMm, width.value);
-      parts.widthRead = true;
-    }
-    columnWidth = parts.widthPoints;
-  }
+  const PMReal columnWidth =
+      width.present && !width.value.IsEmpty()
+          ? parts.width.Points(width.value, [this](const WideString& text) { return ParseMeasurement(unitsMm, text); })
+          : PMReal(120.0);
   // A span that is no number, or negative, spans nothing further; a span is cut at the table's
   // last row and column.
   const int32 across = std::clamp<int32>(WideStringToInt(ValueOr(cell, "HorStradle", "0")), 0,
@@ -355,12 +364,10 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const XMLReference
   PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));
   if (!cellText.IsValid()) return;
-  InterfacePtr<IIDXMLElement> cellXml(cell.Instantiate());
-  if (!cellXml) return;
   int32 position = 0;
-  const int32 count = cellXml->GetChildCount();
+  const int32 count = cell->GetChildCount();
   for (int32 i = 0; i < count; ++i) {
-    position = builder.ReadParagraph(cellText, cellXml->GetNthChild(i), position);
+    position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position);
     if (i + 1 < count && PageContentBuilder::InsertText(cellText, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess)
       ++position;
   }
