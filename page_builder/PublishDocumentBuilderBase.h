@@ -73,5 +73,9 @@ class PublishDocumentBuilderBase {
   K2Vector<PMString> publishErrors;
 
  private:
+  // What every row and cell of one table asks for, found once for the table (PublishTables.cpp).
+  struct TableParts;
+  void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
+  void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
 };

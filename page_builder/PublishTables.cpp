@@ -50,7 +50,7 @@ int32 IndexInParent(const XMLReference& element) {
 }
 
 // An attribute's value, or the fallback when it is absent or empty.
-WideString ValueOr(const XMLReference& element, const char* name, const char* fallback) {
+WideString ValueOr(const IIDXMLElement* element, const char* name, const char* fallback) {
   const ElementAttribute attribute = ReadElementAttribute(element, name);
   return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
 }
@@ -94,9 +94,10 @@ void ApplyAttributes(ClassID command, const UIDRef& table, const AttributeBossLi
   CmdUtils::ProcessCommand(apply);
 }
 
-// Whether every cell of the area, all inside the table, has the cell style already.
-bool CellsHoldStyle(const ITableModel& model, const GridArea& area, UID style) {
-  if (area.top < 0 || area.left < 0 || area.bottom > model.GetRowCount() || area.right > model.GetColumnCount() ||
+// Whether every cell of the area, all inside the table (of the rows and columns), has the cell
+// style already.
+bool CellsHoldStyle(const ITableModel& model, int32 rows, int32 columns, const GridArea& area, UID style) {
+  if (area.top < 0 || area.left < 0 || area.bottom > rows || area.right > columns ||
       area.top >= area.bottom || area.left >= area.right)
     return false;
   for (int32 r = area.top; r < area.bottom; ++r)
@@ -107,9 +108,9 @@ bool CellsHoldStyle(const ITableModel& model, const GridArea& area, UID style) {
   return true;
 }
 
-// Whether the column, one of the table's, has exactly that width already.
-bool ColumnHoldsWidth(const ITableModel& model, const ITableGeometry& geometry, int32 column, PMReal width) {
-  if (column < 0 || column >= model.GetColumnCount()) return false;
+// Whether the column, one of the table's columns, has exactly that width already.
+bool ColumnHoldsWidth(const ITableGeometry& geometry, int32 columns, int32 column, PMReal width) {
+  if (column < 0 || column >= columns) return false;
   return HoldsExactly(geometry.GetColumnWidth(column), width);
 }
 
@@ -118,6 +119,61 @@ IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
 }
 
 }  // namespace
+
+// The table's model and geometry, the story's workspace and its cell styles, asked for once for
+// all the rows and cells of one table; and what the last row and cell read, which the next ones
+// mostly repeat.
+struct PublishDocumentBuilderBase::TableParts {
+  TableParts(const UIDRef& story, const UIDRef& table)
+      : story(story),
+        table(table),
+        model(table, kTableModelIID),
+        geometry(table, kTableGeometryIID),
+        workspace(WorkspaceOfStory(story)),
+        cellStyles(QueryStyles(workspace, kCellStyleGroupManagerIID)),
+        rows(model ? model->GetRowCount() : 0),
+        columns(model ? model->GetColumnCount() : 0) {}
+
+  const UIDRef story, table;
+  const InterfacePtr<ITableModel> model;
+  const InterfacePtr<ITableGeometry> geometry;
+  const UIDRef workspace;
+  const InterfacePtr<IStyleGroupManager> cellStyles;
+  // The table's size, which building its rows and cells leaves as it is.
+  const int32 rows, columns;
+
+  // A length text of the rows or cells and its points, kept from the last row or cell that gave
+  // it: the rows and cells of a table mostly repeat it, and it is converted once.
+  struct Length {
+    template <class Convert>
+    PMReal Points(const WideString& given, Convert convert) {
+      if (!read || text != given) {
+        points = convert(given);
+        text = given;
+        read = true;
+      }
+      return points;
+    }
+    bool read = false;
+    WideString text;
+    PMReal points = 0.0;
+  };
+  Length width, rowMinimum, rowMaximum;
+
+  // The attributes of the last row and the list made of them.
+  struct RowValues {
+    int32 heightRule = 0;
+    PMReal minimum = 0.0, maximum = 0.0;
+    int32 keepWithNext = 0, startRow = 0;
+    bool operator==(const RowValues& o) const {
+      return heightRule == o.heightRule && HoldsExactly(minimum, o.minimum) && HoldsExactly(maximum, o.maximum) &&
+             keepWithNext == o.keepWithNext && startRow == o.startRow;
+    }
+  };
+  bool rowRead = false;
+  RowValues rowValues;
+  AttributeBossList rowList;
+};
 
 int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLReference& table, int32 position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
@@ -170,7 +226,15 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     return position;
   const UIDRef made = tables->GetTableAt(story, position);
   if (!made.IsValid()) return position;
-  for (int32 i = 0; i < rowElements; ++i) BuildTableRowAt(story, made, table, Child(table, i), i);
+  {
+    TableParts parts(story, made);
+    InterfacePtr<IIDXMLElement> tableXml(table.Instantiate());
+    if (parts.model && tableXml)
+      for (int32 i = 0; i < rowElements; ++i) {
+        InterfacePtr<IIDXMLElement> row(tableXml->GetNthChild(i).Instantiate());
+        if (row && row->HasTag(u"Row")) BuildRow(parts, *row, i);
+      }
+  }
   // After everything the table put into the story, whatever the rows held.
   const int32 after = position + (model->TotalLength() - lengthBefore);
 
@@ -188,16 +252,22 @@ void PublishDocumentBuilderBase::BuildTableRow(const UIDRef& story, const UIDRef
 
 void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDRef& table,
                                              const XMLReference& tableElement, const XMLReference& row, int32 rowIndex) {
-  InterfacePtr<ITableModel> model(table, kTableModelIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!model || !text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row")) return;
+  if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row")) return;
+  TableParts parts(story, table);
+  InterfacePtr<IIDXMLElement> rowXml(row.Instantiate());
+  if (parts.model && rowXml) BuildRow(parts, *rowXml, rowIndex);
+}
+
+void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement& rowXml, int32 rowIndex) {
+  const IIDXMLElement* const row = &rowXml;
   const WideString heightRule = ValueOr(row, "RowHeight", "AtLeast");
-  PMReal minimum = WideStringToReal(ValueOr(row, "RowMin", "2"));
-  PMReal maximum = WideStringToReal(ValueOr(row, "RowMax", "200"));
-  if (unitsMm) {
-    minimum = MillimetresToPoints(minimum);
-    maximum = MillimetresToPoints(maximum);
-  }
+  const auto height = [this](const WideString& text) {
+    const PMReal value = WideStringToReal(text);
+    return unitsMm ? MillimetresToPoints(value) : value;
+  };
+  const PMReal minimum = parts.rowMinimum.Points(ValueOr(row, "RowMin", "2"), height);
+  const PMReal maximum = parts.rowMaximum.Points(ValueOr(row, "RowMax", "200"), height);
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;
   const struct {
@@ -209,15 +279,30 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
       startCode = s.code;
       break;
     }
-  AttributeBossList list;
-  AddInt(list, kTableAttrRowHeightRuleBoss, Holds(heightRule, "AtLeast") ? 1 : Holds(heightRule, "Exactly") ? 0 : 1);
-  AddReal(list, kTableAttrRowMinHeightBoss, minimum);
-  AddReal(list, kTableAttrRowHeightBoss, minimum);
-  AddReal(list, kTableAttrRowMaxHeightBoss, maximum);
-  AddInt(list, kTableAttrKeepWithNextBoss, Holds(ValueOr(row, "KeepWithNext", "False"), "True") ? 1 : 0);
-  AddInt(list, kTableAttrStartRowBoss, startCode);
-  ApplyAttributes(kRowAttrCmdBoss, table, list, rowIndex);
-  for (int32 i = 0; i < ChildCount(row); ++i) BuildTableCellAt(story, table, tableElement, row, Child(row, i), rowIndex, i);
+  TableParts::RowValues values;
+  values.heightRule = Holds(heightRule, "AtLeast") ? 1 : Holds(heightRule, "Exactly") ? 0 : 1;
+  values.minimum = minimum;
+  values.maximum = maximum;
+  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), "True") ? 1 : 0;
+  values.startRow = startCode;
+  // The list of the row before serves a row of the same values.
+  if (!parts.rowRead || !(values == parts.rowValues)) {
+    AttributeBossList list;
+    AddInt(list, kTableAttrRowHeightRuleBoss, values.heightRule);
+    AddReal(list, kTableAttrRowMinHeightBoss, values.minimum);
+    AddReal(list, kTableAttrRowHeightBoss, values.minimum);
+    AddReal(list, kTableAttrRowMaxHeightBoss, values.maximum);
+    AddInt(list, kTableAttrKeepWithNextBoss, values.keepWithNext);
+    AddInt(list, kTableAttrStartRowBoss, values.startRow);
+    parts.rowList = list;
+    parts.rowValues = values;
+    parts.rowRead = true;
+  }
+  ApplyAttributes(kRowAttrCmdBoss, parts.table, parts.rowList, rowIndex);
+  for (int32 i = 0; i < row->GetChildCount(); ++i) {
+    InterfacePtr<IIDXMLElement> cell(row->GetNthChild(i).Instantiate());
+    if (cell && cell->HasTag(u"Cell")) BuildCell(parts, *cell, rowIndex, i);
+  }
 }
 
 void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
@@ -228,51 +313,61 @@ void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRe
 void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UIDRef& table,
                                               const XMLReference& tableElement, const XMLReference& row,
                                               const XMLReference& cell, int32 rowIndex, int32 cellIndex) {
-  InterfacePtr<ITableModel> model(table, kTableModelIID);
-  InterfacePtr<ITableGeometry> geometry(table, kTableGeometryIID);
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!model || !geometry || !text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row") || !Tagged(cell, u"Cell"))
-    return;
+  if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row") || !Tagged(cell, u"Cell")) return;
+  TableParts parts(story, table);
+  InterfacePtr<IIDXMLElement> cellXml(cell.Instantiate());
+  if (parts.model && cellXml) BuildCell(parts, *cellXml, rowIndex, cellIndex);
+}
+
+void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElement& cellXml, int32 rowIndex,
+                                           int32 cellIndex) {
+  const IIDXMLElement* const cell = &cellXml;
+  if (!parts.geometry) return;
+  ITableModel* const model = parts.model.get();
+  ITableGeometry* const geometry = parts.geometry.get();
   const int32 r = rowIndex, c = cellIndex;
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
-  const PMReal columnWidth = width.present && !width.value.IsEmpty() ? ParseMeasurement(unitsMm, width.value) : PMReal(120.0);
+  const PMReal columnWidth =
+      width.present && !width.value.IsEmpty()
+          ? parts.width.Points(width.value, [this](const WideString& text) { return ParseMeasurement(unitsMm, text); })
+          : PMReal(120.0);
   // A span that is no number, or negative, spans nothing further; a span is cut at the table's
   // last row and column.
   const int32 across = std::clamp<int32>(WideStringToInt(ValueOr(cell, "HorStradle", "0")), 0,
-                                         std::max<int32>(0, model->GetColumnCount() - c - 1));
+                                         std::max<int32>(0, parts.columns - c - 1));
   const int32 down = std::clamp<int32>(WideStringToInt(ValueOr(cell, "VerStradle", "0")), 0,
-                                       std::max<int32>(0, model->GetRowCount() - r - 1));
+                                       std::max<int32>(0, parts.rows - r - 1));
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
-  const UIDRef workspace = WorkspaceOfStory(story);
   UID style = kInvalidUID;
-  if (InterfacePtr<IStyleGroupManager> styles{QueryStyles(workspace, kCellStyleGroupManagerIID)}) {
+  if (IStyleGroupManager* const styles = parts.cellStyles.get()) {
     style = styles->FindByName(styleName);
     if (style == kInvalidUID && !styleName.IsEmpty()) {
       InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreateCellStyleCmdBoss));
       InterfacePtr<INewStyleCmdData> info(create, kNewStyleCmdDataIID);
       if (!create || !info) return;
       info->SetStyleInfo(styles->GetRootStyleUID(), kInvalidUID, styleName, 3, 0);
-      create->SetItemList(UIDList(workspace));
+      create->SetItemList(UIDList(parts.workspace));
       if (CmdUtils::ProcessCommand(create) == 1) return;
       style = styles->FindByName(styleName);
     }
   }
-  if (!CellsHoldStyle(*model, area, style))
+  if (!CellsHoldStyle(*model, parts.rows, parts.columns, area, style))
     if (InterfacePtr<ICellStyleUtils> cellStyles{UtilsBoss::QueryUtils<ICellStyleUtils>()})
-      cellStyles->ApplyCellStyle(table, area, style);
+      cellStyles->ApplyCellStyle(parts.table, area, style);
   if (model->CanMerge(area)) geometry->MergeCells(area);
   // A column of that width already (the cells of the rows before have set it) is left as it is.
-  if (!ColumnHoldsWidth(*model, *geometry, c, columnWidth)) geometry->SetColumnWidths(c, 1, columnWidth);
+  if (!ColumnHoldsWidth(*geometry, parts.columns, c, columnWidth)) geometry->SetColumnWidths(c, 1, columnWidth);
 
   PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));
   if (!cellText.IsValid()) return;
   int32 position = 0;
-  const int32 count = ChildCount(cell);
+  const int32 count = cell->GetChildCount();
   for (int32 i = 0; i < count; ++i) {
-    position = builder.ReadParagraph(cellText, Child(cell, i), position);
+    position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position);
     if (i + 1 < count && PageContentBuilder::InsertText(cellText, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess)
       ++position;
   }

@@ -314,6 +314,48 @@ TEST_F(ImageFrameBuilderTest, AFailedImportLeavesNoFrame) {
   EXPECT_EQ(LayerItems(nullptr), 0);
 }
 
+// What the file's header says decides the picture: a JPEG shows the size of its frame header
+// however far past the file's start a long segment puts it; a JPEG whose segments run past its
+// end shows the size of a picture of unknown size; a PNG signature without the rest of its
+// header is no picture, and no frame is left for it.
+TEST_F(ImageFrameBuilderTest, TheHeaderDecidesThePictureWhereverItLiesAndWhereItIsCutShort) {
+  // Start of image, an application segment of that length, a frame header of 48 rows of 64
+  // columns; the file cut after that many bytes when cut is not npos.
+  auto jpeg = [this](const char* name, size_t segment, size_t cut = std::string::npos) {
+    std::string bytes("\xFF\xD8\xFF\xE1", 4);
+    bytes += static_cast<char>(segment >> 8);
+    bytes += static_cast<char>(segment & 0xFF);
+    bytes += std::string(segment - 2, 'e');
+    bytes += std::string("\xFF\xC0\x00\x11\x08\x00\x30\x00\x40\x03", 10) + std::string(15, '\x01');
+    if (cut != std::string::npos) bytes.resize(cut);
+    std::ofstream(fPublishFolder + "/" + name, std::ios::binary) << bytes;
+  };
+  jpeg("far.jpg", 9000);
+  jpeg("cut.jpg", 9000, 7000);
+  std::ofstream(fPublishFolder + "/short.png", std::ios::binary) << std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+  const struct { const char* source; double width, height; } shown[] = {{"far.jpg", 64, 48}, {"cut.jpg", 100, 100}};
+  for (const auto& c : shown) {
+    SCOPED_TRACE(c.source);
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
+    const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50' Scaling='AsIs'><Image "
+                                           "LowResSrc='") + c.source + "'/></ImageFrame>",
+                               kFalse, &builder);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(FileShown(frame), fPublishFolder + "/" + c.source);
+    InterfacePtr<IImageItem> image(ImageOf(frame), kImageItemIID);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetNaturalBounds(), PMRect(0, 0, c.width, c.height));
+    EXPECT_TRUE(builder.PublishErrors().empty());
+  }
+  const int32 before = LayerItems(nullptr);
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
+  EXPECT_FALSE(Build("<ImageFrame X='100' Y='100' Width='50' Height='50'><Image LowResSrc='short.png'/></ImageFrame>",
+                     kFalse, &builder)
+                   .IsValid());
+  EXPECT_EQ(LayerItems(nullptr), before);
+  EXPECT_TRUE(builder.PublishErrors().empty());
+}
+
 TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
   const std::string image = InPublish("a.png", 40, 20);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());

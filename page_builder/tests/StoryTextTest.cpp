@@ -826,6 +826,50 @@ TEST_F(StoryTextTest, ColumnWidthsAndCellStylesAreSetOnlyWhereTheyChange) {
   EXPECT_EQ(tableChanges(from, "cell style"), 1u);
 }
 
+// Each row takes its own height rule, heights, start and keep-with-next, one row command each,
+// whether it repeats the row before it, differs from it, or returns to the values of an earlier
+// one; a cell's width text, repeated or changed, gives its column that width.
+TEST_F(StoryTextTest, EveryRowTakesItsOwnAttributesWhenRowsRepeatAndChange) {
+  const std::string same = "<Row RowHeight='Exactly' RowMin='4' RowMax='8'>";
+  const std::string other = "<Row RowMin='6' StartRow='NextPage' KeepWithNext='True'>";
+  const int32 at = Model()->TotalLength() - 1;
+  const size_t from = host::GetJournal().Size();
+  Read("<ParagraphStyle><Table>" + same + Cell("a", "ColWidth='20'") + "</Row>" + same + Cell("b", "ColWidth='20'") +
+           "</Row>" + other + Cell("c", "ColWidth='30'") + "</Row>" + same + Cell("d", "ColWidth='20'") +
+           "</Row></Table></ParagraphStyle>",
+       true);
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const UIDRef made = tables->GetTableAt(fStory, at);
+  InterfacePtr<ITableModel> model(made, kTableModelIID);
+  InterfacePtr<ITableGeometry> geometry(made, kTableGeometryIID);
+  ASSERT_TRUE(model && geometry);
+  ASSERT_EQ(model->GetRowCount(), 4);
+  const auto attribute = [&](int32 row, ClassID which) {
+    return model->GetRowAttributes(row)[which.Get()].GetUTF8String();
+  };
+  for (int32 row : {0, 1, 3}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(attribute(row, kTableAttrRowHeightRuleBoss), "0");
+    EXPECT_NEAR(std::stod(attribute(row, kTableAttrRowMinHeightBoss)), 4 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(std::stod(attribute(row, kTableAttrRowHeightBoss)), 4 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(std::stod(attribute(row, kTableAttrRowMaxHeightBoss)), 8 * 72 / 25.4, 1e-9);
+    EXPECT_EQ(attribute(row, kTableAttrStartRowBoss), "0");
+    EXPECT_EQ(attribute(row, kTableAttrKeepWithNextBoss), "0");
+  }
+  EXPECT_EQ(attribute(2, kTableAttrRowHeightRuleBoss), "1");
+  EXPECT_NEAR(std::stod(attribute(2, kTableAttrRowMinHeightBoss)), 6 * 72 / 25.4, 1e-9);
+  EXPECT_NEAR(std::stod(attribute(2, kTableAttrRowMaxHeightBoss)), 200 * 72 / 25.4, 1e-9);
+  EXPECT_EQ(attribute(2, kTableAttrStartRowBoss), "4");
+  EXPECT_EQ(attribute(2, kTableAttrKeepWithNextBoss), "1");
+  size_t rowCommands = 0;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].kind == host::JournalKind::kCommand && entries[i].id == kRowAttrCmdBoss.Get()) ++rowCommands;
+  EXPECT_EQ(rowCommands, 4u);
+  // The last row read decides the column's width: 20 again after 30.
+  EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 20 * 72 / 25.4, 1e-9);
+}
+
 // A table of more than 100,000 cells is refused with a publish error and leaves the story as it
 // was; the cells of a nested table's builder reach the same list.
 TEST_F(StoryTextTest, TablesOfMoreThanOneHundredThousandCellsAreRefused) {

@@ -29,7 +29,9 @@ uint32 Big32(const unsigned char* p) { return (uint32(p[0]) << 24) | (uint32(p[1
 // Reads only what it needs of the file: the PNG header, or the JPEG segment headers up to the
 // first frame header. The file is asked about once, through its descriptor: what is no regular
 // file (missing, a folder, a pipe, a device) is refused after the open, which neither waits for a
-// pipe's writer nor takes a terminal.
+// pipe's writer nor takes a terminal. The start of the file is read at once: it holds the PNG
+// header, and the segment headers of a JPEG up to its frame header unless a large segment (a
+// thumbnail, a colour profile) comes first, whose followers are read where they lie.
 bool ImageSize(const std::string& path, double* width, double* height, bool* known, int64_t* fileSize) {
   const files::RegularFile file(path);
   const int fd = file.Fd();
@@ -37,15 +39,30 @@ bool ImageSize(const std::string& path, double* width, double* height, bool* kno
   const struct stat& st = file.Status();
   const size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   if (fileSize) *fileSize = static_cast<int64_t>(size);
-  // The count bytes at the offset (fewer at the end of the file).
-  auto read = [fd](size_t at, size_t count, unsigned char* into) {
-    size_t got = 0;
-    while (got < count) {
-      const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+  // The count bytes at the offset as the file holds them, read there (fewer at the end of the
+  // file); *got tells how many came.
+  auto readAt = [fd](size_t at, size_t count, unsigned char* into, size_t* got) {
+    *got = 0;
+    while (*got < count) {
+      const ssize_t n = ::pread(fd, into + *got, count - *got, static_cast<off_t>(at + *got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      got += static_cast<size_t>(n);
+      *got += static_cast<size_t>(n);
     }
+  };
+  // The start of the file (a file of four bytes or fewer is no picture and is not read).
+  unsigned char start[4096];
+  size_t started = 0;
+  if (size > 4) readAt(0, std::min(size, sizeof start), start, &started);
+  // The count bytes at the offset, from the start read when it holds them; false when the file
+  // ends before them.
+  auto read = [&](size_t at, size_t count, unsigned char* into) {
+    if (at + count <= started) {
+      std::memcpy(into, start + at, count);
+      return true;
+    }
+    size_t got = 0;
+    readAt(at, count, into, &got);
     return got == count;
   };
   *width = *height = 100.0;

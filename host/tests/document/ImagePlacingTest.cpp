@@ -135,6 +135,51 @@ TEST_F(ImagePlacingTest, ImportTakesPngAndJpegAndNothingFromAnEmptyFile) {
   EXPECT_TRUE(Reopen("imported.xml").IsValid());
 }
 
+// A JPEG's size is in its first frame header, however far into the file the segments before it
+// reach: right after the start, beyond a segment longer than the start of a file read at once,
+// across the end of that start. A chain of segments that runs past the end of the file, or a
+// frame header cut short by it, leaves the size of a picture of unknown size.
+TEST_F(ImagePlacingTest, ImportFindsTheFrameHeaderOfAJpegWhereverItLies) {
+  // The start of image, an application segment of that length (none when 0), a frame header of
+  // 48 rows of 64 columns, the end of image; cut after that many bytes when cut is not npos.
+  auto jpeg = [this](const char* name, size_t segment, size_t cut = std::string::npos) {
+    std::string bytes("\xFF\xD8", 2);
+    if (segment > 0) {
+      bytes += std::string("\xFF\xE1", 2);
+      bytes += static_cast<char>(segment >> 8);
+      bytes += static_cast<char>(segment & 0xFF);
+      bytes += std::string(segment - 2, 'e');
+    }
+    bytes += std::string("\xFF\xC0\x00\x11\x08\x00\x30\x00\x40\x03", 10) + std::string(15, '\x01');
+    bytes += std::string("\xFF\xD9", 2);
+    if (cut != std::string::npos) bytes.resize(cut);
+    const std::string path = FileRootPath() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const PMRect found(0, 0, 64, 48), unknown(0, 0, 100, 100);
+  const struct { std::string path; PMRect natural; } cases[] = {
+      {jpeg("first.jpg", 0), found},
+      {jpeg("short-segment.jpg", 16), found},
+      {jpeg("long-segment.jpg", 6000), found},
+      // The frame header starts six bytes before the end of the first 4096 and ends after it.
+      {jpeg("across.jpg", 4090 - 4), found},
+      // Header starts at 4090 as above, the file ends within it.
+      {jpeg("header-cut.jpg", 4090 - 4, 4095), unknown},
+      // The segment claims more than the file holds.
+      {jpeg("segment-cut.jpg", 6000, 5000), unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    UIDList items;
+    EXPECT_EQ(Import(c.path, &items), kSuccess);
+    ASSERT_EQ(items.Length(), 1);
+    InterfacePtr<IImageItem> image(items.GetRef(0), kImageItemIID);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetNaturalBounds(), c.natural);
+  }
+}
+
 // The file is asked about where it is opened: a pipe is no picture, refused at once (the open
 // waits for no writer), and so is a link to a folder; a link to a picture places the picture.
 TEST_F(ImagePlacingTest, ImportRefusesAPipeAtOnceAndFollowsALinkToAPicture) {
