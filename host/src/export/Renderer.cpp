@@ -337,10 +337,34 @@ class FrameText {
     const double x = left + line.left;
     const double baseline = top + line.top + line.height * kBaselineShare;
     TextFace& face = TextFace::Get();
-    for (size_t i = first; i < last; ++i) {
+    size_t i = first;
+    {
+      // The most of text: characters of Basic Latin of one byte and one glyph each, written in
+      // place into room made for the whole line, up to the first character of another kind.
+      const size_t room = last - first;
+      const size_t bytes = run.utf8.size(), glyphs = run.glyphs.size(), clusters = run.clusters.size();
+      run.utf8.resize(bytes + room);
+      run.glyphs.resize(glyphs + room);
+      run.clusters.resize(clusters + room);
+      char* utf8 = &run.utf8[bytes];
+      cairo_glyph_t* glyph = run.glyphs.data() + glyphs;
+      cairo_text_cluster_t* cluster = run.clusters.data() + clusters;
+      size_t done = 0;
+      for (; i < last && text[i] < 0x80; ++i, ++done) {
+        const long index = face.AsciiGlyph(text[i]);
+        if (index < 0) break;
+        utf8[done] = static_cast<char>(text[i]);
+        glyph[done] = {static_cast<unsigned long>(index), x + static_cast<double>(i) * cell, baseline};
+        cluster[done] = {1, 1};
+      }
+      run.utf8.resize(bytes + done);
+      run.glyphs.resize(glyphs + done);
+      run.clusters.resize(clusters + done);
+    }
+    for (; i < last; ++i) {
       const size_t at = i;
       char32_t c = text[i];
-      if (c < 0x80) {  // the most of text: one byte, one glyph
+      if (c < 0x80) {  // one byte, one glyph
         if (const long glyph = face.AsciiGlyph(c); glyph >= 0) {
           run.utf8.push_back(static_cast<char>(c));
           run.glyphs.push_back({static_cast<unsigned long>(glyph), x + static_cast<double>(at) * cell, baseline});
