@@ -414,8 +414,8 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
 }  // namespace
 
 // What drawing looks up once and keeps: for an export of many pages, each story's layout over its
-// frames and each master page's items; for any drawing, the swatches found by name, the buffers an
-// image is read and decoded into, and the images painted onto a surface that records them.
+// frames and each master page's items; for any drawing, the swatches found by name, the buffer an
+// image's file is read into, and the images painted onto a surface that records them.
 struct PageDrawer::Lookups {
   explicit Lookups(bool keep) : keepLayouts(keep) {}
   ~Lookups() { ReleaseImages(); }
