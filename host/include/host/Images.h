@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "HostTypes.h"
@@ -22,6 +23,13 @@ Format SniffFormat(const uint8* data, size_t size);
 // data that is no readable image of the format, or an image above the limits. Transparent PNG
 // pixels are composed onto white.
 bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height);
+// Where DecodeToPixels puts an image: asked once its size is known, it gives rows of width 32-bit
+// pixels, stride bytes apart (null: the decoding stops and fails).
+using PixelRows = std::function<uint8*(int32 width, int32 height, size_t* stride)>;
+// Decodes the data as Decode does into 32-bit pixels as cairo's RGB24 images hold them, 0x00RRGGBB
+// in the machine's order, of the same colours Decode gives: the rows are written whole, so that a
+// buffer need not be cleared first. False for what Decode refuses.
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height);
 // Scales the image to the largest size that fits the buffer (width x height pixels, rows of
 // width x 3 bytes) with its proportions kept, at least one pixel each way, centred, by nearest
 // neighbour; the pixels around it stay as they are.

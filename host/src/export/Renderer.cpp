@@ -337,10 +337,34 @@ class FrameText {
     const double x = left + line.left;
     const double baseline = top + line.top + line.height * kBaselineShare;
     TextFace& face = TextFace::Get();
-    for (size_t i = first; i < last; ++i) {
+    size_t i = first;
+    {
+      // The most of text: characters of Basic Latin of one byte and one glyph each, written in
+      // place into room made for the whole line, up to the first character of another kind.
+      const size_t room = last - first;
+      const size_t bytes = run.utf8.size(), glyphs = run.glyphs.size(), clusters = run.clusters.size();
+      run.utf8.resize(bytes + room);
+      run.glyphs.resize(glyphs + room);
+      run.clusters.resize(clusters + room);
+      char* utf8 = &run.utf8[bytes];
+      cairo_glyph_t* glyph = run.glyphs.data() + glyphs;
+      cairo_text_cluster_t* cluster = run.clusters.data() + clusters;
+      size_t done = 0;
+      for (; i < last && text[i] < 0x80; ++i, ++done) {
+        const long index = face.AsciiGlyph(text[i]);
+        if (index < 0) break;
+        utf8[done] = static_cast<char>(text[i]);
+        glyph[done] = {static_cast<unsigned long>(index), x + static_cast<double>(i) * cell, baseline};
+        cluster[done] = {1, 1};
+      }
+      run.utf8.resize(bytes + done);
+      run.glyphs.resize(glyphs + done);
+      run.clusters.resize(clusters + done);
+    }
+    for (; i < last; ++i) {
       const size_t at = i;
       char32_t c = text[i];
-      if (c < 0x80) {  // the most of text: one byte, one glyph
+      if (c < 0x80) {  // one byte, one glyph
         if (const long glyph = face.AsciiGlyph(c); glyph >= 0) {
           run.utf8.push_back(static_cast<char>(c));
           run.glyphs.push_back({static_cast<unsigned long>(glyph), x + static_cast<double>(at) * cell, baseline});
@@ -390,8 +414,8 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
 }  // namespace
 
 // What drawing looks up once and keeps: for an export of many pages, each story's layout over its
-// frames and each master page's items; for any drawing, the swatches found by name, the buffers an
-// image is read and decoded into, and the images painted onto a surface that records them.
+// frames and each master page's items; for any drawing, the swatches found by name, the buffer an
+// image's file is read into, and the images painted onto a surface that records them.
 struct PageDrawer::Lookups {
   explicit Lookups(bool keep) : keepLayouts(keep) {}
   ~Lookups() { ReleaseImages(); }
@@ -454,7 +478,7 @@ struct PageDrawer::Lookups {
   std::map<std::pair<const Model*, uint32>, std::vector<UID>> masterItems;
   std::map<std::pair<const Model*, std::u16string>, const Node*> swatches;
   std::vector<UID> masterScratch;      // master items not kept
-  std::vector<uint8> fileBytes, rgb;   // an image's file and its pixels
+  std::vector<uint8> fileBytes;        // an image's file
   std::vector<cairo_surface_t*> images;  // painted onto a recording surface, held until its page is shown
   FrameText text;
 };
@@ -462,6 +486,26 @@ struct PageDrawer::Lookups {
 namespace {
 
 using Lookups = PageDrawer::Lookups;
+
+// An RGB24 image of the size whose pixels are left as they are, for the caller to write; its
+// buffer goes with it. Null when it cannot be made.
+cairo_surface_t* NewPixels(int32 width, int32 height, size_t* stride) {
+  static cairo_user_data_key_t kBuffer;
+  const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  if (rowBytes <= 0 || height <= 0) return nullptr;
+  void* buffer = std::malloc(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
+  if (!buffer) return nullptr;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(buffer), CAIRO_FORMAT_RGB24, width, height, rowBytes);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kBuffer, buffer, std::free) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    std::free(buffer);
+    return nullptr;
+  }
+  *stride = static_cast<size_t>(rowBytes);
+  return surface;
+}
 
 // The image scaled onto its natural bounds (inner coordinates of the image item).
 void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
@@ -471,19 +515,18 @@ void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
                             std::numeric_limits<size_t>::max()))
     return;
   const std::vector<uint8>& bytes = look.fileBytes;
+  // The pixels are decoded straight into the image's own buffer, which is not cleared first: the
+  // decoding writes every pixel.
+  cairo_surface_t* surface = nullptr;
+  auto rows = [&surface](int32 width, int32 height, size_t* stride) -> uint8* {
+    surface = NewPixels(width, height, stride);
+    return surface ? cairo_image_surface_get_data(surface) : nullptr;
+  };
   int32 width = 0, height = 0;
-  if (!images::Decode(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), &look.rgb, &width,
-                      &height))
+  if (!images::DecodeToPixels(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), rows,
+                              &width, &height)) {
+    if (surface) cairo_surface_destroy(surface);
     return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(surface);
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int32 y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-    const uint8* src = look.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    for (int32 x = 0; x < width; ++x, src += 3) row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
   }
   cairo_surface_mark_dirty(surface);
   const PMRect r = n->item->bounds;

@@ -25,15 +25,17 @@ RegularFile::~RegularFile() {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t maxBytes) {
-  bytes->clear();
   const RegularFile file(path);
   const int fd = file.Fd();
-  if (fd < 0) return false;
   const struct stat& st = file.Status();
-  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) return false;
+  if (fd < 0 || st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    bytes->clear();
+    return false;
+  }
   const size_t size = static_cast<size_t>(st.st_size);
   // One byte beyond the size: a read that comes back short once the size is reached has found
-  // the end, without a further read to ask for it. A file that grew since is read on.
+  // the end, without a further read to ask for it. A file that grew since is read on. The bytes
+  // the vector holds from an earlier file are read over, not cleared first.
   bytes->resize(size + 1);
   size_t got = 0;
   for (;;) {

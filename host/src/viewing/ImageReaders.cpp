@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,7 +34,50 @@ bool Fits(uint64 width, uint64 height) {
          height <= static_cast<uint64>(kMaxImageSide) && width * height <= static_cast<uint64>(kMaxImagePixels);
 }
 
-bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+// The rows a decoder writes: the caller's (rows given), asked for at the image's size, else rgb
+// made as large as the image; null (and false) when the caller gives none or too narrow rows. Each
+// row's RGB bytes go to its start.
+uint8* RowsFor(int32 width, int32 height, std::vector<uint8>* rgb, const PixelRows* rows, size_t* stride) {
+  if (!rows) {
+    *stride = static_cast<size_t>(width) * 3;
+    rgb->assign(*stride * static_cast<size_t>(height), 0);
+    return rgb->data();
+  }
+  uint8* out = (*rows)(width, height, stride);
+  return out && *stride >= static_cast<size_t>(width) * 4 && *stride <= static_cast<size_t>(INT32_MAX) ? out : nullptr;
+}
+
+// The pixel 0x00RRGGBB of the RGB bytes at p, read as one word with the byte after them.
+uint32_t PixelAt(const uint8* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return word >> 8;
+#else
+  return __builtin_bswap32(word) >> 8;
+#endif
+}
+
+// Spreads the RGB bytes at the start of each row into 32-bit pixels, 0x00RRGGBB in the machine's
+// order, in place: from the end of the row back, so that no pixel is written over before it is
+// read (a pixel's word lies at or after the bytes of the pixels before it).
+void SpreadRows(uint8* out, size_t stride, int32 width, int32 height) {
+  for (int32 y = 0; y < height; ++y) {
+    uint8* row = out + static_cast<size_t>(y) * stride;
+    // The last pixel has no byte after its own three.
+    const uint8* last = row + static_cast<size_t>(width - 1) * 3;
+    const uint32_t end = (uint32_t{last[0]} << 16) | (uint32_t{last[1]} << 8) | last[2];
+    std::memcpy(row + static_cast<size_t>(width - 1) * 4, &end, sizeof end);
+    for (size_t x = static_cast<size_t>(width) - 1; x-- > 0;) {
+      const uint32_t pixel = PixelAt(row + x * 3);
+      std::memcpy(row + x * 4, &pixel, sizeof pixel);
+    }
+  }
+}
+
+// Into rgb, or (rows given) into the caller's rows.
+bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
+               int32* height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -43,15 +87,18 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* w
     return false;
   }
   image.format = PNG_FORMAT_RGB;
-  rgb->assign(PNG_IMAGE_SIZE(image), 0);
+  const int32 w = static_cast<int32>(image.width), h = static_cast<int32>(image.height);
+  size_t stride = 0;
+  uint8* out = RowsFor(w, h, rgb, rows, &stride);
   const png_color white{255, 255, 255};
-  if (!png_image_finish_read(&image, &white, rgb->data(), 0, nullptr)) {
+  if (!out || !png_image_finish_read(&image, &white, out, static_cast<png_int_32>(stride), nullptr)) {
     png_image_free(&image);
-    rgb->clear();
+    if (rgb) rgb->clear();
     return false;
   }
-  *width = static_cast<int32>(image.width);
-  *height = static_cast<int32>(image.height);
+  if (rows) SpreadRows(out, stride, w, h);
+  *width = w;
+  *height = h;
   return true;
 }
 
@@ -72,7 +119,9 @@ void JpegProgress(j_common_ptr info) {
   if (decompress->input_scan_number > kMaxJpegScans) JpegFail(info);
 }
 
-bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+// Into rgb, or (rows given) into the caller's rows.
+bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
+                int32* height) {
   jpeg_decompress_struct info;
   JpegErrors errors;
   jpeg_progress_mgr progress;
@@ -82,7 +131,7 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* 
   progress.progress_monitor = JpegProgress;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
-    rgb->clear();
+    if (rgb) rgb->clear();
     return false;
   }
   jpeg_create_decompress(&info);
@@ -98,12 +147,18 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, int32* 
     jpeg_destroy_decompress(&info);
     return false;
   }
-  const size_t stride = static_cast<size_t>(info.output_width) * 3;
-  rgb->assign(stride * info.output_height, 0);
+  const int32 w = static_cast<int32>(info.output_width), h = static_cast<int32>(info.output_height);
+  size_t stride = 0;
+  uint8* out = RowsFor(w, h, rgb, rows, &stride);
+  if (!out) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgb->data() + static_cast<size_t>(info.output_scanline) * stride;
+    JSAMPROW row = out + static_cast<size_t>(info.output_scanline) * stride;
     jpeg_read_scanlines(&info, &row, 1);
   }
+  if (rows) SpreadRows(out, stride, w, h);
   *width = static_cast<int32>(info.output_width);
   *height = static_cast<int32>(info.output_height);
   jpeg_finish_decompress(&info);
@@ -122,8 +177,15 @@ Format SniffFormat(const uint8* data, size_t size) {
 bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
   rgb->clear();
   if (!data || SniffFormat(data, size) != format) return false;
-  if (format == Format::kPNG) return DecodePNG(data, size, rgb, width, height);
-  if (format == Format::kJPEG) return DecodeJPEG(data, size, rgb, width, height);
+  if (format == Format::kPNG) return DecodePNG(data, size, rgb, nullptr, width, height);
+  if (format == Format::kJPEG) return DecodeJPEG(data, size, rgb, nullptr, width, height);
+  return false;
+}
+
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height) {
+  if (!data || !rows || SniffFormat(data, size) != format) return false;
+  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height);
+  if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height);
   return false;
 }
 
