@@ -474,13 +474,17 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
 
 void Boss::AddRef() const { ++fRefCount; }
 
+namespace {
+// Out of the way of every release that is in order.
+[[gnu::cold, gnu::noinline]] void ReportReleasedTooOften(ClassID classID) {
+  std::ostringstream message;
+  message << "object of class 0x" << std::hex << classID.Get() << " released more often than referenced";
+  ReportFailure(message.str());
+}
+}  // namespace
+
 void Boss::Release() const {
-  if (fRefCount <= 0) {
-    std::ostringstream message;
-    message << "object of class 0x" << std::hex << fClass.Get() << " released more often than referenced";
-    ReportFailure(message.str());
-    return;
-  }
+  if (__builtin_expect(fRefCount <= 0, 0)) return ReportReleasedTooOften(fClass);
   if (--fRefCount == 0 && (!fOwned || fDiscarded)) Destroy();
 }
 
