@@ -233,18 +233,14 @@ class Boss final : public IPMUnknown {
   // Ends the object and gives its block back where it came from.
   void Destroy() const;
 
+  // The record of one built implementation. The implementation's memory is in the object's room
+  // (the implementation lies inside it); the memory of one that did not fit is kept apart
+  // (HeapMemory in ObjectModel.cpp), as few are.
   struct Part {
     PMIID interfaceID;
     ImplementationID implementation;
     IPMUnknown* object;
-    void* memory;  // in the object's own room, or on the heap
     DestructImplFunc destroy;
-  };
-  // An implementation being built, on the stack of Build: a constructor that asks for its own
-  // interface gets null rather than a second implementation.
-  struct Building {
-    PMIID interfaceID;
-    const Building* outer;
   };
   IPMUnknown* Build(PMIID interfaceID) const;
   void* Room(size_t size) const;        // memory for an implementation of the size
@@ -254,30 +250,32 @@ class Boss final : public IPMUnknown {
   static size_t BlockSize(size_t parts, size_t store);  // of an object's block
   char* Store() const;        // the implementations' room in the object's block
   bool IsRemoved(PMIID interfaceID) const;
+  // Ends the implementation of the record and gives back its memory.
+  void EndPart(const Part& part) const;
 
+  // Kept small: a database's objects are many, and each is made and read through its block.
   ObjectModel* fModel;
   BossClassInfo* fInfo;  // of the class, kept by the object model (used while fModel is set)
   IDataBase* fDB;
-  ClassID fClass;
-  UID fUID;
-  mutable int32 fRefCount = 0;
-  bool fOwned;
-  bool fDirty = false;
-  bool fDiscarded = false;
-  mutable bool fObserving = false;
-  mutable uint16 fPartCount = 0;
-  mutable uint16 fPartCapacity;
-  uint16 fInlineParts;
-  uint32 fStoreSize;
-  mutable uint32 fStoreUsed = 0;
-  mutable uint32 fStoreWanted = 0;  // the implementations' sizes built, wherever they went
-  BlockPool* fPool;                 // the block's pool
+  BlockPool* fPool;      // the block's pool
   mutable Part* fParts;  // in the object's room, or on the heap when they outgrew it
-  mutable const Building* fBuilding = nullptr;
-  std::unique_ptr<std::vector<PMIID>> fRemoved;  // made by the first RemoveInterface
   // The objects alive in the process, linked in the order they were made.
   const Boss* fPreviousLive = nullptr;
   const Boss* fNextLive = nullptr;
+  ClassID fClass;
+  UID fUID;
+  mutable int32 fRefCount = 0;
+  uint32 fStoreSize;
+  mutable uint32 fStoreUsed = 0;
+  mutable uint32 fStoreWanted = 0;  // the implementations' sizes built, wherever they went
+  mutable uint16 fPartCount = 0;
+  mutable uint16 fPartCapacity;
+  uint16 fInlineParts;
+  bool fOwned : 1;
+  bool fDirty : 1;
+  bool fDiscarded : 1;
+  mutable bool fObserving : 1;
+  bool fHasRemoved : 1;  // RemoveInterface was called: its interfaces are kept apart (RemovedOf)
   friend struct LiveList;
 };
 

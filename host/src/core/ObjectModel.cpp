@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "CPMUnknown.h"
 #include "IPMStream.h"
@@ -25,6 +26,44 @@ namespace {
 // Generations are numbered across all object models of the process, so that no two states of any
 // models share a number.
 uint64_t gLastGeneration = 0;
+
+// Whether an interface was ever removed from an object or a class (fault injection): until then
+// every object answers every question without looking for one.
+bool gInterfacesRemoved = false;
+
+// The interfaces removed from single objects, by object (those that have some are marked). Never
+// destroyed, as the next table: objects may still go while the program exits.
+std::unordered_map<const Boss*, std::vector<PMIID>>& RemovedOf() {
+  static auto* const removed = new std::unordered_map<const Boss*, std::vector<PMIID>>();
+  return *removed;
+}
+
+// The memory of each implementation that did not fit its object's room, by the implementation.
+std::unordered_multimap<const IPMUnknown*, void*>& HeapMemory() {
+  static auto* const memory = new std::unordered_multimap<const IPMUnknown*, void*>();
+  return *memory;
+}
+
+// The implementations being built, innermost first, over all objects: a constructor that asks its
+// own object for its own interface gets null rather than a second implementation. The object model
+// is used by one thread at a time.
+struct Building {
+  const Boss* boss;
+  PMIID interfaceID;
+  const Building* outer;
+};
+const Building* gBuilding = nullptr;
+// Notes an implementation as being built for as long as it lives.
+class BuildingScope {
+ public:
+  BuildingScope(const Boss* boss, PMIID interfaceID) : fBuilding{boss, interfaceID, gBuilding} { gBuilding = &fBuilding; }
+  ~BuildingScope() { gBuilding = fBuilding.outer; }
+  BuildingScope(const BuildingScope&) = delete;
+  BuildingScope& operator=(const BuildingScope&) = delete;
+
+ private:
+  const Building fBuilding;
+};
 }  // namespace
 
 // Every object alive in the process, for the reference check: a list through the objects
@@ -296,6 +335,7 @@ Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
 }
 
 void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
+  gInterfacesRemoved = true;
   fRemoved.insert({classID, interfaceID});
   Changed();
 }
@@ -307,27 +347,44 @@ Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool own
     : fModel(model),
       fInfo(info),
       fDB(db),
+      fPool(pool),
+      fParts(InlineParts()),
       fClass(classID),
       fUID(uid),
-      fOwned(owned),
+      fStoreSize(static_cast<uint32>(store)),
       fPartCapacity(static_cast<uint16>(parts)),
       fInlineParts(static_cast<uint16>(parts)),
-      fStoreSize(static_cast<uint32>(store)),
-      fPool(pool),
-      fParts(InlineParts()) {
+      fOwned(owned),
+      fDirty(false),
+      fDiscarded(false),
+      fObserving(false),
+      fHasRemoved(false) {
   LiveList::Add(this);
 }
 
 Boss::~Boss() {
   LiveList::Remove(this);
   if (fObserving) detail::ForgetObserverBoss(this);
+  if (fHasRemoved) RemovedOf().erase(this);
   // Implementations go in the reverse order of their building.
-  while (fPartCount > 0) {
-    const Part part = fParts[--fPartCount];
-    part.destroy(part.object);
-    if (!OwnsMemory(part.memory)) ::operator delete(part.memory);
-  }
+  while (fPartCount > 0) EndPart(fParts[--fPartCount]);
   if (fParts != InlineParts()) ::operator delete(fParts);
+}
+
+namespace {
+[[gnu::noinline]] void FreeHeapMemory(const IPMUnknown* object) {
+  auto& heap = HeapMemory();
+  const auto memory = heap.find(object);
+  if (memory == heap.end()) return;
+  ::operator delete(memory->second);
+  heap.erase(memory);
+}
+}  // namespace
+
+inline void Boss::EndPart(const Part& part) const {
+  part.destroy(part.object);
+  // An implementation lies inside its memory: one in the object's room had its memory there.
+  if (!OwnsMemory(part.object)) FreeHeapMemory(part.object);
 }
 
 void Boss::Destroy() const {
@@ -339,7 +396,10 @@ void Boss::Destroy() const {
 }
 
 bool Boss::IsRemoved(PMIID interfaceID) const {
-  if (fRemoved && std::find(fRemoved->begin(), fRemoved->end(), interfaceID) != fRemoved->end()) return true;
+  if (fHasRemoved) {
+    const std::vector<PMIID>& removed = RemovedOf()[this];
+    if (std::find(removed.begin(), removed.end(), interfaceID) != removed.end()) return true;
+  }
   return fModel && fModel->IsRemovedFromClass(fClass, interfaceID);
 }
 
@@ -348,7 +408,7 @@ IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
     AddRef();
     return const_cast<Boss*>(this);
   }
-  if (IsRemoved(interfaceID)) return nullptr;
+  if (gInterfacesRemoved && IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
       AddRef();
@@ -387,8 +447,8 @@ void Boss::AddPart(const Part& part) const {
 
 IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!fModel) return nullptr;
-  for (const Building* building = fBuilding; building; building = building->outer)
-    if (building->interfaceID == interfaceID) return nullptr;
+  for (const Building* building = gBuilding; building; building = building->outer)
+    if (building->boss == this && building->interfaceID == interfaceID) return nullptr;
   const ResolvedInterface resolved = fModel->Resolve(*fInfo, fClass, interfaceID);
   const ImplementationID implementation = resolved.implementation;
   const RegistrationRecord* record = resolved.record;
@@ -396,28 +456,35 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
   const int32 size = record->size();
   void* memory = Room(static_cast<size_t>(std::max<int32>(size, 1)));
   AddRef();  // the reference answered; it also keeps the object while its constructor runs
-  const Building building{interfaceID, fBuilding};
-  fBuilding = &building;
-  IPMUnknown* object = record->construct(memory, const_cast<Boss*>(this));
-  fBuilding = building.outer;
+  IPMUnknown* object;
+  {
+    const BuildingScope building(this, interfaceID);
+    object = record->construct(memory, const_cast<Boss*>(this));
+  }
+  const bool owned = OwnsMemory(memory);
   if (!object) {
-    if (!OwnsMemory(memory)) ::operator delete(memory);
+    if (!owned) ::operator delete(memory);
     Release();
     return nullptr;
   }
-  AddPart(Part{interfaceID, implementation, object, memory, record->destroy});
+  if (!owned) HeapMemory().emplace(object, memory);
+  AddPart(Part{interfaceID, implementation, object, record->destroy});
   return object;
 }
 
 void Boss::AddRef() const { ++fRefCount; }
 
+namespace {
+// Out of the way of every release that is in order.
+[[gnu::cold, gnu::noinline]] void ReportReleasedTooOften(ClassID classID) {
+  std::ostringstream message;
+  message << "object of class 0x" << std::hex << classID.Get() << " released more often than referenced";
+  ReportFailure(message.str());
+}
+}  // namespace
+
 void Boss::Release() const {
-  if (fRefCount <= 0) {
-    std::ostringstream message;
-    message << "object of class 0x" << std::hex << fClass.Get() << " released more often than referenced";
-    ReportFailure(message.str());
-    return;
-  }
+  if (__builtin_expect(fRefCount <= 0, 0)) return ReportReleasedTooOften(fClass);
   if (--fRefCount == 0 && (!fOwned || fDiscarded)) Destroy();
 }
 
@@ -447,8 +514,10 @@ void Boss::ReadWrite(IPMStream* stream) {
 }
 
 void Boss::RemoveInterface(PMIID interfaceID) {
-  if (!fRemoved) fRemoved = std::make_unique<std::vector<PMIID>>();
-  if (std::find(fRemoved->begin(), fRemoved->end(), interfaceID) == fRemoved->end()) fRemoved->push_back(interfaceID);
+  gInterfacesRemoved = true;
+  fHasRemoved = true;
+  std::vector<PMIID>& removed = RemovedOf()[this];
+  if (std::find(removed.begin(), removed.end(), interfaceID) == removed.end()) removed.push_back(interfaceID);
 }
 
 std::vector<InterfaceBinding> Boss::BuiltInterfaces() const {

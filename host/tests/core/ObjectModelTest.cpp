@@ -130,6 +130,141 @@ TEST_F(ObjectModelTest, ObjectsOfOneClassKeepTheirImplementationsApartWhateverEa
   EXPECT_EQ(host::HeldReferences(), 0);
 }
 
+namespace {
+// An implementation larger than any object's room: it always lives apart from its object.
+class Huge : public CPMUnknown<ILabel> {
+ public:
+  explicit Huge(IPMUnknown* boss) : CPMUnknown(boss) {
+    ++Census::Built();
+    for (size_t i = 0; i < sizeof(fBytes); ++i) fBytes[i] = static_cast<char>(i * 7);
+  }
+  ~Huge() override { ++Census::Destroyed(); }
+  PMString Text() const override { return PMString(std::string(fBytes + sizeof(fBytes) - 4, 4).c_str()); }
+  void SetText(const PMString& text) override {
+    const std::string bytes = text.GetUTF8String();
+    for (size_t i = 0; i < 4 && i < bytes.size(); ++i) fBytes[sizeof(fBytes) - 4 + i] = bytes[i];
+  }
+  bool Intact() const {
+    for (size_t i = 0; i + 4 < sizeof(fBytes); ++i)
+      if (fBytes[i] != static_cast<char>(i * 7)) return false;
+    return true;
+  }
+
+ private:
+  char fBytes[4096];
+};
+constexpr ImplementationID kHugeImpl{0x7180};
+constexpr ClassID kHugeThingBoss{0x7280};  // a thing with a huge label
+
+// While it is built, an implementation asks another object of its class for the same interface
+// (which is built then) and its own object for its own interface (which is not: null).
+class Asking : public CPMUnknown<ILabel> {
+ public:
+  explicit Asking(IPMUnknown* boss) : CPMUnknown(boss) {
+    InterfacePtr<ILabel> own(boss, kLabelIID);
+    fOwnAnswered = own != nullptr;
+    if (Other() && Other() != boss) fOther = InterfacePtr<ILabel>(Other(), kLabelIID);
+  }
+  PMString Text() const override { return PMString(fOwnAnswered ? "own" : fOther ? "other" : "none"); }
+  void SetText(const PMString&) override {}
+  static IPMUnknown*& Other() {
+    static IPMUnknown* other = nullptr;
+    return other;
+  }
+
+ private:
+  bool fOwnAnswered = false;
+  InterfacePtr<ILabel> fOther;
+};
+constexpr ImplementationID kAskingImpl{0x7181};
+constexpr ClassID kAskingThingBoss{0x7281};
+}  // namespace
+
+TEST_F(ObjectModelTest, ImplementationTooLargeForItsObjectKeepsItsStateAndEndsWithTheObject) {
+  RegisterTestClasses();
+  host::ObjectModel* om = host::CurrentObjectModel();
+  ASSERT_TRUE(om->RegisterHostImplementation(kHugeImpl, &Construct<Huge>, &Destroy<Huge>, &Size<Huge>));
+  ASSERT_TRUE(om->DefineClass({kHugeThingBoss, kThingBoss, {{kLabelIID, kHugeImpl}}}));
+  Census::Built() = Census::Destroyed() = 0;
+  {
+    IDataBase db("doc");
+    std::vector<InterfacePtr<ILabel>> labels;
+    std::vector<UID> uids;
+    for (int i = 0; i < 3; ++i) {
+      const UID uid = db.NewUID(kHugeThingBoss);
+      uids.push_back(uid);
+      labels.emplace_back(UIDRef(&db, uid), kLabelIID);
+      ASSERT_TRUE(labels.back());
+      labels.back()->SetText(PMString(("ab" + std::to_string(i) + "z").c_str()));
+      InterfacePtr<ICounter> counter(labels.back(), kCounterIID);
+      ASSERT_TRUE(counter);
+      counter->Set(10 + i);
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(labels[i]->Text(), PMString(("ab" + std::to_string(i) + "z").c_str()));
+      EXPECT_TRUE(static_cast<const Huge*>(labels[i].get())->Intact());
+      EXPECT_EQ(InterfacePtr<ICounter>(labels[i], kCounterIID)->Get(), 10 + i);
+    }
+    // One object goes while the database stays; the others go with it.
+    labels[1].reset();
+    db.DeleteUID(uids[1]);
+    EXPECT_EQ(Census::Destroyed(), 2);
+    labels.clear();
+  }
+  EXPECT_EQ(Census::Destroyed(), 6);
+  // An object in no database too.
+  InterfacePtr<ILabel> loose(static_cast<ILabel*>(CreateObject(kHugeThingBoss, kLabelIID)));
+  ASSERT_TRUE(loose);
+  EXPECT_TRUE(static_cast<const Huge*>(loose.get())->Intact());
+  loose.reset();
+  EXPECT_EQ(Census::Destroyed(), 7);
+  EXPECT_EQ(host::HeldReferences(), 0);
+}
+
+TEST_F(ObjectModelTest, ImplementationBeingBuiltGetsOtherObjectsInterfaceButNotItsOwn) {
+  RegisterTestClasses();
+  host::ObjectModel* om = host::CurrentObjectModel();
+  ASSERT_TRUE(om->RegisterHostImplementation(kAskingImpl, &Construct<Asking>, &Destroy<Asking>, &Size<Asking>));
+  ASSERT_TRUE(om->DefineClass({kAskingThingBoss, kInvalidClass, {{kLabelIID, kAskingImpl}}}));
+  InterfacePtr<IPMUnknown> first(CreateObject(kAskingThingBoss, kIPMUnknownIID));
+  InterfacePtr<IPMUnknown> second(CreateObject(kAskingThingBoss, kIPMUnknownIID));
+  ASSERT_TRUE(first && second);
+  Asking::Other() = first.get();
+  InterfacePtr<ILabel> label(second, kLabelIID);
+  Asking::Other() = nullptr;
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->Text(), PMString("other"));  // its own object had none for it while it was built
+  InterfacePtr<ILabel> firsts(first, kLabelIID);
+  ASSERT_TRUE(firsts);
+  EXPECT_EQ(firsts->Text(), PMString("none"));  // built already, for the second object's label
+  label.reset();
+  firsts.reset();
+  first.reset();
+  second.reset();
+  EXPECT_EQ(host::HeldReferences(), 0);
+}
+
+TEST_F(ObjectModelTest, InterfaceRemovedFromAnObjectGoesWithItNotToObjectsMadeAfterIt) {
+  RegisterTestClasses();
+  for (int round = 0; round < 3; ++round) {
+    InterfacePtr<IPMUnknown> object(CreateObject(kBigThingBoss, kIPMUnknownIID));
+    ASSERT_TRUE(object);
+    InterfacePtr<ICounter> counter(object, kCounterIID);
+    ASSERT_TRUE(counter) << "round " << round;
+    counter.reset();
+    host::RemoveInterface(object.get(), kCounterIID);
+    EXPECT_FALSE(InterfacePtr<ICounter>(object, kCounterIID)) << "round " << round;
+    EXPECT_TRUE(InterfacePtr<ILabel>(object, kLabelIID)) << "round " << round;
+  }
+  IDataBase db("doc");
+  const UID uid = db.NewUID(kThingBoss);
+  host::RemoveInterface(UIDRef(&db, uid), kCounterIID);
+  EXPECT_FALSE(InterfacePtr<ICounter>(UIDRef(&db, uid), kCounterIID));
+  db.DeleteUID(uid);
+  const UID next = db.NewUID(kThingBoss);
+  EXPECT_TRUE(InterfacePtr<ICounter>(UIDRef(&db, next), kCounterIID));
+}
+
 TEST_F(ObjectModelTest, AddInReachesObjectsThatExistAlready) {
   RegisterTestClasses();
   InterfacePtr<ICounter> counter(static_cast<ICounter*>(CreateObject(kThingBoss, kCounterIID)));
