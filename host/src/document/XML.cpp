@@ -81,12 +81,17 @@ bool Segment(Model& m, UID uid, int32 lower, int32 upper) {
 
 // The ranges laid out from the own texts' lengths over the story's text as it stands, which holds
 // the own texts in document order; the story's characters take no attributes.
-void RelayoutXML(Model& m) {
-  int32 position = 0;
-  Lay(m, m.xmlRoot, position);
+// The story's characters, which take no attributes, one record each.
+void PlainXMLCharacters(Model& m) {
   Node* story = m.Get(m.xmlStory);
   if (!story) return;
   story->content->records.Assign(static_cast<int32>(story->content->text.size()), CharInfo());
+}
+
+void RelayoutXML(Model& m) {
+  int32 position = 0;
+  Lay(m, m.xmlRoot, position);
+  PlainXMLCharacters(m);
 }
 
 // The story's text made the given own texts (in document order) and the end-of-story character.
@@ -470,7 +475,9 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
-    RelayoutXML(m);
+    // The elements were built at their ranges from the start of the story, which the text now
+    // is: only the story's characters are made anew.
+    PlainXMLCharacters(m);
     return XMLReference(m.DB(), uid);
   }
   // The element goes after the parent's last own text, at the parent's end in the story.
