@@ -366,13 +366,24 @@ struct BuildScratch {
   // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
   uint32 Name(Model& m, const char* utf8) {
     const std::string_view bytes(utf8);
-    for (char c : bytes)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        name.clear();
-        AppendUtf8ToUtf16(name, bytes);
-        return m.xmlNames.Intern(name);
-      }
+    if (!IsAscii(bytes)) {
+      name.clear();
+      AppendUtf8ToUtf16(name, bytes);
+      return m.xmlNames.Intern(name);
+    }
     return m.xmlNames.InternAscii(bytes);
+  }
+  // Whether no byte has its high bit set, tested eight bytes at a time.
+  static bool IsAscii(std::string_view bytes) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
   }
 };
 
