@@ -192,7 +192,10 @@ std::string PublishingRun::RunPathKey(std::string text) {
         }
         folder = fResolvedFolders.emplace(folderText, resolved).first;
       }
-      if (!folder->second.empty()) return (std::filesystem::path(folder->second) / name).string();
+      // The resolved folder and the name joined as a path joins them: a "/" between them unless
+      // the folder ends with one (the root).
+      const std::string& resolved = folder->second;
+      if (!resolved.empty()) return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
     }
   }
   return ResolvedPath(text);
