@@ -374,6 +374,37 @@ TEST_F(PublishDataSafetyTest, AmongManyPicturesOfAFolderALinkAndAMissingOneAreSt
   EXPECT_TRUE(Logged(log, "document " + Path("gone.png") + " would overwrite an input of the run; written as ")) << Errors(log);
 }
 
+// A picture's source is an input wherever its attribute stands in the tag, after values that
+// hold markup characters or the attribute's name; the name written in a value or in text names
+// no input.
+TEST_F(PublishDataSafetyTest, APictureSourceAfterValuesHoldingMarkupIsAnInputAndTextNamesNone) {
+  WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)"
+                   R"(<ImageFrame X="10" Y="10" Width="20" Height="20">)"
+                   R"(<Image Note="a > b < c ResSrc" HighResSrc="hi.indd"/></ImageFrame>)"
+                   R"(<ImageFrame X="10" Y="10" Width="20" Height="20">)"
+                   R"(<Image Note='LowResSrc="no.indd"' LowResSrc="lo.indd"/></ImageFrame>)"
+                   R"(<TextFrame X="10" Y="40" Width="20" Height="20"><ParagraphStyle>LowResSrc="text.indd"</ParagraphStyle></TextFrame>)"
+                   R"(</Page></Pages></Document>)"
+                   R"(<Document DocFilename="hi.indd" Marker="h"/><Document DocFilename="lo.indd" Marker="l"/>)"
+                   R"(<Document DocFilename="no.indd" Marker="n"/><Document DocFilename="text.indd" Marker="t"/>)"
+                   R"(</Documents></Book>)");
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d.indd", "document"},
+                         {"hi-2.indd", "document"},
+                         {"lo-2.indd", "document"},
+                         {"no.indd", "document"},
+                         {"text.indd", "document"}});
+  EXPECT_EQ(MarkerOf(Path("hi-2.indd")), "h");
+  EXPECT_EQ(MarkerOf(Path("lo-2.indd")), "l");
+  EXPECT_EQ(MarkerOf(Path("no.indd")), "n");
+  EXPECT_EQ(MarkerOf(Path("text.indd")), "t");
+  EXPECT_TRUE(Logged(log, "document " + Path("hi.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("lo.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "document " + Path("no.indd") + " would overwrite")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "document " + Path("text.indd") + " would overwrite")) << Errors(log);
+}
+
 // A comment, a CDATA section, a processing instruction or an attribute value holding Document
 // markup changes nothing: exactly the real Documents are built, each from its own element.
 TEST_F(PublishDataSafetyTest, MarkupInCommentsAndCdataNeitherAddsNorLosesDocuments) {

@@ -155,6 +155,36 @@ TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
     EXPECT_EQ(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")), decl + docs[k]) << k;
 }
 
+// The publish text is read a block at a time: files ending just before, at and after a block's
+// end, holding every byte value, are cut into temporary files of exactly their bytes.
+TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteAcrossTheReadingBlocks) {
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
+  ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("a1.indd")))), kSuccess);
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  const std::string head = decl + "<Project><Books><Book><Documents>";
+  const std::string tail = "</Documents></Book></Books></Project>";
+  const std::string open1 = "<Document DocFilename=\"a1.indd\">", close1 = "</Document>";
+  for (const size_t size : {size_t{16383}, size_t{16384}, size_t{16385}, size_t{3 * 16384 + 7}}) {
+    // Every byte but "<", "&" and NUL in the element's text, over and over, to the size.
+    std::string text;
+    const size_t length = size - head.size() - open1.size() - close1.size() - tail.size();
+    for (size_t k = 0; text.size() < length; ++k) {
+      const char c = static_cast<char>(k % 256);
+      if (c != '<' && c != '&' && c != '\0') text.push_back(c);
+    }
+    const std::string element = open1 + text + close1;
+    const std::string publish = head + element + tail;
+    ASSERT_EQ(publish.size(), size);
+    Write("publish.xml", publish);
+    PublishLog log;
+    // The target is open, so the Document imports nothing and its file stays.
+    EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
+    EXPECT_EQ(ReadBytes(Path("tmpDocXml1.xml")), decl + element) << size;
+    FileUtils::DeleteFile(IDFile(PMString(Path("tmpDocXml1.xml"))));
+  }
+}
+
 TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
   struct Case {
     const char* name;

@@ -87,7 +87,9 @@ Node* NodeTable::Make(UID uid) {
   Node* node = new (fPool->Take(sizeof(Node))) Node();
   node->UsePool(fPool);
   const size_t at = uid.Get();
-  if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
+  // The table's length doubles as it grows: the UIDs come in order, so most new nodes take a place
+  // already there rather than one made for each.
+  if (at >= fByUid.size()) fByUid.resize(std::max(at + 1, 2 * fByUid.size()), nullptr);
   fByUid[at] = node;
   ++fCount;
   return node;

@@ -837,8 +837,8 @@ class NodeTable {
   Last rbegin() const;
 
  private:
-  // The nodes by UID: a database hands UIDs out in order from 1, so the table is as long as the
-  // largest UID (a slot is null for a UID of no node).
+  // The nodes by UID: a database hands UIDs out in order from 1, so the table reaches the largest
+  // UID, its length doubling as it grows (a slot is null for a UID of no node).
   std::vector<Node*> fByUid;
   size_t fCount = 0;
   BlockPool* fPool;

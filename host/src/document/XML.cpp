@@ -81,12 +81,17 @@ bool Segment(Model& m, UID uid, int32 lower, int32 upper) {
 
 // The ranges laid out from the own texts' lengths over the story's text as it stands, which holds
 // the own texts in document order; the story's characters take no attributes.
-void RelayoutXML(Model& m) {
-  int32 position = 0;
-  Lay(m, m.xmlRoot, position);
+// The story's characters, which take no attributes, one record each.
+void PlainXMLCharacters(Model& m) {
   Node* story = m.Get(m.xmlStory);
   if (!story) return;
   story->content->records.Assign(static_cast<int32>(story->content->text.size()), CharInfo());
+}
+
+void RelayoutXML(Model& m) {
+  int32 position = 0;
+  Lay(m, m.xmlRoot, position);
+  PlainXMLCharacters(m);
 }
 
 // The story's text made the given own texts (in document order) and the end-of-story character.
@@ -361,13 +366,24 @@ struct BuildScratch {
   // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
   uint32 Name(Model& m, const char* utf8) {
     const std::string_view bytes(utf8);
-    for (char c : bytes)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        name.clear();
-        AppendUtf8ToUtf16(name, bytes);
-        return m.xmlNames.Intern(name);
-      }
+    if (!IsAscii(bytes)) {
+      name.clear();
+      AppendUtf8ToUtf16(name, bytes);
+      return m.xmlNames.Intern(name);
+    }
     return m.xmlNames.InternAscii(bytes);
+  }
+  // Whether no byte has its high bit set, tested eight bytes at a time.
+  static bool IsAscii(std::string_view bytes) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
   }
 };
 
@@ -470,7 +486,9 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
-    RelayoutXML(m);
+    // The elements were built at their ranges from the start of the story, which the text now
+    // is: only the story's characters are made anew.
+    PlainXMLCharacters(m);
     return XMLReference(m.DB(), uid);
   }
   // The element goes after the parent's last own text, at the parent's end in the story.

@@ -8,7 +8,9 @@
 #include "HostIds.h"
 #include "HostTest.h"
 #include "IDataBase.h"
+#include "ICommand.h"
 #include "IDocumentCommands.h"
+#include "IObjectModel.h"
 #include "ITextModel.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
@@ -377,6 +379,8 @@ TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<d n=\"1\"><c>\xE4\xB8\xAD\xE6\x96\x87</c></d>\n",
        "d[n=1]{c[]{'\xE4\xB8\xAD\xE6\x96\x87'2}}"},
       {"\xEF\xBB\xBF<b>bom</b>", "b[]{'bom'3}"},
+      {"<Abcdefghij\xC3\xA9 Klmnopqrstuvw\xC3\xA9x=\"1\" Abcdefghijklmnop=\"2\" Abcdefg\xC3\xA9=\"3\"/>",
+       "Abcdefghij\xC3\xA9[Klmnopqrstuvw\xC3\xA9x=1 Abcdefghijklmnop=2 Abcdefg\xC3\xA9=3]{}"},
   };
   InterfacePtr<IDocumentUtils> docs(UtilsBoss::QueryUtils<IDocumentUtils>());
   for (const Case& c : cases) {
@@ -392,6 +396,48 @@ TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
     EXPECT_EQ(e->GetTextStart(), 0) << c.file;
     EXPECT_EQ(story->TotalLength(), e->GetTextEnd() + 1) << c.file;
   }
+}
+
+// A file imported as the structure's root: each element's range is where its text lies in the
+// story, and the elements change as any others do afterwards.
+TEST_F(XMLStructureTest, AFileImportedAsTheRootHoldsItsElementsAtTheirTexts) {
+  const IDFile file = Write("root.xml", "<p>one<i>two</i>three<j/>four<k>x<l>yz</l></k></p>");
+  ICommand* command = CmdUtils::CreateCommand(kXMLImportCmdBoss);
+  ASSERT_NE(command, nullptr);
+  InterfacePtr<IXMLImportData> import(static_cast<IXMLImportData*>(::CreateObject(kXMLImportDataBoss, kXMLImportDataIID)));
+  ASSERT_TRUE(import);
+  import->Set(fDoc.GetDataBase(), file, kInvalidXMLReference, 0);
+  InterfacePtr<IXMLImportOptions> options(import, kXMLImportOptionsIID);
+  ASSERT_TRUE(options);
+  options->SetOption(IXMLImportOptions::kImportAsRoot, 1);
+  InterfacePtr<IPointerData> pointer(command, kPointerDataIID);
+  ASSERT_TRUE(pointer);
+  pointer->Set(import);
+  EXPECT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  command->Release();
+  const XMLReference root = fXML->GetRootElement(fDoc.GetDataBase());
+  EXPECT_EQ(Tag(root), "p");
+  EXPECT_EQ(Text(root), "onetwothreefourxyz");
+  InterfacePtr<IIDXMLElement> p(root.Instantiate());
+  ASSERT_EQ(p->GetChildCount(), 3);
+  const auto range = [](const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    return std::make_pair(e->GetTextStart(), e->GetTextEnd());
+  };
+  EXPECT_EQ(range(root), std::make_pair(0, 18));
+  EXPECT_EQ(range(p->GetNthChild(0)), std::make_pair(3, 6));
+  EXPECT_EQ(range(p->GetNthChild(1)), std::make_pair(11, 11));
+  EXPECT_EQ(range(p->GetNthChild(2)), std::make_pair(15, 18));
+  InterfacePtr<IIDXMLElement> k(p->GetNthChild(2).Instantiate());
+  EXPECT_EQ(range(k->GetNthChild(0)), std::make_pair(16, 18));
+  InterfacePtr<ITextModel> story(p->GetTextModelRef(), kTextModelIID);
+  EXPECT_EQ(story->TotalLength(), 19);
+  // Deleting the first child takes its text out; the others move up by it.
+  EXPECT_EQ(fXML->DeleteElement(p->GetNthChild(0)), kSuccess);
+  EXPECT_EQ(Text(root), "onethreefourxyz");
+  EXPECT_EQ(range(p->GetNthChild(0)), std::make_pair(8, 8));
+  EXPECT_EQ(Text(p->GetNthChild(1)), "xyz");
+  EXPECT_EQ(range(p->GetNthChild(1)), std::make_pair(12, 15));
 }
 
 }  // namespace
