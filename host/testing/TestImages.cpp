@@ -10,49 +10,21 @@
 
 namespace host {
 
-std::vector<uint8> EncodePng(int32 width, int32 height, Rgb color) {
+namespace {
+// Every pixel of a width-by-height picture in one colour, three bytes a pixel.
+std::vector<uint8> Filled(int32 width, int32 height, Rgb color) {
   std::vector<uint8> pixels;
   for (int64 i = 0; i < int64(width) * height; ++i) pixels.insert(pixels.end(), {color.red, color.green, color.blue});
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
-  std::vector<uint8> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-  bytes.resize(size);
-  return bytes;
+  return pixels;
+}
+}  // namespace
+
+std::vector<uint8> EncodePng(int32 width, int32 height, Rgb color) {
+  return EncodePngPixels(width, height, 3, Filled(width, height, color), false);
 }
 
 std::vector<uint8> EncodeJpeg(int32 width, int32 height, Rgb color) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8> row;
-  for (int32 x = 0; x < width; ++x) row.insert(row.end(), {color.red, color.green, color.blue});
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<uint8> bytes(out, out + size);
-  jpeg_destroy_compress(&info);
-  std::free(out);
-  return bytes;
+  return EncodeJpegPixels(width, height, 3, Filled(width, height, color));
 }
 
 std::vector<uint8> EncodePngPixels(int32 width, int32 height, int channels, const std::vector<uint8>& pixels,
