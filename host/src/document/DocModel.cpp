@@ -248,8 +248,39 @@ std::vector<UID> Model::NamedIn(const std::vector<UID>& list, const std::u16stri
 }
 
 UID Model::FirstNamedIn(const std::vector<UID>& list, const std::u16string& name) const {
-  const std::vector<UID> found = NamedIn(list, name);
-  return found.empty() ? kInvalidUID : found.front();
+  if (name.empty()) {
+    for (UID uid : list)
+      if (const Node* n = Get(uid); n && n->name.empty()) return uid;
+    return kInvalidUID;
+  }
+  auto it = fNamed.find(name);
+  if (it == fNamed.end()) return kInvalidUID;
+  // The earliest place in the list that any object of the name takes.
+  size_t first = list.size();
+  for (UID uid : it->second) {
+    const size_t at = static_cast<size_t>(std::find(list.begin(), list.end(), uid) - list.begin());
+    first = std::min(first, at);
+  }
+  return first < list.size() ? list[first] : kInvalidUID;
+}
+
+UID Model::LastNamedIn(const std::vector<UID>& list, const std::u16string& name) const {
+  if (name.empty()) {
+    for (auto at = list.rbegin(); at != list.rend(); ++at)
+      if (const Node* n = Get(*at); n && n->name.empty()) return *at;
+    return kInvalidUID;
+  }
+  auto it = fNamed.find(name);
+  if (it == fNamed.end()) return kInvalidUID;
+  // The latest place in the list that any object of the name takes.
+  size_t last = list.size();
+  for (UID uid : it->second) {
+    const auto at = std::find(list.rbegin(), list.rend(), uid);
+    if (at == list.rend()) continue;
+    const size_t place = static_cast<size_t>(list.rend() - at) - 1;
+    if (last == list.size() || place > last) last = place;
+  }
+  return last < list.size() ? list[last] : kInvalidUID;
 }
 
 PMRect Union(const PMRect& a, const PMRect& b) {
