@@ -2,6 +2,7 @@
 #include "DocModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <new>
@@ -248,8 +249,39 @@ std::vector<UID> Model::NamedIn(const std::vector<UID>& list, const std::u16stri
 }
 
 UID Model::FirstNamedIn(const std::vector<UID>& list, const std::u16string& name) const {
-  const std::vector<UID> found = NamedIn(list, name);
-  return found.empty() ? kInvalidUID : found.front();
+  if (name.empty()) {
+    for (UID uid : list)
+      if (const Node* n = Get(uid); n && n->name.empty()) return uid;
+    return kInvalidUID;
+  }
+  auto it = fNamed.find(name);
+  if (it == fNamed.end()) return kInvalidUID;
+  // The earliest place in the list that any object of the name takes.
+  size_t first = list.size();
+  for (UID uid : it->second) {
+    const size_t at = static_cast<size_t>(std::find(list.begin(), list.end(), uid) - list.begin());
+    first = std::min(first, at);
+  }
+  return first < list.size() ? list[first] : kInvalidUID;
+}
+
+UID Model::LastNamedIn(const std::vector<UID>& list, const std::u16string& name) const {
+  if (name.empty()) {
+    for (auto at = list.rbegin(); at != list.rend(); ++at)
+      if (const Node* n = Get(*at); n && n->name.empty()) return *at;
+    return kInvalidUID;
+  }
+  auto it = fNamed.find(name);
+  if (it == fNamed.end()) return kInvalidUID;
+  // The latest place in the list that any object of the name takes.
+  size_t last = list.size();
+  for (UID uid : it->second) {
+    const auto at = std::find(list.rbegin(), list.rend(), uid);
+    if (at == list.rend()) continue;
+    const size_t place = static_cast<size_t>(list.rend() - at) - 1;
+    if (last == list.size() || place > last) last = place;
+  }
+  return last < list.size() ? list[last] : kInvalidUID;
 }
 
 PMRect Union(const PMRect& a, const PMRect& b) {
@@ -342,18 +374,34 @@ namespace {
 // without overlapping, as the layout puts them; then the page of a point is found by binary search
 // instead of a walk over every page, which made keeping the items of a spread of n pages in place
 // cost n times its items.
+// A spread of a few pages (the usual case) keeps them in place, without a list on the heap.
 struct SpreadPages {
-  std::vector<std::pair<UID, PMRect>> pages;
+  using Page = std::pair<UID, PMRect>;
+  static constexpr size_t kInPlace = 4;
+  std::array<Page, kInPlace> few;
+  std::vector<Page> many;  // used when the spread has more pages
+  size_t count = 0;
   bool ordered = true;
+
+  const Page* begin() const { return count <= kInPlace ? few.data() : many.data(); }
+  const Page* end() const { return begin() + count; }
+  size_t size() const { return count; }
+  const Page& operator[](size_t i) const { return begin()[i]; }
 };
 
 SpreadPages PagesOfSpread(const Model& m, const Node& spread) {
   SpreadPages result;
-  result.pages.reserve(spread.layout->pages.size());
-  for (UID page : spread.layout->pages) {
+  result.count = spread.layout->pages.size();
+  SpreadPages::Page* out = result.few.data();
+  if (result.count > SpreadPages::kInPlace) {
+    result.many.resize(result.count);
+    out = result.many.data();
+  }
+  for (size_t i = 0; i < result.count; ++i) {
+    const UID page = spread.layout->pages[i];
     const PMRect bounds = PagePasteboardBounds(m, page);
-    if (!result.pages.empty() && !(bounds.Left() >= result.pages.back().second.Right())) result.ordered = false;
-    result.pages.emplace_back(page, bounds);
+    if (i > 0 && !(bounds.Left() >= out[i - 1].second.Right())) result.ordered = false;
+    out[i] = {page, bounds};
   }
   return result;
 }
@@ -361,7 +409,7 @@ SpreadPages PagesOfSpread(const Model& m, const Node& spread) {
 // The first page (in page order) whose bounds hold the centre of r, else the first of the pages r
 // overlaps most, else none.
 UID PageHolding(const SpreadPages& spread, const PMRect& r) {
-  const std::vector<std::pair<UID, PMRect>>& pages = spread.pages;
+  const SpreadPages& pages = spread;
   const PMPoint centre((r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2);
   // In order, the pages before the first whose right edge reaches x end left of x.
   auto firstReaching = [&](double x, bool inclusive) -> size_t {

@@ -879,9 +879,11 @@ class Model {
   // Makes the node of to a copy of the node from (of another object).
   void CopyNode(UID to, const Node& from);
   // The objects of the list named name (exactly), in the order of the list; the list holds
-  // objects of the kinds found by name. FirstNamedIn: the first of them, kInvalidUID for none.
+  // objects of the kinds found by name. FirstNamedIn, LastNamedIn: the first, the last of them,
+  // kInvalidUID for none (found without making the list).
   std::vector<UID> NamedIn(const std::vector<UID>& list, const std::u16string& name) const;
   UID FirstNamedIn(const std::vector<UID>& list, const std::u16string& name) const;
+  UID LastNamedIn(const std::vector<UID>& list, const std::u16string& name) const;
 
   UID root;  // the document object
   UID workspace;  // the document's workspace

@@ -197,7 +197,7 @@ class LayerListImpl : public DocImpl<ILayerList> {
   int32 GetLayerIndex(UID layer) const override { return M() ? IndexIn(M()->layers, layer) : -1; }
   UID FindByName(const PMString& name) const override {
     const Model* m = M();
-    return m ? m->FirstNamedIn(m->layers, FromPM(name)) : kInvalidUID;
+    return m ? m->FirstNamedIn(m->layers, name.GetUTF16()) : kInvalidUID;
   }
   UID GetActiveLayerUID() const override { return M() ? M()->activeLayer : kInvalidUID; }
   void SetActiveLayerUID(UID layer) override {

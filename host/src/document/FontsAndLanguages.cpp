@@ -121,7 +121,7 @@ class DocLanguageListImpl : public DocImpl<ILanguageList> {
     return index >= 0 && index < GetLanguageCount() ? M()->languages[static_cast<size_t>(index)] : kInvalidUID;
   }
   UID FindLanguage(const PMString& name) const override {
-    return M() ? FindNamed(*M(), M()->languages, FromPM(name)) : kInvalidUID;
+    return M() ? FindNamed(*M(), M()->languages, name.GetUTF16()) : kInvalidUID;
   }
   PMString GetLanguageName(UID language) const override {
     const Model* m = M();
@@ -157,7 +157,7 @@ class AddLanguageCmd : public Command {
     const PMString name = application && data->Get().GetDataBase() == SessionDataBase()
                               ? application->GetLanguageName(data->Get().GetUID())
                               : PMString();
-    if (name.IsEmpty() || FindNamed(*m, m->languages, FromPM(name)) != kInvalidUID) return Fail();
+    if (name.IsEmpty() || FindNamed(*m, m->languages, name.GetUTF16()) != kInvalidUID) return Fail();
     const UID uid = m->New(kLanguageBoss, NodeKind::kTextResource);
     if (uid == kInvalidUID) return Fail();
     m->Get(uid)->parent = m->workspace;

@@ -121,7 +121,7 @@ const Node* Named(const Model* m, const std::vector<UID> Model::*list, UID uid) 
   return m->Get(uid);
 }
 UID FindNamed(const Model* m, const std::vector<UID> Model::*list, const PMString& name) {
-  return m ? m->FirstNamedIn(m->*list, FromPM(name)) : kInvalidUID;
+  return m ? m->FirstNamedIn(m->*list, name.GetUTF16()) : kInvalidUID;
 }
 UID NthNamed(const Model* m, const std::vector<UID> Model::*list, int32 index) {
   if (!m || index < 0 || index >= static_cast<int32>((m->*list).size())) return kInvalidUID;

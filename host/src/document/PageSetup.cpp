@@ -70,7 +70,7 @@ class PageSetupPrefsImpl : public DocImpl<IPageSetupPrefs> {
 class SectionListImpl : public DocImpl<ISectionList> {
  public:
   using DocImpl::DocImpl;
-  int32 GetSectionCount() const override { return M() ? static_cast<int32>(SectionsInPageOrder(*M()).size()) : 0; }
+  int32 GetSectionCount() const override { return M() ? static_cast<int32>(PageIndexOf(*M()).ordered.size()) : 0; }
   UID GetNthSectionFirstPage(int32 index) const override {
     const Section* s = Nth(index);
     return s ? s->firstPage : kInvalidUID;
@@ -105,7 +105,7 @@ class SectionListImpl : public DocImpl<ISectionList> {
  private:
   const Section* Nth(int32 index) const {
     if (!M() || index < 0) return nullptr;
-    const std::vector<const Section*> sections = SectionsInPageOrder(*M());
+    const std::vector<const Section*>& sections = PageIndexOf(*M()).ordered;  // read in place
     return index < static_cast<int32>(sections.size()) ? sections[static_cast<size_t>(index)] : nullptr;
   }
   void Changed() const {

@@ -76,7 +76,7 @@ class SwatchListImpl : public DocImpl<ISwatchList> {
   }
   UID FindSwatch(const PMString& name) const override {
     const Model* m = M();
-    return m ? m->FirstNamedIn(m->swatches, FromPM(name)) : kInvalidUID;
+    return m ? m->FirstNamedIn(m->swatches, name.GetUTF16()) : kInvalidUID;
   }
   PMString GetSwatchName(UID swatch) const override {
     const Model* m = M();

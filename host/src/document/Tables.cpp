@@ -315,18 +315,18 @@ class TableAttrCmd : public Command {
     Model* m = ModelOf(GetItemList()->GetDataBase());
     TableData* t = m && GetItemList()->Length() == 1 ? TableOf(m, GetItemList()->At(0)) : nullptr;
     if (!list || !t) return Fail();
-    std::vector<std::map<uint32, std::u16string>*> targets;
+    auto apply = [list](std::map<uint32, std::u16string>& target) {
+      for (int32 i = 0; i < list->Get().CountBosses(); ++i)
+        target[list->Get().GetBossN(i)->GetAttributeClass().Get()] = list->Get().GetBossN(i)->GetValueText().GetUTF16();
+    };
     if (rows) {
       if (rows->GetFirstRow() < 0 || rows->GetCount() < 1 || rows->GetFirstRow() > t->rows - rows->GetCount())
         return Fail();
       for (int32 r = rows->GetFirstRow(); r < rows->GetFirstRow() + rows->GetCount(); ++r)
-        targets.push_back(&t->rowAttributes[static_cast<size_t>(r)]);
+        apply(t->rowAttributes[static_cast<size_t>(r)]);
     } else {
-      targets.push_back(&t->tableAttributes);
+      apply(t->tableAttributes);
     }
-    for (auto* target : targets)
-      for (int32 i = 0; i < list->Get().CountBosses(); ++i)
-        (*target)[list->Get().GetBossN(i)->GetAttributeClass().Get()] = list->Get().GetBossN(i)->GetValueText().GetUTF16();
     m->Touch();
   }
   void DoNotify() override { NotifySubject(GetItemList()->GetRef(0), kTableAttrCmdBoss, kTableModelIID, this); }

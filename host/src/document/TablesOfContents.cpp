@@ -42,7 +42,7 @@ class TOCStyleListImpl : public DocImpl<ITOCStyleList> {
     return M()->tocStyles[static_cast<size_t>(index)];
   }
   UID FindTOCStyle(const PMString& name) const override {
-    return M() ? M()->FirstNamedIn(M()->tocStyles, FromPM(name)) : kInvalidUID;
+    return M() ? M()->FirstNamedIn(M()->tocStyles, name.GetUTF16()) : kInvalidUID;
   }
 };
 

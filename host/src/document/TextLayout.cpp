@@ -30,8 +30,7 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The paragraph style a paragraph of that style name takes: the last style of the name in the list.
 UID NamedStyle(const Model& m, const std::u16string& name) {
-  const std::vector<UID> named = m.NamedIn(m.paragraphStyles, name);
-  return named.empty() ? kInvalidUID : named.back();
+  return m.LastNamedIn(m.paragraphStyles, name);
 }
 
 // The point size the paragraph style gives, through its based-on styles; the body size when none

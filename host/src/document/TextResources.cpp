@@ -59,7 +59,7 @@ class TextStyleManagerImpl : public DocImpl<IStyleGroupManager> {
     if (!M() || index < 0 || index >= GetStyleCount()) return kInvalidUID;
     return (M()->*List)[static_cast<size_t>(index)];
   }
-  UID FindByName(const PMString& name) const override { return M() ? FindNamed(*M(), M()->*List, FromPM(name)) : kInvalidUID; }
+  UID FindByName(const PMString& name) const override { return M() ? FindNamed(*M(), M()->*List, name.GetUTF16()) : kInvalidUID; }
   PMString GetStyleName(UID style) const override {
     return M() && Contains(M()->*List, style) ? ToPM(M()->Get(style)->name) : PMString();
   }
@@ -156,7 +156,7 @@ class TableStyleUtilsImpl : public CPMUnknown<ITableStyleUtils> {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kCreateTableStyleCmdBoss));
     if (!command) return kFailure;
     InterfacePtr<INewStyleCmdData> data(command, kNewStyleCmdDataIID);
-    data->SetStyleInfo(FindNamed(*m, m->tableStyles, FromPM(basedOn)), kInvalidUID, name, 2, 0);
+    data->SetStyleInfo(FindNamed(*m, m->tableStyles, basedOn.GetUTF16()), kInvalidUID, name, 2, 0);
     command->SetItemList(UIDList(workspace));
     return CmdUtils::ProcessCommand(command) == kSuccess ? kSuccess : kFailure;
   }
@@ -168,7 +168,7 @@ class FontFamilyListImpl : public DocImpl<IFontFamilyList> {
   UID QueryFamily(const PMString& name, bool16 addMissing) override {
     Model* m = M();
     if (!m || name.IsEmpty()) return kInvalidUID;
-    const UID found = FindNamed(*m, m->fontFamilies, FromPM(name));
+    const UID found = FindNamed(*m, m->fontFamilies, name.GetUTF16());
     if (found != kInvalidUID || !addMissing) return found;
     const UID uid = NewResource(*m, m->fontFamilies, kFontFamilyBoss, FromPM(name));
     if (uid != kInvalidUID) m->Get(uid)->resource->missing = !IsInstalledFontFamily(FromPM(name));
@@ -209,7 +209,7 @@ class TextVariableTableImpl : public DocImpl<ITextVariableTable> {
     return index >= 0 && index < GetVariableCount() ? M()->textVariables[static_cast<size_t>(index)] : kInvalidUID;
   }
   UID FindVariable(const PMString& name) const override {
-    return M() ? FindNamed(*M(), M()->textVariables, FromPM(name)) : kInvalidUID;
+    return M() ? FindNamed(*M(), M()->textVariables, name.GetUTF16()) : kInvalidUID;
   }
   PMString GetVariableName(UID variable) const override {
     return M() && Contains(M()->textVariables, variable) ? ToPM(M()->Get(variable)->name) : PMString();

@@ -458,8 +458,8 @@ struct PageDrawer::Lookups {
     if (name.empty()) return unnamed != kInvalidUID ? m.Get(unnamed) : nullptr;
     auto [at, added] = swatches.try_emplace({&m, name}, nullptr);
     if (added) {
-      const std::vector<UID> named = m.NamedIn(m.swatches, name);
-      at->second = named.empty() ? nullptr : m.Get(named.back());
+      const UID named = m.LastNamedIn(m.swatches, name);
+      at->second = named != kInvalidUID ? m.Get(named) : nullptr;
     }
     return at->second;
   }
