@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -62,56 +61,33 @@ PMString ProjectFolder() {
   return facade ? facade->GetValue(Plain(kProjectFolderOptionKey)) : PMString();
 }
 
-// Units of the text widened or narrowed at a time, through a buffer of their own.
-constexpr size_t kUnitsAtOnce = 16384;
-
-// The publish text of the whole file (PublishTextFromBytes of its bytes), or false when it cannot
-// be opened. *size is its length (-1 when it cannot be measured); a file beyond the limit is not
-// read. The bytes are read into the upper half of the text's own memory and widened from the
-// front, a block at a time: a block's units end where the next block's bytes begin, so no byte is
-// written over before it is widened, and the file takes no buffer of its own.
-bool ReadPublishText(const IDFile& file, std::u16string* units, int64_t* size) {
+// The whole file, or false when it cannot be opened. *size is its length (-1 when it cannot be
+// measured); a file beyond the limit is not read.
+bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
   std::FILE* f = FileUtils::OpenFile(file, "rb");
   if (!f) return false;
   *size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
-    const size_t count = static_cast<size_t>(*size);
-    units->resize(count);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(units->data()) + count;
-    const size_t read = std::fread(reinterpret_cast<char*>(units->data()) + count, 1, count, f);
-    unsigned char block[kUnitsAtOnce];
-    for (size_t at = 0; at < read; at += kUnitsAtOnce) {
-      const size_t length = std::min(kUnitsAtOnce, read - at);
-      std::memcpy(block, bytes + at, length);
-      char16_t* to = units->data() + at;
-      for (size_t k = 0; k < length; ++k) to[k] = block[k];
-    }
-    units->resize(read);
+    bytes->resize(static_cast<size_t>(*size));
+    const size_t read = std::fread(bytes->data(), 1, bytes->size(), f);
+    bytes->resize(read);
   }
   std::fclose(f);
   return true;
 }
 
-// Writes the units of [range.first, range.second) of the publish text, one byte each.
-bool WriteUnits(std::FILE* f, const std::u16string& units, std::pair<size_t, size_t> range) {
-  char block[kUnitsAtOnce];
-  for (size_t at = range.first; at < range.second; at += kUnitsAtOnce) {
-    const size_t length = std::min(kUnitsAtOnce, range.second - at);
-    const char16_t* from = units.data() + at;
-    for (size_t k = 0; k < length; ++k) block[k] = static_cast<char>(from[k]);
-    if (std::fwrite(block, 1, length, f) != length) return false;
-  }
-  return true;
-}
-
-// Writes the declaration and the element, as the file's bytes, into a new temporary file; false
-// when it cannot be written.
-bool WriteTempFile(const IDFile& file, const std::u16string& units, const PublishFileLayout& layout, size_t index) {
+// Writes the declaration and the element into a new temporary file; false when it cannot be
+// written.
+bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index) {
   std::FILE* f = FileUtils::OpenFile(file, "wb");
   if (!f) return false;
-  const bool ok = WriteUnits(f, units, layout.declaration) && WriteUnits(f, units, layout.documents[index]);
+  const auto& declaration = layout.declaration;
+  const auto& element = layout.documents[index];
+  bool ok = std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
+            declaration.second - declaration.first;
+  ok = ok && std::fwrite(bytes.data() + element.first, 1, element.second - element.first, f) == element.second - element.first;
   return std::fclose(f) == 0 && ok;
 }
 
@@ -352,10 +328,10 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   // The run's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
   Trace(Plain("Start of publishing instance"));
-  std::u16string read;
+  std::string bytes;
   int64_t size = -1;
   const IDFile file(path);
-  if (!ReadPublishText(file, &read, &size)) {
+  if (!ReadWholeFile(file, &bytes, &size)) {
     if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
     return PMString();
   }
@@ -371,9 +347,8 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     return PMString();
   }
   Trace(Plain("Loading file in buffer"));
-  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(read.size())));
-  PMString text(std::move(read));
-  text.SetTranslatable(kFalse);
+  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
+  const PMString text = PublishTextFromBytes(bytes);
   Trace(Plain("Reading XML"));
 
   const PublishMarkup markup(text);
@@ -396,13 +371,15 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     std::string tempKey;
     tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
     fRunPaths[tempKey] = true;
-    if (!WriteTempFile(IDFile(tempPath), text.GetUTF16(), layout, k)) {
+    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
       Trace(Plain("Error opening temp file"));
       break;
     }
     tempFiles.push_back({static_cast<int32>(layout.documents[k].first), tempPath});
   }
   Trace(Plain("Freeing buffer"));
+  bytes.clear();
+  bytes.shrink_to_fit();
 
   const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);

@@ -155,9 +155,9 @@ TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
     EXPECT_EQ(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")), decl + docs[k]) << k;
 }
 
-// The publish text is read a block at a time: files ending just before, at and after a block's
-// end, holding every byte value, are cut into temporary files of exactly their bytes.
-TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteAcrossTheReadingBlocks) {
+// Publish files of several sizes, holding every byte value, are cut into temporary files of exactly
+// their bytes.
+TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteOfThePublishFile) {
   InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
   const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
   ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("a1.indd")))), kSuccess);
