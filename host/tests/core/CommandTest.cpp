@@ -92,6 +92,15 @@ TEST_F(CommandTest, InjectedCommandFailureRunsNothingAndAnswersTheCode) {
   EXPECT_EQ(entry.what, "failed by fault");
 }
 
+TEST_F(CommandTest, InjectedCommandFailureHoldsWithoutRecordingToo) {
+  host::GetJournal().SetRecording(false);
+  host::FailCommand(kSetCounterCmdBoss, 42);
+  EXPECT_EQ(SetCounters(5, Both()), 42);
+  EXPECT_EQ(CounterOf(first), 0);
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 42);
+  EXPECT_EQ(host::GetJournal().Size(), 0u);
+}
+
 TEST_F(CommandTest, InjectedCreationFailureGivesNoCommand) {
   host::FailCommandCreation(kSetCounterCmdBoss);
   EXPECT_EQ(CmdUtils::CreateCommand(kSetCounterCmdBoss), nullptr);
