@@ -109,6 +109,11 @@ struct Text {
 };
 Text Escape(std::u16string_view text) { return Text{text}; }
 
+// Stored text already in its value form (what Escape's text is written as): written as it stands.
+struct Encoded {
+  std::string_view bytes;
+};
+
 // A real number, written by WriteReal. The reader takes finite numbers only, so a document that
 // holds any other is not written.
 struct Real {
@@ -398,6 +403,19 @@ constexpr std::array<bool, 128> kPlainASCII = [] {
 // The most bytes one UTF-16 code unit of stored text takes ("&quot;", "\u001F").
 constexpr size_t kMostBytesPerUnit = 6;
 
+#if defined(__SSE2__)
+// The units of the eight held as they are, as two mask bits each: U+0020 to U+007F but "\\", "&",
+// "<" and the quotation mark.
+inline unsigned PlainUnits(__m128i units) {
+  const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
+                                      _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
+  const __m128i marked = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
+      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
+}
+#endif
+
 // Writes the text's value form at out, which has room for kMostBytesPerUnit bytes a code unit;
 // the text does not end between the halves of a surrogate pair. Gives the end of what it wrote.
 // Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host does.
@@ -411,12 +429,7 @@ char* EncodeText(char* out, std::u16string_view text) {
     // stored fit: the room is six bytes a unit.
     while (i + 8 <= size) {
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
-                                          _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
-      const __m128i marked = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
-          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
-      const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
+      const unsigned plain = PlainUnits(units);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
       if (plain == 0xFFFF) {
         out += 8;
@@ -427,6 +440,16 @@ char* EncodeText(char* out, std::u16string_view text) {
       out += leading;
       i += leading;
       break;
+    }
+    // Fewer than eight units left of a text of eight or more: the last eight are taken again. When
+    // all of them are held as they are, those before i were written one byte each, as again here.
+    if (i < size && i + 8 > size && size >= 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 8));
+      if (PlainUnits(units) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out - (i - (size - 8))), _mm_packus_epi16(units, units));
+        out += size - i;
+        break;
+      }
     }
     if (i == size) break;
 #endif
@@ -673,6 +696,11 @@ class ElementWriter {
   void Attribute(std::string_view name, Real value) { AttributeNumber(name, value.value); }
   void Attribute(std::string_view name, Text value) {
     fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
+  }
+  // Text whose value form is made only when it is written (a walk that checks makes none).
+  template <class Encode>
+  void EncodedAttribute(std::string_view name, Encode encode) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->fOut.Append(encode().bytes); }, [] {});
   }
   // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
   template <size_t N>
@@ -1046,21 +1074,44 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   });
 }
 
-void WriteXML(const Model& m, ElementWriter parent, UID uid) {
+// The value forms of the XML structure's names (tags and attribute names), each made once per
+// writing walk when first written: a document's elements repeat a few names.
+class XMLNameTexts {
+ public:
+  explicit XMLNameTexts(const XMLNames& names) : fNames(names) {}
+  Encoded operator()(uint32 index) {
+    if (index >= fTexts.size()) fTexts.resize(index + 1);
+    std::optional<std::string>& text = fTexts[index];
+    if (!text) {
+      const std::u16string_view name = fNames[index];
+      std::string bytes(kMostBytesPerUnit * name.size(), '\0');
+      bytes.resize(static_cast<size_t>(EncodeText(bytes.data(), name) - bytes.data()));
+      text = std::move(bytes);
+    }
+    return Encoded{*text};
+  }
+
+ private:
+  const XMLNames& fNames;
+  std::vector<std::optional<std::string>> fTexts;
+};
+
+void WriteXML(const Model& m, ElementWriter parent, UID uid, XMLNameTexts& names) {
   const Node* e = m.Get(uid);
   if (!e) return;
+  const XMLPart& x = *e->xml;
   ElementWriter out = parent.Child("Element");
   out.Attribute("uid", uid.Get());
-  out.Attribute("tag", Escape(m.xmlNames[e->xml->tag]));
-  out.Attribute("start", e->xml->textStart);
-  out.Attribute("end", e->xml->textEnd);
-  const XMLAttributes& attrs = e->xml->attrs;
+  out.EncodedAttribute("tag", [&] { return names(x.tag); });
+  out.Attribute("start", x.textStart);
+  out.Attribute("end", x.textEnd);
+  const XMLAttributes& attrs = x.attrs;
   for (size_t i = 0; i < attrs.size(); ++i) {
     ElementWriter a = out.Child("Attr");
-    a.Attribute("name", Escape(m.xmlNames[attrs.NameAt(i)]));
+    a.EncodedAttribute("name", [&] { return names(attrs.NameAt(i)); });
     a.Attribute("value", Escape(attrs.ValueAt(i)));
   }
-  for (UID child : e->children) WriteXML(m, out, child);
+  for (UID child : e->children) WriteXML(m, out, child, names);
 }
 
 // Sources, destinations and hyperlinks, each list in the order of making.
@@ -1230,7 +1281,8 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
   if (m.xmlRoot != kInvalidUID) {
     ElementWriter out = root.Child("XMLStructure");
     out.Attribute("story", m.xmlStory.Get());
-    WriteXML(m, out, m.xmlRoot);
+    XMLNameTexts names(m.xmlNames);
+    WriteXML(m, out, m.xmlRoot, names);
   }
 }
 
