@@ -276,8 +276,8 @@ namespace {
 std::vector<int32> TagsNaming(const PMString& text, const std::vector<int32>& starts, std::u16string_view part) {
   std::vector<int32> tags;
   const std::u16string& units = text.GetUTF16();
-  for (size_t at = units.find(part.data(), 0, part.size()); at != std::u16string::npos;
-       at = units.find(part.data(), at + part.size(), part.size())) {
+  for (size_t at = FindInText(units, 0, part); at != std::u16string::npos;
+       at = FindInText(units, at + part.size(), part)) {
     const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int32>(at));
     if (after == starts.begin()) continue;
     const int32 start = *(after - 1);
