@@ -329,9 +329,9 @@ class Bytes {
     fCursor = at + N - 1;
   }
   void Append(char c) { *Room(1) = c; ++fCursor; }
+  static constexpr char kBlanks[] = "                                                                ";
+  static constexpr size_t kBlankRun = sizeof kBlanks - 1;
   void AppendBlanks(size_t count) {
-    static constexpr char kBlanks[] = "                                                                ";
-    constexpr size_t kBlankRun = sizeof kBlanks - 1;
     while (count > 0) {
       const size_t part = std::min(count, kBlankRun);
       char* at = Room(kBlankRun);
@@ -586,13 +586,30 @@ class DocumentWriter {
       } else if (open.startTagOpen) {
         fOut.Append(" />\n");
       } else {
-        fOut.AppendBlanks(2 * (fOpen.size() - 1));
-        fOut.Append("</");
-        fOut.Append(open.name);
-        fOut.Append(">\n");
+        EndTag(2 * (fOpen.size() - 1), open.name);
       }
       fOpen.pop_back();
     }
+  }
+  // The blanks, "</", the name and ">\n", in one piece when the blanks and the name are short.
+  void EndTag(size_t indent, std::string_view name) {
+    if (indent <= Bytes::kBlankRun && name.size() <= kShortName) {
+      char* at = fOut.Room(Bytes::kBlankRun + kShortName + 4);
+      std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
+      at += indent;
+      at[0] = '<';
+      at[1] = '/';
+      std::memcpy(at + 2, name.data(), name.size());
+      at += 2 + name.size();
+      at[0] = '>';
+      at[1] = '\n';
+      fOut.Commit(at + 2);
+      return;
+    }
+    fOut.AppendBlanks(indent);
+    fOut.Append("</");
+    fOut.Append(name);
+    fOut.Append(">\n");
   }
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, std::string_view name) {
@@ -601,16 +618,30 @@ class DocumentWriter {
       fMisordered = true;  // the parent was closed already
       return kClosed;
     }
-    if (level > 0 && fOpen.back().startTagOpen) {
-      if (fWriting) fOut.Append(">\n");
-      fOpen.back().startTagOpen = false;
-    }
+    const bool endParentTag = level > 0 && fOpen.back().startTagOpen;
+    if (endParentTag) fOpen.back().startTagOpen = false;
     fOpen.push_back({name, true});
-    if (fWriting) {
-      fOut.AppendBlanks(2 * level);
-      fOut.Append('<');
-      fOut.Append(name);
+    if (!fWriting) return fOpen.size();
+    const size_t indent = 2 * level;
+    if (indent <= Bytes::kBlankRun && name.size() <= kShortName) {
+      // The parent's ">\n", the blanks and "<name" in one piece.
+      char* at = fOut.Room(2 + Bytes::kBlankRun + 1 + kShortName);
+      if (endParentTag) {
+        at[0] = '>';
+        at[1] = '\n';
+        at += 2;
+      }
+      std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
+      at += indent;
+      *at++ = '<';
+      std::memcpy(at, name.data(), name.size());
+      fOut.Commit(at + name.size());
+      return fOpen.size();
     }
+    if (endParentTag) fOut.Append(">\n");
+    fOut.AppendBlanks(indent);
+    fOut.Append('<');
+    fOut.Append(name);
     return fOpen.size();
   }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
@@ -675,6 +706,9 @@ class DocumentWriter {
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
+  // The longest element name written in one piece with its line's blanks (the writing code's
+  // names are far shorter).
+  static constexpr size_t kShortName = 64;
   Bytes fOut;
   RealTexts fReals;
   std::vector<Open> fOpen;  // names are string literals
