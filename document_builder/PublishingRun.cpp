@@ -303,6 +303,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
   PMString values[2];
+  const std::string base = folder.GetUTF8String() + "/";
   for (const int32 at : TagsNaming(text, markup.AllStartTags(), u"ResSrc")) {
     ReadPublishAttributes(text, sources, 2, at, values);
     for (const PMString& value : values) {
@@ -310,7 +311,6 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       for (char& c : source)
         if (c == '\\') c = '/';
       if (source.empty()) continue;
-      const std::string base = folder.GetUTF8String() + "/";
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
       const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
