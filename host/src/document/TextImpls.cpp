@@ -160,11 +160,21 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
       args.text = std::move(text);
     });
     if (!command) return nullptr;
-    UIDList items(DB());
-    items.Append(Self());
-    command->SetItemList(items);
+    command->SetItemList(Items());
     return command;
   }
+  // The story alone, the item list of every text command: made once for the story's commands.
+  const UIDList& Items() {
+    IDataBase* const db = DB();
+    const UID self = Self();
+    if (fItems.GetDataBase() != db || fItems.Length() != 1 || fItems.At(0) != self) {
+      fItems = UIDList(db);
+      fItems.Append(self);
+    }
+    return fItems;
+  }
+
+  UIDList fItems;
 };
 
 class FrameListImpl : public DocImpl<IFrameList> {
