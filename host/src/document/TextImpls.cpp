@@ -163,18 +163,19 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
     command->SetItemList(Items());
     return command;
   }
-  // The story alone, the item list of every text command: made once for the story's commands.
-  const UIDList& Items() {
+  // The story alone, the item list of every text command, which the command copies: one list
+  // serves every story's commands, refilled in place (a list of another database made anew).
+  const UIDList& Items() const {
+    static UIDList items;
     IDataBase* const db = DB();
-    const UID self = Self();
-    if (fItems.GetDataBase() != db || fItems.Length() != 1 || fItems.At(0) != self) {
-      fItems = UIDList(db);
-      fItems.Append(self);
+    if (items.GetDataBase() == db) {
+      items.Clear();
+    } else {
+      items = UIDList(db);
     }
-    return fItems;
+    items.Append(Self());
+    return items;
   }
-
-  UIDList fItems;
 };
 
 class FrameListImpl : public DocImpl<IFrameList> {
