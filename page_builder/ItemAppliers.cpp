@@ -318,13 +318,14 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
 // ---- Text wrap ---------------------------------------------------------------------------------
 
 void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
+  // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
+  const Attribute mode = Read(element, "WMode");
+  if (!mode.present) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
   const UIDList items(item);
   // Each part the item's wrap already has is left as it is.
   InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
-  const Attribute mode = Read(element, "WMode");
-  if (!mode.present) return;
   const int32 modeCode = CodeOf(mode.value, 8, 0);
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = Read(element, "WInvert");
