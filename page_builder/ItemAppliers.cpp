@@ -120,8 +120,11 @@ bool Same(ClassID held, ClassID value) { return held == value; }
 bool Same(PMReal held, double value) { return HoldsExactly(held, value); }
 
 // A text read as a number, or the default text's number when the attribute is absent or empty.
-WideString ValueOr(const Attribute& attribute, const char* fallback) {
-  return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
+// The attribute's value as the conversion reads it; the fallback (what the conversion gives for the
+// default text) when the element has no such attribute or an empty one, without a text made for it.
+template <typename T, typename Convert>
+T ValueOr(const Attribute& attribute, T fallback, Convert convert) {
+  return attribute.present && !attribute.value.IsEmpty() ? T(convert(attribute.value)) : fallback;
 }
 
 }  // namespace
@@ -287,12 +290,15 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   const UIDList items(item);
   // The six attributes of the one element.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const WideString cap = ValueOr(ReadElementAttribute(xml.get(), "LCap"), "0");
-  const WideString join = ValueOr(ReadElementAttribute(xml.get(), "JType"), "0");
-  const WideString miter = ValueOr(ReadElementAttribute(xml.get(), "MLim"), "0");
-  const WideString alignment = ValueOr(ReadElementAttribute(xml.get(), "SAlign"), "0");
-  const WideString end = ValueOr(ReadElementAttribute(xml.get(), "LEnd"), "None");
-  const WideString start = ValueOr(ReadElementAttribute(xml.get(), "LStart"), "None");
+  // The defaults are "0" for the numbers and "None" (no arrowhead) for the ends.
+  const auto toInt = [](const WideString& text) { return WideStringToInt(text); };
+  const auto toReal = [](const WideString& text) { return double(WideStringToReal(text)); };
+  const int32 cap = ValueOr(ReadElementAttribute(xml.get(), "LCap"), int32(0), toInt);
+  const int32 join = ValueOr(ReadElementAttribute(xml.get(), "JType"), int32(0), toInt);
+  const double miter = ValueOr(ReadElementAttribute(xml.get(), "MLim"), 0.0, toReal);
+  const int32 alignment = ValueOr(ReadElementAttribute(xml.get(), "SAlign"), int32(0), toInt);
+  const ClassID end = ValueOr(ReadElementAttribute(xml.get(), "LEnd"), kInvalidClass, ArrowheadByName);
+  const ClassID start = ValueOr(ReadElementAttribute(xml.get(), "LStart"), kInvalidClass, ArrowheadByName);
   // A value the item already holds is left as it is: its command would change nothing.
   InterfacePtr<IGraphicStyleAttributes> held(item, kGraphicStyleIID);
   const auto apply = [&held](auto get, auto value, auto make) {
@@ -300,19 +306,19 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   };
   using Style = IGraphicStyleAttributes;
   IGraphicAttributeUtils* const u = utils.get();
-  if (!apply(&Style::GetLineCap, WideStringToInt(cap), [&](int32 v) { return u->CreateLineCapCommand(items, v); }))
+  if (!apply(&Style::GetLineCap, cap, [&](int32 v) { return u->CreateLineCapCommand(items, v); }))
     return;
-  if (!apply(&Style::GetLineJoin, WideStringToInt(join), [&](int32 v) { return u->CreateLineJoinCommand(items, v); }))
+  if (!apply(&Style::GetLineJoin, join, [&](int32 v) { return u->CreateLineJoinCommand(items, v); }))
     return;
-  if (!apply(&Style::GetMiterLimit, double(WideStringToReal(miter)),
+  if (!apply(&Style::GetMiterLimit, miter,
              [&](double v) { return u->CreateMiterLimitCommand(items, v); }))
     return;
-  if (!apply(&Style::GetStrokeAlignment, WideStringToInt(alignment),
+  if (!apply(&Style::GetStrokeAlignment, alignment,
              [&](int32 v) { return u->CreateStrokeAlignmentCommand(items, v); }))
     return;
-  if (!apply(&Style::GetLineEndEnd, ArrowheadByName(end), [&](ClassID v) { return u->CreateLineEndEndCommand(items, v); }))
+  if (!apply(&Style::GetLineEndEnd, end, [&](ClassID v) { return u->CreateLineEndEndCommand(items, v); }))
     return;
-  apply(&Style::GetLineEndStart, ArrowheadByName(start), [&](ClassID v) { return u->CreateLineEndStartCommand(items, v); });
+  apply(&Style::GetLineEndStart, start, [&](ClassID v) { return u->CreateLineEndStartCommand(items, v); });
 }
 
 // ---- Text wrap ---------------------------------------------------------------------------------
@@ -379,11 +385,12 @@ void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
 // ---- Object style and locks --------------------------------------------------------------------
 
 void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  // An element that names no style is told before the document and the item are asked for.
+  const Attribute style = Read(element, "ObjectStyle");
+  if (!style.present) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (!doc || !geometry) return;
-  const Attribute style = Read(element, "ObjectStyle");
-  if (!style.present) return;
   ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value);
 }
 
