@@ -36,8 +36,9 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 // The tags an image frame takes from its element, each only when the element has it.
 void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<const char*> keys) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());  // once for all the keys
   for (const char* key : keys) {
-    const ElementAttribute value = ReadElementAttribute(element, key);
+    const ElementAttribute value = ReadElementAttribute(xml.get(), key);
     if (value.present) SetItemTag(frame, PMString(value.value), Fixed(key));
   }
 }
