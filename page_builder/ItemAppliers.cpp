@@ -318,13 +318,14 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
 // ---- Text wrap ---------------------------------------------------------------------------------
 
 void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
+  // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
+  const Attribute mode = Read(element, "WMode");
+  if (!mode.present) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
   const UIDList items(item);
   // Each part the item's wrap already has is left as it is.
   InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
-  const Attribute mode = Read(element, "WMode");
-  if (!mode.present) return;
   const int32 modeCode = CodeOf(mode.value, 8, 0);
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = Read(element, "WInvert");
@@ -378,11 +379,12 @@ void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
 // ---- Object style and locks --------------------------------------------------------------------
 
 void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  // An element that names no style is told before the document and the item are asked for.
+  const Attribute style = Read(element, "ObjectStyle");
+  if (!style.present) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (!doc || !geometry) return;
-  const Attribute style = Read(element, "ObjectStyle");
-  if (!style.present) return;
   ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value);
 }
 
