@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FileUtils.h"
 #include "document_builder/PublishLog.h"
@@ -108,6 +111,9 @@ namespace {
 // The element names whose tags PublishMarkup records, in the order of its per-name lists.
 const char* const kMarkupNames[PublishMarkup::kNames] = {"Project", "Books", "Book", "Documents", "Document"};
 
+// Their lengths.
+constexpr size_t kMarkupNameLengths[PublishMarkup::kNames] = {7, 5, 4, 9, 8};
+
 int32 MarkupNameIndex(const char* name) {
   for (size_t i = 0; i < PublishMarkup::kNames; ++i)
     if (std::strcmp(kMarkupNames[i], name) == 0) return static_cast<int32>(i);
@@ -126,6 +132,32 @@ bool HasAt(const Text& text, size_t i, const char* literal) {
   for (; *literal; ++literal, ++i)
     if (i >= text.size() || UnitAt(text, i) != static_cast<unsigned char>(*literal)) return false;
   return true;
+}
+
+// The first unit at or after from that is one of the ASCII characters; Text::npos when none is.
+// A text of UTF-16 units is searched eight units at a time.
+template <class Text, class... Ascii>
+size_t FindAny(const Text& text, size_t from, Ascii... ascii) {
+  using Char = typename Text::value_type;
+  const Char* const data = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  if constexpr (sizeof(Char) == 2) {
+    for (; i + 8 <= size; i += 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      __m128i hits = _mm_setzero_si128();
+      ((hits = _mm_or_si128(hits, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(ascii))))), ...);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask != 0) return i + static_cast<unsigned>(__builtin_ctz(mask)) / 2;
+    }
+  }
+#endif
+  for (; i < size; ++i) {
+    const Char c = data[i];
+    if (((c == static_cast<Char>(ascii)) || ...)) return i;
+  }
+  return Text::npos;
 }
 
 template <class Text>
@@ -193,7 +225,11 @@ void PublishMarkup::Scan(const Text& text) {
   // Start tags waiting for their end tag, per name, as indexes into fStarts.
   std::vector<size_t> open[kNames];
   size_t i = 0;
-  while ((i = text.find(Char('<'), i)) != Text::npos) {
+  // Whether [begin, end) of the text is the recorded name n.
+  const auto named = [&text](size_t begin, size_t end, size_t n) {
+    return end - begin == kMarkupNameLengths[n] && HasAt(text, begin, kMarkupNames[n]);
+  };
+  while ((i = FindAny(text, i, '<')) != Text::npos) {
     size_t end = Text::npos;
     if (HasAt(text, i, "<!--")) {
       end = FindLiteral(text, i + 4, "-->");
@@ -217,7 +253,7 @@ void PublishMarkup::Scan(const Text& text) {
       if (end == Text::npos) break;
       ++end;
       for (size_t n = 0; n < kNames; ++n) {
-        if (!NameIs(text, i + 2, nameEnd, kMarkupNames[n])) continue;
+        if (!named(i + 2, nameEnd, n)) continue;
         fEnds[n].push_back({static_cast<int32>(i), static_cast<int32>(end), -1});
         if (!open[n].empty()) {
           fStarts[n][open[n].back()].elementEnd = static_cast<int32>(end);
@@ -227,27 +263,24 @@ void PublishMarkup::Scan(const Text& text) {
     } else if (IsNameStart(UnitAt(text, i + 1))) {
       // A start tag: quoted values are passed over whole, whatever they hold.
       const size_t nameEnd = NameEnd(text, i + 1);
-      char32_t last = 0;
-      for (size_t j = nameEnd; j < text.size();) {
-        const char32_t c = UnitAt(text, j);
-        if (c == '"' || c == '\'') {
-          const size_t close = text.find(text[j], j + 1);
-          if (close == Text::npos) break;
-          last = c;
-          j = close + 1;
-        } else if (c == '>') {
+      for (size_t j = nameEnd; (j = FindAny(text, j, '"', '\'', '>')) != Text::npos;) {
+        if (text[j] == Char('>')) {
           end = j + 1;
           break;
-        } else {
-          if (!IsMarkupBlank(c)) last = c;
-          ++j;
         }
+        const size_t close = FindAny(text, j + 1, text[j]);
+        if (close == Text::npos) break;
+        j = close + 1;
       }
       if (end == Text::npos) break;
-      const bool empty = last == '/';
+      // An empty-element tag: "/" is the last character before the ">" but blanks, a quoted value
+      // counting as its quotes.
+      size_t last = end - 1;
+      while (last > nameEnd && IsMarkupBlank(UnitAt(text, last - 1))) --last;
+      const bool empty = last > nameEnd && UnitAt(text, last - 1) == '/';
       fAllStarts.push_back(static_cast<int32>(i));
       for (size_t n = 0; n < kNames; ++n) {
-        if (!NameIs(text, i + 1, nameEnd, kMarkupNames[n])) continue;
+        if (!named(i + 1, nameEnd, n)) continue;
         fStarts[n].push_back({static_cast<int32>(i), static_cast<int32>(end), empty ? static_cast<int32>(end) : -1});
         if (!empty) open[n].push_back(fStarts[n].size() - 1);
       }
@@ -462,6 +495,15 @@ PMString DecodePublishValue(const PMString& raw) {
   PMString value(std::move(decoded));
   value.SetTranslatable(kFalse);
   return value;
+}
+
+size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part) {
+  // The first unit is looked for, eight units at a time, and the rest compared where it is.
+  for (size_t at = from; part.size() <= text.size() && (at = FindAny(text, at, part[0])) != std::u16string::npos; ++at) {
+    if (at > text.size() - part.size()) break;
+    if (std::u16string_view(text).substr(at, part.size()) == part) return at;
+  }
+  return std::u16string::npos;
 }
 
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start) {

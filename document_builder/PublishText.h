@@ -126,5 +126,8 @@ PMString PublishTextFromBytes(std::string_view bytes);
 PMString DecodePublishValue(const PMString& raw);
 // ReadRawAttribute on the publish text, decoded.
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
+
+// The first place at or after from where part (not empty) lies in the text; npos when none.
+size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part);
 // ReadPublishAttribute of each of the count names (ASCII) into values, the start tag scanned once.
 void ReadPublishAttributes(const PMString& text, const char* const* names, size_t count, int32 start, PMString* values);

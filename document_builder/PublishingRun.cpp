@@ -276,8 +276,8 @@ namespace {
 std::vector<int32> TagsNaming(const PMString& text, const std::vector<int32>& starts, std::u16string_view part) {
   std::vector<int32> tags;
   const std::u16string& units = text.GetUTF16();
-  for (size_t at = units.find(part.data(), 0, part.size()); at != std::u16string::npos;
-       at = units.find(part.data(), at + part.size(), part.size())) {
+  for (size_t at = FindInText(units, 0, part); at != std::u16string::npos;
+       at = FindInText(units, at + part.size(), part)) {
     const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int32>(at));
     if (after == starts.begin()) continue;
     const int32 start = *(after - 1);
@@ -303,6 +303,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
   PMString values[2];
+  const std::string base = folder.GetUTF8String() + "/";
   for (const int32 at : TagsNaming(text, markup.AllStartTags(), u"ResSrc")) {
     ReadPublishAttributes(text, sources, 2, at, values);
     for (const PMString& value : values) {
@@ -310,7 +311,6 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
       for (char& c : source)
         if (c == '\\') c = '/';
       if (source.empty()) continue;
-      const std::string base = folder.GetUTF8String() + "/";
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
       const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));

@@ -16,9 +16,8 @@ namespace {
 constexpr NamedValue kEasings[] = {{"None", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}};
 constexpr NamedValue kAnimateModes[] = {{"AnimateFrom", 0}, {"AnimateTo", 1}, {"kAnimateOffset", 2}};
 
-WideString Value(const XMLReference& element, const char* name) {
-  return GetXmlAttributeValue(element, WideString(name), WideString(""));
-}
+// The attribute's value ("" when the element has none), found by one look-up of the name.
+WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
 bool16 IsTrue(const WideString& value) { return EqualWideStrings(value, WideString("True"), kFalse); }
 

@@ -10,6 +10,7 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
@@ -75,7 +76,9 @@ void PageContentBuilder::TakeStatesOutOfGroups(const UIDRef& object, const UIDLi
 
 void ApplyHyperlink(const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !EqualWideStrings(xml->GetAttributeValue(WideString("HLink")), WideString("True"), kFalse)) return;
+  // "True" in any case; a value of another length (an absent one is empty) is told without a text made for it.
+  const WideString link = ReadElementAttribute(xml.get(), "HLink").value;
+  if (!xml || link.CharCount() != 4 || !EqualWideStrings(link, WideString("True"), kFalse)) return;
   InterfacePtr<IHyperlinkUtils> hyperlinks(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   if (!hyperlinks) return;
   PMString sourceName;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -35,19 +36,20 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 // The tags an image frame takes from its element, each only when the element has it.
 void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<const char*> keys) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());  // once for all the keys
   for (const char* key : keys) {
-    const ElementAttribute value = ReadElementAttribute(element, key);
+    const ElementAttribute value = ReadElementAttribute(xml.get(), key);
     if (value.present) SetItemTag(frame, PMString(value.value), Fixed(key));
   }
 }
 
 // The path with forward slashes.
-std::string Slashed(const PMString& text) {
-  std::string path = text.GetUTF8String();
+std::string Slashed(std::string path) {
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
 }
+std::string Slashed(const PMString& text) { return Slashed(text.GetUTF8String()); }
 
 // The path with links and "." and ".." resolved as far as it exists; empty when it cannot be. A
 // path that exists is resolved by the system in one call.
@@ -119,7 +121,7 @@ std::string PageContentBuilder::ResolvedFolder(const std::string& folder) {
 }
 
 PMString PageContentBuilder::FindImageFile(const WideString& source, const PMString& attribute) {
-  const std::string path = Slashed(PMString(source));
+  const std::string path = Slashed(source.GetUTF8String());
   if (path.empty()) return PMString();
   // The publish folder does not change for the builder: its text is resolved once.
   if (!fPublishFolderResolved) {
@@ -192,9 +194,10 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
 
 PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement) {
   // The source the resolution asks for, never the other one.
-  const char* const sourceName = fHighResolution ? "HighResSrc" : "LowResSrc";
-  const WideString source = ReadElementAttribute(imageElement, sourceName).value;
-  return source.IsEmpty() ? PMString() : FindImageFile(source, Fixed(sourceName));
+  static const PMString kHigh = Fixed("HighResSrc"), kLow = Fixed("LowResSrc");
+  const PMString& sourceName = fHighResolution ? kHigh : kLow;
+  const WideString source = ReadElementAttribute(imageElement, fHighResolution ? "HighResSrc" : "LowResSrc").value;
+  return source.IsEmpty() ? PMString() : FindImageFile(source, sourceName);
 }
 
 UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
@@ -204,13 +207,16 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   if (!utils || !Place(document, page, element, true, bounds, layer)) return kInvalidUIDRef;
   const UIDRef frame = utils->CreateGraphicFrame(layer, bounds);
   if (!frame.IsValid()) return kInvalidUIDRef;
-  ApplySteps(document, page, frame, element,
-             {kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
-              kCornerType, kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink,
-              kObjectStyle, kFieldTag});
-  ApplyFrameTags(frame, element, {"QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  // The step lists are made once, not for each frame.
+  static const std::vector<int> kFrameSteps{kRotation,     kScale,       kSkew,       kStrokeType, kStrokeThickness,
+                                            kStroke,       kBackground,  kOpacity,    kBlendMode,  kCornerType,
+                                            kCornerRadius, kNameTag,     kScriptLabel, kTextWrap,  kStrokeEnds,
+                                            kAnimation,    kHyperlink,   kObjectStyle, kFieldTag};
   // The group is collected last, after the lock.
-  ApplySteps(document, page, frame, element, {kServerId, kScript, kButton, kLock, kGroup});
+  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
+  ApplySteps(document, page, frame, element, kFrameSteps);
+  ApplyFrameTags(frame, element, {"QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  ApplySteps(document, page, frame, element, kLastSteps);
   return frame;
 }
 
@@ -268,7 +274,8 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (!hierarchy) return frame;
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-    ApplySteps(document, page, image, imageElement, {kNameTag, kScriptLabel});
+    static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
+    ApplySteps(document, page, image, imageElement, kImageSteps);
     ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
     ApplyTextWrap(image, imageElement);
     ApplyWrapContour(image, imageElement);
@@ -276,12 +283,15 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   }
 
   ApplyImagePlacement(frame, element);
-  ApplySteps(document, page, frame, element,
-             {kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType, kCornerRadius,
-              kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kObjectStyle, kGroup});
+  // The step lists are made once, not for each frame.
+  static const std::vector<int> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
+                                            kBlendMode,   kCornerType,      kCornerRadius, kNameTag,  kScriptLabel,
+                                            kTextWrap,    kStrokeEnds,      kAnimation,  kObjectStyle, kGroup};
+  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
+  ApplySteps(document, page, frame, element, kFrameSteps);
   ApplyFrameTags(frame, element,
                  {"QuorvaneFieldname", "QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
-  ApplySteps(document, page, frame, element, {kServerId, kScript, kButton, kHyperlink, kLock});
+  ApplySteps(document, page, frame, element, kLastSteps);
   return frame;
 }
 

@@ -51,6 +51,7 @@ void DeleteItems(const UIDList& items) {
 // Each earlier placement of the file is related to the new image, then its own links are
 // refreshed, so that every placement shows the file's current content.
 void RelateEarlierPlacements(const UIDList& earlier, UID newImage) {
+  if (earlier.IsEmpty()) return;  // the file's first placement: nothing to relate
   InterfacePtr<ILinkUtils> linkUtils(UtilsBoss::QueryUtils<ILinkUtils>());
   InterfacePtr<ILinkRelinkUtils> facade(UtilsBoss::QueryUtils<ILinkRelinkUtils>());
   for (int32 i = 0; i < earlier.Length(); ++i) {
@@ -185,11 +186,14 @@ void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element) {
                                                  "Left Center", "Center",        "Right Center",
                                                  "Bottom Left", "Bottom Center", "Bottom Right"};
   const WideString reference = ReadElementAttribute(element, "ReferencePoint").value;
-  for (int32 i = 0; i < 9; ++i)
-    if (Is(reference, kReferencePoints[i])) referencePoint = i;
+  if (!reference.IsEmpty())
+    for (int32 i = 0; i < 9; ++i)
+      if (Is(reference, kReferencePoints[i])) referencePoint = i;
 
+  // An empty (or absent) amount is one piece, never four: it is not split.
+  const WideString cropAmount = ReadElementAttribute(element, "CropAmount").value;
   const K2Vector<PMString> amounts =
-      SplitString(PMString(ReadElementAttribute(element, "CropAmount").value), PMString("|", kFalse));
+      cropAmount.IsEmpty() ? K2Vector<PMString>() : SplitString(PMString(cropAmount), PMString("|", kFalse));
   if (amounts.size() == 4)
     crop = PMRect(MillimetresToPoints(WideStringToReal(WideString(amounts[0]))),
                   MillimetresToPoints(WideStringToReal(WideString(amounts[1]))),

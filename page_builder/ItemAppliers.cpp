@@ -119,11 +119,6 @@ bool Same(int32 held, int32 value) { return held == value; }
 bool Same(ClassID held, ClassID value) { return held == value; }
 bool Same(PMReal held, double value) { return HoldsExactly(held, value); }
 
-// A text read as a number, or the default text's number when the attribute is absent or empty.
-WideString ValueOr(const Attribute& attribute, const char* fallback) {
-  return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
-}
-
 }  // namespace
 
 // ---- Geometry ------------------------------------------------------------------------------------
@@ -287,12 +282,23 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   const UIDList items(item);
   // The six attributes of the one element.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const WideString cap = ValueOr(ReadElementAttribute(xml.get(), "LCap"), "0");
-  const WideString join = ValueOr(ReadElementAttribute(xml.get(), "JType"), "0");
-  const WideString miter = ValueOr(ReadElementAttribute(xml.get(), "MLim"), "0");
-  const WideString alignment = ValueOr(ReadElementAttribute(xml.get(), "SAlign"), "0");
-  const WideString end = ValueOr(ReadElementAttribute(xml.get(), "LEnd"), "None");
-  const WideString start = ValueOr(ReadElementAttribute(xml.get(), "LStart"), "None");
+  // An attribute that is absent or empty reads as its fallback ("0", "None"), whose value is had
+  // without reading the fallback's text each time.
+  const auto read = [&xml](const char* name, auto parse, auto fallback) {
+    const ElementAttribute attribute = ReadElementAttribute(xml.get(), name);
+    return attribute.present && !attribute.value.IsEmpty() ? parse(attribute.value) : fallback;
+  };
+  const auto toInt = [](const WideString& text) { return WideStringToInt(text); };
+  const auto toReal = [](const WideString& text) { return double(WideStringToReal(text)); };
+  static const int32 kZero = WideStringToInt(WideString("0"));
+  static const double kZeroReal = double(WideStringToReal(WideString("0")));
+  static const ClassID kNoArrowhead = ArrowheadByName(WideString("None"));
+  const int32 cap = read("LCap", toInt, kZero);
+  const int32 join = read("JType", toInt, kZero);
+  const double miter = read("MLim", toReal, kZeroReal);
+  const int32 alignment = read("SAlign", toInt, kZero);
+  const ClassID end = read("LEnd", ArrowheadByName, kNoArrowhead);
+  const ClassID start = read("LStart", ArrowheadByName, kNoArrowhead);
   // A value the item already holds is left as it is: its command would change nothing.
   InterfacePtr<IGraphicStyleAttributes> held(item, kGraphicStyleIID);
   const auto apply = [&held](auto get, auto value, auto make) {
@@ -300,31 +306,26 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
   };
   using Style = IGraphicStyleAttributes;
   IGraphicAttributeUtils* const u = utils.get();
-  if (!apply(&Style::GetLineCap, WideStringToInt(cap), [&](int32 v) { return u->CreateLineCapCommand(items, v); }))
+  if (!apply(&Style::GetLineCap, cap, [&](int32 v) { return u->CreateLineCapCommand(items, v); })) return;
+  if (!apply(&Style::GetLineJoin, join, [&](int32 v) { return u->CreateLineJoinCommand(items, v); })) return;
+  if (!apply(&Style::GetMiterLimit, miter, [&](double v) { return u->CreateMiterLimitCommand(items, v); })) return;
+  if (!apply(&Style::GetStrokeAlignment, alignment, [&](int32 v) { return u->CreateStrokeAlignmentCommand(items, v); }))
     return;
-  if (!apply(&Style::GetLineJoin, WideStringToInt(join), [&](int32 v) { return u->CreateLineJoinCommand(items, v); }))
-    return;
-  if (!apply(&Style::GetMiterLimit, double(WideStringToReal(miter)),
-             [&](double v) { return u->CreateMiterLimitCommand(items, v); }))
-    return;
-  if (!apply(&Style::GetStrokeAlignment, WideStringToInt(alignment),
-             [&](int32 v) { return u->CreateStrokeAlignmentCommand(items, v); }))
-    return;
-  if (!apply(&Style::GetLineEndEnd, ArrowheadByName(end), [&](ClassID v) { return u->CreateLineEndEndCommand(items, v); }))
-    return;
-  apply(&Style::GetLineEndStart, ArrowheadByName(start), [&](ClassID v) { return u->CreateLineEndStartCommand(items, v); });
+  if (!apply(&Style::GetLineEndEnd, end, [&](ClassID v) { return u->CreateLineEndEndCommand(items, v); })) return;
+  apply(&Style::GetLineEndStart, start, [&](ClassID v) { return u->CreateLineEndStartCommand(items, v); });
 }
 
 // ---- Text wrap ---------------------------------------------------------------------------------
 
 void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
+  // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
+  const Attribute mode = Read(element, "WMode");
+  if (!mode.present) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
   const UIDList items(item);
   // Each part the item's wrap already has is left as it is.
   InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
-  const Attribute mode = Read(element, "WMode");
-  if (!mode.present) return;
   const int32 modeCode = CodeOf(mode.value, 8, 0);
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = Read(element, "WInvert");
@@ -378,11 +379,12 @@ void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
 // ---- Object style and locks --------------------------------------------------------------------
 
 void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  // An element that names no style is told before the document and the item are asked for.
+  const Attribute style = Read(element, "ObjectStyle");
+  if (!style.present) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (!doc || !geometry) return;
-  const Attribute style = Read(element, "ObjectStyle");
-  if (!style.present) return;
   ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value);
 }
 

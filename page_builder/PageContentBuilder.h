@@ -311,6 +311,12 @@ class PageContentBuilder {
   void TakeStatesOutOfGroups(const UIDRef& object, const UIDList& items, const UIDList& states);
   // Takes a deleted frame out of the flow tables, the group map and the marker map.
   void ForgetFrame(const UIDRef& frame);
+  // The styles of a story's workspace (the same for every paragraph of the story), read once for
+  // all the paragraphs FillStory reads.
+  struct StoryStyles;
+  // ReadParagraph with the story's workspace styles at hand.
+  int32 ReadParagraphWith(const UIDRef& story, const StoryStyles& styles, const XMLReference& element,
+                          int32 position, bool breakBefore);
   // The content walk of the story readers: text ranges inserted as the container inserts them,
   // the children it reads by their readers; formats collects the paragraph's Format runs.
   enum class Container { kParagraph, kRun, kFormat };

@@ -32,26 +32,33 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (!fitting) return;
   const UIDList list(frame);
-  // Texts equal without case have the same length: a name of another length is passed over
-  // without a string made of it.
-  const auto is = [&fittingName](const char* name) {
-    return static_cast<size_t>(fittingName.CharCount()) == std::strlen(name) &&
-           fittingName.IsEqual(PMString(name), kFalse);
+  // The names as the host's strings, made once. Texts equal without case have the same length:
+  // a name of another length is passed over without a comparison.
+  enum { kContentToFrame, kFrameToContent, kCenter, kProportionally, kFill, kProportionallyCentred, kFillCentred };
+  static const PMString kNames[] = {PMString("Fit Content to Frame"),
+                                    PMString("Fit Frame to Content"),
+                                    PMString("Center Content"),
+                                    PMString("Fit Content Proportionally"),
+                                    PMString("Fill Frame Proportionally"),
+                                    PMString("Fit Content Proportionally and Center"),
+                                    PMString("Fill Frame Proportionally and Center")};
+  const auto is = [&fittingName](int name) {
+    return fittingName.CharCount() == kNames[name].CharCount() && fittingName.IsEqual(kNames[name], kFalse);
   };
-  if (is("Fit Content to Frame")) {
+  if (is(kContentToFrame)) {
     fitting->FitContentToFrame(list);
-  } else if (is("Fit Frame to Content")) {
+  } else if (is(kFrameToContent)) {
     fitting->FitFrameToContent(list);
-  } else if (is("Center Content")) {
+  } else if (is(kCenter)) {
     fitting->CenterContentInFrame(list);
-  } else if (is("Fit Content Proportionally")) {
+  } else if (is(kProportionally)) {
     fitting->FitContentPropToFrame(list);
-  } else if (is("Fill Frame Proportionally")) {
+  } else if (is(kFill)) {
     fitting->FillFrameProp(list);
-  } else if (is("Fit Content Proportionally and Center")) {
+  } else if (is(kProportionallyCentred)) {
     fitting->FitContentPropToFrame(list);
     fitting->CenterContentInFrame(list);
-  } else if (is("Fill Frame Proportionally and Center")) {
+  } else if (is(kFillCentred)) {
     fitting->FillFrameProp(list);
     fitting->CenterContentInFrame(list);
   }

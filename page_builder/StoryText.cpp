@@ -46,9 +46,14 @@ bool Tagged(const XMLReference& element, const char16_t* tag) {
 }
 
 // A style name attribute: its value when present and not empty, else the fallback.
+WideString NameOr(const IIDXMLElement* xml, const char* attribute, const char* fallback) {
+  ElementAttribute name = ReadElementAttribute(xml, attribute);
+  return name.present && !name.value.IsEmpty() ? std::move(name.value) : WideString(fallback);
+}
+
 WideString NameOr(const XMLReference& element, const char* attribute, const char* fallback) {
-  const ElementAttribute name = ReadElementAttribute(element, attribute);
-  return name.present && !name.value.IsEmpty() ? name.value : WideString(fallback);
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return NameOr(xml.get(), attribute, fallback);
 }
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
@@ -115,21 +120,26 @@ UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& na
   return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
 }
 
-// GetTextRangeText over the story's text model: the range and the character on each side of it
-// read at once.
-WideString RangeText(const ITextModel* model, int32 start, int32 end) {
-  if (!model || start < 0 || end < start) return WideString();
+// GetTextRangeText over the story's text model, appended to out: the range and the character on
+// each side of it read at once; nothing for a range the model does not hold.
+void AppendRangeText(const ITextModel* model, int32 start, int32 end, std::u16string& out) {
+  if (!model || start < 0 || end < start) return;
   const int32 total = model->TotalLength();
-  if (end > total) return WideString();
+  if (end > total) return;
   const int32 from = start > 0 ? start - 1 : 0;
   const int32 to = end < total ? end + 1 : end;
-  std::u16string text = model->GetText(from, to - from).GetUTF16();
+  const WideString read = model->GetText(from, to - from);
+  const std::u16string& text = read.GetUTF16();
   // A range that ends or starts inside a surrogate pair takes the whole character.
   size_t first = static_cast<size_t>(start - from), last = static_cast<size_t>(end - from);
   if (start > 0 && first < text.size() && IsLowSurrogate(text[first]) && IsHighSurrogate(text[first - 1])) --first;
   if (end > 0 && end < total && IsLowSurrogate(text[last]) && IsHighSurrogate(text[last - 1])) ++last;
-  text.erase(last);
-  text.erase(0, first);
+  out.append(text, first, last - first);
+}
+
+WideString RangeText(const ITextModel* model, int32 start, int32 end) {
+  std::u16string text;
+  AppendRangeText(model, start, end, text);
   return WideString(std::move(text));
 }
 
@@ -205,12 +215,18 @@ class RunStyles {
   PMString fCharacterName;
 };
 
-// A part of a paragraph read at once: its text ranges in the backing story, and the
-// CharacterStyle element it comes from (none for the paragraph's own text).
+// A part of a paragraph read at once: its text ranges in the backing story (the paragraph's own
+// text is one range; a CharacterStyle run's are its content), the run's style name, and where its
+// text stands in the paragraph's text.
 struct ParagraphPart {
+  XMLContentItem own;
   K2Vector<XMLContentItem> ranges;
-  XMLReference run;
+  WideString runStyle;
   bool ownText = true;
+  size_t at = 0;
+  size_t length = 0;
+  UID style = kInvalidUID;
+  bool kept = true;
 };
 
 // Whether every content item of the element is text of at least one character.
@@ -245,52 +261,62 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
                            UID paragraphStyle, UID characterStyle, bool& breakBefore, int32& position) {
   const UIDRef backingRef = xml->GetTextModelRef();
   if (backingRef == story) return false;  // the paragraph's own text would move as it goes in
-  std::vector<ParagraphPart> parts;
-  for (const XMLContentItem& item : xml->GetContent()) {
-    ParagraphPart part;
+  const K2Vector<XMLContentItem> content = xml->GetContent();
+  std::vector<ParagraphPart> parts(content.size());
+  size_t expected = 1;
+  for (size_t i = 0; i < content.size(); ++i) {
+    const XMLContentItem& item = content[i];
+    ParagraphPart& part = parts[i];
     if (item.isText) {
-      part.ranges.push_back(item);
+      if (item.length <= 0) return false;
+      part.own = item;
+      expected += static_cast<size_t>(item.length);
     } else {
       InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
       if (!child || !child->HasTag(u"CharacterStyle")) return false;
       part.ranges = child->GetContent();
-      part.run = item.child;
+      if (!OnlyText(part.ranges)) return false;
+      for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
+      part.runStyle = NameOr(child.get(), "Style", "Default");
       part.ownText = false;
     }
-    if (!OnlyText(part.ranges)) return false;
-    parts.push_back(std::move(part));
   }
-  // The text, one part after the other. Inserted range by range, a paragraph end would split the
-  // paragraph, and a range ending on the first half of a surrogate pair would have the range
-  // after it refused (InsertInto): such paragraphs go the general way.
+  // The text, the carriage return before it and one part after the other. Inserted range by
+  // range, a paragraph end would split the paragraph, and a range ending on the first half of a
+  // surrogate pair would have the range after it refused (InsertInto): such paragraphs go the
+  // general way.
   InterfacePtr<ITextModel> backing(backingRef, kTextModelIID);
-  std::vector<WideString> texts;
-  texts.reserve(parts.size());
-  for (const ParagraphPart& part : parts) {
-    std::u16string text;
-    for (const XMLContentItem& item : part.ranges) {
-      const WideString range = RangeText(backing, item.start, item.start + item.length);
-      const std::u16string& units = range.GetUTF16();
-      if (units.empty() || IsHighSurrogate(units.back()) || units.find(kTextChar_CR) != std::u16string::npos)
-        return false;
-      text += units;
+  std::u16string all;
+  all.reserve(expected);
+  if (breakBefore) all += kTextChar_CR;
+  const size_t lead = all.size();
+  const auto append = [&](const XMLContentItem& item) {
+    const size_t before = all.size();
+    AppendRangeText(backing, item.start, item.start + item.length, all);
+    return all.size() != before && !IsHighSurrogate(all.back()) &&
+           all.find(kTextChar_CR, before) == std::u16string::npos;
+  };
+  for (ParagraphPart& part : parts) {
+    part.at = all.size();
+    if (part.ownText) {
+      if (!append(part.own)) return false;
+    } else {
+      for (const XMLContentItem& item : part.ranges)
+        if (!append(item)) return false;
     }
-    texts.emplace_back(std::move(text));
+    part.length = all.size() - part.at;
   }
   // Each part's character style, from the workspace's character styles; a run whose style cannot
   // be had is left out, as its reader leaves it out.
-  std::vector<UID> styles(parts.size(), characterStyle);
-  std::vector<bool> kept(parts.size(), true);
-  std::u16string all;
-  if (breakBefore) all += kTextChar_CR;
-  const size_t lead = all.size();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (!parts[i].ownText) {
-      styles[i] = FindOrMakeStyle(at.workspace, at.characters, NameOr(parts[i].run, "Style", "Default"), false);
-      kept[i] = styles[i] != kInvalidUID;
-    }
-    if (kept[i]) all += texts[i].GetUTF16();
+  bool allKept = true;
+  for (ParagraphPart& part : parts) {
+    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false);
+    part.kept = part.ownText || part.style != kInvalidUID;
+    allKept = allKept && part.kept;
   }
+  if (!allKept)
+    for (size_t i = parts.size(); i-- > 0;)
+      if (!parts[i].kept) all.erase(parts[i].at, parts[i].length);
   if (all.size() == lead) return true;  // only runs without text, or left out: no text goes in
   const ITextModel* model = at.model;
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
@@ -307,12 +333,12 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   }
   UID named = kInvalidUID;
   PMString name;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const int32 length = texts[i].CharCount();
-    if (!kept[i] || length == 0) continue;
-    if (styles[i] != kInvalidUID) {
-      if (styles[i] != named) {
-        named = styles[i];
+  for (const ParagraphPart& part : parts) {
+    const int32 length = static_cast<int32>(part.length);
+    if (!part.kept || length == 0) continue;
+    if (part.style != kInvalidUID) {
+      if (part.style != named) {
+        named = part.style;
         name = StyleName(at.characters, named);
       }
       ApplyCharacterStyleToInserted(model, commands, position, length, name);
@@ -436,8 +462,25 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
   return position;
 }
 
+// The workspace of a story's document and its character and paragraph styles: the same for every
+// paragraph of the story.
+struct PageContentBuilder::StoryStyles {
+  explicit StoryStyles(const UIDRef& story)
+      : workspace(WorkspaceOfStory(story)),
+        characters(QueryStyles(workspace, kCharStyleGroupManagerIID)),
+        paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID)) {}
+  const UIDRef workspace;
+  const InterfacePtr<IStyleGroupManager> characters;
+  const InterfacePtr<IStyleGroupManager> paragraphs;
+};
+
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position,
                                         bool breakBefore) {
+  return ReadParagraphWith(story, StoryStyles(story), element, position, breakBefore);
+}
+
+int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyles& styles,
+                                            const XMLReference& element, int32 position, bool breakBefore) {
   // The break before the paragraph on its own, while it has not gone in with the paragraph's text.
   auto insertBreak = [&] {
     if (breakBefore && InsertText(story, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess) ++position;
@@ -446,15 +489,15 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
   };
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml || !xml->HasTag(u"ParagraphStyle")) return insertBreak();
-  const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
-  InterfacePtr<IStyleGroupManager> characters(QueryStyles(workspace, kCharStyleGroupManagerIID));
-  InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
+  IStyleGroupManager* const characters = styles.characters.get();
+  IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !characters || !paragraphs) return insertBreak();
-  const UID paragraphStyle = FindOrMakeStyle(workspace, paragraphs.get(), NameOr(element, "Style", "Default"), true);
+  const UID paragraphStyle =
+      FindOrMakeStyle(styles.workspace, paragraphs, NameOr(xml.get(), "Style", "Default"), true);
   if (paragraphStyle == kInvalidUID) return insertBreak();
   const UID root = characters->GetRootStyleUID();
-  const ParagraphContext at{workspace, model.get(), paragraphs.get(), characters.get()};
+  const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters};
   if (InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position)) return insertBreak();
   insertBreak();
   PendingFormats formats;
@@ -582,7 +625,9 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   if (!model) return;
   int32 position = model->TotalLength() - 1;
   const int32 count = xml->GetChildCount();
+  const StoryStyles styles(story);
   // The carriage return between two paragraphs goes in with the second.
-  for (int32 i = 0; i < count; ++i) position = ReadParagraph(story, xml->GetNthChild(i), position, i > 0);
+  for (int32 i = 0; i < count; ++i)
+    position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0);
   ApplyInsLckAttribute(story, element);
 }

@@ -399,6 +399,9 @@ TEST_F(StoryTextTest, AParagraphReadAtOnceEndsAsReadRangeByRange) {
       "a<CharacterStyle Style='E'>b&#13;</CharacterStyle>",
       "&#x1F600;<CharacterStyle Style='E'>&#x1F600;</CharacterStyle>x",
       "<CharacterStyle Style='E'></CharacterStyle>",
+      "<CharacterStyle Style='Missing'>m</CharacterStyle>a<CharacterStyle Style='E'>b</CharacterStyle>"
+      "<CharacterStyle Style='Missing'>n&#x1F600;o</CharacterStyle>c<CharacterStyle Style='F'>d</CharacterStyle>",
+      "<CharacterStyle Style='Missing'>m</CharacterStyle><CharacterStyle>n</CharacterStyle>",
   };
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   InterfacePtr<ITextUtils> texts(UtilsBoss::QueryUtils<ITextUtils>());

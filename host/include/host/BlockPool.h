@@ -5,6 +5,11 @@
 // object on its own. A few chunks of closed pools wait for the next pools, so that the document
 // made after one closed takes memory that is present already.
 //
+// The chunks of all pools are carved from regions of kRegion bytes, aligned to their size and
+// asked of the system as huge pages where it gives them: the many small objects of a large
+// document then sit in few entries of the address translation. A region all of whose chunks are
+// free again goes back to the system, but for the few last ones, which wait for the next pools.
+//
 // The owner ends its pool with Close. Blocks may still be out then (an object whose last reference
 // is released after its database closed): the pool stays until the last of them is given back.
 // Blocks larger than kLargest come from the heap and go back to it.
@@ -27,7 +32,10 @@ class BlockPool {
  public:
   static constexpr size_t kGranule = 16;     // blocks are multiples of this, and aligned to it
   static constexpr size_t kLargest = 2048;   // larger blocks come from the heap
-  static constexpr size_t kChunk = 64 * 1024 - 64;  // bytes asked of the heap at a time
+  static constexpr size_t kChunk = 64 * 1024 - 64;  // bytes of a chunk
+  static constexpr size_t kRegion = 2 * 1024 * 1024;  // chunks come from regions of this size
+  static constexpr size_t kChunksPerRegion = kRegion / (64 * 1024);
+  static constexpr size_t kFreeRegionsKept = 2;  // regions with no chunk in use that stay
 
   // A pool for one owner, who ends it with Close.
   static BlockPool* Open();
@@ -44,9 +52,12 @@ class BlockPool {
   size_t Chunks() const { return fChunkCount; }
 
   // The chunks of closed pools that wait for the next pools (a few, of all pools together), and
-  // giving them back to the heap.
+  // giving them back: the regions no pool holds a chunk of go back to the system, the chunks that
+  // waited in the others stay there as unused room of their region.
   static size_t SpareChunkCount();
   static void ReleaseSpareChunks();
+  // The regions held, those with chunks in use and those kept free (for tests).
+  static size_t RegionCount();
 
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;

@@ -109,6 +109,11 @@ struct Text {
 };
 Text Escape(std::u16string_view text) { return Text{text}; }
 
+// Stored text already in its value form (what Escape's text is written as): written as it stands.
+struct Encoded {
+  std::string_view bytes;
+};
+
 // A real number, written by WriteReal. The reader takes finite numbers only, so a document that
 // holds any other is not written.
 struct Real {
@@ -324,9 +329,9 @@ class Bytes {
     fCursor = at + N - 1;
   }
   void Append(char c) { *Room(1) = c; ++fCursor; }
+  static constexpr char kBlanks[] = "                                                                ";
+  static constexpr size_t kBlankRun = sizeof kBlanks - 1;
   void AppendBlanks(size_t count) {
-    static constexpr char kBlanks[] = "                                                                ";
-    constexpr size_t kBlankRun = sizeof kBlanks - 1;
     while (count > 0) {
       const size_t part = std::min(count, kBlankRun);
       char* at = Room(kBlankRun);
@@ -398,6 +403,19 @@ constexpr std::array<bool, 128> kPlainASCII = [] {
 // The most bytes one UTF-16 code unit of stored text takes ("&quot;", "\u001F").
 constexpr size_t kMostBytesPerUnit = 6;
 
+#if defined(__SSE2__)
+// The units of the eight held as they are, as two mask bits each: U+0020 to U+007F but "\\", "&",
+// "<" and the quotation mark.
+inline unsigned PlainUnits(__m128i units) {
+  const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
+                                      _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
+  const __m128i marked = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
+      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
+}
+#endif
+
 // Writes the text's value form at out, which has room for kMostBytesPerUnit bytes a code unit;
 // the text does not end between the halves of a surrogate pair. Gives the end of what it wrote.
 // Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host does.
@@ -411,12 +429,7 @@ char* EncodeText(char* out, std::u16string_view text) {
     // stored fit: the room is six bytes a unit.
     while (i + 8 <= size) {
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
-                                          _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
-      const __m128i marked = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
-          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
-      const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
+      const unsigned plain = PlainUnits(units);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
       if (plain == 0xFFFF) {
         out += 8;
@@ -427,6 +440,16 @@ char* EncodeText(char* out, std::u16string_view text) {
       out += leading;
       i += leading;
       break;
+    }
+    // Fewer than eight units left of a text of eight or more: the last eight are taken again. When
+    // all of them are held as they are, those before i were written one byte each, as again here.
+    if (i < size && i + 8 > size && size >= 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 8));
+      if (PlainUnits(units) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out - (i - (size - 8))), _mm_packus_epi16(units, units));
+        out += size - i;
+        break;
+      }
     }
     if (i == size) break;
 #endif
@@ -563,13 +586,30 @@ class DocumentWriter {
       } else if (open.startTagOpen) {
         fOut.Append(" />\n");
       } else {
-        fOut.AppendBlanks(2 * (fOpen.size() - 1));
-        fOut.Append("</");
-        fOut.Append(open.name);
-        fOut.Append(">\n");
+        EndTag(2 * (fOpen.size() - 1), open.name);
       }
       fOpen.pop_back();
     }
+  }
+  // The blanks, "</", the name and ">\n", in one piece when the blanks and the name are short.
+  void EndTag(size_t indent, std::string_view name) {
+    if (indent <= Bytes::kBlankRun && name.size() <= kShortName) {
+      char* at = fOut.Room(Bytes::kBlankRun + kShortName + 4);
+      std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
+      at += indent;
+      at[0] = '<';
+      at[1] = '/';
+      std::memcpy(at + 2, name.data(), name.size());
+      at += 2 + name.size();
+      at[0] = '>';
+      at[1] = '\n';
+      fOut.Commit(at + 2);
+      return;
+    }
+    fOut.AppendBlanks(indent);
+    fOut.Append("</");
+    fOut.Append(name);
+    fOut.Append(">\n");
   }
   // A new child of the element at level (0: the root itself, which has no parent).
   size_t StartChild(size_t level, std::string_view name) {
@@ -578,16 +618,30 @@ class DocumentWriter {
       fMisordered = true;  // the parent was closed already
       return kClosed;
     }
-    if (level > 0 && fOpen.back().startTagOpen) {
-      if (fWriting) fOut.Append(">\n");
-      fOpen.back().startTagOpen = false;
-    }
+    const bool endParentTag = level > 0 && fOpen.back().startTagOpen;
+    if (endParentTag) fOpen.back().startTagOpen = false;
     fOpen.push_back({name, true});
-    if (fWriting) {
-      fOut.AppendBlanks(2 * level);
-      fOut.Append('<');
-      fOut.Append(name);
+    if (!fWriting) return fOpen.size();
+    const size_t indent = 2 * level;
+    if (indent <= Bytes::kBlankRun && name.size() <= kShortName) {
+      // The parent's ">\n", the blanks and "<name" in one piece.
+      char* at = fOut.Room(2 + Bytes::kBlankRun + 1 + kShortName);
+      if (endParentTag) {
+        at[0] = '>';
+        at[1] = '\n';
+        at += 2;
+      }
+      std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
+      at += indent;
+      *at++ = '<';
+      std::memcpy(at, name.data(), name.size());
+      fOut.Commit(at + name.size());
+      return fOpen.size();
     }
+    if (endParentTag) fOut.Append(">\n");
+    fOut.AppendBlanks(indent);
+    fOut.Append('<');
+    fOut.Append(name);
     return fOpen.size();
   }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
@@ -652,6 +706,9 @@ class DocumentWriter {
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
+  // The longest element name written in one piece with its line's blanks (the writing code's
+  // names are far shorter).
+  static constexpr size_t kShortName = 64;
   Bytes fOut;
   RealTexts fReals;
   std::vector<Open> fOpen;  // names are string literals
@@ -673,6 +730,11 @@ class ElementWriter {
   void Attribute(std::string_view name, Real value) { AttributeNumber(name, value.value); }
   void Attribute(std::string_view name, Text value) {
     fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
+  }
+  // Text whose value form is made only when it is written (a walk that checks makes none).
+  template <class Encode>
+  void EncodedAttribute(std::string_view name, Encode encode) {
+    fWriter->Attribute(fLevel, name, [&] { fWriter->fOut.Append(encode().bytes); }, [] {});
   }
   // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
   template <size_t N>
@@ -1046,21 +1108,44 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   });
 }
 
-void WriteXML(const Model& m, ElementWriter parent, UID uid) {
+// The value forms of the XML structure's names (tags and attribute names), each made once per
+// writing walk when first written: a document's elements repeat a few names.
+class XMLNameTexts {
+ public:
+  explicit XMLNameTexts(const XMLNames& names) : fNames(names) {}
+  Encoded operator()(uint32 index) {
+    if (index >= fTexts.size()) fTexts.resize(index + 1);
+    std::optional<std::string>& text = fTexts[index];
+    if (!text) {
+      const std::u16string_view name = fNames[index];
+      std::string bytes(kMostBytesPerUnit * name.size(), '\0');
+      bytes.resize(static_cast<size_t>(EncodeText(bytes.data(), name) - bytes.data()));
+      text = std::move(bytes);
+    }
+    return Encoded{*text};
+  }
+
+ private:
+  const XMLNames& fNames;
+  std::vector<std::optional<std::string>> fTexts;
+};
+
+void WriteXML(const Model& m, ElementWriter parent, UID uid, XMLNameTexts& names) {
   const Node* e = m.Get(uid);
   if (!e) return;
+  const XMLPart& x = *e->xml;
   ElementWriter out = parent.Child("Element");
   out.Attribute("uid", uid.Get());
-  out.Attribute("tag", Escape(m.xmlNames[e->xml->tag]));
-  out.Attribute("start", e->xml->textStart);
-  out.Attribute("end", e->xml->textEnd);
-  const XMLAttributes& attrs = e->xml->attrs;
+  out.EncodedAttribute("tag", [&] { return names(x.tag); });
+  out.Attribute("start", x.textStart);
+  out.Attribute("end", x.textEnd);
+  const XMLAttributes& attrs = x.attrs;
   for (size_t i = 0; i < attrs.size(); ++i) {
     ElementWriter a = out.Child("Attr");
-    a.Attribute("name", Escape(m.xmlNames[attrs.NameAt(i)]));
+    a.EncodedAttribute("name", [&] { return names(attrs.NameAt(i)); });
     a.Attribute("value", Escape(attrs.ValueAt(i)));
   }
-  for (UID child : e->children) WriteXML(m, out, child);
+  for (UID child : e->children) WriteXML(m, out, child, names);
 }
 
 // Sources, destinations and hyperlinks, each list in the order of making.
@@ -1230,7 +1315,8 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
   if (m.xmlRoot != kInvalidUID) {
     ElementWriter out = root.Child("XMLStructure");
     out.Attribute("story", m.xmlStory.Get());
-    WriteXML(m, out, m.xmlRoot);
+    XMLNameTexts names(m.xmlNames);
+    WriteXML(m, out, m.xmlRoot, names);
   }
 }
 

@@ -286,7 +286,7 @@ class LinkManagerImpl : public DocImpl<ILinkManager> {
     UIDList resources(DB());
     const Model* m = M();
     if (!m) return resources;
-    if (const std::vector<UID>* named = LinksNaming(*m, FromPM(uri)))
+    if (const std::vector<UID>* named = LinksNaming(*m, uri.GetUTF16()))
       for (UID link : *named)
         if (GetResourceState(link) == state) resources.Append(link);
     return resources;
@@ -315,7 +315,7 @@ std::u16string FileToURI(const std::u16string& path) { return u"file://" + path;
 class URIUtilsImpl : public CPMUnknown<IURIUtils> {
  public:
   using CPMUnknown::CPMUnknown;
-  PMString IDFileToURI(const IDFile& file) const override { return ToPM(FileToURI(FromPM(file.GetPath()))); }
+  PMString IDFileToURI(const IDFile& file) const override { return ToPM(FileToURI(file.GetPath().GetUTF16())); }
 };
 
 class LinkUtilsImpl : public CPMUnknown<ILinkUtils> {

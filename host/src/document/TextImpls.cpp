@@ -160,10 +160,21 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
       args.text = std::move(text);
     });
     if (!command) return nullptr;
-    UIDList items(DB());
-    items.Append(Self());
-    command->SetItemList(items);
+    command->SetItemList(Items());
     return command;
+  }
+  // The story alone, the item list of every text command, which the command copies: one list
+  // serves every story's commands, refilled in place (a list of another database made anew).
+  const UIDList& Items() const {
+    static UIDList items;
+    IDataBase* const db = DB();
+    if (items.GetDataBase() == db) {
+      items.Clear();
+    } else {
+      items = UIDList(db);
+    }
+    items.Append(Self());
+    return items;
   }
 };
 

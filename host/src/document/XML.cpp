@@ -394,19 +394,22 @@ struct BuildScratch {
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);  // a node stays where it is while others are made
-  e->xml->tag = scratch.Name(m, xml.name());
+  XMLPart& x = *e->xml;  // made once, written through one reference
+  x.tag = scratch.Name(m, xml.name());
   e->parent = parent;
   // The names and values are gathered apart and the element's attributes made from them at once.
-  scratch.names.clear();
-  scratch.ends.clear();
-  scratch.values.clear();
-  for (pugi::xml_attribute attr = xml.first_attribute(); attr; attr = attr.next_attribute()) {
-    scratch.names.push_back(scratch.Name(m, attr.name()));
-    AppendUtf8ToUtf16(scratch.values, attr.value());
-    scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+  pugi::xml_attribute attr = xml.first_attribute();
+  if (attr) {
+    scratch.names.clear();
+    scratch.ends.clear();
+    scratch.values.clear();
+    for (; attr; attr = attr.next_attribute()) {
+      scratch.names.push_back(scratch.Name(m, attr.name()));
+      AppendUtf8ToUtf16(scratch.values, attr.value());
+      scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+    }
+    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values);
   }
-  if (!scratch.names.empty())
-    e->xml->attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values);
   // The children are gathered in one walk, and the lists made at their sizes: a large import
   // holds many elements, each with a few.
   const size_t first = scratch.children.size();
@@ -421,24 +424,24 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
     }
   }
   const size_t last = scratch.children.size();
-  e->xml->segments.reserve(elements + 1);
-  e->children.reserve(elements);
-  e->xml->segments.push_back(0);
-  e->xml->textStart = base + static_cast<int32>(text.size());
+  x.segments.reserve(elements + 1);
+  if (elements > 0) e->children.reserve(elements);
+  x.segments.push_back(0);
+  x.textStart = base + static_cast<int32>(text.size());
   for (size_t i = first; i < last; ++i) {
     const KeptChild child = scratch.children[i];
     if (child.element) {
       const UID c = Build(m, child.node, uid, text, base, scratch);
       e->children.push_back(c);
-      e->xml->segments.push_back(0);
+      x.segments.push_back(0);
     } else {
       const size_t before = text.size();
       AppendUtf8ToUtf16(text, child.node.value());
-      e->xml->segments.back() += static_cast<int32>(text.size() - before);
+      x.segments.back() += static_cast<int32>(text.size() - before);
     }
   }
   scratch.children.resize(first);
-  e->xml->textEnd = base + static_cast<int32>(text.size());
+  x.textEnd = base + static_cast<int32>(text.size());
   return uid;
 }
 

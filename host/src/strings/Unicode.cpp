@@ -45,9 +45,14 @@ std::u16string Utf32ToUtf16(std::u32string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
+  // The ASCII lead (often the whole text: names, paths) is narrowed as it stands.
+  std::size_t lead = 0;
+  while (lead < text.size() && text[lead] < 0x80) ++lead;
+  std::string out(lead, '\0');
+  for (std::size_t k = 0; k < lead; ++k) out[k] = static_cast<char>(text[k]);
+  if (lead == text.size()) return out;
   out.reserve(text.size());
-  ForEachCodePoint(text, [&out](char32_t c) {
+  ForEachCodePoint(text.substr(lead), [&out](char32_t c) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {

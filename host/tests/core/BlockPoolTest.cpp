@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "host/BlockPool.h"
@@ -194,3 +196,147 @@ TEST(BlockPoolTest, WaitingChunksAreUnaddressableUnderTheSanitizer) {
   second->Give(b, 32);
 }
 #endif
+
+namespace {
+// The 64 KB slots of a region the blocks lie in, as their distinct starts.
+std::set<uintptr_t> SlotsOf(const std::vector<void*>& blocks) {
+  std::set<uintptr_t> slots;
+  for (void* block : blocks) slots.insert(reinterpret_cast<uintptr_t>(block) / (BlockPool::kRegion / BlockPool::kChunksPerRegion));
+  return slots;
+}
+}  // namespace
+
+// Pools opened and closed one after another take the chunks the closed ones gave back: no region
+// is made for them, and the second pool's blocks lie in the first pool's memory.
+TEST(BlockPoolTest, ChunksOfClosedPoolsServeTheNextWithoutNewRegions) {
+  BlockPool::ReleaseSpareChunks();
+  std::vector<void*> first;
+  {
+    OpenPool pool;
+    while (pool->Chunks() < 5) first.push_back(pool->Take(256));
+    for (void* block : first) pool->Give(block, 256);
+  }
+  const size_t regions = BlockPool::RegionCount();
+  ASSERT_GT(regions, 0u);
+  EXPECT_EQ(BlockPool::SpareChunkCount(), 5u);
+  std::vector<void*> second;
+  {
+    OpenPool pool;
+    while (pool->Chunks() < 5) second.push_back(pool->Take(256));
+    for (void* block : second) pool->Give(block, 256);
+  }
+  EXPECT_EQ(SlotsOf(second), SlotsOf(first));
+  for (int round = 0; round < 200; ++round) {
+    OpenPool pool;
+    std::vector<void*> blocks;
+    while (pool->Chunks() < 5) blocks.push_back(pool->Take(256));
+    for (void* block : blocks) pool->Give(block, 256);
+  }
+  EXPECT_EQ(BlockPool::RegionCount(), regions);
+  EXPECT_EQ(BlockPool::SpareChunkCount(), 5u);
+}
+
+// The chunks of a large pool are packed into regions, and when it closes the regions that no
+// pool uses any more go back to the system, but for the few kept for the next pools; giving back
+// the spare chunks gives back the kept regions too.
+TEST(BlockPoolTest, RegionsAllOfWhoseChunksAreFreeGoBack) {
+  BlockPool::ReleaseSpareChunks();
+  const size_t before = BlockPool::RegionCount();
+  const size_t chunks = 8 * BlockPool::kChunksPerRegion;
+  BlockPool* large = BlockPool::Open();
+  std::vector<void*> taken;
+  while (large->Chunks() < chunks) taken.push_back(large->Take(1024));
+  const size_t held = BlockPool::RegionCount();
+  EXPECT_GT(held, before);
+  EXPECT_LE(held, before + 8);  // packed: at most the regions the chunks fill
+  for (void* block : taken) large->Give(block, 1024);
+  large->Close();
+  EXPECT_LE(BlockPool::RegionCount(), before + BlockPool::kFreeRegionsKept);
+  BlockPool::ReleaseSpareChunks();
+  EXPECT_EQ(BlockPool::RegionCount(), before);
+  EXPECT_EQ(BlockPool::SpareChunkCount(), 0u);
+
+  // A region kept free serves the next pool as well as a waiting chunk does.
+  BlockPool* again = BlockPool::Open();
+  taken.clear();
+  while (again->Chunks() < chunks) taken.push_back(again->Take(1024));
+  for (void* block : taken) again->Give(block, 1024);
+  again->Close();
+  const size_t kept = BlockPool::RegionCount();
+  EXPECT_EQ(kept, before + BlockPool::kFreeRegionsKept);
+  OpenPool next;
+  std::vector<void*> blocks;
+  while (next->Chunks() < 2 * BlockPool::kChunksPerRegion) blocks.push_back(next->Take(1024));
+  EXPECT_EQ(BlockPool::RegionCount(), kept);
+  for (void* block : blocks) next->Give(block, 1024);
+}
+
+// Many pools open at once, taking blocks in turn so that their chunks share regions: no block
+// of one pool overlaps a block of another, each keeps its bytes, and once all have closed the
+// regions made for them go back but for the kept ones.
+TEST(BlockPoolTest, ManyPoolsOpenAtOnceNeverShareABlock) {
+  BlockPool::ReleaseSpareChunks();
+  const size_t before = BlockPool::RegionCount();
+  struct Taken {
+    unsigned char* at;
+    size_t size;
+    size_t pool;
+  };
+  constexpr size_t kPools = 40;
+  std::vector<BlockPool*> pools;
+  for (size_t p = 0; p < kPools; ++p) pools.push_back(BlockPool::Open());
+  std::vector<Taken> taken;
+  for (size_t i = 0; i < 60000; ++i) {
+    const size_t p = (i * 7) % kPools;
+    const size_t size = 8 + (i * 53) % 900;
+    auto* at = static_cast<unsigned char*>(pools[p]->Take(size));
+    std::memset(at, static_cast<int>((p * 31 + i) & 0xFF), size);
+    taken.push_back({at, size, p});
+  }
+  size_t chunks = 0;
+  for (BlockPool* pool : pools) {
+    EXPECT_GT(pool->Chunks(), 1u);
+    chunks += pool->Chunks();
+  }
+  // The chunks of all pools fill regions one after another.
+  EXPECT_LE(BlockPool::RegionCount(), before + chunks / BlockPool::kChunksPerRegion + 1);
+  std::vector<Taken> sorted = taken;
+  std::sort(sorted.begin(), sorted.end(), [](const Taken& a, const Taken& b) { return a.at < b.at; });
+  for (size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i].at, sorted[i - 1].at + sorted[i - 1].size);
+  for (size_t i = 0; i < taken.size(); ++i)
+    for (size_t b = 0; b < taken[i].size; ++b)
+      ASSERT_EQ(taken[i].at[b], static_cast<unsigned char>((taken[i].pool * 31 + i) & 0xFF));
+  // Closed in an order other than opened, some while blocks are still out.
+  for (size_t i = 0; i < taken.size(); ++i)
+    if (taken[i].pool % 2 == 0) pools[taken[i].pool]->Give(taken[i].at, taken[i].size);
+  for (size_t p = kPools; p-- > 0;) pools[p]->Close();
+  for (size_t i = 0; i < taken.size(); ++i)
+    if (taken[i].pool % 2 == 1) pools[taken[i].pool]->Give(taken[i].at, taken[i].size);
+  EXPECT_LE(BlockPool::RegionCount(), before + BlockPool::kFreeRegionsKept);
+  BlockPool::ReleaseSpareChunks();
+  EXPECT_EQ(BlockPool::RegionCount(), before);
+}
+
+// Pools opened, filled and closed on several threads at once take no chunk twice.
+TEST(BlockPoolTest, PoolsOnSeveralThreadsTakeDistinctChunks) {
+  constexpr int kThreads = 4;
+  std::atomic<bool> wrong{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int round = 0; round < 50; ++round) {
+        BlockPool* pool = BlockPool::Open();
+        std::vector<unsigned char*> blocks;
+        while (pool->Chunks() < 3 + static_cast<size_t>(round % 40)) blocks.push_back(static_cast<unsigned char*>(pool->Take(512)));
+        for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], (t * 64 + round + static_cast<int>(i)) & 0xFF, 512);
+        std::this_thread::yield();
+        for (size_t i = 0; i < blocks.size(); ++i)
+          for (size_t b = 0; b < 512; b += 61)
+            if (blocks[i][b] != static_cast<unsigned char>((t * 64 + round + static_cast<int>(i)) & 0xFF)) wrong = true;
+        for (unsigned char* block : blocks) pool->Give(block, 512);
+        pool->Close();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_FALSE(wrong);
+}

@@ -608,6 +608,46 @@ TEST_F(DocumentFileTest, EveryCharacterAtEveryPositionOfARunIsWrittenAsItMustBeA
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Short texts (of 8 to 17 code units, as most labels, tags and names are) with a character that
+// needs escaping or takes more than a byte at each of their places, the last eight units above
+// all: written as they must be, read back as they were, and written again to the same bytes.
+TEST_F(DocumentFileTest, ShortTextsWithACharacterAtEveryPlaceAreWrittenAsTheyMustBeAndReadBack) {
+  struct Character {
+    std::string read;     // as a file holds it
+    std::string written;  // as the writer writes it
+  };
+  const Character characters[] = {{"&amp;", "&amp;"},   {"&lt;", "&lt;"},         {"&quot;", "&quot;"},
+                                  {"\\u005C", "\\u005C"}, {"\\u0001", "\\u0001"},   {"\xC3\xA9", "\xC3\xA9"},
+                                  {"\xE2\x82\xAC", "\xE2\x82\xAC"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"&gt;", ">"}};
+  std::string tags;
+  std::vector<std::string> values;
+  int count = 0;
+  for (size_t length = 8; length <= 17; ++length)
+    for (size_t at = 0; at < length; ++at)
+      for (const Character& c : characters) {
+        const std::string before = std::string("abcdefghijklmnopq").substr(0, at);
+        const std::string after = std::string("ABCDEFGHIJKLMNOPQ").substr(0, length - at - 1);
+        const std::string key = "t" + std::to_string(1000 + count++);
+        tags += R"(<Tag key=")" + key + R"(" value=")" + before + c.read + after + R"("/>)";
+        values.push_back(R"(<Tag key=")" + key + R"(" value=")" + before + c.written + after + R"(" />)");
+      }
+  const UIDRef doc = Open(R"(<HostDocument version="1"><Layer uid="3" name="L"/><Spread uid="4"><Page uid="5">)" + tags +
+                          R"(</Page><SpreadLayer uid="6" layer="3"/></Spread></HostDocument>)");
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/short.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  for (const std::string& value : values) EXPECT_NE(saved.find(value), std::string::npos) << value;
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
+  const std::string second = FileRootPath() + "/short-again.indd";
+  ASSERT_EQ(Docs()->SaveDocument(again, IDFile(PMString(second.c_str()))), kSuccess);
+  EXPECT_EQ(BytesOf(second), saved);
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // A document whose file is larger than what the writer holds before it opens the file (over a
 // megabyte of text): saved whole and read back; with a number that is not finite it is not saved,
 // the file it would have replaced keeps its bytes and no new file is left behind.

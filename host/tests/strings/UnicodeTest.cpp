@@ -40,6 +40,17 @@ TEST(Unicode, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(PMString(reversed).GetWString(), std::wstring(L"\uFFFD\uFFFD"));
 }
 
+// A text of ASCII alone, or one that leaves ASCII only after a while, gives the same bytes as it
+// did character by character.
+TEST(Unicode, AsciiTextAndAsciiLeadsNarrowAsTheyStand) {
+  EXPECT_EQ(host::Utf16ToUtf8(u""), "");
+  EXPECT_EQ(host::Utf16ToUtf8(u"/tmp/pictures/picture-7.png"), "/tmp/pictures/picture-7.png");
+  EXPECT_EQ(host::Utf16ToUtf8(u"\x7F\x01"), "\x7F\x01");
+  EXPECT_EQ(host::Utf16ToUtf8(std::u16string(1000, u'a') + u"\u00E9" + u"z"), std::string(1000, 'a') + "\xC3\xA9z");
+  const std::u16string leadThenLonely{u'/', u'x', char16_t(0xDC00), u'y', char16_t(0xD834), char16_t(0xDD1E)};
+  EXPECT_EQ(host::Utf16ToUtf8(leadThenLonely), "/x\xEF\xBF\xBDy\xF0\x9D\x84\x9E");
+}
+
 TEST(Unicode, SurrogateAndOutOfRangeCodePointsInWStringBecomeReplacementCharacters) {
   std::wstring w = L"a";
   w.push_back(static_cast<wchar_t>(0xD800));
