@@ -3,6 +3,8 @@
 // implementation of its command class.
 #pragma once
 
+#include <utility>
+
 #include "CPMUnknown.h"
 #include "ICommand.h"
 #include "PMString.h"
@@ -14,6 +16,7 @@ class Command : public CPMUnknown<ICommand> {
   explicit Command(IPMUnknown* boss) : CPMUnknown(boss) {}
 
   void SetItemList(const UIDList& items) override { fItemList = items; }
+  void SetItemList(UIDList&& items) override { fItemList = std::move(items); }
   const UIDList* GetItemList() const override { return &fItemList; }
   void SetUndoability(Undoability undoability) override { fUndoability = undoability; }
   Undoability GetUndoability() const override { return fUndoability; }

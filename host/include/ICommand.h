@@ -26,8 +26,11 @@ class ICommand : public IPMUnknown {
     kFailed = 2,   // processed; the global error code was set (or a fault was injected)
   };
 
-  // The objects the command works on. A new command's list is empty and has no database.
+  // The objects the command works on. A new command's list is empty and has no database. The
+  // second form takes over a list the caller is done with (a temporary, or one moved from, which
+  // is left in a valid but unspecified state: clear it or assign it before using it again).
   virtual void SetItemList(const UIDList& items) = 0;
+  virtual void SetItemList(UIDList&& items) = 0;
   virtual const UIDList* GetItemList() const = 0;
   virtual void SetUndoability(Undoability undoability) = 0;
   virtual Undoability GetUndoability() const = 0;

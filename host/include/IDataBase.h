@@ -42,7 +42,10 @@ class IDataBase {
 
   // The object's interface with a reference; null when there is no such object or interface.
   IPMUnknown* Instantiate(UID uid, PMIID interfaceID) const;
-  host::Boss* GetBoss(UID uid) const;
+  host::Boss* GetBoss(UID uid) const {
+    const uint32 at = uid.Get();
+    return at < fObjects.size() ? fObjects[at] : nullptr;
+  }
   // The database's root object: a document's database has the document there. Until set, the
   // first object the database holds.
   UID GetRootUID() const;

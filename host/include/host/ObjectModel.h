@@ -129,6 +129,7 @@ class ObjectModel {
   }
   // Commands of the class fail when processed, with the code; kSuccess: they do not.
   void SetCommandFailure(ClassID commandClass, ErrorCode code) { fFailingCommands[commandClass] = code; }
+  bool HasCommandFailures() const { return !fFailingCommands.empty(); }
   ErrorCode CommandFailure(ClassID commandClass) const {
     auto it = fFailingCommands.find(commandClass);
     return it == fFailingCommands.end() ? kSuccess : it->second;

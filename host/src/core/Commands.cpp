@@ -77,10 +77,13 @@ ErrorCode ProcessCommand(ICommand* command) {
   const bool topLevel = AtTopLevel();
   if (topLevel) gGlobalError = kSuccess;
 
-  const host::Boss* boss = host::BossOf(command);
-  ClassID commandClass = boss ? boss->GetClass() : kInvalidClass;
   host::Journal& journal = host::GetJournal();
   const bool recording = journal.IsRecording();
+  host::ObjectModel* model = host::CurrentObjectModel();
+  // The command's class is wanted by the journal and by the failures made for a class only.
+  const bool failures = model && model->HasCommandFailures();
+  const host::Boss* boss = recording || failures ? host::BossOf(command) : nullptr;
+  const ClassID commandClass = boss ? boss->GetClass() : kInvalidClass;
   size_t index = journal.Size();
   if (recording) {
     host::JournalEntry entry;
@@ -91,8 +94,7 @@ ErrorCode ProcessCommand(ICommand* command) {
     journal.Add(std::move(entry));
   }
 
-  host::ObjectModel* model = host::CurrentObjectModel();
-  ErrorCode injected = model ? model->CommandFailure(commandClass) : kSuccess;
+  const ErrorCode injected = failures ? model->CommandFailure(commandClass) : kSuccess;
   std::string what;
   command->AddRef();  // the command stays while it runs, whatever it does with its references
   if (gGlobalError != kSuccess) {

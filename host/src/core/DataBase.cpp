@@ -83,11 +83,6 @@ IPMUnknown* IDataBase::Instantiate(UID uid, PMIID interfaceID) const {
   return boss ? boss->QueryInterface(interfaceID) : nullptr;
 }
 
-host::Boss* IDataBase::GetBoss(UID uid) const {
-  const uint32 at = uid.Get();
-  return at < fObjects.size() ? fObjects[at] : nullptr;
-}
-
 void IDataBase::ClearModified() {
   fModified = false;
   for (host::Boss* boss : fObjects)

@@ -232,7 +232,7 @@ inline BossClassInfo& ObjectModel::Refresh(BossClassInfo& info, ClassID classID)
   return info;
 }
 
-ResolvedInterface ObjectModel::Resolve(BossClassInfo& info, ClassID classID, PMIID interfaceID) {
+inline ResolvedInterface ObjectModel::Resolve(BossClassInfo& info, ClassID classID, PMIID interfaceID) {
   Refresh(info, classID);
   for (const ResolvedInterface& known : info.resolved)
     if (known.interfaceID == interfaceID) return known;
@@ -403,22 +403,24 @@ bool Boss::IsRemoved(PMIID interfaceID) const {
   return fModel && fModel->IsRemovedFromClass(fClass, interfaceID);
 }
 
+// Asked for nearly everything the objects do: an implementation built already is found among the
+// few records and answered with a reference counted here (what AddRef does), without a call.
 IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
   if (interfaceID == kIPMUnknownIID) {
-    AddRef();
+    ++fRefCount;
     return const_cast<Boss*>(this);
   }
-  if (gInterfacesRemoved && IsRemoved(interfaceID)) return nullptr;
+  if (__builtin_expect(gInterfacesRemoved, 0) && IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
-      AddRef();
+      ++fRefCount;
       return part->object;
     }
   }
   return Build(interfaceID);
 }
 
-void* Boss::Room(size_t size) const {
+inline void* Boss::Room(size_t size) const {
   const size_t rounded = RoundUp(std::max<size_t>(size, 1));
   fStoreWanted += static_cast<uint32>(rounded);
   if (fModel && fInfo && fStoreWanted > fInfo->store)  // the class's objects take as much from now on
@@ -431,7 +433,7 @@ void* Boss::Room(size_t size) const {
   return ::operator new(rounded);
 }
 
-void Boss::AddPart(const Part& part) const {
+inline void Boss::AddPart(const Part& part) const {
   if (fPartCount == fPartCapacity) {
     const size_t capacity = std::max<size_t>(2, size_t(fPartCapacity) * 2);
     Part* parts = static_cast<Part*>(::operator new(capacity * sizeof(Part)));
@@ -455,7 +457,7 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!record) return nullptr;
   const int32 size = record->size();
   void* memory = Room(static_cast<size_t>(std::max<int32>(size, 1)));
-  AddRef();  // the reference answered; it also keeps the object while its constructor runs
+  ++fRefCount;  // the reference answered (AddRef); it also keeps the object while its constructor runs
   IPMUnknown* object;
   {
     const BuildingScope building(this, interfaceID);

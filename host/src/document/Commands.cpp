@@ -714,10 +714,10 @@ std::string StreamNumber(double value) {
   return text;
 }
 
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after) {
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after) {
   ICommand* command = MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = std::move(args); });
   if (!command) return kFailure;
-  command->SetItemList(items);
+  command->SetItemList(std::move(items));
   const ErrorCode result = CmdUtils::ProcessCommand(command);
   if (after) {
     IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID);

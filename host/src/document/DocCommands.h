@@ -125,8 +125,9 @@ ICommand* MakeDocCommandWith(ClassID commandClass, Fill&& fill) {
 // The same with the args given: they are taken by value, so a caller done with its args moves
 // them in rather than copying them.
 ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
-// Processes it and answers the error code; *result gets the args after processing.
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, const UIDList& items, DocCmdArgs* after = nullptr);
+// Processes it and answers the error code; *result gets the args after processing. The items are
+// taken by value as the args are: a list made for the call moves into the command.
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after = nullptr);
 
 // The number as a stream writes it by default (six significant digits, as "%g" does), for the
 // text of a command's arguments.

@@ -15,16 +15,11 @@
 namespace host::doc {
 
 namespace {
-// The models of the open documents by database, with the last one found kept in front of the
-// table: the implementations of a document's objects ask for their model at every call.
-struct Registry {
-  std::unordered_map<const IDataBase*, Model*> models;
-  const IDataBase* lastDB = nullptr;
-  Model* lastModel = nullptr;
-};
-Registry& Models() {
-  static Registry registry;
-  return registry;
+// The models of the open documents by database (the last one found is kept apart, in
+// gLastModelDB and gLastModel, for ModelOf).
+std::unordered_map<const IDataBase*, Model*>& Models() {
+  static std::unordered_map<const IDataBase*, Model*> models;
+  return models;
 }
 
 
@@ -48,27 +43,27 @@ void ObjectChanged(NodeKind kind) {
 }
 }  // namespace
 
-Model* ModelOf(const IDataBase* db) {
-  Registry& registry = Models();
-  if (db == registry.lastDB && db) return registry.lastModel;
-  auto it = registry.models.find(db);
-  if (it == registry.models.end()) return nullptr;
-  registry.lastDB = db;
-  registry.lastModel = it->second;
+const IDataBase* gLastModelDB = nullptr;
+Model* gLastModel = nullptr;
+
+Model* FindModel(const IDataBase* db) {
+  auto& models = Models();
+  auto it = models.find(db);
+  if (it == models.end()) return nullptr;
+  gLastModelDB = db;
+  gLastModel = it->second;
   return it->second;
 }
-Model* ModelOf(const UIDRef& ref) { return ModelOf(ref.GetDataBase()); }
+
 void RegisterModel(IDataBase* db, Model* model) {
-  Registry& registry = Models();
-  registry.models[db] = model;
-  registry.lastDB = nullptr;
-  registry.lastModel = nullptr;
+  Models()[db] = model;
+  gLastModelDB = nullptr;
+  gLastModel = nullptr;
 }
 void UnregisterModel(IDataBase* db) {
-  Registry& registry = Models();
-  registry.models.erase(db);
-  registry.lastDB = nullptr;
-  registry.lastModel = nullptr;
+  Models().erase(db);
+  gLastModelDB = nullptr;
+  gLastModel = nullptr;
 }
 
 NodeTable::NodeTable() : fPool(BlockPool::Open()) {}

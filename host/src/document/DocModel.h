@@ -980,9 +980,13 @@ class Model {
   std::unordered_map<std::u16string, std::vector<UID>> fNamed;
 };
 
-// The model of a document's database; null for other databases.
-Model* ModelOf(const IDataBase* db);
-Model* ModelOf(const UIDRef& ref);
+// The model of a document's database; null for other databases. Asked at nearly every call of a
+// document object's implementation: the model found last is answered here, without a call.
+extern const IDataBase* gLastModelDB;
+extern Model* gLastModel;
+Model* FindModel(const IDataBase* db);  // looks it up and keeps it as the last one found
+inline Model* ModelOf(const IDataBase* db) { return db == gLastModelDB && db ? gLastModel : FindModel(db); }
+inline Model* ModelOf(const UIDRef& ref) { return ModelOf(ref.GetDataBase()); }
 void RegisterModel(IDataBase* db, Model* model);
 void UnregisterModel(IDataBase* db);
 

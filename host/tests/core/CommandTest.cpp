@@ -1,4 +1,5 @@
 #include <sstream>
+#include <utility>
 
 #include "CmdUtils.h"
 #include "ErrorUtils.h"
@@ -90,6 +91,40 @@ TEST_F(CommandTest, InjectedCommandFailureRunsNothingAndAnswersTheCode) {
   auto entry = host::GetJournal().OfKind(host::JournalKind::kCommand).at(0);
   EXPECT_EQ(entry.result, 42);
   EXPECT_EQ(entry.what, "failed by fault");
+}
+
+TEST_F(CommandTest, InjectedCommandFailureHoldsWithoutRecordingToo) {
+  host::GetJournal().SetRecording(false);
+  host::FailCommand(kSetCounterCmdBoss, 42);
+  EXPECT_EQ(SetCounters(5, Both()), 42);
+  EXPECT_EQ(CounterOf(first), 0);
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 42);
+  EXPECT_EQ(host::GetJournal().Size(), 0u);
+}
+
+TEST_F(CommandTest, ItemListCopiedLeavesTheCallersListAndMovedListIsTakenOver) {
+  InterfacePtr<ICommand> copied(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+  ASSERT_TRUE(copied);
+  const UIDList kept = Both();
+  copied->SetItemList(kept);
+  EXPECT_EQ(*copied->GetItemList(), Both());
+  EXPECT_EQ(kept, Both());
+
+  InterfacePtr<ICommand> moved(CmdUtils::CreateCommand(kSetCounterCmdBoss));
+  ASSERT_TRUE(moved);
+  UIDList given = Both();
+  moved->SetItemList(std::move(given));
+  EXPECT_EQ(*moved->GetItemList(), Both());
+  // The list moved from is used again after it was cleared.
+  given.Clear();
+  given = UIDList(db.get());
+  given.Append(first);
+  EXPECT_EQ(given.Length(), 1);
+  EXPECT_EQ(moved->GetItemList()->Length(), 2);
+  InterfacePtr<ICounter>(moved, kCounterIID)->Set(4);
+  EXPECT_EQ(CmdUtils::ProcessCommand(moved), kSuccess);
+  EXPECT_EQ(CounterOf(first), 4);
+  EXPECT_EQ(CounterOf(second), 4);
 }
 
 TEST_F(CommandTest, InjectedCreationFailureGivesNoCommand) {
