@@ -188,7 +188,7 @@ class ObjectModel {
 class Boss final : public IPMUnknown {
  public:
   IPMUnknown* QueryInterface(PMIID interfaceID) const override;
-  void AddRef() const override;
+  void AddRef() const override { ++fRefCount; }
   void Release() const override;
 
   ClassID GetClass() const { return fClass; }

@@ -404,16 +404,16 @@ bool Boss::IsRemoved(PMIID interfaceID) const {
 }
 
 // Asked for nearly everything the objects do: an implementation built already is found among the
-// few records and answered with a reference counted here (what AddRef does), without a call.
+// few records and answered with a reference counted inline (Boss::AddRef, not through the table).
 IPMUnknown* Boss::QueryInterface(PMIID interfaceID) const {
   if (interfaceID == kIPMUnknownIID) {
-    ++fRefCount;
+    Boss::AddRef();
     return const_cast<Boss*>(this);
   }
   if (__builtin_expect(gInterfacesRemoved, 0) && IsRemoved(interfaceID)) return nullptr;
   for (const Part* part = fParts, *end = fParts + fPartCount; part != end; ++part) {
     if (part->interfaceID == interfaceID) {
-      ++fRefCount;
+      Boss::AddRef();
       return part->object;
     }
   }
@@ -457,7 +457,7 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
   if (!record) return nullptr;
   const int32 size = record->size();
   void* memory = Room(static_cast<size_t>(std::max<int32>(size, 1)));
-  ++fRefCount;  // the reference answered (AddRef); it also keeps the object while its constructor runs
+  Boss::AddRef();  // the reference answered; it also keeps the object while its constructor runs
   IPMUnknown* object;
   {
     const BuildingScope building(this, interfaceID);
@@ -473,8 +473,6 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
   AddPart(Part{interfaceID, implementation, object, record->destroy});
   return object;
 }
-
-void Boss::AddRef() const { ++fRefCount; }
 
 namespace {
 // Out of the way of every release that is in order.

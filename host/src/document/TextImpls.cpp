@@ -160,21 +160,11 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
       args.text = std::move(text);
     });
     if (!command) return nullptr;
-    command->SetItemList(Items());
-    return command;
-  }
-  // The story alone, the item list of every text command, which the command copies: one list
-  // serves every story's commands, refilled in place (a list of another database made anew).
-  const UIDList& Items() const {
-    static UIDList items;
-    IDataBase* const db = DB();
-    if (items.GetDataBase() == db) {
-      items.Clear();
-    } else {
-      items = UIDList(db);
-    }
+    // The story alone, in a list made for the command and taken over by it.
+    UIDList items(DB());
     items.Append(Self());
-    return items;
+    command->SetItemList(std::move(items));
+    return command;
   }
 };
 
