@@ -63,10 +63,12 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
   bool usable = true;
   const auto at = [&](const K2Vector<PMString>& fields, size_t x) {
     PMReal px = 0.0, py = 0.0;
-    usable = ReadGeometryText(WideString(fields[x]), GeometryKind::kLength, fLengthsInMillimetres, px) !=
-                 GeometryRead::kRefused && usable;
-    usable = ReadGeometryText(WideString(fields[x + 1]), GeometryKind::kLength, fLengthsInMillimetres, py) !=
-                 GeometryRead::kRefused && usable;
+    usable = ReadGeometryText(WideString(fields[x]), GeometryKind::kLength, fLengthsInMillimetres, px,
+                              &fMillimetreUnit) != GeometryRead::kRefused &&
+             usable;
+    usable = ReadGeometryText(WideString(fields[x + 1]), GeometryKind::kLength, fLengthsInMillimetres, py,
+                              &fMillimetreUnit) != GeometryRead::kRefused &&
+             usable;
     return PMPoint(px + origin.X(), py + origin.Y());
   };
   for (const PMString& pointText : SplitString(text, Fixed("|"))) {

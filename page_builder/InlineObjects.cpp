@@ -148,7 +148,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     // attribute writer writes it (0.5 points when the element has none).
     PMReal gutter = 0.5;
     ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 0.5 points");
-    ApplyFrameInsets(frame, element, fLengthsInMillimetres);
+    ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
     ApplyVerticalAlignment(frame, element);
     appliers.FillStory(frame, element);
     for (const PMString& error : appliers.PublishErrors()) fPublishErrors.push_back(error);

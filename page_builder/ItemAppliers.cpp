@@ -166,9 +166,16 @@ void ApplySkew(PageContentBuilder& builder, const UIDRef& item, const XMLReferen
 }
 
 void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height) {
-  PMPoint centre;
-  if (!ItemCentre(item, centre)) return;
-  ResizePageItem(item, centre, width, height);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return;
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  // An item of that very width and height already would be scaled by one about its centre: it is
+  // left as it is, with no resize command.
+  if (bounds.Width() > 0.0 && bounds.Height() > 0.0 && HoldsExactly(bounds.Width(), width) &&
+      HoldsExactly(bounds.Height(), height))
+    return;
+  ResizePageItem(item, PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0), width,
+                 height);
 }
 
 bool ItemCentre(const UIDRef& item, PMPoint& centre) {

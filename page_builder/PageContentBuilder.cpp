@@ -79,20 +79,50 @@ K2Vector<PMPathPoint> ToSpread(const K2Vector<PMPathPoint>& points, const PMMatr
   return moved;
 }
 
-// The spread layer of the named document layer on the page's spread. The host makes no layer of
+// The spread layer of the named document layer on the page's spread, as GetSpreadLayerByName
+// finds it (the layer made when the document has none of that name). The host makes no layer of
 // an empty name, and the lookup then answers the spread, where no page item can go: such an item
-// goes onto the spread layer of the document's active layer instead.
-UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
-  const UIDRef named = GetSpreadLayerByName(document, page, name);
-  InterfacePtr<ISpreadLayer> spreadLayer(named, kSpreadLayerIID);
-  if (spreadLayer) return named;
+// goes onto the spread layer of the document's active layer instead. Each step asks the document
+// as it is now, so a layer or spread added, removed, renamed or reordered since the item before
+// is seen; for an empty name no new-layer command is made only to be refused. pageHierarchy and
+// spread are the page's and its spread's (either null when missing).
+UIDRef SpreadLayerOn(const UIDRef& document, const IHierarchy* pageHierarchy, const ISpread* spread,
+                     const PMString& name) {
+  if (!pageHierarchy) return kInvalidUIDRef;
   InterfacePtr<ILayerList> layers(document, kLayerListIID);
-  InterfacePtr<IHierarchy> pageHierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
-  if (!layers || !pageHierarchy) return kInvalidUIDRef;
-  InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), pageHierarchy->GetSpreadUID()), kSpreadIID);
+  if (!layers) return kInvalidUIDRef;
+  UID layer = layers->FindByName(name);
+  if (layer == kInvalidUID && !name.IsEmpty()) layer = FindOrCreateLayer(document, name, kTrue, kFalse);
   if (!spread) return kInvalidUIDRef;
+  IDataBase* const db = document.GetDataBase();
+  if (layer != kInvalidUID) {
+    InterfacePtr<IDocumentLayer> documentLayer(db, layer, kDocumentLayerIID);
+    const UID named = documentLayer ? spread->QueryLayer(layer, 0, 0) : kInvalidUID;
+    if (named != kInvalidUID) {
+      InterfacePtr<ISpreadLayer> spreadLayer(UIDRef(db, named), kSpreadLayerIID);
+      if (spreadLayer) return UIDRef(db, named);
+    }
+  }
   const UID active = spread->QueryLayer(layers->GetActiveLayerUID());
-  return active == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), active);
+  return active == kInvalidUID ? kInvalidUIDRef : UIDRef(db, active);
+}
+
+// The page's hierarchy and its spread, each null when missing.
+struct PageSpread {
+  PageSpread(const UIDRef& document, UID page)
+      : hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID),
+        spread(hierarchy ? UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()) : kInvalidUIDRef, kSpreadIID) {}
+  // Pasteboard coordinates to those of the spread, as PasteboardToSpread gives them.
+  PMMatrix ToSpread() const {
+    return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
+  }
+  InterfacePtr<IHierarchy> hierarchy;
+  InterfacePtr<ISpread> spread;
+};
+
+UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
+  const PageSpread on(document, page);
+  return SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), name);
 }
 
 // Each builder's order of the common attribute sequence, by step number.
@@ -275,7 +305,7 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLEl
                                                                   const MillimetreUnit* unit) {
   WideString text;
   if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
-  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value, unit);
+  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
   if (read != GeometryRead::kRefused) return read;
   // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
   PMString shown(text);
@@ -302,13 +332,10 @@ bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bound
   if (!xml) return false;
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
   bool read = true;
-  // The four lengths convert through one millimetre unit.
-  std::optional<MillimetreUnit> unit;
-  if (fLengthsInMillimetres) unit.emplace();
   for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
                              std::make_pair("Height", &height)})
-    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused,
-                        unit ? &*unit : nullptr) != GeometryRead::kRefused &&
+    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused) !=
+               GeometryRead::kRefused &&
            read;
   if (!read) return false;
   bounds = PMRect(x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0);
@@ -370,10 +397,12 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
   PMPoint origin;
   if (!PageOrigin(document, page, origin) || !ReadItemSize(element, bounds)) return false;
   bounds.MoveRel(origin.X(), origin.Y());
-  bounds = PasteboardToSpread(document, page).Transform(bounds);
+  // The page's spread, asked for once for its coordinates and its layer.
+  const PageSpread on(document, page);
+  bounds = on.ToSpread().Transform(bounds);
   PMString layerName(Value(element, "LayerName"));
   if (defaultLayer && layerName.IsEmpty()) layerName = Fixed("Default");
-  layer = SpreadLayerFor(document, page, layerName);
+  layer = SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), layerName);
   return layer.IsValid();
 }
 
@@ -577,9 +606,11 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyStrokeThickness(frame, element);
   ApplyStroke(document, frame, element);
   ApplyBackground(document, frame, element);
-  ApplyFrameInsets(frame, element, fLengthsInMillimetres);
-  ApplySteps(document, page, frame, element, {kOpacity, kBlendMode, kCornerType, kCornerRadius, kNameTag,
-                                              kScriptLabel, kTextWrap});
+  ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
+  // The step list is made once, not for each frame.
+  static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
+                                                kNameTag, kScriptLabel, kTextWrap};
+  ApplySteps(document, page, frame, element, kTextFrameSteps);
   ApplyWrapIgnore(frame, element);
   ApplyBalanceColumns(document, frame, element);
   ApplyStrokeEnds(frame, element);
@@ -595,27 +626,26 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   const WideString flowName = Value(element, "FlowName");
   ApplyServerIdAttribute(frame, element);
 
-  if (TextFrameOverflows(frame)) {
-    WideString showOverflow("False");
-    if (HostFeatureSetIsFFOr04() && Has(element, "ShowOverflow") && flowName.IsEmpty())
-      showOverflow = Value(element, "ShowOverflow");
-    if (showOverflow == WideString("True")) {
-      PMString count;
-      count.SetTranslatable(kFalse);
-      count.AppendNumber(GetFrameOverflowCount(frame));
-      PMPoint origin;
-      PageOrigin(document, page, origin);
-      PMRect markerBounds = ReadTextFrameSize(element);
-      markerBounds.MoveRel(origin.X(), origin.Y());
-      markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
-      const UIDRef markerLayer = GetSpreadLayerByName(document, page, Fixed("OverFlow"));
-      const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
-      if (!marker.IsValid()) return frame;
-      fMarkers[frame.GetUID().Get()] = marker;
-      ApplyObjectStyleByName(document, marker, WideString("OverFlow"));
-      FillFrameWithStyledText(marker, WideString(count), WideString("OverFlow"));
-      ApplyStrokeColorText(document, frame, WideString("OverFlow"));
-    }
+  // The marker is asked for before the frame's text is laid out to see whether it overflows: a
+  // frame that shows no marker is not laid out here.
+  const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
+                            ReadElementAttribute(element, "ShowOverflow").value == WideString("True");
+  if (showOverflow && TextFrameOverflows(frame)) {
+    PMString count;
+    count.SetTranslatable(kFalse);
+    count.AppendNumber(GetFrameOverflowCount(frame));
+    PMPoint origin;
+    PageOrigin(document, page, origin);
+    PMRect markerBounds = ReadTextFrameSize(element);
+    markerBounds.MoveRel(origin.X(), origin.Y());
+    markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
+    const UIDRef markerLayer = GetSpreadLayerByName(document, page, Fixed("OverFlow"));
+    const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
+    if (!marker.IsValid()) return frame;
+    fMarkers[frame.GetUID().Get()] = marker;
+    ApplyObjectStyleByName(document, marker, WideString("OverFlow"));
+    FillFrameWithStyledText(marker, WideString(count), WideString("OverFlow"));
+    ApplyStrokeColorText(document, frame, WideString("OverFlow"));
   }
 
   ReadAnimation(document, frame, element, page);
@@ -645,8 +675,8 @@ PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const 
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
   for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
                              std::make_pair("Height", &height)})
-    if (ReadGeometryText(Value(element, length.first), GeometryKind::kLength, fLengthsInMillimetres, *length.second) ==
-        GeometryRead::kRefused)
+    if (ReadGeometryText(Value(element, length.first), GeometryKind::kLength, fLengthsInMillimetres, *length.second,
+                         &fMillimetreUnit) == GeometryRead::kRefused)
       return PMRect();
   const PMReal left = x + width / 2.0, top = y + height / 2.0;
   return PMRect(left, top, left + MillimetresToPoints(14.0), top + MillimetresToPoints(6.0));

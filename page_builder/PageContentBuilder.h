@@ -17,6 +17,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "base/UnitHelpers.h"
 
 class IPageItemUtils;
 class MillimetreUnit;
@@ -339,6 +340,8 @@ class PageContentBuilder {
   bool fPublishFolderResolved = false;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
+  // The millimetre unit for every length this builder converts, asked for at the first of them.
+  MillimetreUnit fMillimetreUnit;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
   const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;

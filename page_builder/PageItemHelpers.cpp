@@ -97,14 +97,18 @@ PMString BlendModeName(int32 blendMode) {
 }
 
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return;
   // The four sides convert through one millimetre unit.
   std::optional<MillimetreUnit> unit;
   if (lengthsInMillimetres) unit.emplace();
+  ApplyFrameInsets(textFrame, element, unit ? &*unit : nullptr);
+}
+
+void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
   const auto side = [&](const char* name) {
     WideString value;
-    return xml->FindAttribute(name, &value) ? ParseMeasurement(unit ? &*unit : nullptr, value) : PMReal(0.0);
+    return xml->FindAttribute(name, &value) ? ParseMeasurement(millimetres, value) : PMReal(0.0);
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");

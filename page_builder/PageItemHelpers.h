@@ -14,6 +14,8 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class MillimetreUnit;
+
 // Runs the fitting of that name (compared ignoring case) on the frame: "Fit Content to Frame",
 // "Fit Frame to Content", "Center Content", "Fit Content Proportionally", "Fill Frame
 // Proportionally", and the last two followed by "and Center". Any other name changes nothing.
@@ -39,6 +41,9 @@ bool HoldsExactly(PMReal held, PMReal value);
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
 // millimetres when the flag is set) and sets all four insets of the text frame.
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres);
+// The same with the millimetre unit at hand: the sides are millimetres converted through it, or
+// points without one.
+void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres);
 // Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
 // already has are left as they are.
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);

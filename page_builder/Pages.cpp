@@ -50,12 +50,12 @@ WideString Tag(const XMLReference& element) {
   return xml ? xml->GetTagString() : WideString();
 }
 
-// The pieces of a "|" list as lengths in points (each piece millimetres).
-std::vector<PMReal> MillimetreList(const XMLReference& element, const char* name) {
+// The pieces of a "|" list as lengths in points (each piece millimetres, converted by the unit).
+std::vector<PMReal> MillimetreList(const XMLReference& element, const char* name, const MillimetreUnit& unit) {
   std::vector<PMReal> values;
   const PMString text(Value(element, name));
   if (text.IsEmpty()) return values;
-  for (const PMString& piece : SplitString(text, Fixed("|"))) values.push_back(ParseMeasurement(kTrue, WideString(piece)));
+  for (const PMString& piece : SplitString(text, Fixed("|"))) values.push_back(ParseMeasurement(&unit, WideString(piece)));
   return values;
 }
 
@@ -210,8 +210,8 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
 }
 
 void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& document, UID page) {
-  const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides");
-  const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides");
+  const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides", fMillimetreUnit);
+  const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides", fMillimetreUnit);
   const UIDRef pageRef(document.GetDataBase(), page);
   const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
   InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);
@@ -260,8 +260,8 @@ void PageContentBuilder::ReadPageSize(const XMLReference& element, const UIDRef&
   const WideString widthText = Value(element, "Width"), heightText = Value(element, "Height");
   PMReal width = 0, height = 0;
   if (!widthText.IsEmpty() && !heightText.IsEmpty()) {
-    width = ParseMeasurement(kTrue, widthText);
-    height = ParseMeasurement(kTrue, heightText);
+    width = ParseMeasurement(&fMillimetreUnit, widthText);
+    height = ParseMeasurement(&fMillimetreUnit, heightText);
   } else {
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kPageSetupPrefsIID);
@@ -288,7 +288,7 @@ void PageContentBuilder::ReadPageMargins(const XMLReference& element, const UIDR
   const K2Vector<PMString> pieces = SplitString(text, Fixed("|"));
   if (pieces.size() < 4) return;
   PMReal value[4];
-  for (size_t i = 0; i < 4; ++i) value[i] = ParseMeasurement(kTrue, WideString(pieces[i]));
+  for (size_t i = 0; i < 4; ++i) value[i] = ParseMeasurement(&fMillimetreUnit, WideString(pieces[i]));
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageMarginsCmdBoss));
   InterfacePtr<IMarginsCmdData> data(command, kMarginsCmdDataIID);
   if (!command || !data) return;

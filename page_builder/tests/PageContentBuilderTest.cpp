@@ -20,6 +20,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "base/LayerHelpers.h"
 #include "tests/InstalledScripts.h"
 
 namespace {
@@ -151,6 +152,71 @@ TEST_F(PageContentBuilderTest, LayerNames) {
     ASSERT_TRUE(layer) << c.element;
     EXPECT_EQ(layer->GetName(), PMString(c.layer)) << c.element;
   }
+}
+
+// One builder builds item after item of a document whose layers change between them (as a script
+// run for an item may change them): each item goes where the document's layers send it when it is
+// built, never where they sent the item before.
+TEST_F(PageContentBuilderTest, EachItemFindsTheLayersAsTheyAreWhenItIsBuilt) {
+  IDataBase* const db = fDoc.document.GetDataBase();
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const auto build = [&](const std::string& layerName, int32 page = 0) {
+    const std::string attribute = layerName == "-" ? "" : " LayerName='" + layerName + "'";
+    return builder.BuildPageItem(fDoc.document, Page(page),
+                                 ImportChild("<Page><Polygon X='50' Y='50' Width='20' Height='10'" + attribute + "/></Page>"));
+  };
+  // The document layer and the spread of the spread layer that holds the item.
+  const auto placed = [&](const UIDRef& item) {
+    InterfacePtr<ILayerUtils> utils(UtilsBoss::QueryUtils<ILayerUtils>());
+    const UIDRef spreadLayer = utils->GetSpreadLayer(item);
+    InterfacePtr<ISpreadLayer> layer(spreadLayer, kSpreadLayerIID);
+    InterfacePtr<IHierarchy> hierarchy(spreadLayer, kHierarchyIID);
+    return std::make_pair(layer ? layer->GetDocLayerUID() : kInvalidUID,
+                          hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID);
+  };
+  const auto spreadOf = [&](int32 page) {
+    InterfacePtr<IHierarchy> hierarchy(UIDRef(db, Page(page)), kHierarchyIID);
+    return hierarchy->GetSpreadUID();
+  };
+  InterfacePtr<ILayerList> layers(fDoc.document, kLayerListIID);
+  ASSERT_TRUE(layers);
+  ASSERT_NE(spreadOf(0), spreadOf(1));
+
+  // An item that names no layer goes onto the active layer, whichever that is at the time.
+  const UID first = layers->GetActiveLayerUID();
+  EXPECT_EQ(placed(build("-")), std::make_pair(first, spreadOf(0)));
+  const UID other = FindOrCreateLayer(fDoc.document, PMString("Other"), kTrue, kFalse);
+  ASSERT_NE(other, first);
+  layers->SetActiveLayerUID(other);
+  EXPECT_EQ(placed(build("-")), std::make_pair(other, spreadOf(0)));
+  EXPECT_EQ(placed(build("")), std::make_pair(other, spreadOf(0)));
+  // The same layer name on the page of another spread: that spread's part of the layer.
+  EXPECT_EQ(placed(build("-", 1)), std::make_pair(other, spreadOf(1)));
+
+  // A named layer is made the first time; renamed, the name makes a new layer of it again.
+  const int32 count = layers->GetCount();
+  const UID made = placed(build("A")).first;
+  ASSERT_EQ(layers->GetCount(), count + 1);
+  EXPECT_EQ(layers->FindByName(PMString("A")), made);
+  EXPECT_EQ(placed(build("A", 1)), std::make_pair(made, spreadOf(1)));
+  InterfacePtr<IDocumentLayer>(db, made, kDocumentLayerIID)->SetName(PMString("Renamed"));
+  const UID remade = placed(build("A")).first;
+  EXPECT_NE(remade, made);
+  EXPECT_EQ(layers->GetCount(), count + 2);
+  EXPECT_EQ(placed(build("Renamed")), std::make_pair(made, spreadOf(0)));
+  // Two layers of one name: the first of them in the list's order takes the item, and when its
+  // name goes, the other one.
+  InterfacePtr<IDocumentLayer>(db, made, kDocumentLayerIID)->SetName(PMString("A"));
+  const UID top = layers->GetLayerIndex(made) < layers->GetLayerIndex(remade) ? made : remade;
+  const UID below = top == made ? remade : made;
+  EXPECT_EQ(placed(build("A")).first, top);
+  InterfacePtr<IDocumentLayer>(db, top, kDocumentLayerIID)->SetName(PMString("Gone"));
+  EXPECT_EQ(placed(build("A")).first, below);
+  EXPECT_EQ(layers->GetCount(), count + 2);
+  // A layer whose name was emptied is the layer of the empty name.
+  InterfacePtr<IDocumentLayer>(db, below, kDocumentLayerIID)->SetName(PMString());
+  EXPECT_EQ(placed(build("")).first, below);
+  EXPECT_EQ(placed(build("-", 1)), std::make_pair(below, spreadOf(1)));
 }
 
 TEST_F(PageContentBuilderTest, PathClosedOnlyForTrueInAnyCase) {

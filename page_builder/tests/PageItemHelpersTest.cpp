@@ -240,6 +240,30 @@ TEST_F(PageItemHelpersTest, ResizeAboutTheCentreAndStrokeColourText) {
 
 // ---- Values the item already holds -------------------------------------------------------------
 
+TEST_F(PageItemHelpersTest, ResizeToTheSizeTheItemHasIsNoCommand) {
+  const UIDRef item = Rectangle(PMRect(100, 100, 120, 110));
+  const PMRect before = Bounds(item);
+  size_t from = host::GetJournal().Size();
+  ResizeItemAboutCenter(item, before.Width(), before.Height());
+  EXPECT_TRUE(Commands(from).empty());
+  EXPECT_EQ(Bounds(item), before);
+  // Either side another size: resized about the centre.
+  for (const auto& size : {std::make_pair(20.0, 12.0), std::make_pair(24.0, 12.0)}) {
+    from = host::GetJournal().Size();
+    ResizeItemAboutCenter(item, size.first, size.second);
+    EXPECT_EQ(Commands(from), std::vector<uint32>{kResizeCmdBoss.Get()}) << size.first;
+    const PMRect after = Bounds(item);
+    EXPECT_NEAR(after.Width(), size.first, 1e-9);
+    EXPECT_NEAR(after.Height(), size.second, 1e-9);
+    EXPECT_NEAR(after.Left() + after.Right(), before.Left() + before.Right(), 1e-9);
+  }
+  // A size that is no size is the host's to refuse, as before.
+  from = host::GetJournal().Size();
+  ResizeItemAboutCenter(item, -24.0, 12.0);
+  EXPECT_EQ(Commands(from), std::vector<uint32>{kResizeCmdBoss.Get()});
+  EXPECT_NEAR(Bounds(item).Width(), 24.0, 1e-9);
+}
+
 TEST_F(PageItemHelpersTest, StrokeEndsSetEveryValueANewItemDoesNotHave) {
   const UIDRef item = Rectangle();
   const size_t from = host::GetJournal().Size();
