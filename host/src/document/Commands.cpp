@@ -822,8 +822,11 @@ class DuplicateCmd : public Command {
 
 // ---- Making and processing ------------------------------------------------------------------------
 
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) {
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs&& args) {
   return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept.Take(std::move(args)); });
+}
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args) {
+  return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = args; });
 }
 
 // A whole number below a million is its digits; any other goes through the formatter, without a
@@ -838,8 +841,10 @@ std::string StreamNumber(double value) {
   return text;
 }
 
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after) {
-  ICommand* command = MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept.Take(std::move(args)); });
+namespace {
+
+// Processes the command made (null: kFailure) with the items; *after gets its args afterwards.
+ErrorCode ProcessMade(ICommand* command, UIDList items, DocCmdArgs* after) {
   if (!command) return kFailure;
   command->SetItemList(std::move(items));
   const ErrorCode result = CmdUtils::ProcessCommand(command);
@@ -854,6 +859,15 @@ ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items
   }
   command->Release();
   return result;
+}
+
+}  // namespace
+
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs&& args, UIDList items, DocCmdArgs* after) {
+  return ProcessMade(MakeDocCommand(commandClass, std::move(args)), std::move(items), after);
+}
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, UIDList items, DocCmdArgs* after) {
+  return ProcessMade(MakeDocCommand(commandClass, args), std::move(items), after);
 }
 
 // Implemented beside the text and document utilities.

@@ -134,12 +134,16 @@ ICommand* MakeDocCommandWith(ClassID commandClass, Fill&& fill) {
   if (IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID)) fill(data->Args());
   return command;
 }
-// The same with the args given: they are taken by value, so a caller done with its args moves
-// them in rather than copying them.
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
-// Processes it and answers the error code; *result gets the args after processing. The items are
-// taken by value as the args are: a list made for the call moves into the command.
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after = nullptr);
+// The same with the args given: a caller done with its args moves them in (they are taken over,
+// see DocCmdArgs::Take), others are copied where the command keeps them.
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs&& args);
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
+// Processes it and answers the error code; *after gets the args after processing. The args are
+// taken as MakeDocCommand takes them; the items by value: a list made for the call moves into the
+// command.
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs&& args, UIDList items, DocCmdArgs* after = nullptr);
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, UIDList items,
+                            DocCmdArgs* after = nullptr);
 
 // The number as a stream writes it by default (six significant digits, as "%g" does), for the
 // text of a command's arguments.
