@@ -95,7 +95,7 @@ ErrorCode ProcessCommand(ICommand* command) {
   }
 
   const ErrorCode injected = failures ? model->CommandFailure(commandClass) : kSuccess;
-  std::string what;
+  const char* what = "";  // for the journal
   command->AddRef();  // the command stays while it runs, whatever it does with its references
   if (gGlobalError != kSuccess) {
     what = "skipped";  // an earlier command of the sequence failed

@@ -1,6 +1,7 @@
 // Signals, responders and the start-up and shut-down services.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "CServiceProvider.h"
@@ -53,11 +54,14 @@ bool Offers(IK2ServiceProvider* provider, ServiceID service) {
 
 // Classes whose provider offers the service and that have the interface; found once for a service
 // and interface while the object model stays the same, as the application builds its service
-// registry once.
-std::vector<ClassID> ClassesServing(host::ObjectModel& model, ServiceID service, PMIID interfaceID) {
+// registry once. The list answered stays as it is while it is held, whatever the model becomes
+// meanwhile, so that a signal goes through it without a copy made for every signal.
+using ClassList = std::shared_ptr<const std::vector<ClassID>>;
+
+ClassList ClassesServing(host::ObjectModel& model, ServiceID service, PMIID interfaceID) {
   struct Known {
     uint64_t generation = 0;
-    std::map<std::pair<uint32, uint32>, std::vector<ClassID>> classes;
+    std::map<std::pair<uint32, uint32>, ClassList> classes;
   };
   static Known known;
   if (known.generation != model.Generation()) known = Known{model.Generation(), {}};
@@ -74,8 +78,9 @@ std::vector<ClassID> ClassesServing(host::ObjectModel& model, ServiceID service,
   // Making the providers may have changed the model (a class defined on first use): then the
   // answer is kept for the model as it is now.
   if (known.generation != model.Generation()) known = Known{model.Generation(), {}};
-  known.classes.emplace(key, result);
-  return result;
+  auto list = std::make_shared<const std::vector<ClassID>>(std::move(result));
+  known.classes.emplace(key, list);
+  return list;
 }
 
 std::vector<host::Boss*>& StartedServices() {
@@ -88,7 +93,7 @@ std::vector<host::Boss*>& StartedServices() {
 namespace host {
 
 std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID service, PMIID interfaceID) {
-  return ClassesServing(model, service, interfaceID);
+  return *ClassesServing(model, service, interfaceID);
 }
 
 int32 FireSignal(ServiceID service, IPMUnknown* data) {
@@ -106,7 +111,8 @@ int32 FireSignal(ServiceID service, IPMUnknown* data) {
   if (!signalMgr) return 0;
   static_cast<SignalMgrImpl*>(signalMgr.get())->Set(service, data);
   int32 called = 0;
-  for (ClassID classID : ClassesServing(*model, service, kResponderIID)) {
+  const ClassList responders = ClassesServing(*model, service, kResponderIID);
+  for (ClassID classID : *responders) {
     InterfacePtr<IResponder> responder(static_cast<IResponder*>(model->CreateObject(classID, kResponderIID)));
     if (!responder) continue;
     responder->Respond(signalMgr);
@@ -118,7 +124,8 @@ int32 FireSignal(ServiceID service, IPMUnknown* data) {
 void RunStartupServices() {
   ObjectModel* model = CurrentObjectModel();
   if (!model) return;
-  for (ClassID classID : ClassesServing(*model, kStartupShutdownService, kStartupShutdownIID)) {
+  const ClassList services = ClassesServing(*model, kStartupShutdownService, kStartupShutdownIID);
+  for (ClassID classID : *services) {
     Boss* boss = model->NewOwnedBoss(classID);
     IPMUnknown* service = boss ? boss->QueryInterface(kStartupShutdownIID) : nullptr;
     if (!service) {

@@ -1,9 +1,9 @@
 // Subjects and the delivery of regular and lazy notifications.
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "CPMUnknown.h"
 #include "HostIds.h"
@@ -53,8 +53,40 @@ std::unordered_map<const host::Boss*, std::unordered_set<SubjectImpl*>>& Subject
   return index;
 }
 
-std::deque<PendingLazy>& PendingQueue() {
-  static std::deque<PendingLazy> queue;
+// The lazy notifications waiting, in the order they came, from first on: those before first are
+// being delivered. The entries' room is used again once every one was taken, so that queueing a
+// change allocates nothing in the steady state.
+class PendingList {
+ public:
+  using iterator = std::vector<PendingLazy>::iterator;
+  iterator begin() { return fEntries.begin() + static_cast<std::ptrdiff_t>(fFirst); }
+  iterator end() { return fEntries.end(); }
+  bool empty() const { return fFirst == fEntries.size(); }
+  size_t size() const { return fEntries.size() - fFirst; }
+  void push_back(PendingLazy pending) { fEntries.push_back(std::move(pending)); }
+  void erase(iterator from, iterator to) {
+    fEntries.erase(from, to);
+    if (empty()) Clear();
+  }
+  // The first waiting; the list must not be empty.
+  PendingLazy TakeFirst() {
+    PendingLazy first = std::move(fEntries[fFirst++]);
+    if (empty()) Clear();
+    return first;
+  }
+
+ private:
+  void Clear() {
+    fEntries.clear();
+    fFirst = 0;
+  }
+
+  std::vector<PendingLazy> fEntries;
+  size_t fFirst = 0;
+};
+
+PendingList& PendingQueue() {
+  static PendingList queue;
   return queue;
 }
 
@@ -223,8 +255,7 @@ void ForgetObserverBoss(const Boss* boss) {
 void DeliverLazyNotifications() {
   auto& queue = PendingQueue();
   while (!queue.empty()) {
-    PendingLazy pending = std::move(queue.front());
-    queue.pop_front();
+    PendingLazy pending = queue.TakeFirst();
     // Keep the subject's object alive while its observers are told.
     pending.subject->AddRef();
     pending.subject->DeliverLazy(pending.protocol, pending.data.get());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -35,6 +36,126 @@ std::string DocCmdArgs::Describe() const {
 
 namespace {
 
+// A string of args taken over (see DocCmdArgs::Take): copied into the room this one has, the room
+// from has taken over when it is more.
+template <class String>
+void TakeText(String& mine, String& from) {
+  if (from.empty())
+    mine.clear();
+  else if (from.size() <= mine.capacity())
+    mine.assign(from);
+  else
+    mine.swap(from);
+}
+
+// A list of args taken over: exchanged with this one's, which from gets back.
+template <class List>
+void TakeList(List& mine, List& from) {
+  if (from.empty())
+    mine.clear();
+  else
+    mine.swap(from);
+}
+
+}  // namespace
+
+void DocCmdArgs::Take(DocCmdArgs&& from) {
+  TakeText(what, from.what);
+  target = from.target;
+  other = from.other;
+  bounds = from.bounds;
+  matrix = from.matrix;
+  point = from.point;
+  number = from.number;
+  number2 = from.number2;
+  integer = from.integer;
+  integer2 = from.integer2;
+  flag = from.flag;
+  TakeText(text, from.text);
+  TakeText(text2, from.text2);
+  TakeList(path, from.path);
+  TakeList(attributes, from.attributes);
+  if (!file.IsEmpty() || !from.file.IsEmpty()) file = std::move(from.file);
+  TakeList(numbers, from.numbers);
+  TakeText(value, from.value);
+  result = from.result;
+  TakeList(added, from.added);
+  TakeList(changed, from.changed);
+  TakeList(deleted, from.deleted);
+  changedProtocol = from.changedProtocol;
+}
+
+void DocCmdArgs::Reset() {
+  what.clear();
+  target = UIDRef();
+  other = UIDRef();
+  bounds = PMRect();
+  matrix = PMMatrix();
+  point = PMPoint();
+  number = 0;
+  number2 = 0;
+  integer = 0;
+  integer2 = 0;
+  flag = false;
+  text.clear();
+  text2.clear();
+  path.clear();
+  attributes.clear();
+  if (!file.IsEmpty()) file = IDFile();
+  numbers.clear();
+  value.clear();
+  result = UIDRef();
+  added.clear();
+  changed.clear();
+  deleted.clear();
+  changedProtocol = PMIID();
+}
+
+namespace {
+
+// Args of document commands that went, reset, for the commands made next: nearly every change is
+// a command made, processed and released, and its args' strings and lists keep their room here,
+// so that its do step and its maker seldom allocate. A few are kept; room beyond a few thousand
+// elements is given back.
+constexpr size_t kSpareArgs = 8;
+constexpr size_t kKeptRoom = 4096;
+
+std::vector<std::unique_ptr<DocCmdArgs>>& SpareArgs() {
+  // Never destroyed: a command released while the process ends still gives its args back.
+  static auto* spare = new std::vector<std::unique_ptr<DocCmdArgs>>();
+  return *spare;
+}
+
+template <class Container>
+void LimitRoom(Container& c) {
+  if (c.capacity() > kKeptRoom) Container().swap(c);
+}
+
+std::unique_ptr<DocCmdArgs> TakeSpareArgs() {
+  auto& spare = SpareArgs();
+  if (spare.empty()) return std::make_unique<DocCmdArgs>();
+  std::unique_ptr<DocCmdArgs> args = std::move(spare.back());
+  spare.pop_back();
+  return args;
+}
+
+void GiveBackArgs(std::unique_ptr<DocCmdArgs> args) {
+  auto& spare = SpareArgs();
+  if (!args || spare.size() >= kSpareArgs) return;
+  args->Reset();
+  LimitRoom(args->what);
+  LimitRoom(args->text);
+  LimitRoom(args->text2);
+  LimitRoom(args->path);
+  LimitRoom(args->attributes);
+  LimitRoom(args->numbers);
+  LimitRoom(args->value);
+  LimitRoom(args->added);
+  LimitRoom(args->changed);
+  LimitRoom(args->deleted);
+  spare.push_back(std::move(args));
+}
+
 // The UIDs of a command's item list, in order, as the hierarchy notification takes them.
 std::vector<UID> ItemUIDs(const Command* cmd) {
   std::vector<UID> uids;
@@ -46,11 +167,14 @@ std::vector<UID> ItemUIDs(const Command* cmd) {
 
 class DocCmdDataImpl : public CPMUnknown<IDocCmdData> {
  public:
-  using CPMUnknown::CPMUnknown;
-  DocCmdArgs& Args() override { return fArgs; }
+  explicit DocCmdDataImpl(IPMUnknown* boss) : CPMUnknown(boss), fArgs(TakeSpareArgs()) {}
+  ~DocCmdDataImpl() override { GiveBackArgs(std::move(fArgs)); }
+  DocCmdDataImpl(const DocCmdDataImpl&) = delete;
+  DocCmdDataImpl& operator=(const DocCmdDataImpl&) = delete;
+  DocCmdArgs& Args() override { return *fArgs; }
 
  private:
-  DocCmdArgs fArgs;
+  std::unique_ptr<DocCmdArgs> fArgs;  // spare args (see SpareArgs) while the object lives
 };
 
 class BoolDataImpl : public CPMUnknown<IBoolData> {
@@ -698,8 +822,11 @@ class DuplicateCmd : public Command {
 
 // ---- Making and processing ------------------------------------------------------------------------
 
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args) {
-  return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = std::move(args); });
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs&& args) {
+  return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept.Take(std::move(args)); });
+}
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args) {
+  return MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = args; });
 }
 
 // A whole number below a million is its digits; any other goes through the formatter, without a
@@ -714,8 +841,10 @@ std::string StreamNumber(double value) {
   return text;
 }
 
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after) {
-  ICommand* command = MakeDocCommandWith(commandClass, [&args](DocCmdArgs& kept) { kept = std::move(args); });
+namespace {
+
+// Processes the command made (null: kFailure) with the items; *after gets its args afterwards.
+ErrorCode ProcessMade(ICommand* command, UIDList items, DocCmdArgs* after) {
   if (!command) return kFailure;
   command->SetItemList(std::move(items));
   const ErrorCode result = CmdUtils::ProcessCommand(command);
@@ -724,12 +853,21 @@ ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items
     // The command goes with the release below unless someone kept it: its args then move out.
     const Boss* boss = BossOf(command);
     if (data && boss && boss->GetRefCount() == 1)
-      *after = std::move(data->Args());
+      after->Take(std::move(data->Args()));
     else if (data)
       *after = data->Args();
   }
   command->Release();
   return result;
+}
+
+}  // namespace
+
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs&& args, UIDList items, DocCmdArgs* after) {
+  return ProcessMade(MakeDocCommand(commandClass, std::move(args)), std::move(items), after);
+}
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, UIDList items, DocCmdArgs* after) {
+  return ProcessMade(MakeDocCommand(commandClass, args), std::move(items), after);
 }
 
 // Implemented beside the text and document utilities.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CmdUtils.h"
@@ -19,6 +20,7 @@
 
 namespace host::doc {
 
+// Every member is listed in Take and in Reset.
 struct DocCmdArgs {
   std::string what;      // the operation ("rectangle", "rotate", "fill" ...)
   UIDRef target;         // parent, frame, story, document
@@ -45,6 +47,12 @@ struct DocCmdArgs {
   PMIID changedProtocol;  // attribute changes: the interface whose subject hears of it
 
   std::string Describe() const;
+  // Takes over from's values as a move does, keeping this one's room where it can: a string or
+  // list that from leaves empty is cleared here, a string copied into the room there is, a list
+  // exchanged with this one's (from is left valid, its values unspecified).
+  void Take(DocCmdArgs&& from);
+  // The values of new args; the strings and lists keep their room.
+  void Reset();
 };
 
 class IDocCmdData : public IPMUnknown {
@@ -76,8 +84,10 @@ class DocCommand : public Command {
 
  protected:
   void Do() override {
-    if (IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID)) {
-      DoWith(data->Args());
+    // The notify step, which follows at once, finds the data here again.
+    fData = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
+    if (fData) {
+      DoWith(fData->Args());
     } else {
       DocCmdArgs none;  // made without its data: the operation sees empty arguments
       DoWith(none);
@@ -89,13 +99,12 @@ class DocCommand : public Command {
     if (GetItemList()->IsEmpty() && !args.added.empty() && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
       UIDList made(args.result.GetDataBase() ? args.result.GetDataBase() : args.target.GetDataBase());
       for (UID uid : args.added) made.Append(uid);
-      SetItemList(made);
+      SetItemList(std::move(made));
     }
   }
   void DoNotify() override {
-    IDocCmdData* data = DataOf<IDocCmdData>(this, kItemAttrCmdDataIID);
-    if (!data) return;
-    DocCmdArgs& a = data->Args();
+    if (!fData) return;
+    DocCmdArgs& a = fData->Args();
     IDataBase* db = GetItemList()->GetDataBase() ? GetItemList()->GetDataBase() : a.target.GetDataBase();
     if (!a.added.empty() || !a.deleted.empty() || (!a.changed.empty() && a.changedProtocol == kInvalidInterfaceID))
       NotifyHierarchy(db, this, a.added, a.changed, a.deleted);
@@ -105,6 +114,9 @@ class DocCommand : public Command {
       for (UID uid : a.changed) NotifySubject(UIDRef(db, uid), cls, a.changedProtocol, this);
     }
   }
+
+ private:
+  IDocCmdData* fData = nullptr;  // the command's data (its object keeps it), found by the do step
 };
 
 // After a delete: every group among the parents (and, as they empty, their parents) left with
@@ -122,12 +134,16 @@ ICommand* MakeDocCommandWith(ClassID commandClass, Fill&& fill) {
   if (IDocCmdData* data = DataOf<IDocCmdData>(command, kItemAttrCmdDataIID)) fill(data->Args());
   return command;
 }
-// The same with the args given: they are taken by value, so a caller done with its args moves
-// them in rather than copying them.
-ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs args);
-// Processes it and answers the error code; *result gets the args after processing. The items are
-// taken by value as the args are: a list made for the call moves into the command.
-ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs args, UIDList items, DocCmdArgs* after = nullptr);
+// The same with the args given: a caller done with its args moves them in (they are taken over,
+// see DocCmdArgs::Take), others are copied where the command keeps them.
+ICommand* MakeDocCommand(ClassID commandClass, DocCmdArgs&& args);
+ICommand* MakeDocCommand(ClassID commandClass, const DocCmdArgs& args);
+// Processes it and answers the error code; *after gets the args after processing. The args are
+// taken as MakeDocCommand takes them; the items by value: a list made for the call moves into the
+// command.
+ErrorCode ProcessDocCommand(ClassID commandClass, DocCmdArgs&& args, UIDList items, DocCmdArgs* after = nullptr);
+ErrorCode ProcessDocCommand(ClassID commandClass, const DocCmdArgs& args, UIDList items,
+                            DocCmdArgs* after = nullptr);
 
 // The number as a stream writes it by default (six significant digits, as "%g" does), for the
 // text of a command's arguments.

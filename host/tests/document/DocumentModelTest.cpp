@@ -673,6 +673,56 @@ TEST_F(DocumentModelTest, TextAttributeObjectsApplyAsOneCommand) {
   EXPECT_EQ(model->GetAttributesAt(2).size(), 3u);
 }
 
+// Text commands made one after another, each released before the next is made: every command
+// acts on its own arguments alone, and the journal describes each with its own.
+TEST_F(DocumentModelTest, TextCommandsMadeInTurnKeepNothingOfTheOneBefore) {
+  const UIDRef doc = NewDoc();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef frame = items->CreateTextFrame(host::SpreadLayerOf(doc, 0), PMRect(0, 0, 600, 600));
+  const UIDRef story = Utils<ITextUtils>()->GetStory(frame);
+  InsertText(story, 0, "abcdefgh");
+  InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  auto process = [](ICommand* command) {
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (command) command->Release();
+    return result;
+  };
+
+  InterfacePtr<ITextAttrInt16> strike(static_cast<ITextAttrInt16*>(CreateObject(kTextAttrStrikethroughBoss, kTextAttrInt16IID)));
+  ASSERT_TRUE(strike);
+  strike->Set(1);
+  AttributeBossList list;
+  ASSERT_TRUE(list.ApplyAttribute(strike));
+  ASSERT_EQ(process(cmds->ApplyAttributesCmd(0, 2, list)), kSuccess);
+  // An empty list after a full one changes nothing.
+  ASSERT_EQ(process(cmds->ApplyAttributesCmd(2, 2, AttributeBossList())), kSuccess);
+  ASSERT_EQ(process(cmds->ApplyAttributeCmd(4, 1, 0x1234, "12")), kSuccess);
+  ASSERT_EQ(process(cmds->ApplyAttributesCmd(5, 1, AttributeBossList())), kSuccess);
+  EXPECT_EQ(model->GetAttributesAt(1).size(), 1u);
+  EXPECT_TRUE(model->GetAttributesAt(2).empty());
+  EXPECT_TRUE(model->GetAttributesAt(3).empty());
+  ASSERT_EQ(model->GetAttributesAt(4).size(), 1u);
+  EXPECT_EQ(model->GetAttributesAt(4).at(0x1234), PMString("12"));
+  EXPECT_TRUE(model->GetAttributesAt(5).empty());
+
+  host::GetJournal().Clear();
+  ASSERT_EQ(process(cmds->ReplaceCmd(0, 1, WideString("a long text that no short string holds"))), kSuccess);
+  ASSERT_EQ(process(cmds->DeleteCmd(0, 2)), kSuccess);
+  ASSERT_EQ(process(cmds->ApplyCharacterStyleCmd(0, 3, "Bold")), kSuccess);
+  ASSERT_EQ(process(cmds->InsertCmd(0, WideString("xy"))), kSuccess);
+  const auto commands = host::GetJournal().OfKind(host::JournalKind::kCommand);
+  ASSERT_EQ(commands.size(), 4u);
+  const std::string target = " target=" + host::DescribeUIDRef(story);
+  EXPECT_EQ(commands[0].details, std::vector<std::string>{"replace" + target + " text=\"a long text that no short string holds\""});
+  EXPECT_EQ(commands[1].details, std::vector<std::string>{"delete" + target});
+  EXPECT_EQ(commands[2].details, std::vector<std::string>{"character style" + target + " text=\"Bold\""});
+  EXPECT_EQ(commands[3].details, std::vector<std::string>{"insert" + target + " text=\"xy\""});
+  EXPECT_EQ(Text(story).substr(0, 6), "xylong");
+  EXPECT_EQ(model->GetCharacterStyleAt(2), PMString("Bold"));
+  EXPECT_EQ(model->GetCharacterStyleAt(5), PMString(""));
+}
+
 TEST_F(DocumentModelTest, DocumentFileRoundTripKeepsEverything) {
   const UIDRef doc = NewDoc(2);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();

@@ -383,6 +383,41 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
   EXPECT_EQ(img->GetNaturalBounds(), PMRect(0, 0, 100, 100));  // not PNG or JPEG
 }
 
+// Commands made one after another, each released before the next is made, each name only the
+// item they made and announce only that one: nothing of one command's arguments or results is left
+// for the next.
+TEST_F(PagesAndSignalsTest, EachOfCommandsMadeInTurnNamesOnlyItsOwnItem) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  const UIDRef doc = NewDoc(1);
+  const UIDRef layer = host::SpreadLayerOf(doc);
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  ASSERT_TRUE(host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A)));
+  model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
+  InterfacePtr<IObserver> observer(doc, PMIID(0x149707));
+  InterfacePtr<ISubject> subject(doc, kSubjectIID);
+  ASSERT_TRUE(observer && subject);
+  subject->AttachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  std::vector<UIDRef> made;
+  for (int32 i = 0; i < 4; ++i) {
+    std::vector<UIDRef> commandItems;
+    gCommandItems = &commandItems;
+    gLazy = 0;
+    const PMRect bounds(10.0 * i, 0, 10.0 * i + 8, 8);
+    const UIDRef item = i % 2 ? items->CreateTextFrame(layer, bounds) : items->CreateGraphicFrame(layer, bounds);
+    gCommandItems = nullptr;
+    ASSERT_TRUE(item.IsValid());
+    ASSERT_EQ(commandItems.size(), 1u) << "item " << i;
+    EXPECT_EQ(commandItems[0], item);
+    EXPECT_EQ(gLazy, 1);
+    for (const UIDRef& before : made) EXPECT_NE(item, before);
+    made.push_back(item);
+  }
+  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  InterfacePtr<IHierarchy> parent(layer, kHierarchyIID);
+  ASSERT_EQ(parent->GetChildCount(), 4);
+  for (int32 i = 0; i < 4; ++i) EXPECT_EQ(parent->GetChildUID(i), made[static_cast<size_t>(i)].GetUID());
+}
+
 TEST_F(PagesAndSignalsTest, MergeStoriesCommandThenLinkAsTheFlowThreadingDoes) {
   const UIDRef doc = NewDoc(1);
   const UIDRef layer = host::SpreadLayerOf(doc);
