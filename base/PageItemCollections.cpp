@@ -66,12 +66,14 @@ void CollectSpreadItems(UIDList& list, const UIDRef& spread, bool16 allLayers, I
   InterfacePtr<IHierarchy> spreadHierarchy(spread, kHierarchyIID);
   if (!spreadHierarchy) return;
   IDataBase* db = spread.GetDataBase();
-  for (int32 l = 0; l < spreadHierarchy->GetChildCount(); ++l) {
+  // Collecting changes no hierarchy: each count is read once.
+  const int32 layers = spreadHierarchy->GetChildCount();
+  for (int32 l = 0; l < layers; ++l) {
     const UIDRef spreadLayer(db, spreadHierarchy->GetChildUID(l));
     InterfacePtr<IHierarchy> layerHierarchy(spreadLayer, kHierarchyIID);
-    if (!layerHierarchy || layerHierarchy->GetChildCount() == 0) continue;
-    if (!allLayers && !LayerPasses(spreadLayer, seen)) continue;
-    for (int32 i = 0; i < layerHierarchy->GetChildCount(); ++i)
+    const int32 items = layerHierarchy ? layerHierarchy->GetChildCount() : 0;
+    if (items == 0 || (!allLayers && !LayerPasses(spreadLayer, seen))) continue;
+    for (int32 i = 0; i < items; ++i)
       AppendFlattened(list, UIDRef(db, layerHierarchy->GetChildUID(i)), typeUtils);
   }
 }
