@@ -21,14 +21,14 @@ void MTSetScriptTagCmd::Do() {
     return;
   }
   // The counts are read again on every pass. An item without a tag store is skipped; the items
-  // after it still get the key, so no tag is dropped without a trace of why.
+  // after it still get the key, so no tag is dropped without a trace of why. A pass reads its key
+  // and value once for all the items.
   for (int32 i = 0; i < data->Count(); ++i) {
+    const PMString key = data->KeyAt(i);
+    const PMString value = data->GetValue(key);
     for (int32 j = 0; j < items->Length(); ++j) {
       InterfacePtr<ITagStore> tags(items->GetRef(j), kTagStoreIID);
-      if (!tags) continue;
-      const PMString key = data->KeyAt(i);
-      const PMString value = data->GetValue(key);
-      tags->SetTag(key, value);
+      if (tags) tags->SetTag(key, value);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "base/PageItemCollections.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -43,24 +45,35 @@ void AppendFlattened(UIDList& list, const UIDRef& item, IPageItemTypeUtils* type
   }
 }
 
-// Whether the spread layer's document layer passes the layer test (it is visible).
-bool LayerPasses(const UIDRef& spreadLayer) {
+// Whether the spread layer's document layer is visible. The answers of the document layers met
+// are kept in seen: the spread layers of one document layer, one on each spread, ask it once.
+bool LayerPasses(const UIDRef& spreadLayer, std::vector<std::pair<UID, bool>>& seen) {
   InterfacePtr<ISpreadLayer> layer(spreadLayer, kSpreadLayerIID);
   if (!layer) return false;
+  const UID documentLayerUID = layer->GetDocLayerUID();
+  for (const auto& [uid, visible] : seen)
+    if (uid == documentLayerUID) return visible;
   InterfacePtr<IDocumentLayer> documentLayer(layer->QueryDocLayer());
-  return documentLayer && documentLayer->IsVisible();
+  const bool visible = documentLayer && documentLayer->IsVisible();
+  seen.emplace_back(documentLayerUID, visible);
+  return visible;
 }
 
-void CollectSpreadItems(UIDList& list, const UIDRef& spread, bool16 allLayers, IPageItemTypeUtils* typeUtils) {
+// A spread layer with no items adds nothing whatever its layer, so its layer is asked only when it
+// has items.
+void CollectSpreadItems(UIDList& list, const UIDRef& spread, bool16 allLayers, IPageItemTypeUtils* typeUtils,
+                        std::vector<std::pair<UID, bool>>& seen) {
   InterfacePtr<IHierarchy> spreadHierarchy(spread, kHierarchyIID);
   if (!spreadHierarchy) return;
   IDataBase* db = spread.GetDataBase();
-  for (int32 l = 0; l < spreadHierarchy->GetChildCount(); ++l) {
+  // Collecting changes no hierarchy: each count is read once.
+  const int32 layers = spreadHierarchy->GetChildCount();
+  for (int32 l = 0; l < layers; ++l) {
     const UIDRef spreadLayer(db, spreadHierarchy->GetChildUID(l));
-    if (!allLayers && !LayerPasses(spreadLayer)) continue;
     InterfacePtr<IHierarchy> layerHierarchy(spreadLayer, kHierarchyIID);
-    if (!layerHierarchy) continue;
-    for (int32 i = 0; i < layerHierarchy->GetChildCount(); ++i)
+    const int32 items = layerHierarchy ? layerHierarchy->GetChildCount() : 0;
+    if (items == 0 || (!allLayers && !LayerPasses(spreadLayer, seen))) continue;
+    for (int32 i = 0; i < items; ++i)
       AppendFlattened(list, UIDRef(db, layerHierarchy->GetChildUID(i)), typeUtils);
   }
 }
@@ -106,14 +119,15 @@ UIDList CollectDocumentPageItems(const UIDRef& document, bool16 allLayers) {
   UIDList result(db);
   if (!db) return result;
   InterfacePtr<IPageItemTypeUtils> typeUtils(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  std::vector<std::pair<UID, bool>> seen;  // document layers and whether each is visible
   InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
   if (spreads)
     for (int32 s = 0; s < spreads->GetSpreadCount(); ++s)
-      CollectSpreadItems(result, UIDRef(db, spreads->GetNthSpreadUID(s)), allLayers, typeUtils);
+      CollectSpreadItems(result, UIDRef(db, spreads->GetNthSpreadUID(s)), allLayers, typeUtils, seen);
   InterfacePtr<IMasterSpreadList> masters(document, kMasterSpreadListIID);
   if (masters)
     for (int32 s = 0; s < masters->GetMasterSpreadCount(); ++s)
-      CollectSpreadItems(result, UIDRef(db, masters->GetNthMasterSpreadUID(s)), allLayers, typeUtils);
+      CollectSpreadItems(result, UIDRef(db, masters->GetNthMasterSpreadUID(s)), allLayers, typeUtils, seen);
   return result;
 }
 

@@ -6,8 +6,8 @@
 #include "IHierarchy.h"
 #include "ILink.h"
 #include "ISignalMgr.h"
+#include "IPageItem.h"
 #include "InterfacePtr.h"
-#include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
 #include "base/IMTOptions.h"
 #include "base/FolionetID.h"
@@ -18,6 +18,13 @@ namespace {
 
 // The place state of content that was placed.
 constexpr int32 kPlacedState = 1;
+
+// Whether the item is what the server knows as "P_ImageFrame" (GetPageItemKind): a graphic frame
+// that is no text frame and holds content. Asked of the frame data alone, with no kind text made.
+bool IsImageFrame(const UIDRef& item) {
+  InterfacePtr<IGraphicFrameData> frame(item, IGraphicFrameData::kDefaultIID);
+  return frame && frame->IsGraphicFrame() && !frame->IsTextFrame() && frame->HasContent();
+}
 
 }  // namespace
 
@@ -38,12 +45,11 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   const UIDRef frame(placed.GetDataBase(), frameUID);
 
   // The texts every placement asks with, made once.
-  static const PMString kImageFrameKind("P_ImageFrame");
   static const PMString kFieldKey(kFieldNameTagKey);
   static const PMString kMediaKey("QuorvaneMediaID");
   static const PMString kReferenceKey("ItemReferenceID");
   static const PMString kCleared("");
-  if (!GetPageItemKind(frame).IsEqual(kImageFrameKind, kFalse)) return;
+  if (!IsImageFrame(frame)) return;
   if (!GetPageItemTag(frame, kFieldKey).IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));

@@ -98,6 +98,24 @@ TEST_F(ReplaceResponderTest, OnlyAPlacedStateWithContentOnAnImageFrameCounts) {
   EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), PMString(""));
 }
 
+TEST_F(ReplaceResponderTest, AnItemUnderAGroupChangesNoTag) {
+  const UIDRef frame = GraphicFrame();
+  const UIDRef image = Items()->PlaceImage(frame, ImageFile());
+  ASSERT_TRUE(image.IsValid());
+  InterfacePtr<IPMUnknown> content(image, kIPMUnknownIID);
+  const size_t before = SetTagCommands();
+
+  // A group holds the item: the group is no image frame, whatever its tags.
+  const UIDRef a = Rectangle(), b = Rectangle(300, 100, 400, 150);
+  const UIDRef group = Items()->Group(ListOf({a, b}));
+  ASSERT_TRUE(group.IsValid());
+  TagAll(group, "");
+  EXPECT_EQ(Signal(1, content, UIDList(a)), 1);
+  EXPECT_EQ(SetTagCommands(), before);
+  EXPECT_EQ(Tag(group, "QuorvaneMediaID"), PMString("media-3"));
+  EXPECT_EQ(Tag(group, "ItemReferenceID"), PMString("ref-4"));
+}
+
 TEST_F(ReplaceResponderTest, ProviderOffersTheReplaceServiceOnly) {
   InterfacePtr<IK2ServiceProvider> provider(
       static_cast<IK2ServiceProvider*>(::CreateObject(kMTReplaceResponderBoss, kServiceProviderIID)));

@@ -8,6 +8,7 @@
 #include "ILink.h"
 #include "ISelection.h"
 #include "ISession.h"
+#include "base/LayerHelpers.h"
 #include "base/TextFrameLinks.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
@@ -69,6 +70,21 @@ TEST_F(PageItemCollectionsTest, ADocumentWhoseItemsAreAllHiddenCollectsNothingWi
   const UIDRef b = Items()->CreateEllipse(off, PMRect(20, 0, 30, 10));
   EXPECT_TRUE(CollectDocumentPageItems(fDoc, kFalse).IsEmpty());
   EXPECT_EQ(UIDsOf(CollectDocumentPageItems(fDoc, kTrue)), UIDsOf({a, b}));
+}
+
+TEST_F(PageItemCollectionsTest, ALayerShownOrHiddenBetweenCollectionsCountsOnEverySpreadItHasItemsOn) {
+  InterfacePtr<ILayerList> layers(fDoc, kLayerListIID);
+  const UID visible = layers->FindByName("Layer 1");
+  const UID hidden = layers->FindByName("Hidden");
+  // The hidden layer gets an item on the second spread too, where it had none.
+  const UIDRef h2 = Items()->CreateRectangle(LayerOf(fSpread2, hidden), PMRect(100, 100, 150, 150));
+  ASSERT_TRUE(h2.IsValid());
+  EXPECT_EQ(UIDsOf(CollectDocumentPageItems(fDoc, kFalse)),
+            UIDsOf({fT1, fR1, fE1, fR2, fImage, fT2, fDup1, fDup2, fM1, fM2, fM3}));
+  SetLayerVisible(fDoc, hidden, kTrue);
+  SetLayerVisible(fDoc, visible, kFalse);
+  EXPECT_EQ(UIDsOf(CollectDocumentPageItems(fDoc, kFalse)), UIDsOf({fH1, h2, fMH}));
+  EXPECT_EQ(CollectDocumentPageItems(fDoc, kTrue).Length(), 14);
 }
 
 TEST_F(PageItemCollectionsTest, FlattenGroupGivesTheLeavesThroughNestedGroups) {

@@ -69,8 +69,12 @@ void UnregisterModel(IDataBase* db) {
 NodeTable::NodeTable() : fPool(BlockPool::Open()) {}
 
 NodeTable::~NodeTable() {
+  // The table goes with its model, whose text layouts went first: no layout measures these frames
+  // again, so their geometry parts go without a write noted.
   for (Node*& node : fByUid)
     if (node) {
+      node->item.DropUnnoted();
+      node->column.DropUnnoted();
       node->~Node();
       fPool->Give(node, sizeof(Node));
       node = nullptr;
@@ -120,7 +124,8 @@ int64_t host::LiveDocumentNodes() { return host::doc::NodeCensus::Alive(); }
 namespace host::doc {
 
 Model::Model(IDataBase* db) : fDB(db) {}
-Model::~Model() = default;
+// The text layouts go first, so that the nodes may go with no geometry write noted (NodeTable).
+Model::~Model() { textLayouts.reset(); }
 
 Node* Model::Get(UID uid) { return nodes.Get(uid); }
 const Node* Model::Get(UID uid) const { return nodes.Get(uid); }

@@ -183,8 +183,8 @@ using StyleAttributes = std::vector<std::pair<uint32, AttrValue>>;
 // instances and tables are read by a story's lines); such objects coming, going or renamed move the
 // resource and name stamps. A write of a page item's geometry or a text frame's settings is noted
 // by the holder of the part in its node, and so is a copy into the holder, a move out of it or the
-// holder going with its node: the layout tells from the holders which of the frames' boxes to
-// measure again. A part is written through a node that is not const.
+// holder going with its node (not with its whole model, whose layouts are gone then): the layout
+// tells from the holders which of the frames' boxes to measure again. A part is written through a node that is not const.
 struct StoryPart;
 struct ResourcePart;
 struct HyperlinkPart;
@@ -306,6 +306,9 @@ class NodePart {
   void UsePool(BlockPool* pool) {
     if (!Part()) fBits = Tag(pool);
   }
+  // Gives the part back and notes no geometry write: for a node that goes with its model, whose
+  // text layouts went before its nodes (NodeTable::~NodeTable).
+  void DropUnnoted() { Drop(); }
 
  private:
   // The block of a part: the pool it came from (null: the heap), then the part.

@@ -445,6 +445,54 @@ TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
   EXPECT_FALSE(text->IsOverset(first));
 }
 
+// A document that closes takes its frames with it: the text another document laid out stays as it
+// was, a document made next in the memory it gave back lays out its own frames, and a frame
+// changed after the close is laid out again.
+TEST_F(DocumentModelTest, ClosingADocumentLeavesTheTextLayoutOfTheOthersAsItWas) {
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
+  // Two threaded frames of 20 characters each, and the column of the second (see the capacity rule).
+  struct Thread {
+    UIDRef doc, first, second;
+    InterfacePtr<ITextFrameColumn> column;
+  };
+  auto makeThread = [&](const char* letters) {
+    Thread t;
+    t.doc = NewDoc();
+    const UIDRef layer = host::SpreadLayerOf(t.doc, 0);
+    t.first = items->CreateTextFrame(layer, PMRect(0, 0, 60, 24));
+    t.second = items->CreateTextFrame(layer, PMRect(0, 100, 132, 112), 2, 12);
+    InsertText(text->GetStory(t.first), 0, letters);
+    EXPECT_EQ(text->LinkFrames(t.first, t.second), kSuccess);
+    InterfacePtr<IGraphicFrameData> data(t.second, kGraphicFrameDataIID);
+    t.column = InterfacePtr<ITextFrameColumn>(t.doc.GetDataBase(), data->GetTextContentUID(), kTextFrameColumnIID);
+    return t;
+  };
+  Thread kept = makeThread("abcdefghijklmnopqrstuvwxyz0123456789");  // 36 characters
+  EXPECT_EQ(text->GetOversetCount(kept.first), 0);
+  EXPECT_EQ(kept.column->TextStart(), 20);
+  {
+    Thread gone = makeThread("0123456789012345678901234567890123456789012");  // 43 characters
+    EXPECT_EQ(text->GetOversetCount(gone.first), 3);
+    gone.column.reset();
+    ASSERT_EQ(Utils<IDocumentUtils>()->CloseDocument(gone.doc), kSuccess);
+  }
+  EXPECT_EQ(text->GetOversetCount(kept.first), 0);
+  EXPECT_EQ(kept.column->TextSpan(), 16);
+
+  Thread next = makeThread("abcdefghijklmnopqrstuvwxyz01234567890123");  // 40 characters
+  EXPECT_EQ(text->GetOversetCount(next.first), 0);
+  next.column->SetCapacityOverride(5);
+  EXPECT_EQ(text->GetOversetCount(next.first), 15);
+  kept.column->SetCapacityOverride(5);
+  EXPECT_EQ(text->GetOversetCount(kept.first), 11);
+  kept.column->SetCapacityOverride(-1);
+  EXPECT_EQ(text->GetOversetCount(kept.first), 0);
+  EXPECT_EQ(text->GetOversetCount(next.first), 15);
+  next.column.reset();
+  kept.column.reset();
+}
+
 TEST_F(DocumentModelTest, LinkingAFrameWithTextAppendsItsStory) {
   const UIDRef doc = NewDoc();
   const UIDRef layer = host::SpreadLayerOf(doc, 0);
