@@ -545,6 +545,31 @@ class XMLNames {
   uint32 Find(std::u16string_view name) const { return Lookup(name.data(), name.size(), Hash(name.data(), name.size())); }
   std::u16string_view operator[](uint32 index) const { return fViews[index]; }
 
+  // The mark of a name: one bit of 64 chosen by its first three units (0 for those it lacks). An
+  // element's attributes keep the marks of their names together (XMLAttributes::Marks), so that a
+  // name whose mark is not among them is known absent without a comparison: the names an element
+  // is asked for are mostly names it does not have.
+  uint64_t Mark(uint32 index) const { return fMarks[index]; }
+  static uint64_t MarkOf(uint32 first, uint32 second, uint32 third) {
+    const uint64_t mixed = (first + 131u * second + 17161u * static_cast<uint64_t>(third)) * 0x9E3779B97F4A7C15ull;
+    return uint64_t{1} << (mixed >> 58);
+  }
+  static uint64_t MarkOf(std::u16string_view name) {
+    auto unit = [&](size_t i) -> uint32 { return i < name.size() ? name[i] : 0u; };
+    return MarkOf(unit(0), unit(1), unit(2));
+  }
+  // The mark of a name given as UTF-8 bytes ending with a zero byte, found from its first bytes
+  // only; 0 when one of them is not ASCII (the name's first units are then not its first bytes).
+  static uint64_t MarkOfUtf8(const char* name) {
+    uint32 units[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3 && name[i] != 0; ++i) {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      if (byte >= 0x80) return 0;
+      units[i] = byte;
+    }
+    return MarkOf(units[0], units[1], units[2]);
+  }
+
  private:
   template <typename Unit>
   static uint64_t Hash(const Unit* units, size_t count) {
@@ -570,6 +595,7 @@ class XMLNames {
     const uint32 index = static_cast<uint32>(fViews.size());
     fNames.push_back(std::move(name));
     fViews.emplace_back(fNames.back());
+    fMarks.push_back(MarkOf(fViews.back()));
     if (2 * fViews.size() > fSlots.size()) {
       // Grown to twice the size: every name is placed again.
       fSlots.assign(fSlots.empty() ? 16 : 2 * fSlots.size(), 0);
@@ -588,15 +614,19 @@ class XMLNames {
   std::deque<std::u16string> fNames;          // a deque: the names stay where they are as it grows
   std::vector<std::u16string_view> fViews;    // the names by index
   std::vector<uint32> fSlots;                 // index + 1 of a name, 0 for none; a power of two long
+  std::vector<uint64_t> fMarks;               // the names' marks by index
 };
 
 // An element's attributes in the order set, in one buffer: a record of four units per attribute
 // (its name's index in the document's XMLNames, and where its value ends, two units each), then
-// the values one after another.
+// the values one after another. The marks of the names (XMLNames::Mark) are kept together.
 class XMLAttributes {
  public:
   size_t size() const { return fCount; }
   bool empty() const { return fCount == 0; }
+  // Whether a name of the mark may be among the attributes' names: false only when none is.
+  bool MayHave(uint64_t mark) const { return (fMarks & mark) != 0; }
+  uint64_t Marks() const { return fMarks; }
   uint32 NameAt(size_t index) const { return Get(4 * index); }
   std::u16string_view ValueAt(size_t index) const {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
@@ -608,25 +638,29 @@ class XMLAttributes {
       if (NameAt(i) == name) return i;
     return fCount;
   }
-  // The attributes made anew: names[i] with the value that ends at ends[i] in values.
-  void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values) {
+  // The attributes made anew: names[i] (of the dictionary) with the value that ends at ends[i] in
+  // values.
+  void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values, const XMLNames& dictionary) {
     fData.clear();
     fData.reserve(4 * count + values.size());
     fData.resize(4 * count);
+    fMarks = 0;
     for (size_t i = 0; i < count; ++i) {
       Put(4 * i, names[i]);
       Put(4 * i + 2, ends[i]);
+      fMarks |= dictionary.Mark(names[i]);
     }
     fData.append(values);
     fCount = count;
   }
-  void Append(uint32 name, std::u16string_view value) {
+  void Append(uint32 name, std::u16string_view value, const XMLNames& dictionary) {
     const uint32 end = static_cast<uint32>(fData.size() - 4 * fCount + value.size());
     fData.insert(4 * fCount, 4, u'\0');
     Put(4 * fCount, name);
     Put(4 * fCount + 2, end);
     ++fCount;
     fData.append(value);
+    fMarks |= dictionary.Mark(name);
   }
   void SetValue(size_t index, std::u16string_view value) {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
@@ -643,6 +677,7 @@ class XMLAttributes {
   }
   std::u16string fData;
   size_t fCount = 0;
+  uint64_t fMarks = 0;
 };
 
 // Whole numbers with room for a few in place: the lengths of an element's own texts, which are
