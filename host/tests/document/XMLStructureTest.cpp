@@ -2,6 +2,7 @@
 // attributes, iteration; the structure survives the document file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CmdUtils.h"
@@ -580,6 +581,74 @@ TEST_F(XMLStructureTest, EveryLookupAnswersAsAWalkOverTheAttributes) {
     EXPECT_EQ(value.GetUTF8String(), "e");
     EXPECT_FALSE(e->FindAttribute("Cox", nullptr));
   }
+}
+
+// Attributes set one after another until their values outgrow any small block, values changed
+// to longer and shorter ones among them, on an imported element and on one made by a command: the
+// element lists what was set, in order, through the document file too, and goes when deleted.
+TEST_F(XMLStructureTest, ManyAttributesGrowAndChangeAmongEachOther) {
+  const XMLReference list = fXML->ImportFile(Write("grow.xml", "<List><Imported a=\"1\" b=\"2\"/></List>"), XMLReference());
+  ASSERT_TRUE(list.IsValid());
+  InterfacePtr<IIDXMLElement> l(list.Instantiate());
+  const XMLReference imported = l->GetNthChild(0);
+  const XMLReference made = fXML->CreateElement(list, "Made");
+  ASSERT_TRUE(made.IsValid());
+  const auto listed = [](const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (int32 i = 0; e && i < e->GetAttributeCount(); ++i)
+      attributes.emplace_back(e->GetAttributeNameAt(i).GetUTF8String(), e->GetAttributeValueAt(i).GetUTF8String());
+    return attributes;
+  };
+  std::vector<std::pair<std::string, std::string>> expected[2] = {{{"a", "1"}, {"b", "2"}}, {}};
+  const XMLReference elements[2] = {imported, made};
+  const auto set = [&](int which, const std::string& name, const std::string& value) {
+    ASSERT_EQ(fXML->SetAttribute(elements[which], WideString(name.c_str()), WideString(value.c_str())), kSuccess);
+    auto& attributes = expected[which];
+    auto at = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
+    if (at != attributes.end())
+      at->second = value;
+    else
+      attributes.emplace_back(name, value);
+  };
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Name" + std::to_string(i);
+    set(i % 2, name, std::string(static_cast<size_t>(i % 7) * 9, static_cast<char>('a' + i % 26)));
+    set(1 - i % 2, name, std::to_string(i));
+    if (i % 5 == 0) set(0, "a", std::string(static_cast<size_t>(i) * 3, 'x'));    // longer, then shorter below
+    if (i % 5 == 3) set(0, "a", "s");
+    if (i % 4 == 0) set(1, "Name0", std::string(static_cast<size_t>(60 - i), 'y'));
+  }
+  EXPECT_EQ(listed(imported), expected[0]);
+  EXPECT_EQ(listed(made), expected[1]);
+  {
+    InterfacePtr<IIDXMLElement> e(made.Instantiate());
+    WideString value;
+    EXPECT_TRUE(e->FindAttribute("Name59", &value));
+    EXPECT_EQ(value.GetUTF8String(), std::string(3 * 9, 'h'));
+    EXPECT_TRUE(e->FindAttribute("Name0", &value));
+    EXPECT_EQ(value.GetUTF8String(), std::string(4, 'y'));
+    EXPECT_FALSE(e->FindAttribute("Name60", &value));
+  }
+  const XMLReference root = SavedAndOpenedRoot("grow.doc.xml");
+  ASSERT_TRUE(root.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  InterfacePtr<IIDXMLElement> copy(r->GetNthChild(0).Instantiate());
+  ASSERT_EQ(copy->GetChildCount(), 2);
+  EXPECT_EQ(listed(copy->GetNthChild(0)), expected[0]);
+  EXPECT_EQ(listed(copy->GetNthChild(1)), expected[1]);
+  // Set again in the copy, which was read from the file.
+  ASSERT_EQ(fXML->SetAttribute(copy->GetNthChild(1), WideString("Name1"), WideString("read and set")), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(copy->GetNthChild(1), WideString("Last"), WideString("l")), kSuccess);
+  auto changed = expected[1];
+  for (auto& a : changed)
+    if (a.first == "Name1") a.second = "read and set";
+  changed.emplace_back("Last", "l");
+  EXPECT_EQ(listed(copy->GetNthChild(1)), changed);
+  ASSERT_EQ(fXML->DeleteElement(imported), kSuccess);
+  EXPECT_FALSE(imported.Instantiate());
+  EXPECT_EQ(listed(made), expected[1]);
 }
 
 }  // namespace
