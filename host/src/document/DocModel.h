@@ -580,13 +580,11 @@ class XMLNames {
   // The mark of a name given as UTF-8 bytes ending with a zero byte, found from its first bytes
   // only; 0 when one of them is not ASCII (the name's first units are then not its first bytes).
   static uint64_t MarkOfUtf8(const char* name) {
-    uint32 units[3] = {0, 0, 0};
-    for (size_t i = 0; i < 3 && name[i] != 0; ++i) {
-      const auto byte = static_cast<unsigned char>(name[i]);
-      if (byte >= 0x80) return 0;
-      units[i] = byte;
-    }
-    return MarkOf(units[0], units[1], units[2]);
+    const auto first = static_cast<unsigned char>(name[0]);
+    const auto second = first ? static_cast<unsigned char>(name[1]) : 0u;
+    const auto third = second ? static_cast<unsigned char>(name[2]) : 0u;
+    if ((first | second | third) & 0x80u) return 0;
+    return MarkOf(first, second, third);
   }
 
  private:
@@ -647,6 +645,14 @@ inline void Give(BlockPool* pool, void* block, size_t bytes) {
   else
     ::operator delete(block);
 }
+// The block of capacity units, used of them held, moved from one pool to another.
+template <typename T>
+inline T* Move(T* block, size_t capacity, size_t used, BlockPool* from, BlockPool* to) {
+  T* moved = static_cast<T*>(Take(to, capacity * sizeof(T)));
+  std::copy(block, block + used, moved);
+  Give(from, block, capacity * sizeof(T));
+  return moved;
+}
 // The units of type T a block of at least count of them holds: a pool block is a whole number of
 // granules.
 template <typename T>
@@ -681,12 +687,7 @@ class XMLAttributes {
   // The pool the block is to be in: a block held elsewhere moves there.
   void UsePool(BlockPool* pool) {
     if (pool == fPool) return;
-    if (fData) {
-      char16_t* moved = static_cast<char16_t*>(xmlblocks::Take(pool, fCapacity * sizeof(char16_t)));
-      std::copy(fData, fData + fUnits, moved);
-      xmlblocks::Give(fPool, fData, fCapacity * sizeof(char16_t));
-      fData = moved;
-    }
+    if (fData) fData = xmlblocks::Move(fData, fCapacity, fUnits, fPool, pool);
     fPool = pool;
   }
 
@@ -814,12 +815,7 @@ class XMLSegments {
   // The pool blocks are to be in: a block held elsewhere moves there.
   void UsePool(BlockPool* pool) {
     if (pool == fPool) return;
-    if (fHeap) {
-      int32* moved = static_cast<int32*>(xmlblocks::Take(pool, fCapacity * sizeof(int32)));
-      std::copy(fHeap, fHeap + fSize, moved);
-      xmlblocks::Give(fPool, fHeap, fCapacity * sizeof(int32));
-      fHeap = moved;
-    }
+    if (fHeap) fHeap = xmlblocks::Move(fHeap, fCapacity, fSize, fPool, pool);
     fPool = pool;
   }
 

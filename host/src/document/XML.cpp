@@ -216,9 +216,10 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     return at != kNone ? WideString(std::u16string(n->xml->attrs.ValueAt(at))) : WideString();
   }
   bool16 FindAttribute(const char* name, WideString* value) const override {
+    if (!name) return kFalse;
     const Model* m = nullptr;
     const Node* n = Element(&m);
-    if (!n || !name) return kFalse;
+    if (!n) return kFalse;
     const XMLAttributes& attrs = n->xml->attrs;
     // A name whose first units are ASCII is ruled out by its mark when the element has no name
     // of that mark (most names asked for), before its length is known.
@@ -295,7 +296,7 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     if (!boss) return nullptr;
     const Model* m = ModelOf(boss->GetDataBase());
     *model = m;
-    return m ? m->Get(boss->GetUID()) : nullptr;
+    return m ? m->nodes.Get(boss->GetUID()) : nullptr;
   }
   static bool SameAscii(std::u16string_view units, std::string_view ascii) {
     if (units.size() != ascii.size()) return false;
