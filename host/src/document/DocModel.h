@@ -235,10 +235,17 @@ inline void PartWritten(HyperlinkPart& part);
 template <class T>
 constexpr bool kGeometryPart = std::is_same_v<T, ItemPart> || std::is_same_v<T, ColumnPart>;
 
+// Whether a part takes blocks of its own from its node's pool: it has UsePool(BlockPool*).
+template <class T, class = void>
+struct PartUsesPool : std::false_type {};
+template <class T>
+struct PartUsesPool<T, std::void_t<decltype(std::declval<T&>().UsePool(static_cast<BlockPool*>(nullptr)))>> : std::true_type {};
+
 // A part is made in a block of its node's pool (the pool of the node table, host/BlockPool.h), with
 // the pool noted before the part, so that a part goes back where it came from wherever its node
 // was moved; a part of a node made apart (a document being read) comes from the heap. Until its
-// part is made, a NodePart holds the pool to take it from.
+// part is made, a NodePart holds the pool to take it from. A part that takes blocks of its own
+// (PartUsesPool) is given the same pool when it is made.
 template <class T>
 class NodePart {
  public:
@@ -339,6 +346,18 @@ class NodePart {
       else
         ::operator delete(block);
       throw;
+    }
+    if constexpr (PartUsesPool<T>::value) {
+      try {
+        part->UsePool(pool);
+      } catch (...) {
+        part->~T();
+        if (pool)
+          pool->Give(block, kBlockSize);
+        else
+          ::operator delete(block);
+        throw;
+      }
     }
     fBits = reinterpret_cast<uintptr_t>(part);
   }
@@ -548,6 +567,29 @@ class XMLNames {
   uint32 Find(std::u16string_view name) const { return Lookup(name.data(), name.size(), Hash(name.data(), name.size())); }
   std::u16string_view operator[](uint32 index) const { return fViews[index]; }
 
+  // The mark of a name: one bit of 64 chosen by its first three units (0 for those it lacks). An
+  // element's attributes keep the marks of their names together (XMLAttributes::Marks), so that a
+  // name whose mark is not among them is known absent without a comparison: the names an element
+  // is asked for are mostly names it does not have.
+  uint64_t Mark(uint32 index) const { return fMarks[index]; }
+  static uint64_t MarkOf(uint32 first, uint32 second, uint32 third) {
+    const uint64_t mixed = (first + 131u * second + 17161u * static_cast<uint64_t>(third)) * 0x9E3779B97F4A7C15ull;
+    return uint64_t{1} << (mixed >> 58);
+  }
+  static uint64_t MarkOf(std::u16string_view name) {
+    auto unit = [&](size_t i) -> uint32 { return i < name.size() ? name[i] : 0u; };
+    return MarkOf(unit(0), unit(1), unit(2));
+  }
+  // The mark of a name given as UTF-8 bytes ending with a zero byte, found from its first bytes
+  // only; 0 when one of them is not ASCII (the name's first units are then not its first bytes).
+  static uint64_t MarkOfUtf8(const char* name) {
+    const auto first = static_cast<unsigned char>(name[0]);
+    const auto second = first ? static_cast<unsigned char>(name[1]) : 0u;
+    const auto third = second ? static_cast<unsigned char>(name[2]) : 0u;
+    if ((first | second | third) & 0x80u) return 0;
+    return MarkOf(first, second, third);
+  }
+
  private:
   template <typename Unit>
   static uint64_t Hash(const Unit* units, size_t count) {
@@ -573,6 +615,7 @@ class XMLNames {
     const uint32 index = static_cast<uint32>(fViews.size());
     fNames.push_back(std::move(name));
     fViews.emplace_back(fNames.back());
+    fMarks.push_back(MarkOf(fViews.back()));
     if (2 * fViews.size() > fSlots.size()) {
       // Grown to twice the size: every name is placed again.
       fSlots.assign(fSlots.empty() ? 16 : 2 * fSlots.size(), 0);
@@ -591,19 +634,75 @@ class XMLNames {
   std::deque<std::u16string> fNames;          // a deque: the names stay where they are as it grows
   std::vector<std::u16string_view> fViews;    // the names by index
   std::vector<uint32> fSlots;                 // index + 1 of a name, 0 for none; a power of two long
+  std::vector<uint64_t> fMarks;               // the names' marks by index
 };
 
-// An element's attributes in the order set, in one buffer: a record of four units per attribute
+// The blocks of an element's attributes and own-text lengths: from the pool of the element's node
+// (the document's, host/BlockPool.h) where it has one, from the heap otherwise (a copy of a part,
+// a node made apart). A block goes back where it came from, with the size it was taken with.
+namespace xmlblocks {
+inline void* Take(BlockPool* pool, size_t bytes) { return pool ? pool->Take(bytes) : ::operator new(bytes); }
+inline void Give(BlockPool* pool, void* block, size_t bytes) {
+  if (pool)
+    pool->Give(block, bytes);
+  else
+    ::operator delete(block);
+}
+// The block of capacity units, used of them held, moved from one pool to another.
+template <typename T>
+inline T* Move(T* block, size_t capacity, size_t used, BlockPool* from, BlockPool* to) {
+  T* moved = static_cast<T*>(Take(to, capacity * sizeof(T)));
+  std::copy(block, block + used, moved);
+  Give(from, block, capacity * sizeof(T));
+  return moved;
+}
+// The units of type T a block of at least count of them holds: a pool block is a whole number of
+// granules.
+template <typename T>
+inline uint32 Room(size_t count) {
+  const size_t bytes = (count * sizeof(T) + BlockPool::kGranule - 1) / BlockPool::kGranule * BlockPool::kGranule;
+  return static_cast<uint32>(bytes / sizeof(T));
+}
+}  // namespace xmlblocks
+
+// An element's attributes in the order set, in one block: a record of four units per attribute
 // (its name's index in the document's XMLNames, and where its value ends, two units each), then
-// the values one after another.
+// the values one after another. The marks of the names (XMLNames::Mark) are kept together.
 class XMLAttributes {
  public:
+  XMLAttributes() = default;
+  // A copy holds its block in the heap until its holder gives it a pool (UsePool).
+  XMLAttributes(const XMLAttributes& other) { CopyFrom(other); }
+  XMLAttributes& operator=(const XMLAttributes& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+  XMLAttributes(XMLAttributes&& other) noexcept { Steal(other); }
+  XMLAttributes& operator=(XMLAttributes&& other) noexcept {
+    if (this != &other) {
+      Free();
+      Steal(other);
+    }
+    return *this;
+  }
+  ~XMLAttributes() { Free(); }
+
+  // The pool the block is to be in: a block held elsewhere moves there.
+  void UsePool(BlockPool* pool) {
+    if (pool == fPool) return;
+    if (fData) fData = xmlblocks::Move(fData, fCapacity, fUnits, fPool, pool);
+    fPool = pool;
+  }
+
   size_t size() const { return fCount; }
   bool empty() const { return fCount == 0; }
+  // Whether a name of the mark may be among the attributes' names: false only when none is.
+  bool MayHave(uint64_t mark) const { return (fMarks & mark) != 0; }
+  uint64_t Marks() const { return fMarks; }
   uint32 NameAt(size_t index) const { return Get(4 * index); }
   std::u16string_view ValueAt(size_t index) const {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    return std::u16string_view(fData).substr(4 * fCount + from, to - from);
+    return std::u16string_view(fData + 4 * fCount + from, to - from);
   }
   // The place of the attribute with the name's index, or size() when there is none.
   size_t IndexOf(uint32 name) const {
@@ -611,29 +710,46 @@ class XMLAttributes {
       if (NameAt(i) == name) return i;
     return fCount;
   }
-  // The attributes made anew: names[i] with the value that ends at ends[i] in values.
-  void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values) {
-    fData.clear();
-    fData.reserve(4 * count + values.size());
-    fData.resize(4 * count);
+  // The attributes made anew: names[i] (of the dictionary) with the value that ends at ends[i] in
+  // values.
+  void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values, const XMLNames& dictionary) {
+    const size_t units = 4 * count + values.size();
+    if (units > fCapacity) Reserve(units, false);
+    fMarks = 0;
     for (size_t i = 0; i < count; ++i) {
       Put(4 * i, names[i]);
       Put(4 * i + 2, ends[i]);
+      fMarks |= dictionary.Mark(names[i]);
     }
-    fData.append(values);
-    fCount = count;
+    std::copy(values.begin(), values.end(), fData + 4 * count);
+    fCount = static_cast<uint32>(count);
+    fUnits = static_cast<uint32>(units);
   }
-  void Append(uint32 name, std::u16string_view value) {
-    const uint32 end = static_cast<uint32>(fData.size() - 4 * fCount + value.size());
-    fData.insert(4 * fCount, 4, u'\0');
+  void Append(uint32 name, std::u16string_view value, const XMLNames& dictionary) {
+    const uint32 end = static_cast<uint32>(fUnits - 4 * fCount + value.size());
+    const size_t units = fUnits + 4 + value.size();
+    if (units > fCapacity) Reserve(std::max(units, 2 * static_cast<size_t>(fCapacity)), true);
+    // The values move up past the new record, and the new value goes after them.
+    std::copy_backward(fData + 4 * fCount, fData + fUnits, fData + fUnits + 4);
     Put(4 * fCount, name);
     Put(4 * fCount + 2, end);
+    std::copy(value.begin(), value.end(), fData + fUnits + 4);
     ++fCount;
-    fData.append(value);
+    fUnits = static_cast<uint32>(units);
+    fMarks |= dictionary.Mark(name);
   }
   void SetValue(size_t index, std::u16string_view value) {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    fData.replace(4 * fCount + from, to - from, value);
+    const size_t units = fUnits - (to - from) + value.size();
+    if (units > fCapacity) Reserve(std::max(units, 2 * static_cast<size_t>(fCapacity)), true);
+    // What follows the value moves to where the new value ends.
+    char16_t* values = fData + 4 * fCount;
+    if (value.size() > to - from)
+      std::copy_backward(values + to, fData + fUnits, fData + units);
+    else if (value.size() < to - from)
+      std::copy(values + to, fData + fUnits, values + from + value.size());
+    std::copy(value.begin(), value.end(), values + from);
+    fUnits = static_cast<uint32>(units);
     const int64_t delta = static_cast<int64_t>(value.size()) - static_cast<int64_t>(to - from);
     for (size_t i = index; i < fCount; ++i) Put(4 * i + 2, static_cast<uint32>(Get(4 * i + 2) + delta));
   }
@@ -644,15 +760,49 @@ class XMLAttributes {
     fData[at] = static_cast<char16_t>(value & 0xFFFFu);
     fData[at + 1] = static_cast<char16_t>(value >> 16);
   }
-  std::u16string fData;
-  size_t fCount = 0;
+  // A block for at least units, in the pool; keep: the units held so far stay.
+  void Reserve(size_t units, bool keep) {
+    const uint32 capacity = xmlblocks::Room<char16_t>(units);
+    char16_t* made = static_cast<char16_t*>(xmlblocks::Take(fPool, capacity * sizeof(char16_t)));
+    if (keep && fData) std::copy(fData, fData + fUnits, made);
+    Free();
+    fData = made;
+    fCapacity = capacity;
+  }
+  void Free() {
+    if (fData) xmlblocks::Give(fPool, fData, fCapacity * sizeof(char16_t));
+    fData = nullptr;
+    fCapacity = 0;
+  }
+  void CopyFrom(const XMLAttributes& other) {
+    if (other.fUnits > fCapacity) Reserve(other.fUnits, false);
+    if (other.fUnits > 0) std::copy(other.fData, other.fData + other.fUnits, fData);
+    fUnits = other.fUnits;
+    fCount = other.fCount;
+    fMarks = other.fMarks;
+  }
+  void Steal(XMLAttributes& other) {
+    fData = std::exchange(other.fData, nullptr);
+    fUnits = std::exchange(other.fUnits, 0);
+    fCapacity = std::exchange(other.fCapacity, 0);
+    fCount = std::exchange(other.fCount, 0);
+    fMarks = std::exchange(other.fMarks, 0);
+    fPool = other.fPool;
+  }
+  char16_t* fData = nullptr;   // fCapacity units, fUnits of them used
+  uint32 fUnits = 0;
+  uint32 fCapacity = 0;
+  uint32 fCount = 0;
+  uint64_t fMarks = 0;
+  BlockPool* fPool = nullptr;  // where the block comes from (null: the heap)
 };
 
 // Whole numbers with room for a few in place: the lengths of an element's own texts, which are
-// one more than its children.
+// one more than its children. More are held in a block of the pool given (UsePool) or the heap.
 class XMLSegments {
  public:
   XMLSegments() = default;
+  // A copy holds its block in the heap until its holder gives it a pool (UsePool).
   XMLSegments(const XMLSegments& other) { *this = other; }
   XMLSegments& operator=(const XMLSegments& other) {
     if (this != &other) {
@@ -663,7 +813,14 @@ class XMLSegments {
     }
     return *this;
   }
-  ~XMLSegments() { delete[] fHeap; }
+  ~XMLSegments() { Free(); }
+
+  // The pool blocks are to be in: a block held elsewhere moves there.
+  void UsePool(BlockPool* pool) {
+    if (pool == fPool) return;
+    if (fHeap) fHeap = xmlblocks::Move(fHeap, fCapacity, fSize, fPool, pool);
+    fPool = pool;
+  }
 
   size_t size() const { return fSize; }
   int32& operator[](size_t index) { return data()[index]; }
@@ -672,16 +829,17 @@ class XMLSegments {
   void clear() { fSize = 0; }
   void reserve(size_t count) {
     if (count <= Capacity()) return;
-    int32* made = new int32[count];
+    const uint32 capacity = xmlblocks::Room<int32>(count);
+    int32* made = static_cast<int32*>(xmlblocks::Take(fPool, capacity * sizeof(int32)));
     std::copy(data(), data() + fSize, made);
-    delete[] fHeap;
+    Free();
     fHeap = made;
-    fCapacity = count;
+    fCapacity = capacity;
   }
   void resize(size_t count) {
     if (count > Capacity()) reserve(std::max(count, 2 * Capacity()));
     if (count > fSize) std::fill(data() + fSize, data() + count, 0);
-    fSize = count;
+    fSize = static_cast<uint32>(count);
   }
   void push_back(int32 value) {
     resize(fSize + 1);
@@ -704,19 +862,30 @@ class XMLSegments {
   size_t Capacity() const { return fHeap ? fCapacity : kInPlace; }
   int32* data() { return fHeap ? fHeap : fInPlace; }
   const int32* data() const { return fHeap ? fHeap : fInPlace; }
+  void Free() {
+    if (fHeap) xmlblocks::Give(fPool, fHeap, fCapacity * sizeof(int32));
+    fHeap = nullptr;
+    fCapacity = 0;
+  }
   int32* fHeap = nullptr;
-  size_t fSize = 0;
-  size_t fCapacity = 0;
+  uint32 fSize = 0;
+  uint32 fCapacity = 0;
+  BlockPool* fPool = nullptr;  // where a block comes from (null: the heap)
   int32 fInPlace[kInPlace] = {};
 };
 
 // XML elements. The tag and the attributes' names are indices of the model's xmlNames.
+// Their blocks are in the pool of the element's node (NodePart gives it, UsePool).
 struct XMLPart {
   uint32 tag = 0;
   XMLAttributes attrs;
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
   XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
+  void UsePool(BlockPool* pool) {
+    attrs.UsePool(pool);
+    segments.UsePool(pool);
+  }
 };
 
 // Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.

@@ -1775,7 +1775,7 @@ struct Reader {
       values += Unescape(a.attribute("value").as_string());
       attrEnds.push_back(static_cast<uint32>(values.size()));
     }
-    e->xml->attrs.Assign(attrNames.data(), attrEnds.data(), attrNames.size(), values);
+    e->xml->attrs.Assign(attrNames.data(), attrEnds.data(), attrNames.size(), values, names);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Element")) {
       children.push_back(XML(c, uid, depth + 1, names));

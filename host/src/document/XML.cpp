@@ -160,6 +160,19 @@ bool SegmentXML(Model& m) {
 
 namespace {
 
+// Whether no byte has its high bit set, tested eight bytes at a time.
+bool IsAsciiBytes(std::string_view bytes) {
+  size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
  public:
   using DocImpl::DocImpl;
@@ -203,15 +216,20 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     return at != kNone ? WideString(std::u16string(n->xml->attrs.ValueAt(at))) : WideString();
   }
   bool16 FindAttribute(const char* name, WideString* value) const override {
+    if (!name) return kFalse;
     const Model* m = nullptr;
     const Node* n = Element(&m);
-    if (!n || !name) return kFalse;
+    if (!n) return kFalse;
+    const XMLAttributes& attrs = n->xml->attrs;
+    // A name whose first units are ASCII is ruled out by its mark when the element has no name
+    // of that mark (most names asked for), before its length is known.
+    const uint64_t mark = XMLNames::MarkOfUtf8(name);
+    if (mark != 0 && !attrs.MayHave(mark)) return kFalse;
     size_t found = kNone;
     const std::string_view utf8(name);
-    if (IsAscii(utf8)) {
+    if (IsAsciiBytes(utf8)) {
       // An ASCII name is its own UTF-16 units: compared as it stands.
       const XMLNames& names = m->xmlNames;
-      const XMLAttributes& attrs = n->xml->attrs;
       for (size_t i = 0; i < attrs.size(); ++i)
         if (SameAscii(names[attrs.NameAt(i)], utf8)) {
           found = i;
@@ -266,6 +284,7 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   // The place of the attribute of the name, kNone when there is none: a name no element of the
   // document has is found in none.
   static size_t Find(const Model& m, const Node& n, std::u16string_view name) {
+    if (!n.xml->attrs.MayHave(XMLNames::MarkOf(name))) return kNone;
     const uint32 index = m.xmlNames.Find(name);
     if (index == XMLNames::kAbsent) return kNone;
     const size_t at = n.xml->attrs.IndexOf(index);
@@ -277,12 +296,7 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
     if (!boss) return nullptr;
     const Model* m = ModelOf(boss->GetDataBase());
     *model = m;
-    return m ? m->Get(boss->GetUID()) : nullptr;
-  }
-  static bool IsAscii(std::string_view text) {
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    return m ? m->nodes.Get(boss->GetUID()) : nullptr;
   }
   static bool SameAscii(std::u16string_view units, std::string_view ascii) {
     if (units.size() != ascii.size()) return false;
@@ -366,24 +380,12 @@ struct BuildScratch {
   // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
   uint32 Name(Model& m, const char* utf8) {
     const std::string_view bytes(utf8);
-    if (!IsAscii(bytes)) {
+    if (!IsAsciiBytes(bytes)) {
       name.clear();
       AppendUtf8ToUtf16(name, bytes);
       return m.xmlNames.Intern(name);
     }
     return m.xmlNames.InternAscii(bytes);
-  }
-  // Whether no byte has its high bit set, tested eight bytes at a time.
-  static bool IsAscii(std::string_view bytes) {
-    size_t i = 0;
-    uint64_t high = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      high |= word;
-    }
-    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-    return (high & 0x8080808080808080ull) == 0;
   }
 };
 
@@ -408,7 +410,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       AppendUtf8ToUtf16(scratch.values, attr.value());
       scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
     }
-    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values);
+    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values, m.xmlNames);
   }
   // The children are gathered in one walk, and the lists made at their sizes: a large import
   // holds many elements, each with a few.
@@ -578,7 +580,7 @@ void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&) {
     m->Touch();
     return;
   }
-  e->xml->attrs.Append(name, a.text2);
+  e->xml->attrs.Append(name, a.text2, m->xmlNames);
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kXMLElementIID;

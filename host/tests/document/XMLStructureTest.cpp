@@ -2,6 +2,7 @@
 // attributes, iteration; the structure survives the document file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CmdUtils.h"
@@ -438,6 +439,216 @@ TEST_F(XMLStructureTest, AFileImportedAsTheRootHoldsItsElementsAtTheirTexts) {
   EXPECT_EQ(range(p->GetNthChild(0)), std::make_pair(8, 8));
   EXPECT_EQ(Text(p->GetNthChild(1)), "xyz");
   EXPECT_EQ(range(p->GetNthChild(1)), std::make_pair(12, 15));
+}
+
+// Every way of asking an element for an attribute answers as a walk over its attributes does:
+// names the element has, names it lacks that share its names' first units, length or a prefix,
+// names of other elements, names with units beyond ASCII at each of the first places and later,
+// and bytes that are no UTF-8. The answers hold after attributes are set on the element and on
+// others, after elements around it come and go, and in the document read back from its file.
+TEST_F(XMLStructureTest, EveryLookupAnswersAsAWalkOverTheAttributes) {
+  const XMLReference list = fXML->ImportFile(
+      Write("lookup.xml",
+            "<List><Item Col=\"1\" ColWidth=\"2\" Co=\"3\" C=\"4\" X=\"5\" Height=\"6\" Leer=\"\" H\xC3\xB6he=\"7\" "
+            "\xC3\xA9t\xC3\xA9=\"8\" a\xC3\xA9=\"9\" ab\xC3\xA9=\"10\" abcd\xC3\xA9=\"11\" WSide=\"12\"/>"
+            "<Other Y=\"y\" ColCount=\"c\" HeaderRows=\"h\" WMode=\"m\" Cox=\"x\" Widht=\"w\"/></List>"),
+      XMLReference());
+  ASSERT_TRUE(list.IsValid());
+  // The names to ask for: a fixed list, then each name of the elements and variants of it.
+  std::vector<std::string> asked = {
+      "", "C", "Co", "Col", "Colu", "ColW", "ColWidth", "ColWidtH", "ColWidthX", "colWidth", "ColCount", "ColGutter",
+      "Cox", "Coy", "X", "Y", "x", "XRelativeTo", "Height", "Heighs", "Heigh", "HeaderRows", "Header", "Leer", "LeerX",
+      "Lee", "H\xC3\xB6he", "H\xC3\xB6h", "Hohe", "H\xC3\xB6hf", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t", "\xC3\xA9", "a\xC3\xA9",
+      "a\xC3\xA8", "ab\xC3\xA9", "ab\xC3\xA8", "abc", "abcd\xC3\xA9", "abcd\xC3\xA8", "abcde", "WSide", "WMode", "WSidf",
+      "Width", "Widht", "a\xFF", "\xFF", "ab\xFF", "Co\xC3\xA9", "New", "Newer", "Ne",
+  };
+  const auto variants = [&](const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    for (int32 i = 0; e && i < e->GetAttributeCount(); ++i) {
+      const std::string name = e->GetAttributeNameAt(i).GetUTF8String();
+      asked.push_back(name);
+      asked.push_back(name + "s");
+      if (!name.empty()) {
+        asked.push_back(name.substr(0, name.size() - 1));
+        std::string last = name, first = name;
+        last.back() = static_cast<char>(last.back() ^ 1);
+        first.front() = static_cast<char>(first.front() ^ 0x20);
+        asked.push_back(last);
+        asked.push_back(first);
+      }
+    }
+  };
+  // Each answer against the walk over the element's attributes by index.
+  const auto check = [&](const XMLReference& ref, const char* when) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    ASSERT_TRUE(e) << when;
+    for (const std::string& name : asked) {
+      const WideString wide(name.c_str());
+      bool present = false;
+      WideString expected;
+      for (int32 i = 0; i < e->GetAttributeCount(); ++i)
+        if (e->GetAttributeNameAt(i) == wide) {
+          present = true;
+          expected = e->GetAttributeValueAt(i);
+          break;
+        }
+      WideString value("unchanged");
+      EXPECT_EQ(e->FindAttribute(name.c_str(), &value) != kFalse, present) << when << ": " << name;
+      EXPECT_EQ(e->FindAttribute(name.c_str(), nullptr) != kFalse, present) << when << ": " << name;
+      EXPECT_EQ(value, present ? expected : WideString("unchanged")) << when << ": " << name;
+      EXPECT_EQ(e->HasAttribute(wide) != kFalse, present) << when << ": " << name;
+      EXPECT_EQ(e->GetAttributeValue(wide), present ? expected : WideString()) << when << ": " << name;
+    }
+  };
+  InterfacePtr<IIDXMLElement> l(list.Instantiate());
+  ASSERT_EQ(l->GetChildCount(), 2);
+  const XMLReference item = l->GetNthChild(0), other = l->GetNthChild(1);
+  variants(item);
+  variants(other);
+  // Some answers written out, so that a walk that went wrong the same way is caught too.
+  {
+    InterfacePtr<IIDXMLElement> e(item.Instantiate());
+    WideString value;
+    EXPECT_TRUE(e->FindAttribute("ColWidth", &value));
+    EXPECT_EQ(value.GetUTF8String(), "2");
+    EXPECT_TRUE(e->FindAttribute("Co", &value));
+    EXPECT_EQ(value.GetUTF8String(), "3");
+    EXPECT_TRUE(e->FindAttribute("ab\xC3\xA9", &value));
+    EXPECT_EQ(value.GetUTF8String(), "10");
+    EXPECT_TRUE(e->FindAttribute("Leer", &value));
+    EXPECT_EQ(value.GetUTF8String(), "");
+    EXPECT_FALSE(e->FindAttribute("ColCount", nullptr));
+    EXPECT_FALSE(e->FindAttribute("Cox", nullptr));
+    EXPECT_FALSE(e->FindAttribute("Col ", nullptr));
+    EXPECT_FALSE(e->FindAttribute("Y", nullptr));
+    EXPECT_FALSE(e->FindAttribute("WMode", nullptr));
+    EXPECT_FALSE(e->HasAttribute(WideString("HeaderRows")));
+  }
+  check(item, "imported");
+  check(other, "imported");
+
+  // Names set after the import: new to the element (some new to the document, some another
+  // element has), and values of names it had.
+  ASSERT_EQ(fXML->SetAttribute(item, "ColCount", "cc"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(item, "New", "n"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(item, "Co\xC3\xA9", "e"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(item, "Col", "changed"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(other, "Newer", "nn"), kSuccess);
+  {
+    InterfacePtr<IIDXMLElement> e(item.Instantiate());
+    WideString value;
+    EXPECT_TRUE(e->FindAttribute("ColCount", &value));
+    EXPECT_EQ(value.GetUTF8String(), "cc");
+    EXPECT_TRUE(e->FindAttribute("New", &value));
+    EXPECT_EQ(value.GetUTF8String(), "n");
+    EXPECT_TRUE(e->FindAttribute("Col", &value));
+    EXPECT_EQ(value.GetUTF8String(), "changed");
+    EXPECT_FALSE(e->FindAttribute("Newer", nullptr));
+  }
+  check(item, "set");
+  check(other, "set");
+
+  // Elements around them made and deleted, and a file imported under the list.
+  const XMLReference made = fXML->CreateElement(list, "Made", 0);
+  ASSERT_TRUE(made.IsValid());
+  ASSERT_EQ(fXML->SetAttribute(made, "Height", "mh"), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(made, "Cox", "mc"), kSuccess);
+  const XMLReference added = fXML->ImportFile(Write("added.xml", "<Added ColWidth=\"a\" Heighs=\"b\"/>"), list);
+  ASSERT_TRUE(added.IsValid());
+  variants(added);
+  check(item, "made");
+  check(other, "made");
+  check(made, "made");
+  check(added, "made");
+  ASSERT_EQ(fXML->DeleteElement(made), kSuccess);
+  ASSERT_EQ(fXML->DeleteElement(other), kSuccess);
+  check(item, "deleted");
+  check(added, "deleted");
+
+  // The document read back from its file.
+  const XMLReference root = SavedAndOpenedRoot("lookup.doc.xml");
+  ASSERT_TRUE(root.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  InterfacePtr<IIDXMLElement> copy(r->GetNthChild(0).Instantiate());
+  ASSERT_EQ(copy->GetChildCount(), 2);
+  check(copy->GetNthChild(0), "read");
+  check(copy->GetNthChild(1), "read");
+  {
+    InterfacePtr<IIDXMLElement> e(copy->GetNthChild(0).Instantiate());
+    WideString value;
+    EXPECT_TRUE(e->FindAttribute("Co\xC3\xA9", &value));
+    EXPECT_EQ(value.GetUTF8String(), "e");
+    EXPECT_FALSE(e->FindAttribute("Cox", nullptr));
+  }
+}
+
+// Attributes set one after another until their values outgrow any small block, values changed
+// to longer and shorter ones among them, on an imported element and on one made by a command: the
+// element lists what was set, in order, through the document file too, and goes when deleted.
+TEST_F(XMLStructureTest, ManyAttributesGrowAndChangeAmongEachOther) {
+  const XMLReference list = fXML->ImportFile(Write("grow.xml", "<List><Imported a=\"1\" b=\"2\"/></List>"), XMLReference());
+  ASSERT_TRUE(list.IsValid());
+  InterfacePtr<IIDXMLElement> l(list.Instantiate());
+  const XMLReference imported = l->GetNthChild(0);
+  const XMLReference made = fXML->CreateElement(list, "Made");
+  ASSERT_TRUE(made.IsValid());
+  const auto listed = [](const XMLReference& ref) {
+    InterfacePtr<IIDXMLElement> e(ref.Instantiate());
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (int32 i = 0; e && i < e->GetAttributeCount(); ++i)
+      attributes.emplace_back(e->GetAttributeNameAt(i).GetUTF8String(), e->GetAttributeValueAt(i).GetUTF8String());
+    return attributes;
+  };
+  std::vector<std::pair<std::string, std::string>> expected[2] = {{{"a", "1"}, {"b", "2"}}, {}};
+  const XMLReference elements[2] = {imported, made};
+  const auto set = [&](int which, const std::string& name, const std::string& value) {
+    ASSERT_EQ(fXML->SetAttribute(elements[which], WideString(name.c_str()), WideString(value.c_str())), kSuccess);
+    auto& attributes = expected[which];
+    auto at = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });
+    if (at != attributes.end())
+      at->second = value;
+    else
+      attributes.emplace_back(name, value);
+  };
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Name" + std::to_string(i);
+    set(i % 2, name, std::string(static_cast<size_t>(i % 7) * 9, static_cast<char>('a' + i % 26)));
+    set(1 - i % 2, name, std::to_string(i));
+    if (i % 5 == 0) set(0, "a", std::string(static_cast<size_t>(i) * 3, 'x'));    // longer, then shorter below
+    if (i % 5 == 3) set(0, "a", "s");
+    if (i % 4 == 0) set(1, "Name0", std::string(static_cast<size_t>(60 - i), 'y'));
+  }
+  EXPECT_EQ(listed(imported), expected[0]);
+  EXPECT_EQ(listed(made), expected[1]);
+  {
+    InterfacePtr<IIDXMLElement> e(made.Instantiate());
+    WideString value;
+    EXPECT_TRUE(e->FindAttribute("Name59", &value));
+    EXPECT_EQ(value.GetUTF8String(), std::string(3 * 9, 'h'));
+    EXPECT_TRUE(e->FindAttribute("Name0", &value));
+    EXPECT_EQ(value.GetUTF8String(), std::string(4, 'y'));
+    EXPECT_FALSE(e->FindAttribute("Name60", &value));
+  }
+  const XMLReference root = SavedAndOpenedRoot("grow.doc.xml");
+  ASSERT_TRUE(root.IsValid());
+  InterfacePtr<IIDXMLElement> r(root.Instantiate());
+  ASSERT_EQ(r->GetChildCount(), 1);
+  InterfacePtr<IIDXMLElement> copy(r->GetNthChild(0).Instantiate());
+  ASSERT_EQ(copy->GetChildCount(), 2);
+  EXPECT_EQ(listed(copy->GetNthChild(0)), expected[0]);
+  EXPECT_EQ(listed(copy->GetNthChild(1)), expected[1]);
+  // Set again in the copy, which was read from the file.
+  ASSERT_EQ(fXML->SetAttribute(copy->GetNthChild(1), WideString("Name1"), WideString("read and set")), kSuccess);
+  ASSERT_EQ(fXML->SetAttribute(copy->GetNthChild(1), WideString("Last"), WideString("l")), kSuccess);
+  auto changed = expected[1];
+  for (auto& a : changed)
+    if (a.first == "Name1") a.second = "read and set";
+  changed.emplace_back("Last", "l");
+  EXPECT_EQ(listed(copy->GetNthChild(1)), changed);
+  ASSERT_EQ(fXML->DeleteElement(imported), kSuccess);
+  EXPECT_FALSE(imported.Instantiate());
+  EXPECT_EQ(listed(made), expected[1]);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The storage of an element's attributes and own-text lengths: the blocks they take from a pool or
+// the heap, copies and moves between pools, and the marks that rule names out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../src/document/DocModel.h"
+
+namespace {
+
+using host::BlockPool;
+using host::doc::XMLAttributes;
+using host::doc::XMLNames;
+using host::doc::XMLSegments;
+
+// The attributes as name=value; pairs, read through the names.
+std::string Listed(const XMLAttributes& attrs, const XMLNames& names) {
+  std::string text;
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    for (char16_t unit : names[attrs.NameAt(i)]) text += static_cast<char>(unit);
+    text += "=";
+    for (char16_t unit : attrs.ValueAt(i)) text += static_cast<char>(unit);
+    text += ";";
+  }
+  return text;
+}
+
+struct Pools {
+  BlockPool* a = BlockPool::Open();
+  BlockPool* b = BlockPool::Open();
+  ~Pools() {
+    a->Close();
+    b->Close();
+  }
+};
+
+TEST(XMLStorageTest, AttributesGrowChangeCopyAndMoveBetweenPools) {
+  Pools pools;
+  XMLNames names;
+  const uint32 n1 = names.Intern(u"first"), n2 = names.Intern(u"second"), n3 = names.Intern(u"third");
+  std::string expected;
+  {
+    XMLAttributes attrs;
+    attrs.UsePool(pools.a);
+    const uint32 list[] = {n1, n2};
+    const uint32 ends[] = {1, 4};
+    attrs.Assign(list, ends, 2, u"1abc", names);
+    EXPECT_EQ(Listed(attrs, names), "first=1;second=abc;");
+    EXPECT_GT(pools.a->BlocksOut(), 0u);
+    attrs.Append(n3, u"a value long enough to need a larger block than the one it had", names);
+    attrs.SetValue(0, u"a first value that is longer");
+    attrs.SetValue(1, u"");
+    expected = "first=a first value that is longer;second=;third=a value long enough to need a larger block than the one it had;";
+    EXPECT_EQ(Listed(attrs, names), expected);
+    EXPECT_EQ(attrs.IndexOf(n2), 1u);
+    EXPECT_EQ(attrs.IndexOf(names.Intern(u"none")), 3u);
+
+    // A copy holds its block in the heap; given a pool, its block moves there.
+    XMLAttributes copy(attrs);
+    const size_t outOfB = pools.b->BlocksOut();
+    EXPECT_EQ(Listed(copy, names), expected);
+    copy.UsePool(pools.b);
+    EXPECT_EQ(pools.b->BlocksOut(), outOfB + 1);
+    EXPECT_EQ(Listed(copy, names), expected);
+    copy.SetValue(2, u"short");
+    EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
+    EXPECT_EQ(Listed(attrs, names), expected);  // the original keeps its own
+    // Assigned over, moved out and moved back, each keeps the others' values apart.
+    XMLAttributes moved(std::move(copy));
+    EXPECT_EQ(Listed(moved, names), "first=a first value that is longer;second=;third=short;");
+    copy = attrs;
+    EXPECT_EQ(Listed(copy, names), expected);
+    copy = std::move(moved);
+    EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
+    copy.UsePool(pools.a);  // from pool b to pool a
+    EXPECT_EQ(pools.b->BlocksOut(), outOfB);
+    EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
+  }
+  // Every block went back.
+  EXPECT_EQ(pools.a->BlocksOut(), 0u);
+  EXPECT_EQ(pools.b->BlocksOut(), 0u);
+}
+
+TEST(XMLStorageTest, MarksRuleOutOnlyNamesTheAttributesLack) {
+  XMLNames names;
+  XMLAttributes attrs;
+  const std::u16string held[] = {u"Col", u"ColWidth", u"", u"X", u"H\u00F6he", u"\u00E9t\u00E9"};
+  for (const std::u16string& name : held) attrs.Append(names.Intern(name), u"v", names);
+  for (const std::u16string& name : held) {
+    EXPECT_TRUE(attrs.MayHave(XMLNames::MarkOf(name)));
+    EXPECT_EQ(names.Mark(names.Find(name)), XMLNames::MarkOf(name));
+  }
+  // A name given as ASCII bytes has the mark of its units; one whose first bytes are not ASCII
+  // has none (0: not ruled out by marks).
+  for (const char* ascii : {"", "C", "Co", "Col", "ColWidth", "ColCount", "X", "Xs", "Hohe", "abc"}) {
+    std::u16string units;
+    for (const char* c = ascii; *c; ++c) units += static_cast<char16_t>(*c);
+    EXPECT_EQ(XMLNames::MarkOfUtf8(ascii), XMLNames::MarkOf(units)) << ascii;
+  }
+  EXPECT_EQ(XMLNames::MarkOfUtf8("H\xC3\xB6he"), 0u);
+  EXPECT_EQ(XMLNames::MarkOfUtf8("\xC3\xA9t\xC3\xA9"), 0u);
+  EXPECT_EQ(XMLNames::MarkOfUtf8("ab\xC3\xA9"), 0u);
+  EXPECT_NE(XMLNames::MarkOfUtf8("abc\xC3\xA9"), 0u);  // only the first three bytes are read
+  // Names that agree in their first three units share a mark.
+  EXPECT_EQ(XMLNames::MarkOf(u"ColWidth"), XMLNames::MarkOf(u"ColCount"));
+  // Made anew, the attributes keep only the marks of their names now.
+  const uint32 only[] = {names.Intern(u"Y")};
+  const uint32 ends[] = {0};
+  attrs.Assign(only, ends, 1, u"", names);
+  EXPECT_EQ(attrs.Marks(), XMLNames::MarkOf(u"Y"));
+}
+
+TEST(XMLStorageTest, SegmentsBeyondThoseInPlaceTakeAPoolBlock) {
+  Pools pools;
+  {
+    XMLSegments segments;
+    segments.UsePool(pools.a);
+    for (int32 i = 0; i < 4; ++i) segments.push_back(i);
+    EXPECT_EQ(pools.a->BlocksOut(), 0u);  // in place
+    for (int32 i = 4; i < 40; ++i) segments.push_back(i);
+    EXPECT_GT(pools.a->BlocksOut(), 0u);
+    segments.insert(0, -1);
+    segments.erase(40);
+    ASSERT_EQ(segments.size(), 40u);
+    for (size_t i = 0; i < segments.size(); ++i) EXPECT_EQ(segments[i], static_cast<int32>(i) - 1);
+    XMLSegments copy(segments);
+    copy.UsePool(pools.b);
+    EXPECT_GT(pools.b->BlocksOut(), 0u);
+    copy.resize(2);
+    EXPECT_EQ(copy[1], 0);
+    EXPECT_EQ(segments.size(), 40u);
+    segments = copy;
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0], -1);
+  }
+  EXPECT_EQ(pools.a->BlocksOut(), 0u);
+  EXPECT_EQ(pools.b->BlocksOut(), 0u);
+}
+
+}  // namespace
