@@ -75,9 +75,11 @@ void SpreadRows(uint8* out, size_t stride, int32 width, int32 height) {
   }
 }
 
-// Into rgb, or (rows given) into the caller's rows.
+// Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows; given
+// rows the caller asked for already (*given, of *givenStride bytes a row, for the file's size),
+// into those instead of asking again.
 bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
-               int32* height) {
+               int32* height, uint8* given = nullptr, size_t givenStride = 0) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -88,8 +90,9 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
   }
   image.format = PNG_FORMAT_RGB;
   const int32 w = static_cast<int32>(image.width), h = static_cast<int32>(image.height);
-  size_t stride = 0;
-  uint8* out = RowsFor(w, h, rgb, rows, &stride);
+  size_t stride = givenStride;
+  uint8* out = given ? given : RowsFor(w, h, rgb, rows, &stride);
+  if (given && (w != *width || h != *height)) out = nullptr;
   const png_color white{255, 255, 255};
   if (!out || !png_image_finish_read(&image, &white, out, static_cast<png_int_32>(stride), nullptr)) {
     png_image_free(&image);
@@ -97,6 +100,136 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
     return false;
   }
   if (rows) SpreadRows(out, stride, w, h);
+  *width = w;
+  *height = h;
+  return true;
+}
+
+// The row reader: libpng's own read calls, for the plain files that need no more of it than
+// expanding palette indices and grey of fewer than 8 bits. Their pixels come out as the
+// simplified reader gives them: with no alpha and no transparent colour there is nothing to
+// compose onto white, and with no gAMA, sRGB, iCCP or cHRM chunk it assumes sRGB in and out and
+// changes no sample. The rest (16 bits a sample, alpha, tRNS, those chunks) is left to it.
+
+// The file in memory as libpng reads it.
+struct MemoryInput {
+  const uint8* data;
+  size_t size;
+  size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
+  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (length > in->size - in->at) png_error(png, "read beyond end of data");
+  std::memcpy(out, in->data + in->at, length);
+  in->at += length;
+}
+
+[[noreturn]] void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuiet(png_structp, png_const_charp) {}
+
+enum class RowRead { kNotPlain, kDecoded, kFailed };
+
+// What the row reader has got to, kept in memory across libpng's jump back on an error.
+struct RowReading {
+  MemoryInput input;
+  std::vector<uint8> samples;  // rows as libpng gives them, one byte of room after the last
+  uint8* out = nullptr;        // the caller's rows, once asked for
+  size_t stride = 0;
+  int32 width = 0, height = 0;
+};
+
+// RGB samples to 0x00RRGGBB words; the byte after the last sample is read and not used.
+void RgbToPixels(const uint8* in, uint8* out, int32 width) {
+  for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+    const uint32_t pixel = PixelAt(in + x * 3);
+    std::memcpy(out + x * 4, &pixel, sizeof pixel);
+  }
+}
+
+void GreyToPixels(const uint8* in, uint8* out, int32 width) {
+  for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+    const uint32_t pixel = uint32_t{in[x]} * 0x010101u;
+    std::memcpy(out + x * 4, &pixel, sizeof pixel);
+  }
+}
+
+// Past png_read_info, libpng's errors jump out of here.
+RowRead ReadPlainRows(png_structp png, png_infop info, const PixelRows& rows, RowReading* reading) {
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, type = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+  if (!Fits(w, h) || depth > 8 ||
+      (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_PALETTE) ||
+      png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM))
+    return RowRead::kNotPlain;
+  png_set_expand(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const int channels = png_get_channels(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (png_get_bit_depth(png, info) != 8 || (channels != 1 && channels != 3) ||
+      rowBytes != static_cast<size_t>(w) * static_cast<size_t>(channels))
+    return RowRead::kNotPlain;
+  reading->width = static_cast<int32>(w);
+  reading->height = static_cast<int32>(h);
+  reading->out = RowsFor(reading->width, reading->height, nullptr, &rows, &reading->stride);
+  if (!reading->out) return RowRead::kFailed;
+  // Interlaced passes each fill in some pixels of every row: the rows are all kept until the last.
+  const size_t kept = passes > 1 ? static_cast<size_t>(h) : 1;
+  reading->samples.assign(rowBytes * kept + 1, 0);
+  auto convert = channels == 3 ? RgbToPixels : GreyToPixels;
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < h; ++y) {
+      uint8* samples = reading->samples.data() + (kept > 1 ? rowBytes * y : 0);
+      png_read_row(png, samples, nullptr);
+      if (kept == 1) convert(samples, reading->out + reading->stride * y, reading->width);
+    }
+  if (kept > 1)
+    for (png_uint_32 y = 0; y < h; ++y)
+      convert(reading->samples.data() + rowBytes * y, reading->out + reading->stride * y, reading->width);
+  return RowRead::kDecoded;
+}
+
+RowRead DecodePlainPNG(const uint8* data, size_t size, const PixelRows& rows, RowReading* reading) {
+  reading->input = {data, size, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
+  if (!png) return RowRead::kNotPlain;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return RowRead::kNotPlain;
+  }
+  RowRead result;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_read_fn(png, reading, ReadFromMemory);
+    png_set_benign_errors(png, 1);
+    result = ReadPlainRows(png, info, rows, reading);
+  } else {
+    result = reading->out ? RowRead::kFailed : RowRead::kNotPlain;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+// Into the caller's rows, by the row reader for a plain file (alone: kRowsOnly) and the
+// simplified reader for the rest and for what the row reader failed on.
+bool DecodePNGToPixels(const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
+                       PngReader reader) {
+  if (reader == PngReader::kSimplified) return DecodePNG(data, size, nullptr, &rows, width, height);
+  RowReading reading;
+  const RowRead read = DecodePlainPNG(data, size, rows, &reading);
+  if (read == RowRead::kDecoded) {
+    *width = reading.width;
+    *height = reading.height;
+    return true;
+  }
+  if (reader == PngReader::kRowsOnly || (read == RowRead::kFailed && !reading.out)) return false;
+  if (read == RowRead::kNotPlain) return DecodePNG(data, size, nullptr, &rows, width, height);
+  // Failed part way: the simplified reader has its say on the file, in the rows already asked for.
+  int32 w = reading.width, h = reading.height;
+  if (!DecodePNG(data, size, nullptr, &rows, &w, &h, reading.out, reading.stride)) return false;
   *width = w;
   *height = h;
   return true;
@@ -182,9 +315,10 @@ bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* r
   return false;
 }
 
-bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height) {
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
+                    PngReader reader) {
   if (!data || !rows || SniffFormat(data, size) != format) return false;
-  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height);
+  if (format == Format::kPNG) return DecodePNGToPixels(data, size, rows, width, height, reader);
   if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height);
   return false;
 }
