@@ -1,6 +1,9 @@
 // Image readers: PNG (libpng) and JPEG (libjpeg) as objects of the image read service, the
 // service registry that lists them, and file read streams.
 #include <png.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <csetjmp>
 #include <cstdint>
@@ -105,6 +108,94 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
   return true;
 }
 
+// The CRC-32 of PNG chunks (zlib's crc32), a byte at a time from a table, and with carry-less
+// multiplication 64 bytes at a time where the processor has it: about a tenth of the
+// instructions libpng's own check through zlib takes.
+struct CrcTable {
+  uint32_t entries[256];
+  constexpr CrcTable() : entries() {
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+  }
+};
+constexpr CrcTable kCrcTable;
+
+// On the register, not inverted before or after.
+uint32_t CrcBytes(uint32_t crc, const uint8* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) crc = kCrcTable.entries[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+#if defined(__x86_64__)
+// Folds 64 bytes at a time into four 128-bit lanes, those into one, then reduces it to 32 bits
+// (Barrett); n at least 64. What is left over (n mod 16 bytes) is for the table.
+__attribute__((target("pclmul,sse2"))) inline __m128i CrcLoad(const uint8* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// x times each half of k, the two added to next.
+__attribute__((target("pclmul,sse2"))) inline __m128i CrcFold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul,sse2"))) uint32_t CrcFolded(uint32_t crc, const uint8* p, size_t n) {
+  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+  const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  __m128i x1 = _mm_xor_si128(CrcLoad(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x2 = CrcLoad(p + 16), x3 = CrcLoad(p + 32), x4 = CrcLoad(p + 48);
+  p += 64;
+  n -= 64;
+  for (; n >= 64; p += 64, n -= 64) {
+    x1 = CrcFold(x1, k1k2, CrcLoad(p));
+    x2 = CrcFold(x2, k1k2, CrcLoad(p + 16));
+    x3 = CrcFold(x3, k1k2, CrcLoad(p + 32));
+    x4 = CrcFold(x4, k1k2, CrcLoad(p + 48));
+  }
+  x1 = CrcFold(x1, k3k4, x2);
+  x1 = CrcFold(x1, k3k4, x3);
+  x1 = CrcFold(x1, k3k4, x4);
+  for (; n >= 16; p += 16, n -= 16) x1 = CrcFold(x1, k3k4, CrcLoad(p));
+  // 128 bits to 64, with 32 zero bits appended.
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(k3k4, x1, 0x01));
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), _mm_srli_si128(x1, 4));
+  // 64 bits to 32.
+  __m128i x2r = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
+  x2r = _mm_clmulepi64_si128(_mm_and_si128(x2r, low32), poly, 0x00);
+  x1 = _mm_xor_si128(x1, x2r);
+  return CrcBytes(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x1, 4))), p, n);
+}
+
+bool HasClmul() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"));
+  return has;
+}
+#endif
+
+// Whether every chunk from the signature up to and including IEND lies within the data and
+// carries its right CRC: then libpng need not check them again as it reads.
+bool ChunksSound(const uint8* data, size_t size) {
+  size_t at = 8;
+  for (;;) {
+    if (size - at < 12) return false;
+    const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                            (uint32_t{data[at + 2]} << 8) | data[at + 3];
+    if (length > 0x7FFFFFFFu || size - at - 12 < length) return false;
+    const uint8* body = data + at + 4;
+    const uint8* stored = body + 4 + length;
+    const uint32_t expected = (uint32_t{stored[0]} << 24) | (uint32_t{stored[1]} << 16) |
+                              (uint32_t{stored[2]} << 8) | stored[3];
+    if (PngCrc(body, 4 + size_t{length}) != expected) return false;
+    if (std::memcmp(body, "IEND", 4) == 0) return true;
+    at += 12 + size_t{length};
+  }
+}
+
 // The row reader: libpng's own read calls, for the plain files that need no more of it than
 // expanding palette indices and grey of fewer than 8 bits. Their pixels come out as the
 // simplified reader gives them: with no alpha and no transparent colour there is nothing to
@@ -133,15 +224,40 @@ enum class RowRead { kNotPlain, kDecoded, kFailed };
 // What the row reader has got to, kept in memory across libpng's jump back on an error.
 struct RowReading {
   MemoryInput input;
-  std::vector<uint8> samples;  // rows as libpng gives them, one byte of room after the last
+  std::vector<uint8> samples;  // rows as libpng gives them, kRowSlack bytes of room after the last
   uint8* out = nullptr;        // the caller's rows, once asked for
   size_t stride = 0;
   int32 width = 0, height = 0;
 };
 
-// RGB samples to 0x00RRGGBB words; the byte after the last sample is read and not used.
+// Room libpng's rows are given after their last sample, which RgbToPixels reads and does not use.
+constexpr size_t kRowSlack = 16;
+
+#if defined(__x86_64__)
+// Four pixels at a time, by one byte shuffle of 16 bytes read (12 used); returns how many pixels.
+__attribute__((target("ssse3"))) size_t RgbToPixelsShuffled(const uint8* in, uint8* out, size_t width) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
+  size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_shuffle_epi8(rgb, order));
+  }
+  return x;
+}
+
+bool HasShuffle() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+  return has;
+}
+#endif
+
+// RGB samples to 0x00RRGGBB words.
 void RgbToPixels(const uint8* in, uint8* out, int32 width) {
-  for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+  size_t x = 0;
+#if defined(__x86_64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (HasShuffle()) x = RgbToPixelsShuffled(in, out, static_cast<size_t>(width));
+#endif
+  for (; x < static_cast<size_t>(width); ++x) {
     const uint32_t pixel = PixelAt(in + x * 3);
     std::memcpy(out + x * 4, &pixel, sizeof pixel);
   }
@@ -178,7 +294,7 @@ RowRead ReadPlainRows(png_structp png, png_infop info, const PixelRows& rows, Ro
   if (!reading->out) return RowRead::kFailed;
   // Interlaced passes each fill in some pixels of every row: the rows are all kept until the last.
   const size_t kept = passes > 1 ? static_cast<size_t>(h) : 1;
-  reading->samples.assign(rowBytes * kept + 1, 0);
+  reading->samples.assign(rowBytes * kept + kRowSlack, 0);
   auto convert = channels == 3 ? RgbToPixels : GreyToPixels;
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < h; ++y) {
@@ -205,6 +321,8 @@ RowRead DecodePlainPNG(const uint8* data, size_t size, const PixelRows& rows, Ro
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_set_read_fn(png, reading, ReadFromMemory);
     png_set_benign_errors(png, 1);
+    // Every CRC is known to be right: checking them again would change nothing.
+    if (ChunksSound(data, size)) png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     result = ReadPlainRows(png, info, rows, reading);
   } else {
     result = reading->out ? RowRead::kFailed : RowRead::kNotPlain;
@@ -300,6 +418,14 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const P
 }
 
 }  // namespace
+
+uint32 PngCrc(const uint8* data, size_t size, uint32 crc) {
+  uint32_t c = ~static_cast<uint32_t>(crc);
+#if defined(__x86_64__)
+  if (size >= 64 && HasClmul()) return ~CrcFolded(c, data, size);
+#endif
+  return ~CrcBytes(c, data, size);
+}
 
 Format SniffFormat(const uint8* data, size_t size) {
   if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return Format::kPNG;

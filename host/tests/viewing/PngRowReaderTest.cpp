@@ -2,6 +2,7 @@
 // libpng's writer, the pixels of the one are the pixels of the other; the row reader takes the
 // plain kinds and leaves the rest; cut and damaged files fail alike, or decode alike.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -307,6 +308,30 @@ TEST(PngRowReaderTest, RowsTooNarrowOrNoneFailTheRowReader) {
         },
         &w, &h, reader));
   }
+}
+
+TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
+  std::vector<uint8> bytes(70000);
+  uint32_t seed = 12345;
+  for (uint8& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8>(seed >> 16);
+  }
+  // Every length up to a few folds, from every alignment modulo 16, and long runs.
+  for (size_t offset = 0; offset < 16; ++offset)
+    for (size_t length = 0; length <= 300; ++length)
+      ASSERT_EQ(images::PngCrc(bytes.data() + offset, length),
+                static_cast<uint32>(crc32(0, bytes.data() + offset, static_cast<uInt>(length))))
+          << "offset " << offset << ", length " << length;
+  for (size_t length : {1023, 1024, 9275, 65536, 69999})
+    EXPECT_EQ(images::PngCrc(bytes.data() + 1, length), static_cast<uint32>(crc32(0, bytes.data() + 1, static_cast<uInt>(length))))
+        << "length " << length;
+  // Continued from an earlier part.
+  const uint32 first = images::PngCrc(bytes.data(), 100);
+  EXPECT_EQ(images::PngCrc(bytes.data() + 100, 5000, first), static_cast<uint32>(crc32(0, bytes.data(), 5100)));
+  // The CRC of an empty IEND chunk, as every PNG file ends.
+  const uint8 iend[] = {'I', 'E', 'N', 'D'};
+  EXPECT_EQ(images::PngCrc(iend, 4), 0xAE426082u);
 }
 
 }  // namespace
