@@ -278,6 +278,50 @@ TEST(PngRowReaderTest, CutAndDamagedFilesFailOrDecodeAsTheSimplifiedReaderDoes) 
   }
 }
 
+// Every chunk's CRC made right again for its bytes, as far as the chunks lie within the file.
+std::vector<uint8> WithRightCrcs(std::vector<uint8> file) {
+  for (size_t at = 8; file.size() - at >= 12;) {
+    const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) | (size_t{file[at + 2]} << 8) | file[at + 3];
+    if (length > file.size() - at - 12) break;
+    const uLong crc = crc32(0, file.data() + at + 4, static_cast<uInt>(length + 4));
+    for (int i = 0; i < 4; ++i) file[at + 8 + length + static_cast<size_t>(i)] = static_cast<uint8>(crc >> (24 - 8 * i));
+    at += 12 + length;
+  }
+  return file;
+}
+
+// Damage the CRCs do not show: each byte of the files changed in turn and every CRC made right
+// for it, so that only the image data's own checks (its zlib stream's Adler-32 among them) and
+// the reading find it.
+TEST(PngRowReaderTest, DamageUnderRightCrcsFailsOrDecodesAsTheSimplifiedReaderDoes) {
+  for (const Kind& kind : Kinds()) {
+    if (kind.name != "RGB 8 stored" && kind.name != "grey 4 stored" && kind.name != "RGB 8") continue;
+    for (bool interlaced : {false, true}) {
+      const std::vector<uint8> file = EncodePngLayout(Sized(kind, 7, 5, interlaced));
+      ASSERT_FALSE(file.empty());
+      ASSERT_TRUE(WithRightCrcs(file) == file);
+      for (size_t at = 8; at < file.size(); ++at)
+        for (uint8 flip : {0x01, 0x40, 0xFF}) {
+          SCOPED_TRACE(kind.name + (interlaced ? " interlaced" : "") + " byte " + std::to_string(at) + " xor " +
+                       std::to_string(flip));
+          std::vector<uint8> damaged = file;
+          damaged[at] ^= flip;
+          ExpectReadersAgree(WithRightCrcs(damaged), true, 0, false);
+        }
+    }
+  }
+  // A stored file with its Adler-32 wrong and nothing else: the simplified reader refuses it.
+  Kind stored{"RGB 8 stored", {}, true};
+  stored.layout.compression = 0;
+  std::vector<uint8> file = EncodePngLayout(Sized(stored, 9, 4, false));
+  ASSERT_GE(file.size(), 24u);
+  file[file.size() - 12 - 5] ^= 0x10;  // the last byte of the image data, before its CRC and IEND
+  file = WithRightCrcs(file);
+  EXPECT_FALSE(DecodeBy(file, PngReader::kSimplified, 0).ok);
+  EXPECT_FALSE(DecodeBy(file, PngReader::kRowsOnly, 0).ok);
+  EXPECT_FALSE(DecodeBy(file, PngReader::kAuto, 0).ok);
+}
+
 TEST(PngRowReaderTest, DataCutInsideTheImageFailsTheRowReaderAfterAskingForRows) {
   Kind rgb{"RGB 8", {}, true};
   const std::vector<uint8> file = EncodePngLayout(Sized(rgb, 13, 9, false));
@@ -332,6 +376,32 @@ TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
   // The CRC of an empty IEND chunk, as every PNG file ends.
   const uint8 iend[] = {'I', 'E', 'N', 'D'};
   EXPECT_EQ(images::PngCrc(iend, 4), 0xAE426082u);
+}
+
+TEST(PngRowReaderTest, StreamAdlerIsZlibsAdler32) {
+  std::vector<uint8> bytes(70000);
+  uint32_t seed = 777;
+  for (uint8& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8>(seed >> 16);
+  }
+  for (size_t offset = 0; offset < 16; ++offset)
+    for (size_t length = 0; length <= 300; ++length)
+      ASSERT_EQ(images::ZlibAdler(bytes.data() + offset, length),
+                static_cast<uint32>(adler32(1, bytes.data() + offset, static_cast<uInt>(length))))
+          << "offset " << offset << ", length " << length;
+  for (size_t length : {5535, 5536, 5552, 5553, 11104, 65536, 69999})
+    EXPECT_EQ(images::ZlibAdler(bytes.data() + 1, length),
+              static_cast<uint32>(adler32(1, bytes.data() + 1, static_cast<uInt>(length))))
+        << "length " << length;
+  // The largest sums: every byte 255, from the largest start.
+  const std::vector<uint8> full(70000, 0xFF);
+  for (size_t length : {5536, 5552, 40000, 70000})
+    EXPECT_EQ(images::ZlibAdler(full.data(), length, 0xFFF0FFF0u),
+              static_cast<uint32>(adler32(0xFFF0FFF0u, full.data(), static_cast<uInt>(length))))
+        << "length " << length;
+  const uint32 first = images::ZlibAdler(bytes.data(), 1000);
+  EXPECT_EQ(images::ZlibAdler(bytes.data() + 1000, 9000, first), static_cast<uint32>(adler32(1, bytes.data(), 10000)));
 }
 
 }  // namespace
