@@ -79,9 +79,9 @@ void SpreadRows(uint8* out, size_t stride, int32 width, int32 height) {
   }
 }
 
-// Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows; given
-// rows the caller asked for already (*given, of *givenStride bytes a row, for the file's size),
-// into those instead of asking again.
+// Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows; with
+// rows the caller gave already (given, givenStride bytes a row, for an image of *width x
+// *height), into those instead of asking again.
 bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
                int32* height, uint8* given = nullptr, size_t givenStride = 0) {
   png_image image;
@@ -131,8 +131,6 @@ uint32_t CrcBytes(uint32_t crc, const uint8* p, size_t n) {
 }
 
 #if defined(__x86_64__)
-// Folds 64 bytes at a time into four 128-bit lanes, those into one, then reduces it to 32 bits
-// (Barrett); n at least 64. What is left over (n mod 16 bytes) is for the table.
 __attribute__((target("pclmul,sse2"))) inline __m128i CrcLoad(const uint8* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
@@ -142,6 +140,8 @@ __attribute__((target("pclmul,sse2"))) inline __m128i CrcFold(__m128i x, __m128i
   return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
+// Folds 64 bytes at a time into four 128-bit lanes, those into one, then reduces it to 32 bits
+// (Barrett); n at least 64. What is left over (n mod 16 bytes) is for the table.
 __attribute__((target("pclmul,sse2"))) uint32_t CrcFolded(uint32_t crc, const uint8* p, size_t n) {
   const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
   const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
@@ -412,6 +412,11 @@ RowRead ReadPlainRows(png_structp png, png_infop info, const PixelRows& rows, Ro
       (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_PALETTE) ||
       png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM))
     return RowRead::kNotPlain;
+  // What is known to be right checked again as the image data is read would change nothing (the
+  // stream's check is set before png_read_update_info, which readies zlib for it).
+  const ChunkChecks checks = CheckChunks(reading->input.data, reading->input.size);
+  if (checks.crcs) png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  if (checks.adler) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_set_expand(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -451,12 +456,8 @@ RowRead DecodePlainPNG(const uint8* data, size_t size, const PixelRows& rows, Ro
   }
   RowRead result;
   if (setjmp(png_jmpbuf(png)) == 0) {
-    png_set_read_fn(png, reading, ReadFromMemory);
+    png_set_read_fn(png, &reading->input, ReadFromMemory);
     png_set_benign_errors(png, 1);
-    // What is known to be right checked again would change nothing.
-    const ChunkChecks checks = CheckChunks(data, size);
-    if (checks.crcs) png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-    if (checks.adler) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     result = ReadPlainRows(png, info, rows, reading);
   } else {
     result = reading->out ? RowRead::kFailed : RowRead::kNotPlain;

@@ -354,13 +354,18 @@ TEST(PngRowReaderTest, RowsTooNarrowOrNoneFailTheRowReader) {
   }
 }
 
-TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
-  std::vector<uint8> bytes(70000);
-  uint32_t seed = 12345;
+// Bytes of no pattern, the same for the same seed.
+std::vector<uint8> Noise(size_t size, uint32_t seed) {
+  std::vector<uint8> bytes(size);
   for (uint8& b : bytes) {
     seed = seed * 1103515245u + 12345u;
     b = static_cast<uint8>(seed >> 16);
   }
+  return bytes;
+}
+
+TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
+  const std::vector<uint8> bytes = Noise(70000, 12345);
   // Every length up to a few folds, from every alignment modulo 16, and long runs.
   for (size_t offset = 0; offset < 16; ++offset)
     for (size_t length = 0; length <= 300; ++length)
@@ -379,12 +384,7 @@ TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
 }
 
 TEST(PngRowReaderTest, StreamAdlerIsZlibsAdler32) {
-  std::vector<uint8> bytes(70000);
-  uint32_t seed = 777;
-  for (uint8& b : bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<uint8>(seed >> 16);
-  }
+  const std::vector<uint8> bytes = Noise(70000, 777);
   for (size_t offset = 0; offset < 16; ++offset)
     for (size_t length = 0; length <= 300; ++length)
       ASSERT_EQ(images::ZlibAdler(bytes.data() + offset, length),
