@@ -19,8 +19,6 @@ constexpr int32 kMaxImageSide = 30000;
 enum class Format { kUnknown, kPNG, kJPEG };
 // The CRC-32 a PNG chunk carries (zlib's crc32) of the bytes, continuing from crc (0 to start).
 uint32 PngCrc(const uint8* data, size_t size, uint32 crc = 0);
-// The Adler-32 of a zlib stream's data (zlib's adler32) of the bytes, continuing from adler (1 to start).
-uint32 ZlibAdler(const uint8* data, size_t size, uint32 adler = 1);
 // By the first bytes of the data.
 Format SniffFormat(const uint8* data, size_t size);
 // Decodes the data as the format into rows of width x 3 bytes; false (and *rgb left empty) for

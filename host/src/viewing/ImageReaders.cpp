@@ -178,154 +178,22 @@ bool HasClmul() {
 }
 #endif
 
-// The Adler-32 of zlib streams: s1, the sum of the bytes, and s2, the sum of the s1 after each,
-// both modulo 65521, taken no later than every 5552 bytes, before the sums could overflow.
-constexpr uint32_t kAdlerBase = 65521;
-constexpr size_t kAdlerRun = 5552;
-
-uint32_t AdlerBytes(uint32_t adler, const uint8* p, size_t n) {
-  uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
-  while (n > 0) {
-    const size_t run = std::min(n, kAdlerRun);
-    for (size_t i = 0; i < run; ++i) {
-      s1 += p[i];
-      s2 += s1;
-    }
-    s1 %= kAdlerBase;
-    s2 %= kAdlerBase;
-    p += run;
-    n -= run;
-  }
-  return (s2 << 16) | s1;
-}
-
-#if defined(__x86_64__)
-// 32 bytes at a time: their sum, and their sum weighted 32 down to 1 (added to 32 times s1 before
-// them); returns how many bytes were taken, a multiple of 32.
-__attribute__((target("ssse3"))) size_t AdlerBlocks(uint32_t* adler, const uint8* p, size_t n) {
-  const __m128i heavy = _mm_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17);
-  const __m128i light = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ones = _mm_set1_epi16(1);
-  uint32_t s1 = *adler & 0xFFFF, s2 = *adler >> 16;
-  size_t blocks = n / 32;
-  const size_t taken = blocks * 32;
-  while (blocks > 0) {
-    size_t count = std::min(blocks, kAdlerRun / 32);
-    blocks -= count;
-    __m128i before = _mm_cvtsi32_si128(static_cast<int>(s1 * count));  // s1 of each block's start
-    __m128i sums = _mm_setzero_si128();
-    __m128i weighted = _mm_cvtsi32_si128(static_cast<int>(s2));
-    do {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-      before = _mm_add_epi32(before, sums);
-      sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
-      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(a, heavy), ones));
-      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(b, light), ones));
-      p += 32;
-    } while (--count > 0);
-    weighted = _mm_add_epi32(weighted, _mm_slli_epi32(before, 5));
-    uint32_t lanes[4], weights[4];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(weights), weighted);
-    s1 = (s1 + lanes[0] + lanes[2]) % kAdlerBase;
-    s2 = static_cast<uint32_t>((uint64_t{weights[0]} + weights[1] + weights[2] + weights[3]) % kAdlerBase);
-  }
-  *adler = (s2 << 16) | s1;
-  return taken;
-}
-#endif
-
 // Whether every chunk from the signature up to and including IEND lies within the data and
-// carries its right CRC, and whether the image data is a zlib stream of stored blocks alone
-// (as a writer that does not compress makes it) whose Adler-32 is right: what is known to be
-// right libpng need not check again as it reads.
-struct ChunkChecks {
-  bool crcs = false;
-  bool adler = false;
-};
-
-// The IDAT chunks' data, read on across their ends.
-class ImageData {
- public:
-  bool Add(const uint8* p, size_t n) {
-    if (count_ == kMaxSpans) return false;
-    spans_[count_++] = {p, n};
-    return true;
-  }
-  bool Byte(uint8* b) {
-    for (; span_ < count_; ++span_, at_ = 0)
-      if (at_ < spans_[span_].size) {
-        *b = spans_[span_].data[at_++];
-        return true;
-      }
-    return false;
-  }
-  // The next n bytes into the Adler-32; false when there are fewer.
-  bool Sum(size_t n, uint32_t* adler) {
-    for (; n > 0; ++span_, at_ = 0) {
-      if (span_ == count_) return false;
-      const size_t take = std::min(n, spans_[span_].size - at_);
-      *adler = ZlibAdler(spans_[span_].data + at_, take, *adler);
-      n -= take;
-      at_ += take;
-      if (n == 0) break;
-    }
-    return true;
-  }
-
- private:
-  struct Span {
-    const uint8* data;
-    size_t size;
-  };
-  static constexpr size_t kMaxSpans = 64;
-  Span spans_[kMaxSpans];
-  size_t count_ = 0, span_ = 0, at_ = 0;
-};
-
-bool StoredAdlerSound(ImageData* in) {
-  uint8 cmf = 0, flg = 0;
-  if (!in->Byte(&cmf) || !in->Byte(&flg) || (cmf & 0x0F) != 8 || (flg & 0x20) || (cmf * 256u + flg) % 31 != 0)
-    return false;
-  uint32_t adler = 1;
-  for (bool last = false; !last;) {
-    uint8 head = 0, len[4];
-    if (!in->Byte(&head) || (head & 0x06) != 0) return false;  // a block that is not stored
-    last = head & 1;
-    for (uint8& b : len)
-      if (!in->Byte(&b)) return false;
-    const unsigned length = len[0] | (len[1] << 8);
-    if ((length ^ (len[2] | (len[3] << 8))) != 0xFFFF || !in->Sum(length, &adler)) return false;
-  }
-  uint8 check[4];
-  for (uint8& b : check)
-    if (!in->Byte(&b)) return false;
-  return adler == ((uint32_t{check[0]} << 24) | (uint32_t{check[1]} << 16) | (uint32_t{check[2]} << 8) | check[3]);
-}
-
-ChunkChecks CheckChunks(const uint8* data, size_t size) {
-  ChunkChecks checks;
-  ImageData image;
-  bool spansKept = true;
+// carries its right CRC: then libpng need not check them again as it reads.
+bool ChunksSound(const uint8* data, size_t size) {
   for (size_t at = 8;;) {
-    if (size - at < 12) return checks;
+    if (size - at < 12) return false;
     const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
                             (uint32_t{data[at + 2]} << 8) | data[at + 3];
-    if (length > 0x7FFFFFFFu || size - at - 12 < length) return checks;
+    if (length > 0x7FFFFFFFu || size - at - 12 < length) return false;
     const uint8* body = data + at + 4;
     const uint8* stored = body + 4 + length;
     const uint32_t expected = (uint32_t{stored[0]} << 24) | (uint32_t{stored[1]} << 16) |
                               (uint32_t{stored[2]} << 8) | stored[3];
-    if (PngCrc(body, 4 + size_t{length}) != expected) return checks;
-    if (std::memcmp(body, "IDAT", 4) == 0) spansKept = image.Add(body + 4, length) && spansKept;
-    if (std::memcmp(body, "IEND", 4) == 0) break;
+    if (PngCrc(body, 4 + size_t{length}) != expected) return false;
+    if (std::memcmp(body, "IEND", 4) == 0) return true;
     at += 12 + size_t{length};
   }
-  checks.crcs = true;
-  checks.adler = spansKept && StoredAdlerSound(&image);
-  return checks;
 }
 
 // The row reader: libpng's own read calls, for the plain files that need no more of it than
@@ -412,11 +280,10 @@ RowRead ReadPlainRows(png_structp png, png_infop info, const PixelRows& rows, Ro
       (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_PALETTE) ||
       png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM))
     return RowRead::kNotPlain;
-  // What is known to be right checked again as the image data is read would change nothing (the
-  // stream's check is set before png_read_update_info, which readies zlib for it).
-  const ChunkChecks checks = CheckChunks(reading->input.data, reading->input.size);
-  if (checks.crcs) png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-  if (checks.adler) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  // Every CRC is known to be right: checking them again as the image data is read would change
+  // nothing.
+  if (ChunksSound(reading->input.data, reading->input.size))
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
   png_set_expand(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -560,15 +427,6 @@ uint32 PngCrc(const uint8* data, size_t size, uint32 crc) {
   if (size >= 64 && HasClmul()) return ~CrcFolded(c, data, size);
 #endif
   return ~CrcBytes(c, data, size);
-}
-
-uint32 ZlibAdler(const uint8* data, size_t size, uint32 adler) {
-  uint32_t sum = adler;
-  size_t done = 0;
-#if defined(__x86_64__)
-  if (size >= 32 && HasShuffle()) done = AdlerBlocks(&sum, data, size);
-#endif
-  return AdlerBytes(sum, data + done, size - done);
 }
 
 Format SniffFormat(const uint8* data, size_t size) {

@@ -383,26 +383,5 @@ TEST(PngRowReaderTest, ChunkCrcIsZlibsCrc32) {
   EXPECT_EQ(images::PngCrc(iend, 4), 0xAE426082u);
 }
 
-TEST(PngRowReaderTest, StreamAdlerIsZlibsAdler32) {
-  const std::vector<uint8> bytes = Noise(70000, 777);
-  for (size_t offset = 0; offset < 16; ++offset)
-    for (size_t length = 0; length <= 300; ++length)
-      ASSERT_EQ(images::ZlibAdler(bytes.data() + offset, length),
-                static_cast<uint32>(adler32(1, bytes.data() + offset, static_cast<uInt>(length))))
-          << "offset " << offset << ", length " << length;
-  for (size_t length : {5535, 5536, 5552, 5553, 11104, 65536, 69999})
-    EXPECT_EQ(images::ZlibAdler(bytes.data() + 1, length),
-              static_cast<uint32>(adler32(1, bytes.data() + 1, static_cast<uInt>(length))))
-        << "length " << length;
-  // The largest sums: every byte 255, from the largest start.
-  const std::vector<uint8> full(70000, 0xFF);
-  for (size_t length : {5536, 5552, 40000, 70000})
-    EXPECT_EQ(images::ZlibAdler(full.data(), length, 0xFFF0FFF0u),
-              static_cast<uint32>(adler32(0xFFF0FFF0u, full.data(), static_cast<uInt>(length))))
-        << "length " << length;
-  const uint32 first = images::ZlibAdler(bytes.data(), 1000);
-  EXPECT_EQ(images::ZlibAdler(bytes.data() + 1000, 9000, first), static_cast<uint32>(adler32(1, bytes.data(), 10000)));
-}
-
 }  // namespace
 }  // namespace host
