@@ -1,6 +1,7 @@
 // Pages and masters through the host's page commands, the front view's page, document signals,
 // anchored objects, story locks and database transactions.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "CPMUnknown.h"
 #include "CObserver.h"
@@ -341,6 +342,34 @@ class TestDocObserver : public CObserver {
   }
 };
 
+// The test's document observer, attached to the document's hierarchy protocol regularly and
+// lazily for as long as this lives.
+class HierarchyListener {
+ public:
+  explicit HierarchyListener(const UIDRef& doc) {
+    host::ObjectModel* model = host::CurrentObjectModel();
+    if (!host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A))) return;
+    model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
+    fObserver = InterfacePtr<IObserver>(doc, PMIID(0x149707));
+    fSubject = InterfacePtr<ISubject>(doc, kSubjectIID);
+    if (Attached())
+      fSubject->AttachObserver(ISubject::kRegularAndLazyAttachment, fObserver, kDocumentHierarchyProtocol,
+                               PMIID(0x149707));
+  }
+  ~HierarchyListener() {
+    if (Attached())
+      fSubject->DetachObserver(ISubject::kRegularAndLazyAttachment, fObserver, kDocumentHierarchyProtocol,
+                               PMIID(0x149707));
+  }
+  HierarchyListener(const HierarchyListener&) = delete;
+  HierarchyListener& operator=(const HierarchyListener&) = delete;
+  bool Attached() const { return fObserver && fSubject; }
+
+ private:
+  InterfacePtr<IObserver> fObserver;
+  InterfacePtr<ISubject> fSubject;
+};
+
 TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNamesItsItem) {
   host::ObjectModel* model = host::CurrentObjectModel();
   ASSERT_TRUE(host::RegisterHostImpl<TestPlaceResponder>(*model, ImplementationID(0x14972E)));
@@ -350,12 +379,9 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
   const UIDRef doc = NewDoc(1);
   const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
-  ASSERT_TRUE(host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A)));
-  model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
-  InterfacePtr<IObserver> observer(doc, PMIID(0x149707));
-  InterfacePtr<ISubject> subject(doc, kSubjectIID);
-  ASSERT_TRUE(observer && subject);
-  subject->AttachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  std::optional<HierarchyListener> listener;
+  listener.emplace(doc);
+  ASSERT_TRUE(listener->Attached());
   std::vector<UIDRef> commandItems;
   gCommandItems = &commandItems;
   gLazy = 0;
@@ -366,7 +392,7 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
   ASSERT_EQ(commandItems.size(), 1u);
   EXPECT_EQ(commandItems[0], frame);
   EXPECT_EQ(gLazy, 1);
-  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  listener.reset();
 
   const std::string path = host::WriteImageFile(FileRootPath() + "/x.jpg", host::TestImage::kNoImage);
   PlaceHeard heard;
@@ -387,16 +413,12 @@ TEST_F(PagesAndSignalsTest, PlacingIntoAFrameSendsTheReplaceSignalAndCreationNam
 // item they made and announce only that one: nothing of one command's arguments or results is left
 // for the next.
 TEST_F(PagesAndSignalsTest, EachOfCommandsMadeInTurnNamesOnlyItsOwnItem) {
-  host::ObjectModel* model = host::CurrentObjectModel();
   const UIDRef doc = NewDoc(1);
   const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
-  ASSERT_TRUE(host::RegisterHostImpl<TestDocObserver>(*model, ImplementationID(0x14972A)));
-  model->AddInterfaces(kDocBoss, {{PMIID(0x149707), ImplementationID(0x14972A)}});
-  InterfacePtr<IObserver> observer(doc, PMIID(0x149707));
-  InterfacePtr<ISubject> subject(doc, kSubjectIID);
-  ASSERT_TRUE(observer && subject);
-  subject->AttachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  std::optional<HierarchyListener> listener;
+  listener.emplace(doc);
+  ASSERT_TRUE(listener->Attached());
   std::vector<UIDRef> made;
   for (int32 i = 0; i < 4; ++i) {
     std::vector<UIDRef> commandItems;
@@ -412,7 +434,7 @@ TEST_F(PagesAndSignalsTest, EachOfCommandsMadeInTurnNamesOnlyItsOwnItem) {
     for (const UIDRef& before : made) EXPECT_NE(item, before);
     made.push_back(item);
   }
-  subject->DetachObserver(ISubject::kRegularAndLazyAttachment, observer, kDocumentHierarchyProtocol, PMIID(0x149707));
+  listener.reset();
   InterfacePtr<IHierarchy> parent(layer, kHierarchyIID);
   ASSERT_EQ(parent->GetChildCount(), 4);
   for (int32 i = 0; i < 4; ++i) EXPECT_EQ(parent->GetChildUID(i), made[static_cast<size_t>(i)].GetUID());
