@@ -28,10 +28,8 @@ void NotifyHierarchy(IDataBase* db, void* command, const std::vector<UID>& added
                      const std::vector<UID>& deleted) {
   Model* m = ModelOf(db);
   if (!m) return;
-  auto* data = new ListLazyNotificationData<UID>();
-  for (UID uid : added) data->ItemAdded(uid);
-  for (UID uid : changed) data->ItemChanged(uid);
-  for (UID uid : deleted) data->ItemDeleted(uid);
+  // Each list is copied with its room taken once rather than grown item by item.
+  auto* data = new ListLazyNotificationData<UID>(added, changed, deleted);
   NotifySubject(UIDRef(db, m->root), kHierarchyChange, kDocumentHierarchyProtocol, command, data);
 }
 

@@ -4,6 +4,7 @@
 #include "IObserver.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
+#include "LazyNotificationData.h"
 #include "TestImplementations.h"
 #include "ISession.h"
 #include "host/Journal.h"
@@ -76,6 +77,61 @@ TEST_F(SubjectTest, ChangesOutsideCommandsAreDeliveredWhenAsked) {
   EXPECT_EQ(host::PendingLazyNotifications(), 1);
   host::DeliverLazyNotifications();
   EXPECT_EQ(TestObserver::Heard(), std::vector<std::string>{"lazy on 7001 added changed 0x55"});
+}
+
+TEST(ListLazyNotificationDataTest, ListsGivenAtOnceMatchItemsReportedOneByOneAndMergeAfter) {
+  const std::vector<UID> added{UID(3), UID(5), UID(3)};
+  const std::vector<UID> changed;
+  const std::vector<UID> deleted{UID(9), UID(2)};
+  ListLazyNotificationData<UID> atOnce(added, changed, deleted);
+  ListLazyNotificationData<UID> oneByOne;
+  for (UID uid : added) oneByOne.ItemAdded(uid);
+  for (UID uid : deleted) oneByOne.ItemDeleted(uid);
+
+  K2Vector<UID> a1, c1, d1, a2, c2, d2;
+  atOnce.BreakoutChanges(&a1, &c1, &d1);
+  oneByOne.BreakoutChanges(&a2, &c2, &d2);
+  EXPECT_EQ(a1, (K2Vector<UID>{UID(3), UID(5), UID(3)}));
+  EXPECT_TRUE(c1.empty());
+  EXPECT_EQ(d1, (K2Vector<UID>{UID(9), UID(2)}));
+  EXPECT_EQ(a1, a2);
+  EXPECT_EQ(c1, c2);
+  EXPECT_EQ(d1, d2);
+
+  // Data merged later follows the lists given at once, in each list.
+  ListLazyNotificationData<UID> later(std::vector<UID>{UID(7)}, std::vector<UID>{UID(8)}, std::vector<UID>{});
+  ASSERT_TRUE(atOnce.Merge(later));
+  atOnce.BreakoutChanges(&a1, &c1, &d1);
+  EXPECT_EQ(a1, (K2Vector<UID>{UID(3), UID(5), UID(3), UID(7)}));
+  EXPECT_EQ(c1, (K2Vector<UID>{UID(8)}));
+  EXPECT_EQ(d1, (K2Vector<UID>{UID(9), UID(2)}));
+
+  // Lists broken out replace what the vectors held: nothing of an earlier notification is left.
+  later.BreakoutChanges(&a2, &c2, &d2);
+  EXPECT_EQ(a2, (K2Vector<UID>{UID(7)}));
+  EXPECT_EQ(c2, (K2Vector<UID>{UID(8)}));
+  EXPECT_TRUE(d2.empty());
+}
+
+TEST(ListLazyNotificationDataTest, ManyMergesKeepEveryItemInOrder) {
+  ListLazyNotificationData<UID> first;
+  std::vector<UID> expected;
+  for (uint32 round = 1; round <= 5; ++round) {
+    ListLazyNotificationData<UID> later;
+    for (uint32 i = 0; i < round; ++i) {
+      later.ItemChanged(UID(round * 10 + i));
+      expected.push_back(UID(round * 10 + i));
+    }
+    ASSERT_TRUE(first.Merge(later));
+  }
+  K2Vector<UID> added{UID(1)}, changed, deleted{UID(2)};
+  first.BreakoutChanges(&added, &changed, &deleted);
+  EXPECT_TRUE(added.empty());
+  EXPECT_EQ(std::vector<UID>(changed.begin(), changed.end()), expected);
+  EXPECT_TRUE(deleted.empty());
+  // A null list is skipped.
+  first.BreakoutChanges(nullptr, &changed, nullptr);
+  EXPECT_EQ(changed.size(), expected.size());
 }
 
 TEST_F(SubjectTest, AttachmentKindsAreTrackedAndDetachStopsDelivery) {
