@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "HostIds.h"
 #include "IDataBase.h"
@@ -94,13 +93,6 @@ int32 BlendModeByName(const PMString& blendModeName) {
 
 PMString BlendModeName(int32 blendMode) {
   return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
-}
-
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres) {
-  // The four sides convert through one millimetre unit.
-  std::optional<MillimetreUnit> unit;
-  if (lengthsInMillimetres) unit.emplace();
-  ApplyFrameInsets(textFrame, element, unit ? &*unit : nullptr);
 }
 
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres) {

@@ -39,10 +39,8 @@ PMString BlendModeName(int32 blendMode);
 bool HoldsExactly(PMReal held, PMReal value);
 
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
-// millimetres when the flag is set) and sets all four insets of the text frame.
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, bool16 lengthsInMillimetres);
-// The same with the millimetre unit at hand: the sides are millimetres converted through it, or
-// points without one.
+// millimetres converted through the unit when one is given, points otherwise) and sets all four
+// insets of the text frame.
 void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres);
 // Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
 // already has are left as they are.

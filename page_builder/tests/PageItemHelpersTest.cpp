@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuilderFixture.h"
+#include "base/UnitHelpers.h"
 #include "CmdUtils.h"
 #include "ICommand.h"
 #include "IGraphicAttributeUtils.h"
@@ -164,7 +165,9 @@ TEST_F(PageItemHelpersTest, FrameInsets) {
     SCOPED_TRACE(c.attributes);
     const UIDRef frame = TextFrame();
     Column(frame)->SetInsets(PMRect(9, 9, 9, 9));
-    ApplyFrameInsets(frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"), c.mm);
+    const MillimetreUnit millimetres;
+    ApplyFrameInsets(frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"),
+                     c.mm ? &millimetres : nullptr);
     const PMRect insets = Column(frame)->GetInsets();
     EXPECT_NEAR(insets.Left(), c.insets.Left(), 1e-9);
     EXPECT_NEAR(insets.Top(), c.insets.Top(), 1e-9);
@@ -375,13 +378,13 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
 TEST_F(PageItemHelpersTest, InsetsAndColumnOptionsTheFrameAlreadyHasAreLeftAsTheyAre) {
   const UIDRef frame = TextFrame();
   size_t from = host::GetJournal().Size();
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame/></P>"), kFalse);
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame/></P>"), nullptr);
   EXPECT_EQ(ColumnChanges(from), 0u) << "a new frame has no insets";
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), kFalse);
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), nullptr);
   EXPECT_EQ(ColumnChanges(from), 1u);
   EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
   from = host::GetJournal().Size();
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), kFalse);
+  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), nullptr);
   EXPECT_EQ(ColumnChanges(from), 0u);
   EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
 

@@ -85,31 +85,7 @@ void DocCmdArgs::Take(DocCmdArgs&& from) {
   changedProtocol = from.changedProtocol;
 }
 
-void DocCmdArgs::Reset() {
-  what.clear();
-  target = UIDRef();
-  other = UIDRef();
-  bounds = PMRect();
-  matrix = PMMatrix();
-  point = PMPoint();
-  number = 0;
-  number2 = 0;
-  integer = 0;
-  integer2 = 0;
-  flag = false;
-  text.clear();
-  text2.clear();
-  path.clear();
-  attributes.clear();
-  if (!file.IsEmpty()) file = IDFile();
-  numbers.clear();
-  value.clear();
-  result = UIDRef();
-  added.clear();
-  changed.clear();
-  deleted.clear();
-  changedProtocol = PMIID();
-}
+void DocCmdArgs::Reset() { Take(DocCmdArgs()); }
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 namespace host::doc {
 
-// Every member is listed in Take and in Reset.
+// Every member is listed in Take.
 struct DocCmdArgs {
   std::string what;      // the operation ("rectangle", "rotate", "fill" ...)
   UIDRef target;         // parent, frame, story, document
@@ -51,7 +51,7 @@ struct DocCmdArgs {
   // list that from leaves empty is cleared here, a string copied into the room there is, a list
   // exchanged with this one's (from is left valid, its values unspecified).
   void Take(DocCmdArgs&& from);
-  // The values of new args; the strings and lists keep their room.
+  // The values of new args (new args taken over); the strings and lists keep their room.
   void Reset();
 };
 
