@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "StackPath.h"
+#include "host/WinApi.h"
 
 #include <cerrno>
 
@@ -36,6 +37,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t ma
   // One byte beyond the size: a read that comes back short once the size is reached has found
   // the end, without a further read to ask for it. A file that grew since is read on. The bytes
   // the vector holds from an earlier file are read over, not cleared first.
+  if (bytes->capacity() < size + 1) {
+    // New room, made present at once as the reads write it whole; what an earlier file left is
+    // not carried over into it.
+    bytes->clear();
+    bytes->reserve(size + 1);
+    MakePresent(bytes->data(), bytes->capacity());
+  }
   bytes->resize(size + 1);
   size_t got = 0;
   for (;;) {
