@@ -1,4 +1,4 @@
-// GUIDs, the default browser and the module's own file name.
+// GUIDs, the default browser, the module's own file name and memory made present.
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
