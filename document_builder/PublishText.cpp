@@ -420,9 +420,14 @@ PMString NumberedOutputPath(const PMString& path, int32 n) {
 }
 
 PMString PublishTextFromBytes(std::string_view bytes) {
-  // Each byte widened to its unit as the string is made: its memory is written once.
+  // The text's memory is made present, then each byte widened to its unit.
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  PMString text(std::u16string(from, from + bytes.size()));
+  std::u16string units;
+  units.reserve(bytes.size());
+  host::MakePresent(units.data(), units.capacity() * sizeof(char16_t));
+  units.resize(bytes.size());
+  std::copy(from, from + bytes.size(), units.begin());
+  PMString text(std::move(units));
   text.SetTranslatable(kFalse);
   return text;
 }

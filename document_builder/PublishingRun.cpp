@@ -37,6 +37,7 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/DocumentChangeBurst.h"
+#include "host/WinApi.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
   if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
+    // The room is made present at once: the read writes it whole.
+    bytes->reserve(static_cast<size_t>(*size));
+    host::MakePresent(bytes->data(), bytes->capacity());
     bytes->resize(static_cast<size_t>(*size));
     const size_t read = std::fread(bytes->data(), 1, bytes->size(), f);
     bytes->resize(read);

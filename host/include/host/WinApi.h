@@ -1,5 +1,6 @@
 // Stand-ins for the few platform calls the plug-in makes besides the host's own: private-profile
-// (INI) files, GUIDs, opening a page in the default browser and the module's own file name.
+// (INI) files, GUIDs, opening a page in the default browser, the module's own file name and
+// memory made present before it is written.
 #pragma once
 
 #include <functional>
@@ -76,6 +77,14 @@ void ClearOpenedDocuments();
 // The absolute path of the loaded library (or program) that holds the address; "" when the
 // address lies in none.
 PMString GetModuleFileName(const void* addressInModule);
+
+// ---- Memory made present -----------------------------------------------------------------------
+// Makes the whole pages inside [data, data + size) present and writable in one call, where they
+// are about to be written from start to end (a buffer a file is read into, a text made whole):
+// the system then maps them together instead of taking a fault at the first write to each. Pages
+// already present, and the bytes they hold, stay as they are. Where the system cannot, nothing
+// happens and the pages come at their first write.
+void MakePresent(void* data, size_t size);
 
 }  // namespace host
 

@@ -1,12 +1,13 @@
 // Pools of small blocks (host/BlockPool.h).
 #include "host/BlockPool.h"
 
+#include "host/WinApi.h"
+
 #include <mutex>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,19 +35,6 @@ constexpr size_t kGuard = BlockPool::kGranule;  // unaddressable bytes after eve
 constexpr size_t kGuard = 0;
 #endif
 constexpr size_t kChunkHeader = BlockPool::kGranule;  // the link to the chunk before
-
-// A chunk is carved from its start to its end, so all its pages are written soon: they are made
-// present in one call rather than faulted in one at a time at their first write. Where the system
-// cannot, the pages come at their first write as before.
-void MakePresent([[maybe_unused]] char* chunk, [[maybe_unused]] size_t size) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (page == 0 || page == static_cast<uintptr_t>(-1)) return;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(chunk) + page - 1) / page * page;
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(chunk) + size) / page * page;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#endif
-}
 
 // The chunks of all pools come from regions of kRegion bytes, aligned to their size, each cut
 // into kChunksPerRegion slots of which a chunk takes the start: the system is asked for a huge page
@@ -211,6 +199,7 @@ char* TakeChunk() {
     if (region->room) gSource.List(region);
   }
   HOST_POOL_SHOW(chunk, kChunkHeader);
+  // A chunk is carved from its start to its end, so all its pages are written soon.
   if (!region->mapped) MakePresent(chunk, BlockPool::kChunk);
   return chunk;
 }

@@ -3,7 +3,10 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <memory>
+
+#include <pugixml.hpp>
 
 #include "CPMUnknown.h"
 #include "HostIds.h"
@@ -13,6 +16,7 @@
 #include "host/Menus.h"
 #include "UtilsBoss.h"
 #include "host/ObjectModel.h"
+#include "host/WinApi.h"
 
 namespace host {
 // The other core parts, in their files.
@@ -105,6 +109,16 @@ class ActiveContextImpl : public CPMUnknown<IActiveContext> {
 
 namespace host {
 
+namespace {
+
+void* PresentXMLMemory(size_t size) {
+  void* memory = std::malloc(size);
+  if (memory) MakePresent(memory, size);
+  return memory;
+}
+
+}  // namespace
+
 void StartSession() {
   EndSession();
   // The heap keeps a megabyte of free room at its top rather than giving every free megabyte
@@ -113,6 +127,10 @@ void StartSession() {
   // the address translations each time).
   static const bool padded = mallopt(M_TOP_PAD, 1 << 20) == 1;
   (void)padded;
+  // The XML reader fills its pages of nodes from start to end as it parses: each is made present
+  // at once when it is made.
+  static const bool xmlPages = (pugi::set_memory_management_functions(PresentXMLMemory, std::free), true);
+  (void)xmlPages;
   auto state = std::make_unique<SessionState>();
   state->model = std::make_unique<ObjectModel>();
   ObjectModel& model = *state->model;

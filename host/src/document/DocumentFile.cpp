@@ -33,6 +33,7 @@
 #include "HostIds.h"
 #include "host/Documents.h"
 #include "host/Unicode.h"
+#include "host/WinApi.h"
 #include "../files/OutputFile.h"
 
 namespace host::doc {
@@ -366,6 +367,7 @@ class Bytes {
  private:
   void NewBlock() {
     fBlocks.emplace_back(new char[kSize]);  // left uninitialised
+    MakePresent(fBlocks.back().get(), kSize);  // written from its start to its end
     fCursor = fBlocks.back().get();
     fEnd = fCursor + kSize;
   }

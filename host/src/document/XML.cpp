@@ -1,6 +1,8 @@
 // The XML structure: elements, their text in the backing story, import from a file, commands.
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "IXMLElement.h"
 #include "host/Session.h"
 #include "host/Unicode.h"
+#include "host/WinApi.h"
+#include "../files/InputFile.h"
 
 const XMLReference kInvalidXMLReference;
 
@@ -474,9 +478,17 @@ bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
 // asRoot: when the parent is the structure's root and holds no element yet, the file's root
 // element takes the root's place (the import of a whole document's XML).
 XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool asRoot = false) {
+  // The file's bytes are parsed where they lie, so they outlive the parsed file. What is no
+  // regular file (a folder, a pipe, a device) is refused at once, as is a file too large to hold.
+  std::vector<uint8> bytes;
+  try {
+    if (!files::ReadWholeFile(path, &bytes, std::numeric_limits<size_t>::max() - 1)) return XMLReference();
+  } catch (const std::exception&) {
+    return XMLReference();
+  }
   pugi::xml_document xml;
-  const pugi::xml_parse_result result =
-      xml.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  const pugi::xml_parse_result result = xml.load_buffer_inplace(
+      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
   size_t textBytes = 0;
@@ -485,6 +497,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   // the end-of-story character's): the story takes them whole, in one place.
   std::u16string text;
   text.reserve(textBytes + 1);
+  MakePresent(text.data(), text.capacity() * sizeof(char16_t));
   BuildScratch scratch;
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);

@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "StackPath.h"
+#include "host/WinApi.h"
 
 #include <cerrno>
 
@@ -34,8 +35,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t ma
   }
   const size_t size = static_cast<size_t>(st.st_size);
   // One byte beyond the size: a read that comes back short once the size is reached has found
-  // the end, without a further read to ask for it. A file that grew since is read on. The bytes
-  // the vector holds from an earlier file are read over, not cleared first.
+  // the end, without a further read to ask for it. A file that grew since is read on. Where the
+  // vector's room suffices, the bytes it holds from an earlier file are read over, not cleared
+  // first; new room is made present at once, as the reads write it whole, and what an earlier
+  // file left is not carried over into it.
+  if (bytes->capacity() < size + 1) {
+    bytes->clear();
+    bytes->reserve(size + 1);
+    MakePresent(bytes->data(), bytes->capacity());
+  }
   bytes->resize(size + 1);
   size_t got = 0;
   for (;;) {

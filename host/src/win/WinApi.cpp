@@ -1,6 +1,9 @@
-// GUIDs, the default browser and the module's own file name.
+// GUIDs, the default browser, the module's own file name and memory made present.
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -77,6 +80,17 @@ PMString GetModuleFileName(const void* addressInModule) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(info.dli_fname, error);
   return PMString(error ? std::string(info.dli_fname) : path.lexically_normal().string());
+}
+
+void MakePresent([[maybe_unused]] void* data, [[maybe_unused]] size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || page == static_cast<uintptr_t>(-1)) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (start + page - 1) / page * page;
+  const uintptr_t end = (start + size) / page * page;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace host

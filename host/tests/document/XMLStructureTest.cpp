@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -396,6 +399,45 @@ TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
     InterfacePtr<ITextModel> story(e->GetTextModelRef(), kTextModelIID);
     EXPECT_EQ(e->GetTextStart(), 0) << c.file;
     EXPECT_EQ(story->TotalLength(), e->GetTextEnd() + 1) << c.file;
+  }
+}
+
+// A file in another encoding is read as the XML reader reads it. What is no regular file (a
+// folder, a pipe no one writes to) is refused at once, as are an empty file and one that is no
+// XML, and the structure stays as it was.
+TEST_F(XMLStructureTest, FilesInOtherEncodingsAreReadAndOtherKindsOfFileRefused) {
+  const auto write = [this](const char* name, const std::string& bytes) {
+    const std::string path = FileRootPath() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return IDFile(PMString(path.c_str()));
+  };
+  const auto utf16 = [](const std::u16string& text, bool big) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const XMLReference little = fXML->ImportFile(write("le.xml", utf16(u"<a v=\"\u00E9\">x\u4E2Dy</a>", false)), XMLReference());
+  ASSERT_TRUE(little.IsValid());
+  EXPECT_EQ(Dump(little), "a[v=\xC3\xA9]{'x\xE4\xB8\xADy'3}");
+  const XMLReference big = fXML->ImportFile(write("be.xml", utf16(u"<b>\u00FC</b>", true)), XMLReference());
+  ASSERT_TRUE(big.IsValid());
+  EXPECT_EQ(Dump(big), "b[]{'\xC3\xBC'1}");
+
+  InterfacePtr<IIDXMLElement> root(fXML->GetRootElement(fDoc.GetDataBase()).Instantiate());
+  const std::string before = Text(root->GetXMLReference());
+  ASSERT_EQ(root->GetChildCount(), 2);
+  const std::string folder = FileRootPath() + "/folder.xml";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string pipe = FileRootPath() + "/pipe.xml";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (const IDFile& refused : {IDFile(PMString(folder.c_str())), IDFile(PMString(pipe.c_str())), write("empty.xml", ""),
+                                write("text.xml", "no XML here")}) {
+    EXPECT_FALSE(fXML->ImportFile(refused, XMLReference()).IsValid()) << refused.GetSysPath();
+    EXPECT_EQ(root->GetChildCount(), 2) << refused.GetSysPath();
+    EXPECT_EQ(Text(root->GetXMLReference()), before) << refused.GetSysPath();
   }
 }
 

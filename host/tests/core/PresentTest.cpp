@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "host/WinApi.h"
+
+namespace {
+
+const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+
+// A private anonymous mapping of some pages, none of them touched yet; unmapped when it goes.
+struct FreshPages {
+  explicit FreshPages(size_t pages) : size(pages * kPage) {
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base = at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
+  }
+  ~FreshPages() {
+    if (base) munmap(base, size);
+  }
+  // Which of the pages are present, as the system tells.
+  std::vector<bool> Present() const {
+    std::vector<unsigned char> flags(size / kPage);
+    std::vector<bool> present(flags.size(), false);
+    if (mincore(base, size, flags.data()) != 0) return present;
+    for (size_t i = 0; i < flags.size(); ++i) present[i] = (flags[i] & 1) != 0;
+    return present;
+  }
+  unsigned char* base = nullptr;
+  size_t size;
+};
+
+// Whether the system makes pages present on request at all (older systems do not).
+bool SystemMakesPresent() {
+#if defined(MADV_POPULATE_WRITE)
+  FreshPages probe(1);
+  return probe.base && madvise(probe.base, kPage, MADV_POPULATE_WRITE) == 0;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+// Ranges at every alignment: the whole pages inside a range become present, the pages it only
+// touches at its ends and the pages outside it stay as they were.
+TEST(PresentTest, TheWholePagesInsideTheRangeBecomePresentAndNoOthers) {
+  if (!SystemMakesPresent()) GTEST_SKIP() << "the system does not make pages present on request";
+  struct Case {
+    size_t from;  // bytes from the mapping's start
+    size_t size;
+    std::vector<bool> present;  // of the mapping's six pages afterwards
+  };
+  const size_t p = kPage;
+  const std::vector<Case> cases = {
+      {0, 6 * p, {true, true, true, true, true, true}},
+      {p, 2 * p, {false, true, true, false, false, false}},
+      {p + 1, 3 * p, {false, false, true, true, false, false}},
+      {p - 1, 2 * p + 2, {false, true, true, false, false, false}},
+      {2 * p + 5, p - 10, {false, false, false, false, false, false}},
+      {3 * p, 0, {false, false, false, false, false, false}},
+      {5 * p + 1, p - 1, {false, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    FreshPages pages(6);
+    ASSERT_NE(pages.base, nullptr);
+    host::MakePresent(pages.base + c.from, c.size);
+    EXPECT_EQ(pages.Present(), c.present) << "from " << c.from << " size " << c.size;
+  }
+}
+
+// Memory that holds bytes keeps them, whether its pages were present before or not, and can be
+// written afterwards; a range of no size is nothing.
+TEST(PresentTest, BytesAlreadyWrittenStayAsTheyWere) {
+  FreshPages pages(8);
+  ASSERT_NE(pages.base, nullptr);
+  // Every other page written, the rest untouched.
+  for (size_t page = 0; page < 8; page += 2)
+    for (size_t i = 0; i < kPage; ++i) pages.base[page * kPage + i] = static_cast<unsigned char>(page * 31 + i);
+  host::MakePresent(pages.base + 3, 8 * kPage - 7);
+  host::MakePresent(pages.base, 0);
+  host::MakePresent(nullptr, 0);
+  for (size_t page = 0; page < 8; ++page)
+    for (size_t i = 0; i < kPage; ++i)
+      ASSERT_EQ(pages.base[page * kPage + i], page % 2 == 0 ? static_cast<unsigned char>(page * 31 + i) : 0)
+          << "page " << page << " byte " << i;
+  std::memset(pages.base, 0x5A, pages.size);
+  EXPECT_EQ(pages.base[pages.size - 1], 0x5A);
+
+  // Heap memory holding a pattern, made present at odd places.
+  std::vector<unsigned char> heap(5 * kPage + 123);
+  for (size_t i = 0; i < heap.size(); ++i) heap[i] = static_cast<unsigned char>(i * 7);
+  host::MakePresent(heap.data() + 17, heap.size() - 40);
+  for (size_t i = 0; i < heap.size(); ++i) ASSERT_EQ(heap[i], static_cast<unsigned char>(i * 7)) << i;
+}
