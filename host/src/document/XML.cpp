@@ -378,19 +378,85 @@ struct BuildScratch {
   std::u16string name;
   std::vector<uint32> names;
   std::vector<uint32> ends;
-  std::u16string values;
+  // The element's attribute values one after another in values[0, used): grown, never shrunk,
+  // so that a value is widened where it goes without the room being cleared first.
+  std::vector<char16_t> values;
+  size_t used = 0;
+  std::u16string rest;
   // The kept children of the elements being built, an element's after those of its ancestors.
   std::vector<KeptChild> children;
-  // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
+
+  // The index of the UTF-8 name in the model's names. The few names of a file come again and
+  // again: one met before is found by comparing its bytes, read once, with those of the names
+  // met last with the same first bytes; a new one is taken into the model's names (an ASCII name
+  // as it stands).
   uint32 Name(Model& m, const char* utf8) {
+    Met* const place = fMet[Place(utf8)];
+    for (int way = 0; way < kWays; ++way) {
+      const char* met = place[way].bytes;
+      if (!met) break;
+      size_t i = 0;
+      while (met[i] == utf8[i] && utf8[i] != 0) ++i;
+      if (met[i] == utf8[i]) {
+        const uint32 index = place[way].index;
+        if (way != 0) std::swap(place[0], place[way]);  // the name met last is tried first
+        return index;
+      }
+    }
     const std::string_view bytes(utf8);
+    uint32 index;
     if (!IsAsciiBytes(bytes)) {
       name.clear();
       AppendUtf8ToUtf16(name, bytes);
-      return m.xmlNames.Intern(name);
+      index = m.xmlNames.Intern(name);
+    } else {
+      index = m.xmlNames.InternAscii(bytes);
     }
-    return m.xmlNames.InternAscii(bytes);
+    // The new name takes the first way; the one met longest ago goes.
+    for (int way = kWays - 1; way > 0; --way) place[way] = place[way - 1];
+    place[0] = {utf8, index};
+    return index;
   }
+  // The UTF-8 value's units after the values so far; an ASCII value is widened as it stands.
+  void AddValue(const char* utf8) {
+    const size_t length = std::strlen(utf8);
+    // A UTF-8 text never takes more UTF-16 units than it has bytes.
+    if (values.size() < used + length) values.resize(std::max(used + length, 2 * values.size()));
+    char16_t* out = values.data() + used;
+    size_t i = 0;
+    for (; i < length; ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c & 0x80u) break;
+      out[i] = static_cast<char16_t>(c);
+    }
+    used += i;
+    if (i < length) {
+      rest.clear();
+      AppendUtf8ToUtf16(rest, std::string_view(utf8 + i, length - i));
+      std::copy(rest.begin(), rest.end(), values.data() + used);
+      used += rest.size();
+    }
+  }
+
+ private:
+  // A name met in this import: its bytes, ending with a zero byte (in the parsed file, which
+  // outlives the building), and its index. Names are placed by their first three bytes (those
+  // they have), a few ways each.
+  struct Met {
+    const char* bytes = nullptr;
+    uint32 index = 0;
+  };
+  static constexpr int kWays = 2;
+  static constexpr unsigned kPlaceBits = 6;
+  static size_t Place(const char* utf8) {
+    uint32 key = static_cast<unsigned char>(utf8[0]);
+    if (utf8[0] != 0) {
+      key = key * 131u + static_cast<unsigned char>(utf8[1]);
+      if (utf8[1] != 0) key = key * 131u + static_cast<unsigned char>(utf8[2]);
+    }
+    return (key * 0x9E3779B1u) >> (32 - kPlaceBits);
+  }
+  Met fMet[size_t{1} << kPlaceBits][kWays];
 };
 
 // Builds the file's element under the parent. Its own text goes onto the end of text, which
@@ -408,13 +474,14 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   if (attr) {
     scratch.names.clear();
     scratch.ends.clear();
-    scratch.values.clear();
+    scratch.used = 0;
     for (; attr; attr = attr.next_attribute()) {
       scratch.names.push_back(scratch.Name(m, attr.name()));
-      AppendUtf8ToUtf16(scratch.values, attr.value());
-      scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+      scratch.AddValue(attr.value());
+      scratch.ends.push_back(static_cast<uint32>(scratch.used));
     }
-    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values, m.xmlNames);
+    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(),
+                   std::u16string_view(scratch.values.data(), scratch.used), m.xmlNames);
   }
   // The children are gathered in one walk, and the lists made at their sizes: a large import
   // holds many elements, each with a few.
@@ -430,20 +497,22 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
     }
   }
   const size_t last = scratch.children.size();
-  x.segments.reserve(elements + 1);
+  // An own text before each child element and one after the last, each the sum of the texts
+  // there.
+  x.segments.resize(elements + 1);
+  size_t segment = 0;
   if (elements > 0) e->children.reserve(elements);
-  x.segments.push_back(0);
   x.textStart = base + static_cast<int32>(text.size());
   for (size_t i = first; i < last; ++i) {
     const KeptChild child = scratch.children[i];
     if (child.element) {
       const UID c = Build(m, child.node, uid, text, base, scratch);
       e->children.push_back(c);
-      x.segments.push_back(0);
+      ++segment;
     } else {
       const size_t before = text.size();
       AppendUtf8ToUtf16(text, child.node.value());
-      x.segments.back() += static_cast<int32>(text.size() - before);
+      x.segments[segment] += static_cast<int32>(text.size() - before);
     }
   }
   scratch.children.resize(first);
