@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 #include <pugixml.hpp>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -164,17 +167,45 @@ bool SegmentXML(Model& m) {
 
 namespace {
 
-// Whether no byte has its high bit set, tested eight bytes at a time.
-bool IsAsciiBytes(std::string_view bytes) {
+// How many bytes from the first have no high bit set, found eight bytes at a time.
+size_t AsciiLead(std::string_view bytes) {
   size_t i = 0;
-  uint64_t high = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    high |= word;
+    if (word & 0x8080808080808080ull) break;
   }
-  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-  return (high & 0x8080808080808080ull) == 0;
+  while (i < bytes.size() && !(static_cast<unsigned char>(bytes[i]) & 0x80u)) ++i;
+  return i;
+}
+
+bool IsAsciiBytes(std::string_view bytes) { return AsciiLead(bytes) == bytes.size(); }
+
+// The UTF-16 units of the UTF-8 text written from out on, where room is made for as many as it
+// has bytes (it never takes more); how many they are. The ASCII lead is widened as it stands, the
+// rest made in scratch.
+size_t Widen(std::string_view utf8, char16_t* out, std::u16string& scratch) {
+  size_t lead = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time while none has its high bit set, each made a unit of its own.
+  const __m128i zero = _mm_setzero_si128();
+  for (; lead + 16 <= utf8.size(); lead += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + lead));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; lead < utf8.size(); ++lead) {
+    const auto byte = static_cast<unsigned char>(utf8[lead]);
+    if (byte & 0x80u) break;
+    out[lead] = static_cast<char16_t>(byte);
+  }
+  if (lead == utf8.size()) return lead;
+  scratch.clear();
+  AppendUtf8ToUtf16(scratch, utf8.substr(lead));
+  std::copy(scratch.begin(), scratch.end(), out + lead);
+  return lead + scratch.size();
 }
 
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
@@ -417,26 +448,14 @@ struct BuildScratch {
     place[0] = {utf8, index};
     return index;
   }
-  // The UTF-8 value's units after the values so far; an ASCII value is widened as it stands.
+  // The UTF-8 value's units after the values so far.
   void AddValue(const char* utf8) {
-    const size_t length = std::strlen(utf8);
-    // A UTF-8 text never takes more UTF-16 units than it has bytes.
-    if (values.size() < used + length) values.resize(std::max(used + length, 2 * values.size()));
-    char16_t* out = values.data() + used;
-    size_t i = 0;
-    for (; i < length; ++i) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c & 0x80u) break;
-      out[i] = static_cast<char16_t>(c);
-    }
-    used += i;
-    if (i < length) {
-      rest.clear();
-      AppendUtf8ToUtf16(rest, std::string_view(utf8 + i, length - i));
-      std::copy(rest.begin(), rest.end(), values.data() + used);
-      used += rest.size();
-    }
+    const std::string_view bytes(utf8);
+    if (values.size() < used + bytes.size()) values.resize(std::max(used + bytes.size(), 2 * values.size()));
+    used += Widen(bytes, values.data() + used, rest);
   }
+  // The units of the own texts built so far (the start of the text the building writes).
+  size_t texts = 0;
 
  private:
   // A name met in this import: its bytes, ending with a zero byte (in the parsed file, which
@@ -459,9 +478,9 @@ struct BuildScratch {
   Met fMet[size_t{1} << kPlaceBits][kWays];
 };
 
-// Builds the file's element under the parent. Its own text goes onto the end of text, which
-// holds the own texts in document order; its range is where that lies when text starts at base
-// in the story. Text between elements that is only white space is not kept (the parser drops
+// Builds the file's element under the parent. Its own text goes into text after the
+// scratch.texts units of the own texts before it in document order (text has room for all);
+// its range is where that lies when text starts at base in the story. Text between elements that is only white space is not kept (the parser drops
 // it).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
@@ -502,7 +521,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   x.segments.resize(elements + 1);
   size_t segment = 0;
   if (elements > 0) e->children.reserve(elements);
-  x.textStart = base + static_cast<int32>(text.size());
+  x.textStart = base + static_cast<int32>(scratch.texts);
   for (size_t i = first; i < last; ++i) {
     const KeptChild child = scratch.children[i];
     if (child.element) {
@@ -510,13 +529,13 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       e->children.push_back(c);
       ++segment;
     } else {
-      const size_t before = text.size();
-      AppendUtf8ToUtf16(text, child.node.value());
-      x.segments[segment] += static_cast<int32>(text.size() - before);
+      const size_t units = Widen(child.node.value(), text.data() + scratch.texts, scratch.rest);
+      scratch.texts += units;
+      x.segments[segment] += static_cast<int32>(units);
     }
   }
   scratch.children.resize(first);
-  x.textEnd = base + static_cast<int32>(text.size());
+  x.textEnd = base + static_cast<int32>(scratch.texts);
   return uid;
 }
 
@@ -562,14 +581,17 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   pugi::xml_node root = xml.document_element();
   size_t textBytes = 0;
   if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
-  // The own texts are gathered as the elements are built, in a string made at their size (and
-  // the end-of-story character's): the story takes them whole, in one place.
+  // The own texts are written as the elements are built, into a string made at their size (and
+  // the end-of-story character's) and cut to what they took: the story takes them whole, in one
+  // place.
   std::u16string text;
   text.reserve(textBytes + 1);
   MakePresent(text.data(), text.capacity() * sizeof(char16_t));
+  text.resize(textBytes);
   BuildScratch scratch;
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);
+    text.resize(scratch.texts);
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
@@ -581,6 +603,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   // The element goes after the parent's last own text, at the parent's end in the story.
   const int32 at = m.Get(parent)->xml->textEnd;
   const UID uid = Build(m, root, parent, text, at, scratch);
+  text.resize(scratch.texts);
   Node* p = m.Get(parent);
   p->xml->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);

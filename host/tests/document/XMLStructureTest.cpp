@@ -422,6 +422,7 @@ TEST_F(XMLStructureTest, NamesComingAgainAndValuesOfEveryLengthAreThoseOfTheFile
       {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
       {std::string(3000, 'v'), std::string(3000, 'v')},
       {"&lt;\xF0\x9F\x98\x80&gt;", "<\xF0\x9F\x98\x80>"},
+      {std::string(21, 'l') + "\xC3\xA9" + std::string(40, 'r'), std::string(21, 'l') + "\xC3\xA9" + std::string(40, 'r')},
   };
   std::string file = "<List>";
   std::string expected = "List[]{";
@@ -443,6 +444,10 @@ TEST_F(XMLStructureTest, NamesComingAgainAndValuesOfEveryLengthAreThoseOfTheFile
     } else if (i % 3 == 1) {
       file += "<" + tag + "/>z";
       expected += tag + "[]{}'z'1";
+    } else {
+      const std::string text = std::string(37, 't') + "\xE2\x82\xAC" + std::string(17, 'u');
+      file += text;
+      expected += "'" + text + "'55";
     }
     file += "</" + tag + ">";
     expected += "}";
