@@ -413,6 +413,9 @@ struct BuildScratch {
   // so that a value is widened where it goes without the room being cleared first.
   std::vector<char16_t> values;
   size_t used = 0;
+  // The units of the own texts built so far.
+  size_t texts = 0;
+  // The units of a text from its first byte that is not ASCII on.
   std::u16string rest;
   // The kept children of the elements being built, an element's after those of its ancestors.
   std::vector<KeptChild> children;
@@ -454,9 +457,6 @@ struct BuildScratch {
     if (values.size() < used + bytes.size()) values.resize(std::max(used + bytes.size(), 2 * values.size()));
     used += Widen(bytes, values.data() + used, rest);
   }
-  // The units of the own texts built so far (the start of the text the building writes).
-  size_t texts = 0;
-
  private:
   // A name met in this import: its bytes, ending with a zero byte (in the parsed file, which
   // outlives the building), and its index. Names are placed by their first three bytes (those
@@ -479,9 +479,9 @@ struct BuildScratch {
 };
 
 // Builds the file's element under the parent. Its own text goes into text after the
-// scratch.texts units of the own texts before it in document order (text has room for all);
-// its range is where that lies when text starts at base in the story. Text between elements that is only white space is not kept (the parser drops
-// it).
+// scratch.texts units of the own texts before it in document order (text has room for all); its
+// range is where that lies when text starts at base in the story. Text between elements that is
+// only white space is not kept (the parser drops it).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);  // a node stays where it is while others are made
@@ -518,6 +518,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   const size_t last = scratch.children.size();
   // An own text before each child element and one after the last, each the sum of the texts
   // there.
+  x.segments.reserve(elements + 1);
   x.segments.resize(elements + 1);
   size_t segment = 0;
   if (elements > 0) e->children.reserve(elements);
