@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 #include <pugixml.hpp>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -164,17 +167,45 @@ bool SegmentXML(Model& m) {
 
 namespace {
 
-// Whether no byte has its high bit set, tested eight bytes at a time.
-bool IsAsciiBytes(std::string_view bytes) {
+// How many bytes from the first have no high bit set, found eight bytes at a time.
+size_t AsciiLead(std::string_view bytes) {
   size_t i = 0;
-  uint64_t high = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    high |= word;
+    if (word & 0x8080808080808080ull) break;
   }
-  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-  return (high & 0x8080808080808080ull) == 0;
+  while (i < bytes.size() && !(static_cast<unsigned char>(bytes[i]) & 0x80u)) ++i;
+  return i;
+}
+
+bool IsAsciiBytes(std::string_view bytes) { return AsciiLead(bytes) == bytes.size(); }
+
+// The UTF-16 units of the UTF-8 text written from out on, where room is made for as many as it
+// has bytes (it never takes more); how many they are. The ASCII lead is widened as it stands, the
+// rest made in scratch.
+size_t Widen(std::string_view utf8, char16_t* out, std::u16string& scratch) {
+  size_t lead = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time while none has its high bit set, each made a unit of its own.
+  const __m128i zero = _mm_setzero_si128();
+  for (; lead + 16 <= utf8.size(); lead += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + lead));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; lead < utf8.size(); ++lead) {
+    const auto byte = static_cast<unsigned char>(utf8[lead]);
+    if (byte & 0x80u) break;
+    out[lead] = static_cast<char16_t>(byte);
+  }
+  if (lead == utf8.size()) return lead;
+  scratch.clear();
+  AppendUtf8ToUtf16(scratch, utf8.substr(lead));
+  std::copy(scratch.begin(), scratch.end(), out + lead);
+  return lead + scratch.size();
 }
 
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
@@ -378,25 +409,79 @@ struct BuildScratch {
   std::u16string name;
   std::vector<uint32> names;
   std::vector<uint32> ends;
-  std::u16string values;
+  // The element's attribute values one after another in values[0, used): grown, never shrunk,
+  // so that a value is widened where it goes without the room being cleared first.
+  std::vector<char16_t> values;
+  size_t used = 0;
+  // The units of the own texts built so far.
+  size_t texts = 0;
+  // The units of a text from its first byte that is not ASCII on.
+  std::u16string rest;
   // The kept children of the elements being built, an element's after those of its ancestors.
   std::vector<KeptChild> children;
-  // The index of the UTF-8 name in the model's names; an ASCII name is looked up as it stands.
+
+  // The index of the UTF-8 name in the model's names. The few names of a file come again and
+  // again: one met before is found by comparing its bytes, read once, with those of the names
+  // met last with the same first bytes; a new one is taken into the model's names (an ASCII name
+  // as it stands).
   uint32 Name(Model& m, const char* utf8) {
+    Met* const place = fMet[Place(utf8)];
+    for (int way = 0; way < kWays; ++way) {
+      const char* met = place[way].bytes;
+      if (!met) break;
+      size_t i = 0;
+      while (met[i] == utf8[i] && utf8[i] != 0) ++i;
+      if (met[i] == utf8[i]) {
+        const uint32 index = place[way].index;
+        if (way != 0) std::swap(place[0], place[way]);  // the name met last is tried first
+        return index;
+      }
+    }
     const std::string_view bytes(utf8);
+    uint32 index;
     if (!IsAsciiBytes(bytes)) {
       name.clear();
       AppendUtf8ToUtf16(name, bytes);
-      return m.xmlNames.Intern(name);
+      index = m.xmlNames.Intern(name);
+    } else {
+      index = m.xmlNames.InternAscii(bytes);
     }
-    return m.xmlNames.InternAscii(bytes);
+    // The new name takes the first way; the one met longest ago goes.
+    for (int way = kWays - 1; way > 0; --way) place[way] = place[way - 1];
+    place[0] = {utf8, index};
+    return index;
   }
+  // The UTF-8 value's units after the values so far.
+  void AddValue(const char* utf8) {
+    const std::string_view bytes(utf8);
+    if (values.size() < used + bytes.size()) values.resize(std::max(used + bytes.size(), 2 * values.size()));
+    used += Widen(bytes, values.data() + used, rest);
+  }
+ private:
+  // A name met in this import: its bytes, ending with a zero byte (in the parsed file, which
+  // outlives the building), and its index. Names are placed by their first three bytes (those
+  // they have), a few ways each.
+  struct Met {
+    const char* bytes = nullptr;
+    uint32 index = 0;
+  };
+  static constexpr int kWays = 2;
+  static constexpr unsigned kPlaceBits = 6;
+  static size_t Place(const char* utf8) {
+    uint32 key = static_cast<unsigned char>(utf8[0]);
+    if (utf8[0] != 0) {
+      key = key * 131u + static_cast<unsigned char>(utf8[1]);
+      if (utf8[1] != 0) key = key * 131u + static_cast<unsigned char>(utf8[2]);
+    }
+    return (key * 0x9E3779B1u) >> (32 - kPlaceBits);
+  }
+  Met fMet[size_t{1} << kPlaceBits][kWays];
 };
 
-// Builds the file's element under the parent. Its own text goes onto the end of text, which
-// holds the own texts in document order; its range is where that lies when text starts at base
-// in the story. Text between elements that is only white space is not kept (the parser drops
-// it).
+// Builds the file's element under the parent. Its own text goes into text after the
+// scratch.texts units of the own texts before it in document order (text has room for all); its
+// range is where that lies when text starts at base in the story. Text between elements that is
+// only white space is not kept (the parser drops it).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);  // a node stays where it is while others are made
@@ -408,13 +493,14 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   if (attr) {
     scratch.names.clear();
     scratch.ends.clear();
-    scratch.values.clear();
+    scratch.used = 0;
     for (; attr; attr = attr.next_attribute()) {
       scratch.names.push_back(scratch.Name(m, attr.name()));
-      AppendUtf8ToUtf16(scratch.values, attr.value());
-      scratch.ends.push_back(static_cast<uint32>(scratch.values.size()));
+      scratch.AddValue(attr.value());
+      scratch.ends.push_back(static_cast<uint32>(scratch.used));
     }
-    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(), scratch.values, m.xmlNames);
+    x.attrs.Assign(scratch.names.data(), scratch.ends.data(), scratch.names.size(),
+                   std::u16string_view(scratch.values.data(), scratch.used), m.xmlNames);
   }
   // The children are gathered in one walk, and the lists made at their sizes: a large import
   // holds many elements, each with a few.
@@ -430,24 +516,27 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
     }
   }
   const size_t last = scratch.children.size();
+  // An own text before each child element and one after the last, each the sum of the texts
+  // there.
   x.segments.reserve(elements + 1);
+  x.segments.resize(elements + 1);
+  size_t segment = 0;
   if (elements > 0) e->children.reserve(elements);
-  x.segments.push_back(0);
-  x.textStart = base + static_cast<int32>(text.size());
+  x.textStart = base + static_cast<int32>(scratch.texts);
   for (size_t i = first; i < last; ++i) {
     const KeptChild child = scratch.children[i];
     if (child.element) {
       const UID c = Build(m, child.node, uid, text, base, scratch);
       e->children.push_back(c);
-      x.segments.push_back(0);
+      ++segment;
     } else {
-      const size_t before = text.size();
-      AppendUtf8ToUtf16(text, child.node.value());
-      x.segments.back() += static_cast<int32>(text.size() - before);
+      const size_t units = Widen(child.node.value(), text.data() + scratch.texts, scratch.rest);
+      scratch.texts += units;
+      x.segments[segment] += static_cast<int32>(units);
     }
   }
   scratch.children.resize(first);
-  x.textEnd = base + static_cast<int32>(text.size());
+  x.textEnd = base + static_cast<int32>(scratch.texts);
   return uid;
 }
 
@@ -493,14 +582,17 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   pugi::xml_node root = xml.document_element();
   size_t textBytes = 0;
   if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
-  // The own texts are gathered as the elements are built, in a string made at their size (and
-  // the end-of-story character's): the story takes them whole, in one place.
+  // The own texts are written as the elements are built, into a string made at their size (and
+  // the end-of-story character's) and cut to what they took: the story takes them whole, in one
+  // place.
   std::u16string text;
   text.reserve(textBytes + 1);
   MakePresent(text.data(), text.capacity() * sizeof(char16_t));
+  text.resize(textBytes);
   BuildScratch scratch;
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);
+    text.resize(scratch.texts);
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
@@ -512,6 +604,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   // The element goes after the parent's last own text, at the parent's end in the story.
   const int32 at = m.Get(parent)->xml->textEnd;
   const UID uid = Build(m, root, parent, text, at, scratch);
+  text.resize(scratch.texts);
   Node* p = m.Get(parent);
   p->xml->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);

@@ -402,6 +402,77 @@ TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
   }
 }
 
+// Names that come again and again among others that begin alike, or that are the beginnings of
+// others, and attribute values of every length, ASCII or not: every element holds its tag, its
+// attributes and its texts as the file has them, whatever came before it.
+TEST_F(XMLStructureTest, NamesComingAgainAndValuesOfEveryLengthAreThoseOfTheFile) {
+  const std::vector<std::string> names = {
+      "S",     "St",  "Sty",       "Style",        "Styles", "Stylename", "Width", "Widow", "Widen", "Wid",
+      "W\xC3\xA9", "W\xC3\xA9x", "Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "er", "a",      "ab"};
+  struct Value {
+    std::string file;
+    std::string held;
+  };
+  const std::vector<Value> values = {
+      {"", ""},
+      {"1", "1"},
+      {"mm", "mm"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"x \xE2\x82\xAC y", "x \xE2\x82\xAC y"},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {std::string(3000, 'v'), std::string(3000, 'v')},
+      {"&lt;\xF0\x9F\x98\x80&gt;", "<\xF0\x9F\x98\x80>"},
+      {std::string(21, 'l') + "\xC3\xA9" + std::string(40, 'r'), std::string(21, 'l') + "\xC3\xA9" + std::string(40, 'r')},
+  };
+  std::string file = "<List>";
+  std::string expected = "List[]{";
+  for (size_t i = 0; i < 80; ++i) {
+    const std::string& tag = names[(i * 7) % names.size()];
+    file += "<" + tag;
+    expected += tag + "[";
+    for (size_t k = 0; k < i % 6; ++k) {
+      const std::string& name = names[(i + 3 * k) % names.size()];  // apart within the element
+      const Value& value = values[(i + k) % values.size()];
+      file += " " + name + "=\"" + value.file + "\"";
+      expected += (k ? " " : "") + name + "=" + value.held;
+    }
+    file += ">";
+    expected += "]{";
+    if (i % 3 == 0) {
+      file += "x<!-- between -->y";
+      expected += "'xy'2";
+    } else if (i % 3 == 1) {
+      file += "<" + tag + "/>z";
+      expected += tag + "[]{}'z'1";
+    } else {
+      const std::string text = std::string(37, 't') + "\xE2\x82\xAC" + std::string(17, 'u');
+      file += text;
+      expected += "'" + text + "'55";
+    }
+    file += "</" + tag + ">";
+    expected += "}";
+  }
+  file += "</List>";
+  expected += "}";
+  const std::string path = FileRootPath() + "/names.xml";
+  std::ofstream(path, std::ios::binary) << file;
+  const XMLReference made = fXML->ImportFile(IDFile(PMString(path.c_str())), XMLReference());
+  ASSERT_TRUE(made.IsValid());
+  EXPECT_EQ(Dump(made), expected);
+  // Each name is held once, whether a tag or an attribute's: found by its UTF-8 bytes.
+  InterfacePtr<IIDXMLElement> list(made.Instantiate());
+  ASSERT_EQ(list->GetChildCount(), 80);
+  InterfacePtr<IIDXMLElement> fifth(list->GetNthChild(4).Instantiate());
+  ASSERT_TRUE(fifth);
+  EXPECT_TRUE(fifth->HasTag(u"Gr\u00F6\u00DFe"));
+  WideString value;
+  EXPECT_TRUE(fifth->FindAttribute(names[10].c_str(), &value));
+  EXPECT_EQ(value.GetUTF8String(), values[6].held);
+  EXPECT_TRUE(fifth->FindAttribute(names[7].c_str(), &value));
+  EXPECT_EQ(value.GetUTF8String(), values[5].held);
+  EXPECT_FALSE(fifth->FindAttribute("Wid", &value));
+}
+
 // A file in another encoding is read as the XML reader reads it. What is no regular file (a
 // folder, a pipe no one writes to) is refused at once, as are an empty file and one that is no
 // XML, and the structure stays as it was.
