@@ -3,6 +3,7 @@
 // described in host/README.md.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -324,12 +325,16 @@ class FileSource {
 // The file's bytes as they are written, in blocks: until the file is asked for, each full block is
 // held and a new one begun (up to kHeldBlocks), so that a document that fits is written whole into
 // a file opened only after its walk; after that one block goes to the file whenever it is full and
-// is then used again.
+// is then used again. The block left at the end is kept for the next writer's first (SpareBlock):
+// a save of a small document then touches no fresh memory and makes no call to make it present.
 class Bytes {
  public:
   // Without a source nothing is written, and no block is made.
   explicit Bytes(FileSource* source) : fSource(source) {
     if (fSource) NewBlock();
+  }
+  ~Bytes() {
+    if (!fBlocks.empty()) SpareBlock::Give(std::move(fBlocks.back()));
   }
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
@@ -404,11 +409,27 @@ class Bytes {
   }
 
  private:
+  // One block of kSize bytes, present: the spare one for the first block when there is one.
+  class SpareBlock {
+   public:
+    static std::unique_ptr<char[]> Take() { return std::unique_ptr<char[]>(Slot().exchange(nullptr)); }
+    static void Give(std::unique_ptr<char[]> block) { delete[] Slot().exchange(block.release()); }
+
+   private:
+    static std::atomic<char*>& Slot() {
+      static std::atomic<char*> slot{nullptr};
+      return slot;
+    }
+  };
   void NewBlock() {
-    fBlocks.emplace_back(new char[kSize]);  // left uninitialised
-    MakePresent(fBlocks.back().get(), kSize);  // written from its start to its end
-    fCursor = fBlocks.back().get();
+    std::unique_ptr<char[]> block = fBlocks.empty() ? SpareBlock::Take() : nullptr;
+    if (!block) {
+      block.reset(new char[kSize]);  // left uninitialised
+      MakePresent(block.get(), kSize);  // written from its start to its end
+    }
+    fCursor = block.get();
     fEnd = fCursor + kSize;
+    fBlocks.push_back(std::move(block));
   }
   // The current block is full: held while the file was not asked for and fewer than
   // kHeldBlocks are, given to the file otherwise.
