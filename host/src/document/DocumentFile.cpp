@@ -504,6 +504,30 @@ __attribute__((always_inline)) inline void CopyShort(char* to, const char* from,
   }
 }
 
+// A name the writing code gives (of an element or an attribute): a string literal, whose length is
+// known where it is copied, or any other text (NameOf makes either).
+template <size_t N>
+struct LiteralName {
+  const char* text;
+  static constexpr size_t size() { return N - 1; }
+  const char* data() const { return text; }
+};
+template <size_t N>
+LiteralName<N> NameOf(const char (&text)[N]) {
+  return {text};
+}
+inline std::string_view NameOf(std::string_view text) { return text; }
+// Copies the name to at; gives the end.
+template <size_t N>
+char* CopyName(char* at, LiteralName<N> name) {
+  std::memcpy(at, name.text, N - 1);  // a fixed length: no call
+  return at + N - 1;
+}
+inline char* CopyName(char* at, std::string_view name) {
+  CopyShort(at, name.data(), name.size());
+  return at + name.size();
+}
+
 // Writes the code unit at text[i] that is not held as it is (or, with the unit after it, the
 // surrogate pair that begins there) at out, and moves i past what it wrote; gives the end of what
 // it wrote. Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host
@@ -673,7 +697,8 @@ class DocumentWriter {
   explicit DocumentWriter(FileSource* source) : fOut(source), fWriting(source != nullptr), fNames(64) {
     if (fWriting) fOut.Append("<?xml version=\"1.0\"?>\n");
   }
-  ElementWriter Root(std::string_view name);
+  template <size_t N>
+  ElementWriter Root(const char (&name)[N]);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
@@ -725,7 +750,8 @@ class DocumentWriter {
     fOut.Append(">\n");
   }
   // A new child of the element at level (0: the root itself, which has no parent).
-  size_t StartChild(size_t level, std::string_view name) {
+  template <class Name>
+  size_t StartChild(size_t level, Name name) {
     if (fDepth > level) CloseTo(level);
     if (fDepth != level) {
       fMisordered = true;  // the parent was closed already
@@ -733,7 +759,7 @@ class DocumentWriter {
     }
     const bool endParentTag = fTagLevel != kNoTag;  // then the parent's, at level
     if (fDepth == fNames.size()) fNames.resize(2 * fDepth);
-    fNames[fDepth++] = name;
+    fNames[fDepth++] = std::string_view(name.data(), name.size());
     fTagLevel = fDepth;
     if (!fWriting) return fDepth;
     const size_t indent = 2 * level;
@@ -748,21 +774,20 @@ class DocumentWriter {
       std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
       at += indent;
       *at++ = '<';
-      CopyShort(at, name.data(), name.size());
-      fOut.Commit(at + name.size());
+      fOut.Commit(CopyName(at, name));
       return fDepth;
     }
     if (endParentTag) fOut.Append(">\n");
     fOut.AppendBlanks(indent);
     fOut.Append('<');
-    fOut.Append(name);
+    fOut.Append(std::string_view(name.data(), name.size()));
     return fDepth;
   }
   // ' name="' at at, which has room for it; gives its end.
-  __attribute__((always_inline)) static char* NameAt(char* at, std::string_view name) {
+  template <class Name>
+  __attribute__((always_inline)) static char* NameAt(char* at, Name name) {
     at[0] = ' ';
-    CopyShort(at + 1, name.data(), name.size());
-    at += 1 + name.size();
+    at = CopyName(at + 1, name);
     at[0] = '=';
     at[1] = '"';
     return at + 2;
@@ -770,8 +795,8 @@ class DocumentWriter {
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
   // whose start tag is still open. A walk that checks calls check instead. Names are the writing
   // code's, and short.
-  template <class Put, class Check>
-  void Attribute(size_t level, std::string_view name, Put put, Check check) {
+  template <class Name, class Put, class Check>
+  void Attribute(size_t level, Name name, Put put, Check check) {
     if (level != fTagLevel) {
       fMisordered = true;
       return;
@@ -787,8 +812,8 @@ class DocumentWriter {
   // The same for a value of at most most bytes (up to kMostPiece), which format writes at the
   // place it is given and gives the end of: the attribute goes in one piece.
   static constexpr size_t kMostPiece = kMostBytesPerUnit * kSlice;
-  template <class Format, class Check>
-  void Value(size_t level, std::string_view name, size_t most, Format format, Check check) {
+  template <class Name, class Format, class Check>
+  void Value(size_t level, Name name, size_t most, Format format, Check check) {
     if (level != fTagLevel) {
       fMisordered = true;
       return;
@@ -870,12 +895,19 @@ class DocumentWriter {
 // One element being written: attributes first, then children.
 class ElementWriter {
  public:
-  // Names are string_views: a literal's length is known where it is written.
-  ElementWriter Child(std::string_view name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
-  void Attribute(std::string_view name, const char* text) { AttributeText(name, text); }
-  void Attribute(std::string_view name, bool value) {
+  // Names are string literals (whose length is known where they are copied), or string_views.
+  template <class Name>
+  ElementWriter Child(const Name& name) {
+    return ElementWriter(fWriter, fWriter->StartChild(fLevel, NameOf(name)));
+  }
+  template <class Name>
+  void Attribute(const Name& name, const char* text) {
+    AttributeText(NameOf(name), text);
+  }
+  template <class Name>
+  void Attribute(const Name& name, bool value) {
     fWriter->Value(
-        fLevel, name, 5,
+        fLevel, NameOf(name), 5,
         [value](char* at) {
           if (value) {
             std::memcpy(at, "true", 4);
@@ -886,44 +918,55 @@ class ElementWriter {
         },
         [] {});
   }
-  void Attribute(std::string_view name, int value) { AttributeNumber(name, value); }
-  void Attribute(std::string_view name, unsigned value) { AttributeNumber(name, value); }
-  void Attribute(std::string_view name, Real value) { AttributeNumber(name, value.value); }
-  void Attribute(std::string_view name, Text value) {
+  template <class Name>
+  void Attribute(const Name& name, int value) {
+    AttributeNumber(NameOf(name), value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, unsigned value) {
+    AttributeNumber(NameOf(name), value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, Real value) {
+    AttributeNumber(NameOf(name), value.value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, Text value) {
     const std::u16string_view text = value.text;
     if (text.size() <= kSlice) {
       fWriter->Value(
-          fLevel, name, kMostBytesPerUnit * text.size(), [text](char* at) { return EncodeText(at, text); }, [] {});
+          fLevel, NameOf(name), kMostBytesPerUnit * text.size(), [text](char* at) { return EncodeText(at, text); },
+          [] {});
     } else {
-      fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, text); }, [] {});
+      fWriter->Attribute(fLevel, NameOf(name), [&] { AppendText(fWriter->fOut, text); }, [] {});
     }
   }
   // Text whose value form is made only when it is written (a walk that checks makes none).
-  template <class Encode>
-  void EncodedAttribute(std::string_view name, Encode encode) {
+  template <class Name, class Encode>
+  void EncodedAttribute(const Name& name, Encode encode) {
     if (!fWriter->fWriting) {
-      fWriter->Attribute(fLevel, name, [] {}, [] {});
+      fWriter->Attribute(fLevel, NameOf(name), [] {}, [] {});
       return;
     }
     const std::string_view bytes = encode().bytes;
     if (bytes.size() <= DocumentWriter::kMostPiece) {
       fWriter->Value(
-          fLevel, name, bytes.size(),
+          fLevel, NameOf(name), bytes.size(),
           [bytes](char* at) {
             CopyShort(at, bytes.data(), bytes.size());
             return at + bytes.size();
           },
           [] {});
     } else {
-      fWriter->Attribute(fLevel, name, [&] { fWriter->fOut.Append(bytes); }, [] {});
+      fWriter->Attribute(fLevel, NameOf(name), [&] { fWriter->fOut.Append(bytes); }, [] {});
     }
   }
   // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
-  template <size_t N>
-  void Attribute(std::string_view name, const std::array<double, N>& values) {
+  template <class Name, size_t N>
+  void Attribute(const Name& name, const std::array<double, N>& values) {
     static_assert(N * (kMostRealBytes + 1) <= DocumentWriter::kMostPiece, "a short list");
     fWriter->Value(
-        fLevel, name, N * (kMostRealBytes + 1),
+        fLevel, NameOf(name), N * (kMostRealBytes + 1),
         [&](char* at) {
           for (size_t i = 0; i < N; ++i) {
             if (i > 0) *at++ = ' ';
@@ -933,14 +976,16 @@ class ElementWriter {
         },
         [&] { fWriter->CheckNumbers(values); });
   }
-  template <class Value>
-  void Attribute(std::string_view name, const std::vector<Value>& values) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  template <class Name, class Value>
+  void Attribute(const Name& name, const std::vector<Value>& values) {
+    fWriter->Attribute(
+        fLevel, NameOf(name), [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
   }
   // UIDs separated by blanks.
-  void Attribute(std::string_view name, const std::vector<UID>& uids) {
+  template <class Name>
+  void Attribute(const Name& name, const std::vector<UID>& uids) {
     fWriter->Attribute(
-        fLevel, name,
+        fLevel, NameOf(name),
         [&] {
           bool first = true;
           for (const UID uid : uids) {
@@ -951,11 +996,11 @@ class ElementWriter {
         },
         [] {});
   }
-  template <class... Values>
-  void Numbers(std::string_view name, Values... values) {
+  template <class Name, class... Values>
+  void Numbers(const Name& name, Values... values) {
     static_assert(sizeof...(Values) * (kMostRealBytes + 1) <= DocumentWriter::kMostPiece, "a short list");
     fWriter->Value(
-        fLevel, name, sizeof...(Values) * (kMostRealBytes + 1),
+        fLevel, NameOf(name), sizeof...(Values) * (kMostRealBytes + 1),
         [&](char* at) { return fWriter->FormatNumbers(at, values...); },
         [&] { (fWriter->CheckNumber(values), ...); });
   }
@@ -963,7 +1008,8 @@ class ElementWriter {
  private:
   friend class DocumentWriter;
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
-  void AttributeText(std::string_view name, std::string_view text) {
+  template <class Name>
+  void AttributeText(Name name, std::string_view text) {
     if (text.size() <= kSlice) {
       fWriter->Value(
           fLevel, name, kMostBytesPerByte * text.size(), [text](char* at) { return EscapeBytes(at, text); }, [] {});
@@ -971,8 +1017,8 @@ class ElementWriter {
       fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
     }
   }
-  template <class Value>
-  void AttributeNumber(std::string_view name, Value value) {
+  template <class Name, class Value>
+  void AttributeNumber(Name name, Value value) {
     fWriter->Value(
         fLevel, name, kMostRealBytes, [&](char* at) { return fWriter->FormatNumber(at, value); },
         [&] { fWriter->CheckNumber(value); });
@@ -981,7 +1027,10 @@ class ElementWriter {
   size_t fLevel;  // the number of open elements while this one is the innermost
 };
 
-ElementWriter DocumentWriter::Root(std::string_view name) { return ElementWriter(this, StartChild(0, name)); }
+template <size_t N>
+ElementWriter DocumentWriter::Root(const char (&name)[N]) {
+  return ElementWriter(this, StartChild(0, NameOf(name)));
+}
 
 // The label is an attribute of the object's element, its tags are children: WriteLabel goes with
 // the attributes, WriteTags with the children.
