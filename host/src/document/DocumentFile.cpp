@@ -262,15 +262,13 @@ char* WriteReal(char* out, double v) {
   return WriteOtherReal(out, v);
 }
 
-// The texts of the real numbers other than integers written last, by their bits: a document
-// repeats its numbers (the handles of a corner point lie on its anchor, frames share sizes and
-// positions), and copying a text is cheaper than making it again.
+// The texts of the real numbers written last, by their bits: a document repeats its numbers (the
+// handles of a corner point lie on its anchor, frames share sizes and positions, most numbers of a
+// matrix are 0 or 1), and copying a text is cheaper than making it again.
 class RealTexts {
  public:
   // WriteReal's text of v at out, which has room for kMostRealBytes.
   char* Write(char* out, double v) {
-    int64_t i;
-    if (SmallInteger(v, &i)) return WriteInteger(out, i);
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     Entry& entry = fEntries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits)];
@@ -278,21 +276,25 @@ class RealTexts {
       std::memcpy(out, entry.text, kMostRealBytes);  // a fixed length: no call
       return out + entry.size;
     }
-    char* const end = WriteOtherReal(out, v);
+    return Make(out, v, bits, entry);
+  }
+
+ private:
+  static constexpr int kEntryBits = 8;
+  struct Entry {
+    uint64_t bits;     // read only when size is not 0
+    uint8_t size = 0;  // 0: no text yet
+    char text[kMostRealBytes];
+  };
+  // The text made at out, and kept in the entry.
+  __attribute__((noinline)) static char* Make(char* out, double v, uint64_t bits, Entry& entry) {
+    char* const end = WriteReal(out, v);
     entry.bits = bits;
     entry.size = static_cast<uint8_t>(end - out);
     std::memcpy(entry.text, out, kMostRealBytes);
     return end;
   }
-
- private:
-  static constexpr int kEntryBits = 6;
-  struct Entry {
-    uint64_t bits = 0;
-    uint8_t size = 0;  // 0: no text yet
-    char text[kMostRealBytes];
-  };
-  std::array<Entry, size_t{1} << kEntryBits> fEntries{};
+  std::array<Entry, size_t{1} << kEntryBits> fEntries;  // only the sizes are set
 };
 
 // Numbers separated by blanks.
