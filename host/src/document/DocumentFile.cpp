@@ -341,10 +341,10 @@ class Bytes {
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
-  // The most bytes one call may ask room for.
-  static constexpr size_t kSize = 64 * 1024;
+  // The most bytes one call may ask room for, and the bytes one write of the file takes.
+  static constexpr size_t kSize = 256 * 1024;
   // The blocks held before the file is asked for.
-  static constexpr size_t kHeldBlocks = 16;
+  static constexpr size_t kHeldBlocks = 4;
   static constexpr size_t kHeldBytes = kSize * kHeldBlocks;
   // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
   // up to end.
@@ -1601,7 +1601,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   // the file is opened. A larger one is written on as it is walked when its file can be put back as
   // it was should the rest of the walk refuse it (a file the save makes, or one small enough for its
   // bytes to be kept: the file a new document was first saved as); otherwise it is walked once
-  // more, without writing, before its first bytes go. The writer hands over blocks of 64 KB, so the
+  // more, without writing, before its first bytes go. The writer hands over blocks of 256 KB, so the
   // stream keeps no buffer of its own.
   // The most bytes of a file kept to be put back: as many as the writer holds before it opens it.
   constexpr size_t kKeptBytes = Bytes::kHeldBytes;
