@@ -3,6 +3,7 @@
 // described in host/README.md.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -128,12 +129,18 @@ Real Num(double v) { return Real{v}; }
 // faster for the numbers a document holds most: integers, and numbers from 10^-4 to 10^15.
 constexpr size_t kMostRealBytes = 32;  // "-1.2345678901234567e-308" and less
 
+// The two digits of each number below 100.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                               10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                               1000000000000000, 10000000000000000, 100000000000000000,
+                               1000000000000000000, 10000000000000000000u};
+
 // The 17 digits of n (10^16 <= n < 10^17) at out.
 void WriteDigits17(char* out, uint64_t n) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   const auto eight = [](char* at, uint32_t v) {  // v below 10^8
     const uint32_t high = v / 10000, low = v % 10000;
     std::memcpy(at, kPairs + 2 * (high / 100), 2);
@@ -145,6 +152,43 @@ void WriteDigits17(char* out, uint64_t n) {
   out[0] = static_cast<char>('0' + top / 100000000);
   eight(out + 1, static_cast<uint32_t>(top % 100000000));
   eight(out + 9, static_cast<uint32_t>(n % 100000000));
+}
+
+// The decimal digits of v at out, two at a time from the last; gives the end (the text
+// std::to_chars gives).
+template <class Unsigned>
+char* WriteDigits(char* out, Unsigned v) {
+  // The count of digits from the count of bits: log10(2) is about 1233 / 4096. v | 1 has the
+  // digits of v, and one for 0.
+  const uint64_t w = v | 1u;
+  const int bits = 64 - __builtin_clzll(w);
+  const int t = (bits * 1233) >> 12;  // at most 19
+  char* const end = out + t + (w >= kPow10[t] ? 1 : 0);
+  char* at = end;
+  while (v >= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10)
+    std::memcpy(at - 2, kPairs + 2 * v, 2);
+  else
+    at[-1] = static_cast<char>('0' + v);
+  return end;
+}
+
+// An integer as its decimal digits at out, which has room for 20 digits and a sign; gives the end.
+template <class Integer>
+char* WriteInteger(char* out, Integer v) {
+  static_assert(std::is_integral_v<Integer> && sizeof(Integer) <= 8, "an integer of at most 64 bits");
+  using Unsigned = std::conditional_t<sizeof(Integer) <= 4, uint32_t, uint64_t>;
+  if constexpr (std::is_signed_v<Integer>) {
+    if (v < 0) {
+      *out++ = '-';
+      return WriteDigits(out, static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(v)));
+    }
+  }
+  return WriteDigits(out, static_cast<Unsigned>(v));
 }
 
 // Integers below 10^15 (a double holds each exactly) are written as their digits: the integer at
@@ -174,10 +218,6 @@ char* WriteOtherReal(char* out, double v) {
   // 10^(x+1)) is x0 = floor(e log10 2) or x0 + 1. p = |v| 10^(16 - x) 2^s, exactly.
   const int x0 = ((biased - 1023) * 78913) >> 18;
   int x = x0 + 1;
-  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                                        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-                                        1000000000000000, 10000000000000000, 100000000000000000,
-                                        1000000000000000000, 10000000000000000000u};
   const int k = 16 - x;  // from 1 to 20
   u128 p = k <= 19 ? static_cast<u128>(m) * kPow10[k] : static_cast<u128>(m) * kPow10[19] * 10;
   if (p < (static_cast<u128>(kPow10[16]) << s)) {
@@ -218,19 +258,17 @@ char* WriteOtherReal(char* out, double v) {
 
 char* WriteReal(char* out, double v) {
   int64_t i;
-  if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
+  if (SmallInteger(v, &i)) return WriteInteger(out, i);
   return WriteOtherReal(out, v);
 }
 
-// The texts of the real numbers other than integers written last, by their bits: a document
-// repeats its numbers (the handles of a corner point lie on its anchor, frames share sizes and
-// positions), and copying a text is cheaper than making it again.
+// The texts of the real numbers written last, by their bits: a document repeats its numbers (the
+// handles of a corner point lie on its anchor, frames share sizes and positions, most numbers of a
+// matrix are 0 or 1), and copying a text is cheaper than making it again.
 class RealTexts {
  public:
   // WriteReal's text of v at out, which has room for kMostRealBytes.
   char* Write(char* out, double v) {
-    int64_t i;
-    if (SmallInteger(v, &i)) return std::to_chars(out, out + kMostRealBytes, i).ptr;
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     Entry& entry = fEntries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits)];
@@ -238,21 +276,25 @@ class RealTexts {
       std::memcpy(out, entry.text, kMostRealBytes);  // a fixed length: no call
       return out + entry.size;
     }
-    char* const end = WriteOtherReal(out, v);
+    return Make(out, v, bits, entry);
+  }
+
+ private:
+  static constexpr int kEntryBits = 8;
+  struct Entry {
+    uint64_t bits;     // read only when size is not 0
+    uint8_t size = 0;  // 0: no text yet
+    char text[kMostRealBytes];
+  };
+  // The text made at out, and kept in the entry.
+  __attribute__((noinline)) static char* Make(char* out, double v, uint64_t bits, Entry& entry) {
+    char* const end = WriteReal(out, v);
     entry.bits = bits;
     entry.size = static_cast<uint8_t>(end - out);
     std::memcpy(entry.text, out, kMostRealBytes);
     return end;
   }
-
- private:
-  static constexpr int kEntryBits = 6;
-  struct Entry {
-    uint64_t bits = 0;
-    uint8_t size = 0;  // 0: no text yet
-    char text[kMostRealBytes];
-  };
-  std::array<Entry, size_t{1} << kEntryBits> fEntries{};
+  std::array<Entry, size_t{1} << kEntryBits> fEntries;  // only the sizes are set
 };
 
 // Numbers separated by blanks.
@@ -285,20 +327,24 @@ class FileSource {
 // The file's bytes as they are written, in blocks: until the file is asked for, each full block is
 // held and a new one begun (up to kHeldBlocks), so that a document that fits is written whole into
 // a file opened only after its walk; after that one block goes to the file whenever it is full and
-// is then used again.
+// is then used again. The block left at the end is kept for the next writer's first (SpareBlock):
+// a save of a small document then touches no fresh memory and makes no call to make it present.
 class Bytes {
  public:
   // Without a source nothing is written, and no block is made.
   explicit Bytes(FileSource* source) : fSource(source) {
     if (fSource) NewBlock();
   }
+  ~Bytes() {
+    if (!fBlocks.empty()) SpareBlock::Give(std::move(fBlocks.back()));
+  }
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
-  // The most bytes one call may ask room for.
-  static constexpr size_t kSize = 64 * 1024;
+  // The most bytes one call may ask room for, and the bytes one write of the file takes.
+  static constexpr size_t kSize = 256 * 1024;
   // The blocks held before the file is asked for.
-  static constexpr size_t kHeldBlocks = 16;
+  static constexpr size_t kHeldBlocks = 4;
   static constexpr size_t kHeldBytes = kSize * kHeldBlocks;
   // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
   // up to end.
@@ -365,11 +411,27 @@ class Bytes {
   }
 
  private:
+  // One block of kSize bytes, present: the spare one for the first block when there is one.
+  class SpareBlock {
+   public:
+    static std::unique_ptr<char[]> Take() { return std::unique_ptr<char[]>(Slot().exchange(nullptr)); }
+    static void Give(std::unique_ptr<char[]> block) { delete[] Slot().exchange(block.release()); }
+
+   private:
+    static std::atomic<char*>& Slot() {
+      static std::atomic<char*> slot{nullptr};
+      return slot;
+    }
+  };
   void NewBlock() {
-    fBlocks.emplace_back(new char[kSize]);  // left uninitialised
-    MakePresent(fBlocks.back().get(), kSize);  // written from its start to its end
-    fCursor = fBlocks.back().get();
+    std::unique_ptr<char[]> block = fBlocks.empty() ? SpareBlock::Take() : nullptr;
+    if (!block) {
+      block.reset(new char[kSize]);  // left uninitialised
+      MakePresent(block.get(), kSize);  // written from its start to its end
+    }
+    fCursor = block.get();
     fEnd = fCursor + kSize;
+    fBlocks.push_back(std::move(block));
   }
   // The current block is full: held while the file was not asked for and fewer than
   // kHeldBlocks are, given to the file otherwise.
@@ -418,17 +480,114 @@ inline unsigned PlainUnits(__m128i units) {
 }
 #endif
 
+// Copies size bytes without a call when size is at most 64 (names, short values): two
+// fixed-length copies that may overlap, each within the bytes given.
+__attribute__((always_inline)) inline void CopyShort(char* to, const char* from, size_t size) {
+  if (size <= 8) {
+    if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  } else if (size <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size <= 64) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + size - 32, from + size - 32, 32);
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
+
+// A name the writing code gives (of an element or an attribute): a string literal, whose length is
+// known where it is copied, or any other text (NameOf makes either).
+template <size_t N>
+struct LiteralName {
+  const char* text;
+  static constexpr size_t size() { return N - 1; }
+  const char* data() const { return text; }
+};
+template <size_t N>
+LiteralName<N> NameOf(const char (&text)[N]) {
+  return {text};
+}
+inline std::string_view NameOf(std::string_view text) { return text; }
+// Copies the name to at; gives the end.
+template <size_t N>
+char* CopyName(char* at, LiteralName<N> name) {
+  std::memcpy(at, name.text, N - 1);  // a fixed length: no call
+  return at + N - 1;
+}
+inline char* CopyName(char* at, std::string_view name) {
+  CopyShort(at, name.data(), name.size());
+  return at + name.size();
+}
+
+// Writes the code unit at text[i] that is not held as it is (or, with the unit after it, the
+// surrogate pair that begins there) at out, and moves i past what it wrote; gives the end of what
+// it wrote. Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host
+// does.
+inline char* EncodeUnit(char* out, std::u16string_view text, size_t& i) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char32_t c = text[i++];
+  if (c < 0x80) {
+    const auto put = [&out](const auto& bytes) {
+      std::memcpy(out, bytes, sizeof bytes - 1);
+      out += sizeof bytes - 1;
+    };
+    if (kPlainASCII[c]) {
+      *out++ = static_cast<char>(c);
+    } else if (c == '&') {
+      put("&amp;");
+    } else if (c == '<') {
+      put("&lt;");
+    } else if (c == '"') {
+      put("&quot;");
+    } else {  // below U+0020, or "\"
+      const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+      std::memcpy(out, escape, sizeof escape);
+      out += sizeof escape;
+    }
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i++]) - 0xDC00);
+      *out++ = static_cast<char>(0xF0 | (c >> 18));
+      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xEF);
+      *out++ = static_cast<char>(0xBF);
+      *out++ = static_cast<char>(0xBD);
+    }
+  } else {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
 // Writes the text's value form at out, which has room for kMostBytesPerUnit bytes a code unit;
 // the text does not end between the halves of a surrogate pair. Gives the end of what it wrote.
-// Unpaired surrogates are written as U+FFFD, as every conversion to UTF-8 of the host does.
 char* EncodeText(char* out, std::u16string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   const size_t size = text.size();
-  for (size_t i = 0; i < size; ++i) {
+  size_t i = 0;
 #if defined(__SSE2__)
+  if (size >= 8) {
     // Runs of ASCII held as they are go eight code units at a time: the units that lead the eight
-    // are written, the first that is not goes the way of every character below. The eight bytes
-    // stored fit: the room is six bytes a unit.
+    // are written, the first that is not is written by EncodeUnit. The eight bytes stored fit: the
+    // room is six bytes a unit.
     while (i + 8 <= size) {
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
       const unsigned plain = PlainUnits(units);
@@ -439,71 +598,37 @@ char* EncodeText(char* out, std::u16string_view text) {
         continue;
       }
       const unsigned leading = static_cast<unsigned>(__builtin_ctz(~plain)) / 2;  // two mask bits a unit
-      out += leading;
       i += leading;
-      break;
+      out = EncodeUnit(out + leading, text, i);
     }
-    // Fewer than eight units left of a text of eight or more: the last eight are taken again. When
-    // all of them are held as they are, those before i were written one byte each, as again here.
-    if (i < size && i + 8 > size && size >= 8) {
-      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 8));
-      if (PlainUnits(units) == 0xFFFF) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out - (i - (size - 8))), _mm_packus_epi16(units, units));
-        out += size - i;
-        break;
-      }
+    if (i == size) return out;
+    // Fewer than eight units left: the last eight are taken again. When all of them are held as
+    // they are, those before i were written one byte each, as again here.
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 8));
+    if (PlainUnits(units) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out - (i - (size - 8))), _mm_packus_epi16(units, units));
+      return out + (size - i);
     }
-    if (i == size) break;
+  }
 #endif
-    char32_t c = text[i];
-    if (c < 0x80) {
-      if (kPlainASCII[c]) {
-        *out++ = static_cast<char>(c);
-        continue;
-      }
-      const auto put = [&out](const auto& bytes) {
-        std::memcpy(out, bytes, sizeof bytes - 1);
-        out += sizeof bytes - 1;
-      };
-      if (c == '&') {
-        put("&amp;");
-      } else if (c == '<') {
-        put("&lt;");
-      } else if (c == '"') {
-        put("&quot;");
-      } else {  // below U+0020, or "\"
-        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-        std::memcpy(out, escape, sizeof escape);
-        out += sizeof escape;
-      }
-    } else if (c < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (c >> 6));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        *out++ = static_cast<char>(0xEF);
-        *out++ = static_cast<char>(0xBF);
-        *out++ = static_cast<char>(0xBD);
-      }
+  while (i < size) {
+    const char16_t c = text[i];
+    if (c < 0x80 && kPlainASCII[c]) {
+      *out++ = static_cast<char>(c);
+      ++i;
     } else {
-      *out++ = static_cast<char>(0xE0 | (c >> 12));
-      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+      out = EncodeUnit(out, text, i);
     }
   }
   return out;
 }
 
+// Text is written in slices of at most kSlice code units, each in one piece of a block.
+constexpr size_t kSlice = 256;
+
 void AppendText(Bytes& out, std::u16string_view text) {
   // Long text goes in slices that fit the room left in a block; a new block is begun only when
   // less than a slice of kSlice code units fits.
-  constexpr size_t kSlice = 256;
   while (!text.empty()) {
     size_t count = std::min(text.size(), out.Available() / kMostBytesPerUnit);
     if (count < std::min(text.size(), kSlice)) {
@@ -520,32 +645,48 @@ void AppendText(Bytes& out, std::u16string_view text) {
 }
 
 // Text given by the writing code (names, kinds, lists of numbers): "&", "<" and the quotation mark
-// as entities, characters below U+0020 as two-digit character references; the runs between them
-// go as they are.
+// as entities, characters below U+0020 as two-digit character references; the other bytes as they
+// are.
 constexpr std::array<bool, 256> kPlainByte = [] {
   std::array<bool, 256> plain{};
   for (int c = 0x20; c < 0x100; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '"';
   return plain;
 }();
+// The most bytes one byte of such text takes ("&quot;").
+constexpr size_t kMostBytesPerByte = 6;
 
-void AppendEscaped(Bytes& out, std::string_view text) {
-  size_t run = 0;  // where the run not yet written begins
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (kPlainByte[c]) continue;
-    out.Append(text.data() + run, i - run);
-    run = i + 1;
+// Writes the text escaped at out, which has room for kMostBytesPerByte bytes a byte; gives the end.
+char* EscapeBytes(char* out, std::string_view text) {
+  for (const char byte : text) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    if (kPlainByte[c]) {
+      *out++ = byte;
+      continue;
+    }
+    const auto put = [&out](const auto& bytes) {
+      std::memcpy(out, bytes, sizeof bytes - 1);
+      out += sizeof bytes - 1;
+    };
     switch (c) {
-      case '&': out.Append("&amp;"); break;
-      case '<': out.Append("&lt;"); break;
-      case '"': out.Append("&quot;"); break;
+      case '&': put("&amp;"); break;
+      case '<': put("&lt;"); break;
+      case '"': put("&quot;"); break;
       default: {  // below U+0020
         const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
-        out.Append(reference, sizeof reference);
+        std::memcpy(out, reference, sizeof reference);
+        out += sizeof reference;
       }
     }
   }
-  out.Append(text.data() + run, text.size() - run);
+  return out;
+}
+
+void AppendEscaped(Bytes& out, std::string_view text) {
+  while (!text.empty()) {
+    const std::string_view slice = text.substr(0, kSlice);
+    out.Commit(EscapeBytes(out.Room(kMostBytesPerByte * slice.size()), slice));
+    text.remove_prefix(slice.size());
+  }
 }
 
 class ElementWriter;
@@ -555,11 +696,11 @@ class ElementWriter;
 class DocumentWriter {
  public:
   // Writes to what source gives; without a source it only checks.
-  explicit DocumentWriter(FileSource* source) : fOut(source), fWriting(source != nullptr) {
-    fOpen.reserve(64);
+  explicit DocumentWriter(FileSource* source) : fOut(source), fWriting(source != nullptr), fNames(64) {
     if (fWriting) fOut.Append("<?xml version=\"1.0\"?>\n");
   }
-  ElementWriter Root(std::string_view name);
+  template <size_t N>
+  ElementWriter Root(const char (&name)[N]);
   // Closes every open element; false when an attribute was given to an element after its children
   // (a fault of the writing code, never of the document).
   bool Finish() {
@@ -576,21 +717,18 @@ class DocumentWriter {
 
  private:
   friend class ElementWriter;
-  struct Open {
-    std::string_view name;
-    bool startTagOpen;
-  };
-  // Closes the open elements deeper than level.
+  // Closes the open elements deeper than level. Only the innermost element can still have its
+  // start tag open: an element's start tag ends with its first child.
   void CloseTo(size_t level) {
-    while (fOpen.size() > level) {
-      const Open& open = fOpen.back();
+    while (fDepth > level) {
       if (!fWriting) {
-      } else if (open.startTagOpen) {
+      } else if (fTagLevel == fDepth) {
         fOut.Append(" />\n");
       } else {
-        EndTag(2 * (fOpen.size() - 1), open.name);
+        EndTag(2 * (fDepth - 1), fNames[fDepth - 1]);
       }
-      fOpen.pop_back();
+      --fDepth;
+      fTagLevel = kNoTag;  // the element now innermost had children
     }
   }
   // The blanks, "</", the name and ">\n", in one piece when the blanks and the name are short.
@@ -601,7 +739,7 @@ class DocumentWriter {
       at += indent;
       at[0] = '<';
       at[1] = '/';
-      std::memcpy(at + 2, name.data(), name.size());
+      CopyShort(at + 2, name.data(), name.size());
       at += 2 + name.size();
       at[0] = '>';
       at[1] = '\n';
@@ -614,16 +752,18 @@ class DocumentWriter {
     fOut.Append(">\n");
   }
   // A new child of the element at level (0: the root itself, which has no parent).
-  size_t StartChild(size_t level, std::string_view name) {
-    CloseTo(level);
-    if (fOpen.size() != level) {
+  template <class Name>
+  size_t StartChild(size_t level, Name name) {
+    if (fDepth > level) CloseTo(level);
+    if (fDepth != level) {
       fMisordered = true;  // the parent was closed already
       return kClosed;
     }
-    const bool endParentTag = level > 0 && fOpen.back().startTagOpen;
-    if (endParentTag) fOpen.back().startTagOpen = false;
-    fOpen.push_back({name, true});
-    if (!fWriting) return fOpen.size();
+    const bool endParentTag = fTagLevel != kNoTag;  // then the parent's, at level
+    if (fDepth == fNames.size()) fNames.resize(2 * fDepth);
+    fNames[fDepth++] = std::string_view(name.data(), name.size());
+    fTagLevel = fDepth;
+    if (!fWriting) return fDepth;
     const size_t indent = 2 * level;
     if (indent <= Bytes::kBlankRun && name.size() <= kShortName) {
       // The parent's ">\n", the blanks and "<name" in one piece.
@@ -636,21 +776,30 @@ class DocumentWriter {
       std::memcpy(at, Bytes::kBlanks, Bytes::kBlankRun);  // a fixed length: no call
       at += indent;
       *at++ = '<';
-      std::memcpy(at, name.data(), name.size());
-      fOut.Commit(at + name.size());
-      return fOpen.size();
+      fOut.Commit(CopyName(at, name));
+      return fDepth;
     }
     if (endParentTag) fOut.Append(">\n");
     fOut.AppendBlanks(indent);
     fOut.Append('<');
-    fOut.Append(name);
-    return fOpen.size();
+    fOut.Append(std::string_view(name.data(), name.size()));
+    return fDepth;
+  }
+  // ' name="' at at, which has room for it; gives its end.
+  template <class Name>
+  __attribute__((always_inline)) static char* NameAt(char* at, Name name) {
+    at[0] = ' ';
+    at = CopyName(at + 1, name);
+    at[0] = '=';
+    at[1] = '"';
+    return at + 2;
   }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
-  // whose start tag is still open. A walk that checks calls check instead.
-  template <class Put, class Check>
-  void Attribute(size_t level, std::string_view name, Put put, Check check) {
-    if (level == kClosed || fOpen.size() != level || !fOpen.back().startTagOpen) {
+  // whose start tag is still open. A walk that checks calls check instead. Names are the writing
+  // code's, and short.
+  template <class Name, class Put, class Check>
+  void Attribute(size_t level, Name name, Put put, Check check) {
+    if (level != fTagLevel) {
       fMisordered = true;
       return;
     }
@@ -658,36 +807,58 @@ class DocumentWriter {
       check();
       return;
     }
-    // ' name="' in one piece: names are short.
-    char* at = fOut.Room(name.size() + 3);
-    at[0] = ' ';
-    std::memcpy(at + 1, name.data(), name.size());
-    at += 1 + name.size();
-    at[0] = '=';
-    at[1] = '"';
-    fOut.Commit(at + 2);
+    fOut.Commit(NameAt(fOut.Room(name.size() + 3), name));
     put();
     fOut.Append('"');
+  }
+  // The same for a value of at most most bytes (up to kMostPiece), which format writes at the
+  // place it is given and gives the end of: the attribute goes in one piece.
+  static constexpr size_t kMostPiece = kMostBytesPerUnit * kSlice;
+  template <class Name, class Format, class Check>
+  void Value(size_t level, Name name, size_t most, Format format, Check check) {
+    if (level != fTagLevel) {
+      fMisordered = true;
+      return;
+    }
+    if (!fWriting) {
+      check();
+      return;
+    }
+    char* at = format(NameAt(fOut.Room(name.size() + 4 + most), name));
+    *at = '"';
+    fOut.Commit(at + 1);
   }
 
   void CheckReal(double v) {
     if (!std::isfinite(v)) fNonFinite = true;
   }
-  void AppendReal(double v) {
-    CheckReal(v);
-    fOut.Commit(fReals.Write(fOut.Room(kMostRealBytes), v));
-  }
-  // An integer as its decimal digits, anything else (double, PMReal) as a real number.
+  // An integer as its decimal digits, anything else (double, PMReal) as a real number, at at,
+  // which has room for kMostRealBytes; gives the end.
   template <class Number>
-  void AppendNumber(Number v) {
+  char* FormatNumber(char* at, Number v) {
     static_assert(!std::is_same_v<Number, bool>, "a number");
     if constexpr (std::is_integral_v<Number>) {
-      constexpr size_t kMostBytes = 24;
-      char* at = fOut.Room(kMostBytes);
-      fOut.Commit(std::to_chars(at, at + kMostBytes, v).ptr);
+      return WriteInteger(at, v);
     } else {
-      AppendReal(static_cast<double>(v));
+      CheckReal(static_cast<double>(v));
+      return fReals.Write(at, static_cast<double>(v));
     }
+  }
+  // Numbers separated by blanks, at at, which has room for kMostRealBytes + 1 bytes a number.
+  template <class... Numbers>
+  char* FormatNumbers(char* at, Numbers... values) {
+    bool first = true;
+    const auto put = [&](auto v) {
+      if (!first) *at++ = ' ';
+      first = false;
+      at = FormatNumber(at, v);
+    };
+    (put(values), ...);
+    return at;
+  }
+  template <class Number>
+  void AppendNumber(Number v) {
+    fOut.Commit(FormatNumber(fOut.Room(kMostRealBytes), v));
   }
   template <class Range>
   void AppendNumbers(const Range& values) {
@@ -708,76 +879,160 @@ class DocumentWriter {
   }
 
   static constexpr size_t kClosed = static_cast<size_t>(-1);
+  static constexpr size_t kNoTag = 0;  // no element's start tag is open
   // The longest element name written in one piece with its line's blanks (the writing code's
   // names are far shorter).
   static constexpr size_t kShortName = 64;
   Bytes fOut;
   RealTexts fReals;
-  std::vector<Open> fOpen;  // names are string literals
   bool fWriting;
   bool fMisordered = false;
   bool fNonFinite = false;
+  // The open elements' names (string literals) from the root: the first fDepth of fNames.
+  std::vector<std::string_view> fNames;
+  size_t fDepth = 0;
+  size_t fTagLevel = kNoTag;  // the level of the element whose start tag is open (the innermost)
 };
 
 // One element being written: attributes first, then children.
 class ElementWriter {
  public:
-  // Names are string_views: a literal's length is known where it is written.
-  ElementWriter Child(std::string_view name) { return ElementWriter(fWriter, fWriter->StartChild(fLevel, name)); }
-  void Attribute(std::string_view name, const char* text) { AttributeText(name, text); }
-  void Attribute(std::string_view name, const std::string& text) { AttributeText(name, text); }
-  void Attribute(std::string_view name, bool value) { AttributeText(name, value ? "true" : "false"); }
-  void Attribute(std::string_view name, int value) { AttributeNumber(name, value); }
-  void Attribute(std::string_view name, unsigned value) { AttributeNumber(name, value); }
-  void Attribute(std::string_view name, Real value) { AttributeNumber(name, value.value); }
-  void Attribute(std::string_view name, Text value) {
-    fWriter->Attribute(fLevel, name, [&] { AppendText(fWriter->fOut, value.text); }, [] {});
+  // Names are string literals (whose length is known where they are copied), or string_views.
+  template <class Name>
+  ElementWriter Child(const Name& name) {
+    return ElementWriter(fWriter, fWriter->StartChild(fLevel, NameOf(name)));
+  }
+  template <class Name>
+  void Attribute(const Name& name, const char* text) {
+    AttributeText(NameOf(name), text);
+  }
+  template <class Name>
+  void Attribute(const Name& name, bool value) {
+    fWriter->Value(
+        fLevel, NameOf(name), 5,
+        [value](char* at) {
+          if (value) {
+            std::memcpy(at, "true", 4);
+            return at + 4;
+          }
+          std::memcpy(at, "false", 5);
+          return at + 5;
+        },
+        [] {});
+  }
+  template <class Name>
+  void Attribute(const Name& name, int value) {
+    AttributeNumber(NameOf(name), value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, unsigned value) {
+    AttributeNumber(NameOf(name), value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, Real value) {
+    AttributeNumber(NameOf(name), value.value);
+  }
+  template <class Name>
+  void Attribute(const Name& name, Text value) {
+    const std::u16string_view text = value.text;
+    if (text.size() <= kSlice) {
+      fWriter->Value(
+          fLevel, NameOf(name), kMostBytesPerUnit * text.size(), [text](char* at) { return EncodeText(at, text); },
+          [] {});
+    } else {
+      fWriter->Attribute(fLevel, NameOf(name), [&] { AppendText(fWriter->fOut, text); }, [] {});
+    }
   }
   // Text whose value form is made only when it is written (a walk that checks makes none).
-  template <class Encode>
-  void EncodedAttribute(std::string_view name, Encode encode) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->fOut.Append(encode().bytes); }, [] {});
+  template <class Name, class Encode>
+  void EncodedAttribute(const Name& name, Encode encode) {
+    if (!fWriter->fWriting) {
+      fWriter->Attribute(fLevel, NameOf(name), [] {}, [] {});
+      return;
+    }
+    const std::string_view bytes = encode().bytes;
+    if (bytes.size() <= DocumentWriter::kMostPiece) {
+      fWriter->Value(
+          fLevel, NameOf(name), bytes.size(),
+          [bytes](char* at) {
+            CopyShort(at, bytes.data(), bytes.size());
+            return at + bytes.size();
+          },
+          [] {});
+    } else {
+      fWriter->Attribute(fLevel, NameOf(name), [&] { fWriter->fOut.Append(bytes); }, [] {});
+    }
   }
   // Numbers, real or integer, separated by blanks: a rectangle, a matrix, a list.
-  template <size_t N>
-  void Attribute(std::string_view name, const std::array<double, N>& values) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  template <class Name, size_t N>
+  void Attribute(const Name& name, const std::array<double, N>& values) {
+    static_assert(N * (kMostRealBytes + 1) <= DocumentWriter::kMostPiece, "a short list");
+    fWriter->Value(
+        fLevel, NameOf(name), N * (kMostRealBytes + 1),
+        [&](char* at) {
+          for (size_t i = 0; i < N; ++i) {
+            if (i > 0) *at++ = ' ';
+            at = fWriter->FormatNumber(at, values[i]);
+          }
+          return at;
+        },
+        [&] { fWriter->CheckNumbers(values); });
   }
-  template <class Value>
-  void Attribute(std::string_view name, const std::vector<Value>& values) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
-  }
-  template <class... Values>
-  void Numbers(std::string_view name, Values... values) {
+  template <class Name, class Value>
+  void Attribute(const Name& name, const std::vector<Value>& values) {
     fWriter->Attribute(
-        fLevel, name,
+        fLevel, NameOf(name), [&] { fWriter->AppendNumbers(values); }, [&] { fWriter->CheckNumbers(values); });
+  }
+  // UIDs separated by blanks.
+  template <class Name>
+  void Attribute(const Name& name, const std::vector<UID>& uids) {
+    fWriter->Attribute(
+        fLevel, NameOf(name),
         [&] {
           bool first = true;
-          const auto put = [&](auto v) {
+          for (const UID uid : uids) {
             if (!first) fWriter->fOut.Append(' ');
             first = false;
-            fWriter->AppendNumber(v);
-          };
-          (put(values), ...);
+            fWriter->AppendNumber(uid.Get());
+          }
         },
+        [] {});
+  }
+  template <class Name, class... Values>
+  void Numbers(const Name& name, Values... values) {
+    static_assert(sizeof...(Values) * (kMostRealBytes + 1) <= DocumentWriter::kMostPiece, "a short list");
+    fWriter->Value(
+        fLevel, NameOf(name), sizeof...(Values) * (kMostRealBytes + 1),
+        [&](char* at) { return fWriter->FormatNumbers(at, values...); },
         [&] { (fWriter->CheckNumber(values), ...); });
   }
 
  private:
   friend class DocumentWriter;
   ElementWriter(DocumentWriter* writer, size_t level) : fWriter(writer), fLevel(level) {}
-  void AttributeText(std::string_view name, std::string_view text) {
-    fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
+  template <class Name>
+  void AttributeText(Name name, std::string_view text) {
+    if (text.size() <= kSlice) {
+      fWriter->Value(
+          fLevel, name, kMostBytesPerByte * text.size(), [text](char* at) { return EscapeBytes(at, text); }, [] {});
+    } else {
+      fWriter->Attribute(fLevel, name, [&] { AppendEscaped(fWriter->fOut, text); }, [] {});
+    }
   }
-  template <class Value>
-  void AttributeNumber(std::string_view name, Value value) {
-    fWriter->Attribute(fLevel, name, [&] { fWriter->AppendNumber(value); }, [&] { fWriter->CheckNumber(value); });
+  template <class Name, class Value>
+  void AttributeNumber(Name name, Value value) {
+    fWriter->Value(
+        fLevel, name, kMostRealBytes, [&](char* at) { return fWriter->FormatNumber(at, value); },
+        [&] { fWriter->CheckNumber(value); });
   }
   DocumentWriter* fWriter;
   size_t fLevel;  // the number of open elements while this one is the innermost
 };
 
-ElementWriter DocumentWriter::Root(std::string_view name) { return ElementWriter(this, StartChild(0, name)); }
+template <size_t N>
+ElementWriter DocumentWriter::Root(const char (&name)[N]) {
+  return ElementWriter(this, StartChild(0, NameOf(name)));
+}
 
 // The label is an attribute of the object's element, its tags are children: WriteLabel goes with
 // the attributes, WriteTags with the children.
@@ -1058,14 +1313,13 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   if (s->content->tocStyle != kInvalidUID) out.Attribute("toc", s->content->tocStyle.Get());
   // The end-of-story character is not written.
   out.Attribute("text", Escape(std::u16string_view(s->content->text).substr(0, s->content->text.size() - 1)));
-  std::string frames;
-  for (UID f : s->content->frames) frames += (frames.empty() ? "" : " ") + std::to_string(f.Get());
-  out.Attribute("frames", frames);
+  out.Attribute("frames", s->content->frames);
   // A run of the file for each stretch of the text as written (not its end-of-story character) of
   // one paragraph style, character style or attribute set other than none: the runs of the records
   // with the same value of that field are one run of the file.
   const CharRecords& records = s->content->records;
-  auto runs = [&](const char* name, auto get) {
+  auto runs = [&](std::string_view name, auto get) {
+    const bool attributes = name == "AttrRun";
     bool open = false;
     int32 start = 0, end = 0, value = 0;
     auto write = [&] {
@@ -1073,7 +1327,7 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
       ElementWriter run = out.Child(name);
       run.Attribute("start", static_cast<int>(start));
       run.Attribute("length", static_cast<int>(end - start));
-      if (std::strcmp(name, "AttrRun") == 0) {
+      if (attributes) {
         for (const auto& attr : s->content->attrSets[static_cast<size_t>(value)]) {
           ElementWriter a = run.Child("Attr");
           a.Attribute("id", attr.first);
@@ -1111,25 +1365,34 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
 }
 
 // The value forms of the XML structure's names (tags and attribute names), each made once per
-// writing walk when first written: a document's elements repeat a few names.
+// writing walk when first written: a document's elements repeat a few names. The forms are kept
+// one after the other in one string.
 class XMLNameTexts {
  public:
   explicit XMLNameTexts(const XMLNames& names) : fNames(names) {}
+  // The value form of the name at index, until the next call.
   Encoded operator()(uint32 index) {
-    if (index >= fTexts.size()) fTexts.resize(index + 1);
-    std::optional<std::string>& text = fTexts[index];
-    if (!text) {
+    if (index >= fPlaces.size()) fPlaces.resize(std::max<size_t>(index + 1, 2 * fPlaces.size()));
+    Place& place = fPlaces[index];
+    if (!place.made) {
       const std::u16string_view name = fNames[index];
-      std::string bytes(kMostBytesPerUnit * name.size(), '\0');
-      bytes.resize(static_cast<size_t>(EncodeText(bytes.data(), name) - bytes.data()));
-      text = std::move(bytes);
+      const size_t start = fBytes.size();
+      fBytes.resize(start + kMostBytesPerUnit * name.size());
+      char* const at = fBytes.data() + start;
+      fBytes.resize(static_cast<size_t>(EncodeText(at, name) - fBytes.data()));
+      place = Place{start, fBytes.size() - start, true};
     }
-    return Encoded{*text};
+    return Encoded{std::string_view(fBytes.data() + place.start, place.size)};
   }
 
  private:
+  struct Place {
+    size_t start = 0, size = 0;
+    bool made = false;
+  };
   const XMLNames& fNames;
-  std::vector<std::optional<std::string>> fTexts;
+  std::vector<Place> fPlaces;
+  std::string fBytes;
 };
 
 void WriteXML(const Model& m, ElementWriter parent, UID uid, XMLNameTexts& names) {
@@ -1338,7 +1601,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   // the file is opened. A larger one is written on as it is walked when its file can be put back as
   // it was should the rest of the walk refuse it (a file the save makes, or one small enough for its
   // bytes to be kept: the file a new document was first saved as); otherwise it is walked once
-  // more, without writing, before its first bytes go. The writer hands over blocks of 64 KB, so the
+  // more, without writing, before its first bytes go. The writer hands over blocks of 256 KB, so the
   // stream keeps no buffer of its own.
   // The most bytes of a file kept to be put back: as many as the writer holds before it opens it.
   constexpr size_t kKeptBytes = Bytes::kHeldBytes;

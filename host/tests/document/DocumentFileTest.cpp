@@ -472,6 +472,41 @@ TEST_F(DocumentFileTest, RealNumbersAreWrittenWithSeventeenSignificantDigits) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// Integers are written as their digits, whatever their count of digits: real numbers that are
+// integers below 10^15, and the integers a document holds (a frame's capacity, an attribute's
+// class, a wrap's contour), at the bounds of each count and of their types.
+TEST_F(DocumentFileTest, IntegersAreWrittenAsTheirDigits) {
+  std::vector<std::string> numbers = {"0", "999999999999999", "-999999999999999"};
+  for (long long power = 10; power < 1000000000000000LL; power *= 10)
+    for (const long long n : {power - 1, power, power + 1})
+      for (const long long signed_n : {n, -n}) numbers.push_back(std::to_string(signed_n));
+  std::string items;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    items += R"(<Item uid=")" + std::to_string(100 + i) + R"(" kind="spline" matrix="1 0 0 1 )" + numbers[i] + R"( 0"/>)";
+  items += R"(<Item uid="90" kind="spline"><Wrap mode="8" contour="-1"/></Item>)";
+  const UIDRef doc = Open(Doc(TextFrame(R"( capacity="2147483647")") + items,
+                              Story(R"(<AttrRun start="0" length="5"><Attr id="4294967295" value="x"/></AttrRun>)")));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string path = FileRootPath() + "/integers.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(path.c_str()))), kSuccess);
+  const std::string saved = BytesOf(path);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    const std::string item = R"(<Item uid=")" + std::to_string(100 + i) + R"(" matrix="1 0 0 1 )";
+    const size_t at = saved.find(item);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.substr(at + item.size(), saved.find('"', at + item.size()) - at - item.size()), numbers[i] + " 0");
+  }
+  EXPECT_NE(saved.find(R"( capacity="2147483647")"), std::string::npos);
+  EXPECT_NE(saved.find(R"(<Attr id="4294967295" value="x" />)"), std::string::npos);
+  EXPECT_NE(saved.find(R"( contour="-1")"), std::string::npos);
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(path.c_str())));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // Numbers a document repeats, among many others, are written each time as the first time: the
 // text "%.17g" gives, whatever was written between.
 TEST_F(DocumentFileTest, RepeatedRealNumbersAreWrittenTheSameEachTime) {
@@ -608,7 +643,7 @@ TEST_F(DocumentFileTest, EveryCharacterAtEveryPositionOfARunIsWrittenAsItMustBeA
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
-// Short texts (of 8 to 17 code units, as most labels, tags and names are) with a character that
+// Short texts (of 1 to 17 code units, as most labels, tags and names are) with a character that
 // needs escaping or takes more than a byte at each of their places, the last eight units above
 // all: written as they must be, read back as they were, and written again to the same bytes.
 TEST_F(DocumentFileTest, ShortTextsWithACharacterAtEveryPlaceAreWrittenAsTheyMustBeAndReadBack) {
@@ -622,7 +657,7 @@ TEST_F(DocumentFileTest, ShortTextsWithACharacterAtEveryPlaceAreWrittenAsTheyMus
   std::string tags;
   std::vector<std::string> values;
   int count = 0;
-  for (size_t length = 8; length <= 17; ++length)
+  for (size_t length = 1; length <= 17; ++length)
     for (size_t at = 0; at < length; ++at)
       for (const Character& c : characters) {
         const std::string before = std::string("abcdefghijklmnopq").substr(0, at);
