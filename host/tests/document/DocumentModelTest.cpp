@@ -31,6 +31,7 @@
 #include "UtilsBoss.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "host/BlockPool.h"
 #include "host/Documents.h"
 
 namespace {
@@ -320,6 +321,24 @@ TEST_F(DocumentModelTest, StateRecordsFollowTheObjectsAndCloseEndsThemAll) {
   InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
   ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
   EXPECT_EQ(host::LiveDocumentNodes(), before);
+}
+
+// A closed document gives back all the memory of its objects: documents made and closed one after
+// another take the memory of those closed before, and no new region of the pools' memory.
+TEST_F(DocumentModelTest, DocumentsClosedOneAfterAnotherTakeNoNewMemory) {
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  auto makeAndClose = [&] {
+    const UIDRef doc = NewDoc(300);
+    const UIDRef layer = host::SpreadLayerOf(doc, 0);
+    InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+    for (int i = 0; i < 100; ++i) items->CreateTextFrame(layer, PMRect(i, 0, i + 5, 5));
+    ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
+  };
+  makeAndClose();
+  makeAndClose();
+  const size_t regions = host::BlockPool::RegionCount();
+  for (int round = 0; round < 24; ++round) makeAndClose();
+  EXPECT_EQ(host::BlockPool::RegionCount(), regions);
 }
 
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {
