@@ -794,19 +794,26 @@ class DocumentWriter {
     at[1] = '"';
     return at + 2;
   }
+  // Whether an attribute given at level is written: not on an element whose start tag is closed
+  // already (which is noted), nor in a walk that checks, which calls check instead.
+  template <class Check>
+  bool Writes(size_t level, Check& check) {
+    if (level != fTagLevel) {
+      fMisordered = true;
+      return false;
+    }
+    if (!fWriting) {
+      check();
+      return false;
+    }
+    return true;
+  }
   // Writes ' name="', then the value by put, then the closing quotation mark; only on an element
   // whose start tag is still open. A walk that checks calls check instead. Names are the writing
   // code's, and short.
   template <class Name, class Put, class Check>
   void Attribute(size_t level, Name name, Put put, Check check) {
-    if (level != fTagLevel) {
-      fMisordered = true;
-      return;
-    }
-    if (!fWriting) {
-      check();
-      return;
-    }
+    if (!Writes(level, check)) return;
     fOut.Commit(NameAt(fOut.Room(name.size() + 3), name));
     put();
     fOut.Append('"');
@@ -816,14 +823,7 @@ class DocumentWriter {
   static constexpr size_t kMostPiece = kMostBytesPerUnit * kSlice;
   template <class Name, class Format, class Check>
   void Value(size_t level, Name name, size_t most, Format format, Check check) {
-    if (level != fTagLevel) {
-      fMisordered = true;
-      return;
-    }
-    if (!fWriting) {
-      check();
-      return;
-    }
+    if (!Writes(level, check)) return;
     char* at = format(NameAt(fOut.Room(name.size() + 4 + most), name));
     *at = '"';
     fOut.Commit(at + 1);
