@@ -5,6 +5,7 @@
 // or out-of-range value in UTF-32 and every byte of a malformed UTF-8 sequence become U+FFFD.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 // Utf8ToUtf16's units appended to out, without a string of their own.
 void AppendUtf8ToUtf16(std::u16string& out, std::string_view text);
+// Utf8ToUtf16's units written from out on, which has room for text.size() units (a UTF-8 text
+// never takes more); how many were written.
+std::size_t Utf8ToUtf16Into(std::string_view text, char16_t* out);
 
 // std::wstring holds UTF-32 here; each converts in one pass, without an intermediate string.
 std::wstring Utf16ToWString(std::u16string_view text);

@@ -7,9 +7,6 @@
 #include <utility>
 #include <vector>
 #include <pugixml.hpp>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "Application.h"
 #include "CmdUtils.h"
@@ -167,45 +164,17 @@ bool SegmentXML(Model& m) {
 
 namespace {
 
-// How many bytes from the first have no high bit set, found eight bytes at a time.
-size_t AsciiLead(std::string_view bytes) {
+// Whether no byte has its high bit set, tested eight bytes at a time.
+bool IsAsciiBytes(std::string_view bytes) {
   size_t i = 0;
+  uint64_t high = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
+    high |= word;
   }
-  while (i < bytes.size() && !(static_cast<unsigned char>(bytes[i]) & 0x80u)) ++i;
-  return i;
-}
-
-bool IsAsciiBytes(std::string_view bytes) { return AsciiLead(bytes) == bytes.size(); }
-
-// The UTF-16 units of the UTF-8 text written from out on, where room is made for as many as it
-// has bytes (it never takes more); how many they are. The ASCII lead is widened as it stands, the
-// rest made in scratch.
-size_t Widen(std::string_view utf8, char16_t* out, std::u16string& scratch) {
-  size_t lead = 0;
-#ifdef __SSE2__
-  // Sixteen bytes at a time while none has its high bit set, each made a unit of its own.
-  const __m128i zero = _mm_setzero_si128();
-  for (; lead + 16 <= utf8.size(); lead += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + lead));
-    if (_mm_movemask_epi8(bytes) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lead + 8), _mm_unpackhi_epi8(bytes, zero));
-  }
-#endif
-  for (; lead < utf8.size(); ++lead) {
-    const auto byte = static_cast<unsigned char>(utf8[lead]);
-    if (byte & 0x80u) break;
-    out[lead] = static_cast<char16_t>(byte);
-  }
-  if (lead == utf8.size()) return lead;
-  scratch.clear();
-  AppendUtf8ToUtf16(scratch, utf8.substr(lead));
-  std::copy(scratch.begin(), scratch.end(), out + lead);
-  return lead + scratch.size();
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return (high & 0x8080808080808080ull) == 0;
 }
 
 class XMLElementImpl : public DocImpl<IIDXMLElement> {
@@ -415,8 +384,6 @@ struct BuildScratch {
   size_t used = 0;
   // The units of the own texts built so far.
   size_t texts = 0;
-  // The units of a text from its first byte that is not ASCII on.
-  std::u16string rest;
   // The kept children of the elements being built, an element's after those of its ancestors.
   std::vector<KeptChild> children;
 
@@ -455,7 +422,7 @@ struct BuildScratch {
   void AddValue(const char* utf8) {
     const std::string_view bytes(utf8);
     if (values.size() < used + bytes.size()) values.resize(std::max(used + bytes.size(), 2 * values.size()));
-    used += Widen(bytes, values.data() + used, rest);
+    used += Utf8ToUtf16Into(bytes, values.data() + used);
   }
  private:
   // A name met in this import: its bytes, ending with a zero byte (in the parsed file, which
@@ -530,7 +497,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       e->children.push_back(c);
       ++segment;
     } else {
-      const size_t units = Widen(child.node.value(), text.data() + scratch.texts, scratch.rest);
+      const size_t units = Utf8ToUtf16Into(child.node.value(), text.data() + scratch.texts);
       scratch.texts += units;
       x.segments[segment] += static_cast<int32>(units);
     }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -81,16 +85,27 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 void AppendUtf8ToUtf16(std::u16string& out, std::string_view text) {
   // A UTF-8 text never takes more UTF-16 units than it has bytes; a string appended to again and
   // again still grows by doubling.
-  const std::size_t most = out.size() + text.size();
+  const std::size_t at = out.size();
+  const std::size_t most = at + text.size();
   if (most > out.capacity()) out.reserve(std::max(most, 2 * out.capacity()));
+  out.resize(most);
+  out.resize(at + Utf8ToUtf16Into(text, out.data() + at));
+}
+
+std::size_t Utf8ToUtf16Into(std::string_view text, char16_t* out) {
   std::size_t i = 0;
-  // The ASCII lead is widened as it stands.
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  if (i) {
-    const std::size_t at = out.size();
-    out.resize(at + i);
-    for (std::size_t k = 0; k < i; ++k) out[at + k] = static_cast<char16_t>(text[k]);
+  // The ASCII lead is widened as it stands, sixteen bytes at a time where the processor can.
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
   }
+#endif
+  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) out[i] = static_cast<char16_t>(text[i]);
+  std::size_t n = i;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
@@ -124,13 +139,20 @@ void AppendUtf8ToUtf16(std::u16string& out, std::string_view text) {
     if (valid && (c < minimum || c > 0x10FFFF || IsSurrogate(c))) valid = false;
     if (!valid) {
       // One replacement character per byte that starts no valid sequence.
-      out.push_back(static_cast<char16_t>(kReplacementCharacter));
+      out[n++] = static_cast<char16_t>(kReplacementCharacter);
       ++i;
       continue;
     }
-    AppendUtf16(out, c);
+    if (c < 0x10000) {
+      out[n++] = static_cast<char16_t>(c);
+    } else {
+      c -= 0x10000;
+      out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
+      out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
     i += length;
   }
+  return n;
 }
 
 std::wstring Utf16ToWString(std::u16string_view text) {
