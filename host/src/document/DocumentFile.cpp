@@ -154,41 +154,11 @@ void WriteDigits17(char* out, uint64_t n) {
   eight(out + 9, static_cast<uint32_t>(n % 100000000));
 }
 
-// The decimal digits of v at out, two at a time from the last; gives the end (the text
-// std::to_chars gives).
-template <class Unsigned>
-char* WriteDigits(char* out, Unsigned v) {
-  // The count of digits from the count of bits: log10(2) is about 1233 / 4096. v | 1 has the
-  // digits of v, and one for 0.
-  const uint64_t w = v | 1u;
-  const int bits = 64 - __builtin_clzll(w);
-  const int t = (bits * 1233) >> 12;  // at most 19
-  char* const end = out + t + (w >= kPow10[t] ? 1 : 0);
-  char* at = end;
-  while (v >= 100) {
-    at -= 2;
-    std::memcpy(at, kPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10)
-    std::memcpy(at - 2, kPairs + 2 * v, 2);
-  else
-    at[-1] = static_cast<char>('0' + v);
-  return end;
-}
-
 // An integer as its decimal digits at out, which has room for 20 digits and a sign; gives the end.
 template <class Integer>
 char* WriteInteger(char* out, Integer v) {
   static_assert(std::is_integral_v<Integer> && sizeof(Integer) <= 8, "an integer of at most 64 bits");
-  using Unsigned = std::conditional_t<sizeof(Integer) <= 4, uint32_t, uint64_t>;
-  if constexpr (std::is_signed_v<Integer>) {
-    if (v < 0) {
-      *out++ = '-';
-      return WriteDigits(out, static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(v)));
-    }
-  }
-  return WriteDigits(out, static_cast<Unsigned>(v));
+  return std::to_chars(out, out + 21, v).ptr;
 }
 
 // Integers below 10^15 (a double holds each exactly) are written as their digits: the integer at
