@@ -2,6 +2,8 @@
 // arrowheads, corners, blend mode), the text-wrap record, stroke styles, object styles, convert
 // shape and prevent manual positioning: the utilities, the commands and the document's lists.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "CmdUtils.h"
 #include "Command.h"
@@ -417,70 +419,108 @@ class PreventManualPositioningCmd : public Command {
 
 // ---- Do steps of the attribute commands (registered with the document model's commands) --------
 
+namespace {
+
+// The attribute a graphic-attribute command sets, told by the name its arguments carry.
+enum class GraphicAttr {
+  kNone,
+  kFillSwatch,
+  kStrokeSwatch,
+  kFillTint,
+  kStrokeTint,
+  kStrokeWeight,
+  kStrokeType,
+  kLineCap,
+  kLineJoin,
+  kStrokeAlignment,
+  kMiterLimit,
+  kLineStart,
+  kLineEnd,
+  kBlendMode
+};
+
+// The name is compared once for the command, not again for each of its items.
+GraphicAttr GraphicAttrNamed(const std::string& what) {
+  // The lengths are known here: a name of another length is passed over without comparing text.
+  static constexpr struct {
+    std::string_view name;
+    GraphicAttr attr;
+  } kNames[] = {{"fill swatch", GraphicAttr::kFillSwatch},   {"stroke swatch", GraphicAttr::kStrokeSwatch},
+                {"fill tint", GraphicAttr::kFillTint},       {"stroke tint", GraphicAttr::kStrokeTint},
+                {"stroke weight", GraphicAttr::kStrokeWeight}, {"stroke type", GraphicAttr::kStrokeType},
+                {"line cap", GraphicAttr::kLineCap},         {"line join", GraphicAttr::kLineJoin},
+                {"stroke alignment", GraphicAttr::kStrokeAlignment}, {"miter limit", GraphicAttr::kMiterLimit},
+                {"line start", GraphicAttr::kLineStart},     {"line end", GraphicAttr::kLineEnd},
+                {"blend mode", GraphicAttr::kBlendMode}};
+  for (const auto& entry : kNames)
+    if (std::string_view(what) == entry.name) return entry.attr;
+  return GraphicAttr::kNone;
+}
+
+}  // namespace
+
 void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
   Model* m = ModelOf(items.GetDataBase());
   if (!m || !AllGraphicItems(*m, items)) return Fail();
   const ClassID cls(static_cast<uint32>(a.integer2));
-  const std::string& w = a.what;
+  const GraphicAttr attr = GraphicAttrNamed(a.what);
   auto inRange = [](double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; };
   // The value first: a value the attribute cannot take changes no item.
   bool valid = true;
   const Node* color = nullptr;
-  if (w == "fill swatch" || w == "stroke swatch") {
-    color = m->Get(a.other.GetUID());
-    valid = color && color->kind == NodeKind::kSwatch &&
-            (Contains(m->swatches, a.other.GetUID()) || Contains(m->colors, a.other.GetUID()));
-  } else if (w == "fill tint" || w == "stroke tint") {
-    valid = inRange(a.number, 0, 100);
-  } else if (w == "stroke weight") {
-    valid = inRange(a.number, 0, kMaxStrokeWeight);
-  } else if (w == "stroke type") {
-    const Node* style = Named(m, &Model::strokeStyles, a.other.GetUID());
-    valid = style && style->graphic->strokeType == cls;
-  } else if (w == "line cap" || w == "line join" || w == "stroke alignment") {
-    valid = a.integer >= 0 && a.integer <= 2;
-  } else if (w == "miter limit") {
-    valid = inRange(a.number, 0, kMaxMiterLimit);
-  } else if (w == "line start" || w == "line end") {
-    valid = IsArrowheadClass(cls);
-  } else if (w == "blend mode") {
-    valid = a.integer >= 0 && a.integer <= kMaxBlendMode;
-  } else {
-    valid = false;
+  switch (attr) {
+    case GraphicAttr::kFillSwatch:
+    case GraphicAttr::kStrokeSwatch:
+      color = m->Get(a.other.GetUID());
+      valid = color && color->kind == NodeKind::kSwatch &&
+              (Contains(m->swatches, a.other.GetUID()) || Contains(m->colors, a.other.GetUID()));
+      break;
+    case GraphicAttr::kFillTint:
+    case GraphicAttr::kStrokeTint: valid = inRange(a.number, 0, 100); break;
+    case GraphicAttr::kStrokeWeight: valid = inRange(a.number, 0, kMaxStrokeWeight); break;
+    case GraphicAttr::kStrokeType: {
+      const Node* style = Named(m, &Model::strokeStyles, a.other.GetUID());
+      valid = style && style->graphic->strokeType == cls;
+      break;
+    }
+    case GraphicAttr::kLineCap:
+    case GraphicAttr::kLineJoin:
+    case GraphicAttr::kStrokeAlignment: valid = a.integer >= 0 && a.integer <= 2; break;
+    case GraphicAttr::kMiterLimit: valid = inRange(a.number, 0, kMaxMiterLimit); break;
+    case GraphicAttr::kLineStart:
+    case GraphicAttr::kLineEnd: valid = IsArrowheadClass(cls); break;
+    case GraphicAttr::kBlendMode: valid = a.integer >= 0 && a.integer <= kMaxBlendMode; break;
+    case GraphicAttr::kNone: valid = false; break;
   }
   if (!valid) return Fail();
+  // Whether the colour is one of the named swatches is the same for every item.
+  const bool named = color && Contains(m->swatches, a.other.GetUID());
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
-    const bool named = color && Contains(m->swatches, a.other.GetUID());
-    if (w == "fill swatch") {
-      n->item->fill = named ? color->name : u"";
-      n->graphic->fillColor = named ? kInvalidUID : a.other.GetUID();
-    } else if (w == "stroke swatch") {
-      n->item->stroke = named ? color->name : u"";
-      n->graphic->strokeColor = named ? kInvalidUID : a.other.GetUID();
-    } else if (w == "fill tint") {
-      n->graphic->fillTint = a.number;
-    } else if (w == "stroke tint") {
-      n->graphic->strokeTint = a.number;
-    } else if (w == "stroke weight") {
-      n->item->strokeWeight = a.number;
-    } else if (w == "stroke type") {
-      n->graphic->strokeStyle = a.other.GetUID();
-      n->graphic->strokeType = cls;
-    } else if (w == "line cap") {
-      n->graphic->lineCap = a.integer;
-    } else if (w == "line join") {
-      n->graphic->lineJoin = a.integer;
-    } else if (w == "stroke alignment") {
-      n->graphic->strokeAlignment = a.integer;
-    } else if (w == "miter limit") {
-      n->graphic->miterLimit = a.number;
-    } else if (w == "line start") {
-      n->graphic->lineEndStart = cls;
-    } else if (w == "line end") {
-      n->graphic->lineEndEnd = cls;
-    } else if (w == "blend mode") {
-      n->graphic->blendMode = a.integer;
+    switch (attr) {
+      case GraphicAttr::kFillSwatch:
+        n->item->fill = named ? color->name : u"";
+        n->graphic->fillColor = named ? kInvalidUID : a.other.GetUID();
+        break;
+      case GraphicAttr::kStrokeSwatch:
+        n->item->stroke = named ? color->name : u"";
+        n->graphic->strokeColor = named ? kInvalidUID : a.other.GetUID();
+        break;
+      case GraphicAttr::kFillTint: n->graphic->fillTint = a.number; break;
+      case GraphicAttr::kStrokeTint: n->graphic->strokeTint = a.number; break;
+      case GraphicAttr::kStrokeWeight: n->item->strokeWeight = a.number; break;
+      case GraphicAttr::kStrokeType:
+        n->graphic->strokeStyle = a.other.GetUID();
+        n->graphic->strokeType = cls;
+        break;
+      case GraphicAttr::kLineCap: n->graphic->lineCap = a.integer; break;
+      case GraphicAttr::kLineJoin: n->graphic->lineJoin = a.integer; break;
+      case GraphicAttr::kStrokeAlignment: n->graphic->strokeAlignment = a.integer; break;
+      case GraphicAttr::kMiterLimit: n->graphic->miterLimit = a.number; break;
+      case GraphicAttr::kLineStart: n->graphic->lineEndStart = cls; break;
+      case GraphicAttr::kLineEnd: n->graphic->lineEndEnd = cls; break;
+      case GraphicAttr::kBlendMode: n->graphic->blendMode = a.integer; break;
+      case GraphicAttr::kNone: break;
     }
     a.changed.push_back(items[i]);
   }

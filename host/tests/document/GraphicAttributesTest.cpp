@@ -208,6 +208,38 @@ TEST_F(GraphicAttributesTest, SwatchCommandsTakeSwatchesAndUnnamedColoursOfTheDo
   EXPECT_NE(picture.find("fill=Paper stroke=colour " + std::to_string(unnamed.Get())), std::string::npos) << picture;
 }
 
+// An attribute command over several items gives each of them the value: a named swatch, an
+// unnamed colour and a number alike.
+TEST_F(GraphicAttributesTest, AnAttributeCommandSetsEveryItemOfItsList) {
+  InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>());
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ISwatchList> swatches(Workspace(), kSwatchListIID);
+  const UIDRef second = items->CreateEllipse(made.layer, PMRect(200, 0, 300, 80));
+  ASSERT_TRUE(second.IsValid());
+  UIDList both(item);
+  both.Append(second.GetUID());
+  const UID black = swatches->FindSwatch("Black");
+  const UID unnamed = NewColor(nullptr, 5, {0, 1, 0.5});
+  ASSERT_NE(unnamed, kInvalidUID);
+
+  EXPECT_EQ(Process(utils->CreateFillSwatchCommand(both, black)), kSuccess);
+  EXPECT_EQ(Process(utils->CreateStrokeSwatchCommand(both, unnamed)), kSuccess);
+  EXPECT_EQ(Process(utils->CreateMiterLimitCommand(both, 7.5)), kSuccess);
+  EXPECT_EQ(Process(utils->CreateLineJoinCommand(both, 2)), kSuccess);
+  for (const UIDRef& of : {item, second}) {
+    EXPECT_EQ(Style(of)->GetFillSwatch(), PMString("Black"));
+    EXPECT_EQ(Style(of)->GetFillColor(), black);
+    EXPECT_EQ(Style(of)->GetStrokeSwatch(), PMString(""));
+    EXPECT_EQ(Style(of)->GetStrokeColor(), unnamed);
+    EXPECT_EQ(Style(of)->GetMiterLimit(), 7.5);
+    EXPECT_EQ(Style(of)->GetLineJoin(), 2);
+  }
+  // A value out of range changes neither item.
+  EXPECT_EQ(Process(utils->CreateLineJoinCommand(both, 3)), kFailure);
+  EXPECT_EQ(Style(item)->GetLineJoin(), 2);
+  EXPECT_EQ(Style(second)->GetLineJoin(), 2);
+}
+
 TEST_F(GraphicAttributesTest, AddSwatchesPutsUnnamedColoursIntoTheListUnderANewName) {
   InterfacePtr<ISwatchList> swatches(Workspace(), kSwatchListIID);
   const UID unnamed = NewColor(nullptr, 6, {0, 1, 0, 0});
