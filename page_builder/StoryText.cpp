@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -203,36 +204,37 @@ ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const Wi
   return InsertAround(commands, text, position, AroundOf(model, position));
 }
 
-// Whether the paragraph of the count characters just inserted at the position, after lead
-// characters inserted with them (a carriage return, or none), is in the style already, so that
-// applying it would change nothing: they start a paragraph, its end follows them, and they (one
+// The position of the character whose record the text inserted at the position takes: the one
+// before it (the first character's at 0).
+int32 TakesRecordOf(int32 position) { return position > 0 ? position - 1 : 0; }
+
+// Whether the paragraph of count characters about to go in at the position after lead characters
+// inserted with them (a carriage return, or none) will be in the style already, so that applying
+// it would change nothing: they will start a paragraph, its end will follow them, and they (one
 // record for all of them, that of the character before) and that end hold the style (a name the
-// story's runs keep once each). around is what AroundOf read before the insertion at position -
-// lead: the character before the text and the one after it are read there, the insertion having
-// moved neither. The insertion went in, so the text ends before the end-of-story character.
-bool HoldsParagraphStyle(const ITextModel* model, int32 position, int32 count, int32 lead, const WideString& around,
-                         const PMString& name) {
+// story's runs keep once each). around is what AroundOf read at the position. Read before the
+// insertion, as the insertion moves none of it; should the insertion be refused, nothing is applied.
+bool WillHoldParagraphStyle(const ITextModel* model, int32 position, int32 count, int32 lead,
+                            const WideString& around, const PMString& name) {
   if (count <= 0 || name.IsEmpty() || position < 0) return false;
-  const int32 at = position - lead;  // where the insertion went in
-  if (lead == 0 && at > 0 && around[0] != kTextChar_CR) return false;
-  if ((at > 0 ? around[1] : around[0]) != kTextChar_CR) return false;
-  return model->GetParagraphStyleAt(position) == name && model->GetParagraphStyleAt(position + count) == name;
+  if (lead == 0 && position > 0 && around[0] != kTextChar_CR) return false;
+  if ((position > 0 ? around[1] : around[0]) != kTextChar_CR) return false;
+  return model->GetParagraphStyleAt(TakesRecordOf(position)) == name && model->GetParagraphStyleAt(position) == name;
+}
+
+// Whether count characters in the character style held are in the style name already, so that
+// applying it would change nothing (a name the story's runs keep once each).
+bool HoldsCharacterStyle(const PMString& held, int32 count, const PMString& name) {
+  return count > 0 && !name.IsEmpty() && held == name;
 }
 
 // Applies the character style over the count characters just inserted at the position, unless
 // they are in it already: inserted text takes the record of the character before it, the same
-// for all of it, so when its first character is in the style (held, a name the story's runs keep
-// once each) the command would change nothing.
-void ApplyCharacterStyleToInserted(ITextModelCmds* commands, int32 position, int32 count, const PMString& name,
-                                   const PMString& held) {
-  if (count > 0 && !name.IsEmpty() && held == name) return;
-  Process(commands->ApplyCharacterStyleCmd(position, count, name));
-}
-
+// for all of it, so when its first character is in the style the command would change nothing.
 void ApplyCharacterStyleToInserted(const ITextModel* model, ITextModelCmds* commands, int32 position, int32 count,
                                    const PMString& name) {
-  ApplyCharacterStyleToInserted(commands, position, count, name,
-                                count > 0 && !name.IsEmpty() ? model->GetCharacterStyleAt(position) : PMString());
+  if (count > 0 && !name.IsEmpty() && HoldsCharacterStyle(model->GetCharacterStyleAt(position), count, name)) return;
+  Process(commands->ApplyCharacterStyleCmd(position, count, name));
 }
 
 // The names a story's runs take for a paragraph and a character style (each unless kInvalidUID),
@@ -287,6 +289,8 @@ struct ParagraphPart {
   size_t length = 0;
   UID style = kInvalidUID;
   bool kept = true;
+  PMString styleName;  // of style, when the part goes in and its text is not in it already
+  bool styled = false;
 };
 
 // Whether every content item of the element is text of at least one character.
@@ -391,37 +395,50 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   const ITextModel* model = at.model;
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   if (!commands) return true;
-  CmdUtils::SequenceContext sequence;
   const int32 total = static_cast<int32>(all.size() - lead);
   breakBefore = false;
+  // What the insertion will give the text and what it will stand next to, read before it: the
+  // styles the text will hold already need no command.
   const WideString around = AroundOf(model, position);
-  if (InsertAround(commands, WideString(std::move(all)), position, around) != kSuccess) return true;
-  position += static_cast<int32>(lead);
+  const int32 start = position + static_cast<int32>(lead);
+  PMString paragraphName;
+  bool applyParagraph = false;
   if (paragraphStyle != kInvalidUID) {
-    const PMString name = StyleName(at.paragraphs, paragraphStyle);
-    if (!HoldsParagraphStyle(model, position, total, static_cast<int32>(lead), around, name))
-      Process(commands->ApplyParagraphStyleCmd(position, total, name));
+    paragraphName = StyleName(at.paragraphs, paragraphStyle);
+    applyParagraph = !WillHoldParagraphStyle(model, position, total, static_cast<int32>(lead), around, paragraphName);
   }
-  // Every part starts in the character style the insertion gave all the text (a paragraph style
-  // and a part's character style change no other part's): read once, for the first part styled.
-  bool read = false;
+  // Every part will start in the character style the insertion gives all the text (a paragraph
+  // style and a part's character style change no other part's).
+  bool styleParts = false;
   PMString held;
+  bool read = false;
   UID named = kInvalidUID;
   PMString name;
-  for (const ParagraphPart& part : parts) {
-    const int32 length = static_cast<int32>(part.length);
-    if (!part.kept || length == 0) continue;
-    if (part.style != kInvalidUID) {
-      if (part.style != named) {
-        named = part.style;
-        name = StyleName(at.characters, named);
-      }
-      if (!read) {
-        held = model->GetCharacterStyleAt(position);
-        read = true;
-      }
-      ApplyCharacterStyleToInserted(commands, position, length, name, held);
+  for (ParagraphPart& part : parts) {
+    if (!part.kept || part.length == 0 || part.style == kInvalidUID) continue;
+    if (part.style != named) {
+      named = part.style;
+      name = StyleName(at.characters, named);
     }
+    if (!read) {
+      held = model->GetCharacterStyleAt(TakesRecordOf(position));
+      read = true;
+    }
+    part.styled = !HoldsCharacterStyle(held, static_cast<int32>(part.length), name);
+    if (part.styled) part.styleName = name;
+    styleParts = styleParts || part.styled;
+  }
+  // The insertion, and the styles the text does not hold in one command sequence with it; an
+  // insertion alone needs none.
+  std::optional<CmdUtils::SequenceContext> sequence;
+  if (applyParagraph || styleParts) sequence.emplace();
+  if (InsertAround(commands, WideString(std::move(all)), position, around) != kSuccess) return true;
+  position = start;
+  if (applyParagraph) Process(commands->ApplyParagraphStyleCmd(start, total, paragraphName));
+  for (const ParagraphPart& part : parts) {
+    if (!part.kept) continue;
+    const int32 length = static_cast<int32>(part.length);
+    if (part.styled) Process(commands->ApplyCharacterStyleCmd(position, length, part.styleName));
     position += length;
   }
   return true;
