@@ -1,6 +1,7 @@
 // Stories, text frames and the text commands.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "DocCommands.h"
 #include "DocImpl.h"
@@ -106,13 +107,13 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
     return Make(kReplaceTextCmdBoss, "replace", start, length, text.GetUTF16());
   }
   ICommand* ApplyParagraphStyleCmd(int32 start, int32 length, const PMString& style) override {
-    return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, FromPM(style));
+    return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, style.GetUTF16());
   }
   ICommand* ApplyCharacterStyleCmd(int32 start, int32 length, const PMString& style) override {
-    return Make(kApplyTextStyleCmdBoss, "character style", start, length, FromPM(style));
+    return Make(kApplyTextStyleCmdBoss, "character style", start, length, style.GetUTF16());
   }
   ICommand* ApplyAttributeCmd(int32 start, int32 length, uint32 attribute, const PMString& value) override {
-    ICommand* command = Make(kApplyTextAttrCmdBoss, "attribute", start, length, FromPM(value));
+    ICommand* command = Make(kApplyTextAttrCmdBoss, "attribute", start, length, value.GetUTF16());
     if (command) {
       IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
       if (data) {
@@ -149,15 +150,15 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
   }
 
  private:
-  // The command's arguments are set where the command keeps them: a text command is made for every
-  // range of text that goes in or is styled.
-  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string text) {
+  // The command's arguments are set where the command keeps them, the text copied into the room
+  // its args have: a text command is made for every range of text that goes in or is styled.
+  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string_view text) {
     ICommand* command = MakeDocCommandWith(cls, [&](DocCmdArgs& args) {
       args.what = what;
       args.target = Ref();
       args.integer = start;
       args.integer2 = length;
-      args.text = std::move(text);
+      args.text.assign(text);
     });
     if (!command) return nullptr;
     // The story alone, in a list made for the command and taken over by it.
