@@ -55,7 +55,10 @@ K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
 class TextModelImpl : public DocImpl<ITextModel> {
  public:
   using DocImpl::DocImpl;
-  int32 TotalLength() const override { return N() ? static_cast<int32>(Reading(N())->content->text.size()) : 0; }
+  int32 TotalLength() const override {
+    const Node* s = Reading(N());
+    return s ? static_cast<int32>(s->content->text.size()) : 0;
+  }
   WideString GetText(int32 start, int32 length) const override {
     const Node* s = N();
     if (!s) return WideString();
@@ -67,28 +70,31 @@ class TextModelImpl : public DocImpl<ITextModel> {
   K2Vector<TextRun> GetParagraphStyleRuns() const override { return N() ? Runs(*N(), true) : K2Vector<TextRun>(); }
   K2Vector<TextRun> GetCharacterStyleRuns() const override { return N() ? Runs(*N(), false) : K2Vector<TextRun>(); }
   PMString GetParagraphStyleAt(int32 position) const override {
-    const CharInfo* c = At(position);
-    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
+    const Node* s = Reading(N());
+    const CharInfo* c = At(s, position);
+    return c ? ToPM(s->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
   }
   PMString GetCharacterStyleAt(int32 position) const override {
-    const CharInfo* c = At(position);
-    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
+    const Node* s = Reading(N());
+    const CharInfo* c = At(s, position);
+    return c ? ToPM(s->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
   }
   std::map<uint32, PMString> GetAttributesAt(int32 position) const override {
     std::map<uint32, PMString> result;
-    if (const CharInfo* c = At(position))
-      for (const auto& pair : Reading(N())->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
+    const Node* s = Reading(N());
+    if (const CharInfo* c = At(s, position))
+      for (const auto& pair : s->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
     return result;
   }
   UID GetAnchoredItem(int32 position) const override {
-    const CharInfo* c = At(position);
+    const CharInfo* c = At(Reading(N()), position);
     return c ? UID(c->anchor) : kInvalidUID;
   }
   int32 GetOversetCount() const override { return M() ? StoryOverflowCount(*M(), Self()) : 0; }
 
  private:
-  const CharInfo* At(int32 position) const {
-    const Node* s = N();
+  // The record of the character at the position of the story's node s; null without one.
+  static const CharInfo* At(const Node* s, int32 position) {
     if (!s || position < 0 || position >= s->content->records.Size()) return nullptr;
     return &s->content->records.At(position);
   }
