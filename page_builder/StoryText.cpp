@@ -139,7 +139,7 @@ class SpanText {
     if (low > high) return;
     fFrom = low > 0 ? low - 1 : 0;
     const int32 to = high < fTotal ? high + 1 : high;
-    fText = model->GetText(fFrom, to - fFrom).GetUTF16();
+    fText = model->GetText(fFrom, to - fFrom);
     fRead = true;
   }
   // The range's text appended to out; a range that ends or starts inside a surrogate pair takes
@@ -149,17 +149,17 @@ class SpanText {
     size_t first = Index(start), last = Index(end);
     if (start > 0 && start < fTotal && IsLowSurrogate(At(start)) && IsHighSurrogate(At(start - 1))) --first;
     if (end > 0 && end < fTotal && IsLowSurrogate(At(end)) && IsHighSurrogate(At(end - 1))) ++last;
-    out.append(fText, first, last - first);
+    out.append(fText.GetUTF16(), first, last - first);
   }
 
  private:
   size_t Index(int32 position) const { return static_cast<size_t>(position - fFrom); }
-  char16_t At(int32 position) const { return fText[Index(position)]; }
+  char16_t At(int32 position) const { return fText.GetUTF16()[Index(position)]; }
 
   bool fRead = false;
   int32 fTotal = 0;
   int32 fFrom = 0;
-  std::u16string fText;
+  WideString fText;  // as the model gave it
 };
 
 // Whether the text from the index on holds a carriage return: four characters a word at a time.
