@@ -3,7 +3,11 @@
 // objects and tables, into styled story text, and the text operations under them.
 #include "page_builder/StoryText.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -120,58 +124,116 @@ UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& na
   return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
 }
 
-// GetTextRangeText over the story's text model, appended to out: the range and the character on
-// each side of it read at once; nothing for a range the model does not hold.
-void AppendRangeText(const ITextModel* model, int32 start, int32 end, std::u16string& out) {
-  if (!model || start < 0 || end < start) return;
-  const int32 total = model->TotalLength();
-  if (end > total) return;
-  const int32 from = start > 0 ? start - 1 : 0;
-  const int32 to = end < total ? end + 1 : end;
-  const WideString read = model->GetText(from, to - from);
-  const std::u16string& text = read.GetUTF16();
-  // A range that ends or starts inside a surrogate pair takes the whole character.
-  size_t first = static_cast<size_t>(start - from), last = static_cast<size_t>(end - from);
-  if (start > 0 && first < text.size() && IsLowSurrogate(text[first]) && IsHighSurrogate(text[first - 1])) --first;
-  if (end > 0 && end < total && IsLowSurrogate(text[last]) && IsHighSurrogate(text[last - 1])) ++last;
-  out.append(text, first, last - first);
+// GetTextRangeText for ranges of one model, appended where they go, with one read of the model
+// for all of them: the span from the character before the lowest start to the one after the
+// highest end, the character on each side of a range and a range's own characters taken from
+// there. A range the model does not hold appends nothing.
+class SpanText {
+ public:
+  // The span that holds [low, high) and the characters about it (low and high the least start and
+  // the greatest end of the ranges to be read; a range outside the model is never read).
+  SpanText(const ITextModel* model, int32 low, int32 high) {
+    if (!model || low < 0 || high < low) return;
+    fTotal = model->TotalLength();
+    high = std::min(high, fTotal);
+    if (low > high) return;
+    fFrom = low > 0 ? low - 1 : 0;
+    const int32 to = high < fTotal ? high + 1 : high;
+    fText = model->GetText(fFrom, to - fFrom);
+    fRead = true;
+  }
+  // The range's text appended to out; a range that ends or starts inside a surrogate pair takes
+  // the whole character.
+  void Append(int32 start, int32 end, std::u16string& out) const {
+    if (!fRead || start < 0 || end < start || end > fTotal) return;
+    size_t first = Index(start), last = Index(end);
+    if (start > 0 && start < fTotal && IsLowSurrogate(At(start)) && IsHighSurrogate(At(start - 1))) --first;
+    if (end > 0 && end < fTotal && IsLowSurrogate(At(end)) && IsHighSurrogate(At(end - 1))) ++last;
+    out.append(fText.GetUTF16(), first, last - first);
+  }
+
+ private:
+  size_t Index(int32 position) const { return static_cast<size_t>(position - fFrom); }
+  char16_t At(int32 position) const { return fText.GetUTF16()[Index(position)]; }
+
+  bool fRead = false;
+  int32 fTotal = 0;
+  int32 fFrom = 0;
+  WideString fText;  // as the model gave it
+};
+
+// Whether the text from the index on holds a carriage return: four characters a word at a time.
+bool HoldsReturn(const std::u16string& text, size_t from) {
+  const char16_t* at = text.data() + from;
+  const char16_t* const end = text.data() + text.size();
+  constexpr uint64_t kReturns = 0x000D000D000D000DULL, kOnes = 0x0001000100010001ULL, kHighs = 0x8000800080008000ULL;
+  for (; end - at >= 4; at += 4) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const uint64_t x = word ^ kReturns;  // a lane of zero where the character is a return
+    if (((x - kOnes) & ~x & kHighs) != 0) return true;
+  }
+  for (; at < end; ++at)
+    if (*at == kTextChar_CR) return true;
+  return false;
 }
 
 WideString RangeText(const ITextModel* model, int32 start, int32 end) {
   std::u16string text;
-  AppendRangeText(model, start, end, text);
+  SpanText(model, start, end).Append(start, end, text);
   return WideString(std::move(text));
+}
+
+// The characters the story holds about a position, as InsertInto reads them before it inserts
+// there: the one before the position and the one at it (at 0, the first two of the story).
+WideString AroundOf(const ITextModel* model, int32 position) { return model->GetText(position - 1, 2); }
+
+// InsertInto with the characters about the position read already (AroundOf, before inserting).
+ErrorCode InsertAround(ITextModelCmds* commands, const WideString& text, int32 position, const WideString& around) {
+  // An empty text changes nothing, and a command that fails for it would stop the sequence it
+  // runs in; a position between the two halves of a surrogate pair would split the character.
+  if (text.IsEmpty()) return kSuccess;
+  if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
+  return Process(commands->InsertCmd(position, text));
 }
 
 // PageContentBuilder::InsertText with the story's text model and commands at hand.
 ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const WideString& text, int32 position) {
   if (!model || !commands) return 1;
-  // An empty text changes nothing, and a command that fails for it would stop the sequence it
-  // runs in; a position between the two halves of a surrogate pair would split the character.
   if (text.IsEmpty()) return kSuccess;
-  const WideString around = model->GetText(position - 1, 2);
-  if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
-  return Process(commands->InsertCmd(position, text));
+  return InsertAround(commands, text, position, AroundOf(model, position));
 }
 
-// Whether the paragraph of the count characters just inserted at the position is in the style
-// already, so that applying it would change nothing: they start a paragraph, its end follows
-// them, and they (one record for all of them, that of the character before) and that end hold
-// the style (a name the story's runs keep once each).
-bool HoldsParagraphStyle(const ITextModel* model, int32 position, int32 count, const PMString& name) {
-  if (count <= 0 || name.IsEmpty() || position < 0 || position + count >= model->TotalLength()) return false;
-  if (position > 0 && !Is(model->GetText(position - 1, 1), u"\r")) return false;
-  if (!Is(model->GetText(position + count, 1), u"\r")) return false;
-  return model->GetParagraphStyleAt(position) == name && model->GetParagraphStyleAt(position + count) == name;
+// The position of the character whose record the text inserted at the position takes: the one
+// before it (the first character's at 0).
+int32 TakesRecordOf(int32 position) { return position > 0 ? position - 1 : 0; }
+
+// Whether the paragraph of count characters about to go in at the position after lead characters
+// inserted with them (a carriage return, or none) will be in the style already, so that applying
+// it would change nothing: they will start a paragraph, its end will follow them, and they (one
+// record for all of them, that of the character before) and that end hold the style (a name the
+// story's runs keep once each). around is what AroundOf read at the position. Read before the
+// insertion, as the insertion moves none of it; should the insertion be refused, nothing is applied.
+bool WillHoldParagraphStyle(const ITextModel* model, int32 position, int32 count, int32 lead,
+                            const WideString& around, const PMString& name) {
+  if (count <= 0 || name.IsEmpty() || position < 0) return false;
+  if (lead == 0 && position > 0 && around[0] != kTextChar_CR) return false;
+  if ((position > 0 ? around[1] : around[0]) != kTextChar_CR) return false;
+  return model->GetParagraphStyleAt(TakesRecordOf(position)) == name && model->GetParagraphStyleAt(position) == name;
+}
+
+// Whether count characters in the character style held are in the style name already, so that
+// applying it would change nothing (a name the story's runs keep once each).
+bool HoldsCharacterStyle(const PMString& held, int32 count, const PMString& name) {
+  return count > 0 && !name.IsEmpty() && held == name;
 }
 
 // Applies the character style over the count characters just inserted at the position, unless
 // they are in it already: inserted text takes the record of the character before it, the same
-// for all of it, so when its first character is in the style (a name the story's runs keep once
-// each) the command would change nothing.
+// for all of it, so when its first character is in the style the command would change nothing.
 void ApplyCharacterStyleToInserted(const ITextModel* model, ITextModelCmds* commands, int32 position, int32 count,
                                    const PMString& name) {
-  if (count > 0 && !name.IsEmpty() && model->GetCharacterStyleAt(position) == name) return;
+  if (count > 0 && !name.IsEmpty() && HoldsCharacterStyle(model->GetCharacterStyleAt(position), count, name)) return;
   Process(commands->ApplyCharacterStyleCmd(position, count, name));
 }
 
@@ -227,6 +289,8 @@ struct ParagraphPart {
   size_t length = 0;
   UID style = kInvalidUID;
   bool kept = true;
+  PMString styleName;  // of style, when the part goes in and its text is not in it already
+  bool styled = false;
 };
 
 // Whether every content item of the element is text of at least one character.
@@ -286,15 +350,25 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   // surrogate pair would have the range after it refused (InsertInto): such paragraphs go the
   // general way.
   InterfacePtr<ITextModel> backing(backingRef, kTextModelIID);
+  int32 low = -1, high = -1;  // of the ranges that can be read
+  const auto span = [&](const XMLContentItem& item) {
+    if (item.start < 0) return;
+    low = low < 0 ? item.start : std::min(low, item.start);
+    high = std::max(high, item.start + item.length);
+  };
+  for (const ParagraphPart& part : parts) {
+    if (part.ownText) span(part.own);
+    for (const XMLContentItem& item : part.ranges) span(item);
+  }
+  const SpanText text(backing, low, high);
   std::u16string all;
   all.reserve(expected);
   if (breakBefore) all += kTextChar_CR;
   const size_t lead = all.size();
   const auto append = [&](const XMLContentItem& item) {
     const size_t before = all.size();
-    AppendRangeText(backing, item.start, item.start + item.length, all);
-    return all.size() != before && !IsHighSurrogate(all.back()) &&
-           all.find(kTextChar_CR, before) == std::u16string::npos;
+    text.Append(item.start, item.start + item.length, all);
+    return all.size() != before && !IsHighSurrogate(all.back()) && !HoldsReturn(all, before);
   };
   for (ParagraphPart& part : parts) {
     part.at = all.size();
@@ -321,28 +395,50 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   const ITextModel* model = at.model;
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   if (!commands) return true;
-  CmdUtils::SequenceContext sequence;
   const int32 total = static_cast<int32>(all.size() - lead);
   breakBefore = false;
-  if (InsertInto(model, commands, WideString(std::move(all)), position) != kSuccess) return true;
-  position += static_cast<int32>(lead);
+  // What the insertion will give the text and what it will stand next to, read before it: the
+  // styles the text will hold already need no command.
+  const WideString around = AroundOf(model, position);
+  const int32 start = position + static_cast<int32>(lead);
+  PMString paragraphName;
+  bool applyParagraph = false;
   if (paragraphStyle != kInvalidUID) {
-    const PMString name = StyleName(at.paragraphs, paragraphStyle);
-    if (!HoldsParagraphStyle(model, position, total, name))
-      Process(commands->ApplyParagraphStyleCmd(position, total, name));
+    paragraphName = StyleName(at.paragraphs, paragraphStyle);
+    applyParagraph = !WillHoldParagraphStyle(model, position, total, static_cast<int32>(lead), around, paragraphName);
   }
+  // Every part will start in the character style the insertion gives all the text (a paragraph
+  // style and a part's character style change no other part's).
+  bool styleParts = false;
+  PMString held;
+  bool read = false;
   UID named = kInvalidUID;
   PMString name;
-  for (const ParagraphPart& part : parts) {
-    const int32 length = static_cast<int32>(part.length);
-    if (!part.kept || length == 0) continue;
-    if (part.style != kInvalidUID) {
-      if (part.style != named) {
-        named = part.style;
-        name = StyleName(at.characters, named);
-      }
-      ApplyCharacterStyleToInserted(model, commands, position, length, name);
+  for (ParagraphPart& part : parts) {
+    if (!part.kept || part.length == 0 || part.style == kInvalidUID) continue;
+    if (part.style != named) {
+      named = part.style;
+      name = StyleName(at.characters, named);
     }
+    if (!read) {
+      held = model->GetCharacterStyleAt(TakesRecordOf(position));
+      read = true;
+    }
+    part.styled = !HoldsCharacterStyle(held, static_cast<int32>(part.length), name);
+    if (part.styled) part.styleName = name;
+    styleParts = styleParts || part.styled;
+  }
+  // The insertion, and the styles the text does not hold in one command sequence with it; an
+  // insertion alone needs none.
+  std::optional<CmdUtils::SequenceContext> sequence;
+  if (applyParagraph || styleParts) sequence.emplace();
+  if (InsertAround(commands, WideString(std::move(all)), position, around) != kSuccess) return true;
+  position = start;
+  if (applyParagraph) Process(commands->ApplyParagraphStyleCmd(start, total, paragraphName));
+  for (const ParagraphPart& part : parts) {
+    if (!part.kept) continue;
+    const int32 length = static_cast<int32>(part.length);
+    if (part.styled) Process(commands->ApplyCharacterStyleCmd(position, length, part.styleName));
     position += length;
   }
   return true;

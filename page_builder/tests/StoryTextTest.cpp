@@ -523,6 +523,44 @@ TEST_F(StoryTextTest, AParagraphEndGoesInWithTheParagraphAfterItAndAStyleItHolds
   EXPECT_EQ(CharStyle(12), "") << "the end-of-story character takes no character style";
 }
 
+// A paragraph whose text will hold its paragraph and character styles once inserted takes the
+// insertion alone, with no command sequence around it; a paragraph that needs a style applied
+// takes the insertion and the style in one sequence.
+TEST_F(StoryTextTest, AParagraphThatHoldsItsStylesGoesInWithoutACommandSequence) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t from = host::GetJournal().Size();
+  builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle Style='Body'>a<CharacterStyle Style='E'>b"
+                                   "</CharacterStyle>c</ParagraphStyle><ParagraphStyle Style='Body'>d</ParagraphStyle>"
+                                   "<ParagraphStyle Style='Body'><CharacterStyle Style='E'>e</CharacterStyle>"
+                                   "</ParagraphStyle></TextFrame>"));
+  EXPECT_EQ(Text(), u"abc\rd\re");
+  // Each insertion with the depth of the command sequences open around it, and the commands each
+  // sequence holds.
+  std::vector<int> depths;
+  std::vector<std::vector<uint32>> sequences;
+  int depth = 0;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i) {
+    const host::JournalEntry& entry = entries[i];
+    if (entry.kind == host::JournalKind::kSequence) {
+      if (entry.what == "begin") sequences.emplace_back();
+      depth += entry.what == "begin" ? 1 : -1;
+    } else if (entry.kind == host::JournalKind::kCommand) {
+      if (depth > 0) sequences.back().push_back(entry.id);
+      if (entry.id == kInsertTextCmdBoss.Get()) depths.push_back(depth);
+    }
+  }
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(depths, (std::vector<int>{1, 0, 1})) << "\"d\" holds Body and [None] from the paragraph before it";
+  ASSERT_EQ(sequences.size(), 2u);
+  const uint32 insert = kInsertTextCmdBoss.Get(), style = kApplyTextStyleCmdBoss.Get();
+  EXPECT_EQ(sequences[0], (std::vector<uint32>{insert, style, style, style, style})) << "Body, [None], E, [None]";
+  EXPECT_EQ(sequences[1], (std::vector<uint32>{insert, style})) << "E alone";
+  const char* characterStyles[] = {"[None]", "E", "[None]", "[None]", "[None]", "[None]", "E"};
+  for (int32 i = 0; i < 8; ++i) EXPECT_EQ(ParaStyle(i), "Body") << i;
+  for (int32 i = 0; i < 7; ++i) EXPECT_EQ(CharStyle(i), characterStyles[i]) << i;
+}
+
 TEST_F(StoryTextTest, TextTheStoryRefusesMovesThePositionNotAtAll) {
   InterfacePtr<IItemLockData>(fStory, kItemLockDataIID)->SetInsertLock(kTrue);
   EXPECT_EQ(Read("<ParagraphStyle>abc<SpecialCharacter Type='9'/><Format>d</Format><InsertVar Name='V'/>"

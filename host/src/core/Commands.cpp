@@ -130,10 +130,13 @@ ICommandSequence* BeginCommandSequence() {
   auto* sequence = static_cast<ICommandSequence*>(::CreateObject(kCommandSequenceBoss, kCommandSequenceIID));
   if (!sequence) return nullptr;
   gSequences.push_back(sequence);
-  host::JournalEntry entry;
-  entry.kind = host::JournalKind::kSequence;
-  entry.what = "begin";
-  host::GetJournal().Add(std::move(entry));
+  // The journal's entry is made only while it records, as a command's is.
+  if (host::Journal& journal = host::GetJournal(); journal.IsRecording()) {
+    host::JournalEntry entry;
+    entry.kind = host::JournalKind::kSequence;
+    entry.what = "begin";
+    journal.Add(std::move(entry));
+  }
   return sequence;
 }
 
@@ -144,12 +147,14 @@ ErrorCode EndCommandSequence(ICommandSequence* sequence) {
     return kFailure;
   }
   gSequences.pop_back();
-  host::JournalEntry entry;
-  entry.kind = host::JournalKind::kSequence;
-  entry.what = "end";
-  entry.text = sequence->GetName().GetUTF8String();
-  entry.result = gGlobalError;
-  host::GetJournal().Add(std::move(entry));
+  if (host::Journal& journal = host::GetJournal(); journal.IsRecording()) {
+    host::JournalEntry entry;
+    entry.kind = host::JournalKind::kSequence;
+    entry.what = "end";
+    entry.text = sequence->GetName().GetUTF8String();
+    entry.result = gGlobalError;
+    journal.Add(std::move(entry));
+  }
   ErrorCode result = gGlobalError;
   sequence->Release();
   if (AtTopLevel()) host::DeliverLazyNotifications();

@@ -1,6 +1,7 @@
 // Stories, text frames and the text commands.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "DocCommands.h"
 #include "DocImpl.h"
@@ -18,9 +19,12 @@ namespace {
 // frame's settings or its story's text read that way would have the text layout set it again).
 const Node* Reading(const Node* node) { return node; }
 
+// The index of the name in a story's table of style names, added at its end when missing. A
+// story's first styles make room for several: a story takes a few styles one after the other.
 int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
   auto at = std::find(table.begin(), table.end(), name);
   if (at != table.end()) return static_cast<int32>(at - table.begin());
+  if (table.size() == table.capacity()) table.reserve(std::max<size_t>(8, 2 * table.size()));
   table.push_back(name);
   return static_cast<int32>(table.size() - 1);
 }
@@ -54,7 +58,10 @@ K2Vector<TextRun> Runs(const Node& s, bool paragraph) {
 class TextModelImpl : public DocImpl<ITextModel> {
  public:
   using DocImpl::DocImpl;
-  int32 TotalLength() const override { return N() ? static_cast<int32>(Reading(N())->content->text.size()) : 0; }
+  int32 TotalLength() const override {
+    const Node* s = Reading(N());
+    return s ? static_cast<int32>(s->content->text.size()) : 0;
+  }
   WideString GetText(int32 start, int32 length) const override {
     const Node* s = N();
     if (!s) return WideString();
@@ -66,28 +73,31 @@ class TextModelImpl : public DocImpl<ITextModel> {
   K2Vector<TextRun> GetParagraphStyleRuns() const override { return N() ? Runs(*N(), true) : K2Vector<TextRun>(); }
   K2Vector<TextRun> GetCharacterStyleRuns() const override { return N() ? Runs(*N(), false) : K2Vector<TextRun>(); }
   PMString GetParagraphStyleAt(int32 position) const override {
-    const CharInfo* c = At(position);
-    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
+    const Node* s = Reading(N());
+    const CharInfo* c = At(s, position);
+    return c ? ToPM(s->content->styles[static_cast<size_t>(c->paraStyle)]) : PMString();
   }
   PMString GetCharacterStyleAt(int32 position) const override {
-    const CharInfo* c = At(position);
-    return c ? ToPM(Reading(N())->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
+    const Node* s = Reading(N());
+    const CharInfo* c = At(s, position);
+    return c ? ToPM(s->content->styles[static_cast<size_t>(c->charStyle)]) : PMString();
   }
   std::map<uint32, PMString> GetAttributesAt(int32 position) const override {
     std::map<uint32, PMString> result;
-    if (const CharInfo* c = At(position))
-      for (const auto& pair : Reading(N())->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
+    const Node* s = Reading(N());
+    if (const CharInfo* c = At(s, position))
+      for (const auto& pair : s->content->attrSets[static_cast<size_t>(c->attrs)]) result[pair.first] = ToPM(pair.second);
     return result;
   }
   UID GetAnchoredItem(int32 position) const override {
-    const CharInfo* c = At(position);
+    const CharInfo* c = At(Reading(N()), position);
     return c ? UID(c->anchor) : kInvalidUID;
   }
   int32 GetOversetCount() const override { return M() ? StoryOverflowCount(*M(), Self()) : 0; }
 
  private:
-  const CharInfo* At(int32 position) const {
-    const Node* s = N();
+  // The record of the character at the position of the story's node s; null without one.
+  static const CharInfo* At(const Node* s, int32 position) {
     if (!s || position < 0 || position >= s->content->records.Size()) return nullptr;
     return &s->content->records.At(position);
   }
@@ -106,13 +116,13 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
     return Make(kReplaceTextCmdBoss, "replace", start, length, text.GetUTF16());
   }
   ICommand* ApplyParagraphStyleCmd(int32 start, int32 length, const PMString& style) override {
-    return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, FromPM(style));
+    return Make(kApplyTextStyleCmdBoss, "paragraph style", start, length, style.GetUTF16());
   }
   ICommand* ApplyCharacterStyleCmd(int32 start, int32 length, const PMString& style) override {
-    return Make(kApplyTextStyleCmdBoss, "character style", start, length, FromPM(style));
+    return Make(kApplyTextStyleCmdBoss, "character style", start, length, style.GetUTF16());
   }
   ICommand* ApplyAttributeCmd(int32 start, int32 length, uint32 attribute, const PMString& value) override {
-    ICommand* command = Make(kApplyTextAttrCmdBoss, "attribute", start, length, FromPM(value));
+    ICommand* command = Make(kApplyTextAttrCmdBoss, "attribute", start, length, value.GetUTF16());
     if (command) {
       IPMUnknown* data = command->QueryInterface(kItemAttrCmdDataIID);
       if (data) {
@@ -149,15 +159,15 @@ class TextModelCmdsImpl : public DocImpl<ITextModelCmds> {
   }
 
  private:
-  // The command's arguments are set where the command keeps them: a text command is made for every
-  // range of text that goes in or is styled.
-  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string text) {
+  // The command's arguments are set where the command keeps them, the text copied into the room
+  // its args have: a text command is made for every range of text that goes in or is styled.
+  ICommand* Make(ClassID cls, const char* what, int32 start, int32 length, std::u16string_view text) {
     ICommand* command = MakeDocCommandWith(cls, [&](DocCmdArgs& args) {
       args.what = what;
       args.target = Ref();
       args.integer = start;
       args.integer2 = length;
-      args.text = std::move(text);
+      args.text.assign(text);
     });
     if (!command) return nullptr;
     // The story alone, in a list made for the command and taken over by it.

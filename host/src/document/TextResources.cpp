@@ -54,14 +54,22 @@ template <std::vector<UID> Model::*List>
 class TextStyleManagerImpl : public DocImpl<IStyleGroupManager> {
  public:
   using DocImpl::DocImpl;
-  int32 GetStyleCount() const override { return M() ? static_cast<int32>((M()->*List).size()) : 0; }
-  UID GetNthStyleUID(int32 index) const override {
-    if (!M() || index < 0 || index >= GetStyleCount()) return kInvalidUID;
-    return (M()->*List)[static_cast<size_t>(index)];
+  int32 GetStyleCount() const override {
+    const Model* m = M();
+    return m ? static_cast<int32>((m->*List).size()) : 0;
   }
-  UID FindByName(const PMString& name) const override { return M() ? FindNamed(*M(), M()->*List, name.GetUTF16()) : kInvalidUID; }
+  UID GetNthStyleUID(int32 index) const override {
+    const Model* m = M();
+    if (!m || index < 0 || static_cast<size_t>(index) >= (m->*List).size()) return kInvalidUID;
+    return (m->*List)[static_cast<size_t>(index)];
+  }
+  UID FindByName(const PMString& name) const override {
+    const Model* m = M();
+    return m ? FindNamed(*m, m->*List, name.GetUTF16()) : kInvalidUID;
+  }
   PMString GetStyleName(UID style) const override {
-    return M() && Contains(M()->*List, style) ? ToPM(M()->Get(style)->name) : PMString();
+    const Model* m = M();
+    return m && Contains(m->*List, style) ? ToPM(m->Get(style)->name) : PMString();
   }
   UID GetRootStyleUID() const override { return GetNthStyleUID(0); }
   UID GetDefaultStyleUID() const override { return GetRootStyleUID(); }

@@ -67,10 +67,11 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     return Create("graphic frame", parent, bounds);
   }
   UIDRef CreateTextFrame(const UIDRef& parent, const PMRect& bounds, int32 columns, PMReal gutter) override {
-    DocCmdArgs args = Args("text frame", parent, bounds);
-    args.integer = columns;
-    args.number = gutter;
-    return Run(std::move(args));
+    return Run(parent.GetDataBase(), [&](DocCmdArgs& args) {
+      Set(args, "text frame", parent, bounds);
+      args.integer = columns;
+      args.number = gutter;
+    });
   }
   UIDRef PlaceImage(const UIDRef& frame, const IDFile& file) override {
     DocCmdArgs args = Args("place", frame, PMRect());
@@ -114,11 +115,14 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
   }
 
  private:
-  static DocCmdArgs Args(const char* what, const UIDRef& target, const PMRect& bounds) {
-    DocCmdArgs args;
+  static void Set(DocCmdArgs& args, const char* what, const UIDRef& target, const PMRect& bounds) {
     args.what = what;
     args.target = target;
     args.bounds = bounds;
+  }
+  static DocCmdArgs Args(const char* what, const UIDRef& target, const PMRect& bounds) {
+    DocCmdArgs args;
+    Set(args, what, target, bounds);
     return args;
   }
   static DocCmdArgs PathArgs(const char* what, const UIDRef& parent, const K2Vector<PMPathPoint>& points, bool closed) {
@@ -135,12 +139,24 @@ class PageItemUtilsImpl : public CPMUnknown<IPageItemUtils> {
     return args;
   }
   static UIDRef Create(const char* what, const UIDRef& parent, const PMRect& bounds) {
-    return Run(Args(what, parent, bounds));
+    return Run(parent.GetDataBase(), [&](DocCmdArgs& args) { Set(args, what, parent, bounds); });
+  }
+  // Processes a create-item command, without items, whose args fill writes where the command keeps
+  // them; the item it made, kInvalidUIDRef when it failed. Only the result is read back.
+  template <class Fill>
+  static UIDRef Run(IDataBase* db, Fill&& fill) {
+    ICommand* command = MakeDocCommandWith(kCreatePageItemCmdBoss, fill);
+    if (!command) return kInvalidUIDRef;
+    command->SetItemList(UIDList(db));
+    const ErrorCode code = CmdUtils::ProcessCommand(command);
+    IDocCmdData* data = code == kSuccess ? DataOf<IDocCmdData>(command, kItemAttrCmdDataIID) : nullptr;
+    const UIDRef made = data ? data->Args().result : kInvalidUIDRef;
+    command->Release();
+    return made;
   }
   static UIDRef Run(DocCmdArgs args) {
-    DocCmdArgs after;
-    const UIDList none(args.target.GetDataBase());
-    return Made(ProcessDocCommand(kCreatePageItemCmdBoss, std::move(args), none, &after), after);
+    IDataBase* db = args.target.GetDataBase();
+    return Run(db, [&args](DocCmdArgs& kept) { kept.Take(std::move(args)); });
   }
   static ErrorCode Attr(const UIDList& items, const char* what, const PMString& text, PMReal number, bool flag) {
     DocCmdArgs args;

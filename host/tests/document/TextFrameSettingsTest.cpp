@@ -15,6 +15,7 @@
 #include "InterfacePtr.h"
 #include "TestSupport.h"
 #include "UtilsBoss.h"
+#include "host/Faults.h"
 #include "host/Journal.h"
 
 namespace {
@@ -71,6 +72,38 @@ TEST_F(TextFrameSettingsTest, ColumnSizerSetsCountAndGutterOfTheRule) {
   EXPECT_EQ(column->GetCapacity(), 16);
   sizer->SetNumberOfColumns(0);
   EXPECT_EQ(sizer->GetNumberOfColumns(), 1);
+}
+
+// A text frame (and any item the utilities make) is the one its create command made, with the
+// columns and gutter asked for; a create command that fails or cannot be made makes none, and the
+// utilities answer kInvalidUIDRef.
+TEST_F(TextFrameSettingsTest, TheUtilitiesAnswerTheItemTheirCreateCommandMadeOrNone) {
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef layer = host::SpreadLayerOf(fDoc, 0);
+  host::GetJournal().Clear();
+  const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 100, 120, 160), 3, 6.0);
+  ASSERT_TRUE(frame.IsValid());
+  const auto creates = host::GetJournal().OfClass(kCreatePageItemCmdBoss);
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_EQ(creates[0].result, kSuccess);
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  EXPECT_TRUE(types->IsTextFrame(frame));
+  InterfacePtr<IGraphicFrameData> data(frame, kGraphicFrameDataIID);
+  InterfacePtr<ITextFrameColumn> column(UIDRef(fDoc.GetDataBase(), data->GetTextContentUID()), kTextFrameColumnIID);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->GetColumnCount(), 3);
+  EXPECT_EQ(double(column->GetGutter()), 6.0);
+  const UIDRef rectangle = items->CreateRectangle(layer, PMRect(0, 200, 10, 210));
+  EXPECT_TRUE(rectangle.IsValid());
+  EXPECT_NE(rectangle, frame);
+
+  host::FailCommand(kCreatePageItemCmdBoss);
+  EXPECT_EQ(items->CreateTextFrame(layer, PMRect(0, 300, 60, 324)), kInvalidUIDRef);
+  EXPECT_EQ(items->CreateRectangle(layer, PMRect(0, 300, 10, 310)), kInvalidUIDRef);
+  host::FailCommand(kCreatePageItemCmdBoss, kSuccess);
+  host::FailCommandCreation(kCreatePageItemCmdBoss);
+  EXPECT_EQ(items->CreateTextFrame(layer, PMRect(0, 300, 60, 324)), kInvalidUIDRef);
+  EXPECT_EQ(items->CreateGraphicFrame(layer, PMRect(0, 300, 10, 310)), kInvalidUIDRef);
 }
 
 TEST_F(TextFrameSettingsTest, FrameTakesNoTextWhenItsCapacityIsZero) {
