@@ -84,15 +84,26 @@ bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
   return true;
 }
 
+// The largest temporary file written through a buffer of its size (WriteTempFile).
+constexpr size_t kWholeTempFileBuffer = 64 * 1024;
+
 // Writes the declaration and the element into a new temporary file; false when it cannot be
-// written.
-bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index) {
-  std::FILE* f = FileUtils::OpenFile(file, "wb");
-  if (!f) return false;
+// written. A file of up to kWholeTempFileBuffer bytes goes through *buffer, made to hold it whole
+// (its room kept from file to file): it goes to the system in one write when it is closed, and the
+// stream neither asks for the file's status to size a buffer of its own nor writes in pieces of
+// one. A larger file goes through the stream's own buffer, which hands large blocks straight on.
+bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index,
+                   std::vector<char>* buffer) {
   const auto& declaration = layout.declaration;
   const auto& element = layout.documents[index];
-  bool ok = std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
-            declaration.second - declaration.first;
+  const size_t size = (declaration.second - declaration.first) + (element.second - element.first);
+  const bool whole = size > 0 && size <= kWholeTempFileBuffer;
+  if (whole && buffer->size() < size) buffer->resize(size);
+  std::FILE* f = FileUtils::OpenFile(file, "wb");
+  if (!f) return false;
+  bool ok = !whole || std::setvbuf(f, buffer->data(), _IOFBF, buffer->size()) == 0;
+  ok = ok && std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
+                 declaration.second - declaration.first;
   ok = ok && std::fwrite(bytes.data() + element.first, 1, element.second - element.first, f) == element.second - element.first;
   return std::fclose(f) == 0 && ok;
 }
@@ -377,6 +388,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;
+  std::vector<char> tempBuffer;  // the stream's buffer of each temporary file
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
     tempPath.SetTranslatable(kFalse);
@@ -388,7 +400,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     std::string tempKey;
     tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
     fRunPaths[tempKey] = true;
-    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
+    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k, &tempBuffer)) {
       Trace(Plain("Error opening temp file"));
       break;
     }
@@ -397,6 +409,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   Trace(Plain("Freeing buffer"));
   bytes.clear();
   bytes.shrink_to_fit();
+  tempBuffer = std::vector<char>();
 
   const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
