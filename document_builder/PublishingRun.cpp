@@ -87,20 +87,19 @@ bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
 // The largest temporary file written through a buffer of its size (WriteTempFile).
 constexpr size_t kWholeTempFileBuffer = 64 * 1024;
 
-// Writes the declaration and the element into a new temporary file; false when it cannot be
-// written. A file of up to kWholeTempFileBuffer bytes goes through *buffer, made to hold it whole
+// Writes the declaration and the element into the temporary file opened as f, and closes it; false
+// when it was not opened or cannot be written. A file of up to kWholeTempFileBuffer bytes goes through *buffer, made to hold it whole
 // (its room kept from file to file): it goes to the system in one write when it is closed, and the
 // stream neither asks for the file's status to size a buffer of its own nor writes in pieces of
 // one. A larger file goes through the stream's own buffer, which hands large blocks straight on.
-bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index,
+bool WriteTempFile(std::FILE* f, const std::string& bytes, const PublishFileLayout& layout, size_t index,
                    std::vector<char>* buffer) {
+  if (!f) return false;
   const auto& declaration = layout.declaration;
   const auto& element = layout.documents[index];
   const size_t size = (declaration.second - declaration.first) + (element.second - element.first);
   const bool whole = size > 0 && size <= kWholeTempFileBuffer;
   if (whole && buffer->size() < size) buffer->resize(size);
-  std::FILE* f = FileUtils::OpenFile(file, "wb");
-  if (!f) return false;
   bool ok = !whole || std::setvbuf(f, buffer->data(), _IOFBF, buffer->size()) == 0;
   ok = ok && std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
                  declaration.second - declaration.first;
@@ -150,20 +149,54 @@ std::string ResolvedPath(const std::string& text) {
   return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
 }
 
+// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
+bool SplitRooted(const std::string& text) {
+  const size_t slash = text.find_last_of('/');
+  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
+}
+
+// The path with "/" separators, as RunPathKey reads it.
+std::string Slashed(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
 }  // namespace
 
 std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
 
+std::string PublishingRun::NameInFolderKey(const std::string& text) {
+  if (!SplitRooted(text)) return std::string();
+  const size_t slash = text.find_last_of('/');
+  const std::string name = text.substr(slash + 1);
+  if (name == "." || name == "..") return std::string();
+  const std::string folderText = text.substr(0, slash);
+  auto folder = fResolvedFolders.find(folderText);
+  if (folder == fResolvedFolders.end()) {
+    std::string resolved;
+    if (char* real = ::realpath(folderText.c_str(), nullptr)) {
+      resolved = real;
+      std::free(real);
+    }
+    folder = fResolvedFolders.emplace(folderText, resolved).first;
+  }
+  // The resolved folder and the name joined as a path joins them: a "/" between them unless the
+  // folder ends with one (the root).
+  const std::string& resolved = folder->second;
+  if (resolved.empty()) return std::string();
+  return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
+}
+
 std::string PublishingRun::RunPathKey(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
+  text = Slashed(std::move(text));
   // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
   // file is, the path resolves to the resolved folder and the name, and one status tells which.
   // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
   // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
   // resolved whole.
-  const size_t slash = text.find_last_of('/');
-  if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
+  if (SplitRooted(text)) {
+    const size_t slash = text.find_last_of('/');
     const std::string name = text.substr(slash + 1);
     const std::string folderText = text.substr(0, slash);
     // The folder's entry when the folder was read for the named inputs, else one status. A name
@@ -186,20 +219,9 @@ std::string PublishingRun::RunPathKey(std::string text) {
       missing = !found && errno == ENOENT;
       regular = found && S_ISREG(st.st_mode);
     }
-    if (name != "." && name != ".." && (missing || regular)) {
-      auto folder = fResolvedFolders.find(folderText);
-      if (folder == fResolvedFolders.end()) {
-        std::string resolved;
-        if (char* real = ::realpath(folderText.c_str(), nullptr)) {
-          resolved = real;
-          std::free(real);
-        }
-        folder = fResolvedFolders.emplace(folderText, resolved).first;
-      }
-      // The resolved folder and the name joined as a path joins them: a "/" between them unless
-      // the folder ends with one (the root).
-      const std::string& resolved = folder->second;
-      if (!resolved.empty()) return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
+    if (missing || regular) {
+      std::string key = NameInFolderKey(text);
+      if (!key.empty()) return key;
     }
   }
   return ResolvedPath(text);
@@ -217,12 +239,6 @@ namespace {
 constexpr size_t kListingInputs = 16;
 constexpr size_t kListingEntriesPerInput = 8;
 constexpr size_t kListingEntries = 4096;
-
-// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
-bool SplitRooted(const std::string& text) {
-  const size_t slash = text.find_last_of('/');
-  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
-}
 
 }  // namespace
 
@@ -321,8 +337,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   // The inputs' paths with "/" separators, as RunPathKey reads them.
   std::vector<std::string> inputs;
   const auto add = [&inputs](std::string path) {
-    for (char& c : path)
-      if (c == '\\') c = '/';
+    path = Slashed(std::move(path));
     if (!path.empty()) inputs.push_back(std::move(path));
   };
   for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
@@ -335,9 +350,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   for (const int32 at : TagsNaming(text, markup.AllStartTags(), u"ResSrc")) {
     ReadPublishAttributes(text, sources, 2, at, values);
     for (const PMString& value : values) {
-      std::string source = value.GetUTF8String();
-      for (char& c : source)
-        if (c == '\\') c = '/';
+      const std::string source = Slashed(value.GetUTF8String());
       if (source.empty()) continue;
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
@@ -396,11 +409,20 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     tempPath.Append(Plain("tmpDocXml"));
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(Plain(".xml"));
-    // Written here and read by the Document's import: an output, then an input of the run.
-    std::string tempKey;
-    tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+    // Written here and read by the Document's import: an output, then an input of the run. A name
+    // whose path the run holds no file at is made exclusively at once: when that makes the file,
+    // nothing was there (not even a link), which is what the claim's status of the name would have
+    // found, and the name is claimed as it is. A name that is there already, or one of a file the
+    // run holds, is claimed as any output is and opened as it is.
+    std::string tempKey = NameInFolderKey(Slashed(tempPath.GetUTF8String()));
+    std::FILE* tempFile = nullptr;
+    if (!tempKey.empty() && fRunPaths.count(tempKey) == 0) tempFile = FileUtils::OpenFile(IDFile(tempPath), "wbx");
+    if (!tempFile) {
+      tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+      tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
+    }
     fRunPaths[tempKey] = true;
-    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k, &tempBuffer)) {
+    if (!WriteTempFile(tempFile, bytes, layout, k, &tempBuffer)) {
       Trace(Plain("Error opening temp file"));
       break;
     }

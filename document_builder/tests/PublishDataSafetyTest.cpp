@@ -335,6 +335,34 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
   }
 }
 
+// A temporary file's name that is taken is claimed as any output's name is: one that is a link to
+// the publish file, or a picture's source, is an input, so that Document's file is written under
+// the "-2" name and the log says so; a file an earlier run left there is written over. Every
+// Document is built from its own element, and the publish file and the link keep what they are.
+TEST_F(PublishDataSafetyTest, ATemporaryFileWhoseNameIsTakenIsClaimedAsAnyOutput) {
+  std::filesystem::create_symlink(Path("publish.xml"), Path("tmpDocXml1.xml"));
+  Write("tmpDocXml3.xml", "left by an earlier run");
+  const std::string publish = ReadBytes(WritePublish(
+      "", R"(<Book><Documents><Document DocFilename="d1.indd" Marker="1"/>)"
+          R"(<Document DocFilename="d2.indd" Marker="2"><Pages><Page><ImageFrame X="10" Y="10" Width="20" Height="20">)"
+          R"(<Image LowResSrc="tmpDocXml2.xml"/></ImageFrame></Page></Pages></Document>)"
+          R"(<Document DocFilename="d3.indd" Marker="3"/><Document DocFilename="d4.indd" Marker="4"/></Documents></Book>)"));
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d1.indd", "document"}, {"d2.indd", "document"}, {"d3.indd", "document"}, {"d4.indd", "document"}});
+  for (const char* k : {"1", "2", "3", "4"}) EXPECT_EQ(MarkerOf(Path(std::string("d") + k + ".indd")), k);
+  EXPECT_TRUE(Logged(log, "temporary file " + Path("tmpDocXml1.xml") + " would overwrite an input of the run; written as " +
+                              Path("tmpDocXml1-2.xml")))
+      << Errors(log);
+  EXPECT_TRUE(Logged(log, "temporary file " + Path("tmpDocXml2.xml") + " would overwrite an input of the run; written as " +
+                              Path("tmpDocXml2-2.xml")))
+      << Errors(log);
+  EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml3.xml"))) << Errors(log);
+  EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml4.xml"))) << Errors(log);
+  EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("tmpDocXml1.xml")));
+}
+
 // Paths are compared as the files they name: a picture named through a link in the publish folder
 // is the file the link leads to, so a document of that file's name is written beside it.
 TEST_F(PublishDataSafetyTest, APictureNamedThroughALinkIsTheFileItLeadsTo) {
