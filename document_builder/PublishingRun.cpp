@@ -64,46 +64,72 @@ PMString ProjectFolder() {
   return facade ? facade->GetValue(Plain(kProjectFolderOptionKey)) : PMString();
 }
 
-// The whole file, or false when it cannot be opened. *size is its length (-1 when it cannot be
-// measured); a file beyond the limit is not read.
-bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
+// The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
+// widens them), or false when it cannot be opened. *size is its length (-1 when it cannot be
+// measured); a file beyond the limit is not read. The bytes are read into the upper half of the
+// text's own room and widened in place from the front: unit i takes the room's bytes 2i and 2i+1,
+// which lie before the file's byte i in the upper half once the bytes before it are widened, so
+// the file's bytes take no memory of their own.
+bool ReadPublishUnits(const IDFile& file, std::u16string* units, int64_t* size) {
   std::FILE* f = FileUtils::OpenFile(file, "rb");
   if (!f) return false;
   *size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
-    // The room is made present at once: the read writes it whole.
-    bytes->reserve(static_cast<size_t>(*size));
-    host::MakePresent(bytes->data(), bytes->capacity());
-    bytes->resize(static_cast<size_t>(*size));
-    const size_t read = std::fread(bytes->data(), 1, bytes->size(), f);
-    bytes->resize(read);
+    const size_t length = static_cast<size_t>(*size);
+    // The room is made present at once: the read and the widening write it whole.
+    units->reserve(length);
+    host::MakePresent(units->data(), units->capacity() * sizeof(char16_t));
+    units->resize(length);
+    char16_t* out = units->data();
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(out) + length;  // the upper half of the room
+    const size_t read = std::fread(bytes, 1, length, f);
+    // A piece of bytes is taken onto the stack before its units are written: those units reach
+    // over bytes of the piece itself, and of none after it.
+    unsigned char piece[4096];
+    for (size_t at = 0; at < read; at += sizeof piece) {
+      const size_t count = std::min(sizeof piece, read - at);
+      std::memcpy(piece, bytes + at, count);
+      for (size_t i = 0; i < count; ++i) out[at + i] = piece[i];
+    }
+    units->resize(read);
   }
   std::fclose(f);
   return true;
 }
 
-// The largest temporary file written through a buffer of its size (WriteTempFile).
-constexpr size_t kWholeTempFileBuffer = 64 * 1024;
+// The most bytes of a temporary file narrowed at once (WriteTempFile).
+constexpr size_t kTempFileChunk = 64 * 1024;
 
 // Writes the declaration and the element into the temporary file opened as f, and closes it; false
-// when it was not opened or cannot be written. A file of up to kWholeTempFileBuffer bytes goes through *buffer, made to hold it whole
-// (its room kept from file to file): it goes to the system in one write when it is closed, and the
-// stream neither asks for the file's status to size a buffer of its own nor writes in pieces of
-// one. A larger file goes through the stream's own buffer, which hands large blocks straight on.
-bool WriteTempFile(std::FILE* f, const std::string& bytes, const PublishFileLayout& layout, size_t index,
+// when it was not opened or cannot be written. The file's bytes are the units of the publish text
+// narrowed back to the bytes they were widened from; they are narrowed into *buffer (its room
+// kept from file to file) kTempFileChunk bytes at a time and handed to the system as they are, the
+// stream keeping no buffer of its own: a file of up to kTempFileChunk bytes goes in one write,
+// without the stream asking for the file's status to size a buffer.
+bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileLayout& layout, size_t index,
                    std::vector<char>* buffer) {
   if (!f) return false;
-  const auto& declaration = layout.declaration;
-  const auto& element = layout.documents[index];
-  const size_t size = (declaration.second - declaration.first) + (element.second - element.first);
-  const bool whole = size > 0 && size <= kWholeTempFileBuffer;
-  if (whole && buffer->size() < size) buffer->resize(size);
-  bool ok = !whole || std::setvbuf(f, buffer->data(), _IOFBF, buffer->size()) == 0;
-  ok = ok && std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
-                 declaration.second - declaration.first;
-  ok = ok && std::fwrite(bytes.data() + element.first, 1, element.second - element.first, f) == element.second - element.first;
+  const std::pair<size_t, size_t> parts[] = {layout.declaration, layout.documents[index]};
+  const size_t size = (parts[0].second - parts[0].first) + (parts[1].second - parts[1].first);
+  if (buffer->size() < std::min(size, kTempFileChunk)) buffer->resize(std::min(size, kTempFileChunk));
+  bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
+  char* held = buffer->data();
+  size_t count = 0;  // the bytes held
+  for (const auto& [first, last] : parts)
+    for (size_t at = first; at < last && ok;) {
+      const size_t n = std::min(last - at, buffer->size() - count);
+      const char16_t* from = units.data() + at;
+      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(from[i]);
+      count += n;
+      at += n;
+      if (count == buffer->size()) {
+        ok = std::fwrite(held, 1, count, f) == count;
+        count = 0;
+      }
+    }
+  if (ok && count > 0) ok = std::fwrite(held, 1, count, f) == count;
   return std::fclose(f) == 0 && ok;
 }
 
@@ -369,10 +395,10 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   // The run's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
   Trace(Plain("Start of publishing instance"));
-  std::string bytes;
+  std::u16string fileUnits;  // the file's bytes, each widened to its unit
   int64_t size = -1;
   const IDFile file(path);
-  if (!ReadWholeFile(file, &bytes, &size)) {
+  if (!ReadPublishUnits(file, &fileUnits, &size)) {
     if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
     return PMString();
   }
@@ -388,8 +414,12 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     return PMString();
   }
   Trace(Plain("Loading file in buffer"));
-  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
-  const PMString text = PublishTextFromBytes(bytes);
+  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
+  const PMString text = [&fileUnits] {
+    PMString widened(std::move(fileUnits));
+    widened.SetTranslatable(kFalse);
+    return widened;
+  }();
   Trace(Plain("Reading XML"));
 
   const PublishMarkup markup(text);
@@ -401,7 +431,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;
-  std::vector<char> tempBuffer;  // the stream's buffer of each temporary file
+  std::vector<char> tempBuffer;  // the bytes of each temporary file, narrowed from the text
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
     tempPath.SetTranslatable(kFalse);
@@ -422,15 +452,13 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
       tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
     }
     fRunPaths[tempKey] = true;
-    if (!WriteTempFile(tempFile, bytes, layout, k, &tempBuffer)) {
+    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, &tempBuffer)) {
       Trace(Plain("Error opening temp file"));
       break;
     }
     tempFiles.push_back({static_cast<int32>(layout.documents[k].first), tempPath});
   }
   Trace(Plain("Freeing buffer"));
-  bytes.clear();
-  bytes.shrink_to_fit();
   tempBuffer = std::vector<char>();
 
   const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
