@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -274,31 +276,25 @@ constexpr size_t kListingEntries = 4096;
 // reading did not show gets its status. The reading is used while the named inputs are added,
 // when nothing else of the run has happened.
 void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
-  // The inputs by folder and name, each once.
-  std::vector<std::pair<std::string_view, std::string_view>> names;
-  names.reserve(paths.size());
+  // The inputs' names by folder, each once: a folder's entries are looked up among its own names
+  // alone.
+  std::unordered_map<std::string_view, std::unordered_set<std::string_view>> names;
   for (const std::string& text : paths)
     if (SplitRooted(text)) {
       const size_t slash = text.find_last_of('/');
-      names.emplace_back(std::string_view(text).substr(0, slash), std::string_view(text).substr(slash + 1));
+      names[std::string_view(text).substr(0, slash)].insert(std::string_view(text).substr(slash + 1));
     }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  for (size_t first = 0, last = 0; first < names.size(); first = last) {
-    while (last < names.size() && names[last].first == names[first].first) ++last;
-    if (last - first < kListingInputs) continue;
-    const std::string folder(names[first].first);
+  for (const auto& [folderText, wanted] : names) {
+    if (wanted.size() < kListingInputs) continue;
+    const std::string folder(folderText);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) continue;  // each input is asked for on its own
     FolderListing listing;  // the entries of the wanted names, with their kinds
-    const auto wanted = [&](std::string_view name) {
-      return std::binary_search(names.begin() + first, names.begin() + last, std::make_pair(names[first].first, name));
-    };
-    const size_t most = std::max(kListingEntries, (last - first) * kListingEntriesPerInput);
+    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
     size_t read = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
       if (++read > most) break;
-      if (wanted(entry->d_name)) listing.emplace_back(entry->d_name, entry->d_type);
+      if (wanted.count(std::string_view(entry->d_name)) > 0) listing.emplace_back(entry->d_name, entry->d_type);
     }
     ::closedir(dir);
     std::sort(listing.begin(), listing.end());

@@ -402,6 +402,38 @@ TEST_F(PublishDataSafetyTest, AmongManyPicturesOfAFolderALinkAndAMissingOneAreSt
   EXPECT_TRUE(Logged(log, "document " + Path("gone.png") + " would overwrite an input of the run; written as ")) << Errors(log);
 }
 
+// Pictures in two folders that each hold many of them: each folder is read for its own names, so a
+// link among the pictures of the one is still the file it leads to, a picture's name looked for in
+// the other (where it is missing) is still a name no output takes, and a name that is neither
+// stays free.
+TEST_F(PublishDataSafetyTest, PicturesOfTwoFoldersAreEachTheInputsOfTheirOwnFolder) {
+  const std::string kept = Write("d.indd", "not a picture");
+  std::filesystem::create_directories(Path("sub"));
+  std::filesystem::create_symlink(kept, Path("sub/alias.png"));
+  std::string frames;
+  for (int k = 0; k < 20; ++k) {
+    const std::string inSub = "sub/p" + std::to_string(k) + ".png", here = "q" + std::to_string(k) + ".png";
+    host::WriteImageFile(Path(inSub), host::TestImage::kPng, 8, 8);
+    host::WriteImageFile(Path(here), host::TestImage::kPng, 8, 8);
+    for (const std::string& name : {inSub, here})
+      frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc=")" + name + R"("/></ImageFrame>)";
+  }
+  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="sub/alias.png"/></ImageFrame>)";
+  WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)" + frames +
+                       R"(</Page></Pages></Document><Document DocFilename="p3.png" Marker="p"/>)"
+                       R"(<Document DocFilename="r3.png" Marker="r"/></Documents></Book>)");
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d-2.indd", "document"}, {"p3-2.png", "document"}, {"r3.png", "document"}});
+  EXPECT_EQ(MarkerOf(Path("d-2.indd")), "d");
+  EXPECT_EQ(MarkerOf(Path("p3-2.png")), "p");
+  EXPECT_EQ(MarkerOf(Path("r3.png")), "r");
+  EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
+  EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("p3.png") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "document " + Path("r3.png") + " would overwrite")) << Errors(log);
+}
+
 // A picture's source is an input wherever its attribute stands in the tag, after values that
 // hold markup characters or the attribute's name; the name written in a value or in text names
 // no input.
