@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,36 +66,72 @@ PMString ProjectFolder() {
   return facade ? facade->GetValue(Plain(kProjectFolderOptionKey)) : PMString();
 }
 
-// The whole file, or false when it cannot be opened. *size is its length (-1 when it cannot be
-// measured); a file beyond the limit is not read.
-bool ReadWholeFile(const IDFile& file, std::string* bytes, int64_t* size) {
+// The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
+// widens them), or false when it cannot be opened. *size is its length (-1 when it cannot be
+// measured); a file beyond the limit is not read. The bytes are read into the upper half of the
+// text's own room and widened in place from the front: unit i takes the room's bytes 2i and 2i+1,
+// which lie before the file's byte i in the upper half once the bytes before it are widened, so
+// the file's bytes take no memory of their own.
+bool ReadPublishUnits(const IDFile& file, std::u16string* units, int64_t* size) {
   std::FILE* f = FileUtils::OpenFile(file, "rb");
   if (!f) return false;
   *size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
-    // The room is made present at once: the read writes it whole.
-    bytes->reserve(static_cast<size_t>(*size));
-    host::MakePresent(bytes->data(), bytes->capacity());
-    bytes->resize(static_cast<size_t>(*size));
-    const size_t read = std::fread(bytes->data(), 1, bytes->size(), f);
-    bytes->resize(read);
+    const size_t length = static_cast<size_t>(*size);
+    // The room is made present at once: the read and the widening write it whole.
+    units->reserve(length);
+    host::MakePresent(units->data(), units->capacity() * sizeof(char16_t));
+    units->resize(length);
+    char16_t* out = units->data();
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(out) + length;  // the upper half of the room
+    const size_t read = std::fread(bytes, 1, length, f);
+    // A piece of bytes is taken onto the stack before its units are written: those units reach
+    // over bytes of the piece itself, and of none after it.
+    unsigned char piece[4096];
+    for (size_t at = 0; at < read; at += sizeof piece) {
+      const size_t count = std::min(sizeof piece, read - at);
+      std::memcpy(piece, bytes + at, count);
+      for (size_t i = 0; i < count; ++i) out[at + i] = piece[i];
+    }
+    units->resize(read);
   }
   std::fclose(f);
   return true;
 }
 
-// Writes the declaration and the element into a new temporary file; false when it cannot be
-// written.
-bool WriteTempFile(const IDFile& file, const std::string& bytes, const PublishFileLayout& layout, size_t index) {
-  std::FILE* f = FileUtils::OpenFile(file, "wb");
+// The most bytes of a temporary file narrowed at once (WriteTempFile).
+constexpr size_t kTempFileChunk = 64 * 1024;
+
+// Writes the declaration and the element into the temporary file opened as f, and closes it; false
+// when it was not opened or cannot be written. The file's bytes are the units of the publish text
+// narrowed back to the bytes they were widened from; they are narrowed into *buffer (its room
+// kept from file to file) kTempFileChunk bytes at a time and handed to the system as they are, the
+// stream keeping no buffer of its own: a file of up to kTempFileChunk bytes goes in one write,
+// without the stream asking for the file's status to size a buffer.
+bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileLayout& layout, size_t index,
+                   std::vector<char>* buffer) {
   if (!f) return false;
-  const auto& declaration = layout.declaration;
-  const auto& element = layout.documents[index];
-  bool ok = std::fwrite(bytes.data() + declaration.first, 1, declaration.second - declaration.first, f) ==
-            declaration.second - declaration.first;
-  ok = ok && std::fwrite(bytes.data() + element.first, 1, element.second - element.first, f) == element.second - element.first;
+  const std::pair<size_t, size_t> parts[] = {layout.declaration, layout.documents[index]};
+  const size_t size = (parts[0].second - parts[0].first) + (parts[1].second - parts[1].first);
+  if (buffer->size() < std::min(size, kTempFileChunk)) buffer->resize(std::min(size, kTempFileChunk));
+  bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
+  char* held = buffer->data();
+  size_t count = 0;  // the bytes held
+  for (const auto& [first, last] : parts)
+    for (size_t at = first; at < last && ok;) {
+      const size_t n = std::min(last - at, buffer->size() - count);
+      const char16_t* from = units.data() + at;
+      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(from[i]);
+      count += n;
+      at += n;
+      if (count == buffer->size()) {
+        ok = std::fwrite(held, 1, count, f) == count;
+        count = 0;
+      }
+    }
+  if (ok && count > 0) ok = std::fwrite(held, 1, count, f) == count;
   return std::fclose(f) == 0 && ok;
 }
 
@@ -112,6 +152,17 @@ void PublishingRun::Error(const char* message) {
 
 namespace {
 
+// The status of the name itself (a link is not followed); false when there is none, with errno
+// telling why. The path is handed to the system from the stack: a path just made lies on heap
+// pages the kernel has not read before, and the kernel's first read of such a page costs far more
+// than the status itself.
+bool NameStatus(const std::string& text, struct stat* st) {
+  char onStack[PATH_MAX];
+  if (text.size() >= sizeof onStack) return ::lstat(text.c_str(), st) == 0;  // refused as it is
+  std::memcpy(onStack, text.c_str(), text.size() + 1);
+  return ::lstat(onStack, st) == 0;
+}
+
 // The file a path names, as the run compares paths: separators made "/", "." and ".." and links
 // resolved as far as the path exists.
 std::string ResolvedPath(const std::string& text) {
@@ -126,20 +177,54 @@ std::string ResolvedPath(const std::string& text) {
   return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
 }
 
+// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
+bool SplitRooted(const std::string& text) {
+  const size_t slash = text.find_last_of('/');
+  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
+}
+
+// The path with "/" separators, as RunPathKey reads it.
+std::string Slashed(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
 }  // namespace
 
 std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
 
+std::string PublishingRun::NameInFolderKey(const std::string& text) {
+  if (!SplitRooted(text)) return std::string();
+  const size_t slash = text.find_last_of('/');
+  const std::string name = text.substr(slash + 1);
+  if (name == "." || name == "..") return std::string();
+  const std::string folderText = text.substr(0, slash);
+  auto folder = fResolvedFolders.find(folderText);
+  if (folder == fResolvedFolders.end()) {
+    std::string resolved;
+    if (char* real = ::realpath(folderText.c_str(), nullptr)) {
+      resolved = real;
+      std::free(real);
+    }
+    folder = fResolvedFolders.emplace(folderText, resolved).first;
+  }
+  // The resolved folder and the name joined as a path joins them: a "/" between them unless the
+  // folder ends with one (the root).
+  const std::string& resolved = folder->second;
+  if (resolved.empty()) return std::string();
+  return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
+}
+
 std::string PublishingRun::RunPathKey(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
+  text = Slashed(std::move(text));
   // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
   // file is, the path resolves to the resolved folder and the name, and one status tells which.
   // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
   // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
   // resolved whole.
-  const size_t slash = text.find_last_of('/');
-  if (!text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size()) {
+  if (SplitRooted(text)) {
+    const size_t slash = text.find_last_of('/');
     const std::string name = text.substr(slash + 1);
     const std::string folderText = text.substr(0, slash);
     // The folder's entry when the folder was read for the named inputs, else one status. A name
@@ -158,24 +243,13 @@ std::string PublishingRun::RunPathKey(std::string text) {
     }
     if (!asked) {
       struct stat st;
-      const bool found = ::lstat(text.c_str(), &st) == 0;
+      const bool found = NameStatus(text, &st);
       missing = !found && errno == ENOENT;
       regular = found && S_ISREG(st.st_mode);
     }
-    if (name != "." && name != ".." && (missing || regular)) {
-      auto folder = fResolvedFolders.find(folderText);
-      if (folder == fResolvedFolders.end()) {
-        std::string resolved;
-        if (char* real = ::realpath(folderText.c_str(), nullptr)) {
-          resolved = real;
-          std::free(real);
-        }
-        folder = fResolvedFolders.emplace(folderText, resolved).first;
-      }
-      // The resolved folder and the name joined as a path joins them: a "/" between them unless
-      // the folder ends with one (the root).
-      const std::string& resolved = folder->second;
-      if (!resolved.empty()) return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
+    if (missing || regular) {
+      std::string key = NameInFolderKey(text);
+      if (!key.empty()) return key;
     }
   }
   return ResolvedPath(text);
@@ -194,12 +268,6 @@ constexpr size_t kListingInputs = 16;
 constexpr size_t kListingEntriesPerInput = 8;
 constexpr size_t kListingEntries = 4096;
 
-// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
-bool SplitRooted(const std::string& text) {
-  const size_t slash = text.find_last_of('/');
-  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
-}
-
 }  // namespace
 
 // The kinds of many inputs of one folder come from one reading of the folder rather than from a
@@ -208,31 +276,25 @@ bool SplitRooted(const std::string& text) {
 // reading did not show gets its status. The reading is used while the named inputs are added,
 // when nothing else of the run has happened.
 void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
-  // The inputs by folder and name, each once.
-  std::vector<std::pair<std::string_view, std::string_view>> names;
-  names.reserve(paths.size());
+  // The inputs' names by folder, each once: a folder's entries are looked up among its own names
+  // alone.
+  std::unordered_map<std::string_view, std::unordered_set<std::string_view>> names;
   for (const std::string& text : paths)
     if (SplitRooted(text)) {
       const size_t slash = text.find_last_of('/');
-      names.emplace_back(std::string_view(text).substr(0, slash), std::string_view(text).substr(slash + 1));
+      names[std::string_view(text).substr(0, slash)].insert(std::string_view(text).substr(slash + 1));
     }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  for (size_t first = 0, last = 0; first < names.size(); first = last) {
-    while (last < names.size() && names[last].first == names[first].first) ++last;
-    if (last - first < kListingInputs) continue;
-    const std::string folder(names[first].first);
+  for (const auto& [folderText, wanted] : names) {
+    if (wanted.size() < kListingInputs) continue;
+    const std::string folder(folderText);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) continue;  // each input is asked for on its own
     FolderListing listing;  // the entries of the wanted names, with their kinds
-    const auto wanted = [&](std::string_view name) {
-      return std::binary_search(names.begin() + first, names.begin() + last, std::make_pair(names[first].first, name));
-    };
-    const size_t most = std::max(kListingEntries, (last - first) * kListingEntriesPerInput);
+    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
     size_t read = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
       if (++read > most) break;
-      if (wanted(entry->d_name)) listing.emplace_back(entry->d_name, entry->d_type);
+      if (wanted.count(std::string_view(entry->d_name)) > 0) listing.emplace_back(entry->d_name, entry->d_type);
     }
     ::closedir(dir);
     std::sort(listing.begin(), listing.end());
@@ -297,8 +359,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   // The inputs' paths with "/" separators, as RunPathKey reads them.
   std::vector<std::string> inputs;
   const auto add = [&inputs](std::string path) {
-    for (char& c : path)
-      if (c == '\\') c = '/';
+    path = Slashed(std::move(path));
     if (!path.empty()) inputs.push_back(std::move(path));
   };
   for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
@@ -311,9 +372,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   for (const int32 at : TagsNaming(text, markup.AllStartTags(), u"ResSrc")) {
     ReadPublishAttributes(text, sources, 2, at, values);
     for (const PMString& value : values) {
-      std::string source = value.GetUTF8String();
-      for (char& c : source)
-        if (c == '\\') c = '/';
+      const std::string source = Slashed(value.GetUTF8String());
       if (source.empty()) continue;
       const std::string atSource = source[0] == '/' ? source : base + source;
       const size_t slash = source.find_last_of('/');
@@ -332,10 +391,10 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   // The run's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
   Trace(Plain("Start of publishing instance"));
-  std::string bytes;
+  std::u16string fileUnits;  // the file's bytes, each widened to its unit
   int64_t size = -1;
   const IDFile file(path);
-  if (!ReadWholeFile(file, &bytes, &size)) {
+  if (!ReadPublishUnits(file, &fileUnits, &size)) {
     if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
     return PMString();
   }
@@ -351,8 +410,12 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     return PMString();
   }
   Trace(Plain("Loading file in buffer"));
-  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
-  const PMString text = PublishTextFromBytes(bytes);
+  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
+  const PMString text = [&fileUnits] {
+    PMString widened(std::move(fileUnits));
+    widened.SetTranslatable(kFalse);
+    return widened;
+  }();
   Trace(Plain("Reading XML"));
 
   const PublishMarkup markup(text);
@@ -364,6 +427,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   std::vector<TempDocumentFile> tempFiles;
+  std::vector<char> tempBuffer;  // the bytes of each temporary file, narrowed from the text
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
     tempPath.SetTranslatable(kFalse);
@@ -371,19 +435,27 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
     tempPath.Append(Plain("tmpDocXml"));
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(Plain(".xml"));
-    // Written here and read by the Document's import: an output, then an input of the run.
-    std::string tempKey;
-    tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+    // Written here and read by the Document's import: an output, then an input of the run. A name
+    // whose path the run holds no file at is made exclusively at once: when that makes the file,
+    // nothing was there (not even a link), which is what the claim's status of the name would have
+    // found, and the name is claimed as it is. A name that is there already, or one of a file the
+    // run holds, is claimed as any output is and opened as it is.
+    std::string tempKey = NameInFolderKey(Slashed(tempPath.GetUTF8String()));
+    std::FILE* tempFile = nullptr;
+    if (!tempKey.empty() && fRunPaths.count(tempKey) == 0) tempFile = FileUtils::OpenFile(IDFile(tempPath), "wbx");
+    if (!tempFile) {
+      tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+      tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
+    }
     fRunPaths[tempKey] = true;
-    if (!WriteTempFile(IDFile(tempPath), bytes, layout, k)) {
+    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, &tempBuffer)) {
       Trace(Plain("Error opening temp file"));
       break;
     }
     tempFiles.push_back({static_cast<int32>(layout.documents[k].first), tempPath});
   }
   Trace(Plain("Freeing buffer"));
-  bytes.clear();
-  bytes.shrink_to_fit();
+  tempBuffer = std::vector<char>();
 
   const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);

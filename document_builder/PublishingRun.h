@@ -121,6 +121,10 @@ class PublishingRun {
   // resolved as far as the path exists).
   std::string RunPathKey(const PMString& path);
   std::string RunPathKey(std::string text);  // the path as UTF-8
+  // The key of a file name in a rooted folder that resolves (text with "/" separators), as
+  // RunPathKey gives it when nothing is there or a regular file is: the resolved folder and the
+  // name; "" for any other path (a name "." or "..", a folder that does not resolve).
+  std::string NameInFolderKey(const std::string& text);
 
   // The claimed outputs and the inputs of the run, by their file paths; true for an input.
   std::map<std::string, bool> fRunPaths;

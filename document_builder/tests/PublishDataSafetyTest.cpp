@@ -335,6 +335,34 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
   }
 }
 
+// A temporary file's name that is taken is claimed as any output's name is: one that is a link to
+// the publish file, or a picture's source, is an input, so that Document's file is written under
+// the "-2" name and the log says so; a file an earlier run left there is written over. Every
+// Document is built from its own element, and the publish file and the link keep what they are.
+TEST_F(PublishDataSafetyTest, ATemporaryFileWhoseNameIsTakenIsClaimedAsAnyOutput) {
+  std::filesystem::create_symlink(Path("publish.xml"), Path("tmpDocXml1.xml"));
+  Write("tmpDocXml3.xml", "left by an earlier run");
+  const std::string publish = ReadBytes(WritePublish(
+      "", R"(<Book><Documents><Document DocFilename="d1.indd" Marker="1"/>)"
+          R"(<Document DocFilename="d2.indd" Marker="2"><Pages><Page><ImageFrame X="10" Y="10" Width="20" Height="20">)"
+          R"(<Image LowResSrc="tmpDocXml2.xml"/></ImageFrame></Page></Pages></Document>)"
+          R"(<Document DocFilename="d3.indd" Marker="3"/><Document DocFilename="d4.indd" Marker="4"/></Documents></Book>)"));
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d1.indd", "document"}, {"d2.indd", "document"}, {"d3.indd", "document"}, {"d4.indd", "document"}});
+  for (const char* k : {"1", "2", "3", "4"}) EXPECT_EQ(MarkerOf(Path(std::string("d") + k + ".indd")), k);
+  EXPECT_TRUE(Logged(log, "temporary file " + Path("tmpDocXml1.xml") + " would overwrite an input of the run; written as " +
+                              Path("tmpDocXml1-2.xml")))
+      << Errors(log);
+  EXPECT_TRUE(Logged(log, "temporary file " + Path("tmpDocXml2.xml") + " would overwrite an input of the run; written as " +
+                              Path("tmpDocXml2-2.xml")))
+      << Errors(log);
+  EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml3.xml"))) << Errors(log);
+  EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml4.xml"))) << Errors(log);
+  EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("tmpDocXml1.xml")));
+}
+
 // Paths are compared as the files they name: a picture named through a link in the publish folder
 // is the file the link leads to, so a document of that file's name is written beside it.
 TEST_F(PublishDataSafetyTest, APictureNamedThroughALinkIsTheFileItLeadsTo) {
@@ -372,6 +400,38 @@ TEST_F(PublishDataSafetyTest, AmongManyPicturesOfAFolderALinkAndAMissingOneAreSt
   EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
   EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
   EXPECT_TRUE(Logged(log, "document " + Path("gone.png") + " would overwrite an input of the run; written as ")) << Errors(log);
+}
+
+// Pictures in two folders that each hold many of them: each folder is read for its own names, so a
+// link among the pictures of the one is still the file it leads to, a picture's name looked for in
+// the other (where it is missing) is still a name no output takes, and a name that is neither
+// stays free.
+TEST_F(PublishDataSafetyTest, PicturesOfTwoFoldersAreEachTheInputsOfTheirOwnFolder) {
+  const std::string kept = Write("d.indd", "not a picture");
+  std::filesystem::create_directories(Path("sub"));
+  std::filesystem::create_symlink(kept, Path("sub/alias.png"));
+  std::string frames;
+  for (int k = 0; k < 20; ++k) {
+    const std::string inSub = "sub/p" + std::to_string(k) + ".png", here = "q" + std::to_string(k) + ".png";
+    host::WriteImageFile(Path(inSub), host::TestImage::kPng, 8, 8);
+    host::WriteImageFile(Path(here), host::TestImage::kPng, 8, 8);
+    for (const std::string& name : {inSub, here})
+      frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc=")" + name + R"("/></ImageFrame>)";
+  }
+  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="sub/alias.png"/></ImageFrame>)";
+  WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)" + frames +
+                       R"(</Page></Pages></Document><Document DocFilename="p3.png" Marker="p"/>)"
+                       R"(<Document DocFilename="r3.png" Marker="r"/></Documents></Book>)");
+  PublishLog log;
+  const std::vector<std::string> results = Run(Path("publish.xml"), log);
+  CheckResults(results, {{"d-2.indd", "document"}, {"p3-2.png", "document"}, {"r3.png", "document"}});
+  EXPECT_EQ(MarkerOf(Path("d-2.indd")), "d");
+  EXPECT_EQ(MarkerOf(Path("p3-2.png")), "p");
+  EXPECT_EQ(MarkerOf(Path("r3.png")), "r");
+  EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
+  EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("p3.png") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "document " + Path("r3.png") + " would overwrite")) << Errors(log);
 }
 
 // A picture's source is an input wherever its attribute stands in the tag, after values that

@@ -1,6 +1,7 @@
 // The publishing run against real publish files, documents, masters and books on disk.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +184,33 @@ TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteOfThePublishFile) {
     EXPECT_EQ(ReadBytes(Path("tmpDocXml1.xml")), decl + element) << size;
     FileUtils::DeleteFile(IDFile(PMString(Path("tmpDocXml1.xml"))));
   }
+}
+
+// Temporary files of one run on either side of the size written through one buffer of the file's
+// size, a smaller after a larger one, the first empty of text: each holds exactly its bytes.
+TEST_F(PublishingRunTest, TemporaryFilesOfOneRunOfSeveralSizesHoldTheirBytes) {
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  std::vector<std::string> docs;
+  const size_t sizes[] = {0, 70000, 65536, 40000, 10, 65535 - decl.size(), 65536 - decl.size(), 100};
+  for (size_t k = 0; k < std::size(sizes); ++k) {
+    const std::string name = "b" + std::to_string(k + 1) + ".indd";
+    const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
+    ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path(name)))), kSuccess);
+    const std::string open1 = "<Document DocFilename=\"" + name + "\">", close1 = "</Document>";
+    std::string text;
+    const size_t length = sizes[k] > open1.size() + close1.size() ? sizes[k] - open1.size() - close1.size() : 0;
+    for (size_t i = 0; text.size() < length; ++i) text.push_back(static_cast<char>('a' + (i * 7 + k) % 26));
+    docs.push_back(open1 + text + close1);
+  }
+  std::string publish = decl + "<Project><Books><Book><Documents>";
+  for (const std::string& doc : docs) publish += doc;
+  Write("publish.xml", publish + "</Documents></Book></Books></Project>");
+  PublishLog log;
+  // Every target is open, so no Document imports its file and the files stay.
+  EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
+  for (size_t k = 0; k < docs.size(); ++k)
+    EXPECT_TRUE(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")) == decl + docs[k]) << k;
 }
 
 TEST_F(PublishingRunTest, FilesThatCannotBePublished) {

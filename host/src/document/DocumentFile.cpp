@@ -1576,9 +1576,10 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   // The most bytes of a file kept to be put back: as many as the writer holds before it opens it.
   constexpr size_t kKeptBytes = Bytes::kHeldBytes;
   struct Source final : FileSource {
-    Source(const Model& model, const std::string& name) : m(model), path(name) {}
+    Source(const Model& model, const std::string& name, bool own) : m(model), path(name), ownFile(own) {}
     const Model& m;
     const std::string& path;
+    const bool ownFile;  // the document's own file, there already as a rule
     const DocumentWriter* writer = nullptr;
     bool checked = false;
     std::string refusal;  // why the document cannot be written; empty when it can
@@ -1594,7 +1595,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
       // What the walk has found so far may refuse the document already.
       if (!checked && (writer->Misordered() || writer->NonFinite())) Take(!writer->Misordered(), writer->NonFinite());
       if (!refusal.empty()) return nullptr;
-      file.emplace(path, 0);
+      file.emplace(path, 0, ownFile);
       if (!file->File() || checked || file->KeepFormerBytes(path, kKeptBytes)) return file->File();
       DocumentWriter check(nullptr);
       WriteDocument(m, check);
@@ -1605,7 +1606,7 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
       file.reset();
       return nullptr;
     }
-  } source(m, path);
+  } source(m, path, !doc.file.IsEmpty() && doc.file.GetSysPath() == path);
   DocumentWriter xml(&source);
   source.writer = &xml;
   WriteDocument(m, xml);

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
+#include "StackPath.h"
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 
@@ -11,6 +14,14 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path SysPath(const IDFile& file) { return fs::path(file.GetSysPath()); }
+
+// The status of the file the path names (links followed); false when there is none to be had.
+// The path goes to the system from the stack (StackPath).
+bool Status(const IDFile& file, struct stat* st) {
+  if (file.IsEmpty()) return false;
+  const host::files::StackPath name(file.GetSysPath());
+  return ::stat(name.c_str(), st) == 0;
+}
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
@@ -79,25 +90,24 @@ PMString SysFileToPMString(const IDFile& file) { return file.GetPath(); }
 IDFile PMStringToSysFile(const PMString& path) { return IDFile(path); }
 
 bool16 DoesFileExist(const IDFile& file) {
-  if (file.IsEmpty()) return kFalse;
-  std::error_code error;
-  return fs::exists(SysPath(file), error) ? kTrue : kFalse;
+  struct stat st;
+  return Status(file, &st) ? kTrue : kFalse;
 }
 
 bool16 IsDirectory(const IDFile& file) {
-  if (file.IsEmpty()) return kFalse;
-  std::error_code error;
-  return fs::is_directory(SysPath(file), error) ? kTrue : kFalse;
+  struct stat st;
+  return Status(file, &st) && S_ISDIR(st.st_mode) ? kTrue : kFalse;
 }
 
 std::FILE* OpenFile(const IDFile& file, const char* mode) {
   if (file.IsEmpty() || !mode) return nullptr;
-  std::FILE* opened = std::fopen(file.GetSysPath().c_str(), mode);
+  std::string path = file.GetSysPath();
+  std::FILE* opened = std::fopen(host::files::StackPath(path).c_str(), mode);
   if (opened && OpensForWriting(mode)) {
     host::JournalEntry entry;
     entry.kind = host::JournalKind::kFileWritten;
     entry.what = "open";
-    entry.text = file.GetSysPath();
+    entry.text = std::move(path);
     entry.details.push_back(mode);
     host::GetJournal().Add(std::move(entry));
   }
@@ -106,12 +116,12 @@ std::FILE* OpenFile(const IDFile& file, const char* mode) {
 
 bool16 DeleteFile(const IDFile& file) {
   if (file.IsEmpty()) return kFalse;
-  std::error_code error;
-  const fs::path path = SysPath(file);
-  // One status tells both: a file that is there, and no folder.
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status) || fs::is_directory(status)) return kFalse;
-  return fs::remove(path, error) ? kTrue : kFalse;
+  // One status tells both: a file that is there (a link's target, so a dangling link stays), and
+  // no folder.
+  const host::files::StackPath name(file.GetSysPath());
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return kFalse;
+  return std::remove(name.c_str()) == 0 ? kTrue : kFalse;
 }
 
 bool16 DeleteDirectory(const IDFile& folder, bool16 recursive) {

@@ -30,13 +30,18 @@ ssize_t WriteBytes(void* cookie, const char* bytes, size_t size) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path, size_t bufferSize) {
+OutputFile::OutputFile(const std::string& path, size_t bufferSize, bool likelyThere) {
   // A new file is made exclusively, so that the file is known to be this writer's own; a name
-  // that is taken (a file, a link, a device) is opened as it is.
+  // that is taken (a file, a link, a device) is opened as it is. A file expected there is opened
+  // as it is at once: what that open does not find (nothing there, a dangling link) or cannot
+  // open goes the way of a new file, so the outcome is the same in one call fewer.
   const StackPath name(path);
-  fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  fCreated = fTarget.fd >= 0;
-  if (!fCreated && errno == EEXIST) fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (likelyThere) fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fTarget.fd < 0) {
+    fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fCreated = fTarget.fd >= 0;
+    if (!fCreated && errno == EEXIST) fTarget.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (fTarget.fd < 0) return;
   struct stat st;
   if (::fstat(fTarget.fd, &st) == 0) {

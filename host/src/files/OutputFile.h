@@ -17,9 +17,13 @@ namespace host::files {
 class OutputFile {
  public:
   // Opens the file for writing, creating it when it is missing (as fopen "wb" would: the same
-  // permissions, links followed; a link is never taken for a missing file); File() is null when it cannot be opened. bufferSize is the
-  // stream's buffer (0: unbuffered, for a writer that hands over large blocks itself).
-  OutputFile(const std::string& path, size_t bufferSize);
+  // permissions, links followed; a link is never taken for a missing file); File() is null when it
+  // cannot be opened. bufferSize is the stream's buffer (0: unbuffered, for a writer that hands
+  // over large blocks itself). likelyThere: the file is expected to be there (a document saved
+  // again to its own file), so it is opened as it is first and made only when that finds nothing;
+  // else it is made first and opened as it is when the name is taken. Either way the same file is
+  // opened and this object knows whether it made it.
+  OutputFile(const std::string& path, size_t bufferSize, bool likelyThere = false);
   ~OutputFile();  // closes a file that was not closed, cut to what was written
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;

@@ -801,6 +801,69 @@ TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
+// A document saved again to its own file opens the file it finds there at once; whatever is there
+// instead by then is dealt with as a save to any path deals with it: nothing there is made again
+// (and left no file when the save is refused late), a link takes the bytes in its target (a
+// dangling one makes its target), a folder stays a folder and the save fails.
+TEST_F(DocumentFileTest, ASaveToTheDocumentsOwnFileDealsWithWhatIsThereNow) {
+  std::string items;
+  constexpr int kFirst = 100, kItems = 10000;  // beyond what the writer holds before it opens the file
+  for (int uid = kFirst; uid < kFirst + kItems; ++uid)
+    items += R"(<Item uid=")" + std::to_string(uid) + R"(" kind="spline" bounds="0 0 10 10"/>)";
+  const UIDRef doc = Open(Doc(items));
+  ASSERT_TRUE(doc.IsValid());
+  const std::string root = FileRootPath();
+  const std::string own = root + "/own.indd";
+  ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(own.c_str()))), kSuccess);
+  const std::string bytes = BytesOf(own);
+  ASSERT_GT(bytes.size(), size_t{1200000});
+  auto modeOf = [](const std::string& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+  };
+  const mode_t newMode = modeOf(own);
+  const IDFile ownFile;  // the document's own file
+
+  ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_TRUE(BytesOf(own) == bytes) << "saved again in place";
+  ASSERT_EQ(::chmod(own.c_str(), 0604), 0);
+  ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_EQ(modeOf(own), 0604u) << "the file keeps its mode";
+
+  std::filesystem::remove(own);
+  ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_TRUE(BytesOf(own) == bytes) << "made again";
+  EXPECT_EQ(modeOf(own), newMode);
+
+  std::filesystem::remove(own);
+  std::ofstream(root + "/target.indd") << "old bytes";
+  std::filesystem::create_symlink(root + "/target.indd", own);
+  ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_TRUE(std::filesystem::is_symlink(own));
+  EXPECT_TRUE(BytesOf(root + "/target.indd") == bytes) << "written through the link";
+
+  std::filesystem::remove(own);
+  std::filesystem::create_symlink(root + "/missing.indd", own);
+  ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_TRUE(std::filesystem::is_symlink(own));
+  EXPECT_TRUE(BytesOf(root + "/missing.indd") == bytes) << "the dangling link's target made";
+
+  std::filesystem::remove(own);
+  std::filesystem::create_directory(own);
+  EXPECT_NE(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_TRUE(std::filesystem::is_directory(own));
+  std::filesystem::remove(own);
+
+  // Refused once its first megabyte is written: the file the save made goes again.
+  InterfacePtr<ITransformUtils> transform(UtilsBoss::QueryUtils<ITransformUtils>());
+  ASSERT_EQ(transform->TransformItems(UIDList(UIDRef(doc.GetDataBase(), UID(kFirst + kItems - 1))), kPasteboardSpace,
+                                      PMPoint(0, 0), PMMatrix(std::numeric_limits<double>::quiet_NaN(), 0, 0, 1, 0, 0)),
+            kSuccess);
+  EXPECT_NE(Docs()->SaveDocument(doc, ownFile), kSuccess);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(own))) << "no file is left behind";
+  EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
 // Save writes into the file it finds there: what the file held beyond the document's bytes is
 // gone afterwards, whether it held more or fewer bytes than the document's, so that a document
 // saved again (shorter or longer) holds exactly its own bytes and opens again.

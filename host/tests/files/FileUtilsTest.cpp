@@ -117,4 +117,45 @@ TEST_F(FileUtilsTest, DeleteFileAndFolders) {
   EXPECT_TRUE(fs::exists(fs::path(FileRootPath())));
 }
 
+// Links are followed as the file they name: one to a file is that file (deleting it takes the link
+// and leaves the file it names), a dangling one is no file, one to a folder is a folder.
+TEST_F(FileUtilsTest, LinksCountAsWhatTheyName) {
+  fs::create_directories(Sub("links/folder"));
+  std::ofstream(Sub("links/file.xml")) << "<a/>";
+  fs::create_symlink(Sub("links/file.xml"), Sub("links/to-file"));
+  fs::create_symlink(Sub("links/missing.xml"), Sub("links/dangling"));
+  fs::create_symlink(Sub("links/folder"), Sub("links/to-folder"));
+  const IDFile toFile(PMString(Sub("links/to-file")));
+  const IDFile dangling(PMString(Sub("links/dangling")));
+  const IDFile toFolder(PMString(Sub("links/to-folder")));
+
+  EXPECT_TRUE(FileUtils::DoesFileExist(toFile));
+  EXPECT_FALSE(FileUtils::IsDirectory(toFile));
+  EXPECT_FALSE(FileUtils::DoesFileExist(dangling));
+  EXPECT_FALSE(FileUtils::IsDirectory(dangling));
+  EXPECT_TRUE(FileUtils::DoesFileExist(toFolder));
+  EXPECT_TRUE(FileUtils::IsDirectory(toFolder));
+  EXPECT_FALSE(FileUtils::DoesFileExist(IDFile()));
+  EXPECT_FALSE(FileUtils::IsDirectory(IDFile()));
+
+  EXPECT_FALSE(FileUtils::DeleteFile(dangling));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Sub("links/dangling"))));
+  EXPECT_FALSE(FileUtils::DeleteFile(toFolder));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Sub("links/to-folder"))));
+  EXPECT_TRUE(fs::is_directory(Sub("links/folder")));
+  EXPECT_TRUE(FileUtils::DeleteFile(toFile));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Sub("links/to-file"))));
+  EXPECT_TRUE(fs::exists(Sub("links/file.xml")));
+  EXPECT_FALSE(FileUtils::DeleteFile(IDFile()));
+}
+
+// A path too long for the system is refused, as the system refuses it.
+TEST_F(FileUtilsTest, APathTooLongIsNoFile) {
+  const IDFile longer(PMString(Sub(std::string(5000, 'a'))));
+  EXPECT_FALSE(FileUtils::DoesFileExist(longer));
+  EXPECT_FALSE(FileUtils::IsDirectory(longer));
+  EXPECT_FALSE(FileUtils::DeleteFile(longer));
+  EXPECT_EQ(FileUtils::OpenFile(longer, "w"), nullptr);
+}
+
 }  // namespace
