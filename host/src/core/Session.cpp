@@ -127,6 +127,11 @@ void StartSession() {
   // the address translations each time).
   static const bool padded = mallopt(M_TOP_PAD, 1 << 20) == 1;
   (void)padded;
+  // Free room at the top of the heap is kept up to kHeapRoomKept rather than given back: room made
+  // present for a document (MakeHeapRoomPresent) stays so until the document takes it, and a
+  // document closed leaves its room to the next.
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapRoomKept)) == 1;
+  (void)kept;
   // The XML reader fills its pages of nodes from start to end as it parses: each is made present
   // at once when it is made.
   static const bool xmlPages = (pugi::set_memory_management_functions(PresentXMLMemory, std::free), true);

@@ -515,8 +515,9 @@ constexpr int kMaxImportNesting = 256;
 // Whether no element under root lies deeper than the bound (root is level 1), found without
 // recursion; *textBytes is the UTF-8 length of the elements' own texts, at least their UTF-16
 // length.
-bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
+bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes, size_t* elements) {
   *textBytes = 0;
+  *elements = 1;
   std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
@@ -524,12 +525,19 @@ bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
     if (depth > kMaxImportNesting) return false;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       const pugi::xml_node_type type = child.type();
-      if (type == pugi::node_element) pending.emplace_back(child, depth + 1);
-      else if (type == pugi::node_pcdata || type == pugi::node_cdata) *textBytes += std::strlen(child.value());
+      if (type == pugi::node_element) {
+        pending.emplace_back(child, depth + 1);
+        ++*elements;
+      } else if (type == pugi::node_pcdata || type == pugi::node_cdata) *textBytes += std::strlen(child.value());
     }
   }
   return true;
 }
+
+// The heap a document takes for each element of the XML it is made from, as measured on
+// publications of text frames, pictures and tables: the element itself and the page items,
+// stories, styles and tags a document makes of it.
+constexpr size_t kHeapBytesPerElement = 400;
 
 // asRoot: when the parent is the structure's root and holds no element yet, the file's root
 // element takes the root's place (the import of a whole document's XML).
@@ -547,8 +555,11 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
       bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
-  size_t textBytes = 0;
-  if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
+  size_t textBytes = 0, elements = 0;
+  if (!root || !NestingWithinBound(root, &textBytes, &elements)) return XMLReference();
+  // The elements and what a document makes of them (frames, stories, their styles and tags) take
+  // the heap in many small pieces: the room they will take is made present at once.
+  MakeHeapRoomPresent(elements * kHeapBytesPerElement);
   // The own texts are written as the elements are built, into a string made at their size (and
   // the end-of-story character's) and cut to what they took: the story takes them whole, in one
   // place.

@@ -1,10 +1,13 @@
 // GUIDs, the default browser, the module's own file name and memory made present.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -91,6 +94,23 @@ void MakePresent([[maybe_unused]] void* data, [[maybe_unused]] size_t size) {
   const uintptr_t end = (start + size) / page * page;
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #endif
+}
+
+void MakeHeapRoomPresent(size_t size) {
+  // Blocks below the size the heap hands to a mapping of their own: they come from the heap's
+  // free room, and given back they join it again.
+  constexpr size_t kBlock = 64 * 1024;
+  const size_t count = std::min(size, kHeapRoomKept) / kBlock;
+  std::vector<void*> blocks;
+  blocks.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    void* block = std::malloc(kBlock);
+    if (!block) break;
+    MakePresent(block, kBlock);
+    blocks.push_back(block);
+  }
+  // Given back last first, so that each joins the free room next to it.
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
 
 }  // namespace host

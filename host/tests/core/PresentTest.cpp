@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "host/Session.h"
 #include "host/WinApi.h"
 
 namespace {
@@ -34,6 +36,19 @@ struct FreshPages {
   unsigned char* base = nullptr;
   size_t size;
 };
+
+// Whether the heap is an address sanitizer's rather than the system's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedHeap = true;
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
 
 // Whether the system makes pages present on request at all (older systems do not).
 bool SystemMakesPresent() {
@@ -98,3 +113,35 @@ TEST(PresentTest, BytesAlreadyWrittenStayAsTheyWere) {
   host::MakePresent(heap.data() + 17, heap.size() - 40);
   for (size_t i = 0; i < heap.size(); ++i) ASSERT_EQ(heap[i], static_cast<unsigned char>(i * 7)) << i;
 }
+
+// Room made present in the heap is what allocations made after it find: the pages inside blocks
+// taken after it are present before anything is written to them, and what is written there reads
+// back. The session keeps the heap's free room (it is not given back when the blocks that made it
+// present are).
+TEST(PresentTest, HeapRoomMadePresentIsFoundPresentByTheAllocationsAfterIt) {
+  if (!SystemMakesPresent()) GTEST_SKIP() << "the system does not make pages present on request";
+  if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
+  host::StartSession();
+  constexpr size_t kBlock = 48 * 1024;  // below the size the heap maps on its own
+  constexpr size_t kBlocks = 64;         // 3 MB in all
+  host::MakeHeapRoomPresent(kBlocks * kBlock + (1 << 20));
+  std::vector<unsigned char*> blocks;
+  for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kBlock)));
+  size_t absent = 0, inside = 0;
+  for (unsigned char* block : blocks) {
+    ASSERT_NE(block, nullptr);
+    // The whole pages inside the block: nothing has written them yet.
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) / kPage * kPage;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kBlock) / kPage * kPage;
+    std::vector<unsigned char> flags((end - first) / kPage);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), end - first, flags.data()), 0) << std::strerror(errno);
+    for (unsigned char flag : flags) absent += (flag & 1) == 0 ? 1 : 0;
+    inside += flags.size();
+  }
+  EXPECT_EQ(absent, 0u) << "of " << inside << " pages";
+  for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(i), kBlock);
+  for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i][kBlock - 1], static_cast<unsigned char>(i));
+  for (unsigned char* block : blocks) std::free(block);
+  host::EndSession();
+}
+
