@@ -95,7 +95,12 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
     for (int32 i = 0; i < data->rows * data->columns; ++i) {
       TableCell cell;
       cell.story = NewStory(*m);
-      m->stories.erase(std::remove(m->stories.begin(), m->stories.end(), cell.story), m->stories.end());
+      // A cell's text is no story of the document's list: taken off its end, where NewStory put
+      // it (searching the whole list for it would cost the number of stories for every cell).
+      if (!m->stories.empty() && m->stories.back() == cell.story)
+        m->stories.pop_back();
+      else
+        m->stories.erase(std::remove(m->stories.begin(), m->stories.end(), cell.story), m->stories.end());
       m->Get(cell.story)->parent = table;
       m->Get(table)->children.push_back(cell.story);
       data->cells.push_back(cell);
