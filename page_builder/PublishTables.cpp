@@ -55,6 +55,12 @@ WideString ValueOr(const IIDXMLElement* element, const char* name, const char* f
   return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
 }
 
+// A cell's span attribute as a number; 0 when it is absent or empty, as the text "0" reads.
+int32 SpanOf(const IIDXMLElement* cell, const char* name) {
+  const ElementAttribute attribute = ReadElementAttribute(cell, name);
+  return attribute.present && !attribute.value.IsEmpty() ? WideStringToInt(attribute.value) : 0;
+}
+
 bool Holds(const WideString& text, const char* part) { return text.IndexOf(WideString(part)) >= 0; }
 
 // "OncePerFrame" 1, "OncePerPage" 2 (any case), any other text 0.
@@ -335,10 +341,8 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
           : PMReal(120.0);
   // A span that is no number, or negative, spans nothing further; a span is cut at the table's
   // last row and column.
-  const int32 across = std::clamp<int32>(WideStringToInt(ValueOr(cell, "HorStradle", "0")), 0,
-                                         std::max<int32>(0, parts.columns - c - 1));
-  const int32 down = std::clamp<int32>(WideStringToInt(ValueOr(cell, "VerStradle", "0")), 0,
-                                       std::max<int32>(0, parts.rows - r - 1));
+  const int32 across = std::clamp<int32>(SpanOf(cell, "HorStradle"), 0, std::max<int32>(0, parts.columns - c - 1));
+  const int32 down = std::clamp<int32>(SpanOf(cell, "VerStradle"), 0, std::max<int32>(0, parts.rows - r - 1));
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
   UID style = kInvalidUID;
