@@ -488,8 +488,10 @@ class NewPageCmd : public Command {
       const int32 held = static_cast<int32>(target->layout->pages.size());
       if (target->kind == NodeKind::kSpread && held >= std::max(1, m->pagesPerSpread) &&
           (position < 0 || position >= held)) {
-        const auto at = std::find(m->spreads.begin(), m->spreads.end(), spread);
-        spread = AddSpread(*m, false, static_cast<int32>(at - m->spreads.begin()) + 1, 0);
+        // Pages are mostly added after the last spread: searched from there.
+        const auto at = std::find(m->spreads.rbegin(), m->spreads.rend(), spread);
+        const size_t after = at == m->spreads.rend() ? m->spreads.size() + 1 : static_cast<size_t>(m->spreads.rend() - at);
+        spread = AddSpread(*m, false, static_cast<int32>(after), 0);
         if (spread == kInvalidUID) return Fail();
         if (position >= 0) position = 0;
       }

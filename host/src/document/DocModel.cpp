@@ -763,6 +763,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
   ++m.pagesVersion;
   if (indexed && (master || position == static_cast<int32>(list.size()))) m.pageIndex.version = m.pagesVersion;
   list.insert(list.begin() + position, spread);
+  m.Get(spread)->children.reserve(m.layers.size());
   for (UID layer : m.layers) {
     const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
     m.Get(sl)->docLayer = layer;
