@@ -3,6 +3,7 @@
 // items; the frames of each flow are threaded and the items of each group grouped at the end.
 #include "page_builder/Pages.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -147,13 +148,16 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
     return shown;
   };
   // The sections decide every page's text with the pages' order.
-  std::vector<std::pair<PMString, UID>> sections;
+  std::vector<PageNames::Section> sections;
   if (InterfacePtr<ISectionList> list{document, kSectionListIID}) {
-    for (int32 i = 0; i < list->GetSectionCount(); ++i) {
-      PMString numbering = list->GetNthSectionPrefix(i);
-      numbering.Append(PMString(list->GetNthSectionContinuesNumbering(i) ? "|+|" : "|=|", kFalse));
-      numbering.AppendNumber(list->GetNthSectionStartNumber(i));
-      sections.emplace_back(numbering, list->GetNthSectionFirstPage(i));
+    const int32 count = list->GetSectionCount();
+    sections.resize(static_cast<size_t>(std::max<int32>(0, count)));
+    for (int32 i = 0; i < count; ++i) {
+      PageNames::Section& section = sections[static_cast<size_t>(i)];
+      section.prefix = list->GetNthSectionPrefix(i);
+      section.continues = list->GetNthSectionContinuesNumbering(i);
+      section.start = list->GetNthSectionStartNumber(i);
+      section.first = list->GetNthSectionFirstPage(i);
     }
   }
   PageNames& names = fPageNames;
@@ -176,10 +180,10 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
         names.last = page;
         names.lastText = shown;
       }
-      names.pages.emplace(std::move(shown), page);  // the first page of a text keeps it
+      names.pages.emplace(shown.GetUTF16(), page);  // the first page of a text keeps it
     }
     names.count = count;
-    const auto found = names.pages.find(text);
+    const auto found = names.pages.find(text.GetUTF16());
     if (found == names.pages.end()) return kInvalidUID;
     if (pageText(found->second) == text) return found->second;
     // The pages moved since they were indexed: once more from the start.
