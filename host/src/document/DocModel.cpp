@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <new>
@@ -564,8 +565,11 @@ std::u16string PageText(const Model& m, UID page) {
   std::u16string prefix;
   int64_t number = 0;
   if (!PageNumber(m, page, &number, &prefix)) return u"";
-  std::string text = std::to_string(number);
-  return prefix + std::u16string(text.begin(), text.end());
+  // The prefix, then the number's digits written after it.
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  prefix.insert(prefix.end(), static_cast<const char*>(digits), end);
+  return prefix;
 }
 
 bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix) {
