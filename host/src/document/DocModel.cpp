@@ -756,7 +756,7 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   return page;
 }
 
-UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
+UID AddSpread(Model& m, bool master, int32 position, int32 pageCount, bool layOut) {
   const UID spread = m.New(master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
   if (spread == kInvalidUID) return kInvalidUID;
   m.Get(spread)->parent = m.root;
@@ -775,7 +775,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
     m.Get(spread)->children.push_back(sl);
   }
   for (int32 i = 0; i < pageCount; ++i) AddPageToSpread(m, spread, -1);
-  LayoutSpreadsFrom(m, spread);
+  if (layOut) LayoutSpreadsFrom(m, spread);
   return spread;
 }
 
