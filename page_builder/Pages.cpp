@@ -147,31 +147,33 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
     pages->GetPageString(page, &shown, kTrue, kTrue, kFalse, kTrue);
     return shown;
   };
-  // The sections decide every page's text with the pages' order.
-  std::vector<PageNames::Section> sections;
-  if (InterfacePtr<ISectionList> list{document, kSectionListIID}) {
-    const int32 count = list->GetSectionCount();
-    sections.resize(static_cast<size_t>(std::max<int32>(0, count)));
-    for (int32 i = 0; i < count; ++i) {
-      PageNames::Section& section = sections[static_cast<size_t>(i)];
-      section.prefix = list->GetNthSectionPrefix(i);
-      section.continues = list->GetNthSectionContinuesNumbering(i);
-      section.start = list->GetNthSectionStartNumber(i);
-      section.first = list->GetNthSectionFirstPage(i);
-    }
-  }
   PageNames& names = fPageNames;
+  // The sections decide every page's text with the pages' order: each compared with those the
+  // texts were indexed under, and a list of them made only when they differ.
+  InterfacePtr<ISectionList> list{document, kSectionListIID};
+  const int32 sectionCount = list ? std::max<int32>(0, list->GetSectionCount()) : 0;
+  bool sameSections = names.sections.size() == static_cast<size_t>(sectionCount);
+  std::vector<PageNames::Section> sections;
+  for (int32 i = 0; i < sectionCount; ++i) {
+    PageNames::Section section{list->GetNthSectionPrefix(i), list->GetNthSectionContinuesNumbering(i),
+                               list->GetNthSectionStartNumber(i), list->GetNthSectionFirstPage(i)};
+    if (sameSections && section == names.sections[static_cast<size_t>(i)]) continue;
+    if (sameSections) sections.assign(names.sections.begin(), names.sections.begin() + i);
+    sameSections = false;
+    sections.push_back(std::move(section));
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int32 count = pages->GetPageCount();
     // Pages are added after the last one as the document is built, which changes no earlier text.
-    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count &&
-                      names.sections == sections &&
+    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count && sameSections &&
                       (names.count == 0 || (pages->GetNthPageUID(names.count - 1) == names.last &&
                                             pageText(names.last) == names.lastText));
     if (!kept) {
+      if (sameSections) sections = names.sections;
       names = PageNames();
       names.db = document.GetDataBase();
-      names.sections = sections;
+      names.sections = std::move(sections);
+      sameSections = true;
     }
     for (int32 i = names.count; i < count; ++i) {
       const UID page = pages->GetNthPageUID(i);
