@@ -2,6 +2,9 @@
 // anchor character of the story, its cells filled with paragraphs by the page-content builder.
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -51,8 +54,9 @@ int32 IndexInParent(const XMLReference& element) {
 
 // An attribute's value, or the fallback when it is absent or empty.
 WideString ValueOr(const IIDXMLElement* element, const char* name, const char* fallback) {
-  const ElementAttribute attribute = ReadElementAttribute(element, name);
-  return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
+  ElementAttribute attribute = ReadElementAttribute(element, name);
+  if (attribute.present && !attribute.value.IsEmpty()) return std::move(attribute.value);
+  return WideString(fallback);
 }
 
 // A cell's span attribute as a number; 0 when it is absent or empty, as the text "0" reads.
@@ -61,7 +65,7 @@ int32 SpanOf(const IIDXMLElement* cell, const char* name) {
   return attribute.present && !attribute.value.IsEmpty() ? WideStringToInt(attribute.value) : 0;
 }
 
-bool Holds(const WideString& text, const char* part) { return text.IndexOf(WideString(part)) >= 0; }
+bool Holds(const WideString& text, std::u16string_view part) { return text.GetUTF16().find(part) != std::u16string::npos; }
 
 // "OncePerFrame" 1, "OncePerPage" 2 (any case), any other text 0.
 int32 RepeatCode(const WideString& text) {
@@ -277,19 +281,19 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;
   const struct {
-    const char* name;
+    const char16_t* name;
     int32 code;
-  } starts[] = {{"Anywhere", 0}, {"NextColumn", 2}, {"NextFrame", 3}, {"NextPage", 4}, {"NextOddPage", 5}, {"NextEvenPage", 6}};
+  } starts[] = {{u"Anywhere", 0}, {u"NextColumn", 2}, {u"NextFrame", 3}, {u"NextPage", 4}, {u"NextOddPage", 5}, {u"NextEvenPage", 6}};
   for (const auto& s : starts)
     if (Holds(start, s.name)) {
       startCode = s.code;
       break;
     }
   TableParts::RowValues values;
-  values.heightRule = Holds(heightRule, "AtLeast") ? 1 : Holds(heightRule, "Exactly") ? 0 : 1;
+  values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
   values.maximum = maximum;
-  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), "True") ? 1 : 0;
+  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), u"True") ? 1 : 0;
   values.startRow = startCode;
   // The list of the row before serves a row of the same values.
   if (!parts.rowRead || !(values == parts.rowValues)) {
