@@ -219,6 +219,12 @@ void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& d
   const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides", fMillimetreUnit);
   const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides", fMillimetreUnit);
   const UIDRef pageRef(document.GetDataBase(), page);
+  if (horizontal.empty() && vertical.empty()) {
+    // No guide to make: of the look-ups for guides only the guides' layer, made when the document
+    // lacks it (for a page on a spread), changes the document.
+    if (InterfacePtr<IHierarchy> onSpread{pageRef, kHierarchyIID}) FindOrCreateLayer(document, Fixed("Guides"), kTrue, kFalse);
+    return;
+  }
   const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
   InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);
   InterfacePtr<IHierarchy> hierarchy(pageRef, kHierarchyIID);
