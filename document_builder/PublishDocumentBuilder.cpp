@@ -73,13 +73,15 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     setupData->SetBleedBox(bleed);
     CmdUtils::ProcessCommand(pageSetup);
   }
-  // The readers before the pages find their elements in one walk of each child: none of them
-  // changes the document's XML structure. Preferences first (the Document element is none), then
-  // swatches before styles, which name them; layers made before the pages that go on them.
+  // Every reader finds its elements in one walk of each child: none of them, nor the pages and
+  // flows built, changes the document's XML structure. Preferences first (the Document element is
+  // none), then swatches before styles, which name them; layers made before the pages that go on
+  // them; the flows and pages of each child; variables and Layer elements once the pages stand.
   const K2Vector<XMLReference> children = ElementChildren(element);
-  enum { kPreferencesFound, kColorsFound, kStylesFound, kLayersFound };
+  enum { kPreferencesFound, kColorsFound, kStylesFound, kLayersFound, kFlowsFound, kVariablesFound, kLayerFound };
   const std::vector<WideString> readTags{WideString("Preferences"), WideString("Colors"), WideString("Styles"),
-                                         WideString("Layers")};
+                                         WideString("Layers"),      WideString("Flows"),  WideString("Variables"),
+                                         WideString("Layer")};
   std::vector<std::vector<K2Vector<XMLReference>>> found;
   for (const XMLReference& child : children) found.push_back(CollectTagged(child, readTags));
   for (const auto& child : found)
@@ -98,19 +100,15 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   EnsureDefaultLayers(document);
   // Each child's flows, then its pages with a page-content builder of its own, so that flows,
   // z-order and groups never cross children.
-  for (const XMLReference& child : children) {
-    ReadFlows(document, child);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const XMLReference& child = children[i];
+    for (const XMLReference& flows : found[i][kFlowsFound]) ReadFlowsElement(document, flows);
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
     pages.BuildPages(document, child);
     if (log)
       for (const PMString& error : pages.PublishErrors()) log->AddError(PMString("Publish", kFalse), error);
   }
-  // Variables of each child, then the Layer elements of them all, found in one walk of each child
-  // now that the pages stand.
-  enum { kVariablesFound, kLayerFound };
-  const std::vector<WideString> afterTags{WideString("Variables"), WideString("Layer")};
-  found.clear();
-  for (const XMLReference& child : children) found.push_back(CollectTagged(child, afterTags));
+  // Variables of each child, then the Layer elements of them all.
   for (const auto& child : found)
     for (const XMLReference& variables : child[kVariablesFound]) ReadVariablesElement(document, variables);
   for (const auto& child : found)

@@ -30,13 +30,15 @@ void ForEachTagged(const XMLReference& element, const WideString& tag, F&& found
 
 // The elements from `element` down that ForEachTagged(element, tags[t], ...) finds, for each of the
 // (different) tags, in document order: one walk that instantiates each element once whatever the
-// number of tags, going inside an element only while a tag is still looked for there.
+// number of tags, going inside an element only while a tag is still looked for there. The
+// element's tag is asked for once and compared with each tag here.
 inline void CollectTaggedBelow(const XMLReference& element, const std::vector<WideString>& tags, uint32 open,
                                std::vector<K2Vector<XMLReference>>& found) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
+  const WideString tag = xml->GetTagString();
   for (size_t t = 0; t < tags.size(); ++t)
-    if ((open >> t & 1u) != 0 && xml->HasTag(tags[t].GetUTF16())) {
+    if ((open >> t & 1u) != 0 && tag.GetUTF16() == tags[t].GetUTF16()) {
       found[t].push_back(element);
       open &= ~(1u << t);
     }

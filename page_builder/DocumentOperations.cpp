@@ -47,8 +47,9 @@ void ImportXmlFileIntoDocument(const IDFile& file, const UIDRef& document) {
 
 UID AddPage(const UIDRef& document, int32 position, const UIDRef& master) {
   InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
-  if (!spreads || spreads->GetSpreadCount() < 1) return kInvalidUID;
-  const UIDRef spread(document.GetDataBase(), spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1));
+  const int32 spreadCount = spreads ? spreads->GetSpreadCount() : 0;
+  if (spreadCount < 1) return kInvalidUID;
+  const UIDRef spread(document.GetDataBase(), spreads->GetNthSpreadUID(spreadCount - 1));
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageCmdBoss));
   if (!command) return kInvalidUID;
   InterfacePtr<INewPageCmdData> data(command, kNewPageCmdDataIID);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -369,8 +370,18 @@ class PageContentBuilder {
     int32 count = 0;
     UID last = kInvalidUID;
     PMString lastText;
-    std::vector<std::pair<PMString, UID>> sections;  // each section's numbering and first page
-    std::map<PMString, UID> pages;
+    // Each section's numbering and first page.
+    struct Section {
+      PMString prefix;
+      bool16 continues = kFalse;
+      int32 start = 0;
+      UID first = kInvalidUID;
+      bool operator==(const Section& o) const {
+        return continues == o.continues && start == o.start && first == o.first && prefix == o.prefix;
+      }
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::u16string, UID> pages;
   };
   mutable PageNames fPageNames;
 };

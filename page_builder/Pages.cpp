@@ -3,6 +3,7 @@
 // items; the frames of each flow are threaded and the items of each group grouped at the end.
 #include "page_builder/Pages.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -146,28 +147,33 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
     pages->GetPageString(page, &shown, kTrue, kTrue, kFalse, kTrue);
     return shown;
   };
-  // The sections decide every page's text with the pages' order.
-  std::vector<std::pair<PMString, UID>> sections;
-  if (InterfacePtr<ISectionList> list{document, kSectionListIID}) {
-    for (int32 i = 0; i < list->GetSectionCount(); ++i) {
-      PMString numbering = list->GetNthSectionPrefix(i);
-      numbering.Append(PMString(list->GetNthSectionContinuesNumbering(i) ? "|+|" : "|=|", kFalse));
-      numbering.AppendNumber(list->GetNthSectionStartNumber(i));
-      sections.emplace_back(numbering, list->GetNthSectionFirstPage(i));
-    }
-  }
   PageNames& names = fPageNames;
+  // The sections decide every page's text with the pages' order: each compared with those the
+  // texts were indexed under, and a list of them made only when they differ.
+  InterfacePtr<ISectionList> list{document, kSectionListIID};
+  const int32 sectionCount = list ? std::max<int32>(0, list->GetSectionCount()) : 0;
+  bool sameSections = names.sections.size() == static_cast<size_t>(sectionCount);
+  std::vector<PageNames::Section> sections;
+  for (int32 i = 0; i < sectionCount; ++i) {
+    PageNames::Section section{list->GetNthSectionPrefix(i), list->GetNthSectionContinuesNumbering(i),
+                               list->GetNthSectionStartNumber(i), list->GetNthSectionFirstPage(i)};
+    if (sameSections && section == names.sections[static_cast<size_t>(i)]) continue;
+    if (sameSections) sections.assign(names.sections.begin(), names.sections.begin() + i);
+    sameSections = false;
+    sections.push_back(std::move(section));
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int32 count = pages->GetPageCount();
     // Pages are added after the last one as the document is built, which changes no earlier text.
-    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count &&
-                      names.sections == sections &&
+    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count && sameSections &&
                       (names.count == 0 || (pages->GetNthPageUID(names.count - 1) == names.last &&
                                             pageText(names.last) == names.lastText));
     if (!kept) {
+      if (sameSections) sections = names.sections;
       names = PageNames();
       names.db = document.GetDataBase();
-      names.sections = sections;
+      names.sections = std::move(sections);
+      sameSections = true;
     }
     for (int32 i = names.count; i < count; ++i) {
       const UID page = pages->GetNthPageUID(i);
@@ -176,10 +182,10 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
         names.last = page;
         names.lastText = shown;
       }
-      names.pages.emplace(std::move(shown), page);  // the first page of a text keeps it
+      names.pages.emplace(shown.GetUTF16(), page);  // the first page of a text keeps it
     }
     names.count = count;
-    const auto found = names.pages.find(text);
+    const auto found = names.pages.find(text.GetUTF16());
     if (found == names.pages.end()) return kInvalidUID;
     if (pageText(found->second) == text) return found->second;
     // The pages moved since they were indexed: once more from the start.
@@ -213,6 +219,12 @@ void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& d
   const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides", fMillimetreUnit);
   const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides", fMillimetreUnit);
   const UIDRef pageRef(document.GetDataBase(), page);
+  if (horizontal.empty() && vertical.empty()) {
+    // No guide to make: of the look-ups for guides only the guides' layer, made when the document
+    // lacks it (for a page on a spread), changes the document.
+    if (InterfacePtr<IHierarchy> onSpread{pageRef, kHierarchyIID}) FindOrCreateLayer(document, Fixed("Guides"), kTrue, kFalse);
+    return;
+  }
   const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
   InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);
   InterfacePtr<IHierarchy> hierarchy(pageRef, kHierarchyIID);

@@ -2,6 +2,9 @@
 // anchor character of the story, its cells filled with paragraphs by the page-content builder.
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -51,11 +54,18 @@ int32 IndexInParent(const XMLReference& element) {
 
 // An attribute's value, or the fallback when it is absent or empty.
 WideString ValueOr(const IIDXMLElement* element, const char* name, const char* fallback) {
-  const ElementAttribute attribute = ReadElementAttribute(element, name);
-  return attribute.present && !attribute.value.IsEmpty() ? attribute.value : WideString(fallback);
+  ElementAttribute attribute = ReadElementAttribute(element, name);
+  if (attribute.present && !attribute.value.IsEmpty()) return std::move(attribute.value);
+  return WideString(fallback);
 }
 
-bool Holds(const WideString& text, const char* part) { return text.IndexOf(WideString(part)) >= 0; }
+// A cell's span attribute as a number; 0 when it is absent or empty, as the text "0" reads.
+int32 SpanOf(const IIDXMLElement* cell, const char* name) {
+  const ElementAttribute attribute = ReadElementAttribute(cell, name);
+  return attribute.present && !attribute.value.IsEmpty() ? WideStringToInt(attribute.value) : 0;
+}
+
+bool Holds(const WideString& text, std::u16string_view part) { return text.GetUTF16().find(part) != std::u16string::npos; }
 
 // "OncePerFrame" 1, "OncePerPage" 2 (any case), any other text 0.
 int32 RepeatCode(const WideString& text) {
@@ -271,19 +281,19 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;
   const struct {
-    const char* name;
+    const char16_t* name;
     int32 code;
-  } starts[] = {{"Anywhere", 0}, {"NextColumn", 2}, {"NextFrame", 3}, {"NextPage", 4}, {"NextOddPage", 5}, {"NextEvenPage", 6}};
+  } starts[] = {{u"Anywhere", 0}, {u"NextColumn", 2}, {u"NextFrame", 3}, {u"NextPage", 4}, {u"NextOddPage", 5}, {u"NextEvenPage", 6}};
   for (const auto& s : starts)
     if (Holds(start, s.name)) {
       startCode = s.code;
       break;
     }
   TableParts::RowValues values;
-  values.heightRule = Holds(heightRule, "AtLeast") ? 1 : Holds(heightRule, "Exactly") ? 0 : 1;
+  values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
   values.maximum = maximum;
-  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), "True") ? 1 : 0;
+  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), u"True") ? 1 : 0;
   values.startRow = startCode;
   // The list of the row before serves a row of the same values.
   if (!parts.rowRead || !(values == parts.rowValues)) {
@@ -335,10 +345,8 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
           : PMReal(120.0);
   // A span that is no number, or negative, spans nothing further; a span is cut at the table's
   // last row and column.
-  const int32 across = std::clamp<int32>(WideStringToInt(ValueOr(cell, "HorStradle", "0")), 0,
-                                         std::max<int32>(0, parts.columns - c - 1));
-  const int32 down = std::clamp<int32>(WideStringToInt(ValueOr(cell, "VerStradle", "0")), 0,
-                                       std::max<int32>(0, parts.rows - r - 1));
+  const int32 across = std::clamp<int32>(SpanOf(cell, "HorStradle"), 0, std::max<int32>(0, parts.columns - c - 1));
+  const int32 down = std::clamp<int32>(SpanOf(cell, "VerStradle"), 0, std::max<int32>(0, parts.rows - r - 1));
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
   UID style = kInvalidUID;

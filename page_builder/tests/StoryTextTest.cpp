@@ -16,6 +16,7 @@
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
 #include "IHyperlinks.h"
+#include "IObjectModel.h"
 #include "IObjectStyles.h"
 #include "ITables.h"
 #include "ITextModel.h"
@@ -909,6 +910,63 @@ TEST_F(StoryTextTest, EveryRowTakesItsOwnAttributesWhenRowsRepeatAndChange) {
   EXPECT_EQ(rowCommands, 4u);
   // The last row read decides the column's width: 20 again after 30.
   EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 20 * 72 / 25.4, 1e-9);
+}
+
+// One list of row attributes given to row after row: a value set again between two commands
+// reaches the rows after it, and the same value again gives the same text.
+TEST_F(StoryTextTest, ARowListWhoseValuesChangeBetweenRowCommandsGivesEachRowItsValueThen) {
+  const int32 at = Model()->TotalLength() - 1;
+  Read("<ParagraphStyle><Table><Row>" + Cell("a") + "</Row><Row>" + Cell("b") + "</Row><Row>" + Cell("c") +
+           "</Row><Row>" + Cell("d") + "</Row></Table></ParagraphStyle>",
+       true);
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const UIDRef made = tables->GetTableAt(fStory, at);
+  InterfacePtr<ITableModel> model(made, kTableModelIID);
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->GetRowCount(), 4);
+  InterfacePtr<ITableAttrReal> height(
+      static_cast<ITableAttrReal*>(::CreateObject(kTableAttrRowMinHeightBoss, kTableAttrRealIID)));
+  InterfacePtr<ITableAttrInt> start(static_cast<ITableAttrInt*>(::CreateObject(kTableAttrStartRowBoss, kTableAttrInt32IID)));
+  ASSERT_TRUE(height && start);
+  AttributeBossList list;
+  list.ApplyAttribute(height);
+  list.ApplyAttribute(start);
+  const auto applyTo = [&](int32 row) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kRowAttrCmdBoss));
+    InterfacePtr<ITableAttrListData> data(command, kTableAttrListDataIID);
+    InterfacePtr<IRowRangeData> rows(command, kRowRangeDataIID);
+    ASSERT_TRUE(command && data && rows);
+    data->Set(list);
+    rows->Set(row, 1);
+    command->SetItemList(UIDList(made));
+    EXPECT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+  };
+  const auto text = [&](int32 row, ClassID which) { return model->GetRowAttributes(row)[which.Get()].GetUTF8String(); };
+  height->Set(4.5);
+  start->Set(2);
+  applyTo(0);
+  height->Set(7.25);
+  start->Set(4);
+  applyTo(1);
+  applyTo(2);
+  height->Set(-0.0);
+  start->Set(0);
+  applyTo(3);
+  EXPECT_EQ(text(0, kTableAttrRowMinHeightBoss), "4.5");
+  EXPECT_EQ(text(0, kTableAttrStartRowBoss), "2");
+  EXPECT_EQ(text(1, kTableAttrRowMinHeightBoss), "7.25");
+  EXPECT_EQ(text(1, kTableAttrStartRowBoss), "4");
+  EXPECT_EQ(text(2, kTableAttrRowMinHeightBoss), "7.25");
+  EXPECT_EQ(text(2, kTableAttrStartRowBoss), "4");
+  EXPECT_EQ(text(3, kTableAttrRowMinHeightBoss), "0") << "no sign for a value that is zero";
+  EXPECT_EQ(text(3, kTableAttrStartRowBoss), "0");
+  IAttrReport* report = static_cast<IAttrReport*>(height->QueryInterface(kAttrReportIID));
+  ASSERT_NE(report, nullptr);
+  height->Set(1.0 / 3.0);
+  PMString expected;
+  expected.AppendNumber(1.0 / 3.0);
+  EXPECT_EQ(report->GetValueText(), expected) << "the text of the value it has now";
+  report->Release();
 }
 
 // A table of more than 100,000 cells is refused with a publish error and leaves the story as it

@@ -486,15 +486,24 @@ class NewPageCmd : public Command {
       // of a full spread begins a new spread after it.
       const Node* target = m->Get(spread);
       const int32 held = static_cast<int32>(target->layout->pages.size());
+      bool newSpread = false;
       if (target->kind == NodeKind::kSpread && held >= std::max(1, m->pagesPerSpread) &&
           (position < 0 || position >= held)) {
-        const auto at = std::find(m->spreads.begin(), m->spreads.end(), spread);
-        spread = AddSpread(*m, false, static_cast<int32>(at - m->spreads.begin()) + 1, 0);
+        // Pages are mostly added after the last spread: searched from there.
+        const auto at = std::find(m->spreads.rbegin(), m->spreads.rend(), spread);
+        const size_t after = at == m->spreads.rend() ? m->spreads.size() + 1 : static_cast<size_t>(m->spreads.rend() - at);
+        // Laid out with its page just below.
+        spread = AddSpread(*m, false, static_cast<int32>(after), 0, false);
         if (spread == kInvalidUID) return Fail();
+        newSpread = true;
         if (position >= 0) position = 0;
       }
       const UID page = AddPageToSpread(*m, spread, position);
-      if (page == kInvalidUID) return Fail();
+      if (page == kInvalidUID) {
+        // A spread made for it stands laid out, as AddSpread leaves it, without the page.
+        if (newSpread) LayoutSpreadsFrom(*m, spread);
+        return Fail();
+      }
       if (master != kInvalidUID) m->Get(page)->layout->master = master;
       made.Append(page);
       if (position >= 0) ++position;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <new>
@@ -564,8 +565,11 @@ std::u16string PageText(const Model& m, UID page) {
   std::u16string prefix;
   int64_t number = 0;
   if (!PageNumber(m, page, &number, &prefix)) return u"";
-  std::string text = std::to_string(number);
-  return prefix + std::u16string(text.begin(), text.end());
+  // The prefix, then the number's digits written after it.
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  prefix.insert(prefix.end(), static_cast<const char*>(digits), end);
+  return prefix;
 }
 
 bool PageNumber(const Model& m, UID page, int64_t* number, std::u16string* prefix) {
@@ -752,7 +756,7 @@ UID AddPageToSpread(Model& m, UID spread, int32 position) {
   return page;
 }
 
-UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
+UID AddSpread(Model& m, bool master, int32 position, int32 pageCount, bool layOut) {
   const UID spread = m.New(master ? kMasterSpreadBoss : kSpreadBoss, master ? NodeKind::kMasterSpread : NodeKind::kSpread);
   if (spread == kInvalidUID) return kInvalidUID;
   m.Get(spread)->parent = m.root;
@@ -763,6 +767,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
   ++m.pagesVersion;
   if (indexed && (master || position == static_cast<int32>(list.size()))) m.pageIndex.version = m.pagesVersion;
   list.insert(list.begin() + position, spread);
+  m.Get(spread)->children.reserve(m.layers.size());
   for (UID layer : m.layers) {
     const UID sl = m.New(kSpreadLayerBoss, NodeKind::kSpreadLayer);
     m.Get(sl)->docLayer = layer;
@@ -770,7 +775,7 @@ UID AddSpread(Model& m, bool master, int32 position, int32 pageCount) {
     m.Get(spread)->children.push_back(sl);
   }
   for (int32 i = 0; i < pageCount; ++i) AddPageToSpread(m, spread, -1);
-  LayoutSpreadsFrom(m, spread);
+  if (layOut) LayoutSpreadsFrom(m, spread);
   return spread;
 }
 

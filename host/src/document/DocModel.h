@@ -1208,8 +1208,10 @@ std::vector<const Section*> SectionsInPageOrder(const Model& m);
 bool IsPageItem(const Node* n);
 
 // ---- Changes ----
-// Creates a spread with count pages at position (-1: at the end) of the spread or master list.
-UID AddSpread(Model& m, bool master, int32 position, int32 pageCount);
+// Creates a spread with count pages at position (-1: at the end) of the spread or master list,
+// the spreads from it on laid out again unless layOut is false: for a caller that adds a page to
+// the new spread at once, which lays them out (AddPageToSpread).
+UID AddSpread(Model& m, bool master, int32 position, int32 pageCount, bool layOut = true);
 UID AddPageToSpread(Model& m, UID spread, int32 position);
 void RemovePage(Model& m, UID page);
 void LayoutSpreads(Model& m);  // recomputes pages' bounds and spreads' pasteboard places

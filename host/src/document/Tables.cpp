@@ -3,6 +3,7 @@
 // objects and commands.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CmdUtils.h"
 #include "Command.h"
@@ -95,7 +96,12 @@ void DoTableChange(ICommand*, DocCmdArgs& a, const UIDList&) {
     for (int32 i = 0; i < data->rows * data->columns; ++i) {
       TableCell cell;
       cell.story = NewStory(*m);
-      m->stories.erase(std::remove(m->stories.begin(), m->stories.end(), cell.story), m->stories.end());
+      // A cell's text is no story of the document's list: taken off its end, where NewStory put
+      // it (searching the whole list for it would cost the number of stories for every cell).
+      if (!m->stories.empty() && m->stories.back() == cell.story)
+        m->stories.pop_back();
+      else
+        m->stories.erase(std::remove(m->stories.begin(), m->stories.end(), cell.story), m->stories.end());
       m->Get(cell.story)->parent = table;
       m->Get(table)->children.push_back(cell.story);
       data->cells.push_back(cell);
@@ -265,17 +271,40 @@ class TableAttrReportImpl : public CPMUnknown<IAttrReport> {
   using CPMUnknown::CPMUnknown;
   ClassID GetAttributeClass() const override { return BossOf(this) ? BossOf(this)->GetClass() : kInvalidClass; }
   PMString GetValueText() const override {
-    PMString text;
+    Value value;
     if (IPMUnknown* v = QueryInterface(kTableAttrInt32IID)) {
-      text.AppendNumber(static_cast<ITableAttrInt*>(v)->Get());
+      value = {Value::kInt, static_cast<ITableAttrInt*>(v)->Get(), 0.0};
       v->Release();
     } else if (IPMUnknown* r = QueryInterface(kTableAttrRealIID)) {
-      text.AppendNumber(double(static_cast<ITableAttrReal*>(r)->Get()));
+      value = {Value::kReal, 0, double(static_cast<ITableAttrReal*>(r)->Get())};
       r->Release();
     }
+    // The text of the value written last is kept: one attribute list goes to the rows of a table
+    // one command after another, each asking for the same texts.
+    if (fWritten && value.Same(fValue)) return fText;
+    PMString text;
+    if (value.kind == Value::kInt) text.AppendNumber(value.integer);
+    if (value.kind == Value::kReal) text.AppendNumber(value.real);
     text.SetTranslatable(kFalse);
+    fValue = value;
+    fText = text;
+    fWritten = true;
     return text;
   }
+
+ private:
+  struct Value {
+    enum Kind { kNone, kInt, kReal } kind = kNone;
+    int32 integer = 0;
+    double real = 0.0;
+    // The same bits: 0 and -0, or two NaNs, are told apart as their texts may be.
+    bool Same(const Value& o) const {
+      return kind == o.kind && integer == o.integer && std::memcmp(&real, &o.real, sizeof real) == 0;
+    }
+  };
+  mutable bool fWritten = false;
+  mutable Value fValue;
+  mutable PMString fText;
 };
 
 class TableAttrListDataImpl : public CPMUnknown<ITableAttrListData> {
@@ -316,8 +345,11 @@ class TableAttrCmd : public Command {
     TableData* t = m && GetItemList()->Length() == 1 ? TableOf(m, GetItemList()->At(0)) : nullptr;
     if (!list || !t) return Fail();
     auto apply = [list](std::map<uint32, std::u16string>& target) {
-      for (int32 i = 0; i < list->Get().CountBosses(); ++i)
-        target[list->Get().GetBossN(i)->GetAttributeClass().Get()] = list->Get().GetBossN(i)->GetValueText().GetUTF16();
+      const AttributeBossList& attributes = list->Get();
+      for (int32 i = 0; i < attributes.CountBosses(); ++i) {
+        const IAttrReport* attribute = attributes.GetBossN(i);
+        target[attribute->GetAttributeClass().Get()] = attribute->GetValueText().GetUTF16();
+      }
     };
     if (rows) {
       if (rows->GetFirstRow() < 0 || rows->GetCount() < 1 || rows->GetFirstRow() > t->rows - rows->GetCount())

@@ -139,6 +139,37 @@ TEST_F(PagesAndSignalsTest, NewPagesAfterAFullSpreadBeginNewSpreadsOfThePagesPer
   }
 }
 
+// A page added after a full spread in the middle of the document begins a spread of its own
+// there, laid out with its page: it and every spread after it lie one spread's step below the
+// one before, and its page is centred on it.
+TEST_F(PagesAndSignalsTest, ANewSpreadBetweenTwoSpreadsIsLaidOutWithTheSpreadsAfterIt) {
+  const UIDRef doc = NewDoc(3, 1);
+  InterfacePtr<ISpreadList> spreads(doc, kSpreadListIID);
+  InterfacePtr<IPageList> pages(doc, kPageListIID);
+  ASSERT_EQ(spreads->GetSpreadCount(), 3);
+  const UID second = spreads->GetNthSpreadUID(1);
+  InterfacePtr<ICommand> newPage(CmdUtils::CreateCommand(kNewPageCmdBoss));
+  InterfacePtr<INewPageCmdData>(newPage, kNewPageCmdDataIID)->Set(UIDRef(doc.GetDataBase(), spreads->GetNthSpreadUID(0)), 2, -1);
+  ASSERT_EQ(CmdUtils::ProcessCommand(newPage), kSuccess);
+  ASSERT_EQ(spreads->GetSpreadCount(), 5);
+  EXPECT_EQ(spreads->GetNthSpreadUID(3), second) << "the new spreads go after the first";
+  ASSERT_EQ(pages->GetPageCount(), 5);
+  EXPECT_EQ(pages->GetNthPageUID(1), newPage->GetItemList()->At(0));
+  EXPECT_EQ(pages->GetNthPageUID(2), newPage->GetItemList()->At(1));
+  const auto top = [&](int32 s) {
+    InterfacePtr<ISpread> spread(doc.GetDataBase(), spreads->GetNthSpreadUID(s), kSpreadIID);
+    return double(spread->GetInnerToPasteboardMatrix().Ty());
+  };
+  const double step = top(1) - top(0);
+  EXPECT_GT(step, 700);
+  for (int32 s = 2; s < 5; ++s) EXPECT_DOUBLE_EQ(top(s) - top(s - 1), step) << s;
+  for (int32 i = 0; i < 2; ++i) {
+    InterfacePtr<IPage> added(doc.GetDataBase(), newPage->GetItemList()->At(i), kPageIID);
+    const PMRect bounds = added->GetBoundsInSpread();
+    EXPECT_DOUBLE_EQ(double(bounds.Left()), -double(bounds.Right())) << i;
+  }
+}
+
 TEST_F(PagesAndSignalsTest, PageTextsAndPlacesFollowEveryChangeOfPagesAndSections) {
   const UIDRef doc = NewDoc(3);
   InterfacePtr<IPageList> pages(doc, kPageListIID);
