@@ -15,9 +15,11 @@ namespace host::files {
 class StackPath {
  public:
   explicit StackPath(const std::string& path) {
-    // A path too long for any call is handed over as it is: the system refuses it.
+    // A path too long for any call is handed over as a copy of its own (the caller's string may be
+    // one made for the call, gone when this is used): the system refuses it.
     if (path.size() >= sizeof fText) {
-      fPath = path.c_str();
+      fLong = path;
+      fPath = fLong.c_str();
       return;
     }
     std::memcpy(fText, path.c_str(), path.size() + 1);
@@ -30,6 +32,7 @@ class StackPath {
 
  private:
   char fText[PATH_MAX];
+  std::string fLong;  // a path too long for fText
   const char* fPath;
 };
 
