@@ -89,10 +89,12 @@ void MakePresent(void* data, size_t size);
 // Makes about `size` bytes of the heap's free room present, where that much is about to be taken
 // by many small allocations (the objects of a document being made): blocks of the heap are taken,
 // made present and given back, so that the allocations find their pages mapped rather than taking a
-// fault at the first write to each. The heap keeps free room at its top up to kHeapRoomKept (the
-// session sets it so), and at most that much is made present.
+// fault at the first write to each. The heap keeps free room at its top up to kHeapRoomKept and
+// gives blocks up to kHeapBlockMost from its own room rather than from a mapping of their own (the
+// session sets both), and at most kHeapRoomKept is made present.
 void MakeHeapRoomPresent(size_t size);
 inline constexpr size_t kHeapRoomKept = size_t{64} << 20;
+inline constexpr size_t kHeapBlockMost = size_t{32} << 20;
 
 }  // namespace host
 

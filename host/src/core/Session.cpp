@@ -132,6 +132,12 @@ void StartSession() {
   // document closed leaves its room to the next.
   static const bool kept = mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapRoomKept)) == 1;
   (void)kept;
+  // Blocks up to kHeapBlockMost come from the heap, whose pages stay present from one use to the
+  // next, rather than from a mapping of their own made anew each time: the heap's own rule comes
+  // to that after the first large block is given back, but keeping the free room switches the
+  // rule off, so the size is set here.
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMost)) == 1;
+  (void)mapped;
   // The XML reader fills its pages of nodes from start to end as it parses: each is made present
   // at once when it is made.
   static const bool xmlPages = (pugi::set_memory_management_functions(PresentXMLMemory, std::free), true);

@@ -16,6 +16,8 @@
 namespace host {
 namespace {
 
+constexpr size_t kPageBytes = 4096;
+
 GuidSource& Source() {
   static GuidSource source;
   return source;
@@ -97,17 +99,18 @@ void MakePresent([[maybe_unused]] void* data, [[maybe_unused]] size_t size) {
 }
 
 void MakeHeapRoomPresent(size_t size) {
-  // Blocks below the size the heap hands to a mapping of their own: they come from the heap's
-  // free room, and given back they join it again.
-  constexpr size_t kBlock = 64 * 1024;
-  const size_t count = std::min(size, kHeapRoomKept) / kBlock;
+  // Blocks up to the size the heap hands to a mapping of its own (the session sets it): they come
+  // from the heap's free room, and given back they join it again. Each block taken writes the mark
+  // of the room after it into a page of its own, so the blocks are as large as may be.
+  size_t left = std::min(size, kHeapRoomKept);
   std::vector<void*> blocks;
-  blocks.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    void* block = std::malloc(kBlock);
+  while (left >= kPageBytes) {
+    const size_t bytes = std::min(left, kHeapBlockMost);
+    void* block = std::malloc(bytes);
     if (!block) break;
-    MakePresent(block, kBlock);
+    MakePresent(block, bytes);
     blocks.push_back(block);
+    left -= bytes;
   }
   // Given back last first, so that each joins the free room next to it.
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
