@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +36,7 @@
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
+#include "page_builder/PathStatus.h"
 #include "base/OptionKeys.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
@@ -152,17 +152,6 @@ void PublishingRun::Error(const char* message) {
 
 namespace {
 
-// The status of the name itself (a link is not followed); false when there is none, with errno
-// telling why. The path is handed to the system from the stack: a path just made lies on heap
-// pages the kernel has not read before, and the kernel's first read of such a page costs far more
-// than the status itself.
-bool NameStatus(const std::string& text, struct stat* st) {
-  char onStack[PATH_MAX];
-  if (text.size() >= sizeof onStack) return ::lstat(text.c_str(), st) == 0;  // refused as it is
-  std::memcpy(onStack, text.c_str(), text.size() + 1);
-  return ::lstat(onStack, st) == 0;
-}
-
 // The file a path names, as the run compares paths: separators made "/", "." and ".." and links
 // resolved as far as the path exists.
 std::string ResolvedPath(const std::string& text) {
@@ -243,7 +232,7 @@ std::string PublishingRun::RunPathKey(std::string text) {
     }
     if (!asked) {
       struct stat st;
-      const bool found = NameStatus(text, &st);
+      const bool found = PathStatus(text, false, &st);  // the name itself, not what a link names
       missing = !found && errno == ENOENT;
       regular = found && S_ISREG(st.st_mode);
     }

@@ -1,9 +1,7 @@
 // The image-frame builders of PageContentBuilder: an ImageFrame element with its Image element
 // becomes a graphic frame holding the image file, or an empty graphic frame when there is no
 // usable file; and the search for the image file in the folders the build may read.
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,6 +20,7 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PathStatus.h"
 #include "base/OptionKeys.h"
 #include "base/DocumentHelpers.h"
 #include "base/IMTFacade.h"
@@ -77,20 +76,10 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
-// The status of the file (of the link itself when follow is false). The path is handed to the
-// system from the stack: a path just made lies on heap pages the kernel has not read before, and
-// the kernel's first read of such a page costs far more than the status itself.
-bool Status(const std::string& text, bool follow, struct stat* st) {
-  if (text.size() >= PATH_MAX) return false;  // no call takes it
-  char onStack[PATH_MAX];
-  std::memcpy(onStack, text.c_str(), text.size() + 1);
-  return (follow ? ::stat(onStack, st) : ::lstat(onStack, st)) == 0;
-}
-
 // A file that can be placed: a regular file with content.
 bool Usable(const fs::path& path) {
   struct stat st;
-  return Status(path.native(), true, &st) && S_ISREG(st.st_mode) && st.st_size > 0;
+  return PathStatus(path.native(), true, &st) && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace
@@ -149,7 +138,7 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
     if (file.back() != '/') file += '/';
     file += path;
     struct stat st;
-    if (Status(file, false, &st) && S_ISREG(st.st_mode) && st.st_size > 0) return found(file);
+    if (PathStatus(file, false, &st) && S_ISREG(st.st_mode) && st.st_size > 0) return found(file);
   }
 
   const fs::path publish = publishText;

@@ -16,8 +16,6 @@
 namespace host {
 namespace {
 
-constexpr size_t kPageBytes = 4096;
-
 GuidSource& Source() {
   static GuidSource source;
   return source;
@@ -104,7 +102,7 @@ void MakeHeapRoomPresent(size_t size) {
   // of the room after it into a page of its own, so the blocks are as large as may be.
   size_t left = std::min(size, kHeapRoomKept);
   std::vector<void*> blocks;
-  while (left >= kPageBytes) {
+  while (left > 0) {
     const size_t bytes = std::min(left, kHeapBlockMost);
     void* block = std::malloc(bytes);
     if (!block) break;
