@@ -138,6 +138,10 @@ void StartSession() {
   // rule off, so the size is set here.
   static const bool mapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMost)) == 1;
   (void)mapped;
+  // The heap's room for what the session makes is asked for in huge pages, once: the many small
+  // objects of documents then sit in few pages of the address translation.
+  static const bool huge = (AskHeapRoomInHugePages(kHeapRoomInHugePages), true);
+  (void)huge;
   // The XML reader fills its pages of nodes from start to end as it parses: each is made present
   // at once when it is made.
   static const bool xmlPages = (pugi::set_memory_management_functions(PresentXMLMemory, std::free), true);

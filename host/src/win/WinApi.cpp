@@ -96,22 +96,45 @@ void MakePresent([[maybe_unused]] void* data, [[maybe_unused]] size_t size) {
 #endif
 }
 
-void MakeHeapRoomPresent(size_t size) {
-  // Blocks up to the size the heap hands to a mapping of its own (the session sets it): they come
-  // from the heap's free room, and given back they join it again. Each block taken writes the mark
-  // of the room after it into a page of its own, so the blocks are as large as may be.
+namespace {
+
+// Marks the whole huge pages inside [data, data + size) to be backed by huge pages, where the
+// system gives them on request.
+void AskForHugePages([[maybe_unused]] void* data, [[maybe_unused]] size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t end = (start + size) / kHugePage * kHugePage;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+// Takes about `size` bytes of the heap's room (at most kHeapRoomKept) in blocks, asks for huge
+// pages for each and, when `present`, makes it present, then gives the blocks back. The blocks are
+// up to the size the heap hands to a mapping of its own (the session sets it): they come from the
+// heap's free room, and given back they join it again. Each block taken writes the mark of the
+// room after it into a page of its own, so the blocks are as large as may be.
+void TakeHeapRoom(size_t size, bool present) {
   size_t left = std::min(size, kHeapRoomKept);
   std::vector<void*> blocks;
   while (left > 0) {
     const size_t bytes = std::min(left, kHeapBlockMost);
     void* block = std::malloc(bytes);
     if (!block) break;
-    MakePresent(block, bytes);
+    AskForHugePages(block, bytes);
+    if (present) MakePresent(block, bytes);
     blocks.push_back(block);
     left -= bytes;
   }
   // Given back last first, so that each joins the free room next to it.
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
+
+}  // namespace
+
+void MakeHeapRoomPresent(size_t size) { TakeHeapRoom(size, true); }
+
+void AskHeapRoomInHugePages(size_t size) { TakeHeapRoom(size, false); }
 
 }  // namespace host

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -59,6 +62,43 @@ bool SystemMakesPresent() {
   return false;
 #endif
 }
+
+// Whether the system marks memory for huge pages on request at all.
+bool SystemGivesHugePages() {
+#if defined(MADV_HUGEPAGE)
+  FreshPages probe(1);
+  return probe.base && madvise(probe.base, kPage, MADV_HUGEPAGE) == 0;
+#else
+  return false;
+#endif
+}
+
+// The process's mappings marked for huge pages, as the system lists them.
+struct HugeMarked {
+  HugeMarked() {
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    uintptr_t start = 0, end = 0;
+    while (std::getline(maps, line)) {
+      unsigned long long from = 0, to = 0;
+      char dash = 0;
+      std::istringstream head(line);
+      if (head >> std::hex >> from >> dash >> to && dash == '-') {
+        start = static_cast<uintptr_t>(from);
+        end = static_cast<uintptr_t>(to);
+      } else if (line.rfind("VmFlags:", 0) == 0 && (line + " ").find(" hg ") != std::string::npos) {
+        ranges.push_back({start, end});
+      }
+    }
+  }
+  bool Holds(const void* block, size_t size) const {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    for (const auto& [start, end] : ranges)
+      if (at >= start && at + size <= end) return true;
+    return false;
+  }
+  std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+};
 
 }  // namespace
 
@@ -145,3 +185,31 @@ TEST(PresentTest, HeapRoomMadePresentIsFoundPresentByTheAllocationsAfterIt) {
   host::EndSession();
 }
 
+
+// Heap room asked for in huge pages is what allocations made after it find: blocks taken after it
+// lie in memory marked for huge pages (but for those at the room's start, before its first whole
+// huge page), while a mapping nobody asked for is not marked.
+TEST(PresentTest, HeapRoomAskedInHugePagesIsWhereTheAllocationsAfterItGo) {
+  if (!SystemGivesHugePages()) GTEST_SKIP() << "the system gives no huge pages on request";
+  if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
+  host::StartSession();
+  constexpr size_t kBlock = 48 * 1024;  // below the size the heap maps on its own
+  constexpr size_t kBlocks = 128;        // 6 MB in all
+  host::AskHeapRoomInHugePages(kBlocks * kBlock + (2 << 20));
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(std::malloc(kBlock));
+  FreshPages unasked(4);
+  ASSERT_NE(unasked.base, nullptr);
+  unasked.base[0] = 1;
+  const HugeMarked marked;
+  size_t inHuge = 0;
+  for (void* block : blocks) {
+    ASSERT_NE(block, nullptr);
+    inHuge += marked.Holds(block, kBlock) ? 1 : 0;
+  }
+  // At most the first 2 MB of the room lie before its first whole huge page.
+  EXPECT_GE(inHuge, kBlocks - (2 << 20) / kBlock - 1) << "of " << kBlocks << " blocks";
+  EXPECT_FALSE(marked.Holds(unasked.base, unasked.size));
+  for (void* block : blocks) std::free(block);
+  host::EndSession();
+}
