@@ -53,11 +53,16 @@ constexpr bool kSanitizedHeap = false;
 constexpr bool kSanitizedHeap = false;
 #endif
 
-// Whether the system makes pages present on request at all (older systems do not).
+// Whether the system takes the advice on a page of its own (older systems know fewer).
+bool SystemTakes(int advice) {
+  FreshPages probe(1);
+  return probe.base && madvise(probe.base, kPage, advice) == 0;
+}
+
+// Whether the system makes pages present on request at all.
 bool SystemMakesPresent() {
 #if defined(MADV_POPULATE_WRITE)
-  FreshPages probe(1);
-  return probe.base && madvise(probe.base, kPage, MADV_POPULATE_WRITE) == 0;
+  return SystemTakes(MADV_POPULATE_WRITE);
 #else
   return false;
 #endif
@@ -66,8 +71,7 @@ bool SystemMakesPresent() {
 // Whether the system marks memory for huge pages on request at all.
 bool SystemGivesHugePages() {
 #if defined(MADV_HUGEPAGE)
-  FreshPages probe(1);
-  return probe.base && madvise(probe.base, kPage, MADV_HUGEPAGE) == 0;
+  return SystemTakes(MADV_HUGEPAGE);
 #else
   return false;
 #endif
