@@ -112,14 +112,16 @@ void AskForHugePages([[maybe_unused]] void* data, [[maybe_unused]] size_t size) 
 
 // Takes about `size` bytes of the heap's room (at most kHeapRoomKept) in blocks, asks for huge
 // pages for each and, when `present`, makes it present, then gives the blocks back. The blocks are
-// up to the size the heap hands to a mapping of its own (the session sets it): they come from the
-// heap's free room, and given back they join it again. Each block taken writes the mark of the
-// room after it into a page of its own, so the blocks are as large as may be.
+// below the size the heap hands to a mapping of its own (the session sets it; a block of that size
+// with its header would be mapped, and unmapped when given back): they come from the heap's free
+// room, and given back they join it again. Each block taken writes the mark of the room after it
+// into a page of its own, so the blocks are as large as may be.
 void TakeHeapRoom(size_t size, bool present) {
+  constexpr size_t kMostBytes = kHeapBlockMost - 4096;
   size_t left = std::min(size, kHeapRoomKept);
   std::vector<void*> blocks;
   while (left > 0) {
-    const size_t bytes = std::min(left, kHeapBlockMost);
+    const size_t bytes = std::min(left, kMostBytes);
     void* block = std::malloc(bytes);
     if (!block) break;
     AskForHugePages(block, bytes);

@@ -77,6 +77,22 @@ bool SystemGivesHugePages() {
 #endif
 }
 
+// Every whole page inside the blocks (each of blockSize bytes) is present: nothing has written
+// them yet, so the room they were taken from was made present before.
+void ExpectWholePagesPresent(const std::vector<unsigned char*>& blocks, size_t blockSize) {
+  size_t absent = 0, inside = 0;
+  for (unsigned char* block : blocks) {
+    ASSERT_NE(block, nullptr);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) / kPage * kPage;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + blockSize) / kPage * kPage;
+    std::vector<unsigned char> flags((end - first) / kPage);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), end - first, flags.data()), 0) << std::strerror(errno);
+    for (unsigned char flag : flags) absent += (flag & 1) == 0 ? 1 : 0;
+    inside += flags.size();
+  }
+  EXPECT_EQ(absent, 0u) << "of " << inside << " pages";
+}
+
 // The process's mappings marked for huge pages, as the system lists them.
 struct HugeMarked {
   HugeMarked() {
@@ -171,24 +187,30 @@ TEST(PresentTest, HeapRoomMadePresentIsFoundPresentByTheAllocationsAfterIt) {
   host::MakeHeapRoomPresent(kBlocks * kBlock + (1 << 20));
   std::vector<unsigned char*> blocks;
   for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kBlock)));
-  size_t absent = 0, inside = 0;
-  for (unsigned char* block : blocks) {
-    ASSERT_NE(block, nullptr);
-    // The whole pages inside the block: nothing has written them yet.
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) / kPage * kPage;
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kBlock) / kPage * kPage;
-    std::vector<unsigned char> flags((end - first) / kPage);
-    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), end - first, flags.data()), 0) << std::strerror(errno);
-    for (unsigned char flag : flags) absent += (flag & 1) == 0 ? 1 : 0;
-    inside += flags.size();
-  }
-  EXPECT_EQ(absent, 0u) << "of " << inside << " pages";
+  ExpectWholePagesPresent(blocks, kBlock);
   for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(i), kBlock);
   for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i][kBlock - 1], static_cast<unsigned char>(i));
   for (unsigned char* block : blocks) std::free(block);
   host::EndSession();
 }
 
+
+// A room larger than the largest block the heap gives from its own room is made present all the
+// same: it is taken in blocks the heap does not map on their own (a block it mapped would be unmapped
+// again when given back, and the room with it).
+TEST(PresentTest, HeapRoomLargerThanABlockOfTheHeapIsMadePresentWhole) {
+  if (!SystemMakesPresent()) GTEST_SKIP() << "the system does not make pages present on request";
+  if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
+  host::StartSession();
+  constexpr size_t kBlock = 48 * 1024;
+  const size_t blockCount = (host::kHeapBlockMost + (4 << 20)) / kBlock;  // 36 MB in all
+  host::MakeHeapRoomPresent(blockCount * kBlock + (1 << 20));
+  std::vector<unsigned char*> blocks;
+  for (size_t i = 0; i < blockCount; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kBlock)));
+  ExpectWholePagesPresent(blocks, kBlock);
+  for (unsigned char* block : blocks) std::free(block);
+  host::EndSession();
+}
 
 // Heap room asked for in huge pages is what allocations made after it find: blocks taken after it
 // lie in memory marked for huge pages (but for those at the room's start, before its first whole
