@@ -77,14 +77,26 @@ bool SystemGivesHugePages() {
 #endif
 }
 
-// Every whole page inside the blocks (each of blockSize bytes) is present: nothing has written
-// them yet, so the room they were taken from was made present before.
-void ExpectWholePagesPresent(const std::vector<unsigned char*>& blocks, size_t blockSize) {
+// Blocks taken from the heap, each below the size the heap maps on its own; given back when they go.
+struct HeapBlocks {
+  static constexpr size_t kSize = 48 * 1024;
+  explicit HeapBlocks(size_t count) {
+    for (size_t i = 0; i < count; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kSize)));
+  }
+  ~HeapBlocks() {
+    for (unsigned char* block : blocks) std::free(block);
+  }
+  std::vector<unsigned char*> blocks;
+};
+
+// Every whole page inside the blocks is present: nothing has written them yet, so the room they
+// were taken from was made present before.
+void ExpectWholePagesPresent(const HeapBlocks& taken) {
   size_t absent = 0, inside = 0;
-  for (unsigned char* block : blocks) {
+  for (unsigned char* block : taken.blocks) {
     ASSERT_NE(block, nullptr);
     const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) / kPage * kPage;
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + blockSize) / kPage * kPage;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + HeapBlocks::kSize) / kPage * kPage;
     std::vector<unsigned char> flags((end - first) / kPage);
     ASSERT_EQ(mincore(reinterpret_cast<void*>(first), end - first, flags.data()), 0) << std::strerror(errno);
     for (unsigned char flag : flags) absent += (flag & 1) == 0 ? 1 : 0;
@@ -177,38 +189,21 @@ TEST(PresentTest, BytesAlreadyWrittenStayAsTheyWere) {
 // Room made present in the heap is what allocations made after it find: the pages inside blocks
 // taken after it are present before anything is written to them, and what is written there reads
 // back. The session keeps the heap's free room (it is not given back when the blocks that made it
-// present are).
+// present are). A room larger than the largest block the heap gives from its own room is made
+// present all the same: it is taken in blocks the heap does not map on their own (a block it
+// mapped would be unmapped again when given back, and the room with it).
 TEST(PresentTest, HeapRoomMadePresentIsFoundPresentByTheAllocationsAfterIt) {
   if (!SystemMakesPresent()) GTEST_SKIP() << "the system does not make pages present on request";
   if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
   host::StartSession();
-  constexpr size_t kBlock = 48 * 1024;  // below the size the heap maps on its own
-  constexpr size_t kBlocks = 64;         // 3 MB in all
-  host::MakeHeapRoomPresent(kBlocks * kBlock + (1 << 20));
-  std::vector<unsigned char*> blocks;
-  for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kBlock)));
-  ExpectWholePagesPresent(blocks, kBlock);
-  for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(i), kBlock);
-  for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i][kBlock - 1], static_cast<unsigned char>(i));
-  for (unsigned char* block : blocks) std::free(block);
-  host::EndSession();
-}
-
-
-// A room larger than the largest block the heap gives from its own room is made present all the
-// same: it is taken in blocks the heap does not map on their own (a block it mapped would be unmapped
-// again when given back, and the room with it).
-TEST(PresentTest, HeapRoomLargerThanABlockOfTheHeapIsMadePresentWhole) {
-  if (!SystemMakesPresent()) GTEST_SKIP() << "the system does not make pages present on request";
-  if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
-  host::StartSession();
-  constexpr size_t kBlock = 48 * 1024;
-  const size_t blockCount = (host::kHeapBlockMost + (4 << 20)) / kBlock;  // 36 MB in all
-  host::MakeHeapRoomPresent(blockCount * kBlock + (1 << 20));
-  std::vector<unsigned char*> blocks;
-  for (size_t i = 0; i < blockCount; ++i) blocks.push_back(static_cast<unsigned char*>(std::malloc(kBlock)));
-  ExpectWholePagesPresent(blocks, kBlock);
-  for (unsigned char* block : blocks) std::free(block);
+  for (const size_t count : {size_t{64}, (host::kHeapBlockMost + (4 << 20)) / HeapBlocks::kSize}) {  // 3, 36 MB
+    host::MakeHeapRoomPresent(count * HeapBlocks::kSize + (1 << 20));
+    HeapBlocks taken(count);
+    ExpectWholePagesPresent(taken);
+    for (size_t i = 0; i < count; ++i) std::memset(taken.blocks[i], static_cast<int>(i), HeapBlocks::kSize);
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(taken.blocks[i][HeapBlocks::kSize - 1], static_cast<unsigned char>(i));
+  }
   host::EndSession();
 }
 
@@ -219,23 +214,20 @@ TEST(PresentTest, HeapRoomAskedInHugePagesIsWhereTheAllocationsAfterItGo) {
   if (!SystemGivesHugePages()) GTEST_SKIP() << "the system gives no huge pages on request";
   if (kSanitizedHeap) GTEST_SKIP() << "the heap is the sanitizer's own: blocks given back wait in its quarantine";
   host::StartSession();
-  constexpr size_t kBlock = 48 * 1024;  // below the size the heap maps on its own
-  constexpr size_t kBlocks = 128;        // 6 MB in all
-  host::AskHeapRoomInHugePages(kBlocks * kBlock + (2 << 20));
-  std::vector<void*> blocks;
-  for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(std::malloc(kBlock));
+  constexpr size_t kCount = 128;  // 6 MB in all
+  host::AskHeapRoomInHugePages(kCount * HeapBlocks::kSize + (2 << 20));
+  const HeapBlocks taken(kCount);
   FreshPages unasked(4);
   ASSERT_NE(unasked.base, nullptr);
   unasked.base[0] = 1;
   const HugeMarked marked;
   size_t inHuge = 0;
-  for (void* block : blocks) {
+  for (unsigned char* block : taken.blocks) {
     ASSERT_NE(block, nullptr);
-    inHuge += marked.Holds(block, kBlock) ? 1 : 0;
+    inHuge += marked.Holds(block, HeapBlocks::kSize) ? 1 : 0;
   }
   // At most the first 2 MB of the room lie before its first whole huge page.
-  EXPECT_GE(inHuge, kBlocks - (2 << 20) / kBlock - 1) << "of " << kBlocks << " blocks";
+  EXPECT_GE(inHuge, kCount - (2 << 20) / HeapBlocks::kSize - 1) << "of " << kCount << " blocks";
   EXPECT_FALSE(marked.Holds(unasked.base, unasked.size));
-  for (void* block : blocks) std::free(block);
   host::EndSession();
 }
