@@ -427,6 +427,10 @@ PMString PublishTextFromBytes(std::string_view bytes) {
   host::MakePresent(units.data(), units.capacity() * sizeof(char16_t));
   units.resize(bytes.size());
   std::copy(from, from + bytes.size(), units.begin());
+  return PublishTextFromUnits(std::move(units));
+}
+
+PMString PublishTextFromUnits(std::u16string units) {
   PMString text(std::move(units));
   text.SetTranslatable(kFalse);
   return text;

@@ -117,6 +117,8 @@ PMString NumberedOutputPath(const PMString& path, int32 n);
 // the byte's position in the file (the cut Document elements and the Book loop agree on where
 // each Document starts). Not translatable.
 PMString PublishTextFromBytes(std::string_view bytes);
+// The publish text of units widened already, one per byte of the file.
+PMString PublishTextFromUnits(std::u16string units);
 // An attribute value read from the publish text as the text an XML reader gives for it: its
 // bytes decoded as UTF-8 (malformed sequences become U+FFFD; a text holding units beyond one
 // byte is taken as decoded already), then its references replaced ("&amp;", "&lt;", "&gt;",

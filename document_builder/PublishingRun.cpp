@@ -67,7 +67,7 @@ PMString ProjectFolder() {
 }
 
 // The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
-// widens them), or false when it cannot be opened. *size is its length (-1 when it cannot be
+// widens them, for PublishTextFromUnits), or false when it cannot be opened. *size is its length (-1 when it cannot be
 // measured); a file beyond the limit is not read. The bytes are read into the upper half of the
 // text's own room and widened in place from the front: unit i takes the room's bytes 2i and 2i+1,
 // which lie before the file's byte i in the upper half once the bytes before it are widened, so
@@ -400,11 +400,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   }
   Trace(Plain("Loading file in buffer"));
   Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
-  const PMString text = [&fileUnits] {
-    PMString widened(std::move(fileUnits));
-    widened.SetTranslatable(kFalse);
-    return widened;
-  }();
+  const PMString text = PublishTextFromUnits(std::move(fileUnits));
   Trace(Plain("Reading XML"));
 
   const PublishMarkup markup(text);

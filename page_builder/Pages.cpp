@@ -3,7 +3,6 @@
 // items; the frames of each flow are threaded and the items of each group grouped at the end.
 #include "page_builder/Pages.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -148,32 +147,24 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
     return shown;
   };
   PageNames& names = fPageNames;
-  // The sections decide every page's text with the pages' order: each compared with those the
-  // texts were indexed under, and a list of them made only when they differ.
-  InterfacePtr<ISectionList> list{document, kSectionListIID};
-  const int32 sectionCount = list ? std::max<int32>(0, list->GetSectionCount()) : 0;
-  bool sameSections = names.sections.size() == static_cast<size_t>(sectionCount);
+  // The sections decide every page's text with the pages' order.
   std::vector<PageNames::Section> sections;
-  for (int32 i = 0; i < sectionCount; ++i) {
-    PageNames::Section section{list->GetNthSectionPrefix(i), list->GetNthSectionContinuesNumbering(i),
-                               list->GetNthSectionStartNumber(i), list->GetNthSectionFirstPage(i)};
-    if (sameSections && section == names.sections[static_cast<size_t>(i)]) continue;
-    if (sameSections) sections.assign(names.sections.begin(), names.sections.begin() + i);
-    sameSections = false;
-    sections.push_back(std::move(section));
+  if (InterfacePtr<ISectionList> list{document, kSectionListIID}) {
+    for (int32 i = 0; i < list->GetSectionCount(); ++i)
+      sections.push_back({list->GetNthSectionPrefix(i), list->GetNthSectionContinuesNumbering(i),
+                          list->GetNthSectionStartNumber(i), list->GetNthSectionFirstPage(i)});
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int32 count = pages->GetPageCount();
     // Pages are added after the last one as the document is built, which changes no earlier text.
-    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count && sameSections &&
+    const bool kept = attempt == 0 && names.db == document.GetDataBase() && names.count <= count &&
+                      names.sections == sections &&
                       (names.count == 0 || (pages->GetNthPageUID(names.count - 1) == names.last &&
                                             pageText(names.last) == names.lastText));
     if (!kept) {
-      if (sameSections) sections = names.sections;
       names = PageNames();
       names.db = document.GetDataBase();
-      names.sections = std::move(sections);
-      sameSections = true;
+      names.sections = sections;
     }
     for (int32 i = names.count; i < count; ++i) {
       const UID page = pages->GetNthPageUID(i);

@@ -4,8 +4,6 @@
 #include "page_builder/StoryText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -161,22 +159,6 @@ class SpanText {
   int32 fFrom = 0;
   WideString fText;  // as the model gave it
 };
-
-// Whether the text from the index on holds a carriage return: four characters a word at a time.
-bool HoldsReturn(const std::u16string& text, size_t from) {
-  const char16_t* at = text.data() + from;
-  const char16_t* const end = text.data() + text.size();
-  constexpr uint64_t kReturns = 0x000D000D000D000DULL, kOnes = 0x0001000100010001ULL, kHighs = 0x8000800080008000ULL;
-  for (; end - at >= 4; at += 4) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    const uint64_t x = word ^ kReturns;  // a lane of zero where the character is a return
-    if (((x - kOnes) & ~x & kHighs) != 0) return true;
-  }
-  for (; at < end; ++at)
-    if (*at == kTextChar_CR) return true;
-  return false;
-}
 
 WideString RangeText(const ITextModel* model, int32 start, int32 end) {
   std::u16string text;
@@ -368,7 +350,8 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   const auto append = [&](const XMLContentItem& item) {
     const size_t before = all.size();
     text.Append(item.start, item.start + item.length, all);
-    return all.size() != before && !IsHighSurrogate(all.back()) && !HoldsReturn(all, before);
+    return all.size() != before && !IsHighSurrogate(all.back()) &&
+           all.find(kTextChar_CR, before) == std::u16string::npos;
   };
   for (ParagraphPart& part : parts) {
     part.at = all.size();
