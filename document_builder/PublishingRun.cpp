@@ -67,11 +67,11 @@ PMString ProjectFolder() {
 }
 
 // The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
-// widens them, for PublishTextFromUnits), or false when it cannot be opened. *size is its length (-1 when it cannot be
-// measured); a file beyond the limit is not read. The bytes are read into the upper half of the
-// text's own room and widened in place from the front: unit i takes the room's bytes 2i and 2i+1,
-// which lie before the file's byte i in the upper half once the bytes before it are widened, so
-// the file's bytes take no memory of their own.
+// widens them, for PublishTextFromUnits), or false when it cannot be opened. *size is its length
+// (-1 when it cannot be measured); a file beyond the limit is not read. The bytes are read into the
+// upper half of the text's own room and widened in place from the front: unit i takes the room's
+// bytes 2i and 2i+1, which lie before the file's byte i in the upper half once the bytes before it
+// are widened, so the file's bytes take no memory of their own.
 bool ReadPublishUnits(const IDFile& file, std::u16string* units, int64_t* size) {
   std::FILE* f = FileUtils::OpenFile(file, "rb");
   if (!f) return false;
