@@ -59,6 +59,19 @@ inline void WritePicture(const std::string& path) {
                                         << chunk("IDAT", deflate) << chunk("IEND", "");
 }
 
+// The frames of a page of the publish file, in millimetres: the element's X and Y are the frame's
+// centre. The floor program draws its pages from the same figures.
+struct FrameOnPage {
+  double centreX, centreY, width, height;
+};
+constexpr FrameOnPage kTextFrame{105, 80, 170, 120};
+constexpr FrameOnPage kImageFrame{105, 210, 80, 60};
+// The table of every tenth page: rows of cells of this width (millimetres).
+constexpr int kTableRows = 4, kTableColumns = 3;
+constexpr double kTableColumnWidth = 50;
+// The sizes of the styles "Heading" and "Body" (points).
+constexpr double kHeadingSize = 18, kBodySize = 10;
+
 // The paragraphs of the text frame of page `page` (counted from 0), as the frame shows them.
 inline std::vector<std::string> PageParagraphs(int page) {
   std::vector<std::string> paragraphs{
@@ -68,8 +81,8 @@ inline std::vector<std::string> PageParagraphs(int page) {
           "frame.",
       "A second paragraph, plainer than the first one."};
   if (page % 10 == 9)
-    for (int row = 0; row < 4; ++row)
-      for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < kTableRows; ++row)
+      for (int column = 0; column < kTableColumns; ++column)
         paragraphs.push_back("r" + std::to_string(row) + "c" + std::to_string(column));
   return paragraphs;
 }
@@ -112,14 +125,27 @@ inline std::string FlowMaster() {
   return xml.str();
 }
 
+// A figure as the publish file writes it (no trailing zeros).
+inline std::string Number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 // The document's palette and styles, the same in every document.
-inline const char* DocumentResources() {
-  return "<Palette><Colors><Swatch Name=\"Accent\"><Mode>RGB</Mode><Red>200</Red><Green>120</Green>"
+inline std::string DocumentResources() {
+  return std::string("<Palette><Colors><Swatch Name=\"Accent\"><Mode>RGB</Mode><Red>200</Red><Green>120</Green>"
          "<Blue>40</Blue></Swatch></Colors></Palette>\n"
          "<Resources><Styles><CharacterStyles><Style Stylename=\"Strong\"><FontStyle>Bold</FontStyle></Style>"
-         "</CharacterStyles><ParagraphStyles><Style Stylename=\"Heading\"><FontSize>18</FontSize>"
-         "<FontColor>Accent</FontColor></Style><Style Stylename=\"Body\"><FontSize>10</FontSize></Style>"
-         "</ParagraphStyles></Styles></Resources>\n";
+         "</CharacterStyles><ParagraphStyles><Style Stylename=\"Heading\"><FontSize>") +
+         Number(kHeadingSize) + "</FontSize><FontColor>Accent</FontColor></Style><Style Stylename=\"Body\"><FontSize>" +
+         Number(kBodySize) + "</FontSize></Style></ParagraphStyles></Styles></Resources>\n";
+}
+
+// A frame's element attributes X, Y, Width and Height.
+inline std::string FrameAttributes(const FrameOnPage& frame) {
+  return "X=\"" + Number(frame.centreX) + "\" Y=\"" + Number(frame.centreY) + "\" Width=\"" + Number(frame.width) +
+         "\" Height=\"" + Number(frame.height) + "\"";
 }
 
 // The publish file of `pages` pages in documents of `pagesPerDocument` pages each (Books of one
@@ -137,7 +163,7 @@ inline std::string PublishFile(int pages, int pagesPerDocument) {
     for (int k = 0; k < pagesPerDocument && page < pages; ++k, ++page) {
       const std::vector<std::string> text = PageParagraphs(page);
       xml << "<Page Number=\"" << (k + 1) << "\">\n"
-          << "<TextFrame X=\"105\" Y=\"80\" Width=\"170\" Height=\"120\" Z-Index=\"1\" Name=\"Text " << page << "\">"
+          << "<TextFrame " << FrameAttributes(kTextFrame) << " Z-Index=\"1\" Name=\"Text " << page << "\">"
           << "<ParagraphStyle Style=\"Heading\">" << text[0] << "</ParagraphStyle>"
           << "<ParagraphStyle Style=\"Body\">A paragraph of body text on page " << (page + 1)
           << ", with <CharacterStyle Style=\"Strong\">a run in a character style</CharacterStyle> and more text "
@@ -145,17 +171,17 @@ inline std::string PublishFile(int pages, int pagesPerDocument) {
           << "<ParagraphStyle Style=\"Body\">" << text[2] << "</ParagraphStyle>";
       if (page % 10 == 9) {
         xml << "<ParagraphStyle Style=\"Body\"><Table HeaderRows=\"1\">";
-        for (int row = 0; row < 4; ++row) {
+        for (int row = 0; row < kTableRows; ++row) {
           xml << "<Row>";
-          for (int column = 0; column < 3; ++column)
-            xml << "<Cell ColWidth=\"50\"><ParagraphStyle Style=\"Body\">r" << row << "c" << column
+          for (int column = 0; column < kTableColumns; ++column)
+            xml << "<Cell ColWidth=\"" << Number(kTableColumnWidth) << "\"><ParagraphStyle Style=\"Body\">r" << row << "c" << column
                 << "</ParagraphStyle></Cell>";
           xml << "</Row>";
         }
         xml << "</Table></ParagraphStyle>";
       }
       xml << "</TextFrame>\n"
-          << "<ImageFrame X=\"105\" Y=\"210\" Width=\"80\" Height=\"60\" Z-Index=\"2\" Scaling=\"Fit Content "
+          << "<ImageFrame " << FrameAttributes(kImageFrame) << " Z-Index=\"2\" Scaling=\"Fit Content "
              "Proportionally\"><Image LowResSrc=\"picture-"
           << page << ".png\"/></ImageFrame>\n</Page>\n";
     }

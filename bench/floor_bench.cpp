@@ -1,8 +1,9 @@
 // The physical floor of a publishing run: what any program has to do to leave the same files. It
-// draws the same pages with the same content through cairo into a PDF per document (the text of
-// every page in the stand-in's monospaced face on 12-point lines, the page's picture decoded from
-// its PNG file and scaled into its frame) and writes the bytes of the document files the run
-// saved (read before the clock starts).
+// draws the same pages with the same content through cairo into a PDF per document (pages of the
+// size the run's documents have, each frame where the run places it; the text of every page in the
+// stand-in's monospaced face on 12-point lines after a heading in its own size, the rules of the
+// page's table, the page's picture decoded from its PNG file and scaled into its frame) and writes
+// the bytes of the document files the run saved (read before the clock starts).
 //
 //   bench_floor FOLDER PAGES [--pages-per-document N | --flow]
 // FOLDER is the folder the run published in (its publish inputs and the .indd files it saved);
@@ -26,8 +27,31 @@
 
 namespace {
 
-constexpr double kPageWidth = 595.0, kPageHeight = 842.0;
 constexpr double kCellWidth = 6.0, kLineHeight = 12.0;
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+constexpr double kTableRowHeight = 18.0, kRuleWidth = 0.5;
+
+// A box on the page in points.
+struct Box {
+  double left, top, width, height;
+};
+
+// Where the run places a frame of the publish file: its X and Y are the frame's centre.
+Box PlacedFrame(const bench::FrameOnPage& frame) {
+  return Box{(frame.centreX - frame.width / 2) * kPointsPerMillimetre,
+             (frame.centreY - frame.height / 2) * kPointsPerMillimetre, frame.width * kPointsPerMillimetre,
+             frame.height * kPointsPerMillimetre};
+}
+
+// The figure of the attribute in the start tag of the document file's root; 0 when it is not there.
+double RootAttribute(const std::string& file, const std::string& name) {
+  const size_t root = file.find("<HostDocument");
+  if (root == std::string::npos) return 0;
+  const size_t end = file.find('>', root);
+  const size_t at = file.find(" " + name + "=\"", root);
+  if (at == std::string::npos || at > end) return 0;
+  return std::atof(file.c_str() + at + name.size() + 3);
+}
 
 // The monospaced face, looked up once.
 cairo_font_face_t* TextFace() {
@@ -36,24 +60,46 @@ cairo_font_face_t* TextFace() {
   return face;
 }
 
-// Draws the paragraphs into the box, one character a 6-point cell, 12-point lines, as far as they fit.
-void DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, double left, double top, double width,
-              double height) {
+// Draws the paragraphs into the box, one character a 6-point cell, 12-point lines, as far as they fit;
+// with a heading, the first paragraph is a line of its own in the heading's size. Returns the lines
+// drawn (the heading's counted as its height in 12-point lines).
+int DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, const Box& box, bool heading) {
   cairo_set_font_face(cr, TextFace());
-  cairo_set_font_size(cr, 10.0);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const size_t perLine = static_cast<size_t>(width / kCellWidth);
-  const int lines = static_cast<int>(height / kLineHeight);
+  const size_t perLine = static_cast<size_t>(box.width / kCellWidth);
+  const int lines = static_cast<int>(box.height / kLineHeight);
   int line = 0;
-  for (const std::string& paragraph : paragraphs) {
+  size_t first = 0;
+  if (heading && !paragraphs.empty()) {
+    cairo_set_font_size(cr, bench::kHeadingSize);
+    cairo_move_to(cr, box.left, box.top + bench::kHeadingSize);
+    cairo_show_text(cr, paragraphs[0].c_str());
+    line = 2;
+    first = 1;
+  }
+  cairo_set_font_size(cr, bench::kBodySize);
+  for (size_t p = first; p < paragraphs.size(); ++p) {
+    const std::string& paragraph = paragraphs[p];
     for (size_t at = 0; at < paragraph.size() && line < lines; at += perLine, ++line) {
-      cairo_move_to(cr, left, top + line * kLineHeight + 9.0);
+      cairo_move_to(cr, box.left, box.top + line * kLineHeight + 9.0);
       cairo_show_text(cr, paragraph.substr(at, perLine).c_str());
     }
   }
+  return line;
 }
 
-void DrawPicture(cairo_t* cr, const std::string& path, double left, double top, double width, double height) {
+// The rules of the page's table: a rectangle about each cell, stroked at once.
+void DrawTableRules(cairo_t* cr, double left, double top) {
+  const double column = bench::kTableColumnWidth * kPointsPerMillimetre;
+  for (int row = 0; row < bench::kTableRows; ++row)
+    for (int c = 0; c < bench::kTableColumns; ++c)
+      cairo_rectangle(cr, left + c * column, top + row * kTableRowHeight, column, kTableRowHeight);
+  cairo_set_line_width(cr, kRuleWidth);
+  cairo_stroke(cr);
+}
+
+void DrawPicture(cairo_t* cr, const std::string& path, const Box& box) {
+  const double left = box.left, top = box.top, width = box.width, height = box.height;
   cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
     const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
@@ -112,6 +158,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floor: no document file in %s (run the publication first)\n", folder.c_str());
     return 1;
   }
+  // The pages as the run made them: the size its documents have.
+  const double pageWidth = RootAttribute(documents.front().second, "pageWidth");
+  const double pageHeight = RootAttribute(documents.front().second, "pageHeight");
+  if (pageWidth <= 0 || pageHeight <= 0) {
+    std::fprintf(stderr, "floor: no page size in %s\n", documents.front().first.c_str());
+    return 1;
+  }
+  const Box textBox = PlacedFrame(bench::kTextFrame), imageBox = PlacedFrame(bench::kImageFrame);
   const std::string out = folder + "/floor";
   std::filesystem::create_directories(out);
   std::vector<std::string> flowText;
@@ -122,7 +176,7 @@ int main(int argc, char** argv) {
   size_t flowAt = 0, flowOffset = 0;  // the next character of the flow: its paragraph and place
   for (int first = 0, document = 0; first < pages; first += perDocument, ++document) {
     const std::string pdf = out + "/part-" + std::to_string(document) + ".pdf";
-    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), kPageWidth, kPageHeight);
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), pageWidth, pageHeight);
     cairo_t* cr = cairo_create(surface);
     for (int page = first; page < std::min(pages, first + perDocument); ++page) {
       cairo_set_source_rgb(cr, 1, 1, 1);
@@ -144,10 +198,13 @@ int main(int argc, char** argv) {
             flowOffset = 0;
           }
         }
-        DrawText(cr, shown, 37.5, 41.0, 520.0, 760.0);
+        DrawText(cr, shown, Box{37.5, 41.0, 520.0, 760.0}, false);
       } else {
-        DrawText(cr, bench::PageParagraphs(page), 297.6, 226.8, 481.9, 340.2);
-        DrawPicture(cr, folder + "/picture-" + std::to_string(page) + ".png", 297.6, 595.3, 226.8, 170.1);
+        const std::vector<std::string> paragraphs = bench::PageParagraphs(page);
+        const int lines = DrawText(cr, paragraphs, textBox, true);
+        if (paragraphs.size() > 3)  // the table's cells follow the three paragraphs
+          DrawTableRules(cr, textBox.left, textBox.top + (lines - bench::kTableRows * bench::kTableColumns) * kLineHeight);
+        DrawPicture(cr, folder + "/picture-" + std::to_string(page) + ".png", imageBox);
       }
       cairo_show_page(cr);
     }
