@@ -72,6 +72,9 @@ constexpr double kTableColumnWidth = 50;
 // The sizes of the styles "Heading" and "Body" (points).
 constexpr double kHeadingSize = 18, kBodySize = 10;
 
+// Whether page `page` (counted from 0) holds the table: every tenth page does.
+inline bool PageHasTable(int page) { return page % 10 == 9; }
+
 // The paragraphs of the text frame of page `page` (counted from 0), as the frame shows them.
 inline std::vector<std::string> PageParagraphs(int page) {
   std::vector<std::string> paragraphs{
@@ -80,7 +83,7 @@ inline std::vector<std::string> PageParagraphs(int page) {
           ", with a run in a character style and more text after it, long enough to take a few lines of the "
           "frame.",
       "A second paragraph, plainer than the first one."};
-  if (page % 10 == 9)
+  if (PageHasTable(page))
     for (int row = 0; row < kTableRows; ++row)
       for (int column = 0; column < kTableColumns; ++column)
         paragraphs.push_back("r" + std::to_string(row) + "c" + std::to_string(column));
@@ -169,7 +172,7 @@ inline std::string PublishFile(int pages, int pagesPerDocument) {
           << ", with <CharacterStyle Style=\"Strong\">a run in a character style</CharacterStyle> and more text "
           << "after it, long enough to take a few lines of the frame.</ParagraphStyle>"
           << "<ParagraphStyle Style=\"Body\">" << text[2] << "</ParagraphStyle>";
-      if (page % 10 == 9) {
+      if (PageHasTable(page)) {
         xml << "<ParagraphStyle Style=\"Body\"><Table HeaderRows=\"1\">";
         for (int row = 0; row < kTableRows; ++row) {
           xml << "<Row>";

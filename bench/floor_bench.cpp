@@ -99,15 +99,14 @@ void DrawTableRules(cairo_t* cr, double left, double top) {
 }
 
 void DrawPicture(cairo_t* cr, const std::string& path, const Box& box) {
-  const double left = box.left, top = box.top, width = box.width, height = box.height;
   cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
     const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
-    const double scale = std::min(width / w, height / h);
+    const double scale = std::min(box.width / w, box.height / h);
     cairo_save(cr);
-    cairo_rectangle(cr, left, top, width, height);
+    cairo_rectangle(cr, box.left, box.top, box.width, box.height);
     cairo_clip(cr);
-    cairo_translate(cr, left, top);
+    cairo_translate(cr, box.left, box.top);
     cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_paint(cr);
@@ -202,7 +201,7 @@ int main(int argc, char** argv) {
       } else {
         const std::vector<std::string> paragraphs = bench::PageParagraphs(page);
         const int lines = DrawText(cr, paragraphs, textBox, true);
-        if (paragraphs.size() > 3)  // the table's cells follow the three paragraphs
+        if (bench::PageHasTable(page))  // the table's cells are the page's last paragraphs
           DrawTableRules(cr, textBox.left, textBox.top + (lines - bench::kTableRows * bench::kTableColumns) * kLineHeight);
         DrawPicture(cr, folder + "/picture-" + std::to_string(page) + ".png", imageBox);
       }
