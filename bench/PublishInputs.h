@@ -177,8 +177,8 @@ inline std::string PublishFile(int pages, int pagesPerDocument) {
         for (int row = 0; row < kTableRows; ++row) {
           xml << "<Row>";
           for (int column = 0; column < kTableColumns; ++column)
-            xml << "<Cell ColWidth=\"" << Number(kTableColumnWidth) << "\"><ParagraphStyle Style=\"Body\">r" << row << "c" << column
-                << "</ParagraphStyle></Cell>";
+            xml << "<Cell ColWidth=\"" << Number(kTableColumnWidth) << "\"><ParagraphStyle Style=\"Body\">r" << row
+                << "c" << column << "</ParagraphStyle></Cell>";
           xml << "</Row>";
         }
         xml << "</Table></ParagraphStyle>";

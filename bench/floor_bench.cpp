@@ -201,8 +201,10 @@ int main(int argc, char** argv) {
       } else {
         const std::vector<std::string> paragraphs = bench::PageParagraphs(page);
         const int lines = DrawText(cr, paragraphs, textBox, true);
-        if (bench::PageHasTable(page))  // the table's cells are the page's last paragraphs
-          DrawTableRules(cr, textBox.left, textBox.top + (lines - bench::kTableRows * bench::kTableColumns) * kLineHeight);
+        if (bench::PageHasTable(page)) {  // the table's cells are the page's last paragraphs
+          const int tableLine = lines - bench::kTableRows * bench::kTableColumns;
+          DrawTableRules(cr, textBox.left, textBox.top + tableLine * kLineHeight);
+        }
         DrawPicture(cr, folder + "/picture-" + std::to_string(page) + ".png", imageBox);
       }
       cairo_show_page(cr);
