@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,7 @@ int DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, const Box&
     cairo_set_font_size(cr, bench::kHeadingSize);
     cairo_move_to(cr, box.left, box.top + bench::kHeadingSize);
     cairo_show_text(cr, paragraphs[0].c_str());
-    line = 2;
+    line = static_cast<int>(std::ceil(bench::kHeadingSize / kLineHeight));
     first = 1;
   }
   cairo_set_font_size(cr, bench::kBodySize);
