@@ -25,6 +25,7 @@ void AddEdgeStroke(const FourSidesRow& row, const XMLReference& element, const U
   if (!text.empty()) return AddFourSides(row, text, document, list);
   for (int edge = 0; edge < 4; ++edge) {
     const WideString value = ReadElementAttribute(element, kEdgeAttributes[edge]).value;
+    StyleValueReport::SetAttribute(row.element);
     if (!value.empty())
       AddTableValue(row.kind, value, TextSource::kAttributeValue, document, ClassID(row.classes[edge]), list);
   }
@@ -40,7 +41,7 @@ void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossLis
     const WideString tag = xml->GetTagString();
     for (const AttributeRow& row : kCellElements)
       if (tag == WideString(row.attribute))
-        return AddTableValue(row.kind, ElementText(child), TextSource::kElementText, document,
+        return StyleValueReport::SetAttribute(row.attribute), AddTableValue(row.kind, ElementText(child), TextSource::kElementText, document,
                              ClassID(row.attributeClass), list);
     for (const auto& e : kCellEnumerations) {
       if (tag != WideString(e.element)) continue;

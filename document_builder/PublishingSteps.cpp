@@ -27,6 +27,30 @@ bool IsDocumentElement(const XMLReference& element, InterfacePtr<IIDXMLElement>&
 
 }  // namespace
 
+PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const PMString& type, const PMString& target,
+                                    bool fromMaster) {
+  PMString name = ReadPublishAttribute(text, "DocFilename", docStart);
+  const char* nameAttribute = "DocFilename";
+  if (name.IsEmpty()) {
+    name = ReadPublishAttribute(text, "Name", docStart);
+    nameAttribute = "Name";
+  }
+  PMString message = Plain("Document");
+  if (!name.IsEmpty()) {
+    message.Append(Plain(" "));
+    message.Append(Plain(nameAttribute));
+    message.Append(Plain("=\""));
+    message.Append(name);
+    message.Append(Plain("\""));
+  }
+  message.Append(Plain(": Type=\""));
+  message.Append(type);
+  message.Append(Plain("\" is none of Dynamic, Static, TableOfContents and Index; nothing of the Document was built, and "));
+  message.Append(target);
+  message.Append(Plain(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
+  return message;
+}
+
 void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder, PublishLog* log) {
   InterfacePtr<IIDXMLElement> xml;
   if (!IsDocumentElement(element, xml)) {

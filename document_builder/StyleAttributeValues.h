@@ -20,8 +20,10 @@
 #include "WideString.h"
 
 // While one lives, a style value that cannot be resolved (a colour name the document has no swatch
-// of) is reported: a message naming the style last set goes into the list (none: not reported).
-// The report before is restored when it goes.
+// of, a character style it lacks, a CMYK or "#" text its reading changes, a number its kind does
+// not take: PublishNumbers.h) is reported: a message naming the style and the element or
+// attribute last set goes into the list (none: not reported). The report before is restored when
+// it goes.
 class StyleValueReport {
  public:
   explicit StyleValueReport(std::vector<PMString>* reports);
@@ -29,6 +31,8 @@ class StyleValueReport {
   StyleValueReport(const StyleValueReport&) = delete;
   StyleValueReport& operator=(const StyleValueReport&) = delete;
   static void SetStyle(const PMString& name);
+  // The element or attribute whose value is read next (a name that lives as long as the reading).
+  static void SetAttribute(const char* name);
 
  private:
   std::vector<PMString>* fReports;

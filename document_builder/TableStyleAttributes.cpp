@@ -28,8 +28,9 @@ void BuildTableStyleAttributes(const XMLReference& styleElement, AttributeBossLi
       if (tag == WideString(row.element)) return AddFourSides(row, ElementText(child), document, list);
     for (const auto& spacing : kSpacing)
       if (tag == WideString(spacing.element)) {
-        const WideString text = ElementText(child);
-        if (!text.empty()) AddTableRealAttribute(PMString(text).GetAsNumber(), ClassID(spacing.attributeClass), list);
+        StyleValueReport::SetAttribute(spacing.element);
+        AddTableValue(StyleValue::kReal, ElementText(child), TextSource::kElementText, document,
+                      ClassID(spacing.attributeClass), list);
         return;
       }
     for (const auto& compound : kCompoundElements)

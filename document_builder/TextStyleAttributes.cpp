@@ -144,6 +144,7 @@ void BuildTextStyleAttributes(const XMLReference& styleElement, AttributeBossLis
           return AddEnumeration(kPositions, std::size(kPositions), text, kAttrPositionValueIID, cls, list);
         case TextHandling::kLanguage: return AddLanguage(document, text, cls, list);
         case TextHandling::kValue:
+          StyleValueReport::SetAttribute(row.element);
           if (!text.empty()) AddTextValue(row.kind, text, TextSource::kElementText, document, cls, list);
           return;
       }

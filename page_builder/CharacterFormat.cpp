@@ -89,13 +89,13 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
     const PMString face = FontFace(bold, italic);
     if (!face.IsEmpty()) Add(list, CreateStringTextAttribute(kTextAttrFontStyleBoss, face));
   }
-  // From here on an attribute the host cannot make leaves the whole Format unapplied.
-  WideString size;
-  if (Set(element, "FontSize", &size)) {
-    PMReal points = WideStringToReal(size);
-    if (points < 0.99999999) points = 1.0;
-    if (!Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points))) return;
-  }
+  // From here on an attribute the host cannot make leaves the whole Format unapplied. A number
+  // the host does not take is left out, with a publish error.
+  PMReal points = 0.0;
+  if (ReadNumber(xml.get(), "FontSize", NumberKind::kPointSize, kFalse, points, "the run keeps its size") ==
+          NumberRead::kRead &&
+      !Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points)))
+    return;
   if (underline && !Add(list, CreateTextAttribute(kTextAttrUnderlineBoss, 1))) return;
   if (superscript && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, 1))) return;
   if (subscript && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, 2))) return;
@@ -107,8 +107,10 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
                  {"Leading", kTextAttrLeadingBoss},        {"HScale", kTextAttrHorizontalScaleBoss},
                  {"VScale", kTextAttrVerticalScaleBoss}};
   for (const auto& number : numbers) {
-    WideString value;
-    if (Set(element, number.name, &value) && !Add(list, CreateRealAttribute(number.attribute, WideStringToReal(value))))
+    PMReal value = 0.0;
+    if (ReadNumber(xml.get(), number.name, NumberKind::kReal, kFalse, value, "that attribute is left out") ==
+            NumberRead::kRead &&
+        !Add(list, CreateRealAttribute(number.attribute, value)))
       return;
   }
   if (strike && !Add(list, CreateTextAttribute(kTextAttrStrikethroughBoss, 1))) return;

@@ -139,16 +139,18 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplyRotation(*this, frame, element);
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
-  ApplyObjectStyle(document, frame, element);
+  ApplyObjectStyle(*this, document, frame, element);
   if (type == WideString("Graphic")) {
     ReadImageElement(frame, element);
   } else if (type == WideString("Text")) {
-    const int32 columns = std::max<int32>(1, WideStringToInt(Read(element, "NrOfColumns", "1")));
+    PMReal count = 1.0;
+    ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column");
+    const int32 columns = std::max<int32>(1, static_cast<int32>(double(count)));
     // The gutter is a length like the others: millimetres under the builder's flag, as the
     // attribute writer writes it (0.5 points when the element has none).
     PMReal gutter = 0.5;
     ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 0.5 points");
-    ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
+    ApplyFrameInsets(*this, frame, element);
     ApplyVerticalAlignment(frame, element);
     appliers.FillStory(frame, element);
     for (const PMString& error : appliers.PublishErrors()) fPublishErrors.push_back(error);
@@ -164,19 +166,17 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   }
   const ElementAttribute cornerType = ReadElementAttribute(element, "CornerType");
   if (cornerType.present) ApplyCornerType(frame, PMString(cornerType.value));
-  const ElementAttribute cornerRadius = ReadElementAttribute(element, "CornerRadius");
-  if (cornerRadius.present) ApplyCornerRadius(frame, PMString(cornerRadius.value), fLengthsInMillimetres);
+  ApplyCornerRadius(*this, frame, element);
   // The stroke type as on every other page item (the inline writer writes it): without it a
   // dashed inline frame would come back solid.
-  ApplyStrokeType(document, frame, element);
-  ApplyStrokeThickness(frame, element);
-  ApplyStroke(document, frame, element);
-  ApplyTextWrap(frame, element);
+  ApplyStrokeType(*this, document, frame, element);
+  ApplyStrokeThickness(*this, frame, element);
+  ApplyStroke(*this, document, frame, element);
+  ApplyTextWrap(*this, frame, element);
   ApplyWrapIgnore(frame, element);
-  ApplyStrokeEnds(frame, element);
-  ApplyBackground(document, frame, element);
-  const ElementAttribute opacity = ReadElementAttribute(element, "Opacity");
-  if (opacity.present) SetItemOpacity(frame, WideStringToReal(opacity.value));
+  ApplyStrokeEnds(*this, frame, element);
+  ApplyBackground(*this, document, frame, element);
+  ApplyOpacity(frame, element);
   const ElementAttribute transparency = ReadElementAttribute(element, "Transparency");
   if (transparency.present) ApplyBlendModeByName(frame, PMString(transparency.value));
   const ElementAttribute name = ReadElementAttribute(element, "Name");

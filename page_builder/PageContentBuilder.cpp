@@ -167,6 +167,21 @@ void PageContentBuilder::AddPublishError(const PMString& function, const PMStrin
   fPublishErrors.push_back(entry);
 }
 
+void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
+                                             const char* what, const char* used) {
+  PMString message(xml ? xml->GetTagString() : WideString());
+  message.SetTranslatable(kFalse);
+  message.Append(Fixed(" "));
+  message.Append(Fixed(attribute));
+  message.Append(Fixed("=\""));
+  message.Append(PMString(name));
+  message.Append(Fixed("\": the document has no "));
+  message.Append(Fixed(what));
+  message.Append(Fixed(" of that name; "));
+  message.Append(Fixed(used));
+  AddPublishError(Fixed(attribute), message);
+}
+
 // ---- Dispatch ----------------------------------------------------------------------------------
 
 UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const XMLReference& element) {
@@ -207,9 +222,12 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
     for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
     return;
   }
-  WideString value;
-  if (!xml->FindAttribute("Z-Index", &value)) return;
-  const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
+  // A Z-Index that is no whole number is 0, with a publish error: the item is still built.
+  PMReal value = -1.0;
+  if (ReadNumber(xml.get(), "Z-Index", NumberKind::kWholeNumber, kFalse, value, "the item is built at Z-Index 0") ==
+      NumberRead::kRefused)
+    value = 0.0;
+  const int32 index = static_cast<int32>(double(value));
   if (index >= 0) fZOrderList.emplace_back(index, element);
 }
 
@@ -247,52 +265,26 @@ void PageContentBuilder::ApplyFrameFitting(const UIDRef& frame, const XMLReferen
   ApplyFittingByName(frame, PMString(Value(element, "Scaling")));
 }
 
+void PageContentBuilder::ApplyOpacity(const UIDRef& item, const XMLReference& element) {
+  PMReal opacity = 100.0;
+  if (ReadNumber(element, "Opacity", NumberKind::kTint, kFalse, opacity, "the opacity is left as it is") ==
+      NumberRead::kRead)
+    SetItemOpacity(item, opacity);
+}
+
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
   const PMString id(Value(element, "QuorvaneID"));
   if (id.IsEmpty()) return;
   SetItemTag(object, id, Fixed("QuorvaneID"));
 }
 
-// ---- Geometry ----------------------------------------------------------------------------------
+// ---- Numbers ------------------------------------------------------------------------------------
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const WideString& text, GeometryKind kind,
                                                                       bool16 millimetres, PMReal& value,
                                                                       const MillimetreUnit* unit) {
-  if (text.IsEmpty()) return GeometryRead::kAbsent;
-  PMReal number = 0.0;
-  if (stringnumeric::FromString(text, number, 15) != kSuccess) return GeometryRead::kRefused;
-  // Checked after the conversion: 1e307 millimetres is finite, its points are not.
-  double checked = number;
-  switch (kind) {
-    case GeometryKind::kLength:
-      if (millimetres) checked = unit ? unit->ToPoints(number) : MillimetresToPoints(number);
-      if (!std::isfinite(checked) || std::fabs(checked) > kMaxLayoutCoordinate) return GeometryRead::kRefused;
-      break;
-    case GeometryKind::kAngle:
-      if (!std::isfinite(checked)) return GeometryRead::kRefused;
-      // The same turn: a huge angle would overflow on its way to radians.
-      checked = std::fmod(checked, 360.0);
-      break;
-    case GeometryKind::kScale:
-      if (!std::isfinite(checked) || std::fabs(checked) < kMinScaleFactor || std::fabs(checked) > kMaxScaleFactor)
-        return GeometryRead::kRefused;
-      break;
-  }
-  value = checked;
-  return GeometryRead::kRead;
+  return ReadNumberText(text, kind, millimetres, value, unit);
 }
-
-namespace {
-
-const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
-  switch (kind) {
-    case PageContentBuilder::GeometryKind::kLength: return "is no length within the page bounds (1000000000 points either side)";
-    case PageContentBuilder::GeometryKind::kAngle: return "is no finite angle";
-    default: return "is no scale factor from 0.001 to 1000 in size";
-  }
-}
-
-}  // namespace
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
                                                                   GeometryKind kind, PMReal& value, const char* unused) {
@@ -305,25 +297,35 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLEl
                                                                   const MillimetreUnit* unit) {
   WideString text;
   if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
-  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
-  if (read != GeometryRead::kRefused) return read;
-  // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
-  PMString shown(text);
-  if (shown.CharCount() > 40) {
-    shown = shown.Substring(0, 40);
-    shown.Append(Fixed("..."));
-  }
-  PMString message(xml->GetTagString());
-  message.SetTranslatable(kFalse);
-  message.Append(Fixed(" "));
-  message.Append(Fixed(name));
-  message.Append(Fixed("=\""));
-  message.Append(shown);
-  message.Append(Fixed("\" "));
-  message.Append(Fixed(GeometryRule(kind)));
-  message.Append(Fixed("; "));
-  message.Append(Fixed(unused));
-  AddPublishError(Fixed(name), message);
+  const GeometryRead read = ReadNumberText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
+  if (read == GeometryRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+  return read;
+}
+
+NumberRead PageContentBuilder::ReadNumber(const XMLReference& element, const char* name, NumberKind kind,
+                                          bool16 millimetres, PMReal& value, const char* unused) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return ReadNumber(xml.get(), name, kind, millimetres, value, unused);
+}
+
+NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind,
+                                          bool16 millimetres, PMReal& value, const char* unused) {
+  WideString text;
+  if (!xml || !xml->FindAttribute(name, &text)) return NumberRead::kAbsent;
+  const NumberRead read = ReadNumberText(text, kind, millimetres, value, &fMillimetreUnit);
+  if (read == NumberRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+  return read;
+}
+
+NumberRead PageContentBuilder::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
+                                              const WideString& field, NumberKind kind, bool16 millimetres,
+                                              PMReal& value, const char* unused) {
+  const NumberRead read = ReadNumberText(field, kind, millimetres, value, &fMillimetreUnit);
+  if (read == NumberRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml ? xml->GetTagString() : WideString(), name, text, kind,
+                                                      unused, &field));
   return read;
 }
 
@@ -511,14 +513,11 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kRotation: ApplyRotation(*this, item, element, kInnerSpace, PMMatrix()); break;
       case kScale: ApplyScale(*this, item, element); break;
       case kSkew: ApplySkew(*this, item, element); break;
-      case kStrokeType: ApplyStrokeType(document, item, element); break;
-      case kStrokeThickness: ApplyStrokeThickness(item, element); break;
-      case kStroke: ApplyStroke(document, item, element); break;
-      case kBackground: ApplyBackground(document, item, element); break;
-      case kOpacity:
-        if (const ElementAttribute a = ReadElementAttribute(element, "Opacity"); a.present)
-          SetItemOpacity(item, WideStringToReal(a.value));
-        break;
+      case kStrokeType: ApplyStrokeType(*this, document, item, element); break;
+      case kStrokeThickness: ApplyStrokeThickness(*this, item, element); break;
+      case kStroke: ApplyStroke(*this, document, item, element); break;
+      case kBackground: ApplyBackground(*this, document, item, element); break;
+      case kOpacity: ApplyOpacity(item, element); break;
       case kBlendMode:
         if (const ElementAttribute a = ReadElementAttribute(element, "Transparency"); a.present)
           ApplyBlendModeByName(item, PMString(a.value));
@@ -527,10 +526,7 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
         if (const ElementAttribute a = ReadElementAttribute(element, "CornerType"); a.present)
           ApplyCornerType(item, PMString(a.value));
         break;
-      case kCornerRadius:
-        if (const ElementAttribute a = ReadElementAttribute(element, "CornerRadius"); a.present)
-          ApplyCornerRadius(item, PMString(a.value), fLengthsInMillimetres);
-        break;
+      case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
         if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
           SetItemTag(item, PMString(a.value), Fixed("Name"));
@@ -539,9 +535,9 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
         if (const ElementAttribute a = ReadElementAttribute(element, "ScriptLabel"); a.present)
           SetItemLabel(item, PMString(a.value));
         break;
-      case kTextWrap: ApplyTextWrap(item, element); break;
-      case kStrokeEnds: ApplyStrokeEnds(item, element); break;
-      case kObjectStyle: ApplyObjectStyle(document, item, element); break;
+      case kTextWrap: ApplyTextWrap(*this, item, element); break;
+      case kStrokeEnds: ApplyStrokeEnds(*this, item, element); break;
+      case kObjectStyle: ApplyObjectStyle(*this, document, item, element); break;
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
         if (const ElementAttribute a = ReadElementAttribute(element, "QuorvaneFieldname"); a.present)
@@ -591,7 +587,10 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
 
   int32 columns = 1;
-  if (const ElementAttribute a = ReadElementAttribute(element, "NrOfColumns"); a.present) columns = WideStringToInt(a.value);
+  PMReal count = 1.0;
+  if (ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column") ==
+      NumberRead::kRead)
+    columns = static_cast<int32>(double(count));
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
   ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
@@ -602,19 +601,19 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
   ApplyVerticalAlignment(frame, element);
-  ApplyStrokeType(document, frame, element);
-  ApplyStrokeThickness(frame, element);
-  ApplyStroke(document, frame, element);
-  ApplyBackground(document, frame, element);
-  ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
+  ApplyStrokeType(*this, document, frame, element);
+  ApplyStrokeThickness(*this, frame, element);
+  ApplyStroke(*this, document, frame, element);
+  ApplyBackground(*this, document, frame, element);
+  ApplyFrameInsets(*this, frame, element);
   // The step list is made once, not for each frame.
   static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
   ApplyWrapIgnore(frame, element);
   ApplyBalanceColumns(document, frame, element);
-  ApplyStrokeEnds(frame, element);
-  ApplyObjectStyle(document, frame, element);
+  ApplyStrokeEnds(*this, frame, element);
+  ApplyObjectStyle(*this, document, frame, element);
   FillStory(frame, element);
   RegisterFlowFrame(frame, element);
   CollectGroupItem(frame, element);
@@ -685,8 +684,12 @@ PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const 
 void PageContentBuilder::RegisterFlowFrame(const UIDRef& frame, const XMLReference& element) {
   const PMString name(Value(element, "FlowName"));
   if (name.IsEmpty()) return;
-  const PMString order(Value(element, "FlowOrder"));
-  AddFlowEntry(name, order.IsEmpty() ? Fixed("0") : order, frame);
+  // An order that is no whole number counts as 0, as the threading reads the frame's tag.
+  PMReal order = 0.0;
+  ReadNumber(element, "FlowOrder", NumberKind::kWholeNumber, kFalse, order, "the frame takes FlowOrder 0");
+  PMString text;
+  text.AppendNumber(static_cast<int32>(double(order)));
+  AddFlowEntry(name, text, frame);
 }
 
 void PageContentBuilder::AddFlowEntry(const PMString& name, const PMString& order, const UIDRef& frame) {

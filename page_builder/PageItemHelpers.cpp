@@ -12,6 +12,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
+#include "page_builder/PageContentBuilder.h"
 #include "base/UnitHelpers.h"
 #include "base/XmlHelpers.h"
 
@@ -95,12 +96,13 @@ PMString BlendModeName(int32 blendMode) {
   return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
 }
 
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres) {
+void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   const auto side = [&](const char* name) {
-    WideString value;
-    return xml->FindAttribute(name, &value) ? ParseMeasurement(millimetres, value) : PMReal(0.0);
+    PMReal value = 0.0;
+    builder.ReadGeometry(xml.get(), name, NumberKind::kLength, value, "that inset is 0");
+    return value;
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");

@@ -14,6 +14,8 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class PageContentBuilder;
+
 class MillimetreUnit;
 
 // Runs the fitting of that name (compared ignoring case) on the frame: "Fit Content to Frame",
@@ -38,10 +40,10 @@ PMString BlendModeName(int32 blendMode);
 // sign of a zero (a NaN is never held). A value held so is left without a command.
 bool HoldsExactly(PMReal held, PMReal value);
 
-// Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
-// millimetres converted through the unit when one is given, points otherwise) and sets all four
-// insets of the text frame.
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres);
+// Reads margin-left, margin-top, margin-right and margin-bottom of the element, lengths in the
+// builder's units (absent, empty or refused with a publish error: 0) and sets all four insets of
+// the text frame.
+void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element);
 // Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
 // already has are left as they are.
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);

@@ -50,15 +50,6 @@ WideString Tag(const XMLReference& element) {
   return xml ? xml->GetTagString() : WideString();
 }
 
-// The pieces of a "|" list as lengths in points (each piece millimetres, converted by the unit).
-std::vector<PMReal> MillimetreList(const XMLReference& element, const char* name, const MillimetreUnit& unit) {
-  std::vector<PMReal> values;
-  const PMString text(Value(element, name));
-  if (text.IsEmpty()) return values;
-  for (const PMString& piece : SplitString(text, Fixed("|"))) values.push_back(ParseMeasurement(&unit, WideString(piece)));
-  return values;
-}
-
 }  // namespace
 
 int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback) {
@@ -206,9 +197,26 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
   BuildPageItems(document, page, element);
 }
 
+bool PageContentBuilder::ReadMillimetreList(const XMLReference& element, const char* name, NumberKind kind,
+                                            const char* unused, std::vector<PMReal>& values) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString text = ReadElementAttribute(xml.get(), name).value;
+  if (text.IsEmpty()) return true;
+  bool usable = true;
+  for (const PMString& field : SplitString(PMString(text), Fixed("|"))) {
+    PMReal value = 0.0;  // an empty field is 0, as the host reads an empty number
+    if (ReadListNumber(xml.get(), name, text, WideString(field), kind, kTrue, value, unused) == NumberRead::kRefused)
+      usable = false;
+    else
+      values.push_back(value);
+  }
+  return usable;
+}
+
 void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& document, UID page) {
-  const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides", fMillimetreUnit);
-  const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides", fMillimetreUnit);
+  std::vector<PMReal> horizontal, vertical;
+  ReadMillimetreList(element, "HorizontalGuides", NumberKind::kLength, "that guide is left out", horizontal);
+  ReadMillimetreList(element, "VerticalGuides", NumberKind::kLength, "that guide is left out", vertical);
   const UIDRef pageRef(document.GetDataBase(), page);
   if (horizontal.empty() && vertical.empty()) {
     // No guide to make: of the look-ups for guides only the guides' layer, made when the document
@@ -260,12 +268,14 @@ void PageContentBuilder::ReadPageTransition(const UIDRef& document, UID page, co
 }
 
 void PageContentBuilder::ReadPageSize(const XMLReference& element, const UIDRef& document, UID page) {
-  const WideString widthText = Value(element, "Width"), heightText = Value(element, "Height");
+  // Millimetres whatever the builder's units; a side that is no page length leaves the page the
+  // document's size.
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   PMReal width = 0, height = 0;
-  if (!widthText.IsEmpty() && !heightText.IsEmpty()) {
-    width = ParseMeasurement(&fMillimetreUnit, widthText);
-    height = ParseMeasurement(&fMillimetreUnit, heightText);
-  } else {
+  const char* const unused = "the page takes the document's page size";
+  const NumberRead widthRead = ReadNumber(xml.get(), "Width", NumberKind::kPageLength, kTrue, width, unused);
+  const NumberRead heightRead = ReadNumber(xml.get(), "Height", NumberKind::kPageLength, kTrue, height, unused);
+  if (widthRead != NumberRead::kRead || heightRead != NumberRead::kRead) {
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kPageSetupPrefsIID);
     if (!setup) return;
@@ -288,10 +298,11 @@ void PageContentBuilder::ReadPageMargins(const XMLReference& element, const UIDR
   if (text.IsEmpty()) return;
   InterfacePtr<IMargins> margins(UIDRef(document.GetDataBase(), page), kMarginsIID);
   if (!margins) return;
-  const K2Vector<PMString> pieces = SplitString(text, Fixed("|"));
-  if (pieces.size() < 4) return;
-  PMReal value[4];
-  for (size_t i = 0; i < 4; ++i) value[i] = ParseMeasurement(&fMillimetreUnit, WideString(pieces[i]));
+  // Millimetres; a margin that is no distance the host takes leaves all four as they are.
+  std::vector<PMReal> value;
+  if (!ReadMillimetreList(element, "Margin", NumberKind::kPageDistance, "the margins are left as they are", value) ||
+      value.size() < 4)
+    return;
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageMarginsCmdBoss));
   InterfacePtr<IMarginsCmdData> data(command, kMarginsCmdDataIID);
   if (!command || !data) return;

@@ -78,4 +78,7 @@ class PublishDocumentBuilderBase {
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
+  // A TableStyle or CellStyle the document lacks: `<attribute>="<name>": the document has no style
+  // of that name; <used>`.
+  void AddMissingStyleError(const char* attribute, const PMString& name, const char* used);
 };

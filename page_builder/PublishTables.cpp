@@ -224,7 +224,11 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     style = styles->FindByName(name);
     if (style == kInvalidUID && !name.IsEmpty()) {
       InterfacePtr<ITableStyleUtils> maker(UtilsBoss::QueryUtils<ITableStyleUtils>());
-      if (!maker || maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) == 1) return position;
+      const bool made = maker && maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) != 1;
+      AddMissingStyleError("TableStyle", name,
+                           made ? "a new one based on [Basic Table], with no attributes of its own, is used"
+                                : "none could be made, and the table is left out");
+      if (!made) return position;
       style = styles->FindByName(name);
     }
   }
@@ -358,7 +362,11 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       if (!create || !info) return;
       info->SetStyleInfo(styles->GetRootStyleUID(), kInvalidUID, styleName, 3, 0);
       create->SetItemList(UIDList(parts.workspace));
-      if (CmdUtils::ProcessCommand(create) == 1) return;
+      const bool made = CmdUtils::ProcessCommand(create) != 1;
+      AddMissingStyleError("CellStyle", styleName,
+                           made ? "a new one with no attributes of its own is used"
+                                : "none could be made, and the cell is left as it is");
+      if (!made) return;
       style = styles->FindByName(styleName);
     }
   }
@@ -380,6 +388,15 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       ++position;
   }
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
+}
+
+void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, const PMString& name, const char* used) {
+  PMString message(attribute, kFalse);
+  message.Append(PMString("=\"", kFalse));
+  message.Append(name);
+  message.Append(PMString("\": the document has no style of that name; ", kFalse));
+  message.Append(PMString(used, kFalse));
+  AddPublishError(message);
 }
 
 void PublishDocumentBuilderBase::AddPublishError(const PMString& message) {

@@ -53,11 +53,6 @@ WideString NameOr(const IIDXMLElement* xml, const char* attribute, const char* f
   return name.present && !name.value.IsEmpty() ? std::move(name.value) : WideString(fallback);
 }
 
-WideString NameOr(const XMLReference& element, const char* attribute, const char* fallback) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return NameOr(xml.get(), attribute, fallback);
-}
-
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
 }
@@ -104,23 +99,26 @@ void EnsureStyle(const UIDRef& workspace, const WideString& name, ClassID comman
   CmdUtils::ProcessCommand(create);
 }
 
-// The style of that name among the manager's, made when the document lacks it; kInvalidUID when
-// it cannot be had.
-UID FindOrMakeStyle(const UIDRef& workspace, IStyleGroupManager* styles, const WideString& name, bool paragraph) {
+// The style of that name among the manager's, made when the document lacks it (then *made is
+// set, when given); kInvalidUID when it cannot be had.
+UID FindOrMakeStyle(const UIDRef& workspace, IStyleGroupManager* styles, const WideString& name, bool paragraph,
+                    bool* made = nullptr) {
+  if (made) *made = false;
   if (!styles) return kInvalidUID;
   const PMString styleName(name);
   UID style = styles->FindByName(styleName);
-  if (style == kInvalidUID) {
-    (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
-    style = styles->FindByName(styleName);
-  }
-  return style;
+  if (style != kInvalidUID) return style;
+  (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
+  if (made) *made = true;
+  return styles->FindByName(styleName);
 }
 
-UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph) {
+UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph,
+                    bool* made = nullptr) {
   InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
-  return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
+  return FindOrMakeStyle(workspace, styles.get(), name, paragraph, made);
 }
+
 
 // GetTextRangeText for ranges of one model, appended where they go, with one read of the model
 // for all of them: the span from the character before the lowest start to the one after the
@@ -266,6 +264,7 @@ struct ParagraphPart {
   XMLContentItem own;
   K2Vector<XMLContentItem> ranges;
   WideString runStyle;
+  XMLReference run;  // the CharacterStyle element of a run
   bool ownText = true;
   size_t at = 0;
   size_t length = 0;
@@ -289,6 +288,7 @@ struct ParagraphContext {
   const ITextModel* model;
   IStyleGroupManager* paragraphs;
   IStyleGroupManager* characters;
+  PageContentBuilder* builder;  // that reports a style the document lacks
 };
 
 // A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
@@ -324,6 +324,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
       if (!OnlyText(part.ranges)) return false;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
       part.runStyle = NameOr(child.get(), "Style", "Default");
+      part.run = item.child;
       part.ownText = false;
     }
   }
@@ -367,7 +368,12 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   // be had is left out, as its reader leaves it out.
   bool allKept = true;
   for (ParagraphPart& part : parts) {
-    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false);
+    bool made = false;
+    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false, &made);
+    if (made) {
+      InterfacePtr<IIDXMLElement> run(part.run.Instantiate());
+      ReportMissingStyle(*at.builder, run.get(), false, part.style);
+    }
     part.kept = part.ownText || part.style != kInvalidUID;
     allKept = allKept && part.kept;
   }
@@ -441,6 +447,16 @@ void EnsureParagraphStyle(const UIDRef& workspace, const WideString& name) {
 }
 void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
   EnsureStyle(workspace, name, kCreateCharStyleCmdBoss, 0);
+}
+
+void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style) {
+  if (!element) return;
+  const ElementAttribute named = ReadElementAttribute(element, "Style");
+  if (!named.present || named.value.IsEmpty()) return;
+  builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
+                              style != kInvalidUID ? "a new one with no attributes of its own, looking as the root style does, is used"
+                              : paragraph          ? "none could be made, and the paragraph is left out"
+                                                   : "none could be made, and the run's text is left out");
 }
 
 ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
@@ -572,11 +588,12 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   IStyleGroupManager* const characters = styles.characters.get();
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !characters || !paragraphs) return insertBreak();
-  const UID paragraphStyle =
-      FindOrMakeStyle(styles.workspace, paragraphs, NameOr(xml.get(), "Style", "Default"), true);
+  bool made = false;
+  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, NameOr(xml.get(), "Style", "Default"), true, &made);
+  if (made) ReportMissingStyle(*this, xml.get(), true, paragraphStyle);
   if (paragraphStyle == kInvalidUID) return insertBreak();
   const UID root = characters->GetRootStyleUID();
-  const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters};
+  const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters, this};
   if (InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position)) return insertBreak();
   insertBreak();
   PendingFormats formats;
@@ -591,7 +608,10 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
                                                 PendingFormats& formats, int32 position) {
   if (!Tagged(element, u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
-  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
+  InterfacePtr<IIDXMLElement> run(element.Instantiate());
+  bool made = false;
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(run.get(), "Style", "Default"), false, &made);
+  if (made) ReportMissingStyle(*this, run.get(), false, runStyle);
   if (runStyle == kInvalidUID) return position;
   return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
 }
@@ -680,11 +700,18 @@ int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XML
   if (!url.present || url.value.IsEmpty()) return position;
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
   const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
-  const WideString styleName = NameOr(element, "Style", "Hyperlink");
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString styleName = NameOr(xml.get(), "Style", "Hyperlink");
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
     style = characters->FindByName(PMString(styleName));
-    if (style == kInvalidUID) style = characters->FindByName(PMString("Hyperlink"));
+    if (style == kInvalidUID) {
+      style = characters->FindByName(PMString("Hyperlink"));
+      // A style the element names that the document lacks.
+      if (ReadElementAttribute(xml.get(), "Style").value == styleName)
+        AddMissingNameError(xml.get(), "Style", styleName, "character style",
+                            style != kInvalidUID ? "\"Hyperlink\" is used" : "the text keeps its style");
+    }
   }
   InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   if (!links) return position;

@@ -35,7 +35,7 @@ namespace {
 //   C-Plain: a frame on "Flow" (40 characters), nothing on "footnotes";
 //   D-Shapes: a frame on "Layer 1" only;
 //   E-Short: a frame on "Flow" two lines of body text high (500 x 24 points, the text rule).
-// One document page (master A).
+// One document page (master A), and the paragraph style "Body" the stories are in.
 constexpr const char* kFixture = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
   <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
   <Layer uid="4" name="Flow" visible="true" locked="false" printable="true"/>
@@ -106,6 +106,7 @@ constexpr const char* kFixture = R"(<HostDocument version="1" document="1" works
   <Story uid="103" text="" frames="35"/>
   <Story uid="104" text="" frames="44"/>
   <Story uid="105" text="" frames="65"/>
+  <TextResource uid="110" kind="ParagraphStyle" name="Body"/>
 </HostDocument>
 )";
 

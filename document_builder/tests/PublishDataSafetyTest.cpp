@@ -500,4 +500,261 @@ TEST_F(PublishDataSafetyTest, GeneratedNamesAreMadeFromDecodedText) {
   CheckResults(results, {{"Caf\xC3\xA9_\xC3\x9C" "1.indd", "document"}, {"Caf\xC3\xA9 _ Co_\xE2\x84\x96" "2.indd", "document"}});
 }
 
+// ---- What the run does not build as the publish file asks is an error naming it ----------------
+
+// A master document file that lists no swatch and no style of its own: master "A-Body" holds a text
+// frame on layer "Text", master "B-Flow" one on layer "flow"; its one page shows "A-Body".
+constexpr const char* kBareMaster = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
+  <Layer uid="3" name="Text" visible="true" locked="false" printable="true"/>
+  <Layer uid="4" name="flow" visible="true" locked="false" printable="true"/>
+  <MasterSpread uid="10" prefix="A" name="Body">
+    <Page uid="11" bounds="0 0 600 800"/>
+    <SpreadLayer uid="12" layer="3">
+      <Item uid="13" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-250 -350 250 250">
+        <Item uid="14" kind="textframe" story="100" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+    <SpreadLayer uid="15" layer="4"/>
+  </MasterSpread>
+  <MasterSpread uid="20" prefix="B" name="Flow">
+    <Page uid="21" bounds="0 0 600 800"/>
+    <SpreadLayer uid="22" layer="3"/>
+    <SpreadLayer uid="23" layer="4">
+      <Item uid="24" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-250 -350 250 250">
+        <Item uid="25" kind="textframe" story="101" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+  </MasterSpread>
+  <Spread uid="30">
+    <Page uid="31" bounds="0 0 600 800" master="10"/>
+    <SpreadLayer uid="32" layer="3"/>
+    <SpreadLayer uid="33" layer="4"/>
+  </Spread>
+  <Story uid="100" text="" frames="14"/>
+  <Story uid="101" text="" frames="25"/>
+</HostDocument>
+)";
+
+// The lines of a picture that start with the text (after their indentation).
+std::vector<std::string> LinesStarting(const std::string& picture, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(picture);
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' '),
+                     start.size(), start) == 0)
+      found.push_back(line);
+  return found;
+}
+
+// The picture's lines of the items below the item whose Name tag is name (its frame's content).
+std::vector<std::string> ContentOf(const std::string& picture, const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(picture);
+  size_t depth = std::string::npos;
+  for (std::string line; std::getline(in, line);) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (depth != std::string::npos) {
+      if (indent == std::string::npos || indent <= depth) break;
+      lines.push_back(line);
+    } else if (line.find("Name=\"" + name + "\"") != std::string::npos && line.find('<') == std::string::npos) {
+      depth = indent;
+    }
+  }
+  return lines;
+}
+
+// A Flow whose master the document lacks, or whose master has no frame on layer "flow", or that
+// names no master, places its text on no page: each is an error naming the flow and the master,
+// while a Flow whose master has the frame is poured and names nothing.
+TEST_F(PublishDataSafetyTest, FlowTextPlacedOnNoPageIsAnErrorNamingTheFlowAndItsMaster) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="flows.indd"><Flows>)"
+                       R"(<Flow MasterPrefix="B" MasterBase="Flow"><ParagraphStyle>poured text</ParagraphStyle></Flow>)"
+                       R"(<Flow MasterPrefix="A" MasterBase="Body"><ParagraphStyle>body text</ParagraphStyle></Flow>)"
+                       R"(<Flow MasterPrefix="Z" MasterBase="Missing" QuorvaneID="f-3"><ParagraphStyle>lost text</ParagraphStyle></Flow>)"
+                       R"(<Flow><ParagraphStyle>no master text</ParagraphStyle></Flow>)"
+                       R"(</Flows></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"flows.indd", "document"}});
+  const std::string picture = Reopen(Path("flows.indd"));
+  std::string stories;
+  for (const std::string& line : LinesStarting(picture, "story ")) stories += line + "\n";
+  EXPECT_NE(stories.find("poured text"), std::string::npos) << picture;
+  for (const char* lost : {"body text", "lost text", "no master text"}) EXPECT_EQ(stories.find(lost), std::string::npos) << lost;
+  for (const char* error : {"Flow 2 names the master \"A-Body\", which has no frame on layer \"flow\"; its text is placed on no page.",
+                            "Flow 3 (QuorvaneID \"f-3\") names the master \"Z-Missing\", which the document lacks; its text is "
+                            "placed on no page.",
+                            "Flow 4 names no master (it needs MasterPrefix and MasterBase); its text is placed on no page."})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_FALSE(Logged(log, "Flow 1")) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 3) << Errors(log);
+}
+
+// A picture file that is no picture (text, a PNG or JPEG cut short, an empty file, a folder, a
+// missing file) leaves its frame empty, but the frame is built with its attributes and tags, and the
+// run names the file and why it was not placed. A whole picture beside them is placed.
+TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAndIsAnErrorSayingWhy) {
+  host::WriteImageFile(Path("whole.png"), host::TestImage::kPng, 40, 20);
+  const std::string png = ReadBytes(host::WriteImageFile(Path("source.png"), host::TestImage::kPng, 300, 200));
+  const std::string jpeg = ReadBytes(host::WriteImageFile(Path("source.jpg"), host::TestImage::kJpeg, 300, 200));
+  Write("cut.png", png.substr(0, png.size() / 2));
+  Write("cut.jpg", jpeg.substr(0, 24));
+  Write("text.png", "this is no picture");
+  Write("empty.png", "");
+  std::filesystem::create_directory(Path("folder.png"));
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"text.png", "it is no image the host reads (PNG or JPEG)"},
+      {"cut.png", "its image cannot be decoded (it is damaged, cut short or too large)"},
+      {"cut.jpg", "its image cannot be decoded (it is damaged, cut short or too large)"},
+      {"empty.png", "it is empty (0 bytes)"},
+      {"folder.png", "it is a folder"},
+      {"gone.png", "it does not exist"},
+  };
+  std::string items = R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-whole" QuorvaneMediaID="m-whole">)"
+                      R"(<Image LowResSrc="whole.png"/></ImageFrame>)";
+  int z = 0;
+  for (const auto& c : cases) {
+    ++z;
+    items += "<ImageFrame Z-Index=\"" + std::to_string(z) + "\" X=\"" + std::to_string(30 * (z + 1)) +
+             "\" Y=\"30\" Width=\"20\" Height=\"20\" Stroke=\"Black\" Name=\"f-" + c.name + "\" QuorvaneMediaID=\"m-" +
+             c.name + "\"><Image LowResSrc=\"" + c.name + "\"/></ImageFrame>";
+  }
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"pictures.indd\"><Pages><Page>" + items +
+                           "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"pictures.indd", "document"}});
+  const std::string picture = Reopen(Path("pictures.indd"));
+  ASSERT_EQ(ContentOf(picture, "f-whole").size(), 1u) << picture;
+  EXPECT_NE(ContentOf(picture, "f-whole")[0].find("image "), std::string::npos) << picture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string frame = ItemLine(picture, std::string("f-") + c.name);
+    EXPECT_NE(frame.find(std::string("QuorvaneMediaID=\"m-") + c.name + "\""), std::string::npos) << picture;
+    EXPECT_NE(frame.find("stroke=Black"), std::string::npos) << frame;
+    EXPECT_TRUE(ContentOf(picture, std::string("f-") + c.name).empty()) << picture;
+    EXPECT_TRUE(Logged(log, std::string("Image LowResSrc=\"") + c.name + "\"")) << Errors(log);
+    EXPECT_TRUE(Logged(log, std::string(" not placed: ") + c.why)) << Errors(log);
+  }
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(cases))) << Errors(log);
+}
+
+// Every number the builders read is refused, with an error naming the element, the attribute and
+// the text, when it is no number or one the host does not take; the document is built without it.
+TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNamingThem) {
+  PublishLog log;
+  std::string documents;
+  const char* const sizes[] = {"1e308", "0", "-50", "0x10", "2,5e2"};
+  for (size_t i = 0; i < std::size(sizes); ++i)
+    documents += "<Document DocFilename=\"size-" + std::to_string(i) + ".indd\" PageWidth=\"" + sizes[i] +
+                 "\" PageHeight=\"500\"/>";
+  documents +=
+      R"(<Document DocFilename="items.indd"><Pages><Page>)"
+      R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="r" Background="Black" FillTint="1e308" )"
+      R"(Stroke="Black" StrokeTint="-5" StrokeThickness="1e308" CornerRadius="1e308" Opacity="150"/>)"
+      R"(<TextFrame Z-Index="1" X="200" Y="200" Width="200" Height="100" Name="t"><ParagraphStyle>big )"
+      R"(<Format FontSize="1e308">text</Format></ParagraphStyle></TextFrame></Page>)"
+      R"(<Page Width="abc" Height="300" Margin="10|-4|10|10"/>)"
+      R"(</Pages></Document>)";
+  const std::vector<std::string> results = Run(WritePublish("", "<Book><Documents>" + documents + "</Documents></Book>"), log);
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (size_t i = 0; i < std::size(sizes); ++i) expected.emplace_back("size-" + std::to_string(i) + ".indd", "document");
+  expected.emplace_back("items.indd", "document");
+  CheckResults(results, expected);
+  for (const char* size : sizes) {
+    const std::string error = std::string("Document PageWidth=\"") + size +
+                              "\" is no page length from 0.001 to 1000000000 points; the document keeps its page width";
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  }
+  // The height the file gives is taken, the refused width is the document's own (612 points).
+  EXPECT_NE(Reopen(Path("size-0.indd")).find("[-306 0 306 500]"), std::string::npos) << Reopen(Path("size-0.indd"));
+  for (const char* error :
+       {"FillTint: Rectangle FillTint=\"1e308\" is no tint from 0 to 100 percent; the tint is left as it is",
+        "StrokeTint: Rectangle StrokeTint=\"-5\" is no tint from 0 to 100 percent",
+        "StrokeThickness: Rectangle StrokeThickness=\"1e308\" is no stroke weight from 0 to 1000 points",
+        "CornerRadius: Rectangle CornerRadius=\"1e308\" is no corner radius from 0 to 10000 points",
+        "Opacity: Rectangle Opacity=\"150\" is no tint from 0 to 100 percent",
+        "FontSize: Format FontSize=\"1e308\" is no font size from 1 to 1296 points; the run keeps its size",
+        "Width: Page Width=\"abc\" is no page length from 0.001 to 1000000000 points",
+        "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points"})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 8) << Errors(log);
+  // The item keeps what a new item has where its numbers were refused.
+  const std::string rectangle = ItemLine(Reopen(Path("items.indd")), "r");
+  EXPECT_EQ(rectangle.find("opacity="), std::string::npos) << rectangle;
+  EXPECT_EQ(rectangle.find("weight="), std::string::npos) << rectangle;
+}
+
+// A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
+// says so, naming the attribute and its text and what the listed file holds instead.
+TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(WritePublish("", R"(<Book><Documents>)"
+                           R"(<Document DocFilename="typo.indd" Type="dynamic "><Pages><Page>)"
+                           R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="never"/></Page></Pages></Document>)"
+                           R"(<Document Name="mastered" MasterFilename="master.indd" Type="Dinamic"/>)"
+                           R"(<Document DocFilename="built.indd" Type="dynamic"><Pages><Page>)"
+                           R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="built"/></Page></Pages></Document>)"
+                           R"(</Documents></Book>)"),
+          log);
+  ASSERT_EQ(results.size(), 3u);
+  CheckResults(results, {{"typo.indd", "document"}, {results[1].substr(results[1].rfind('/') + 1), "document"},
+                         {"built.indd", "document"}});
+  EXPECT_EQ(ItemLine(Reopen(Path("typo.indd")), "never"), "");
+  EXPECT_NE(ItemLine(Reopen(Path("built.indd")), "built"), "");
+  const std::string typo = "Document DocFilename=\"typo.indd\": Type=\"dynamic \" is none of Dynamic, Static, "
+                           "TableOfContents and Index; nothing of the Document was built, and " +
+                           Path("typo.indd") + " holds the default document, one empty page.";
+  EXPECT_TRUE(Logged(log, typo)) << typo << "\n" << Errors(log);
+  const std::string mastered = "Document Name=\"mastered\": Type=\"Dinamic\" is none of Dynamic, Static, TableOfContents "
+                               "and Index; nothing of the Document was built, and " +
+                               results[1] + " holds its master as it was opened.";
+  EXPECT_TRUE(Logged(log, mastered)) << mastered << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 2) << Errors(log);
+}
+
+// A document made from a master file that lists no swatch has the host's standard swatches, so
+// Stroke="Black" is black; a swatch or style name the document lacks is an error saying what is
+// used instead.
+TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIsAnError) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="form.indd"><Pages><Page>)"
+                       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="box" Stroke="Black" Background="Paper"/>)"
+                       R"(<Rectangle Z-Index="1" X="150" Y="50" Width="40" Height="40" Name="typo" Stroke="Blak" ObjectStyle="Boxes"/>)"
+                       R"(<TextFrame Z-Index="2" X="200" Y="300" Width="200" Height="100" Name="t">)"
+                       R"(<ParagraphStyle Style="Heading">Order form<CharacterStyle Style="Strong">now</CharacterStyle></ParagraphStyle>)"
+                       R"(<ParagraphStyle>plain</ParagraphStyle></TextFrame>)"
+                       R"(</Page></Pages></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"form.indd", "document"}});
+  const std::string picture = Reopen(Path("form.indd"));
+  for (const char* swatch : {"swatch \"None\" space 0", "swatch \"Paper\" space 6 0 0 0 0", "swatch \"Black\" space 6 0 0 0 1",
+                             "swatch \"Registration\" space 6 1 1 1 1"})
+    EXPECT_EQ(LinesStarting(picture, swatch).size(), 1u) << swatch << "\n" << picture;
+  const std::string box = ItemLine(picture, "box");
+  EXPECT_NE(box.find("stroke=Black"), std::string::npos) << box;
+  EXPECT_NE(box.find("fill=Paper"), std::string::npos) << box;
+  for (const char* error :
+       {"Stroke: Rectangle Stroke=\"Blak\": the document has no swatch \"Blak\"; a new swatch of that name, CMYK "
+        "50/50/50/50, is used",
+        "ObjectStyle: Rectangle ObjectStyle=\"Boxes\": the document has no object style of that name; the item keeps the "
+        "style it has",
+        "Style: ParagraphStyle Style=\"Heading\": the document has no paragraph style of that name; a new one with no "
+        "attributes of its own, looking as the root style does, is used",
+        "Style: CharacterStyle Style=\"Strong\": the document has no character style of that name; a new one with no "
+        "attributes of its own, looking as the root style does, is used"})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 4) << Errors(log);
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ namespace {
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing",
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested",
                                                    "StyleTrackingLigaturesNoBreak", "InlineNotWritten"};
 
 struct Fixture {
@@ -509,8 +509,9 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
                                       R"(VerticalScale="1.25" Skew="-15" Background="#00FF00" Opacity="55.5" Transparency="Soft Light" )"
                                       R"(CornerType="Bevel|Inset|Fancy|Rounded" CornerRadius="3|1|2|4"/>)",
        {}},
+      // A tint is a real: its fraction comes back.
       {"fractional tints", R"(<Rectangle X="10" Y="10" Width="10" Height="10" Background="Black" FillTint="33.5" Stroke="Black" StrokeTint="12.25"/>)",
-       {"FillTint", "StrokeTint"}, FractionalTints},
+       {}, FractionalTints},
       {"ellipse", R"(<Ellipse X="20" Y="20" Width="10" Height="15" Background="Black" Rotation="45" ScriptLabel="e"/>)", {}},
       {"open path with curves",
        R"(<Path Closed="False" Rotation="90"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="12.7"/>)"
@@ -684,21 +685,19 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   for (const roundtrip::Difference& d : roundtrip::CompareTexts("Layers", {{"", ::testing::PrintToString(firstLayers)}},
                                                                 {{"", ::testing::PrintToString(secondLayers)}}))
     differences.push_back(d);
-  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth", a
-  // table style's space before or after (0xB662, 0xB663) as "TableStyleSpacing".
+  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth".
   const auto lossName = [](const std::string& field) {
     const size_t slash = field.rfind('/');
     const std::string attribute = slash == std::string::npos ? "" : field.substr(slash + 1);
     if (field.rfind("Style/", 0) != 0) return field;
     if (attribute == "1B52" || attribute == "1B59") return std::string("RuleWidth");
-    if (field.rfind("Style/Table/", 0) == 0 && (attribute == "B662" || attribute == "B663")) return std::string("TableStyleSpacing");
     if (attribute == "1B0B" || attribute == "1B08" || attribute == "1B24")
       return std::string("StyleTrackingLigaturesNoBreak");
     return field;
   };
   std::set<std::string> seen;
   for (const roundtrip::Difference& d : differences) seen.insert(lossName(d.field));
-  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "TableStyleSpacing", "StyleTrackingLigaturesNoBreak"};
+  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "StyleTrackingLigaturesNoBreak"};
   for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
   EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
   // Nothing compared is empty: the readers made what the fixture holds.

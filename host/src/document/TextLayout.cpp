@@ -7,6 +7,7 @@
 #include <map>
 
 #include "HostIds.h"
+#include "ITextAttributes.h"
 
 namespace host::doc {
 
@@ -44,7 +45,7 @@ double StyleSize(const Model& m, UID style, std::vector<TextLayoutCache::Read>* 
       if (cls == kStyleFontSize) {
         // Sizes outside what a page can show are taken at the nearest size that is.
         if (!std::isfinite(value.real)) return kBodyTextSize;
-        return std::clamp(value.real, 1.0, 1296.0);
+        return std::clamp(value.real, kMinPointSize, kMaxPointSize);
       }
     style = n->resource->basedOn;
   }

@@ -1,0 +1,62 @@
+// Numbers of the publish XML, read by what they stand for: the one rule for every number the
+// builders read. A text is a number only when the whole of it is one decimal number (white space
+// around it allowed), so "0x10", "2,5e2", "10mm", "nan" and "inf" are none. The number must be
+// finite and, once a length in millimetres is converted to points, lie within what the host takes
+// for its kind. Anything else is refused: the caller goes on without the value (it says what it
+// does instead) and reports the refusal, naming the element, the attribute and the text.
+#pragma once
+
+#include "HostTypes.h"
+#include "PMReal.h"
+#include "PMString.h"
+#include "WideString.h"
+
+class MillimetreUnit;
+
+enum class NumberKind : uint8 {
+  kLength,        // a position, size, offset or point coordinate: within the page bounds,
+                  // kMaxLayoutCoordinate points either side
+  kAngle,         // degrees: any finite number, taken modulo 360 (a huge angle would overflow on
+                  // its way to radians)
+  kScale,         // a scale factor from kMinScaleFactor to kMaxScaleFactor in size, either sign (a
+                  // smaller one leaves an item that cannot be inverted)
+  kPageLength,    // a page's width or height: kMinPageLength to kMaxLayoutCoordinate points
+  kPageDistance,  // a margin or bleed: 0 to kMaxLayoutCoordinate points
+  kTint,          // a tint or an opacity: 0 to kMaxTint percent
+  kStrokeWeight,  // 0 to kMaxStrokeWeight points
+  kCornerRadius,  // 0 to kMaxCornerRadius points
+  kWrapOffset,    // kMaxWrapOffset points either side
+  kCropAmount,    // kMaxCropAmount points either side
+  kMiterLimit,    // 0 to kMaxMiterLimit
+  kPointSize,     // a font size: kMinPointSize to kMaxPointSize points
+  kDuration,      // an animation's duration: 0 to kMaxAnimationDuration seconds
+  kPlayCount,     // how often an animation plays: a whole number from 1 up
+  kRgbComponent,  // a swatch's red, green or blue: 0 to 255
+  kPercentage,    // a swatch's cyan, magenta, yellow or black: 0 to 100
+  kReal,          // any finite number
+  kWholeNumber,   // a whole number of 32 bits (no point, no exponent)
+};
+enum class NumberRead : uint8 { kAbsent, kRead, kRefused };
+
+constexpr double kMinScaleFactor = 0.001;
+constexpr double kMaxScaleFactor = 1000.0;
+
+// Whether numbers of the kind are lengths, which a millimetre text gives in millimetres.
+bool IsLengthKind(NumberKind kind);
+
+// The text as a number of the kind: kAbsent (value unchanged) for the empty text; kRefused (value
+// unchanged) for text that is no number or a number the kind does not take; else kRead with the
+// value (a length converted from millimetres when millimetres is set, through the unit when one
+// is given, else through MillimetresToPoints; an angle taken modulo 360).
+NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millimetres, PMReal& value,
+                          const MillimetreUnit* unit = nullptr);
+
+// What the kind takes, as a refusal says it: "is no length within the page bounds (1000000000
+// points either side)", "is no tint from 0 to 100 percent" ...
+PMString NumberRule(NumberKind kind);
+
+// The refusal of a text: `<tag> <name>="<text>" <rule>; <unused>`, or, for one field of a list
+// the attribute holds, `<tag> <name>="<text>": "<field>" <rule>; <unused>`. Texts are cut to 40
+// characters.
+PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
+                              const char* unused, const WideString* field = nullptr);
