@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
 #include "document_builder/XmlWalk.h"
+#include "page_builder/PublishNumbers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
@@ -53,8 +54,9 @@ bool TiesInteractiveLayersToSwf() {
 
 }  // namespace
 
-void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
-  ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child); });
+void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element,
+                       std::vector<PMString>* reports) {
+  ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child, reports); });
   std::sort(list.begin(), list.end());
   // Read from a copy: ReadLayer is handed the list, which stays as it is meanwhile.
   const LayerOrderList ordered = list;
@@ -66,14 +68,23 @@ void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference
                 [&](const XMLReference& layers) { ReadLayersElement(list, document, layers); });
 }
 
-void OrderLayersByZIndex(LayerOrderList& list, const UIDRef&, const XMLReference& layerElement) {
+void OrderLayersByZIndex(LayerOrderList& list, const UIDRef&, const XMLReference& layerElement,
+                         std::vector<PMString>* reports) {
   InterfacePtr<IIDXMLElement> xml(layerElement.Instantiate());
   if (!xml) return;
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     if (TagOf(child) != WideString("Z-Index")) continue;
-    const int32 z = GetXmlElementText(child).GetAsNumber();
-    if (z >= 0) list.emplace_back(z, layerElement);
+    const WideString text(GetXmlElementText(child));
+    PMReal z = 0.0;
+    if (ReadNumberText(text, NumberKind::kWholeNumber, kFalse, z) == NumberRead::kRefused && reports) {
+      PMString layer("Layer \"", kFalse);
+      layer.Append(ReadLayerTexts(layerElement).name);
+      layer.Append(PMString("\"", kFalse));
+      reports->push_back(RefusedNumberMessage(WideString(layer), "Z-Index", text, NumberKind::kWholeNumber,
+                                              "the layer is ordered at Z-Index 0"));
+    }
+    if (z >= 0) list.emplace_back(static_cast<int32>(double(z)), layerElement);
     return;
   }
 }

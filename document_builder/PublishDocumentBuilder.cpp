@@ -97,10 +97,14 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     for (const XMLReference& styles : child[kStylesFound]) ReadStylesElement(document, styles, &unresolved);
   if (log)
     for (const PMString& message : unresolved) log->AddError(PMString("ReadStyles", kFalse), message);
+  std::vector<PMString> refusedLayers;
   for (const auto& child : found) {
     LayerOrderList layers;
-    for (const XMLReference& layersElement : child[kLayersFound]) ReadLayersElement(layers, document, layersElement);
+    for (const XMLReference& layersElement : child[kLayersFound])
+      ReadLayersElement(layers, document, layersElement, &refusedLayers);
   }
+  if (log)
+    for (const PMString& message : refusedLayers) log->AddError(PMString("ReadLayers", kFalse), message);
   EnsureDefaultLayers(document);
   // Each child's flows, then its pages with a page-content builder of its own, so that flows,
   // z-order and groups never cross children.

@@ -655,7 +655,9 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
     documents += "<Document DocFilename=\"size-" + std::to_string(i) + ".indd\" PageWidth=\"" + sizes[i] +
                  "\" PageHeight=\"500\"/>";
   documents +=
-      R"(<Document DocFilename="items.indd"><Pages><Page>)"
+      R"(<Document DocFilename="items.indd"><Palette><Colors>)"
+      R"(<Swatch Name="Hot"><Mode>RGB</Mode><Red>300</Red><Green>0</Green><Blue>0</Blue></Swatch></Colors></Palette>)"
+      R"(<Layers><Layer><Name>Art</Name><Z-Index>top</Z-Index></Layer></Layers><Pages><Page>)"
       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="r" Background="Black" FillTint="1e308" )"
       R"(Stroke="Black" StrokeTint="-5" StrokeThickness="1e308" CornerRadius="1e308" Opacity="150"/>)"
       R"(<TextFrame Z-Index="1" X="200" Y="200" Width="200" Height="100" Name="t"><ParagraphStyle>big )"
@@ -682,9 +684,11 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
         "Opacity: Rectangle Opacity=\"150\" is no tint from 0 to 100 percent",
         "FontSize: Format FontSize=\"1e308\" is no font size from 1 to 1296 points; the run keeps its size",
         "Width: Page Width=\"abc\" is no page length from 0.001 to 1000000000 points",
-        "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points"})
+        "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points",
+        "Swatch \"Hot\" Red=\"300\" is no RGB component from 0 to 255; the swatch is not made",
+        "Layer \"Art\" Z-Index=\"top\" is no whole number; the layer is ordered at Z-Index 0"})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 8) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 10) << Errors(log);
   // The item keeps what a new item has where its numbers were refused.
   const std::string rectangle = ItemLine(Reopen(Path("items.indd")), "r");
   EXPECT_EQ(rectangle.find("opacity="), std::string::npos) << rectangle;
