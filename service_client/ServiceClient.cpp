@@ -194,8 +194,12 @@ void ServiceClient::ReleaseReply() {
 bool16 ServiceClient::LogIn(const PMString& password) {
   _ns1__LogInResponse response;
   response.LogInResult = 0;
+  // The session cookie of a log-in is kept only when the server accepted it.
+  proxy->holdReplyCookies = true;
   const int status = Call(&Proxy::LogIn, response, [&](_ns1__LogIn& r) { r.password = Wide(password); });
+  proxy->holdReplyCookies = false;
   const int outcome = status != SOAP_OK ? -1 : response.LogInResult;
+  if (outcome == 0) proxy->KeepReplyCookies();
 
   std::string text;
   for (const soap_cookie* cookie = proxy->cookies; cookie; cookie = cookie->next) {

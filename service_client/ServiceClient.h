@@ -34,8 +34,9 @@ class ServiceClient {
   ServiceClient(const ServiceClient&) = delete;
   ServiceClient& operator=(const ServiceClient&) = delete;
 
-  // Session. LogIn is true only when the call succeeded and the server answered 0; it then
-  // publishes the context's cookies as the option "CookiesCollection". LogOut ends the server
+  // Session. LogIn is true only when the call succeeded and the server answered 0; only then does
+  // the context keep the cookies of its reply. Either way it publishes the context's cookies as the
+  // option "CookiesCollection". LogOut ends the server
   // session and destroys this client: do not use the pointer afterwards (LogOutServiceClient
   // does both steps for a caller).
   bool16 LogIn(const PMString& password);
