@@ -30,6 +30,7 @@
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
 #include "base/MTFacade.h"
+#include "base/ServerHostFolder.h"
 #include "base/StringHelpers.h"
 #include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
@@ -122,40 +123,7 @@ PMString LogInUrl(const PMString& server) {
   return url;
 }
 
-PMString LogInServerHost(const PMString& server) {
-  PMString host = server;
-  PMString http("http://");
-  PMString https("https://");
-  StripPrefixOrSuffix(host, http, kTrue);  // lower-cases the text
-  StripPrefixOrSuffix(host, https, kTrue);
-  host = CutAtSeparator(host, PMString("/"), kTrue);
-  // A host without a port keeps its form. With a port, removing the ":" would give two servers
-  // one cache folder ("127.0.0.1:44085" and "127.0.0.14:4085"): host and port are kept apart by
-  // "_", which no host name holds; "%" and "_" of such a text, and a further ":", are written as
-  // "%25", "%5F" and "%3A", so that every text gives its own folder name.
-  const std::u16string& text = host.GetUTF16();
-  if (text.find_first_of(u":_%") != std::u16string::npos) {
-    std::u16string kept;
-    bool port = false;
-    for (char16_t unit : text) {
-      if (unit == u':' && !port) {
-        kept += u'_';
-        port = true;
-      } else if (unit == u':') {
-        kept += u"%3A";
-      } else if (unit == u'_') {
-        kept += u"%5F";
-      } else if (unit == u'%') {
-        kept += u"%25";
-      } else {
-        kept += unit;
-      }
-    }
-    host = PMString(kept.c_str());
-  }
-  host.SetTranslatable(kFalse);
-  return host;
-}
+PMString LogInServerHost(const PMString& server) { return ServerHostFolderName(server); }
 
 bool LogInToServer() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
