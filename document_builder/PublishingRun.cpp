@@ -42,6 +42,7 @@
 #include "base/MTFacade.h"
 #include "base/DocumentChangeBurst.h"
 #include "host/WinApi.h"
+#include "service_client/Downloads.h"
 
 namespace {
 
@@ -402,6 +403,9 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
   const PMString text = PublishTextFromUnits(std::move(fileUnits));
   Trace(Plain("Reading XML"));
+  // The files the publish file names that its download did not fetch.
+  if (fLog)
+    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(Plain("Publish"), missing.Message());
 
   const PublishMarkup markup(text);
   const PublishFileLayout layout = FindDocumentElements(markup);
