@@ -1,5 +1,7 @@
 #include "service_client/ReplyChecks.h"
 
+#include <string>
+
 namespace reply {
 
 namespace {
@@ -119,6 +121,72 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The length of a whole, legal reference at p (just after its "&"), ";" included; 0 for anything
+// else, also for a reference the end of the bytes cuts.
+std::size_t ReferenceLength(const unsigned char* p, const unsigned char* end) {
+  const std::size_t left = static_cast<std::size_t>(end - p);
+  static const char* const kEntities[] = {"lt;", "gt;", "amp;", "quot;", "apos;"};
+  for (const char* entity : kEntities) {
+    const std::size_t n = std::char_traits<char>::length(entity);
+    if (left >= n && std::char_traits<char>::compare(reinterpret_cast<const char*>(p), entity, n) == 0) return n;
+  }
+  if (left < 3 || p[0] != '#') return 0;
+  const bool hex = p[1] == 'x';
+  std::size_t i = hex ? 2 : 1;
+  std::uint32_t value = 0;
+  const std::size_t first = i;
+  for (; i < left && i < 10; ++i) {
+    const unsigned char c = p[i];
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    value = value * (hex ? 16 : 10) + digit;
+  }
+  if (i == first || i >= left || p[i] != ';' || value > 0x10FFFF || !IsChar(value)) return 0;
+  return i + 1;
+}
+
+// The end of the run of plain text from p: plain ASCII bytes, whole legal references, and whole
+// UTF-8 sequences of characters XML allows (none of them starts markup). Anything else, or a
+// reference or sequence the end of the bytes cuts, ends the run and is read character by character.
+const unsigned char* SkipPlainText(const unsigned char* p, const unsigned char* end, const bool* plain) {
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      if (plain[b]) {
+        ++p;
+      } else if (b == '&') {
+        const std::size_t length = ReferenceLength(p + 1, end);
+        if (length == 0) break;
+        p += 1 + length;
+      } else {
+        break;
+      }
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      if (end - p < 2 || !IsContinuation(p[1])) break;
+      p += 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      if (end - p < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2])) break;
+      if (b == 0xE0 && p[1] < 0xA0) break;                                // overlong
+      if (b == 0xED && p[1] >= 0xA0) break;                               // a surrogate
+      if (b == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) break;  // U+FFFE, U+FFFF
+      p += 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      if (end - p < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) || !IsContinuation(p[3])) break;
+      if (b == 0xF0 && p[1] < 0x90) break;   // overlong
+      if (b == 0xF4 && p[1] >= 0x90) break;  // beyond U+10FFFF
+      p += 4;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 void WellFormedXml::Reset() { *this = WellFormedXml(fBounds); }
@@ -141,8 +209,7 @@ Verdict WellFormedXml::Read(const char* bytes, std::size_t length) {
       // Runs of plain text, the bulk of a reply, are skipped at once.
       if (fState == State::kContent || fState == State::kAttrValue) {
         const bool* plain = fState == State::kContent ? kPlain.text : kPlain.value;
-        const auto* q = p;
-        while (q < end && plain[*q]) ++q;
+        const auto* q = SkipPlainText(p, end, plain);
         if (q != p) {
           fPosition += static_cast<std::uint64_t>(q - p);
           fBrackets = 0;

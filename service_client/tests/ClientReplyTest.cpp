@@ -327,6 +327,8 @@ TEST(ReplyChecksTest, TheXmlCheckTakesWellFormedDocumentsAndRefusesTheRest) {
       "<\xC3\xA9l\xC2\xB7-.5/>",
       "<a>]]</a>",
       "<a>]>]] ></a>",
+      "<a b='&lt;&gt;&amp;&quot;&apos;&#9;&#x10FFFF;&#xE000;'>&#65;&#x41;&#0000000065;&#x0000000000041;&apos;x</a>",
+      "<a b='\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD\xC2\x85'>\xF4\x8F\xBF\xBF\xEE\x80\x80</a>",
   };
   const char* const malformed[] = {
       "", "x<a/>", " <?xml version=\"1.0\"?><a/>", "<?xml?><a/>", "<?xml version=\"2.0\"?><a/>",
@@ -336,6 +338,10 @@ TEST(ReplyChecksTest, TheXmlCheckTakesWellFormedDocumentsAndRefusesTheRest) {
       "<a>]]></a>", "<a b='<'/>", "<a b='1'c='2'/>", "<a b='1' b='2'/>", "<a b/>", "<a b=1/>", "<1a/>", "<a><!-- -- --></a>",
       "<a><!-- ---></a>", "<![CDATA[x]]><a/>", "<a>\x01</a>", "<a>\xC3\x28</a>",
       "<a>\xC0\xAF</a>", "<a>\xED\xA0\x80</a>", "<a>\xF4\x90\x80\x80</a>", "<a>\xEF\xBF\xBE</a>", "<a", "<a>", "<a/><!-- x",
+      "<a b='x\xED\xBF\xBF'/>", "<a>xy\xEF\xBF\xBF</a>", "<a>x\xE0\x80\x80</a>", "<a>x\xF0\x80\x80\x80</a>",
+      "<a>x\xC3</a>", "<a b='\xF8\x88\x80\x80\x80'/>", "<a>\xC3\xA9\x80</a>", "<a>x&#xFFFE;</a>",
+      "<a b='&#1114112;'/>", "<a>&#x110000;</a>", "<a>&#xFFFFFFFFF;</a>", "<a>x&ltx;</a>",
+      "<a b='&quot'/>", "<a>&#x41</a>",
       "<a\x0b b='1'/>", "</a>",
   };
   const auto read = [](const std::string& text, std::size_t piece) {
