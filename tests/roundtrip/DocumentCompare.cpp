@@ -535,6 +535,10 @@ std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint3
 
 }  // namespace roundtrip
 
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
 #include "IAnchoredObjects.h"
 #include "ITables.h"
 #include "ITextModel.h"
@@ -639,6 +643,60 @@ std::vector<Difference> CompareTables(const UIDRef& first, const UIDRef& second)
 }
 
 }  // namespace
+
+namespace {
+
+// The character as UTF-8.
+std::string Utf8Of(UTF32TextChar c) {
+  WideString text;
+  text.Append(c);
+  return PMString(text).GetUTF8String();
+}
+
+void AppendInputText(std::string& out, const pugi::xml_node& node) {
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      out += child.value();
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    const std::string tag = child.name();
+    if (tag == "SpecialCharacter") {
+      const std::string type = child.attribute("Type").value();
+      // The column break's four-character code; every other type its code point.
+      out += Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+    } else if (tag == "InsertVar" || tag == "Inline") {
+      out += Utf8Of(0xFFFC);
+    } else if (tag == "Table") {
+      out += Utf8Of(0x0016);
+    } else {
+      AppendInputText(out, child);
+    }
+  }
+}
+
+}  // namespace
+
+std::string InputStoryText(const std::string& paragraphs) {
+  pugi::xml_document document;
+  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str())) throw std::runtime_error("not XML: " + paragraphs);
+  std::string text;
+  bool first = true;
+  for (const pugi::xml_node& paragraph : document.first_child().children()) {
+    if (paragraph.type() != pugi::node_element) continue;
+    if (!first) text += '\r';
+    first = false;
+    AppendInputText(text, paragraph);
+  }
+  return text;
+}
+
+std::string StoryTextOf(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModel> model(utils ? utils->GetStory(frame) : kInvalidUIDRef, kTextModelIID);
+  if (!model || model->TotalLength() < 1) return "";
+  return model->GetText(0, model->TotalLength() - 1).GetUTF8String();
+}
 
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
   InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());

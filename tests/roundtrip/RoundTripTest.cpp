@@ -56,8 +56,9 @@ namespace {
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing",
-                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten"};
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "TableStyleSpacing",
+                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten",
+                                                   "FormatNoBreakLigatures"};
 
 struct Fixture {
   const char* name;
@@ -95,6 +96,24 @@ void LinkAcrossASpecialCharacter(const UIDRef& frame) {
   const UIDRef source = links->CreateTextSource(story, 4, 3, PMString("L4"), kInvalidUID, kTrue);
   const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/x"), PMString("L4"), kTrue, 0);
   ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
+// A user takes back, on "bc" of the paragraph, what its style sets: the bold face, the underline,
+// the superscript, the strikethrough and the capitals.
+void TakeBackWhatTheStyleSets(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 2,
+                                            {{kTextAttrFontStyleBoss.Get(), "Regular"},
+                                             {kTextAttrUnderlineBoss.Get(), "0"},
+                                             {kTextAttrPositionBoss.Get(), "0"},
+                                             {kTextAttrStrikethroughBoss.Get(), "0"},
+                                             {kTextAttrCapitalizationBoss.Get(), "0"}}),
+            kSuccess);
+}
+
+// A user keeps "bc" of the paragraph from breaking and takes its ligatures off.
+void KeepTogetherWithoutLigatures(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 2, {{roundtrip::kNoBreakClass, "1"}, {roundtrip::kLigaturesClass, "0"}}),
+            kSuccess);
 }
 
 // The first motion preset of the list, which a user can apply through the host.
@@ -298,6 +317,18 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
     for (const roundtrip::Difference& d : roundtrip::CompareStories(anchored, frame(c.story))) fields.insert(d.field);
     EXPECT_EQ(fields, c.fields) << c.story;
   }
+  // A first build against its input's text: one that lost text already shows it.
+  const auto paragraphs = [&](const std::string& content) {
+    return build("<TextFrame X='10' Y='10' Width='150' Height='50'>" + content + "</TextFrame>");
+  };
+  const std::string whole =
+      "<ParagraphStyle>a<SpecialCharacter Type='8212'/>b<Inline Type='Rectangle' Width='2' Height='2'/></ParagraphStyle>"
+      "<ParagraphStyle>c<InsertVar Name='V' Value='v'/>t<Table ColCount='1' RowCount='1'><Row><Cell>"
+      "<ParagraphStyle>in a cell</ParagraphStyle></Cell></Row></Table></ParagraphStyle>";
+  EXPECT_EQ(roundtrip::StoryTextOf(paragraphs(whole)), roundtrip::InputStoryText(whole));
+  const std::string lossy = "<ParagraphStyle>a<Unknown>b</Unknown>c</ParagraphStyle>";
+  EXPECT_EQ(roundtrip::StoryTextOf(paragraphs(lossy)), "ac");
+  EXPECT_EQ(roundtrip::InputStoryText(lossy), "abc");
 }
 
 // A fixture per kind holds a value for every attribute the comparison compares on that kind;
@@ -899,7 +930,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   const std::string styles =
       "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
-      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style></ParagraphStyles>"
+      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style>"
+      "<Style Stylename='Strong' BasedOn='Body'><FontStyle>Bold</FontStyle><Underline Weight='1'>On</Underline>"
+      "<Position>Superscript</Position><Strikethrough Weight='1'>On</Strikethrough><Case>All</Case></Style></ParagraphStyles>"
       "<TableStyles><Style Stylename='Grid'><SpaceBefore>2</SpaceBefore><SpaceAfter>3</SpaceAfter></Style></TableStyles>"
       "<CellStyles><Style Stylename='Head'><InsetTop>3</InsetTop></Style></CellStyles></Styles>";
   ReadStyles(fDoc.document, Import(styles));
@@ -929,7 +962,23 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/' Name='L2'>he<Format Bold='True'>re</Format></HyperlinkTextSource>.</ParagraphStyle>",
        {}},
       {"content nested inside a hyperlink", "<ParagraphStyle Style='Body'>see a<SpecialCharacter Type='8212'/>c.</ParagraphStyle>",
-       {"HyperlinkNested"}, LinkAcrossASpecialCharacter},
+       {}, LinkAcrossASpecialCharacter},
+      {"hyperlink over locally formatted text",
+       "<ParagraphStyle Style='Body'>see <Format FontSize='14'><HyperlinkTextSource URL='http://h/' Name='L3'>here</HyperlinkTextSource>"
+       "</Format>.</ParagraphStyle>",
+       {}},
+      {"hyperlink without a style of its own in a character-style run",
+       "<ParagraphStyle Style='Body'><CharacterStyle Style='Em'>x<HyperlinkTextSource URL='http://h/' Name='L5'>here</HyperlinkTextSource>"
+       "</CharacterStyle></ParagraphStyle>",
+       {}},
+      {"local formatting that takes back what the paragraph style sets", "<ParagraphStyle Style='Strong'>abcd</ParagraphStyle>", {},
+       TakeBackWhatTheStyleSets},
+      {"local formatting that takes back what the paragraph style sets, in the publish XML",
+       "<ParagraphStyle Style='Strong'>a<Format Bold='False' Italic='False' Underline='False' SuperScript='False' "
+       "SubScript='False' Strike='False' ACaps='False' SCaps='False'>bc</Format>d</ParagraphStyle>",
+       {}},
+      {"local no-break and ligatures off", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {"FormatNoBreakLigatures"},
+       KeepTogetherWithoutLigatures},
       {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b</ParagraphStyle>", {}},
       {"inline text frame with its options",
        "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4' margin-left='1' "
@@ -955,6 +1004,10 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Body'>b</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
        {}},
+      {"merged cell with its cell style",
+       "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell CellStyle='Head' HorStradle='1'>"
+       "<ParagraphStyle Style='Body'>wide</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
       {"table with row and cell properties",
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' FooterRows='1' ColCount='3' RowCount='4' TableStyle='Grid' "
        "RepeatHeader='EveryTextColumn' RepeatFooter='OncePerPage'>"
@@ -975,6 +1028,8 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
                                                f.element + "</TextFrame></Page>"),
                                    fPublishFolder);
     ASSERT_TRUE(first.IsValid());
+    // A first build that lost text already could not show the trip losing it.
+    EXPECT_EQ(roundtrip::StoryTextOf(first), roundtrip::InputStoryText(f.element)) << "the first build lost text";
     if (f.prepare) f.prepare(first);
     PMString story;
     GetFrameStoryXml(first, story);
@@ -990,7 +1045,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
-  for (const char* loss : {"HyperlinkNested", "InlineNotWritten"})
+  for (const char* loss : {"InlineNotWritten", "FormatNoBreakLigatures"})
     EXPECT_EQ(fLossesSeen.count(loss), 1u) << loss << ": a loss of the table that no fixture shows";
 }
 
