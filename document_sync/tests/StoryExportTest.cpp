@@ -1,7 +1,7 @@
 // Story XML of text frames built by the page-content builder from publish XML: a golden story with
 // every element the export writes, the same XML again after the reader builds it back, one Format
 // per run of equal local overrides and overrides that switch a setting off, a hyperlink's own
-// style, hostile story texts and style names parsed back with pugixml,
+// style, an empty inline text frame's paragraph style, hostile story texts and style names parsed back with pugixml,
 // special characters, merged table cells, inline objects, the item-list envelope and the
 // sticky note's content.
 #include <gtest/gtest.h>
@@ -112,11 +112,13 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
             R"(<Inline Position="Inline" YOffset="0" XOffset="0" SpaceBefore="0" PreventManualPositioning="No" )"
             R"(RelativeToSpine="No" Alignment="Left" AnchObjPtHor="Left" AnchObjPtVer="Top" AnchPosPtHor="Left" )"
             R"(AnchPosPtVer="Top" XRelativeTo="TextFrame" YRelativeTo="Baseline" BottomTopBoundries="No" Type="Graphic" )"
-            R"(Scaling="" Width="10" Height="5" Opacity="100" Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
+            R"(Scaling="None" ReferencePoint="Center" CropAmount="0|0|0|0|" Width="10" Height="5" Opacity="100" )"
+            R"(Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
             R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
-            R"(Height="7.055555555555555" X="0" Y="0" Name="" LowResSrc="{publish}/pic.png" HighResSrc="{publish}/pic.png" )"
-            R"(Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" QuorvaneMediaID="" /></Inline>)"
+            R"(Height="7.055555555555555" X="0" Y="0" Name="" LowResSrc="{publish}/pic.png" )"
+            R"(HighResSrc="{publish}/pic.png" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
+            R"(QuorvaneMediaID="" WMode="0" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
             R"(RepeatHeader="OncePerFrame" RepeatFooter="OncePerFrame">)" +
                 row + cell + R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[h1]]></ParagraphStyle></Cell>)" + cell +
@@ -210,6 +212,15 @@ TEST_F(StoryExportTest, AHyperlinkSourceIsWrittenWithItsOwnStyle) {
   EXPECT_NE(xml.find(R"(<CharacterStyle Style="Em" Tag="span"><![CDATA[x]]></CharacterStyle>)"), std::string::npos) << xml;
 }
 
+// An inline text frame is written with the paragraph style of its story, also of an empty story,
+// which has no paragraph to carry it.
+TEST_F(StoryExportTest, AnEmptyInlineTextFrameKeepsItsParagraphStyle) {
+  const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Head'>h</ParagraphStyle><ParagraphStyle Style='Body'>a"
+                                           "<Inline Type='Text' Width='40' Height='20' ParagraphStyle='Head'/>b</ParagraphStyle>"));
+  EXPECT_NE(xml.find(R"(Type="Text" ParagraphStyle="Head" margin-left="0")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"( ></Inline>)"), std::string::npos) << "no paragraph of its own\n" << xml;
+}
+
 TEST_F(StoryExportTest, HostileTextsStayInsideTheirSectionsAndParseBack) {
   const std::u16string text = u"a]]>b<c&d\u0001e\U0001F600f]]]>>g]]";
   const UIDRef frame = FrameWithText(text, "P<&\"]]>\u0002'");
@@ -248,17 +259,25 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
 }
 
 TEST_F(StoryExportTest, InlineObjectsByKind) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 40, 20);
   struct Case {
     const char* inlineElement;
     std::vector<const char*> present, absent;
   };
   const Case cases[] = {
-      {"<Inline Type='Graphic' Width='10' Height='10'/>", {R"(Type="Graphic" Scaling="")"}, {"<Image"}},
+      // The frame's fitting is set with its image: an empty frame has none to write.
+      {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'/>",
+       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")"}, {"<Image"}},
+      {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'>"
+       "<Image LowResSrc='pic.png' Width='8' Height='4' WMode='2' WOffset='1;1;1;1'/></Inline>",
+       {R"(Type="Graphic" Scaling="None" ReferencePoint="Top right" CropAmount="1|2|3|4|")",
+        R"(QuorvaneMediaID="" WMode="2" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" />)"},
+       {}},
       {"<Inline Type='Ellipse' Width='10' Height='10' AnchPosPtVer='Bottom'/>",
        {R"(Type="Ellipse")", R"(AnchPosPtVer="Bottom")"}, {"<Image", "<ParagraphStyle Style=\"In\""}},
       {"<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4'>"
        "<ParagraphStyle Style='In'>inner<Inline Type='Rectangle' Width='5' Height='5'/></ParagraphStyle></Inline>",
-       {R"(Type="Text" margin-left="0")", R"(NrOfColumns="2")",
+       {R"(Type="Text" ParagraphStyle="In" margin-left="0")", R"(NrOfColumns="2")",
         R"(<ParagraphStyle Style="In" Tag="p"><![CDATA[inner]]><Inline Position="Inline")", R"(Type="Rectangle")"},
        {"<Image"}},
   };

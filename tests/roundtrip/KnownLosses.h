@@ -49,6 +49,11 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"FormatNoBreakLigatures", "a Format element carries no attribute for no-break or ligatures: the story writer "
                                "writes neither and the story reader reads neither, so text kept from breaking or "
                                "set without ligatures by a local override comes back as its style sets it"},
+    {"Button", "no attribute writer writes \"CtoBtn\", which the builders read to make an item a button: a button's "
+               "item comes back as a plain item"},
+    {"Threads", "no attribute writer writes a text frame's \"FlowName\", \"FlowOrder\" or \"FitFrame\", by which "
+                "the builders thread frames: the frames of a thread come back unthreaded, the whole story in the "
+                "first of them"},
     {"StyleTrackingLigaturesNoBreak", "the style writer writes a text style's Tracking, Ligatures and NoBreak, and no "
                                       "style reader reads them: a style that sets them comes back without them"},
 };
@@ -67,6 +72,8 @@ inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"InsLck", {"InsLck", "Inline/InsLck"}},
     {"Duration", {"Duration"}},
     {"FormatNoBreakLigatures", {"Format/1B24", "Format/1B08"}},
+    {"Button", {"Button"}},
+    {"Threads", {"Thread", "Tag/FlowName", "Tag/FlowOrder", "Tag/FitFrame"}},
     {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",
                           "Inline/JType", "Inline/MLim", "Inline/SAlign", "Inline/LEnd", "Inline/LStart"}},
 };
