@@ -296,7 +296,8 @@ class PageContentBuilder {
   // The image's own rotation, skew and object style, then its size, place and the frame's fitting
   // by the Scaling of scalingElement (the image modes): the Image element's scale or its
   // rectangle's size, moved by the rectangle's centre (neither without imageBounds, when the
-  // Image element's size was refused).
+  // Image element's size was refused). An Image element without Width or Height gives no size:
+  // the image keeps the size it was placed at, and is only moved.
   void ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                   const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect* imageBounds);
   // The Image element's Rotation and then its Skew, each about the image's centre along its

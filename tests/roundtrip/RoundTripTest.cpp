@@ -715,6 +715,18 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"locked rectangle", R"(<Rectangle X="20" Y="20" Width="10" Height="10" Lock="True"/>)", {"Lock"}},
       {"button", R"(<Rectangle X="20" Y="20" Width="30" Height="20" CtoBtn="True" ObjectStyle="[Basic Graphics Frame]"/>)",
        {"Button"}},
+      {"text frame fitted to its text",
+       R"(<TextFrame X="20" Y="20" Width="60" Height="60" FitFrame="True" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<ParagraphStyle>fitted</ParagraphStyle></TextFrame>)",
+       {}},
+      {"image without a size, cropped",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" CropAmount="1|1|1|1|" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png"/></ImageFrame>)",
+       {}},
+      {"image without a size, its frame fitted to it",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" Scaling="Fit Frame to Content" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png"/></ImageFrame>)",
+       {}},
       {"text frame locked against insertion",
        R"(<TextFrame X="20" Y="20" Width="40" Height="20" InsLck="True"><ParagraphStyle>text</ParagraphStyle></TextFrame>)",
        {"InsLck"}},
