@@ -53,5 +53,6 @@ int main(int argc, char** argv) {
   verbs.AddTo(shell);
   const bool ok = shell.RunScript(script);
   shell.Stop();
-  return ok ? 0 : 1;
+  // A script that stopped, or one with a step that failed, ends the program with status 1.
+  return ok && shell.FailedSteps() == 0 ? 0 : 1;
 }

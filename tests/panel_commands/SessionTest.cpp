@@ -4,6 +4,11 @@
 #include <iterator>
 #include <set>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "IActionComponent.h"
 #include "host/Failures.h"
 #include "host/Menus.h"
@@ -115,6 +120,37 @@ TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
   EXPECT_EQ(Get("Username"), "");
   EXPECT_FALSE(Get("ServerHost").empty());  // written before the server was asked
   EXPECT_EQ(PopupMenu(), menuBefore);
+}
+
+// A server nobody listens at did not refuse the log in: the alert says that no connection could
+// be made; a server that answers and refuses keeps the refusal's text.
+TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
+  StartLoggedOut();
+  // A port of the loopback address that nothing listens at: bound, then given up.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(probe, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ::close(probe);
+  const std::string closed = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  const struct {
+    std::string server;
+    const char* alert;
+  } cases[] = {{closed, "error 0x149700kServerNotReachedStringKey"},
+               {server->Url(), "error 0x149700kLoginFailedStringKey"}};
+  for (const auto& c : cases) {
+    WriteConfigValue(PMString("WebHosts"), PMString(c.server.c_str()));
+    AnswerLogIn("demo", "wrong");
+    host::QueueAnswer("dialog", "cancel");
+    const size_t from = JournalSize();
+    EXPECT_FALSE(LogInToServer());
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert}) << c.server;
+    EXPECT_EQ(Get("Username"), "");
+  }
 }
 
 TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {
