@@ -823,24 +823,6 @@ void DeclareUtf8(std::string* bytes) {
   if (FindDeclaredEncoding(*bytes, 0, &begin, &end)) bytes->replace(begin, end - begin, "UTF-8");
 }
 
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 std::u16string Widened(const std::string& bytes) {
   std::u16string units(bytes.size(), u'\0');
   for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<unsigned char>(bytes[i]);
@@ -860,26 +842,24 @@ bool Utf16ToUtf8(const std::u16string& units, size_t start, bool bigEndian, std:
     *problem = "it ends in half a UTF-16 character";
     return false;
   }
-  out->reserve((units.size() - start) / 2 * 3 / 2);
-  const auto unit = [&](size_t i) -> char32_t {
-    const unsigned a = ByteAt(units, i), b = ByteAt(units, i + 1);
-    return bigEndian ? (a << 8) | b : (b << 8) | a;
-  };
+  std::u16string text;
+  text.reserve((units.size() - start) / 2);
   for (size_t i = start; i < units.size(); i += 2) {
-    char32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < units.size()) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      *problem = "it holds half a UTF-16 surrogate pair at byte " + std::to_string(i);
+    const unsigned a = ByteAt(units, i), b = ByteAt(units, i + 1);
+    text.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+  }
+  // A high surrogate is followed by a low one, and a low one follows a high one.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      *problem = "it holds half a UTF-16 surrogate pair at byte " + std::to_string(start + 2 * i);
       return false;
     }
-    AppendUtf8(out, c);
   }
+  *out = PMString(std::move(text)).GetUTF8String();
   return true;
 }
 
@@ -937,16 +917,18 @@ bool DecodePublishFile(std::u16string* units, std::string* problem) {
                "\", which the run does not read (it reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII)";
     return false;
   }
-  std::string utf8;
-  utf8.reserve(size);
+  // Each byte is the character of its code, in US-ASCII one below 0x80.
+  std::u16string text;
+  text.reserve(size);
   for (size_t i = 0; i < size; ++i) {
     const unsigned char c = ByteAt(in, i);
     if (ascii && c >= 0x80) {
       *problem = "byte " + std::to_string(i) + " is no US-ASCII character";
       return false;
     }
-    AppendUtf8(&utf8, c);
+    text.push_back(c);
   }
+  std::string utf8 = PMString(std::move(text)).GetUTF8String();
   DeclareUtf8(&utf8);
   *units = Widened(utf8);
   return true;

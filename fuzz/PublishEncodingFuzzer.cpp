@@ -20,56 +20,31 @@
 #include "PMString.h"
 #include "PublishRunChecks.h"
 #include "document_builder/PublishText.h"
-#include "host/FileRoot.h"
-#include "host/Session.h"
 
 namespace {
 
-// The code points of UTF-8 text; a malformed sequence gives U+FFFD.
-std::u32string CodePoints(const std::string &utf8) {
-  const std::u16string units = PMString(utf8).GetUTF16();
-  std::u32string points;
+// The UTF-16 text of UTF-8 bytes, a malformed sequence or half a surrogate pair made U+FFFD.
+std::u16string TextOf(const std::string &utf8) {
+  std::u16string units = PMString(utf8).GetUTF16();
   for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
-    points.push_back(c);
+    const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
+    else if (high || (units[i] >= 0xDC00 && units[i] <= 0xDFFF)) units[i] = 0xFFFD;
   }
-  return points;
+  return units;
 }
 
-void AppendUtf8(std::string *out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+std::string Utf8(const std::u16string &text) { return PMString(text).GetUTF8String(); }
 
-void AppendUtf16(std::string *out, char32_t c, bool bigEndian) {
-  const auto unit = [&](char32_t u) {
-    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-    out->push_back(bigEndian ? high : low);
-    out->push_back(bigEndian ? low : high);
-  };
-  if (c >= 0x10000) {
-    unit(0xD800 + ((c - 0x10000) >> 10));
-    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-  } else {
-    unit(c);
+// The text's units as bytes in the byte order given.
+std::string Utf16(const std::u16string &text, bool bigEndian) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes.push_back(bigEndian ? high : low);
+    bytes.push_back(bigEndian ? low : high);
   }
+  return bytes;
 }
 
 std::string Widened(const std::u16string &units) {
@@ -89,44 +64,29 @@ std::u16string UnitsOf(const std::string &bytes) {
 
 }  // namespace
 
-// A PDF export draws text through cairo, whose font lookups fill fontconfig's process-wide caches
-// (given back when the process ends); only memory that fontconfig itself allocated is left out of
-// the leak check.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   const int choice = data[0] % 7;
   const std::string rest(reinterpret_cast<const char *>(data) + 1, size - 1);
-  const std::u32string points = CodePoints(rest);
-  std::string text;
-  for (char32_t c : points) AppendUtf8(&text, c);
+  const std::u16string units16 = TextOf(rest);
+  const std::string text = Utf8(units16);
   // The file, and the UTF-8 text the run is to read of it ("" when the choice fixes none).
   std::string file, expected;
   const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   if (choice <= 4) {
     const bool bigEndian = choice == 1 || choice == 3;
     const bool declared = choice <= 3;
-    if (choice <= 1 || choice == 4) AppendUtf16(&file, 0xFEFF, bigEndian);
-    const std::string written = declared ? "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + text : text;
-    for (char32_t c : CodePoints(written)) AppendUtf16(&file, c, bigEndian);
+    if (choice <= 1 || choice == 4) file = Utf16(u"\uFEFF", bigEndian);
+    const std::u16string written = declared ? u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + units16 : units16;
+    file += Utf16(written, bigEndian);
     // A text of its own declaration has its encoding made UTF-8 too: no text is fixed for it.
     if (declared) expected = utf8Declaration + text;
     else if (text.rfind("<?xml", 0) != 0 && !text.empty() && text[0] != '\0') expected = text;
   } else if (choice == 5) {
-    file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
-    expected = utf8Declaration;
-    for (char32_t c : points) {
-      const char32_t kept = c <= 0xFF ? c : U'?';
-      file.push_back(static_cast<char>(kept));
-      AppendUtf8(&expected, kept);
-    }
+    std::u16string latin;
+    for (char16_t unit : units16) latin.push_back(unit <= 0xFF ? unit : u'?');
+    file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Widened(latin);
+    expected = utf8Declaration + Utf8(latin);
   } else {
     file = rest;
   }
@@ -142,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } else {
     QV_FUZZ_CHECK(!problem.empty());
     QV_FUZZ_CHECK(units == UnitsOf(file));
-    // The written choices decode (CodePoints never gives half a surrogate pair), but for a
+    // The written choices decode (TextOf never gives half a surrogate pair), but for a
     // byte-order mark followed by U+0000, which begins as UTF-32 does.
     QV_FUZZ_CHECK(choice == 6 || (choice == 4 && !text.empty() && text[0] == '\0'));
   }

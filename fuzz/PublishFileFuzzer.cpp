@@ -16,32 +16,13 @@
 // once the documents are closed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "FuzzCheck.h"
-#include "PublishRunChecks.h"
 #include "FuzzFiles.h"
-#include "HostChecks.h"
-#include "HostIds.h"
-#include "IBook.h"
-#include "IDFile.h"
-#include "IDocument.h"
-#include "IDocumentCommands.h"
-#include "ISession.h"
-#include "InterfacePtr.h"
 #include "PMString.h"
-#include "UtilsBoss.h"
+#include "PublishRunChecks.h"
 #include "document_builder/PublishText.h"
-#include "document_builder/PublishingRun.h"
-#include "host/Failures.h"
-#include "host/FileRoot.h"
-#include "host/Journal.h"
-#include "host/ObjectModel.h"
-#include "host/Scripts.h"
-#include "host/Session.h"
 
 namespace {
 
@@ -98,18 +79,6 @@ void CheckAttributes(const PMString &text, const std::string &folder) {
 }
 
 }  // namespace
-
-// A PDF export draws text through cairo, whose font lookups fill fontconfig's process-wide caches
-// (given back when the process ends). fontconfig keeps them as offsets rather than pointers, so
-// the leak check after an input cannot see that they are still held. Only memory that fontconfig
-// itself allocated is left out of the check.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);

@@ -29,9 +29,11 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "host/Books.h"
+#include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
 #include "host/Scripts.h"
+#include "host/Session.h"
 
 namespace qv::fuzz {
 
@@ -165,3 +167,16 @@ inline void PublishAndCheck(const std::string &bytes) {
 }
 
 }  // namespace qv::fuzz
+
+// The entry points of the publishing run's fuzz targets, which include this header once: a host
+// session on the process's temporary folder. A PDF export draws text through cairo, whose font
+// lookups fill fontconfig's process-wide caches (given back when the process ends); fontconfig
+// keeps them as offsets rather than pointers, so the leak check after an input cannot see that
+// they are still held. Only memory that fontconfig itself allocated is left out of the check.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
+  host::StartSession();
+  return 0;
+}

@@ -1,9 +1,5 @@
 // The host shell end to end: the built shell loads the built plug-in and plays the demo script.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +11,7 @@
 
 #include "ContentServer.h"
 #include "base/FolionetID.h"
+#include "tests/FailureConditions.h"
 
 namespace {
 
@@ -348,17 +345,8 @@ TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
 // no item of the menu, a publishing run whose log holds errors. A script whose steps all succeed
 // ends with 0.
 TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
-  // A port of the loopback address that nothing listens at: bound, then given up.
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(probe, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  ::close(probe);
-  const std::string closed = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
   std::filesystem::create_directories(fRoot + "/pub");
   std::ofstream(fRoot + "/pub/publish.xml") << "<?xml version=\"1.0\"?><Project><Books><Book><Documents>"
                                                "<Document DocFilename=\"d.indd\" MasterFilename=\"none.indd\"/>"

@@ -25,19 +25,14 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/tests/PublishFixture.h"
 #include "host/Books.h"
 #include "host/Documents.h"
 
 namespace {
 
-std::string U8(const PMString& text) { return text.GetUTF8String(); }
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qvtest::ReadBytes;
+using qvtest::U8;
 
 // What a file is, by its first bytes: "document", "book", "pdf", "swf", "jpeg", "missing" or
 // "other".
@@ -52,13 +47,8 @@ std::string KindOf(const std::string& path) {
   return "other";
 }
 
-class PublishDataSafetyTest : public host::HostTest {
+class PublishDataSafetyTest : public qvtest::PublishFixture {
  protected:
-  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   // A publish file of the Books given, in the Project given (its attributes).
   std::string WritePublish(const std::string& project, const std::string& books, const std::string& name = "publish.xml") {
     return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +
@@ -72,25 +62,6 @@ class PublishDataSafetyTest : public host::HostTest {
     utils->CloseDocument(doc);
     return Path(name);
   }
-  // Runs the file with the log; the result list split at its ";".
-  std::vector<std::string> Run(const std::string& path, PublishLog& log) {
-    PublishingRun run(&log);
-    const std::string joined = U8(run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0));
-    std::vector<std::string> results;
-    for (size_t at = 0; at < joined.size();) {
-      const size_t end = joined.find(';', at);
-      EXPECT_NE(end, std::string::npos) << joined;
-      if (end == std::string::npos) break;
-      results.push_back(joined.substr(at, end - at));
-      at = end + 1;
-    }
-    return results;
-  }
-  static void CloseAll() {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
-    while (IDocument* front = app->GetFrontDocument()) ASSERT_EQ(utils->CloseDocument(::GetUIDRef(front)), kSuccess);
-  }
   // Opens the saved document, answers its picture without the first line (empty when it does not
   // open) and closes it again.
   static std::string Reopen(const std::string& path) {
@@ -100,18 +71,6 @@ class PublishDataSafetyTest : public host::HostTest {
     const std::string picture = host::PictureBody(doc);
     utils->CloseDocument(doc);
     return picture;
-  }
-  // The root element's Marker of a saved document ("(not opened)" when it does not open).
-  static std::string MarkerOf(const std::string& path) {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
-    if (!doc.IsValid()) return "(not opened)";
-    InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
-    std::string marker = "(no root)";
-    if (InterfacePtr<IIDXMLElement> root{xml->GetRootElement(doc.GetDataBase()).Instantiate()})
-      marker = PMString(root->GetAttributeValue(WideString("Marker"))).GetUTF8String();
-    utils->CloseDocument(doc);
-    return marker;
   }
   // Every listed path once, each a file of its kind; every document opens again.
   void CheckResults(const std::vector<std::string>& results, const std::vector<std::pair<std::string, std::string>>& expected) {
@@ -128,12 +87,6 @@ class PublishDataSafetyTest : public host::HostTest {
       }
     }
   }
-  static bool Logged(const PublishLog& log, const std::string& part) {
-    for (const PMString& error : log.Errors())
-      if (U8(error).find(part) != std::string::npos) return true;
-    return false;
-  }
-  static std::string Errors(const PublishLog& log) { return U8(log.WriteErrorsXml()); }
   // The picture's line of the page item whose Name tag is name; "" when there is none (the
   // document's XML structure, which also shows the attribute, is not looked at).
   static std::string ItemLine(const std::string& picture, const std::string& name) {

@@ -3,11 +3,8 @@
 // publish file asks for that was not built or written is an error naming it. Books are elements of
 // their own, publish files are read by their encoding, names fit the file system and keep their
 // kind's extension, exports and book saves are checked, and no temporary file is left behind.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +19,6 @@
 
 #include "FileUtils.h"
 #include "HostIds.h"
-#include "HostTest.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ISession.h"
@@ -33,19 +29,15 @@
 #include "document_builder/PublishingRun.h"
 #include "host/Books.h"
 #include "host/Faults.h"
+#include "document_builder/tests/PublishFixture.h"
+#include "tests/FailureConditions.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const PMString& text) { return text.GetUTF8String(); }
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qvtest::ReadBytes;
+using qvtest::U8;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -71,34 +63,11 @@ std::string Latin1(const std::string& utf8) {
   return bytes;
 }
 
-class PublishOutputsTest : public host::HostTest {
+class PublishOutputsTest : public qvtest::PublishFixture {
  protected:
-  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   // A publish file of the Books given, with an XML declaration.
   std::string WritePublish(const std::string& books, const std::string& name = "publish.xml") const {
     return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books>" + books + "</Books></Project>");
-  }
-  // Runs the file with the log; the result list split at its ";".
-  static std::vector<std::string> Run(const std::string& path, PublishLog& log) {
-    PublishingRun run(&log);
-    const std::string joined = U8(run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0));
-    std::vector<std::string> results;
-    for (size_t at = 0; at < joined.size();) {
-      const size_t end = joined.find(';', at);
-      if (end == std::string::npos) break;
-      results.push_back(joined.substr(at, end - at));
-      at = end + 1;
-    }
-    return results;
-  }
-  static void CloseAll() {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
-    while (IDocument* front = app->GetFrontDocument()) ASSERT_EQ(utils->CloseDocument(::GetUIDRef(front)), kSuccess);
   }
   // What the file at path opens again as: "document", "book" or "pdf" as a reader of that kind
   // reads it; "missing" or "other".
@@ -135,12 +104,6 @@ class PublishOutputsTest : public host::HostTest {
     EXPECT_EQ(results, expected);
     for (const std::string& path : results) EXPECT_EQ(OpensAs(path), KindByName(path)) << path;
   }
-  static bool Logged(const PublishLog& log, const std::string& part) {
-    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i)
-      if (U8(log.ErrorMessage(i)).find(part) != std::string::npos) return true;
-    return false;
-  }
-  static std::string Errors(const PublishLog& log) { return U8(log.WriteErrorsXml()); }
   // The files of the folder named as the run's temporary files are.
   static std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
     static const std::regex kTemporaryFile("tmpDocXml[0-9]+(-[0-9]+)?\\.xml");
@@ -149,18 +112,6 @@ class PublishOutputsTest : public host::HostTest {
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
       if (std::regex_match(entry.path().filename().string(), kTemporaryFile)) left.push_back(entry.path().string());
     return left;
-  }
-  // The root element's Marker of a saved document ("(not opened)" when it does not open).
-  static std::string MarkerOf(const std::string& path) {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
-    if (!doc.IsValid()) return "(not opened)";
-    InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
-    std::string marker = "(no root)";
-    if (InterfacePtr<IIDXMLElement> root{xml->GetRootElement(doc.GetDataBase()).Instantiate()})
-      marker = PMString(root->GetAttributeValue(WideString("Marker"))).GetUTF8String();
-    utils->CloseDocument(doc);
-    return marker;
   }
   void RemoveAllBut(const std::string& kept) const {
     std::error_code error;
@@ -500,37 +451,20 @@ TEST_F(PublishOutputsTest, ARunLeavesNoTemporaryFileWhateverFails) {
   CloseAll();
 }
 
-// On a disk that takes no more (a file-size limit below the temporary files' size, in a process of
-// its own), the temporary files cannot be written: none is left, not even empty, and each Document
+// On a disk that takes no more (a file-size limit below the temporary files' size), the temporary
+// files cannot be written: none is left, not even empty, and each Document
 // is an error naming it; nothing is listed.
 TEST_F(PublishOutputsTest, ATemporaryFileTheDiskCannotTakeGoesAndItsDocumentIsAnError) {
   const std::string path = WritePublish(R"(<Book><Documents><Document DocFilename="d1.indd"/>)"
                                         R"(<Document DocFilename="d2.indd" Name="second"/></Documents></Book>)");
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    // Writes beyond 64 bytes fail with EFBIG rather than ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64, 64};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::string report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(64, [&path] {
     PublishLog log;
     const std::vector<std::string> results = Run(path, log);
-    std::string report = std::to_string(results.size()) + "\n";
-    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) report += U8(log.ErrorMessage(i)) + "\n";
-    const ssize_t written = ::write(pipeEnds[1], report.data(), report.size());
-    ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t read; (read = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(read));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    std::string text = std::to_string(results.size()) + "\n";
+    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) text += U8(log.ErrorMessage(i)) + "\n";
+    return text;
+  }, &report)) << report;
   EXPECT_EQ(report,
             "0\n"
             "Document DocFilename=\"d1.indd\": its XML could not be written to a temporary file; it is left out.\n"

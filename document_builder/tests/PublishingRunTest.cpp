@@ -28,28 +28,18 @@
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "host/Scripts.h"
+#include "document_builder/tests/PublishFixture.h"
 #include "tests/InstalledScripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const PMString& text) { return text.GetUTF8String(); }
+using qvtest::ReadBytes;
+using qvtest::U8;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-class PublishingRunTest : public host::HostTest {
+class PublishingRunTest : public qvtest::PublishFixture {
  protected:
-  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   // A publish file of the Books given as their XML.
   std::string WritePublish(const std::string& project, const std::string& books) const {
     return Write("publish.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +

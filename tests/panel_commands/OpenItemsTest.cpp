@@ -5,12 +5,7 @@
 // their alerts.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +16,7 @@
 #include "base/OptionKeys.h"
 #include "host/Locale.h"
 #include "panel_commands/CommandSupport.h"
+#include "tests/FailureConditions.h"
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/OpenItems.h"
 
@@ -269,39 +265,21 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
 }
 
 // On a disk that takes no more (a file-size limit that the publish file fits and its document
-// does not, in a process of its own), Load shows the save that failed and leaves no temporary
+// does not), Load shows the save that failed and leaves no temporary
 // file.
 TEST_F(OpenItemsTest, LoadOnAFullDiskShowsTheFailureAndLeavesNoTemporaryFile) {
   const std::string publish =
       "<?xml version=\"1.0\"?><Project><Books><Book><Documents><Document DocFilename=\"full.indd\"/>"
       "</Documents></Book></Books></Project>";
   ServePublishFile(publish);
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    // A write beyond the limit fails with EFBIG rather than ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t most = publish.size() + 64;
-    const rlimit limit{most, most};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::string report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(publish.size() + 64, [this] {
     const size_t from = JournalSize();
     Open("Documents folder", "prj-spring-docs");
-    std::string report;
-    for (const std::string& alert : Alerts(from)) report += alert + "\n";
-    const ssize_t written = ::write(pipeEnds[1], report.data(), report.size());
-    ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t read; (read = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(read));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    std::string text;
+    for (const std::string& alert : Alerts(from)) text += alert + "\n";
+    return text;
+  }, &report)) << report;
   EXPECT_EQ(report.rfind("error Not everything the publication asks for was built and written. Errors: 1. "
                          "Document DocFilename=\"full.indd\": Document could not be saved under its DocFilename: ",
                          0),

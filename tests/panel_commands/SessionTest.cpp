@@ -4,11 +4,6 @@
 #include <iterator>
 #include <set>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "IActionComponent.h"
 #include "host/Failures.h"
 #include "host/Menus.h"
@@ -24,6 +19,7 @@
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/SessionCommands.h"
+#include "tests/FailureConditions.h"
 #include "tests/panel_commands/SessionFixture.h"
 #include "service_client/Downloads.h"
 
@@ -126,17 +122,8 @@ TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
 // be made; a server that answers and refuses keeps the refusal's text.
 TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
   StartLoggedOut();
-  // A port of the loopback address that nothing listens at: bound, then given up.
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(probe, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  ::close(probe);
-  const std::string closed = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
   const struct {
     std::string server;
     const char* alert;
