@@ -1,4 +1,5 @@
 // host-shell --plugin <library> --root <folder> --script <file>
+// The status is 0 when every step of the script succeeded, else 1 (HostShell::FailedSteps).
 #include <iostream>
 #include <string>
 
