@@ -90,7 +90,10 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   const PMString folder = Option(facade, kProjectFolderOptionKey);
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   if (!client || !client->LogIn(password)) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kLoginFailedStringKey"));
+    // A server that could not be reached did not refuse: the user is told which it was.
+    const bool unreached = client && client->LastCallFoundNoServer();
+    CAlert::ErrorAlert(PMString(unreached ? kFolionetStringPrefix "kServerNotReachedStringKey"
+                                          : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
   // The password is not kept: the client holds the session cookie it got for it.

@@ -167,9 +167,11 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if constexpr (HasUserName<Request>::value) request.userName = Wide(userName);
   if constexpr (HasLanguageIndex<Request>::value) request.languageIndex = static_cast<int>(languageIndex);
   fill(request);
+  lastCallFoundNoServer = true;
   if (endpoint.empty()) return kNoUsableEndpoint;
   proxy->soap_endpoint = endpoint.c_str();
   const int status = ((*proxy).*operation)(&request, response);
+  lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();

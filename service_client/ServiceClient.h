@@ -41,6 +41,10 @@ class ServiceClient {
   // does both steps for a caller).
   bool16 LogIn(const PMString& password);
   void LogOut();
+  // Whether the last call found no server to talk to: the URL gives no endpoint, or no connection
+  // could be made (the name does not resolve, nothing listens, the connection timed out). A call
+  // that reached the server and was refused or failed there is not such a call.
+  bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
 
   // Operations, one method each; arguments carry the names of the request elements they fill.
   PMString AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
@@ -207,6 +211,7 @@ class ServiceClient {
   std::map<std::string, std::string> cookies;
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
+  bool lastCallFoundNoServer = false;
 };
 
 // The process-wide client, made on the first call; every call assigns the five settings again and

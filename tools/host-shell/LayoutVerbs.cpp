@@ -40,8 +40,8 @@ bool NamedItemAndRest(HostShell& shell, const std::string& arguments, std::strin
   if (rest->empty()) return false;
   IDocument* document = FrontDocument();
   *item = FindNamedPageItem(document, *name);
-  if (!document) shell.Out() << "no document is open\n";
-  else if (!item->IsValid()) shell.Out() << "no page item is named \"" << *name << "\"\n";
+  if (!document) shell.Failed("no document is open");
+  else if (!item->IsValid()) shell.Failed("no page item is named \"" + *name + "\"");
   return true;
 }
 
@@ -54,13 +54,13 @@ bool Type(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   if (!model || !commands) {
-    shell.Out() << "\"" << name << "\" is no text frame\n";
+    shell.Failed("\"" + name + "\" is no text frame");
     return true;
   }
   // Everything before the end-of-story character is replaced, as selecting all and typing does.
   InterfacePtr<ICommand> replace(commands->ReplaceCmd(0, model->TotalLength() - 1, WideString(text)));
   if (CmdUtils::ProcessCommand(replace) != kSuccess) {
-    shell.Out() << "the story of \"" << name << "\" was not changed\n";
+    shell.Failed("the story of \"" + name + "\" was not changed");
     return true;
   }
   shell.Out() << "the story of \"" << name << "\" now reads \"" << model->GetText(0, model->TotalLength() - 1).GetUTF8String()
@@ -76,7 +76,7 @@ bool Fill(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ISwatchList> swatches(FrontDocument()->GetDocWorkSpace(), kSwatchListIID);
   const UID swatch = swatches ? swatches->FindSwatch(PMString(swatchName.c_str())) : kInvalidUID;
   if (swatch == kInvalidUID) {
-    shell.Out() << "the document has no swatch \"" << swatchName << "\"\n";
+    shell.Failed("the document has no swatch \"" + swatchName + "\"");
     return true;
   }
   InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>(kGraphicAttributeUtilsIID));
@@ -85,7 +85,7 @@ bool Fill(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ICommand> fill(utils ? utils->CreateFillSwatchCommand(items, swatch) : nullptr);
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   if (!fill || CmdUtils::ProcessCommand(fill) != kSuccess || !style) {
-    shell.Out() << "the fill of \"" << name << "\" was not changed\n";
+    shell.Failed("the fill of \"" + name + "\" was not changed");
     return true;
   }
   shell.Out() << "\"" << name << "\" is now filled with \"" << style->GetFillSwatch().GetUTF8String() << "\"\n";
@@ -99,7 +99,7 @@ bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string
   if (relative.is_absolute()) return false;
   IDocument* document = FrontDocument();
   if (!document) {
-    shell.Out() << "no document is open\n";
+    shell.Failed("no document is open");
     return true;
   }
   const std::filesystem::path file = std::filesystem::path(fileRoot) / relative;
@@ -118,7 +118,7 @@ bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string
                 << shell.Shown(file.string()) << " (" << std::filesystem::file_size(file, ignored) << " bytes)\n";
     return true;
   }
-  shell.Out() << "\"" << document->GetName().GetUTF8String() << "\" was not exported\n";
+  shell.Failed("\"" + document->GetName().GetUTF8String() + "\" was not exported");
   return true;
 }
 
