@@ -158,6 +158,10 @@ class ServiceClient {
   PMString SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
                                const PMString& textFrameContent);
 
+  // The reason the server gave with the fault it answered the last call with; empty after a call
+  // that succeeded or failed otherwise (no connection, an HTTP error, a reply that is no SOAP).
+  const PMString& GetLastFaultReason() const { return lastFaultReason; }
+
   // The settings of the last GetServiceClient call.
   const PMString& GetUserName() const { return userName; }
   int16 GetLanguageIndex() const { return languageIndex; }
@@ -206,6 +210,7 @@ class ServiceClient {
   std::map<std::string, std::string> cookies;
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
+  PMString lastFaultReason;
 };
 
 // The process-wide client, made on the first call; every call assigns the five settings again and
