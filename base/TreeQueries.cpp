@@ -1,6 +1,8 @@
 #include "base/TreeQueries.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "HostIds.h"
 #include "IControlView.h"
@@ -127,6 +129,31 @@ K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, W
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
   return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
+}
+
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
+                                     WidgetID treeWidgetId) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+  const ProjectTVDataNode* start = model ? model->GetNode(itemId) : nullptr;
+  if (!start) return kFalse;
+  // Depth first over the loaded children only, without a call and without recursion: a tree of
+  // any depth is searched in the memory of its loaded nodes.
+  std::set<PMString> visited{itemId};
+  std::vector<std::pair<const ProjectTVDataNode*, PMString>> pending{{start, itemId}};
+  while (!pending.empty()) {
+    const ProjectTVDataNode* node = pending.back().first;
+    const PMString key = pending.back().second;
+    pending.pop_back();
+    for (int32 i = node->GetChildCount() - 1; i >= 0; --i) {
+      const PMString childId = node->GetChild(i).GetItemID();
+      const ProjectTVDataNode* child = model->GetNode(childId);
+      // Only a node loaded under this one is its descendant.
+      if (!child || child->GetParentID() != key || !visited.insert(childId).second) continue;
+      if (child->GetItemType().Compare(kFalse, itemType) == 0) return kTrue;
+      pending.emplace_back(child, childId);
+    }
+  }
+  return kFalse;
 }
 
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {

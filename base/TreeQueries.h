@@ -66,6 +66,11 @@ PMString GetProjectTreeRootId();
 K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // True when a descendant of the node has the type; loads children while searching.
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The same answer from the nodes already loaded: true when a loaded descendant of the node (not the
+// node itself) has that item type (compared without case). Asks the server nothing, so its cost is
+// that of the loaded subtree, whatever lies below it on the server.
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
+                                     WidgetID treeWidgetId);
 // The id of the node itself or of its nearest loaded ancestor whose item type equals the type
 // (with case); "" when the walk leaves the loaded nodes.
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);

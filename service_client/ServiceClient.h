@@ -163,6 +163,10 @@ class ServiceClient {
   PMString SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
                                const PMString& textFrameContent);
 
+  // The reason the server gave with the fault it answered the last call with; empty after a call
+  // that succeeded or failed otherwise (no connection, an HTTP error, a reply that is no SOAP).
+  const PMString& GetLastFaultReason() const { return lastFaultReason; }
+
   // The settings of the last GetServiceClient call.
   const PMString& GetUserName() const { return userName; }
   int16 GetLanguageIndex() const { return languageIndex; }
@@ -212,6 +216,7 @@ class ServiceClient {
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
   bool lastCallFoundNoServer = false;
+  PMString lastFaultReason;
 };
 
 // The process-wide client, made on the first call; every call assigns the five settings again and

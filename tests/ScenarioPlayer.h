@@ -42,4 +42,24 @@ inline bool Play(HostShell& shell, const std::string& script, const std::string&
   return true;
 }
 
+// The same, with lines "server script <entries>" handled by the player: the entries (one JSON object
+// or an array) are queued on the loopback server, so that a scenario scripts the server's next
+// replies where it needs them, as a second session or a failing server would answer.
+inline bool Play(HostShell& shell, const std::string& script, qvtest::ContentServer& server,
+                 const std::string& stopAt = std::string()) {
+  const std::string prefix = "server script ";
+  std::istringstream lines(WithServer(SourceFile(script), server.Url()));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (!stopAt.empty() && line == stopAt) break;
+    if (line.rfind(prefix, 0) == 0) {
+      shell.Out() << "> " << line << "\n";
+      server.Script(line.substr(prefix.size()));
+      continue;
+    }
+    if (!shell.Run(line)) return false;
+  }
+  return true;
+}
+
 }  // namespace scenario

@@ -51,7 +51,8 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   const Case cases[] = {
       {0x14979E, "true", "false", "cut", "item-7"},            // library cut
       {0x14981C, "true", "false", "copy", "item-8"},           // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
+      // A refused paste keeps it: the extension's content-merge item has no place in the library.
+      {0x1497A0, "true", "false", "copy", "item-8", {"warning 0x149700kLBButtonEvents38StringKey"}},
       {0x149703, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
       {0x14981E, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
       {0x149784, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out

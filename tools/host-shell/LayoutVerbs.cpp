@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -124,20 +125,32 @@ bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string
 
 }  // namespace
 
-UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
-  if (!document) return UIDRef();
+std::vector<UIDRef> PageItemsOf(IDocument* document) {
+  std::vector<UIDRef> found;
+  if (!document) return found;
   const UIDRef documentRef = ::GetUIDRef(document);
   InterfacePtr<ISpreadList> spreads(documentRef, kSpreadListIID);
   for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
     InterfacePtr<IHierarchy> spread(UIDRef(documentRef.GetDataBase(), spreads->GetNthSpreadUID(i)), kHierarchyIID);
     UIDList items(documentRef.GetDataBase());
     if (spread) spread->GetDescendents(&items, kTagStoreIID);
-    for (int32 n = 0; n < items.Length(); ++n) {
-      InterfacePtr<ITagStore> tags(items.GetRef(n), kTagStoreIID);
-      if (tags && tags->GetTag(PMString("Name")).GetUTF8String() == name) return items.GetRef(n);
-    }
+    for (int32 n = 0; n < items.Length(); ++n) found.push_back(items.GetRef(n));
   }
-  return UIDRef();
+  return found;
+}
+
+std::vector<UIDRef> TaggedPageItems(IDocument* document, const std::string& key, const std::string& value) {
+  std::vector<UIDRef> found;
+  for (const UIDRef& item : PageItemsOf(document)) {
+    InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+    if (tags && tags->GetTag(PMString(key.c_str())).GetUTF8String() == value) found.push_back(item);
+  }
+  return found;
+}
+
+UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
+  const std::vector<UIDRef> named = TaggedPageItems(document, "Name", name);
+  return named.empty() ? UIDRef() : named.front();
 }
 
 UIDRef StoryOfTextFrame(const UIDRef& frameItem) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "UIDRef.h"
 
@@ -18,6 +19,10 @@ class IDocument;
 // Each prints what changed, or why nothing did.
 void AddLayoutVerbs(HostShell& shell);
 
+// Every page item of the document's spreads (each spread's descendants that keep tags), in order.
+std::vector<UIDRef> PageItemsOf(IDocument* document);
+// The page items of the document's spreads whose tag of the key reads the value, in order.
+std::vector<UIDRef> TaggedPageItems(IDocument* document, const std::string& key, const std::string& value);
 // The first page item of the document's spreads whose "Name" tag reads name; the null reference
 // when none does.
 UIDRef FindNamedPageItem(IDocument* document, const std::string& name);
