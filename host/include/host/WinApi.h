@@ -1,9 +1,8 @@
 // Stand-ins for the few platform calls the plug-in makes besides the host's own: private-profile
-// (INI) files, GUIDs, opening a page in the default browser and the module's own file name.
+// (INI) files, GUIDs, opening a page in the default browser and the module's own file name. What
+// only the stand-in has besides them (the GUIDs a test gives, the record of documents opened) is in
+// host/StandInPlatform.h, which the plug-in's own code does not use.
 #pragma once
-
-#include <functional>
-#include <vector>
 
 #include "HostTypes.h"
 #include "PMString.h"
@@ -50,27 +49,17 @@ struct GUID {
   uint8 Data4[8] = {};
 };
 
-// Makes a new GUID: a random one (version 4), or the next one of the source a test set.
-// Returns 0 on success and a failure code (non-zero) when the source fails.
+// Makes a new GUID: a random one (version 4), or the next one of the source a test set
+// (host/StandInPlatform.h). Returns 0 on success and a failure code (non-zero) when it fails.
 int32 CoCreateGuid(GUID* guid);
-// The registry text form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+// The registry text form, as the platform writes it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}",
+// upper-case hexadecimal.
 PMString GuidToString(const GUID& guid);
 
-// A source returns false to fail. An empty source restores random GUIDs.
-using GuidSource = std::function<bool(GUID&)>;
-void SetGuidSource(GuidSource source);
-
 // ---- The default browser -----------------------------------------------------------------------
-// Opening a document with a verb ("open" starts the default browser for a URL) is recorded and
-// never launched. Returns false for an empty target.
-struct OpenedDocument {
-  PMString verb;
-  PMString target;
-  int32 showCommand = 0;
-};
+// Opening a document with a verb ("open" starts the default browser for a URL) is recorded
+// (host/StandInPlatform.h) and never launched. Returns false for an empty target.
 bool16 ShellExecuteW(const PMString& verb, const PMString& target, int32 showCommand);
-const std::vector<OpenedDocument>& OpenedDocuments();
-void ClearOpenedDocuments();
 
 // ---- The module's own file -------------------------------------------------------------------
 // The absolute path of the loaded library (or program) that holds the address; "" when the

@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 
 namespace host {
