@@ -573,13 +573,9 @@ PMString NumberedOutputPath(const PMString& path, int32 n) {
 }
 
 PMString PublishTextFromBytes(std::string_view bytes) {
-  // The text's memory is made present, then each byte widened to its unit.
+  // Each byte widened to its unit.
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::u16string units;
-  units.reserve(bytes.size());
-  host::MakePresent(units.data(), units.capacity() * sizeof(char16_t));
-  units.resize(bytes.size());
-  std::copy(from, from + bytes.size(), units.begin());
+  std::u16string units(from, from + bytes.size());
   return PublishTextFromUnits(std::move(units));
 }
 

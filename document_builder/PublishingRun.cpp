@@ -42,7 +42,6 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/DocumentChangeBurst.h"
-#include "host/WinApi.h"
 #include "service_client/Downloads.h"
 
 namespace {
@@ -82,9 +81,6 @@ bool ReadPublishUnits(const IDFile& file, std::u16string* units, int64_t* size) 
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
     const size_t length = static_cast<size_t>(*size);
-    // The room is made present at once: the read and the widening write it whole.
-    units->reserve(length);
-    host::MakePresent(units->data(), units->capacity() * sizeof(char16_t));
     units->resize(length);
     char16_t* out = units->data();
     unsigned char* bytes = reinterpret_cast<unsigned char*>(out) + length;  // the upper half of the room

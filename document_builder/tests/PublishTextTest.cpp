@@ -8,6 +8,7 @@
 #include "HostTest.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "ClientTestSupport.h"
 #include "PacedServer.h"
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 #include "service_client/Downloads.h"
 

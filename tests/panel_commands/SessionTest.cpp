@@ -14,6 +14,7 @@
 #include "ITextControlData.h"
 #include "UtilsBoss.h"
 #include "host/UI.h"
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/LogInDialog.h"
