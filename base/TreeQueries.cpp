@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "CAlert.h"
 #include "HostIds.h"
 #include "IControlView.h"
 #include "IPanelControlData.h"
@@ -200,6 +201,11 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
   ids.push_back(itemId);
   tree.model->RemoveNodes(ids);
   if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+}
+
+void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
 }
 
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

@@ -82,6 +82,9 @@ PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Removes the node from the view and the model, then selects its parent.
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// Tells the user that the item no longer exists on the server (the warning
+// "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
+void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Re-reads the node's data string from the server and redraws its row.
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The question shown before the item is deleted: its name, then a line on its content flow, or

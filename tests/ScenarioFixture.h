@@ -1,7 +1,7 @@
-// The fixture of the tests that play tools/host-shell's scenario scripts: the shared loopback
-// content server reset to its demo data with the scenario's replies scripted, a file root of the
-// test's own for the host shell, and what the checks afterwards read: the server's items, the
-// session's cache folder, the front document and the page items' tags.
+// The fixture of the scenario tests: the host shell with the plug-in linked in plays a script of
+// tools/host-shell against the loopback content server (one server for the program, reset before
+// each test), and the session stays for the checks; with helpers that read what the open document
+// and the server hold afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -10,17 +10,26 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ContentServer.h"
 #include "IDocument.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
 #include "IPageItem.h"
+#include "IPlugIn.h"
 #include "ISession.h"
+#include "ISpread.h"
+#include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "host/ScriptedUser.h"
 #include "tests/ScenarioPlayer.h"
 #include "tools/host-shell/HostShell.h"
+#include "tools/host-shell/LayoutVerbs.h"
+
+extern "C" IPlugIn* GetPlugIn();
 
 namespace scenario {
 
@@ -38,9 +47,60 @@ inline IDocument* FrontDocument() {
   return application ? application->GetFrontDocument() : nullptr;
 }
 
+inline int32 OpenDocumentCount() {
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  return documents ? documents->GetDocCount() : -1;
+}
+
 inline std::string Tag(const UIDRef& item, const char* key) {
   InterfacePtr<ITagStore> tags(item, kTagStoreIID);
   return tags ? tags->GetTag(PMString(key)).GetUTF8String() : std::string("(no tags)");
+}
+
+// The server ids the document's pages are linked to, in page order.
+inline std::vector<std::string> LinkedPages(IDocument* document) {
+  std::vector<std::string> ids;
+  const UIDRef documentRef = ::GetUIDRef(document);
+  InterfacePtr<IPageList> pages(documentRef, kPageListIID);
+  for (int32 i = 0; pages && i < pages->GetPageCount(); ++i)
+    ids.push_back(Tag(UIDRef(documentRef.GetDataBase(), pages->GetNthPageUID(i)), "QuorvaneID"));
+  return ids;
+}
+
+inline std::string StoryText(const UIDRef& frame) {
+  InterfacePtr<ITextModel> story(StoryOfTextFrame(frame), kTextModelIID);
+  return story ? story->GetText(0, story->TotalLength()).GetUTF8String() : std::string("(no story)");
+}
+
+inline bool StoryInsertLocked(const UIDRef& frame) {
+  InterfacePtr<IItemLockData> locks(StoryOfTextFrame(frame), kItemLockDataIID);
+  return locks && locks->GetInsertLock();
+}
+
+inline std::string FillOf(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? style->GetFillSwatch().GetUTF8String() : std::string("(no style)");
+}
+
+inline double OpacityOf(const UIDRef& item) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  return style ? ::ToDouble(style->GetOpacity()) : -1.0;
+}
+
+inline std::vector<std::string> Strings(const qvtest::Json& array) {
+  std::vector<std::string> strings;
+  for (const qvtest::Json& entry : array.AsArray()) strings.push_back(entry.AsString());
+  return strings;
+}
+
+// The item's left-top corner from the left-top corner of the document's first page, in points.
+inline PMPoint OffsetFromFirstPage(IDocument* document, const UIDRef& item) {
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  InterfacePtr<IGeometry> page(UIDRef(::GetDataBase(document), pages->GetNthPageUID(0)), kGeometryIID);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  return PMPoint(geometry->GetBoundsInPasteboard().Left() - page->GetBoundsInPasteboard().Left(),
+                 geometry->GetBoundsInPasteboard().Top() - page->GetBoundsInPasteboard().Top());
 }
 
 inline size_t Count(const std::string& text, const std::string& part) {
@@ -56,7 +116,7 @@ class ScenarioFixture : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "scenario-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fRoot = pattern;
-    ScriptReplies(fServer);
+    scenario::ScriptReplies(fServer);
   }
   void TearDown() override {
     // An answer a script queued for a question that never came goes with its test.
@@ -67,6 +127,15 @@ class ScenarioFixture : public ::testing::Test {
     fs::remove_all(fRoot, ignored);
   }
 
+  // Starts the shell with the plug-in and plays the script; the session stays for the checks.
+  // Answers what the user saw, with a line "host-shell: stopped" when the script did not run
+  // through.
+  std::string Played(const std::string& script) {
+    fShell = std::make_unique<HostShell>(fOut, fRoot);
+    if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES) || !scenario::Play(*fShell, script, fServer.Url()))
+      fOut << "host-shell: stopped\n";
+    return fOut.str();
+  }
   qvtest::Json Item(const std::string& id) { return fServer.Control("GET", "items/" + id); }
   bool ServerKnows(const std::string& id) {
     std::string body;
@@ -90,5 +159,8 @@ class ScenarioFixture : public ::testing::Test {
   std::ostringstream fOut;
   std::unique_ptr<HostShell> fShell;
 };
+
+// The main scenarios take the fixture as it is.
+using ScenarioTest = ScenarioFixture;
 
 }  // namespace scenario

@@ -6,40 +6,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ContentServer.h"
-#include "IDocument.h"
-#include "IGeometry.h"
-#include "IHierarchy.h"
-#include "IPageItem.h"
-#include "IPlugIn.h"
-#include "ISession.h"
-#include "ISpread.h"
-#include "ITextModel.h"
-#include "InterfacePtr.h"
 #include "host/Images.h"
-#include "host/ScriptedUser.h"
 #include "tests/ScenarioFixture.h"
-#include "tests/ScenarioPlayer.h"
-#include "tools/host-shell/HostShell.h"
-#include "tools/host-shell/LayoutVerbs.h"
-
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
 namespace fs = std::filesystem;
-using scenario::Count;
-using scenario::FrontDocument;
-using scenario::ReadText;
-using scenario::Tag;
+using namespace scenario;
 
 // What a command prints on its standard output; "" when it fails.
 std::string CommandOutput(const std::string& command) {
@@ -57,77 +36,6 @@ int PdfPageCount(const fs::path& pdf) {
   const size_t at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
-
-int32 OpenDocumentCount() {
-  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
-  return documents ? documents->GetDocCount() : -1;
-}
-
-// The server ids the document's pages are linked to, in page order.
-std::vector<std::string> LinkedPages(IDocument* document) {
-  std::vector<std::string> ids;
-  const UIDRef documentRef = ::GetUIDRef(document);
-  InterfacePtr<IPageList> pages(documentRef, kPageListIID);
-  for (int32 i = 0; pages && i < pages->GetPageCount(); ++i)
-    ids.push_back(Tag(UIDRef(documentRef.GetDataBase(), pages->GetNthPageUID(i)), "QuorvaneID"));
-  return ids;
-}
-
-std::string StoryText(const UIDRef& frame) {
-  InterfacePtr<ITextModel> story(StoryOfTextFrame(frame), kTextModelIID);
-  return story ? story->GetText(0, story->TotalLength()).GetUTF8String() : std::string("(no story)");
-}
-
-bool StoryInsertLocked(const UIDRef& frame) {
-  InterfacePtr<IItemLockData> locks(StoryOfTextFrame(frame), kItemLockDataIID);
-  return locks && locks->GetInsertLock();
-}
-
-std::string FillOf(const UIDRef& item) {
-  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  return style ? style->GetFillSwatch().GetUTF8String() : std::string("(no style)");
-}
-
-double OpacityOf(const UIDRef& item) {
-  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  return style ? ::ToDouble(style->GetOpacity()) : -1.0;
-}
-
-std::vector<std::string> Strings(const qvtest::Json& array) {
-  std::vector<std::string> strings;
-  for (const qvtest::Json& entry : array.AsArray()) strings.push_back(entry.AsString());
-  return strings;
-}
-
-// The first page item of the document's spreads whose tag of the key reads the value; the null
-// reference when none does.
-UIDRef FindTaggedPageItem(IDocument* document, const char* key, const std::string& value) {
-  const std::vector<UIDRef> tagged = TaggedPageItems(document, key, value);
-  return tagged.empty() ? UIDRef() : tagged.front();
-}
-
-// The item's left-top corner from the left-top corner of the document's first page, in points.
-PMPoint OffsetFromFirstPage(IDocument* document, const UIDRef& item) {
-  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
-  InterfacePtr<IGeometry> page(UIDRef(::GetDataBase(document), pages->GetNthPageUID(0)), kGeometryIID);
-  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
-  return PMPoint(geometry->GetBoundsInPasteboard().Left() - page->GetBoundsInPasteboard().Left(),
-                 geometry->GetBoundsInPasteboard().Top() - page->GetBoundsInPasteboard().Top());
-}
-
-class ScenarioTest : public scenario::ScenarioFixture {
- protected:
-  // Starts the shell with the plug-in and plays the script; the session stays for the checks.
-  // Answers what the user saw, with a line "host-shell: stopped" when the script did not run
-  // through.
-  std::string Played(const std::string& script) {
-    fShell = std::make_unique<HostShell>(fOut, fRoot);
-    if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES) || !scenario::Play(*fShell, script, fServer.Url()))
-      fOut << "host-shell: stopped\n";
-    return fOut.str();
-  }
-};
 
 // Log in, browse, open "Spring brochure" through the publishing run, check the cover page out,
 // retype its title and refill its backdrop, save the page with its content, check it in, drop a

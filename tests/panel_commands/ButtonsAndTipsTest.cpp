@@ -15,11 +15,14 @@ namespace {
 
 class ButtonsTest : public SessionFixture {
  protected:
-  // Shows the panel's tree with one served root row of the id and kind, and selects that row.
+  // Shows the panel's tree with one served root row of the id and kind, and selects that row. The
+  // server lists the item, so it says that the item exists; it grants no right on it.
   void SelectRootRow(WidgetID panel, WidgetID treeId, const char* id, const char* kind) {
     InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panel, treeId));
     ASSERT_TRUE(model);
     Serve(id, Item(id, kind));
+    server->Script(std::string(R"({"op": "CheckIfItemExist", "match": {"itemPath": ")") + id +
+                   R"("}, "times": -1, "reply": {"CheckIfItemExistResult": true}})");
     model->SetRoot(PMString(id), kFalse, kFalse, kProjectTreeKind);
     IControlView* tree = host::ui::FindWidget(ShowPanel(panel), treeId);
     ASSERT_TRUE(tree);
@@ -32,7 +35,7 @@ class ButtonsTest : public SessionFixture {
 };
 
 // Each press: the flags it leaves, the clipboard, and the command it reached on the node selected in
-// its own tree (the save of an item the server does not know refuses it with the missing right).
+// its own tree (the save of an item the server grants no right on refuses it with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
     uint32 button;
@@ -157,7 +160,7 @@ TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) 
   ASSERT_TRUE(host::ui::PressButton(save));
   EXPECT_EQ(Get("SelectedItemID"), "root-1");
   EXPECT_EQ(Get("SelectedMaster"), "P_Page");
-  // One press, one run: the server knows no "root-1", so the save stops at the right.
+  // One press, one run: the server grants no right on "root-1", so the save stops at the right.
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
 }
 

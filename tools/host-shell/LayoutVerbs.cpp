@@ -1,7 +1,9 @@
 #include "tools/host-shell/LayoutVerbs.h"
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,15 @@
 #include "ICommand.h"
 #include "IDocument.h"
 #include "IExport.h"
+#include "IGeometry.h"
+#include "IDocFileHandler.h"
 #include "IGraphicAttributeUtils.h"
 #include "IHierarchy.h"
 #include "IK2ServiceRegistry.h"
+#include "IControlView.h"
+#include "ILayoutHitTest.h"
 #include "IPageItem.h"
+#include "IPageLayout.h"
 #include "ISession.h"
 #include "ISpread.h"
 #include "ITextModel.h"
@@ -93,6 +100,62 @@ bool Fill(HostShell& shell, const std::string& arguments) {
   return true;
 }
 
+// "move <item> <x> <y>": the item's left-top corner goes to the point of the front layout view (points
+// from the left-top corner of the page the view shows, as a drag's point), by the move the host
+// makes of a drag.
+bool Move(HostShell& shell, const std::string& arguments) {
+  std::string name, point;
+  UIDRef item;
+  if (!NamedItemAndRest(shell, arguments, &name, &point, &item)) return false;
+  std::istringstream numbers(point);
+  double x = 0, y = 0;
+  std::string extra;
+  if (!(numbers >> x >> y) || (numbers >> extra) || !std::isfinite(x) || !std::isfinite(y)) return false;
+  if (!item.IsValid()) return true;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IControlView> view(application ? application->GetFrontLayoutView() : nullptr, kControlViewIID);
+  InterfacePtr<ILayoutViewUtils> points(UtilsBoss::QueryUtils<ILayoutViewUtils>(kLayoutViewUtilsIID));
+  InterfacePtr<ITransformUtils> transforms(UtilsBoss::QueryUtils<ITransformUtils>(kTransformUtilsIID));
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!view || !points || !transforms || !geometry) {
+    shell.Out() << "\"" << name << "\" was not moved\n";
+    return true;
+  }
+  const PMPoint target = points->ViewToPasteboard(view, PMPoint(x, y));
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  UIDList items(item.GetDataBase());
+  items.Append(item.GetUID());
+  if (transforms->MoveItems(items, PMPoint(target.X() - bounds.Left(), target.Y() - bounds.Top())) != kSuccess) {
+    shell.Out() << "\"" << name << "\" was not moved\n";
+    return true;
+  }
+  const PMPoint now = points->PasteboardToView(view, geometry->GetBoundsInPasteboard().LeftTop());
+  InterfacePtr<IPageUtils> layout(UtilsBoss::QueryUtils<IPageUtils>());
+  const UID page = layout ? layout->GetOwnerPageUID(item) : kInvalidUID;
+  shell.Out() << "\"" << name << "\" now lies at " << ::ToDouble(now.X()) << " " << ::ToDouble(now.Y()) << ", "
+              << (page == kInvalidUID ? std::string("on the pasteboard") : "on a page") << "\n";
+  return true;
+}
+
+// "close": closes the front document as the user does, through the host's document file handler.
+bool Close(HostShell& shell, const std::string& arguments) {
+  if (!arguments.empty()) return false;
+  IDocument* document = FrontDocument();
+  if (!document) {
+    shell.Out() << "no document is open\n";
+    return true;
+  }
+  const std::string name = document->GetName().GetUTF8String();
+  InterfacePtr<IDocFileHandler> files(UtilsBoss::QueryUtils<IDocFileHandler>());
+  const UIDRef ref = ::GetUIDRef(document);
+  if (!files || !files->CanClose(ref) || files->Close(ref) != kSuccess) {
+    shell.Out() << "\"" << name << "\" was not closed\n";
+    return true;
+  }
+  shell.Out() << "\"" << name << "\" closed\n";
+  return true;
+}
+
 bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string& fileRoot) {
   const std::string prefix = "pdf ";
   if (arguments.rfind(prefix, 0) != 0 || arguments.size() == prefix.size()) return false;
@@ -148,9 +211,13 @@ std::vector<UIDRef> TaggedPageItems(IDocument* document, const std::string& key,
   return found;
 }
 
+UIDRef FindTaggedPageItem(IDocument* document, const std::string& key, const std::string& value) {
+  const std::vector<UIDRef> tagged = TaggedPageItems(document, key, value);
+  return tagged.empty() ? UIDRef() : tagged.front();
+}
+
 UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
-  const std::vector<UIDRef> named = TaggedPageItems(document, "Name", name);
-  return named.empty() ? UIDRef() : named.front();
+  return FindTaggedPageItem(document, "Name", name);
 }
 
 UIDRef StoryOfTextFrame(const UIDRef& frameItem) {
@@ -164,6 +231,8 @@ UIDRef StoryOfTextFrame(const UIDRef& frameItem) {
 void AddLayoutVerbs(HostShell& shell) {
   shell.AddVerb("type", [&shell](const std::string& arguments) { return Type(shell, arguments); });
   shell.AddVerb("fill", [&shell](const std::string& arguments) { return Fill(shell, arguments); });
+  shell.AddVerb("move", [&shell](const std::string& arguments) { return Move(shell, arguments); });
+  shell.AddVerb("close", [&shell](const std::string& arguments) { return Close(shell, arguments); });
   shell.AddVerb("export", [&shell](const std::string& arguments) {
     return ExportPdf(shell, arguments, shell.FileRoot());
   });
