@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -346,8 +347,11 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
   overBound.AppendNumber(static_cast<int32>(bound >> 20));
   overBound.Append(PMString(" MB for the files of one publish file"));
   std::vector<FileNotFetched> notFetched;
+  // A file named again (one master for many documents) is fetched, or refused, once.
+  std::set<std::string> named;
 
   auto fetch = [&](const std::string& bytes) {
+    if (!named.insert(bytes).second) return;
     const PMString value(bytes);
     const PMString name = FileUtils::GetFileName(value);
     if (!downloads::IsSafePathComponent(name)) return notFetched.push_back({value, PMString(kNotAPlainName)});
