@@ -34,9 +34,6 @@ extern "C" IPlugIn* GetPlugIn();
 namespace {
 
 namespace fs = std::filesystem;
-using scenario::Count;
-using scenario::FrontDocument;
-using scenario::ReadText;
 
 // The file of the image in the graphic frame; "" when it holds none.
 std::string ImageFileOf(const UIDRef& frame) {
@@ -130,14 +127,14 @@ TEST_F(DropScenarioTest, APictureDroppedOntoALockedFrameLeavesTheFrameAsItIs) {
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
 
-  IDocument* document = FrontDocument();
+  IDocument* document = scenario::FrontDocument();
   ASSERT_NE(document, nullptr);
   const std::vector<UIDRef> pictures = TaggedPageItems(document, "ItemReferenceID", "content-stool");
   ASSERT_EQ(pictures.size(), 1u) << seen;
   EXPECT_TRUE(IsPageItemLocked(pictures[0]));
   const std::string file = ImageFileOf(pictures[0]);
   EXPECT_EQ(fs::path(file).filename(), "media-chair.png") << file;
-  EXPECT_TRUE(IsPng(ReadText(file)));
+  EXPECT_TRUE(IsPng(scenario::ReadText(file)));
 
   size_t from = 0;
   const std::string firstDrop = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 72 620", &from);
@@ -165,8 +162,8 @@ TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
   EXPECT_EQ(Requests("DownloadMediaItemByFieldName"), 2u);
   const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
   ASSERT_TRUE(fs::is_regular_file(cached)) << cached;
-  EXPECT_TRUE(IsPng(ReadText(cached)));
-  IDocument* document = FrontDocument();
+  EXPECT_TRUE(IsPng(scenario::ReadText(cached)));
+  IDocument* document = scenario::FrontDocument();
   ASSERT_NE(document, nullptr);
   const std::vector<UIDRef> pictures = TaggedPageItems(document, "ItemReferenceID", "content-stool");
   ASSERT_EQ(pictures.size(), 1u) << seen;
@@ -178,15 +175,15 @@ TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
 TEST_F(DropScenarioTest, ATextFieldWhoseRenderFailsLeavesNoFrame) {
   const std::string opened = Played({kPreamble});
   ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
-  const size_t itemsBefore = PageItemsOf(FrontDocument()).size();
+  const size_t itemsBefore = PageItemsOf(scenario::FrontDocument()).size();
   ASSERT_GT(itemsBefore, 0u);
   const std::string seen = Played({"scenario-drop-render-fails.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   size_t from = 0;
   const std::string drop = SeenAfter(seen, "drag 0x1497FA 0x14980F Title at 72 620", &from);
   EXPECT_NE(drop.find(kNoRendition), std::string::npos) << drop;
-  EXPECT_EQ(PageItemsOf(FrontDocument()).size(), itemsBefore);
-  EXPECT_TRUE(TaggedPageItems(FrontDocument(), "ItemReferenceID", "content-stool").empty());
+  EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
+  EXPECT_TRUE(TaggedPageItems(scenario::FrontDocument(), "ItemReferenceID", "content-stool").empty());
 }
 
 // Every drop that places nothing tells the user why, and changes neither the document nor the
@@ -195,7 +192,7 @@ TEST_F(DropScenarioTest, ATextFieldWhoseRenderFailsLeavesNoFrame) {
 TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
   const std::string opened = Played({kPreamble});
   ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
-  const size_t itemsBefore = PageItemsOf(FrontDocument()).size();
+  const size_t itemsBefore = PageItemsOf(scenario::FrontDocument()).size();
   const std::string serverBefore = AllItems();
   const std::string seen = Played({"scenario-drops-that-place-nothing.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
@@ -216,10 +213,10 @@ TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
   for (const auto& drop : drops) {
     const std::string told = SeenAfter(seen, drop.verb, &from);
     EXPECT_NE(told.find(drop.told), std::string::npos) << told;
-    EXPECT_EQ(Count(told, "alert ("), 1u) << told;
+    EXPECT_EQ(scenario::Count(told, "alert ("), 1u) << told;
     EXPECT_NE(told.find("dropped -> 0"), std::string::npos) << told;
   }
-  EXPECT_EQ(PageItemsOf(FrontDocument()).size(), itemsBefore);
+  EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
   EXPECT_EQ(AllItems(), serverBefore);
   const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
   EXPECT_FALSE(fs::exists(cached)) << cached;
@@ -235,9 +232,9 @@ TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) 
   EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed.\""),
             std::string::npos)
       << update;
-  EXPECT_EQ(Count(update, "alert ("), 1u) << update;
+  EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;
   const std::string tree = SeenAfter(seen, "show tree 0x149929 0x14992A 2", &from);
-  EXPECT_EQ(Count(tree, "[icon 343]"), 2u) << tree;
+  EXPECT_EQ(scenario::Count(tree, "[icon 343]"), 2u) << tree;
 }
 
 // The library's master pasted into "Snapshots" while the snapshot cannot be written (a file where
@@ -296,7 +293,7 @@ TEST_F(DropScenarioTest, APasteNeverLandsInsideTheItemPasted) {
   const std::string seen = Played({"scenario-paste-into-itself.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_EQ(Count(seen, "alert (warning): \"An item cannot be pasted into itself or into one of its sub-items.\""), 3u)
+  EXPECT_EQ(scenario::Count(seen, "alert (warning): \"An item cannot be pasted into itself or into one of its sub-items.\""), 3u)
       << seen;
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommand"), 0u);
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommandExtensionBrowser"), 0u);
