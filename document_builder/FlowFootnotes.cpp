@@ -176,6 +176,7 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
     PageContentBuilder::InsertText(story, Plain("\r"), end);
   }
   if (log)
-    for (const PMString& error : builder.PublishErrors()) log->AddError(Plain("Publish"), error);
+    for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
+      for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
   return counter;
 }

@@ -166,7 +166,8 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
     builder.FillStory(frame, flow);
     if (log)
-      for (const PMString& error : builder.PublishErrors()) log->AddError(Plain("Publish"), error);
+      for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
+        for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
     ApplyFlowMasters(document, frame, flow);
   }
   for (const XMLReference& footnotes : children)

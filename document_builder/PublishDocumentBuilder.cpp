@@ -114,7 +114,8 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
     pages.BuildPages(document, child);
     if (log)
-      for (const PMString& error : pages.PublishErrors()) log->AddError(PMString("Publish", kFalse), error);
+      for (const auto* reports : {&pages.PublishErrors(), &pages.Substitutions()})
+        for (const PMString& error : *reports) log->AddError(PMString("Publish", kFalse), error);
   }
   // Variables of each child, then the Layer elements of them all.
   for (const auto& child : found)

@@ -153,7 +153,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     ApplyFrameInsets(*this, frame, element);
     ApplyVerticalAlignment(frame, element);
     appliers.FillStory(frame, element);
-    for (const PMString& error : appliers.PublishErrors()) fPublishErrors.push_back(error);
+    TakeReports(appliers);
     SetFrameColumns(frame, columns, gutter);
     ApplyBalanceColumns(document, frame, element);
     if (columns == 1) ApplyFitFrame(frame, element);

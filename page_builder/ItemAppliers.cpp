@@ -73,7 +73,7 @@ void ApplyColor(PageContentBuilder& builder, const UIDRef& document, const UIDRe
   const UID named = FindSwatchByName(document, color.value);
   const UID swatch = named != kInvalidUID ? named : ResolveColorSwatch(document, color.value);
   const PMString error = ColorTextError(xml->GetTagString(), name, color.value, named != kInvalidUID, swatch);
-  if (!error.IsEmpty()) builder.AddPublishError(PMString(name, kFalse), error);
+  if (!error.IsEmpty()) builder.AddSubstitution(PMString(name, kFalse), error);
   if (swatch == kInvalidUID) return;
   if (!Process(fill ? utils->CreateFillSwatchCommand(items, swatch) : utils->CreateStrokeSwatchCommand(items, swatch)))
     return;

@@ -167,6 +167,19 @@ void PageContentBuilder::AddPublishError(const PMString& function, const PMStrin
   fPublishErrors.push_back(entry);
 }
 
+void PageContentBuilder::AddSubstitution(const PMString& function, const PMString& message) {
+  PMString entry(function);
+  entry.SetTranslatable(kFalse);
+  entry.Append(Fixed(": "));
+  entry.Append(message);
+  fSubstitutions.push_back(entry);
+}
+
+void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
+  for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
+  for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
+}
+
 void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
                                              const char* what, const char* used) {
   PMString message(xml ? xml->GetTagString() : WideString());
@@ -179,7 +192,7 @@ void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const cha
   message.Append(Fixed(what));
   message.Append(Fixed(" of that name; "));
   message.Append(Fixed(used));
-  AddPublishError(Fixed(attribute), message);
+  AddSubstitution(Fixed(attribute), message);
 }
 
 // ---- Dispatch ----------------------------------------------------------------------------------

@@ -41,11 +41,19 @@ class PageContentBuilder {
   // for the publishing run's log.
   const K2Vector<PMString>& PublishErrors() const { return fPublishErrors; }
   void AddPublishError(const PMString& function, const PMString& message);
-  // A swatch, style or stroke style that the element names and the document lacks: the publish
-  // error `<tag> <attribute>="<name>": the document has no <what> of that name; <used>` under the
-  // attribute's name.
+  // What the build used in place of what an element names: a swatch, style or stroke style the
+  // document lacks, a colour text read otherwise than written. The item stands, built otherwise
+  // than asked; the publishing run logs these as errors beside PublishErrors(), while a render,
+  // which takes a build whole when PublishErrors() is empty, keeps it.
+  const K2Vector<PMString>& Substitutions() const { return fSubstitutions; }
+  void AddSubstitution(const PMString& function, const PMString& message);
+  // A swatch, style or stroke style that the element names and the document lacks: the
+  // substitution `<tag> <attribute>="<name>": the document has no <what> of that name; <used>`
+  // under the attribute's name.
   void AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name, const char* what,
                            const char* used);
+  // Takes over what a builder of a part of this build (an inline object) refused and substituted.
+  void TakeReports(const PageContentBuilder& part);
 
   // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
   // A Pages element: its Page children become pages with their items, a Flow child a page whose
@@ -215,7 +223,10 @@ class PageContentBuilder {
                          UID& characterStyle, int32 position);
   // A HyperlinkTextSource: its text, and with a non-empty URL a text source over it, a URL
   // destination and the hyperlink joining them, all named Name (the URL when absent), the
-  // source in character style Style ("Hyperlink"; none when neither exists).
+  // source in character style Style ("Hyperlink"; none when neither exists). Its Format,
+  // SpecialCharacter, InsertVar, Inline and Table children are read as a Format run reads them
+  // (the story writer writes the local formatting and special characters of a hyperlink's text
+  // inside it); its Format runs are applied once its text is in.
   int32 ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position);
   // Inserts the text with the styles (each unless kInvalidUID) in one command sequence.
   static int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
@@ -326,7 +337,8 @@ class PageContentBuilder {
   // The image's own rotation, skew and object style, then its size, place and the frame's fitting
   // by the Scaling of scalingElement (the image modes): the Image element's scale or its
   // rectangle's size, moved by the rectangle's centre (neither without imageBounds, when the
-  // Image element's size was refused).
+  // Image element's size was refused). An Image element without Width or Height gives no size:
+  // the image keeps the size it was placed at, and is only moved.
   void ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                   const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect* imageBounds);
   // The Image element's Rotation and then its Skew, each about the image's centre along its
@@ -354,9 +366,13 @@ class PageContentBuilder {
                           int32 position, bool breakBefore);
   // The content walk of the story readers: text ranges inserted as the container inserts them,
   // the children it reads by their readers; formats collects the paragraph's Format runs.
-  enum class Container { kParagraph, kRun, kFormat };
+  enum class Container { kParagraph, kRun, kFormat, kHyperlink };
   int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,
                     UID characterStyle, PendingFormats* formats, int32 position);
+  // ReadHyperlinkTextSource in a paragraph: its Format runs go to the paragraph's formats when
+  // there are such (applied with the paragraph's), else they are applied once its text is in.
+  int32 ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle, PendingFormats* formats,
+                        int32 position);
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
   int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
@@ -380,6 +396,7 @@ class PageContentBuilder {
   const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
+  K2Vector<PMString> fSubstitutions;
   std::vector<PMString> fFlowNames;
   std::vector<std::pair<PMString, UIDRef>> fFlowEntries;
   std::vector<std::pair<int32, UIDRef>> fFlowOrders;

@@ -68,9 +68,11 @@ class PublishDocumentBuilderBase {
   const int16 unitsMm;
   const int16 useHighRes;
   const PMString publishFolder;
-  // What the table builders refused ("Table: ..." and the cells' page-content errors), for the
-  // caller to report.
+  // What the table builders refused ("Table: ..." and the cells' page-content errors), and what
+  // they used in place of what the table names (a table or cell style the document lacks; the
+  // cells' substitutions), for the caller to report.
   K2Vector<PMString> publishErrors;
+  K2Vector<PMString> substitutions;
 
  private:
   // What every row and cell of one table asks for, found once for the table (PublishTables.cpp).
@@ -79,6 +81,6 @@ class PublishDocumentBuilderBase {
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
   // A TableStyle or CellStyle the document lacks: `<attribute>="<name>": the document has no style
-  // of that name; <used>`.
-  void AddMissingStyleError(const char* attribute, const PMString& name, const char* used);
+  // of that name; <used>`, a substitution, or an error when the table or cell is left out.
+  void AddMissingStyleError(const char* attribute, const PMString& name, const char* used, bool leftOut);
 };

@@ -227,7 +227,8 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
       const bool made = maker && maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) != 1;
       AddMissingStyleError("TableStyle", name,
                            made ? "a new one based on [Basic Table], with no attributes of its own, is used"
-                                : "none could be made, and the table is left out");
+                                : "none could be made, and the table is left out",
+                           !made);
       if (!made) return position;
       style = styles->FindByName(name);
     }
@@ -365,12 +366,17 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       const bool made = CmdUtils::ProcessCommand(create) != 1;
       AddMissingStyleError("CellStyle", styleName,
                            made ? "a new one with no attributes of its own is used"
-                                : "none could be made, and the cell is left as it is");
+                                : "none could be made, and the cell is left as it is",
+                           !made);
       if (!made) return;
       style = styles->FindByName(styleName);
     }
   }
-  if (!CellsHoldStyle(*model, parts.rows, parts.columns, area, style))
+  // A position that a merged cell of the rows or cells before covers is written as an empty cell:
+  // without a style of its own it leaves the merged cell's style as it is.
+  const GridID covering = model->GetGridID({r, c});
+  const bool covered = covering != kInvalidGridID && covering != r * parts.columns + c;
+  if (!(covered && styleName.IsEmpty()) && !CellsHoldStyle(*model, parts.rows, parts.columns, area, style))
     if (InterfacePtr<ICellStyleUtils> cellStyles{UtilsBoss::QueryUtils<ICellStyleUtils>()})
       cellStyles->ApplyCellStyle(parts.table, area, style);
   if (model->CanMerge(area)) geometry->MergeCells(area);
@@ -388,15 +394,20 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       ++position;
   }
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
+  for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);
 }
 
-void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, const PMString& name, const char* used) {
+void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, const PMString& name, const char* used,
+                                                      bool leftOut) {
   PMString message(attribute, kFalse);
   message.Append(PMString("=\"", kFalse));
   message.Append(name);
   message.Append(PMString("\": the document has no style of that name; ", kFalse));
   message.Append(PMString(used, kFalse));
-  AddPublishError(message);
+  if (leftOut) return AddPublishError(message);
+  PMString entry("Table: ", kFalse);
+  entry.Append(message);
+  substitutions.push_back(entry);
 }
 
 void PublishDocumentBuilderBase::AddPublishError(const PMString& message) {

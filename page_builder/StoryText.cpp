@@ -453,10 +453,20 @@ void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* elemen
   if (!element) return;
   const ElementAttribute named = ReadElementAttribute(element, "Style");
   if (!named.present || named.value.IsEmpty()) return;
-  builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
-                              style != kInvalidUID ? "a new one with no attributes of its own, looking as the root style does, is used"
-                              : paragraph          ? "none could be made, and the paragraph is left out"
-                                                   : "none could be made, and the run's text is left out");
+  if (style != kInvalidUID) {
+    builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
+                                "a new one with no attributes of its own, looking as the root style does, is used");
+    return;
+  }
+  // Nothing could be made for it: the text is left out.
+  PMString message(element->GetTagString());
+  message.SetTranslatable(kFalse);
+  message.Append(PMString(" Style=\"", kFalse));
+  message.Append(PMString(named.value));
+  message.Append(PMString(paragraph ? "\": no paragraph style of that name could be made; the paragraph is left out"
+                                    : "\": no character style of that name could be made; the run's text is left out",
+                          kFalse));
+  builder.AddPublishError(PMString("Style", kFalse), message);
 }
 
 ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
@@ -512,7 +522,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
   for (const XMLContentItem& item : xml->GetContent()) {
     if (item.isText) {
       const WideString text = RangeText(backing, item.start, item.start + item.length);
-      if (container == Container::kFormat) {
+      if (container == Container::kFormat || container == Container::kHyperlink) {
         InterfacePtr<ITextModel> model(story, kTextModelIID);
         InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
         if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
@@ -523,13 +533,14 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     }
     styles.Forget();
     const WideString tag = TagOf(item.child);
-    // Special characters and variables in a Format run take the paragraph style only.
-    UID specialCharacterStyle = container == Container::kFormat ? kInvalidUID : characterStyle;
+    // Special characters and variables in a Format run or a hyperlink take the paragraph style only.
+    const bool unstyled = container == Container::kFormat || container == Container::kHyperlink;
+    UID specialCharacterStyle = unstyled ? kInvalidUID : characterStyle;
     if (Is(tag, u"CharacterStyle")) {
       if (container == Container::kParagraph)
         position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
     } else if (Is(tag, u"Format")) {
-      if (container != Container::kFormat) {
+      if (container != Container::kFormat && formats) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
         position = ReadFormatRun(story, item.child, paragraphStyle, position);
@@ -545,13 +556,15 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       position = nested.BuildInlineObject(story, item.child, position + 1);
       // What the inline object refused (an image or script source outside the folders) is this
       // build's to report.
-      for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
+      TakeReports(nested);
     } else if (Is(tag, u"Table")) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
+      for (const PMString& substitution : tables.substitutions) fSubstitutions.push_back(substitution);
     } else if (Is(tag, u"HyperlinkTextSource")) {
-      position = ReadHyperlinkTextSource(story, item.child, position);
+      // A hyperlink inside a hyperlink is skipped, as any other element a container does not read.
+      if (container != Container::kHyperlink) position = ReadHyperlinkIn(story, item.child, paragraphStyle, formats, position);
     }
   }
   return position;
@@ -694,8 +707,15 @@ int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
+  return ReadHyperlinkIn(story, element, kInvalidUID, nullptr, position);
+}
+
+int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
+                                          PendingFormats* formats, int32 position) {
   const int32 start = position;
-  position = ReadOwnText(story, element, position);
+  PendingFormats own;
+  position = ReadContent(story, element, Container::kHyperlink, paragraphStyle, kInvalidUID, formats ? formats : &own, position);
+  for (size_t i = 0; i < own.elements.size(); ++i) ApplyCharacterFormat(story, own.starts[i], own.ends[i], own.elements[i]);
   const ElementAttribute url = ReadElementAttribute(element, "URL");
   if (!url.present || url.value.IsEmpty()) return position;
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
