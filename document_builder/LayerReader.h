@@ -23,7 +23,9 @@ void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference
 // the layer and the text.
 void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element,
                        std::vector<PMString>* reports = nullptr);
-// Appends (Z-Index, element) for the Layer's first Z-Index child when it is not negative.
+// Appends (Z-Index, element) for the Layer's first Z-Index child when it is not negative. Without
+// one, or with a negative one, a layer of a name the document lacks is not made, which is reported
+// into reports (when given).
 void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement,
                          std::vector<PMString>* reports = nullptr);
 // Finds or makes the layer the element names (a new one visible unless Visible is "False", locked

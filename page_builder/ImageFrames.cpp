@@ -277,7 +277,11 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
 
 UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || xml->GetChildCount() < 1) return kInvalidUIDRef;
+  if (!xml) return kInvalidUIDRef;
+  if (xml->GetChildCount() < 1) {
+    AddNotBuiltError(xml.get(), Fixed("it has no Image element"));
+    return kInvalidUIDRef;
+  }
   const XMLReference imageElement = xml->GetNthChild(0);
   InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
   if (!imageXml) return kInvalidUIDRef;

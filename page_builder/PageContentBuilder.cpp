@@ -52,6 +52,10 @@ WideString Value(const XMLReference& element, const char* name) { return ReadEle
 // Whether the text is the literal, without a string made for it.
 bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
 
+// The tags BuildPageItem builds.
+const char16_t* const kPageItemTags[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
+                                         u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
+
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml != nullptr;
@@ -197,6 +201,12 @@ void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const cha
 
 // ---- Dispatch ----------------------------------------------------------------------------------
 
+bool PageContentBuilder::IsPageItemTag(const WideString& tag) {
+  for (const char16_t* kind : kPageItemTags)
+    if (Is(tag, kind)) return true;
+  return false;
+}
+
 UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
@@ -222,10 +232,51 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
   std::sort(fZOrderList.begin(), fZOrderList.end());
   // The list is copied: a nested build (a State of a multi-state object) may refill the field.
   const auto entries = fZOrderList;
-  for (const auto& entry : entries) {
-    if (!Resolves(entry.second)) break;
-    BuildPageItem(document, page, entry.second);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!Resolves(entries[i].second)) {
+      // A script of an item built before took the element away, and those after it with it.
+      PMString message;
+      message.AppendNumber(static_cast<int32>(entries.size() - i));
+      message.Append(Fixed(" page items not built: their elements were taken away while the items before them were built"));
+      AddPublishError(Fixed("PageItem"), message);
+      break;
+    }
+    BuildListedItem(document, page, entries[i].second);
   }
+}
+
+UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return kInvalidUIDRef;
+  if (!IsPageItemTag(xml->GetTagString())) {
+    AddNotBuiltError(xml.get(), Fixed("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
+                                      "TextFrame, StickyNote, Line, Polygon or ImageFrame)"));
+    return kInvalidUIDRef;
+  }
+  const size_t errors = fPublishErrors.size();
+  fDeletedByScript = false;
+  const UIDRef item = BuildPageItem(document, page, element);
+  if (!item.IsValid() && fPublishErrors.size() == errors && !fDeletedByScript)
+    AddNotBuiltError(xml.get(), Fixed("the host made no item of it"));
+  return item;
+}
+
+void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
+  PMString message(xml ? xml->GetTagString() : WideString());
+  message.SetTranslatable(kFalse);
+  for (const char* name : {"Name", "QuorvaneID"}) {
+    const ElementAttribute value = ReadElementAttribute(xml, name);
+    if (value.value.IsEmpty()) continue;
+    message.Append(Fixed(" "));
+    message.Append(Fixed(name));
+    message.Append(Fixed("=\""));
+    message.Append(PMString(value.value));
+    message.Append(Fixed("\""));
+    break;
+  }
+  message.Append(Fixed(" not built: "));
+  message.Append(why);
+  AddPublishError(Fixed("PageItem"), message);
 }
 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
@@ -237,11 +288,23 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   }
   // A Z-Index that is no whole number is 0, with a publish error: the item is still built.
   PMReal value = -1.0;
-  if (ReadNumber(xml.get(), "Z-Index", NumberKind::kWholeNumber, kFalse, value, "the item is built at Z-Index 0") ==
-      NumberRead::kRefused)
-    value = 0.0;
+  const NumberRead read =
+      ReadNumber(xml.get(), "Z-Index", NumberKind::kWholeNumber, kFalse, value, "the item is built at Z-Index 0");
+  if (read == NumberRead::kRefused) value = 0.0;
   const int32 index = static_cast<int32>(double(value));
-  if (index >= 0) fZOrderList.emplace_back(index, element);
+  if (index >= 0) {
+    fZOrderList.emplace_back(index, element);
+    return;
+  }
+  // An element of another kind without a Z-Index is no page item: another reader's, or none.
+  if (!IsPageItemTag(xml->GetTagString())) return;
+  const ElementAttribute z = ReadElementAttribute(xml.get(), "Z-Index");
+  PMString why = Fixed(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
+  if (read == NumberRead::kRead) {
+    why.Append(PMString(z.value));
+    why.Append(Fixed("\" is negative"));
+  }
+  AddNotBuiltError(xml.get(), why);
 }
 
 void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
@@ -471,8 +534,13 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  if (points.size() < 2) {
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    AddNotBuiltError(xml.get(), Fixed("it has fewer than two usable LinePoint elements"));
+    return kInvalidUIDRef;
+  }
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
-  if (!layer.IsValid() || points.size() < 2) return kInvalidUIDRef;
+  if (!layer.IsValid()) return kInvalidUIDRef;
   UIDRef item;
   if (points.size() == 2) {
     item = utils->CreateLine(layer, points[0].left, points[1].left);
@@ -676,6 +744,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   // when a script deleted it by itself.
   if (!Alive(standing)) {
     if (standing == frame) ForgetFrame(frame);
+    fDeletedByScript = true;
     return kInvalidUIDRef;
   }
   if (standing == frame) ApplyLock(frame, element);

@@ -112,6 +112,8 @@ class PageContentBuilder {
   // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
   // element that does not resolve, makes nothing and answers kInvalidUIDRef.
   UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
+  // Whether the tag names a kind of page item that BuildPageItem builds.
+  static bool IsPageItemTag(const WideString& tag);
 
   // The shape builders: each creates its item on the page's spread and applies the element's
   // attributes in its fixed order. A creation that makes no item answers kInvalidUIDRef and
@@ -246,9 +248,19 @@ class PageContentBuilder {
   int32 BuildInlineObject(const UIDRef& story, const XMLReference& element, int32 position);
 
   // Builds the children of the element (Grid children included) that carry a non-negative
-  // Z-Index, lowest first; equal indexes in element-reference order.
+  // Z-Index, lowest first; equal indexes in element-reference order. A child of a page-item kind
+  // without a Z-Index (or with an empty or negative one), a child with a Z-Index that is of no
+  // kind BuildPageItem builds, and one whose builder made nothing without saying why are publish
+  // errors naming the element; so are the entries left when an element can no longer be read.
   void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
   void CollectZOrder(const XMLReference& element);
+  // A page-item element that BuildPageItems or a multi-state object lists: BuildPageItem, with
+  // the publish error `<element> not built: <why>` for an element of no page-item kind and for
+  // one that made nothing without an error of its own (a frame its overflow script deleted is
+  // what the script asked for, and no error).
+  UIDRef BuildListedItem(const UIDRef& document, UID page, const XMLReference& element);
+  // The publish error `<tag>[ Name="..." | QuorvaneID="..."] not built: <why>` under "PageItem".
+  void AddNotBuiltError(const IIDXMLElement* xml, const PMString& why);
   // Records the item under its spread and its non-empty GroupID; for an item that is a state of
   // a multi-state object, the object.
   void CollectGroupItem(const UIDRef& item, const XMLReference& element);
@@ -393,6 +405,8 @@ class PageContentBuilder {
   // The millimetre unit for every length this builder converts, asked for at the first of them.
   MillimetreUnit fMillimetreUnit;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
+  // Set when the overflow script of the text frame being built deleted it.
+  bool fDeletedByScript = false;
   const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;

@@ -653,6 +653,51 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
   EXPECT_EQ(rectangle.find("weight="), std::string::npos) << rectangle;
 }
 
+// A page-item element the builders skip is an error naming it: one of a page-item kind without a
+// Z-Index (or with an empty or negative one), one with a Z-Index of no kind the builders build
+// (also as a state of a multi-state object), a line of one point and an image frame without its
+// Image element; a Layer the document lacks without a Z-Index, or with a negative one, is not made.
+// An element of another kind without a Z-Index is no page item and says nothing; the items beside
+// them are built.
+TEST_F(PublishDataSafetyTest, APageItemTheBuildersSkipIsAnErrorNamingIt) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document DocFilename="skipped.indd"><Layers>)"
+                       R"(<Layer><Name>Loose</Name></Layer><Layer><Name>Under</Name><Z-Index>-2</Z-Index></Layer>)"
+                       R"(<Layer><Name>Made</Name><Z-Index>1</Z-Index></Layer></Layers><Pages><Page>)"
+                       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="built"/>)"
+                       R"(<Rectangle X="50" Y="150" Width="40" Height="40" Name="no-z"/>)"
+                       R"(<Ellipse Z-Index="" X="150" Y="150" Width="40" Height="40" QuorvaneID="q-empty"/>)"
+                       R"(<Grid><TextFrame Z-Index="-1" X="250" Y="150" Width="40" Height="40"/></Grid>)"
+                       R"(<Circle Z-Index="1" X="50" Y="250" Width="40" Height="40" Name="round"/>)"
+                       R"(<Line Z-Index="2" Name="dot"><LinePoint PointType="kL" LeftDirPointX="5" LeftDirPointY="5"/></Line>)"
+                       R"(<ImageFrame Z-Index="3" X="150" Y="250" Width="40" Height="40" Name="no-image"/>)"
+                       R"(<Rectangle Z-Index="4" X="250" Y="250" Width="40" Height="40" Name="multi"><States>)"
+                       R"(<Ellipse X="250" Y="250" Width="40" Height="40" Name="state"/><Star Name="star"/></States></Rectangle>)"
+                       R"(<Note>no page item</Note>)"
+                       R"(</Page></Pages></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"skipped.indd", "document"}});
+  const std::string picture = Reopen(Path("skipped.indd"));
+  for (const char* built : {"built", "state"}) EXPECT_NE(ItemLine(picture, built), "") << built << "\n" << picture;
+  for (const char* skipped : {"no-z", "round", "dot", "no-image", "star"}) EXPECT_EQ(ItemLine(picture, skipped), "") << skipped;
+  for (const char* error :
+       {"PageItem: Rectangle Name=\"no-z\" not built: it has no Z-Index",
+        "PageItem: Ellipse QuorvaneID=\"q-empty\" not built: its Z-Index is empty",
+        "PageItem: TextFrame not built: its Z-Index \"-1\" is negative",
+        "PageItem: Circle Name=\"round\" not built: it is no kind of page item the builders build (Path, Ellipse, "
+        "Rectangle, TextFrame, StickyNote, Line, Polygon or ImageFrame)",
+        "PageItem: Line Name=\"dot\" not built: it has fewer than two usable LinePoint elements",
+        "PageItem: ImageFrame Name=\"no-image\" not built: it has no Image element",
+        "PageItem: Star Name=\"star\" not built: it is no kind of page item",
+        "Layer \"Loose\" has no Z-Index; the document lacks the layer, and its Layers element does not make it",
+        "Layer \"Under\" has a negative Z-Index; the document lacks the layer, and its Layers element does not make it"})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_FALSE(Logged(log, "PageItem: Note")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "Made")) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 9) << Errors(log);
+}
+
 // A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
 // says so, naming the attribute and its text and what the listed file holds instead.
 TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {
