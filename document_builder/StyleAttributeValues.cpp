@@ -148,6 +148,11 @@ StyleValueReport::~StyleValueReport() {
 void StyleValueReport::SetStyle(const PMString& name) { gReportStyle = name; }
 void StyleValueReport::SetAttribute(const char* name) { gReportAttribute = name ? name : ""; }
 
+bool ReadStyleNumber(const WideString& text, NumberKind kind, const char* attribute, PMReal* value) {
+  StyleValueReport::SetAttribute(attribute);
+  return StyleNumber(text, kind, value);
+}
+
 void AddTextBoolAttribute(bool16 value, ClassID attributeClass, AttributeBossList& list) {
   AddAttribute<ITextAttrInt16>(attributeClass, kAttrBoolValueIID, list,
                                [&](ITextAttrInt16* v) { v->Set(value != kFalse ? 1 : 0); });

@@ -18,6 +18,7 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
+#include "page_builder/PublishNumbers.h"
 
 // While one lives, a style value that cannot be resolved (a colour name the document has no swatch
 // of, a character style it lacks, a CMYK or "#" text its reading changes, a number its kind does
@@ -38,6 +39,10 @@ class StyleValueReport {
   std::vector<PMString>* fReports;
   PMString fStyle;
 };
+
+// The text of the attribute (or element) as a number of the kind (PublishNumbers.h); a text that is
+// refused is reported, naming the style, the attribute and the text, and false answered.
+bool ReadStyleNumber(const WideString& text, NumberKind kind, const char* attribute, PMReal* value);
 
 // Makes the attribute object of the class with the value interface I (under valueInterface), lets
 // set give it its value and adds it to the list; nothing when the host cannot make it.

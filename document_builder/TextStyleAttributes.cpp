@@ -159,9 +159,13 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
   const WideString bulletChar = AttributeOr(element, "BulletChar", "1");
   const WideString charStyle = ReadElementAttribute(element, "CharStyle").value;
   if (kind == WideString("Bulleted")) {
+    // A character code that is refused leaves the bullet character as the list sets it.
+    PMReal code = 0.0;
+    const bool coded = ReadStyleNumber(bulletChar, NumberKind::kWholeNumber, "BulletChar", &code);
     AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(1); });
-    AddAttribute<ITextAttrInt32>(ClassID(0x1A406), kAttrBulletCharValueIID, list,
-                            [&](ITextAttrInt32* v) { v->Set(WideStringToInt(bulletChar)); });
+    if (coded)
+      AddAttribute<ITextAttrInt32>(ClassID(0x1A406), kAttrBulletCharValueIID, list,
+                                   [&](ITextAttrInt32* v) { v->Set(static_cast<int32>(double(code))); });
     AddTextStringAttribute(PMString(ReadElementAttribute(element, "TextAfter").value), ClassID(0x1A424), list);
     AddCharStyleAttribute(charStyle, document, ClassID(0x1A41F), list);
   } else if (kind == WideString("Numbered")) {
@@ -175,7 +179,9 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     AddTextStringAttribute(PMString(number), ClassID(0x1A423), list);
     AddCharStyleAttribute(charStyle, document, ClassID(0x1A420), list);
     if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(0x1A419), list);
-    if (!startAt.empty()) AddTextInt32Attribute(WideStringToInt(startAt), ClassID(0x1A407), list);
+    PMReal start = 0.0;
+    if (!startAt.empty() && ReadStyleNumber(startAt, NumberKind::kWholeNumber, "StartAt", &start))
+      AddTextInt32Attribute(static_cast<int32>(double(start)), ClassID(0x1A407), list);
   }
 }
 
@@ -222,16 +228,28 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
     if (!stopElement) return;
     for (const char* required : {"LeaderCount", "Position", "Alignment", "AlignToChar"})
       if (!stopElement->HasAttribute(WideString(required))) return;
+    // A number that is refused (reported) leaves the stop, or the leader character, out.
+    PMReal position = 0.0, alignment = 0.0, alignTo = 0.0;
+    const auto number = [&](const char* name, NumberKind kind, PMReal* value) {
+      const WideString text = stopElement->GetAttributeValue(WideString(name));
+      return text.IsEmpty() || ReadStyleNumber(text, kind, name, value);
+    };
+    if (!number("Position", NumberKind::kReal, &position) | !number("Alignment", NumberKind::kWholeNumber, &alignment) |
+        !number("AlignToChar", NumberKind::kWholeNumber, &alignTo))
+      return;
     TabStop stop;
-    stop.SetPosition(WideStringToReal(stopElement->GetAttributeValue(WideString("Position"))));
-    stop.SetAlignment(WideStringToInt(stopElement->GetAttributeValue(WideString("Alignment"))));
-    stop.SetAlignToChar(static_cast<char16_t>(WideStringToInt(stopElement->GetAttributeValue(WideString("AlignToChar")))));
+    stop.SetPosition(position);
+    stop.SetAlignment(static_cast<int32>(double(alignment)));
+    stop.SetAlignToChar(static_cast<char16_t>(static_cast<int32>(double(alignTo))));
     std::u16string leader;
     ForEachChild(child, [&](const XMLReference& leaderElement) {
       InterfacePtr<IIDXMLElement> l(leaderElement.Instantiate());
       if (!l || l->GetTagString() != WideString("Leader") || !l->HasAttribute(WideString("CharValue"))) return;
+      const WideString text = l->GetAttributeValue(WideString("CharValue"));
+      PMReal code = 0.0;
+      if (!text.IsEmpty() && !ReadStyleNumber(text, NumberKind::kWholeNumber, "CharValue", &code)) return;
       // The low 16 bits of the code, as one UTF-16 unit.
-      leader.push_back(static_cast<char16_t>(static_cast<uint32>(WideStringToInt(l->GetAttributeValue(WideString("CharValue")))) & 0xFFFFu));
+      leader.push_back(static_cast<char16_t>(static_cast<uint32>(static_cast<int32>(double(code))) & 0xFFFFu));
     });
     stop.SetLeader(WideString(leader));
     table.Insert(stop);

@@ -44,7 +44,7 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   // A duration or play count that is no number is its default, with a publish error.
   PMReal duration = 1.0, plays = 1.0;
   ReadNumber(element, "Duration", NumberKind::kDuration, kFalse, duration, "the duration is 1 second");
-  ReadNumber(element, "NPlays", NumberKind::kPlayCount, kFalse, plays, "it plays once");
+  ReadNumber(element, "NPlays", NumberKind::kCountFromOne, kFalse, plays, "it plays once");
   animation->SetDuration(item, duration);
   animation->SetHideAfterAnimating(item, IsTrue(Value(element, "HideA")));
   animation->SetHideUntilAnimated(item, IsTrue(Value(element, "HideI")));

@@ -13,6 +13,9 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "page_builder/PublishNumbers.h"
+
+class MillimetreUnit;
 
 class PublishDocumentBuilderBase {
  public:
@@ -80,6 +83,14 @@ class PublishDocumentBuilderBase {
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
+  // A number of a table element, read by its kind (PublishNumbers.h): a text that is refused is a
+  // publish error naming the element, the attribute and the text, and value is left as it is.
+  NumberRead ReadTableNumber(const IIDXMLElement* element, const char* name, NumberKind kind, PMReal& value,
+                             const char* unused);
+  // A row height or column width text as points (millimetres under unitsMm, through the unit);
+  // false, with the publish error, when it is refused.
+  bool ReadTableLength(const IIDXMLElement* element, const char* name, const WideString& text, PMReal& points,
+                       const char* unused, const MillimetreUnit* unit);
   // A TableStyle or CellStyle the document lacks: `<attribute>="<name>": the document has no style
   // of that name; <used>`, a substitution, or an error when the table or cell is left out.
   void AddMissingStyleError(const char* attribute, const PMString& name, const char* used, bool leftOut);

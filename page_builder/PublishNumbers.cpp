@@ -40,7 +40,8 @@ KindRule RuleOf(NumberKind kind) {
     case NumberKind::kMiterLimit: return {0, kMaxMiterLimit, false, "miter limit", ""};
     case NumberKind::kPointSize: return {kMinPointSize, kMaxPointSize, false, "font size", " points"};
     case NumberKind::kDuration: return {0, kMaxAnimationDuration, false, "duration", " seconds"};
-    case NumberKind::kPlayCount: return {1, 2147483647.0, false, "play count", ""};
+    case NumberKind::kCount: return {0, 2147483647.0, false, "count", ""};
+    case NumberKind::kCountFromOne: return {1, 2147483647.0, false, "count", ""};
     case NumberKind::kRgbComponent: return {0, 255, false, "RGB component", ""};
     case NumberKind::kPercentage: return {0, 100, false, "percentage", ""};
     case NumberKind::kReal: return {0, 0, true, "number", ""};
@@ -82,10 +83,10 @@ bool IsLengthKind(NumberKind kind) {
 NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millimetres, PMReal& value,
                           const MillimetreUnit* unit) {
   if (text.IsEmpty()) return NumberRead::kAbsent;
-  if (kind == NumberKind::kWholeNumber || kind == NumberKind::kPlayCount) {
+  if (kind == NumberKind::kWholeNumber || kind == NumberKind::kCount || kind == NumberKind::kCountFromOne) {
     int32 whole = 0;
     if (stringnumeric::FromString(text, whole) != kSuccess) return NumberRead::kRefused;
-    if (kind == NumberKind::kPlayCount && whole < 1) return NumberRead::kRefused;
+    if (kind != NumberKind::kWholeNumber && whole < RuleOf(kind).low) return NumberRead::kRefused;
     value = whole;
     return NumberRead::kRead;
   }
@@ -118,7 +119,8 @@ PMString NumberRule(NumberKind kind) {
     case NumberKind::kAngle: text.Append(Fixed("finite angle")); return text;
     case NumberKind::kReal: text.Append(Fixed("finite number")); return text;
     case NumberKind::kWholeNumber: text.Append(Fixed("whole number")); return text;
-    case NumberKind::kPlayCount: text.Append(Fixed("play count, a whole number from 1 up")); return text;
+    case NumberKind::kCount: text.Append(Fixed("count, a whole number from 0 up")); return text;
+    case NumberKind::kCountFromOne: text.Append(Fixed("count, a whole number from 1 up")); return text;
     default: break;
   }
   text.Append(Fixed(rule.noun));

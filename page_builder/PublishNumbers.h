@@ -21,7 +21,7 @@ enum class NumberKind : uint8 {
   kScale,         // a scale factor from kMinScaleFactor to kMaxScaleFactor in size, either sign (a
                   // smaller one leaves an item that cannot be inverted)
   kPageLength,    // a page's width or height: kMinPageLength to kMaxLayoutCoordinate points
-  kPageDistance,  // a margin or bleed: 0 to kMaxLayoutCoordinate points
+  kPageDistance,  // a margin, bleed, row height or column width: 0 to kMaxLayoutCoordinate points
   kTint,          // a tint or an opacity: 0 to kMaxTint percent
   kStrokeWeight,  // 0 to kMaxStrokeWeight points
   kCornerRadius,  // 0 to kMaxCornerRadius points
@@ -30,7 +30,9 @@ enum class NumberKind : uint8 {
   kMiterLimit,    // 0 to kMaxMiterLimit
   kPointSize,     // a font size: kMinPointSize to kMaxPointSize points
   kDuration,      // an animation's duration: 0 to kMaxAnimationDuration seconds
-  kPlayCount,     // how often an animation plays: a whole number from 1 up
+  kCount,         // how many rows a table repeats or a cell spans: a whole number from 0 up
+  kCountFromOne,  // how often an animation plays, how many rows or columns a table has: a whole
+                  // number from 1 up
   kRgbComponent,  // a swatch's red, green or blue: 0 to 255
   kPercentage,    // a swatch's cyan, magenta, yellow or black: 0 to 100
   kReal,          // any finite number

@@ -176,8 +176,8 @@ TEST_F(PublishDataSafetyTest, StatesSharingAGroupIdStayInTheirMultiStateObject) 
   EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
 }
 
-// Spans are cut at the table's last row and column; a table of more than 100,000 cells is an
-// error and is not built; the document opens again.
+// Spans are cut at the table's last row and column, each an error; a table of more than 100,000
+// cells is an error and is not built; the document opens again.
 TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
   const std::string tables =
       R"(<Table><Row><Cell HorStradle="2147483647" VerStradle="2147483647"><ParagraphStyle>a</ParagraphStyle></Cell>)"
@@ -193,7 +193,11 @@ TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
   const std::string picture = Reopen(Path("tables.indd"));
   EXPECT_NE(picture.find(" | a (2x3) | - | - |\n"), std::string::npos) << picture.substr(0, 2000);
   EXPECT_EQ(picture.find("10000x10001"), std::string::npos);
-  ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+  // The spans cut at the table's last column and row, each an error; the huge table left out.
+  ASSERT_EQ(log.ErrorCount(), 3) << Errors(log);
+  EXPECT_TRUE(Logged(log, "Table: Cell HorStradle=\"2147483647\" spans beyond the table's last column; the span is cut there"))
+      << Errors(log);
+  EXPECT_TRUE(Logged(log, "Table: Cell VerStradle=\"2147483647\" spans beyond the table's last row")) << Errors(log);
   EXPECT_TRUE(Logged(log, "Table: Table of 10000 rows and 10001 columns has more than 100000 cells")) << Errors(log);
 }
 
@@ -615,11 +619,14 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
   documents +=
       R"(<Document DocFilename="items.indd"><Palette><Colors>)"
       R"(<Swatch Name="Hot"><Mode>RGB</Mode><Red>300</Red><Green>0</Green><Blue>0</Blue></Swatch></Colors></Palette>)"
-      R"(<Layers><Layer><Name>Art</Name><Z-Index>top</Z-Index></Layer></Layers><Pages><Page>)"
+      R"(<Layers><Layer><Name>Art</Name><Z-Index>top</Z-Index></Layer></Layers>)"
+      R"(<Styles><ParagraphStyles><Style Stylename="Tabbed"><Tabs><Tab LeaderCount="1" Position="wide" Alignment="0" )"
+      R"(AlignToChar="46"/></Tabs><Bullets BulletChar="dot">Bulleted</Bullets></Style></ParagraphStyles></Styles><Pages><Page>)"
       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="r" Background="Black" FillTint="1e308" )"
       R"(Stroke="Black" StrokeTint="-5" StrokeThickness="1e308" CornerRadius="1e308" Opacity="150"/>)"
       R"(<TextFrame Z-Index="1" X="200" Y="200" Width="200" Height="100" Name="t"><ParagraphStyle>big )"
-      R"(<Format FontSize="1e308">text</Format></ParagraphStyle></TextFrame></Page>)"
+      R"(<Format FontSize="1e308">text</Format><Table><Row RowMin="1e308"><Cell ColWidth="-3"/></Row></Table>)"
+      R"(</ParagraphStyle></TextFrame></Page>)"
       R"(<Page Width="abc" Height="300" Margin="10|-4|10|10"/>)"
       R"(</Pages></Document>)";
   const std::vector<std::string> results = Run(WritePublish("", "<Book><Documents>" + documents + "</Documents></Book>"), log);
@@ -644,9 +651,13 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
         "Width: Page Width=\"abc\" is no page length from 0.001 to 1000000000 points",
         "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points",
         "Swatch \"Hot\" Red=\"300\" is no RGB component from 0 to 255; the swatch is not made",
-        "Layer \"Art\" Z-Index=\"top\" is no whole number; the layer is ordered at Z-Index 0"})
+        "Layer \"Art\" Z-Index=\"top\" is no whole number; the layer is ordered at Z-Index 0",
+        "Table: Row RowMin=\"1e308\" is no distance from 0 to 1000000000 points; the row takes its default",
+        "Table: Cell ColWidth=\"-3\" is no distance from 0 to 1000000000 points; the column is 120 points wide",
+        "Style \"Tabbed\": Position=\"wide\" is no finite number; it is not set.",
+        "Style \"Tabbed\": BulletChar=\"dot\" is no whole number; it is not set."})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 10) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 14) << Errors(log);
   // The item keeps what a new item has where its numbers were refused.
   const std::string rectangle = ItemLine(Reopen(Path("items.indd")), "r");
   EXPECT_EQ(rectangle.find("opacity="), std::string::npos) << rectangle;
