@@ -35,7 +35,18 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   // The preset must stand after the first place of the list: position 0 is refused like a name
   // that the list does not hold.
   const int32 position = presets->FindByName(PMString(name));
-  if (position <= 0) return;
+  if (position <= 0) {
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    PMString message(xml ? xml->GetTagString() : WideString());
+    message.SetTranslatable(kFalse);
+    message.Append(Fixed(" Animation=\""));
+    message.Append(PMString(name));
+    message.Append(Fixed(position < 0 ? "\": the host has no motion preset of that name"
+                                      : "\": the preset at the first place of the host's list is not applied"));
+    message.Append(Fixed("; the item is not animated"));
+    AddSubstitution(Fixed("Animation"), message);
+    return;
+  }
   const UID preset = presets->GetNthPresetUID(position);
   InterfacePtr<IAnimationUtils> animation(UtilsBoss::QueryUtils<IAnimationUtils>());
   if (preset == kInvalidUID || !animation) return;

@@ -125,8 +125,13 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
       static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, kParaStyleGroupManagerIID)));
   if (!paragraphStyles) return position;
   const WideString paragraphName = Read(element, "ParagraphStyle", "");
-  const UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
-                                                     : paragraphStyles->FindByName(PMString(paragraphName));
+  UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
+                                               : paragraphStyles->FindByName(PMString(paragraphName));
+  if (paragraphStyle == kInvalidUID) {
+    AddMissingNameError(xml.get(), "ParagraphStyle", paragraphName, "paragraph style",
+                        "the frame is made with the root paragraph style");
+    paragraphStyle = paragraphStyles->GetRootStyleUID();
+  }
   frameData->Set(CodeOf(type, kContentType, 2), width, height, objectStyle, paragraphStyle);
   InterfacePtr<IRangeData> range(create, kRangeDataIID);
   if (!range) return position;

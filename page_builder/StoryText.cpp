@@ -453,6 +453,9 @@ void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* elemen
   if (!element) return;
   const ElementAttribute named = ReadElementAttribute(element, "Style");
   if (!named.present || named.value.IsEmpty()) return;
+  // "Default" is the style the reader makes for text that names none, and the story writer
+  // writes it back by its name: made again, it is what the text had.
+  if (style != kInvalidUID && named.value == WideString("Default")) return;
   if (style != kInvalidUID) {
     builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
                                 "a new one with no attributes of its own, looking as the root style does, is used");

@@ -748,9 +748,12 @@ TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIs
   const std::vector<std::string> results = Run(
       WritePublish("", R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="form.indd"><Pages><Page>)"
                        R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="box" Stroke="Black" Background="Paper"/>)"
-                       R"(<Rectangle Z-Index="1" X="150" Y="50" Width="40" Height="40" Name="typo" Stroke="Blak" ObjectStyle="Boxes"/>)"
+                       R"(<Rectangle Z-Index="1" X="150" Y="50" Width="40" Height="40" Name="typo" Stroke="Blak" ObjectStyle="Boxes" )"
+                       R"(Animation="Spin Wildly"/>)"
                        R"(<TextFrame Z-Index="2" X="200" Y="300" Width="200" Height="100" Name="t">)"
-                       R"(<ParagraphStyle Style="Heading">Order form<CharacterStyle Style="Strong">now</CharacterStyle></ParagraphStyle>)"
+                       R"(<ParagraphStyle Style="Heading">Order form<CharacterStyle Style="Strong">now</CharacterStyle>)"
+                       R"(<Inline Type="Text" Width="30" Height="10" ParagraphStyle="Caption"><ParagraphStyle>note</ParagraphStyle>)"
+                       R"(</Inline></ParagraphStyle>)"
                        R"(<ParagraphStyle>plain</ParagraphStyle></TextFrame>)"
                        R"(</Page></Pages></Document></Documents></Book>)"),
       log);
@@ -770,9 +773,13 @@ TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIs
         "Style: ParagraphStyle Style=\"Heading\": the document has no paragraph style of that name; a new one with no "
         "attributes of its own, looking as the root style does, is used",
         "Style: CharacterStyle Style=\"Strong\": the document has no character style of that name; a new one with no "
-        "attributes of its own, looking as the root style does, is used"})
+        "attributes of its own, looking as the root style does, is used",
+        "ParagraphStyle: Inline ParagraphStyle=\"Caption\": the document has no paragraph style of that name; the frame "
+        "is made with the root paragraph style",
+        "Animation: Rectangle Animation=\"Spin Wildly\": the host has no motion preset of that name; the item is not "
+        "animated"})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), 4) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 6) << Errors(log);
 }
 
 }  // namespace

@@ -544,6 +544,11 @@ TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
       PageContentBuilder secondBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
       const UIDRef again = secondBuilder.BuildPageItem(second.document, secondPages->GetNthPageUID(0), ImportChild("<Page>" + rebuilt + "</Page>"));
       ASSERT_TRUE(again.IsValid()) << rebuilt;
+      // Within the vocabulary nothing is refused or substituted, neither of the element nor of
+      // what the writers made of it.
+      for (const PageContentBuilder* builder : {&firstBuilder, &secondBuilder})
+        for (const auto* reports : {&builder->PublishErrors(), &builder->Substitutions()})
+          for (const PMString& report : *reports) ADD_FAILURE() << report.GetUTF8String() << "\n" << rebuilt;
       // Exactly the known losses the element shows, and nothing else.
       const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, again);
       std::set<std::string> seen;

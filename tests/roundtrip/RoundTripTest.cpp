@@ -35,6 +35,7 @@
 #include "HostIds.h"
 #include "document_builder/LayerReader.h"
 #include "document_builder/PublishDocumentBuilder.h"
+#include "document_builder/PublishLog.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/SwatchReader.h"
 #include "document_sync/DocumentSetupXml.h"
@@ -184,6 +185,20 @@ class RoundTripTest : public BuilderFixture {
     PageContentBuilder builder(kTrue, kFalse, PMString(folder.c_str()));
     return builder.BuildPageItem(document, page, element);
   }
+  // What a build refused and substituted: the written form of an item reads back without either,
+  // but where a loss of the table says otherwise.
+  static std::vector<std::string> Reports(const PageContentBuilder& builder) {
+    std::vector<std::string> reports;
+    for (const auto* listed : {&builder.PublishErrors(), &builder.Substitutions()})
+      for (const PMString& report : *listed) reports.push_back(report.GetUTF8String());
+    return reports;
+  }
+  // Builds the Pages element into the document; what the build refused and substituted.
+  std::vector<std::string> BuildPagesOf(const UIDRef& document, const std::string& pages) {
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    builder.BuildPages(document, Import(pages));
+    return Reports(builder);
+  }
   static UID FirstPage(const UIDRef& document) {
     InterfacePtr<IPageList> pages(document, kPageListIID);
     return pages->GetNthPageUID(0);
@@ -193,6 +208,7 @@ class RoundTripTest : public BuilderFixture {
   struct Trip {
     UIDRef first, second;
     std::string rebuilt;
+    std::vector<std::string> reports;  // what building the rebuilt element refused or substituted
   };
   Trip RoundTrip(const std::string& element, void (*prepare)(const UIDRef&) = nullptr) {
     Trip trip;
@@ -203,8 +219,10 @@ class RoundTripTest : public BuilderFixture {
     const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-    trip.second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + trip.rebuilt + "</Page>"),
-                            fPublishFolder);
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    trip.second = builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document),
+                                        ImportChild("<Page>" + trip.rebuilt + "</Page>"));
+    trip.reports = Reports(builder);
     return trip;
   }
   // The fixture's differences hold exactly its listed losses, all of them in the table.
@@ -217,6 +235,10 @@ class RoundTripTest : public BuilderFixture {
     for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second)) seen.insert(LossOf(d.field, f.losses));
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(roundtrip::CompareItems(trip.first, trip.second)) << trip.rebuilt;
+    // A preset at the list's first place is written, and read as not applied.
+    for (const std::string& report : trip.reports)
+      EXPECT_TRUE(f.losses.count("AnimationPreset0") == 1 && report.rfind("Animation: ", 0) == 0)
+          << report << "\n" << trip.rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
 
@@ -842,7 +864,9 @@ TEST_F(RoundTripTest, DocumentSetupPreferencesAndResources) {
   const std::string rebuilt = roundtrip::DocumentElementFrom(ExportDocumentSetup(fDoc.document).GetUTF8String(),
                                                              ExportDocumentResources(fDoc.document).GetUTF8String());
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str())).BuildDocument(fSecond.document, Import(rebuilt), 0);
+  PublishLog log;
+  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str()), &log).BuildDocument(fSecond.document, Import(rebuilt), 0);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.WriteErrorsXml().GetUTF8String() << rebuilt;
 
   const auto setupText = [](const UIDRef& doc) {
     InterfacePtr<IDocument> d(doc, kDocumentIID);
@@ -915,7 +939,7 @@ TEST_F(RoundTripTest, GroupsComeBackFromTheirLeavesGroupIds) {
         {{"GroupID", GetPageItemGroupId(leaf).GetUTF8String()}});
   }
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
   const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
   ASSERT_EQ(second.size(), first.size()) << rebuilt;
   // Each leaf's group as the labels of its members.
@@ -962,7 +986,7 @@ TEST_F(RoundTripTest, ThreadedFrames) {
                                                story.GetUTF8String());
   }
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
   const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
   ASSERT_EQ(second.size(), first.size()) << rebuilt;
   const std::set<std::string> losses = {"Threads"};
@@ -1042,7 +1066,7 @@ TEST_F(RoundTripTest, PageDataFields) {
       rebuilt += "<Page Number='" + std::to_string(i + 1) + "'" + page.substr(5);
     }
     const host::TestDocument second = host::NewTestDocument("Rebuilt", perSpread, perSpread, w, h);
-    PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(second.document, Import(rebuilt + "</Pages>"));
+    EXPECT_EQ(BuildPagesOf(second.document, rebuilt + "</Pages>"), std::vector<std::string>()) << rebuilt;
     InterfacePtr<IPageList> secondPages(second.document, kPageListIID);
     ASSERT_EQ(secondPages->GetPageCount(), perSpread) << rebuilt;
     for (int32 i = 0; i < perSpread; ++i) {
