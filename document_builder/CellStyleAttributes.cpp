@@ -46,7 +46,7 @@ void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossLis
     for (const auto& e : kCellEnumerations) {
       if (tag != WideString(e.element)) continue;
       int32 value = 0;
-      if (FindEnumText(e.texts, e.count, ElementText(child), kFalse, &value))
+      if (FindStyleEnumText(e.texts, e.count, ElementText(child), kFalse, e.element, "it is not set.", &value))
         AddTableInt32Attribute(value, ClassID(e.attributeClass), list);
       return;
     }
@@ -54,7 +54,7 @@ void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossLis
       if (tag == WideString(row.element)) return AddEdgeStroke(row, child, document, list);
     if (tag == WideString("DiagnolLine")) {
       int32 line = 0;
-      FindEnumText(kDiagonalLines, ElementText(child), kFalse, &line);
+      FindStyleEnumText(kDiagonalLines, ElementText(child), kFalse, "DiagnolLine", "the cell has no diagonal line.", &line);
       for (int i = 0; i < 3; ++i) AddTableInt16Attribute(kDiagonalValues[line][i], ClassID(kDiagonalClasses[i]), list);
     }
   });

@@ -13,6 +13,7 @@
 #include "document_builder/PublishText.h"
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/ItemAppliers.h"
+#include "page_builder/PublishNumbers.h"
 #include "base/ScriptHelpers.h"
 #include "base/StringHelpers.h"
 
@@ -35,20 +36,20 @@ PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const 
     name = ReadPublishAttribute(text, "Name", docStart);
     nameAttribute = "Name";
   }
-  PMString message = Plain("Document");
+  PMString document = Plain("Document");
   if (!name.IsEmpty()) {
-    message.Append(Plain(" "));
-    message.Append(Plain(nameAttribute));
-    message.Append(Plain("=\""));
-    message.Append(name);
-    message.Append(Plain("\""));
+    document.Append(Plain(" "));
+    document.Append(Plain(nameAttribute));
+    document.Append(Plain("=\""));
+    document.Append(name);
+    document.Append(Plain("\""));
   }
-  message.Append(Plain(": Type=\""));
-  message.Append(type);
-  message.Append(Plain("\" is none of Dynamic, Static, TableOfContents and Index; nothing of the Document was built, and "));
-  message.Append(target);
-  message.Append(Plain(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
-  return message;
+  document.Append(Plain(":"));
+  PMString used = Plain("nothing of the Document was built, and ");
+  used.Append(target);
+  used.Append(Plain(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
+  return UnknownValueMessage(WideString(document), "Type", WideString(type), "Dynamic, Static, TableOfContents and Index",
+                             used);
 }
 
 void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder, PublishLog* log) {

@@ -1,5 +1,7 @@
 #include "document_builder/StyleAttributeValues.h"
 
+#include <string>
+
 #include "HostIds.h"
 #include "IDataBase.h"
 #include "IColor.h"
@@ -182,7 +184,7 @@ void AddTextUIDAttribute(UID value, ClassID attributeClass, AttributeBossList& l
 
 void AddTextAlignmentAttribute(const WideString& text, ClassID attributeClass, AttributeBossList& list) {
   int32 alignment = 0;
-  if (!FindEnumText(kAlignments, text, kTrue, &alignment)) return;
+  if (!FindStyleEnumText(kAlignments, text, kTrue, nullptr, "it is not set.", &alignment)) return;
   AddAttribute<ITextAttrInt32>(attributeClass, kAttrAlignmentValueIID, list,
                                [&](ITextAttrInt32* v) { v->Set(alignment); });
 }
@@ -248,11 +250,11 @@ void AddTextValue(StyleValue kind, const WideString& text, TextSource, const UID
   switch (kind) {
     case StyleValue::kBool: return AddTextBoolAttribute(IsTrue(text) ? kTrue : kFalse, attributeClass, list);
     case StyleValue::kHyphenationMode:
-      if (!FindEnumText(kHyphenationModes, text, kFalse, &number)) number = 3;
+      if (!FindStyleEnumText(kHyphenationModes, text, kFalse, nullptr, "the host's mode 3 is set.", &number)) number = 3;
       return AddAttribute<ITextAttrInt16>(attributeClass, kAttrHyphenModeValueIID, list,
                                           [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
     case StyleValue::kParagraphStart:
-      FindEnumText(kParagraphStarts, text, kFalse, &number);
+      FindStyleEnumText(kParagraphStarts, text, kFalse, nullptr, "the paragraph starts anywhere.", &number);
       return AddAttribute<ITextAttrInt16>(attributeClass, kAttrParagraphStartValueIID, list,
                                           [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
     default: break;
@@ -339,12 +341,21 @@ void AddAttributeRows(const XMLReference& element, const AttributeRow* rows, siz
   }
 }
 
-bool FindEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value) {
-  for (size_t i = 0; i < count; ++i)
-    if (EqualWideStrings(text, WideString(table[i].text), caseSensitive)) {
-      *value = table[i].value;
-      return true;
-    }
+
+bool FindStyleEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive,
+                       const char* attribute, const char* used, int32* value) {
+  if (FindNamedValue(table, count, text, caseSensitive, value)) return true;
+  if (!gReports || text.empty()) return false;
+  std::string values;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) values += i + 1 == count ? " and " : ", ";
+    values += table[i].name;
+  }
+  PMString style("Style \"", kFalse);
+  style.Append(gReportStyle);
+  style.Append(PMString("\":", kFalse));
+  gReports->push_back(
+      UnknownValueMessage(WideString(style), attribute ? attribute : gReportAttribute, text, values.c_str(), used));
   return false;
 }
 

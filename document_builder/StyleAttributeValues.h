@@ -159,17 +159,17 @@ void AddTableAttributeRows(const XMLReference& element, const AttributeRow (&row
   AddAttributeRows(element, rows, N, true, document, list);
 }
 
-// An enumeration text and its value.
-struct EnumText {
-  const char* text;
-  int32 value;
-};
-// The value of the first entry whose text equals the text (exactly, or in any case); false when
-// none does.
-bool FindEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value);
+// An enumeration text and its value; FindNamedValue finds one (PublishNumbers.h).
+using EnumText = NamedValue;
+// FindNamedValue, and a text that is not empty and names no entry is reported (StyleValueReport):
+// `Style "<style>": <attribute>="<text>" is none of <the entries>; <used>`, the attribute the one
+// last set when attribute is null.
+bool FindStyleEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive,
+                       const char* attribute, const char* used, int32* value);
 template <size_t N>
-bool FindEnumText(const EnumText (&table)[N], const WideString& text, bool16 caseSensitive, int32* value) {
-  return FindEnumText(table, N, text, caseSensitive, value);
+bool FindStyleEnumText(const EnumText (&table)[N], const WideString& text, bool16 caseSensitive, const char* attribute,
+                       const char* used, int32* value) {
+  return FindStyleEnumText(table, N, text, caseSensitive, attribute, used, value);
 }
 
 // The document that holds the element: the root object of the element's database, when it is a

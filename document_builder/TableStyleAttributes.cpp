@@ -48,7 +48,9 @@ void ReadColumnStrokes(const UIDRef& document, const XMLReference& element, Attr
 
 void ReadTableFills(const UIDRef& document, const XMLReference& element, AttributeBossList& list) {
   int32 pattern = 0;
-  if (!FindEnumText(kFillPatterns, ReadElementAttribute(element, "Pattern").value, kFalse, &pattern)) return;
+  if (!FindStyleEnumText(kFillPatterns, ReadElementAttribute(element, "Pattern").value, kFalse, "Pattern",
+                         "the fills are not set.", &pattern))
+    return;
   AddTableInt32Attribute(pattern, ClassID(0xB683), list);
   if (pattern == 0)
     AddTableAttributeRows(element, kRowFills, document, list);

@@ -46,10 +46,10 @@ UIDRef WorkspaceOf(const UIDRef& document) {
   return doc ? doc->GetDocWorkSpace() : UIDRef();
 }
 
-void AddEnumeration(const EnumText* table, size_t count, const WideString& text, PMIID valueInterface,
-                    ClassID attributeClass, AttributeBossList& list) {
+void AddEnumeration(const EnumText* table, size_t count, const WideString& text, const char* element,
+                    PMIID valueInterface, ClassID attributeClass, AttributeBossList& list) {
   int32 value = 0;
-  FindEnumText(table, count, text, kTrue, &value);
+  FindStyleEnumText(table, count, text, kTrue, element, "the first is set.", &value);
   AddAttribute<ITextAttrInt16>(attributeClass, valueInterface, list,
                                [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(value)); });
 }
@@ -115,7 +115,8 @@ void ReadRule(const UIDRef& document, const XMLReference& element, AttributeBoss
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   int32 width = 0;
-  const bool known = FindEnumText(kRuleWidths, ReadElementAttribute(element, "Width").value, kFalse, &width);
+  const bool known =
+      FindStyleEnumText(kRuleWidths, ReadElementAttribute(element, "Width").value, kFalse, "Width", "it is not set.", &width);
   AddAttribute<ITextAttrInt16>(ClassID(widthClass), kAttrRuleWidthValueIID, list, [&](ITextAttrInt16* v) {
     if (known) v->Set(static_cast<int16>(width));
   });
@@ -139,9 +140,10 @@ void BuildTextStyleAttributes(const XMLReference& styleElement, AttributeBossLis
       switch (row.handling) {
         case TextHandling::kFontFamily: return AddFontFamily(document, text, cls, list);
         case TextHandling::kFontStyle: return AddFontStyle(text, cls, list);
-        case TextHandling::kCase: return AddEnumeration(kCases, std::size(kCases), text, kAttrCaseValueIID, cls, list);
+        case TextHandling::kCase:
+          return AddEnumeration(kCases, std::size(kCases), text, row.element, kAttrCaseValueIID, cls, list);
         case TextHandling::kPosition:
-          return AddEnumeration(kPositions, std::size(kPositions), text, kAttrPositionValueIID, cls, list);
+          return AddEnumeration(kPositions, std::size(kPositions), text, row.element, kAttrPositionValueIID, cls, list);
         case TextHandling::kLanguage: return AddLanguage(document, text, cls, list);
         case TextHandling::kValue:
           StyleValueReport::SetAttribute(row.element);
@@ -173,7 +175,7 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     const WideString continues = ReadElementAttribute(element, "ContinueFromPrevious").value;
     const WideString startAt = ReadElementAttribute(element, "StartAt").value;
     int32 format = 0x1A477;
-    FindEnumText(kNumberFormats, bulletChar, kTrue, &format);
+    FindStyleEnumText(kNumberFormats, bulletChar, kTrue, "BulletChar", "the list's first number format is set.", &format);
     AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(2); });
     AddAttribute<ITextAttrInt32>(ClassID(0x1A40B), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
     AddTextStringAttribute(PMString(number), ClassID(0x1A423), list);

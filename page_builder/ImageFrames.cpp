@@ -193,6 +193,19 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
   return PMString();
 }
 
+void PageContentBuilder::CheckScaling(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const ElementAttribute scaling = ReadElementAttribute(xml.get(), "Scaling");
+  if (!scaling.present || ImageModeByName(scaling.value) != ImageMode::kFittingByName ||
+      IsFittingName(PMString(scaling.value)))
+    return;
+  AddUnknownValueError(xml.get(), "Scaling", scaling.value,
+                       "AsIs, None, Center Content, Fit Frame to Content, Fit Content to Frame, Fit Content "
+                       "Proportionally, Fill Frame Proportionally, Fit Content Proportionally and Center and Fill "
+                       "Frame Proportionally and Center",
+                       "the image is neither sized nor fitted");
+}
+
 void PageContentBuilder::NotPlaced(const PMString& attribute, const WideString& source, const PMString& file,
                                    const PMString& why) {
   PMString message("Image ", kFalse);
@@ -289,6 +302,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   PMRect frameBounds;
   UIDRef layer;
   if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
+  CheckScaling(element);
   PMRect imageBounds;
   const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
 
@@ -347,6 +361,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   const XMLReference imageElement = inlineXml->GetNthChild(0);
   InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
   if (!imageXml || imageXml->GetTagString() != WideString("Image")) return;
+  CheckScaling(inlineElement);
 
   const PMString file = ImageSourceFile(imageElement);
   if (file.IsEmpty()) return;

@@ -255,6 +255,34 @@ void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName) {
   utils->SetBlendMode(UIDList(item), mode);
 }
 
+void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute mode = ReadElementAttribute(xml.get(), "Transparency");
+  if (!mode.present || mode.value.IsEmpty()) return;
+  if (BlendModeByName(PMString(mode.value)) < 0)
+    return builder.AddUnknownValueError(xml.get(), "Transparency", mode.value,
+                                        "the host's blend modes (\"Normal\", \"Multiply\" ... \"Luminosity\")",
+                                        "the item keeps its blend mode");
+  ApplyBlendModeByName(item, PMString(mode.value));
+}
+
+void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute corners = ReadElementAttribute(xml.get(), "CornerType");
+  if (!corners.present) return;
+  const PMString text(corners.value);
+  K2Vector<PMString> pieces;
+  if (CornerPieces(text, pieces))
+    for (const PMString& piece : pieces)
+      if (CornerTypeByName(piece).Get() == 0 && piece != PMString("None")) {
+        builder.AddUnknownValueError(xml.get(), "CornerType", corners.value,
+                                     "None, Rounded, Inverse Rounded, Inset, Bevel and Fancy (one, or four joined by \"|\")",
+                                     "such a corner is plain");
+        break;
+      }
+  ApplyCornerType(item, text);
+}
+
 void ApplyCornerType(const UIDRef& item, const PMString& corners) {
   ApplyCorners(item, corners, [](IGraphicAttributeUtils* utils, int32 corner, const PMString& piece,
                                  GraphicAttribute* attribute) {
@@ -338,9 +366,16 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
     builder.AddPublishError(PMString(name, kFalse), message);
     return int32{0};
   };
-  const auto arrowhead = [&xml](const char* name) {
+  const auto arrowhead = [&](const char* name) {
     const ElementAttribute attribute = ReadElementAttribute(xml.get(), name);
-    return attribute.present && !attribute.value.IsEmpty() ? ArrowheadByName(attribute.value) : kInvalidClass;
+    if (!attribute.present || attribute.value.IsEmpty()) return kInvalidClass;
+    const ClassID named = ArrowheadByName(attribute.value);
+    if (named == kInvalidClass && !EqualWideStrings(attribute.value, WideString("None"), kFalse))
+      builder.AddUnknownValueError(xml.get(), name, attribute.value,
+                                   "None, Simple, SimpleWide, Triangle, TriangleWide, Barbed, Curved, Circle, "
+                                   "CircleSolid, Square, SquareSolid and Bar",
+                                   "that end has no arrowhead");
+    return named;
   };
   const int32 cap = code("LCap", "the cap is 0");
   const int32 join = code("JType", "the join is 0");
@@ -378,7 +413,14 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   const UIDList items(item);
   // Each part the item's wrap already has is left as it is.
   InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
-  const int32 modeCode = CodeOf(mode.value, 8, 0);
+  // A mode or side that is none of its codes is 0, with a publish error.
+  const auto code = [&](const Attribute& text, const char* name, int32 last, const char* values, const char* used) {
+    const int32 found = CodeOf(text.value, last, -1);
+    if (found >= 0) return found;
+    builder.AddUnknownValueError(xml.get(), name, text.value, values, used);
+    return int32{0};
+  };
+  const int32 modeCode = code(mode, "WMode", 8, "the codes 0 to 8", "the wrap mode is 0");
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = ReadElementAttribute(xml.get(), "WInvert");
   if (!invert.present) return;
@@ -404,7 +446,7 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!held || (held->GetIgnoreWrap() != kFalse) != ignored) wrap->SetIgnoreWrap(items, ignored ? kTrue : kFalse);
   const Attribute side = ReadElementAttribute(xml.get(), "WSide");
   if (!side.present) return;
-  const int32 sideCode = CodeOf(side.value, 5, 0);
+  const int32 sideCode = code(side, "WSide", 5, "the codes 0 to 5", "the wrap side is 0");
   if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 

@@ -49,8 +49,14 @@ void ApplyStrokeColorText(const UIDRef& document, const UIDRef& item, const Wide
 
 // Opacity, blend mode and corners of the item.
 void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName);
+// Transparency: the blend mode of that name (exact case); a name that is no blend mode of the
+// host leaves the item's, with a publish error.
+void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 // One value for all four corners, or four values joined by "|"; any other count changes nothing.
 void ApplyCornerType(const UIDRef& item, const PMString& corners);
+// CornerType, as ApplyCornerType sets it: a value that is neither "None" nor a corner shape
+// (exact case) makes its corner plain, with a publish error.
+void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 // CornerRadius, the same way: corner radii in the builder's units; one that is refused leaves all
 // four corners as they are.
 void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
@@ -59,6 +65,8 @@ void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XM
 // the item already holds is left as it is, without a command. A cap, join or alignment that is
 // none of the codes 0, 1 and 2, or a miter limit the host does not take, is 0, with a publish error.
 void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+// An LEnd or LStart that names no arrowhead (any case) and is not "None" is no arrowhead, with a
+// publish error; so is a cap, join or alignment that is no code.
 // The arrowhead class of a name (any case); kInvalidClass for "None" and unknown names.
 ClassID ArrowheadByName(const WideString& name);
 // The name of an arrowhead class, the other way round; "None" for no arrowhead and other classes.

@@ -179,6 +179,11 @@ void PageContentBuilder::AddSubstitution(const PMString& function, const PMStrin
   fSubstitutions.push_back(entry);
 }
 
+void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text,
+                                              const char* values, const char* used) {
+  AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
+}
+
 void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
   for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
   for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
@@ -441,26 +446,46 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
     usable = ReadGeometry(child, y, GeometryKind::kLength, py, "the point is left out") != GeometryRead::kRefused && usable;
     return PMPoint(origin.X() + px, origin.Y() + py);
   };
+  // A point without its type or a coordinate its type needs is left out, with a publish error.
+  const auto lacking = [&](const IIDXMLElement* linePoint, const char* what) {
+    PMString message(linePoint->GetTagString());
+    message.SetTranslatable(kFalse);
+    message.Append(Fixed(" lacks "));
+    message.Append(Fixed(what));
+    message.Append(Fixed("; the point is left out"));
+    AddPublishError(Fixed("LinePoint"), message);
+  };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
-    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint") || !Has(child, "PointType")) continue;
+    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint")) continue;
+    if (!Has(child, "PointType")) {
+      lacking(linePoint.get(), "a PointType");
+      continue;
+    }
     const WideString type = Value(child, "PointType");
     PMPathPoint result;
     usable = true;
     if (type == WideString("kL")) {
-      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) continue;
+      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) {
+        lacking(linePoint.get(), "LeftDirPointX or LeftDirPointY");
+        continue;
+      }
       result.anchor = result.left = result.right = point(child, "LeftDirPointX", "LeftDirPointY");
       result.type = PMPathPoint::kL;
     } else if (type == WideString("kCS") || type == WideString("kCK")) {
       static const char* const kNames[] = {"LeftDirPointX",  "LeftDirPointY",  "AnchorPointX",
                                            "AnchorPointY",   "RightDirPointX", "RightDirPointY"};
-      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) continue;
+      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) {
+        lacking(linePoint.get(), "one of the six direction and anchor coordinates a curve point needs");
+        continue;
+      }
       result.left = point(child, "LeftDirPointX", "LeftDirPointY");
       result.anchor = point(child, "AnchorPointX", "AnchorPointY");
       result.right = point(child, "RightDirPointX", "RightDirPointY");
       result.type = type == WideString("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
     } else {
+      AddUnknownValueError(linePoint.get(), "PointType", type, "kL, kCS and kCK", "the point is left out");
       continue;
     }
     if (usable) points.push_back(result);
@@ -599,14 +624,8 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kStroke: ApplyStroke(*this, document, item, element); break;
       case kBackground: ApplyBackground(*this, document, item, element); break;
       case kOpacity: ApplyOpacity(item, element); break;
-      case kBlendMode:
-        if (const ElementAttribute a = ReadElementAttribute(element, "Transparency"); a.present)
-          ApplyBlendModeByName(item, PMString(a.value));
-        break;
-      case kCornerType:
-        if (const ElementAttribute a = ReadElementAttribute(element, "CornerType"); a.present)
-          ApplyCornerType(item, PMString(a.value));
-        break;
+      case kBlendMode: ApplyTransparency(*this, item, element); break;
+      case kCornerType: ApplyCornerTypes(*this, item, element); break;
       case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
         if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
@@ -681,7 +700,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyRotation(*this, frame, element, kInnerSpace, PMMatrix());
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
-  ApplyVerticalAlignment(frame, element);
+  ApplyVerticalAlignment(*this, frame, element);
   ApplyStrokeType(*this, document, frame, element);
   ApplyStrokeThickness(*this, frame, element);
   ApplyStroke(*this, document, frame, element);

@@ -52,6 +52,10 @@ class PageContentBuilder {
   // under the attribute's name.
   void AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name, const char* what,
                            const char* used);
+  // A text of an enumerated attribute that names none of its values: the substitution
+  // UnknownValueMessage (PublishNumbers.h) under the attribute's name.
+  void AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text, const char* values,
+                            const char* used);
   // Takes over what a builder of a part of this build (an inline object) refused and substituted.
   void TakeReports(const PageContentBuilder& part);
 
@@ -165,6 +169,9 @@ class PageContentBuilder {
   // The name of the source attribute the resolution reads, and its text of an Image element.
   const char* ImageSourceAttribute() const;
   WideString ImageSource(const XMLReference& imageElement) const;
+  // A Scaling that is none of the image modes (ImageModeByName) and names no fitting
+  // (IsFittingName) is an unknown value of the element: the image is neither sized nor fitted.
+  void CheckScaling(const XMLReference& element);
   // The publish error of an image source that is not placed: `Image <attribute>="<source>"
   // (<file>) not placed: <why>; its frame stays empty` (the file when it was found).
   void NotPlaced(const PMString& attribute, const WideString& source, const PMString& file, const PMString& why);

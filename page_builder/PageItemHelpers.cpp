@@ -28,13 +28,15 @@ ITextFrameColumn* QueryTextFrameColumn(const UIDRef& frame) {
 
 }  // namespace
 
-void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
-  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
-  if (!fitting) return;
-  const UIDList list(frame);
+namespace {
+
+enum { kContentToFrame, kFrameToContent, kCenter, kProportionally, kFill, kProportionallyCentred, kFillCentred,
+       kFittings };
+
+// The fitting the name names (any case); kFittings for none.
+int FittingOf(const PMString& fittingName) {
   // The names as the host's strings, made once. Texts equal without case have the same length:
   // a name of another length is passed over without a comparison.
-  enum { kContentToFrame, kFrameToContent, kCenter, kProportionally, kFill, kProportionallyCentred, kFillCentred };
   static const PMString kNames[] = {PMString("Fit Content to Frame"),
                                     PMString("Fit Frame to Content"),
                                     PMString("Center Content"),
@@ -42,9 +44,21 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
                                     PMString("Fill Frame Proportionally"),
                                     PMString("Fit Content Proportionally and Center"),
                                     PMString("Fill Frame Proportionally and Center")};
-  const auto is = [&fittingName](int name) {
-    return fittingName.CharCount() == kNames[name].CharCount() && fittingName.IsEqual(kNames[name], kFalse);
-  };
+  for (int name = 0; name < kFittings; ++name)
+    if (fittingName.CharCount() == kNames[name].CharCount() && fittingName.IsEqual(kNames[name], kFalse)) return name;
+  return kFittings;
+}
+
+}  // namespace
+
+bool IsFittingName(const PMString& fittingName) { return FittingOf(fittingName) != kFittings; }
+
+void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  if (!fitting) return;
+  const UIDList list(frame);
+  const int named = FittingOf(fittingName);
+  const auto is = [named](int name) { return named == name; };
   if (is(kContentToFrame)) {
     fitting->FitContentToFrame(list);
   } else if (is(kFrameToContent)) {

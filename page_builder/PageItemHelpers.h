@@ -22,6 +22,8 @@ class MillimetreUnit;
 // "Fit Frame to Content", "Center Content", "Fit Content Proportionally", "Fill Frame
 // Proportionally", and the last two followed by "and Center". Any other name changes nothing.
 void ApplyFittingByName(const UIDRef& frame, PMString fittingName);
+// Whether the name is one of those fittings (compared ignoring case).
+bool IsFittingName(const PMString& fittingName);
 
 // The corner-shape class of the name (exact case): "Rounded" 23061, "Inverse Rounded" 23062,
 // "Inset" 23063, "Bevel" 23064, "Fancy" 23065; 0 for any other name.

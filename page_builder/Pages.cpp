@@ -53,9 +53,7 @@ WideString Tag(const XMLReference& element) {
 }  // namespace
 
 int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback) {
-  if (text.IsEmpty()) return fallback;
-  for (size_t i = 0; i < count; ++i)
-    if (EqualWideStrings(text, WideString(table[i].name), kFalse)) return table[i].value;
+  if (!text.IsEmpty()) FindNamedValue(table, count, text, kFalse, &fallback);
   return fallback;
 }
 
@@ -69,9 +67,8 @@ namespace {
 
 // The name of the first entry of the value; the fallback when none has it.
 PMString NameByValue(const NamedValue* table, size_t count, int32 value, const char* fallback) {
-  for (size_t i = 0; i < count; ++i)
-    if (table[i].value == value) return PMString(table[i].name, kFalse);
-  return PMString(fallback, kFalse);
+  const char* name = NameOfValue(table, count, value);
+  return PMString(name ? name : fallback, kFalse);
 }
 
 }  // namespace
@@ -259,6 +256,27 @@ void PageContentBuilder::ReadPageTransition(const UIDRef& document, UID page, co
   const ClassID type = PageTransitionTypeByName(transition.value);
   const int32 direction = TransitionDirectionByName(Value(element, "Direction"));
   const int32 speed = TransitionSpeedByName(Value(element, "Speed"));
+  // A text that names none of its values (and is not "None", the transition the writer writes for
+  // none) is an unknown value: the transition, direction or speed the host takes without it.
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const auto check = [&](const char* name, const NamedValue* table, size_t count, const char* values, const char* used,
+                         bool noneNamed) {
+    const WideString text = Value(element, name);
+    int32 found = 0;
+    if (text.IsEmpty() || (noneNamed && EqualWideStrings(text, WideString("None"), kFalse)) ||
+        FindNamedValue(table, count, text, kFalse, &found))
+      return;
+    AddUnknownValueError(xml.get(), name, text, values, used);
+  };
+  check("Transition", kTransitionTypes, std::size(kTransitionTypes),
+        "None, Blinds, Box, Comb, Cover, Dissolve, Fade, PageTurn, Push, Split, Uncover, Wipe, ZoomIn and ZoomOut",
+        "the page has no transition", true);
+  check("Direction", kTransitionDirections, std::size(kTransitionDirections),
+        "Down, Left, LeftDown, LeftUp, Right, RightDown, RightUp, Up, In, Out, Horizontal, Vertical, HorizontalIn, "
+        "HorizontalOut, VerticalIn and VerticalOut",
+        "the transition has no direction", false);
+  check("Speed", kTransitionSpeeds, std::size(kTransitionSpeeds), "Slow, Medium and Fast", "the transition is medium fast",
+        false);
   InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
   if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return;
   InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());

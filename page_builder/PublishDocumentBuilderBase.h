@@ -83,6 +83,10 @@ class PublishDocumentBuilderBase {
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
+  // A text of a table element's enumerated attribute that names none of its values: the
+  // substitution "Table: " and UnknownValueMessage (PublishNumbers.h).
+  void AddUnknownValue(const IIDXMLElement* element, const char* name, const WideString& text, const char* values,
+                       const char* used);
   // A number of a table element, read by its kind (PublishNumbers.h): a text that is refused is a
   // publish error naming the element, the attribute and the text, and value is left as it is.
   NumberRead ReadTableNumber(const IIDXMLElement* element, const char* name, NumberKind kind, PMReal& value,

@@ -9,6 +9,7 @@
 #include "ITextAttributes.h"
 #include "ITextWrap.h"
 #include "StringNumeric.h"
+#include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
 
 namespace {
@@ -158,5 +159,35 @@ PMString RefusedNumberMessage(const WideString& tag, const char* name, const Wid
   message.Append(NumberRule(kind));
   message.Append(Fixed("; "));
   message.Append(Fixed(unused));
+  return message;
+}
+
+bool FindNamedValue(const NamedValue* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value) {
+  for (size_t i = 0; i < count; ++i)
+    if (EqualWideStrings(text, WideString(table[i].name), caseSensitive)) {
+      *value = table[i].value;
+      return true;
+    }
+  return false;
+}
+
+const char* NameOfValue(const NamedValue* table, size_t count, int32 value) {
+  for (size_t i = 0; i < count; ++i)
+    if (table[i].value == value) return table[i].name;
+  return nullptr;
+}
+
+PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
+                             const PMString& used) {
+  PMString message(tag);
+  message.SetTranslatable(kFalse);
+  message.Append(Fixed(" "));
+  message.Append(Fixed(name));
+  message.Append(Fixed("=\""));
+  message.Append(Shown(text));
+  message.Append(Fixed("\" is none of "));
+  message.Append(Fixed(values));
+  message.Append(Fixed("; "));
+  message.Append(used);
   return message;
 }

@@ -6,6 +6,8 @@
 // does instead) and reports the refusal, naming the element, the attribute and the text.
 #pragma once
 
+#include <cstddef>
+
 #include "HostTypes.h"
 #include "PMReal.h"
 #include "PMString.h"
@@ -62,3 +64,29 @@ PMString NumberRule(NumberKind kind);
 // characters.
 PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
                               const char* unused, const WideString* field = nullptr);
+
+// A word of an enumeration of the publish XML and its value.
+struct NamedValue {
+  const char* name;
+  int32 value;
+};
+// The value of the first entry whose name equals the text (exactly, or in any case); false, with
+// the value left as it is, when none does.
+bool FindNamedValue(const NamedValue* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value);
+template <size_t N>
+bool FindNamedValue(const NamedValue (&table)[N], const WideString& text, bool16 caseSensitive, int32* value) {
+  return FindNamedValue(table, N, text, caseSensitive, value);
+}
+// The name of the first entry of the value, the way back; null when none has it.
+const char* NameOfValue(const NamedValue* table, size_t count, int32 value);
+
+// Named values of the publish XML (an enumeration's words) are compared as each reader compares
+// them; a text that names none of them is refused the same way: `<tag> <name>="<text>" is none
+// of <values>; <used>` (the text cut to 40 characters), and the reader goes on with what it uses
+// without it.
+PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
+                             const PMString& used);
+inline PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
+                                    const char* used) {
+  return UnknownValueMessage(tag, name, text, values, PMString(used, kFalse));
+}

@@ -265,9 +265,19 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   // After everything the table put into the story, whatever the rows held.
   const int32 after = position + (model->TotalLength() - lengthBefore);
 
+  // "EveryTextColumn", which the story writer writes, and any other text repeat in every column;
+  // a text that is none of the three is an unknown value as well.
+  const auto repeat = [&](const char* name, const ElementAttribute& given) {
+    const WideString text = given.present ? given.value : WideString("OncePerFrame");
+    const int32 code = RepeatCode(text);
+    if (code == 0 && !text.IsEmpty() && !EqualWideStrings(text, WideString("EveryTextColumn"), kFalse))
+      AddUnknownValue(tableElement.get(), name, text, "EveryTextColumn, OncePerFrame and OncePerPage",
+                      "it repeats in every text column");
+    return code;
+  };
   AttributeBossList repetition;
-  AddInt(repetition, kTableAttrHeaderRepeatBoss, RepeatCode(repeatHeader.present ? repeatHeader.value : WideString("OncePerFrame")));
-  AddInt(repetition, kTableAttrFooterRepeatBoss, RepeatCode(repeatFooter.present ? repeatFooter.value : WideString("OncePerFrame")));
+  AddInt(repetition, kTableAttrHeaderRepeatBoss, repeat("RepeatHeader", repeatHeader));
+  AddInt(repetition, kTableAttrFooterRepeatBoss, repeat("RepeatFooter", repeatFooter));
   ApplyAttributes(kTableAttrCmdBoss, made, repetition);
   return after;
 }
@@ -305,11 +315,19 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
     const char16_t* name;
     int32 code;
   } starts[] = {{u"Anywhere", 0}, {u"NextColumn", 2}, {u"NextFrame", 3}, {u"NextPage", 4}, {u"NextOddPage", 5}, {u"NextEvenPage", 6}};
+  // The story writer writes Anywhere as "AnyWhere", which names the same start.
+  bool startNamed = Holds(start, u"AnyWhere");
   for (const auto& s : starts)
     if (Holds(start, s.name)) {
       startCode = s.code;
+      startNamed = true;
       break;
     }
+  if (!startNamed)
+    AddUnknownValue(row, "StartRow", start, "Anywhere, NextColumn, NextFrame, NextPage, NextOddPage and NextEvenPage",
+                    "the row starts anywhere");
+  if (!Holds(heightRule, u"AtLeast") && !Holds(heightRule, u"Exactly"))
+    AddUnknownValue(row, "RowHeight", heightRule, "AtLeast and Exactly", "the row is at least its minimum high");
   TableParts::RowValues values;
   values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
@@ -446,6 +464,13 @@ void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, con
   if (leftOut) return AddPublishError(message);
   PMString entry("Table: ", kFalse);
   entry.Append(message);
+  substitutions.push_back(entry);
+}
+
+void PublishDocumentBuilderBase::AddUnknownValue(const IIDXMLElement* element, const char* name, const WideString& text,
+                                                 const char* values, const char* used) {
+  PMString entry("Table: ", kFalse);
+  entry.Append(UnknownValueMessage(element ? element->GetTagString() : WideString(), name, text, values, used));
   substitutions.push_back(entry);
 }
 

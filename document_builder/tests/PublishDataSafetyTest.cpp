@@ -709,6 +709,61 @@ TEST_F(PublishDataSafetyTest, APageItemTheBuildersSkipIsAnErrorNamingIt) {
   EXPECT_EQ(log.ErrorCount(), 9) << Errors(log);
 }
 
+// A text that names none of its attribute's values, compared as its reader compares it, is an
+// error naming the element, the attribute and the text, the values it may take and what the item
+// has instead; the item is built. The same values spelt right (also in another case where the
+// reader ignores case) say nothing.
+TEST_F(PublishDataSafetyTest, AValueThatNamesNoneOfItsAttributesValuesIsAnErrorSayingWhatIsUsed) {
+  host::WriteImageFile(Path("a.png"), host::TestImage::kPng, 40, 20);
+  const std::string wrong =
+      R"(<Page Transition="Spin" Speed="warp"><Rectangle Z-Index="0" X="20" Y="20" Width="20" Height="20" Name="r" Transparency="Multiplyy" )"
+      R"(CornerType="Round" LEnd="Arrow" WMode="9"/>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="20" Width="20" Height="20" Name="i" Scaling="Fit"><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<Path Z-Index="2" Name="p"><LinePoint PointType="kL" LeftDirPointX="0" LeftDirPointY="0"/>)"
+      R"(<LinePoint PointType="kX" LeftDirPointX="5" LeftDirPointY="5"/><LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="0"/></Path>)"
+      R"(<TextFrame Z-Index="3" X="100" Y="100" Width="80" Height="80" Name="t" VerticalAlignment="Center"><ParagraphStyle>x)"
+      R"(<Inline Type="Rectangle" Position="Floating" Width="5" Height="5"/>)"
+      R"(<Table RepeatHeader="Always"><Row StartRow="Later" RowHeight="Tall"><Cell/></Row></Table></ParagraphStyle></TextFrame></Page>)";
+  const std::string right =
+      R"(<Page Transition="fade" Speed="FAST"><Rectangle Z-Index="0" X="20" Y="20" Width="20" Height="20" Name="r2" Transparency="Multiply" )"
+      R"(CornerType="Rounded|None|Inset|None" LEnd="triangle" WMode="2"/>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="20" Width="20" Height="20" Name="i2" Scaling="fit content to frame"><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<TextFrame Z-Index="3" X="100" Y="100" Width="80" Height="80" Name="t2" VerticalAlignment="Bottom"><ParagraphStyle>x)"
+      R"(<Inline Type="Rectangle" Position="AboveLine" Width="5" Height="5"/>)"
+      R"(<Table RepeatHeader="EveryTextColumn"><Row StartRow="AnyWhere" RowHeight="Exactly"><Cell/></Row></Table></ParagraphStyle></TextFrame></Page>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"values.indd\"><Styles><ParagraphStyles>"
+                       "<Style Stylename='Body'><HorizontalAlignment>middle</HorizontalAlignment><Case>Caps</Case></Style>"
+                       "<Style Stylename='Fine'><HorizontalAlignment>center</HorizontalAlignment><Case>All</Case></Style>"
+                       "</ParagraphStyles></Styles><Pages>" + wrong + right + "</Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"values.indd", "document"}});
+  const std::string picture = Reopen(Path("values.indd"));
+  for (const char* built : {"r", "i", "p", "t", "r2", "i2", "t2"}) EXPECT_NE(ItemLine(picture, built), "") << built;
+  for (const char* error :
+       {"Transition: Page Transition=\"Spin\" is none of None, Blinds, Box, Comb, Cover, Dissolve, Fade, PageTurn, Push, "
+        "Split, Uncover, Wipe, ZoomIn and ZoomOut; the page has no transition",
+        "Speed: Page Speed=\"warp\" is none of Slow, Medium and Fast; the transition is medium fast",
+        "Transparency: Rectangle Transparency=\"Multiplyy\" is none of the host's blend modes",
+        "CornerType: Rectangle CornerType=\"Round\" is none of None, Rounded, Inverse Rounded, Inset, Bevel and Fancy",
+        "LEnd: Rectangle LEnd=\"Arrow\" is none of None, Simple, SimpleWide, Triangle, TriangleWide, Barbed, Curved, "
+        "Circle, CircleSolid, Square, SquareSolid and Bar; that end has no arrowhead",
+        "WMode: Rectangle WMode=\"9\" is none of the codes 0 to 8; the wrap mode is 0",
+        "Scaling: ImageFrame Scaling=\"Fit\" is none of AsIs, None, Center Content",
+        "PointType: LinePoint PointType=\"kX\" is none of kL, kCS and kCK; the point is left out",
+        "VerticalAlignment: TextFrame VerticalAlignment=\"Center\" is none of Top, Middle, Bottom and Justify; the frame "
+        "keeps its vertical justification",
+        "Position: Inline Position=\"Floating\" is none of Inline, Custom and AboveLine; the object is inline",
+        "Table: Table RepeatHeader=\"Always\" is none of EveryTextColumn, OncePerFrame and OncePerPage",
+        "Table: Row StartRow=\"Later\" is none of Anywhere, NextColumn",
+        "Table: Row RowHeight=\"Tall\" is none of AtLeast and Exactly",
+        "Style \"Body\": HorizontalAlignment=\"middle\" is none of left, center, right, justify full",
+        "Style \"Body\": Case=\"Caps\" is none of Normal, SmallLowerCase, All and SmallEverything; the first is set."})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 15) << Errors(log);
+}
+
 // A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
 // says so, naming the attribute and its text and what the listed file holds instead.
 TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {

@@ -390,11 +390,11 @@ TEST_F(PageItemHelpersTest, InsetsAndColumnOptionsTheFrameAlreadyHasAreLeftAsThe
   const XMLReference options = ImportChild("<P><TextFrame BalCols='True' VerticalAlignment='Bottom'/></P>");
   from = host::GetJournal().Size();
   ApplyBalanceColumns(fDoc.document, frame, options);
-  ApplyVerticalAlignment(frame, options);
+  ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 2u);
   from = host::GetJournal().Size();
   ApplyBalanceColumns(fDoc.document, frame, options);
-  ApplyVerticalAlignment(frame, options);
+  ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 0u);
   EXPECT_TRUE(Column(frame)->GetBalanceColumns());
   EXPECT_EQ(Column(frame)->GetVerticalJustification(), 2);

@@ -795,18 +795,28 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Layers><Layer><Name>Art</Name><Z-Index>2</Z-Index><Visible>True</Visible><Locked>False</Locked><Printable>True</Printable></Layer>"
       "<Layer><Name>Notes</Name><Z-Index>1</Z-Index><Visible>False</Visible><Locked>True</Locked><Printable>False</Printable></Layer>"
       "</Layers></Document>";
-  const auto read = [this](const UIDRef& document, const std::string& xml) {
+  // What the readers reported goes into reports.
+  std::vector<PMString> reports;
+  const auto read = [this, &reports](const UIDRef& document, const std::string& xml) {
     const XMLReference root = Import(xml);
     InterfacePtr<IIDXMLElement> element(root.Instantiate());
     ASSERT_TRUE(element) << xml;
-    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadColors(document, element->GetNthChild(i));
-    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadStyles(document, element->GetNthChild(i));
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadColors(document, element->GetNthChild(i), &reports);
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadStyles(document, element->GetNthChild(i), &reports);
     for (int32 i = 0; i < element->GetChildCount(); ++i) {
       LayerOrderList layers;
       ReadLayers(layers, document, element->GetNthChild(i));
     }
   };
   read(fDoc.document, resources);
+  // The readers take the fixture, and what the writers make of it, without a word.
+  const auto said = [&reports] {
+    std::vector<std::string> texts;
+    for (const PMString& report : reports) texts.push_back(report.GetUTF8String());
+    reports.clear();
+    return texts;
+  };
+  EXPECT_EQ(said(), std::vector<std::string>());
   SpaceBeforeOfTwoAndAHalf(fDoc.document, "Grid");
   ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kParaStyleGroupManagerIID, "Body", 25, true, false), kSuccess);
   ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kCharStyleGroupManagerIID, "Em", -10, false, true), kSuccess);
@@ -815,6 +825,7 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
                                "</Document>";
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
   read(fSecond.document, exported);
+  EXPECT_EQ(said(), std::vector<std::string>()) << exported;
 
   std::vector<roundtrip::Difference> differences = roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document),
                                                                            roundtrip::SwatchTexts(fSecond.document));
@@ -1198,8 +1209,11 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     GetFrameStoryXml(first, story);
     const std::string rebuilt = roundtrip::ItemElementWithStory(
         "P_TextFrame", ExportAttrsForKind(first, "P_TextFrame", "").GetUTF8String(), story.GetUTF8String());
-    const UIDRef second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"), fPublishFolder);
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    const UIDRef second =
+        builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"));
     ASSERT_TRUE(second.IsValid()) << rebuilt;
+    EXPECT_EQ(Reports(builder), std::vector<std::string>()) << rebuilt;
     std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, second);
     for (const roundtrip::Difference& d : roundtrip::CompareStories(first, second)) differences.push_back(d);
     std::set<std::string> seen;
