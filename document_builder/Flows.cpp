@@ -190,13 +190,20 @@ void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDR
     // Tested before a page is added: a master whose "flow" frame takes no text would only add
     // empty pages.
     const UIDRef masterFrame = MasterFlowFrame(document, master);
-    if (masterFrame.GetUID() == kInvalidUID) return;  // the master offers no "flow" frame: nothing to thread
+    if (masterFrame.GetUID() == kInvalidUID) {
+      LogFlowStop(log, master, Plain(" offers no frame on layer \"flow\" for a continuation page; the flow's further text "
+                                     "is not placed."));
+      return;
+    }
     if (TakesNoText(masterFrame)) {
       LogFlowStop(log, master, Plain(": its flow frame takes no text; the flow's further text is not placed."));
       return;
     }
     const UIDRef next = AddFlowPage(document, master);
-    if (next.GetUID() == kInvalidUID) return;
+    if (next.GetUID() == kInvalidUID) {
+      LogFlowStop(log, master, Plain(": no continuation page could be made; the flow's further text is not placed."));
+      return;
+    }
     LinkTextFrames(last, next);
     // A frame that takes nothing of what is left (a table taller than the frame) would never take
     // it: its page goes again, so that the flow ends on its last page of text.

@@ -24,6 +24,7 @@
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "host/Documents.h"
+#include "host/Faults.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/LayerHelpers.h"
 
@@ -257,6 +258,19 @@ TEST_F(FlowsTest, AMasterFrameThatTakesNoTextStopsTheFlowWithALogLine) {
   EXPECT_EQ(PageCount(), 1);  // tested before a page is added: no empty continuation page
   ASSERT_EQ(fLog.ErrorCount(), 1);
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("B-Closed: its flow frame takes no text"), std::string::npos)
+      << fLog.Errors()[0].GetUTF8String();
+}
+
+// A continuation page the host does not make stops the flow, and the log says so: the text left
+// is placed nowhere.
+TEST_F(FlowsTest, AContinuationPageTheHostDoesNotMakeStopsTheFlowWithALogLine) {
+  host::FailCommand(kNewPageCmdBoss);
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" + Paragraph(Letters(60)) + "</Flow></Flows>");
+  EXPECT_EQ(PageCount(), 1);
+  ASSERT_EQ(fLog.ErrorCount(), 1);
+  EXPECT_NE(fLog.Errors()[0].GetUTF8String().find(
+                "A-Body: no continuation page could be made; the flow's further text is not placed."),
+            std::string::npos)
       << fLog.Errors()[0].GetUTF8String();
 }
 
