@@ -15,6 +15,7 @@
 #include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PublishNumbers.h"
 #include "page_builder/TextFrameOptions.h"
 #include "base/LayerHelpers.h"
 
@@ -71,19 +72,10 @@ UIDRef MasterFlowFrame(const UIDRef& document, const FlowMaster& master) {
 // How a Flow is named in the log: its place among the Flow children of its Flows element, and its
 // Name or QuorvaneID when it has one.
 PMString FlowName(const XMLReference& flow, int32 number) {
-  PMString name = Plain("Flow ");
-  name.AppendNumber(number);
-  for (const char* attribute : {"Name", "QuorvaneID"}) {
-    const ElementAttribute value = ReadElementAttribute(flow, attribute);
-    if (value.value.IsEmpty()) continue;
-    name.Append(Plain(" ("));
-    name.Append(Plain(attribute));
-    name.Append(Plain(" \""));
-    name.Append(PMString(value.value));
-    name.Append(Plain("\")"));
-    break;
-  }
-  return name;
+  PMString label = Plain("Flow ");
+  label.AppendNumber(number);
+  InterfacePtr<IIDXMLElement> xml(flow.Instantiate());
+  return ElementNamed(label, xml.get());
 }
 
 // The master as the publish file names it: "prefix-base".

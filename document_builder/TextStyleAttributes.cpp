@@ -236,9 +236,11 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
       const WideString text = stopElement->GetAttributeValue(WideString(name));
       return text.IsEmpty() || ReadStyleNumber(text, kind, name, value);
     };
-    if (!number("Position", NumberKind::kReal, &position) | !number("Alignment", NumberKind::kWholeNumber, &alignment) |
-        !number("AlignToChar", NumberKind::kWholeNumber, &alignTo))
-      return;
+    // Each is read, and so reported, whether or not one before it was refused.
+    const bool positioned = number("Position", NumberKind::kReal, &position);
+    const bool aligned = number("Alignment", NumberKind::kWholeNumber, &alignment);
+    const bool alignedTo = number("AlignToChar", NumberKind::kWholeNumber, &alignTo);
+    if (!positioned || !aligned || !alignedTo) return;
     TabStop stop;
     stop.SetPosition(position);
     stop.SetAlignment(static_cast<int32>(double(alignment)));

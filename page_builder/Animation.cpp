@@ -37,12 +37,9 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   const int32 position = presets->FindByName(PMString(name));
   if (position <= 0) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    PMString message(xml ? xml->GetTagString() : WideString());
-    message.SetTranslatable(kFalse);
-    message.Append(Fixed(" Animation=\""));
-    message.Append(PMString(name));
-    message.Append(Fixed(position < 0 ? "\": the host has no motion preset of that name"
-                                      : "\": the preset at the first place of the host's list is not applied"));
+    PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), "Animation", name);
+    message.Append(Fixed(position < 0 ? ": the host has no motion preset of that name"
+                                      : ": the preset at the first place of the host's list is not applied"));
     message.Append(Fixed("; the item is not animated"));
     AddSubstitution(Fixed("Animation"), message);
     return;

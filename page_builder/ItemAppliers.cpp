@@ -355,13 +355,8 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
       return int32{0};
     const int32 whole = static_cast<int32>(double(value));
     if (whole >= 0 && whole <= 2) return whole;
-    PMString message(xml->GetTagString());
-    message.SetTranslatable(kFalse);
-    message.Append(PMString(" ", kFalse));
-    message.Append(PMString(name, kFalse));
-    message.Append(PMString("=\"", kFalse));
-    message.Append(PMString(ReadElementAttribute(xml.get(), name).value));
-    message.Append(PMString("\" is none of the codes 0, 1 and 2; ", kFalse));
+    PMString message = AttributeText(xml->GetTagString(), name, ReadElementAttribute(xml.get(), name).value);
+    message.Append(PMString(" is none of the codes 0, 1 and 2; ", kFalse));
     message.Append(PMString(what, kFalse));
     builder.AddPublishError(PMString(name, kFalse), message);
     return int32{0};

@@ -163,20 +163,25 @@ PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highR
       fHighResolution(highResolution),
       fSpecialCharacters(SpecialCharacterTable()) {}
 
-void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
+namespace {
+
+// A report of the build as the run logs it: `<function>: <message>`.
+PMString Report(const PMString& function, const PMString& message) {
   PMString entry(function);
   entry.SetTranslatable(kFalse);
   entry.Append(Fixed(": "));
   entry.Append(message);
-  fPublishErrors.push_back(entry);
+  return entry;
+}
+
+}  // namespace
+
+void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
+  fPublishErrors.push_back(Report(function, message));
 }
 
 void PageContentBuilder::AddSubstitution(const PMString& function, const PMString& message) {
-  PMString entry(function);
-  entry.SetTranslatable(kFalse);
-  entry.Append(Fixed(": "));
-  entry.Append(message);
-  fSubstitutions.push_back(entry);
+  fSubstitutions.push_back(Report(function, message));
 }
 
 void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text,
@@ -191,13 +196,8 @@ void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
 
 void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
                                              const char* what, const char* used) {
-  PMString message(xml ? xml->GetTagString() : WideString());
-  message.SetTranslatable(kFalse);
-  message.Append(Fixed(" "));
-  message.Append(Fixed(attribute));
-  message.Append(Fixed("=\""));
-  message.Append(PMString(name));
-  message.Append(Fixed("\": the document has no "));
+  PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), attribute, name);
+  message.Append(Fixed(": the document has no "));
   message.Append(Fixed(what));
   message.Append(Fixed(" of that name; "));
   message.Append(Fixed(used));
@@ -267,18 +267,7 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
 }
 
 void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
-  PMString message(xml ? xml->GetTagString() : WideString());
-  message.SetTranslatable(kFalse);
-  for (const char* name : {"Name", "QuorvaneID"}) {
-    const ElementAttribute value = ReadElementAttribute(xml, name);
-    if (value.value.IsEmpty()) continue;
-    message.Append(Fixed(" "));
-    message.Append(Fixed(name));
-    message.Append(Fixed("=\""));
-    message.Append(PMString(value.value));
-    message.Append(Fixed("\""));
-    break;
-  }
+  PMString message = ElementNamed(PMString(xml ? xml->GetTagString() : WideString()), xml);
   message.Append(Fixed(" not built: "));
   message.Append(why);
   AddPublishError(Fixed("PageItem"), message);

@@ -5,6 +5,7 @@
 #include "IGeometry.h"
 #include "IGraphicAttributeUtils.h"
 #include "IInteractive.h"
+#include "IXMLElement.h"
 #include "IPageItem.h"
 #include "ITextAttributes.h"
 #include "ITextWrap.h"
@@ -141,15 +142,33 @@ PMString NumberRule(NumberKind kind) {
   return text;
 }
 
-PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
-                              const char* unused, const WideString* field) {
+PMString AttributeText(const WideString& tag, const char* name, const WideString& text) {
   PMString message(tag);
   message.SetTranslatable(kFalse);
   message.Append(Fixed(" "));
   message.Append(Fixed(name));
   message.Append(Fixed("=\""));
   message.Append(Shown(text));
-  message.Append(Fixed("\" "));
+  message.Append(Fixed("\""));
+  return message;
+}
+
+PMString ElementNamed(const PMString& label, const IIDXMLElement* xml) {
+  PMString text(label);
+  text.SetTranslatable(kFalse);
+  WideString value;
+  for (const char* name : {"Name", "QuorvaneID"})
+    if (xml && xml->FindAttribute(name, &value) && !value.IsEmpty()) {
+      text.Append(AttributeText(WideString(), name, value));
+      break;
+    }
+  return text;
+}
+
+PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
+                              const char* unused, const WideString* field) {
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" "));
   if (field && !(*field == text)) {
     message.Remove(message.CharCount() - 1);
     message.Append(Fixed(": \""));
@@ -179,13 +198,8 @@ const char* NameOfValue(const NamedValue* table, size_t count, int32 value) {
 
 PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
                              const PMString& used) {
-  PMString message(tag);
-  message.SetTranslatable(kFalse);
-  message.Append(Fixed(" "));
-  message.Append(Fixed(name));
-  message.Append(Fixed("=\""));
-  message.Append(Shown(text));
-  message.Append(Fixed("\" is none of "));
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" is none of "));
   message.Append(Fixed(values));
   message.Append(Fixed("; "));
   message.Append(used);

@@ -13,6 +13,7 @@
 #include "PMString.h"
 #include "WideString.h"
 
+class IIDXMLElement;
 class MillimetreUnit;
 
 enum class NumberKind : uint8 {
@@ -58,6 +59,12 @@ NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millim
 // What the kind takes, as a refusal says it: "is no length within the page bounds (1000000000
 // points either side)", "is no tint from 0 to 100 percent" ...
 PMString NumberRule(NumberKind kind);
+
+// How the refusals name an attribute: `<tag> <name>="<text>"`, the text cut to 40 characters.
+PMString AttributeText(const WideString& tag, const char* name, const WideString& text);
+// How they name an element: the label, then the element's ` Name="..."`, else its
+// ` QuorvaneID="..."` where it has one.
+PMString ElementNamed(const PMString& label, const IIDXMLElement* xml);
 
 // The refusal of a text: `<tag> <name>="<text>" <rule>; <unused>`, or, for one field of a list
 // the attribute holds, `<tag> <name>="<text>": "<field>" <rule>; <unused>`. Texts are cut to 40

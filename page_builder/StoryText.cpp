@@ -462,12 +462,9 @@ void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* elemen
     return;
   }
   // Nothing could be made for it: the text is left out.
-  PMString message(element->GetTagString());
-  message.SetTranslatable(kFalse);
-  message.Append(PMString(" Style=\"", kFalse));
-  message.Append(PMString(named.value));
-  message.Append(PMString(paragraph ? "\": no paragraph style of that name could be made; the paragraph is left out"
-                                    : "\": no character style of that name could be made; the run's text is left out",
+  PMString message = AttributeText(element->GetTagString(), "Style", named.value);
+  message.Append(PMString(paragraph ? ": no paragraph style of that name could be made; the paragraph is left out"
+                                    : ": no character style of that name could be made; the run's text is left out",
                           kFalse));
   builder.AddPublishError(PMString("Style", kFalse), message);
 }

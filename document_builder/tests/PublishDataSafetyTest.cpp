@@ -546,7 +546,7 @@ TEST_F(PublishDataSafetyTest, FlowTextPlacedOnNoPageIsAnErrorNamingTheFlowAndIts
   EXPECT_NE(stories.find("poured text"), std::string::npos) << picture;
   for (const char* lost : {"body text", "lost text", "no master text"}) EXPECT_EQ(stories.find(lost), std::string::npos) << lost;
   for (const char* error : {"Flow 2 names the master \"A-Body\", which has no frame on layer \"flow\"; its text is placed on no page.",
-                            "Flow 3 (QuorvaneID \"f-3\") names the master \"Z-Missing\", which the document lacks; its text is "
+                            "Flow 3 QuorvaneID=\"f-3\" names the master \"Z-Missing\", which the document lacks; its text is "
                             "placed on no page.",
                             "Flow 4 names no master (it needs MasterPrefix and MasterBase); its text is placed on no page."})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
