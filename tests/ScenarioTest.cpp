@@ -155,6 +155,21 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(Count(seen, "alert (information): \"The snapshot was made.\""), 1u) << seen;
 }
 
+// The session demo (tools/host-shell/session.txt): log in, the work box and the project tree, the
+// image viewer with its thumbnails, log off. The rows of the image viewer's tree are described by
+// the items they show; no text of the host's own stands in for a description.
+TEST_F(ScenarioTest, TheSessionDemoDescribesTheImageViewersRowsByTheirItems) {
+  const std::string seen = Played("session.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("Override"), std::string::npos) << seen;
+  const size_t panel = seen.find("palette \"Images\"\n");
+  ASSERT_NE(panel, std::string::npos) << seen;
+  for (const char* row : {"treeview selected [item \"media\"]\n", "panel row item \"media\"\n",
+                          "panel row item \"media-chair\"\n", "panel row item \"media-lamp\"\n"})
+    EXPECT_NE(seen.find(row, panel), std::string::npos) << row << "\n" << seen;
+}
+
 // The same steps by the demo's read-only user: the server refuses the check-out, the plug-in
 // refuses the save and the delete for want of the right before it sends anything, and neither the
 // server's items nor the document's pages change; the typed title stays only in the document.
