@@ -399,6 +399,12 @@ bool SelectTreeRow(IControlView* view, int32 row) {
   return true;
 }
 
+std::string WidgetNumber(WidgetID widget) { return Hex(widget.Get()); }
+
+std::string DialogAction(const std::string& verb, WidgetID widget, const std::string& rest) {
+  return verb + " " + WidgetNumber(widget) + (rest.empty() ? std::string() : " " + rest);
+}
+
 bool PerformAction(const IPMUnknown* panelOrDialog, const std::string& action) {
   std::istringstream in(action);
   std::string verb, id;
