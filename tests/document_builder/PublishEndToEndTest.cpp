@@ -197,13 +197,14 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
 
   const std::string f = folder.string() + "/";
+  // Each PDF is named by its Book for what it holds: the catalogue, the price list, the order form.
   const std::vector<std::string> expected = {
-      f + "spring-catalogue.indb", f + "contents.indd",   f + "chairs.indd",     f + "lamps.indd",
-      f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "order-form.indd",
-      f + "price-list.pdf",        f + "price-list-2.pdf"};
+      f + "spring-catalogue.indb", f + "contents.indd",        f + "chairs.indd",     f + "lamps.indd",
+      f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "price-list.pdf",
+      f + "order-form.indd",       f + "order-form.pdf"};
   EXPECT_EQ(verbs.Results(), expected) << out.str();
 
-  // The book holds the first Book's documents in publish order; the second Book made none.
+  // The book holds the first Book's documents in publish order; the other Books made none.
   host::BookFileContents book;
   std::string error;
   ASSERT_TRUE(host::ReadBookFile(f + "spring-catalogue.indb", &book, &error)) << error;
@@ -296,13 +297,14 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_NE(built["workshop.indd"].find("\"1. Oak from forests within a day's drive.\\r"), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("\"1. Ask for a sample of the lot.\\r"), std::string::npos);
 
-  // The PDFs hold the pages of what they export: the book's documents in one, each document of
-  // the second Book in its own.
+  // The PDFs hold the pages of what they export: the book's documents in one, the price list and
+  // the order form each in its own.
   int32 bookPages = 0;
   for (const std::string& path : bookDocuments) bookPages += pages.at(fs::path(path).filename().string());
   EXPECT_EQ(PdfPageCount(f + "spring-catalogue.pdf"), bookPages);
   EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
-  EXPECT_EQ(PdfPageCount(f + "price-list-2.pdf"), pages.at("order-form.indd"));
+  EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
+  EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
 
   // Nothing temporary is left, and the masters are the bytes the server sent.
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -335,13 +337,16 @@ TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocu
   const std::vector<std::string> documents = {f + "contents.indd", f + "chairs.indd",     f + "lamps.indd",
                                               f + "workshop.indd", f + "price-list.indd", f + "order-form.indd"};
   EXPECT_EQ(verbs.Results(), documents) << out.str();
-  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "price-list-2.pdf"})
+  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "order-form.pdf"})
     EXPECT_FALSE(fs::exists(f + output)) << output;
 
   // Each Book wrote its first listed document's first page at 144 pixels an inch, twice its size
-  // in points: the first Book to the file named, the second to its "-2" file, never over the first.
-  const std::vector<std::pair<std::string, std::string>> shots = {{jpeg, f + "contents.indd"},
-                                                                  {fRoot + "/shots/first-page-2.jpg", f + "price-list.indd"}};
+  // in points: the first Book to the file named, the others to its "-2" and "-3" files, never over
+  // the first.
+  const std::vector<std::pair<std::string, std::string>> shots = {
+      {jpeg, f + "contents.indd"},
+      {fRoot + "/shots/first-page-2.jpg", f + "price-list.indd"},
+      {fRoot + "/shots/first-page-3.jpg", f + "order-form.indd"}};
   for (const auto& [shot, document] : shots) {
     SCOPED_TRACE(shot);
     const UIDRef first = OpenDocumentOf(document);
