@@ -258,8 +258,9 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
   } cases[] = {
       {"<Book ExportPDF=\"True\" PDFExportSetting=\"[Press Quality]\">", false, false, 1, "[Press Quality]"},
       {"<Book ExportPDF=\"true\" PDFExportSetting=\"No such preset\">", false, false, 1, "[High Quality Print]"},
-      {"<Book PDFFilename=\"x.pdf\">", false, false, 0, ""},
-      {"<Book ExportPDF=\"false\">", false, false, 0, ""},
+      // No export: the settings stay those a new session has, the first style's.
+      {"<Book PDFFilename=\"x.pdf\">", false, false, 0, "[High Quality Print]"},
+      {"<Book ExportPDF=\"false\">", false, false, 0, "[High Quality Print]"},
       {"<Book ExportPDF=\"True\">", false, true, 0, ""},
       {"<Book ExportPDF=\"True\">", true, false, 0, "[High Quality Print]"},
   };

@@ -699,7 +699,7 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
                                                         size(pages[0]).Height())
                   : cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+  if (!subject.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
   cairo_t* cr = cairo_create(surface);
   PageDrawer drawer;
