@@ -1,6 +1,8 @@
 #include "base/WebHostList.h"
 
-#include <boost/regex.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "CAlert.h"
 #include "IControlView.h"
@@ -99,9 +101,68 @@ void DeleteSelectedWebHost(IPanelControlData* panel) {
   list.mgr->ChangeRoot(kTrue);
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLabelCharacter(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'; }
+
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  for (const char c : text)
+    if (!test(c)) return false;
+  return true;
+}
+
+// The text split at every ".".
+std::vector<std::string_view> Labels(std::string_view text) {
+  std::vector<std::string_view> labels;
+  for (size_t from = 0;;) {
+    const size_t dot = text.find('.', from);
+    labels.push_back(text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
+    if (dot == std::string_view::npos) return labels;
+    from = dot + 1;
+  }
+}
+
+// Four numbers of 1 to 3 digits, each at most 255, separated by ".".
+bool IsIPv4Address(std::string_view text) {
+  const std::vector<std::string_view> parts = Labels(text);
+  if (parts.size() != 4) return false;
+  for (const std::string_view part : parts) {
+    if (part.empty() || part.size() > 3 || !AllOf(part, IsDigit)) return false;
+    int value = 0;
+    for (const char c : part) value = 10 * value + (c - '0');
+    if (value > 255) return false;
+  }
+  return true;
+}
+
+// Up to four labels of 1 to 63 letters, digits or "-", each followed by ".", then a last label of
+// two or more.
+bool IsHostName(std::string_view text) {
+  const std::vector<std::string_view> labels = Labels(text);
+  if (labels.size() > 5 || labels.back().size() < 2 || !AllOf(labels.back(), IsLabelCharacter)) return false;
+  for (size_t i = 0; i + 1 < labels.size(); ++i)
+    if (labels[i].empty() || labels[i].size() > 63 || !AllOf(labels[i], IsLabelCharacter)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool ValidateHostUrl(const PMString& host) {
-  static const boost::regex pattern(
-      R"re(^(https?:\/\/)?(?=.{1,254}$)(?:(?<ipaddress>(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)(?:\.(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)){3}(?:\:[\d]{2,5})?(?:\/?)$)|(?<hostname>(?:[a-zA-Z0-9\-]{1,63}\.){0,4}(?:[a-zA-Z0-9\-]){2,}(?:\:[\d]{2,5})?(?:\/?)$)))re",
-      boost::regex::perl);
-  return boost::regex_match(host.GetUTF8String(), pattern);
+  const std::string utf8 = host.GetUTF8String();
+  std::string_view text(utf8);
+  for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
+    if (text.substr(0, scheme.size()) == scheme) {
+      text.remove_prefix(scheme.size());
+      break;
+    }
+  if (text.empty() || text.size() > 254) return false;
+  if (text.back() == '/') text.remove_suffix(1);
+  const size_t colon = text.rfind(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view port = text.substr(colon + 1);
+    if (port.size() < 2 || port.size() > 5 || !AllOf(port, IsDigit)) return false;
+    text = text.substr(0, colon);
+  }
+  return IsIPv4Address(text) || IsHostName(text);
 }

@@ -3,11 +3,10 @@
 # physical floor that draws the same pages into PDFs and writes the same document bytes
 # (bench_floor); the pugixml parse of the same publish file in a fresh process. Run by
 # 30-publish.sh.
-add_executable(bench_publish ${CMAKE_CURRENT_LIST_DIR}/publish_bench.cpp ${PROJECT_SOURCE_DIR}/tools/host-shell/HostShell.cpp
-                             ${PROJECT_SOURCE_DIR}/tools/host-shell/LayoutVerbs.cpp)
+add_executable(bench_publish ${CMAKE_CURRENT_LIST_DIR}/publish_bench.cpp)
 target_include_directories(bench_publish PRIVATE ${PROJECT_SOURCE_DIR} ${QV_PLUGIN_INCLUDE_ROOT})
 target_compile_definitions(bench_publish PRIVATE QV_PLUGIN_RESOURCES="${QV_PLUGIN_RESOURCES_FILE}")
-target_link_libraries(bench_publish PRIVATE qv_plugin host pugixml::pugixml)
+target_link_libraries(bench_publish PRIVATE qv_plugin host_shell host pugixml::pugixml)
 
 pkg_check_modules(QV_BENCH_CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf fontconfig)
 add_executable(bench_floor ${CMAKE_CURRENT_LIST_DIR}/floor_bench.cpp)

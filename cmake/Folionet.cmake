@@ -3,8 +3,8 @@
 # The plug-in's layers, from the bottom up. Each folder is one layer: it may call the layers
 # before it and never one after it; what a lower layer needs of a higher one reaches it through the
 # host (an interface on a boss the higher layer registers, or an observer or responder it attaches).
-# scripts/check-boundaries.sh checks the includes against this order and
-# scripts/check-layers.sh the symbols between the layers' libraries.
+# scripts/check-boundaries.sh checks the includes against this order, and the link of each layer's
+# library (qv_layer: the layers it names, with --no-undefined) the symbols between the layers.
 set(QV_PLUGIN_FOLDERS service_messages service_bindings service_client base page_builder
     document_builder document_sync panels panel_commands plugin)
 

@@ -2,14 +2,12 @@
 // format the first bytes name, decoded by libpng or libjpeg, then fitted into a buffer whose size
 // the input's first byte picks.
 //
-// The same file decoded into 32-bit pixels by each of libpng's readers the host has: the row
-// reader it takes for plain files, the simplified reader, and its automatic choice.
+// The same file decoded into the 32-bit pixels a drawing's images hold.
 //
 // Invariants: a decoded image is inside the size limits and holds exactly width x height RGB
 // pixels; fitting draws only the centred rectangle of the fitted size and leaves every other
-// pixel of the buffer as it was; data of an unknown format never decodes. Into pixels, the
-// automatic choice decodes exactly what the simplified reader decodes, to the same pixels, and
-// the row reader decodes nothing else and no other pixels; each asks for rows at most once.
+// pixel of the buffer as it was; data of an unknown format never decodes. Into pixels, exactly
+// what decodes into RGB decodes, to the same colours, asking for rows at most once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +26,7 @@ struct Pixels {
   std::vector<uint32_t> pixels;
 };
 
-Pixels DecodeToPixels(const uint8* bytes, size_t length, host::images::PngReader reader) {
+Pixels DecodeToPixels(host::images::Format format, const uint8* bytes, size_t length) {
   Pixels p;
   auto rows = [&p](int32 w, int32 h, size_t* stride) -> uint8* {
     ++p.asked;
@@ -36,23 +34,21 @@ Pixels DecodeToPixels(const uint8* bytes, size_t length, host::images::PngReader
     *stride = static_cast<size_t>(w) * 4;
     return reinterpret_cast<uint8*>(p.pixels.data());
   };
-  p.decoded = host::images::DecodeToPixels(host::images::Format::kPNG, bytes, length, rows, &p.width, &p.height, reader);
+  p.decoded = host::images::DecodeToPixels(format, bytes, length, rows, &p.width, &p.height);
   QV_FUZZ_CHECK(p.asked <= 1);
   if (!p.decoded) p.pixels.clear();
   return p;
 }
 
-void CheckPngReadersAgree(const uint8* bytes, size_t length) {
-  const Pixels simplified = DecodeToPixels(bytes, length, host::images::PngReader::kSimplified);
-  const Pixels rowsOnly = DecodeToPixels(bytes, length, host::images::PngReader::kRowsOnly);
-  const Pixels automatic = DecodeToPixels(bytes, length, host::images::PngReader::kAuto);
-  QV_FUZZ_CHECK(automatic.decoded == simplified.decoded);
-  if (automatic.decoded)
-    QV_FUZZ_CHECK(automatic.width == simplified.width && automatic.height == simplified.height &&
-                  automatic.pixels == simplified.pixels);
-  if (rowsOnly.decoded)
-    QV_FUZZ_CHECK(simplified.decoded && rowsOnly.width == simplified.width && rowsOnly.height == simplified.height &&
-                  rowsOnly.pixels == simplified.pixels);
+// The pixels are the RGB decoding's colours, 0x00RRGGBB each.
+void CheckPixelsAgree(host::images::Format format, const uint8* bytes, size_t length, bool decoded,
+                      const std::vector<uint8>& rgb, int32 width, int32 height) {
+  const Pixels pixels = DecodeToPixels(format, bytes, length);
+  QV_FUZZ_CHECK(pixels.decoded == decoded);
+  if (!decoded) return;
+  QV_FUZZ_CHECK(pixels.width == width && pixels.height == height);
+  for (size_t i = 0; i < pixels.pixels.size(); ++i)
+    QV_FUZZ_CHECK(pixels.pixels[i] == ((uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2]));
 }
 }  // namespace
 
@@ -63,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8* bytes = data + 1;
   const size_t length = size - 1;
   const host::images::Format format = host::images::SniffFormat(bytes, length);
-  if (format == host::images::Format::kPNG) CheckPngReadersAgree(bytes, length);
   for (host::images::Format tried : {host::images::Format::kPNG, host::images::Format::kJPEG}) {
     std::vector<uint8> rgb;
     int32 width = 0, height = 0;
     const bool decoded = host::images::Decode(tried, bytes, length, &rgb, &width, &height);
+    CheckPixelsAgree(tried, bytes, length, decoded, rgb, width, height);
     if (tried != format) QV_FUZZ_CHECK(!decoded);
     if (!decoded) {
       QV_FUZZ_CHECK(rgb.empty());

@@ -14,6 +14,7 @@
 #include "RsrcSpec.h"
 #include "WLocaleSetting.h"
 #include "host/WinApi.h"
+#include "document_sync/CheckOut.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ConfigValues.h"
@@ -90,7 +91,10 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   const PMString folder = Option(facade, kProjectFolderOptionKey);
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   if (!client || !client->LogIn(password)) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kLoginFailedStringKey"));
+    // A server that could not be reached did not refuse: the user is told which it was.
+    const bool unreached = client && client->LastCallFoundNoServer();
+    CAlert::ErrorAlert(PMString(unreached ? kFolionetStringPrefix "kServerNotReachedStringKey"
+                                          : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
   // The password is not kept: the client holds the session cookie it got for it.
@@ -141,8 +145,19 @@ bool LogInToServer() {
 }
 
 bool LogOffFromServer() {
-  const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kLogOffStringKey"), PMString("Yes"),
-                                          PMString("No"), PMString(), 2, 4);
+  // Log off checks nothing in: the question names the pages that stay checked out, and the changes
+  // not saved of their documents, before the user answers.
+  PMString question(kFolionetStringPrefix "kLogOffStringKey");
+  const std::vector<PMString> held = DescribeCheckedOutPagesOfOpenDocuments();
+  if (!held.empty()) {
+    PMString logOff = question;
+    logOff.Translate();
+    question = KeyTextWithNames(kFolionetStringPrefix "kLogOffCheckedOutStringKey", held);
+    question.Append(PMString(". ", kFalse));
+    question.Append(logOff);
+    question.SetTranslatable(kFalse);
+  }
+  const int16 answer = CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, 4);
   if (answer == 2 || answer == 0) return false;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString url = Option(facade, kURLOptionKey);

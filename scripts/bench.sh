@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Benchmarks: a Release build (no sanitizers) in build/bench with the benchmark programs, then
-# every part script bench/*.sh in name order. Each prints lines "name: value (ratio x reference)",
-# the reference measured in the same run. --smoke runs every part small and short (for CI).
+# Benchmarks: a Release build (no sanitizers, warnings as errors) in build/bench with the benchmark
+# programs, then every part script bench/*.sh in name order. Each prints lines "name: value (ratio x
+# reference)", the reference measured in the same run. --smoke runs every part small and short (for
+# CI).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -15,8 +16,8 @@ for arg in "$@"; do
 done
 
 build="${BENCH_BUILD_DIR:-$here/build/bench}"
-# Warnings stay visible but do not stop a measurement.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF >/dev/null
+# The Release build is warning-clean as the others are: a warning stops it.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target benchmarks >/dev/null
 
 export BENCH_BUILD_DIR="$build"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shows that scripts/check-boundaries.sh catches each kind of crossing and passes what is allowed:
-# builds a small tree in a temporary folder with one include of each kind, runs the check on it and
+# builds a small tree in a temporary folder with one include (or use of a name) of each kind, with
+# the repository's header of the platform helpers only the stand-in has, runs the check on it and
 # compares what it reports with what each file expects. Exits non-zero, naming the case, when a
 # crossing is missed, an allowed include is reported, or the check's exit status is wrong.
 set -euo pipefail
@@ -11,7 +12,7 @@ trap 'rm -rf "$tree"' EXIT
 failures=0
 fail() { echo "check-boundaries-selftest: $*" >&2; failures=$((failures + 1)); }
 
-# file, include line, the rule's words in the report ("" for an include that is allowed)
+# file, include (or other) line, the rule's words in the report ("" for a line that is allowed)
 cases=(
   "base/Collections.cpp|#include \"panels/ReviewTree.h\"|the layer base depends on the later layer panels"
   "page_builder/tests/PagesTest.cpp|#include \"document_builder/PublishLog.h\"|the layer page_builder depends on the later layer document_builder"
@@ -30,6 +31,12 @@ cases=(
   "panels/View.cpp|#include \"host/Journal.h\"|plug-in code uses a control header of the host stand-in"
   "panels/Platform.cpp|#include \"host/WinApi.h\"|"
   "tests/panels/ViewTest.cpp|#include \"host/Journal.h\"|"
+  "document_builder/Ids.cpp|#include \"host/StandInPlatform.h\"|plug-in code uses a control header of the host stand-in"
+  "document_builder/Guids.cpp|  host::SetGuidSource(nullptr);|plug-in code uses a platform helper only the stand-in has"
+  "panel_commands/Browser.cpp|  return host::OpenedDocuments().size();|plug-in code uses a platform helper only the stand-in has"
+  "panel_commands/Login.cpp|  host::ShellExecuteW(PMString(\"open\"), page, 5);|"
+  "document_builder/tests/GuidsTest.cpp|  host::SetGuidSource(nullptr);|"
+  "tools/host-shell/Browser.cpp|  host::ClearOpenedDocuments();|"
 )
 
 for entry in "${cases[@]}"; do
@@ -37,6 +44,9 @@ for entry in "${cases[@]}"; do
   mkdir -p "$tree/$(dirname "$file")"
   printf '// a file of the self-test\n%s\n' "$include" >"$tree/$file"
 done
+standin_header=host/include/host/StandInPlatform.h
+mkdir -p "$tree/$(dirname "$standin_header")"
+cp "$here/../$standin_header" "$tree/$standin_header"
 
 status=0
 report="$(bash "$here/check-boundaries.sh" "$tree" 2>/dev/null)" || status=$?
@@ -53,7 +63,7 @@ for entry in "${cases[@]}"; do
     [ -z "$line" ] || fail "$file: the allowed '$include' was reported: $line"
   fi
 done
-reported="$(grep -c ': includes "' <<<"$report" || true)"
+reported="$(grep -cE ': (includes|names) "' <<<"$report" || true)"
 [ "$reported" -eq "$expected" ] || fail "$reported crossings reported, $expected expected:"$'\n'"$report"
 
 # The same tree without its crossings passes.

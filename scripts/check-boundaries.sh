@@ -15,9 +15,13 @@
 #   - plug-in production code (not its tests, nor demo programs that play the host) includes no
 #     control header of the host stand-in (host/<name>.h other than the platform calls of WinApi.h
 #     and the transcoding of Unicode.h: the journal, failures, faults, scripted user, session,
-#     object model, loader and the like are what a real host's SDK does not offer);
+#     object model, loader, the platform helpers only the stand-in has (StandInPlatform.h) and the
+#     like are what a real host's SDK does not offer), and names none of those platform helpers
+#     (host::<name> of a name StandInPlatform.h declares);
 #   - the host (host/) and the host shell (tools/host-shell) include no plug-in header;
 #   - no relative include climbs out of the top folder it is made in ("../").
+# An include that crosses is reported as "file:line: includes "path": rule", a name as
+# "file:line: names "host::name": rule".
 #
 # Usage: scripts/check-boundaries.sh [repository root]
 # scripts/check-boundaries-selftest.sh shows that each rule is caught.
@@ -62,16 +66,26 @@ stays_inside() {  # file path
   [ ${#resolved[@]} -gt 1 ] && [ "${resolved[0]}" = "$top" ]
 }
 
-# Every include of the repository's C++ files: "file<TAB>line<TAB>path". Build folders and
-# anything git ignores are left out.
+# The repository's C++ files, one a line. Build folders and anything git ignores are left out.
+cpp_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.def' '*.inc'
+  else
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \
+              -o -name '*.def' -o -name '*.inc' \) -print | sed 's|^\./||'
+  fi
+}
+
+# Whether the file is the plug-in's production code: in a layer's folder, not in its tests or demos.
+is_plugin_production() {
+  local top="${1%%/*}"
+  [ "$top" != "$1" ] && [ -n "${rank[$top]+x}" ] && [[ "$1" != */tests/* && "$1" != */demo/* ]]
+}
+
+# Every include of the repository's C++ files: "file<TAB>line<TAB>path".
 includes() {
   local files
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.cc' '*.def' '*.inc')
-  else
-    files=$(find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \
-                  -o -name '*.def' -o -name '*.inc' \) -print | sed 's|^\./||')
-  fi
+  files=$(cpp_files)
   [ -n "$files" ] || return 0
   # shellcheck disable=SC2086
   grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]+[">]' $files /dev/null |
@@ -107,13 +121,36 @@ while IFS=$'\t' read -r file line path; do
     if [ -n "${rank[$first]+x}" ] && [ "${rank[$first]}" -gt "${rank[$top]}" ]; then
       report "$file" "$line" "$path" "the layer $top depends on the later layer $first"
     fi
-    if [[ "$file" != */tests/* && "$file" != */demo/* && "$path" == host/* ]] && ! is_sdk_host_header "$path"; then
+    if is_plugin_production "$file" && [[ "$path" == host/* ]] && ! is_sdk_host_header "$path"; then
       report "$file" "$line" "$path" "plug-in code uses a control header of the host stand-in"
     fi
   fi
 done < <(includes)
 
+# The platform helpers only the stand-in has: the functions, types and aliases its header declares.
+standin_header=host/include/host/StandInPlatform.h
+standin_names=()
+if [ -f "$standin_header" ]; then
+  while read -r name; do
+    [ -n "$name" ] && standin_names+=("$name")
+  done < <(grep -vE '^[[:space:]]*(//|#)' "$standin_header" |
+             sed -nE -e 's/^(struct|class|using)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*).*/\2/p' \
+                     -e 's/^[A-Za-z_].*[[:space:]*&]([A-Za-z_][A-Za-z0-9_]*)\(.*/\1/p' | sort -u)
+fi
+if [ ${#standin_names[@]} -gt 0 ]; then
+  pattern="host::($(IFS='|'; echo "${standin_names[*]}"))\b"
+  production=()
+  while IFS= read -r file; do
+    is_plugin_production "$file" && production+=("$file")
+  done < <(cpp_files)
+  while IFS=: read -r file line name; do
+    [ -n "$file" ] || continue
+    echo "$file:$line: names \"$name\": plug-in code uses a platform helper only the stand-in has"
+    violations=$((violations + 1))
+  done < <([ ${#production[@]} -eq 0 ] || grep -noE "$pattern" "${production[@]}" /dev/null || true)
+fi
+
 if [ "$violations" -gt 0 ]; then
-  echo "check-boundaries: $violations include(s) cross a boundary" >&2
+  echo "check-boundaries: $violations include(s) or name(s) cross a boundary" >&2
   exit 1
 fi

@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   gsoap libgsoap-dev libssl-dev openssl zlib1g-dev
   libcurl4-openssl-dev curl
-  libboost-dev libboost-regex-dev
+  libboost-dev
   libpugixml-dev libxml2-dev
   libpng-dev libjpeg-dev
   libcairo2-dev fonts-dejavu-core poppler-utils

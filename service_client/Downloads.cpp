@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -346,8 +347,11 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
   overBound.AppendNumber(static_cast<int32>(bound >> 20));
   overBound.Append(PMString(" MB for the files of one publish file"));
   std::vector<FileNotFetched> notFetched;
+  // A file named again (one master for many documents) is fetched, or refused, once.
+  std::set<std::string> named;
 
   auto fetch = [&](const std::string& bytes) {
+    if (!named.insert(bytes).second) return;
     const PMString value(bytes);
     const PMString name = FileUtils::GetFileName(value);
     if (!downloads::IsSafePathComponent(name)) return notFetched.push_back({value, PMString(kNotAPlainName)});
@@ -474,6 +478,45 @@ bool IsSafePathComponent(const PMString& component) {
     if (unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\' || unit == u':') return false;
   }
   return true;
+}
+
+std::string KindOfImageBytes(const unsigned char* bytes, std::size_t size) {
+  struct Signature {
+    const char* kind;
+    const char* bytes;
+    std::size_t size;
+  };
+  static const Signature kSignatures[] = {
+      {"jpg", "\xFF\xD8\xFF", 3},      {"png", "\x89PNG\r\n\x1A\n", 8}, {"gif", "GIF87a", 6},
+      {"gif", "GIF89a", 6},            {"tif", "II*\0", 4},                {"tif", "MM\0*", 4},
+      {"bmp", "BM", 2},
+  };
+  for (const Signature& signature : kSignatures)
+    if (size >= signature.size && std::memcmp(bytes, signature.bytes, signature.size) == 0) return signature.kind;
+  return std::string();
+}
+
+std::string ClaimedImageKind(const PMString& name) {
+  static const char* const kExtensions[][2] = {{"jpg", "jpg"}, {"jpeg", "jpg"}, {"png", "png"}, {"gif", "gif"},
+                                               {"tif", "tif"}, {"tiff", "tif"}, {"bmp", "bmp"}};
+  const std::u16string& text = name.GetUTF16();
+  const std::size_t dot = text.rfind(u'.');
+  if (dot == std::u16string::npos) return std::string();
+  const std::u16string extension = text.substr(dot + 1);
+  for (const auto& known : kExtensions)
+    if (extension.size() == std::strlen(known[0]) && EndsWithIgnoringCase(extension, known[0])) return known[1];
+  return std::string();
+}
+
+bool HoldsImageOfItsKind(const PMString& path) {
+  const std::string claimed = ClaimedImageKind(FileUtils::GetFileName(path));
+  if (claimed.empty()) return true;
+  const int descriptor = ::open(IDFile(path).GetSysPath().c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  unsigned char head[16];
+  const ssize_t read = ::read(descriptor, head, sizeof head);
+  ::close(descriptor);
+  return read > 0 && KindOfImageBytes(head, static_cast<std::size_t>(read)) == claimed;
 }
 
 bool IsExecutableFileName(const PMString& name) {

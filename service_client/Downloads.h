@@ -100,6 +100,17 @@ bool IsSafePathComponent(const PMString& component);
 // case and trailing dots and blanks): such files are never downloaded.
 bool IsExecutableFileName(const PMString& name);
 
+// The image kinds a file name claims by its extension (ignoring case): "jpg" and "jpeg", "png",
+// "gif", "tif" and "tiff", "bmp". KindOfImageBytes names the kind the first bytes of a file start
+// with ("jpg", "png", "gif", "tif", "bmp"; "" for none of them); ClaimedImageKind the kind of the
+// name's extension in the same words ("" for an extension that claims none of them).
+std::string KindOfImageBytes(const unsigned char* bytes, std::size_t size);
+std::string ClaimedImageKind(const PMString& name);
+// False when the file's name claims an image kind its bytes do not have (an HTML page or an empty
+// file named ".png", a JPEG named ".gif"), or when such a file cannot be read; true for a name that
+// claims no image kind.
+bool HoldsImageOfItsKind(const PMString& path);
+
 // An item id as a cache folder name: lower case, every "{" and "}" removed.
 PMString NormalizeCacheId(const PMString& id);
 

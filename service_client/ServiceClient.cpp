@@ -170,12 +170,22 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if constexpr (HasUserName<Request>::value) request.userName = Wide(userName);
   if constexpr (HasLanguageIndex<Request>::value) request.languageIndex = static_cast<int>(languageIndex);
   fill(request);
+  lastCallFoundNoServer = true;
+  lastFaultReason = PMString();
   if (endpoint.empty()) return kNoUsableEndpoint;
   proxy->soap_endpoint = endpoint.c_str();
   const int status = ((*proxy).*operation)(&request, response);
+  lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();
+  // The server's own words for a fault it answered, before the reply's memory goes.
+  const bool answeredFault = status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
+  const char* reason = answeredFault && proxy->fault ? proxy->soap_fault_string() : nullptr;
+  if (reason) {
+    lastFaultReason = PMString(std::string(reason));
+    lastFaultReason.SetTranslatable(kFalse);
+  }
   ReleaseReply();
   return status;
 }

@@ -14,7 +14,6 @@
 
 class IPMUnknown;
 namespace host {
-class BlockPool;
 class Boss;
 class ObjectModel;
 }  // namespace host
@@ -70,13 +69,9 @@ class IDataBase {
   // Forgets the object model: objects made later cannot be built (the session is ending).
   void DetachFromObjectModel() { fModel = nullptr; }
   host::ObjectModel* GetObjectModel() const { return fModel; }
-  // Where the blocks of the database's objects come from (host/BlockPool.h); it closes with the
-  // database.
-  host::BlockPool* Pool() const { return fPool; }
 
  private:
   host::ObjectModel* fModel;
-  host::BlockPool* fPool;
   std::string fName;
   uint32 fNextUID = 1;
   bool fModified = false;

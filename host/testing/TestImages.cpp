@@ -56,40 +56,32 @@ void AppendToVector(png_structp png, png_bytep data, size_t length) {
 }
 void NoFlush(png_structp) {}
 void QuietWarning(png_structp, png_const_charp) {}
-}  // namespace
 
-std::vector<uint8> EncodePngLayout(const PngLayout& layout) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
-  if (!png) return {};
-  // Palette indices past the palette's end are written as they are.
-  png_set_benign_errors(png, 1);
-  png_set_check_for_invalid_index(png, 0);
-  png_infop info = png_create_info_struct(png);
-  std::vector<uint8> bytes;
-  std::vector<png_bytep> rows(static_cast<size_t>(layout.height));
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
+// What libpng is given for a layout beside the layout itself, made before libpng is called: its
+// errors jump back to the setjmp of WritePngLayout, past anything made after it.
+struct PngWriting {
+  std::vector<png_color> palette;
+  png_color_16 colour{};
+  std::vector<png_bytep> rows;
+  char key[8] = "Comment";
+  char before[18] = "before the pixels";
+  char after[17] = "after the pixels";
+  png_text text{};
+};
+
+// Writes the layout through png and info; false when libpng reports an error (its jump back lands
+// here) or the layout's rows do not fill its size.
+bool WritePngLayout(png_structp png, png_infop info, const PngLayout& layout, PngWriting& w) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_set_compression_level(png, layout.compression);
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
                layout.bitDepth, layout.colorType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> palette;
-  for (const Rgb& c : layout.palette) palette.push_back({c.red, c.green, c.blue});
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_color_16 colour{};
-  if (layout.transparent.size() == 1) colour.gray = layout.transparent[0];
-  if (layout.transparent.size() == 3) {
-    colour.red = layout.transparent[0];
-    colour.green = layout.transparent[1];
-    colour.blue = layout.transparent[2];
-  }
+  if (!w.palette.empty()) png_set_PLTE(png, info, w.palette.data(), static_cast<int>(w.palette.size()));
   if (!layout.paletteAlpha.empty())
     png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
   else if (!layout.transparent.empty())
-    png_set_tRNS(png, info, nullptr, 0, &colour);
+    png_set_tRNS(png, info, nullptr, 0, &w.colour);
   if (layout.gamma) png_set_gAMA_fixed(png, info, layout.gamma);
   if (layout.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   if (layout.chromaticities)
@@ -99,25 +91,43 @@ std::vector<uint8> EncodePngLayout(const PngLayout& layout) {
     png_color_8 bits{half, half, half, half, half};
     png_set_sBIT(png, info, &bits);
   }
-  char key[] = "Comment", before[] = "before the pixels";
-  png_text text{};
-  text.compression = PNG_TEXT_COMPRESSION_NONE;
-  text.key = key;
-  text.text = before;
-  if (layout.text) png_set_text(png, info, &text, 1);
+  w.text.text = w.before;
+  if (layout.text) png_set_text(png, info, &w.text, 1);
   png_write_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
-  if (layout.rows.size() != rowBytes * rows.size()) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<uint8*>(layout.rows.data()) + rowBytes * y;
-  png_write_image(png, rows.data());
-  char after[] = "after the pixels";
-  text.text = after;
-  if (layout.text) png_set_text(png, info, &text, 1);
+  if (layout.rows.size() != rowBytes * w.rows.size()) return false;
+  for (size_t y = 0; y < w.rows.size(); ++y) w.rows[y] = const_cast<uint8*>(layout.rows.data()) + rowBytes * y;
+  png_write_image(png, w.rows.data());
+  w.text.text = w.after;
+  if (layout.text) png_set_text(png, info, &w.text, 1);
   png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  return true;
+}
+}  // namespace
+
+std::vector<uint8> EncodePngLayout(const PngLayout& layout) {
+  PngWriting w;
+  for (const Rgb& c : layout.palette) w.palette.push_back({c.red, c.green, c.blue});
+  if (layout.transparent.size() == 1) w.colour.gray = layout.transparent[0];
+  if (layout.transparent.size() == 3) {
+    w.colour.red = layout.transparent[0];
+    w.colour.green = layout.transparent[1];
+    w.colour.blue = layout.transparent[2];
+  }
+  w.rows.resize(static_cast<size_t>(layout.height));
+  w.text.compression = PNG_TEXT_COMPRESSION_NONE;
+  w.text.key = w.key;
+  std::vector<uint8> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+  if (!png) return {};
+  // Palette indices past the palette's end are written as they are.
+  png_set_benign_errors(png, 1);
+  png_set_check_for_invalid_index(png, 0);
+  png_infop info = png_create_info_struct(png);
+  if (info) png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
+  const bool written = info && WritePngLayout(png, info, layout, w);
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (!written) bytes.clear();
   return bytes;
 }
 

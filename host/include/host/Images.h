@@ -17,8 +17,6 @@ constexpr int64 kMaxImagePixels = 40 * 1000 * 1000;
 constexpr int32 kMaxImageSide = 30000;
 
 enum class Format { kUnknown, kPNG, kJPEG };
-// The CRC-32 a PNG chunk carries (zlib's crc32) of the bytes, continuing from crc (0 to start).
-uint32 PngCrc(const uint8* data, size_t size, uint32 crc = 0);
 // By the first bytes of the data.
 Format SniffFormat(const uint8* data, size_t size);
 // Decodes the data as the format into rows of width x 3 bytes; false (and *rgb left empty) for
@@ -31,17 +29,7 @@ using PixelRows = std::function<uint8*(int32 width, int32 height, size_t* stride
 // Decodes the data as Decode does into 32-bit pixels as cairo's RGB24 images hold them, 0x00RRGGBB
 // in the machine's order, of the same colours Decode gives: the rows are written whole, so that a
 // buffer need not be cleared first. False for what Decode refuses.
-//
-// A PNG goes by default (kAuto) through libpng's row reader when it is plain: at most 8 bits a
-// sample, grey, RGB or palette, no alpha channel or tRNS chunk, no gAMA, sRGB, iCCP or cHRM
-// chunk. Its rows are then read with no more than palette and low-bit grey expansion and turned
-// into pixels straight. The rest, and a plain file the row reader fails on part way, go through
-// libpng's simplified reader (which composes onto white and handles gamma and colour spaces).
-// kSimplified takes that reader for every file, kRowsOnly the row reader alone (false for a file
-// that is not plain): both are for checking that the two readers give the same pixels.
-enum class PngReader { kAuto, kSimplified, kRowsOnly };
-bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
-                    PngReader reader = PngReader::kAuto);
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height);
 // Scales the image to the largest size that fits the buffer (width x height pixels, rows of
 // width x 3 bytes) with its proportions kept, at least one pixel each way, centred, by nearest
 // neighbour; the pixels around it stay as they are.

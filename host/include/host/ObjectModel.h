@@ -55,7 +55,6 @@ struct ClassDefinition {
 };
 
 class Boss;
-class BlockPool;
 
 // What the object model knows of a class for making its objects: whether it can be made (as of
 // the generation noted), and how much room its objects took, learned from those made: the records
@@ -154,7 +153,6 @@ class ObjectModel {
   BossClassInfo& InfoOf(ClassID classID);
   // The entry brought up to date after a change of the classes, implementations or faults.
   BossClassInfo& Refresh(BossClassInfo& info, ClassID classID);
-  // An object of a database takes its block from the database's pool.
   Boss* MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned);
 
   std::map<ImplementationID, RegistrationRecord> fImplementations;
@@ -182,9 +180,7 @@ class ObjectModel {
 // A boss is one block of memory: the object, room for the records of its built implementations
 // and room for the implementations themselves, as much as the objects of its class built before it
 // took (learned per class, within a limit); what does not fit goes on the heap. So an object whose
-// class's objects build the same implementations is one allocation, made and freed at once. The
-// block of an object of a database comes from the database's pool (host/BlockPool.h), the block of
-// any other object from one pool of the process: no object is a heap allocation of its own.
+// class's objects build the same implementations is one allocation, made and freed at once.
 class Boss final : public IPMUnknown {
  public:
   IPMUnknown* QueryInterface(PMIID interfaceID) const override;
@@ -229,9 +225,9 @@ class Boss final : public IPMUnknown {
  private:
   friend class ObjectModel;
   Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
-       size_t store, BlockPool* pool);
+       size_t store);
   ~Boss() override;
-  // Ends the object and gives its block back where it came from.
+  // Ends the object and frees its block.
   void Destroy() const;
 
   // The record of one built implementation. The implementation's memory is in the object's room
@@ -258,7 +254,6 @@ class Boss final : public IPMUnknown {
   ObjectModel* fModel;
   BossClassInfo* fInfo;  // of the class, kept by the object model (used while fModel is set)
   IDataBase* fDB;
-  BlockPool* fPool;      // the block's pool
   mutable Part* fParts;  // in the object's room, or on the heap when they outgrew it
   // The objects alive in the process, linked in the order they were made.
   const Boss* fPreviousLive = nullptr;

@@ -1,10 +1,8 @@
 // Stand-ins for the few platform calls the plug-in makes besides the host's own: private-profile
-// (INI) files, GUIDs, opening a page in the default browser, the module's own file name and
-// memory made present before it is written.
+// (INI) files, GUIDs, opening a page in the default browser and the module's own file name. What
+// only the stand-in has besides them (the GUIDs a test gives, the record of documents opened) is in
+// host/StandInPlatform.h, which the plug-in's own code does not use.
 #pragma once
-
-#include <functional>
-#include <vector>
 
 #include "HostTypes.h"
 #include "PMString.h"
@@ -51,64 +49,22 @@ struct GUID {
   uint8 Data4[8] = {};
 };
 
-// Makes a new GUID: a random one (version 4), or the next one of the source a test set.
-// Returns 0 on success and a failure code (non-zero) when the source fails.
+// Makes a new GUID: a random one (version 4), or the next one of the source a test set
+// (host/StandInPlatform.h). Returns 0 on success and a failure code (non-zero) when it fails.
 int32 CoCreateGuid(GUID* guid);
-// The registry text form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+// The registry text form, as the platform writes it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}",
+// upper-case hexadecimal.
 PMString GuidToString(const GUID& guid);
 
-// A source returns false to fail. An empty source restores random GUIDs.
-using GuidSource = std::function<bool(GUID&)>;
-void SetGuidSource(GuidSource source);
-
 // ---- The default browser -----------------------------------------------------------------------
-// Opening a document with a verb ("open" starts the default browser for a URL) is recorded and
-// never launched. Returns false for an empty target.
-struct OpenedDocument {
-  PMString verb;
-  PMString target;
-  int32 showCommand = 0;
-};
+// Opening a document with a verb ("open" starts the default browser for a URL) is recorded
+// (host/StandInPlatform.h) and never launched. Returns false for an empty target.
 bool16 ShellExecuteW(const PMString& verb, const PMString& target, int32 showCommand);
-const std::vector<OpenedDocument>& OpenedDocuments();
-void ClearOpenedDocuments();
 
 // ---- The module's own file -------------------------------------------------------------------
 // The absolute path of the loaded library (or program) that holds the address; "" when the
 // address lies in none.
 PMString GetModuleFileName(const void* addressInModule);
-
-// ---- Memory made present -----------------------------------------------------------------------
-// Makes the whole pages inside [data, data + size) present and writable in one call, where they
-// are about to be written from start to end (a buffer a file is read into, a text made whole):
-// the system then maps them together instead of taking a fault at the first write to each. Pages
-// already present, and the bytes they hold, stay as they are. Where the system cannot, nothing
-// happens and the pages come at their first write.
-void MakePresent(void* data, size_t size);
-
-// Makes about `size` bytes of the heap's free room present, where that much is about to be taken
-// by many small allocations (the objects of a document being made): blocks of the heap are taken,
-// made present (in huge pages where the system gives them, as AskHeapRoomInHugePages asks) and
-// given back, so that the allocations find their pages mapped rather than taking a fault at the
-// first write to each. The heap keeps free room at its top up to kHeapRoomKept and
-// gives blocks up to kHeapBlockMost from its own room rather than from a mapping of their own (the
-// session sets both), and at most kHeapRoomKept is made present.
-void MakeHeapRoomPresent(size_t size);
-inline constexpr size_t kHeapRoomKept = size_t{64} << 20;
-inline constexpr size_t kHeapBlockMost = size_t{32} << 20;
-
-// ---- Heap room in huge pages ---------------------------------------------------------------------
-// Asks that about `size` bytes of the heap's free room (at most kHeapRoomKept) be backed by huge
-// pages where the system gives them on request: blocks of the heap are taken, the whole huge pages
-// inside them are marked, and the blocks are given back as free room, which the heap keeps. The
-// allocations that take the room later then take one fault and one entry of the address
-// translation for every 2 MB rather than 512 of each. The pages still come at their first write,
-// so the memory the process holds grows only as the room is used. MakeHeapRoomPresent asks the
-// same of the room it makes present. Where the system gives no huge pages, nothing changes.
-void AskHeapRoomInHugePages(size_t size);
-// What the session asks for when it starts: about the heap a publishing run of a document of a
-// thousand pages takes (25 MB measured), below the size of a block the heap maps on its own.
-inline constexpr size_t kHeapRoomInHugePages = size_t{24} << 20;
 
 }  // namespace host
 

@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include "host/BlockPool.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 
@@ -25,7 +24,7 @@ void DetachDataBases(const ObjectModel* model) {
 }  // namespace host::detail
 
 IDataBase::IDataBase(host::ObjectModel* model, std::string name)
-    : fModel(model), fPool(host::BlockPool::Open()), fName(std::move(name)) {
+    : fModel(model), fName(std::move(name)) {
   AllDataBases().insert(this);
 }
 
@@ -36,7 +35,6 @@ IDataBase::~IDataBase() {
   objects.swap(fObjects);
   for (host::Boss* boss : objects)
     if (boss) boss->Discard();
-  fPool->Close();  // its chunks go now, or with the last object still referenced
 }
 
 UID IDataBase::NewUID(ClassID classID) {

@@ -9,7 +9,6 @@
 
 #include "CPMUnknown.h"
 #include "IPMStream.h"
-#include "host/BlockPool.h"
 #include "host/Failures.h"
 #include "host/Journal.h"
 #include "host/Session.h"
@@ -293,25 +292,14 @@ inline bool Boss::OwnsMemory(const void* memory) const {
   return memory >= store && memory < store + fStoreSize;
 }
 
-namespace {
-// Objects in no database (commands, sequences, signal managers ...) are made and go again by the
-// thousand: their blocks come from one pool of the process, so that each is a block from a free
-// list rather than a heap allocation. The pool stays for the process.
-BlockPool* LooseObjectPool() {
-  static BlockPool* const pool = BlockPool::Open();
-  return pool;
-}
-}  // namespace
-
 Boss* ObjectModel::MakeBoss(ClassID classID, BossClassInfo& info, IDataBase* db, UID uid, bool owned) {
   // Until objects of the class have been asked for more (a database's objects are often all made
   // before any is asked for anything), room for one small implementation.
   const size_t parts = std::max<size_t>(info.parts, 1);
   const size_t store = std::max<size_t>(info.store, kAlignment);
   const size_t size = Boss::BlockSize(parts, store);
-  BlockPool* pool = db ? db->Pool() : LooseObjectPool();
-  void* block = pool->Take(size);
-  return new (block) Boss(this, classID, db, uid, owned, &info, parts, store, pool);
+  void* block = ::operator new(size);
+  return new (block) Boss(this, classID, db, uid, owned, &info, parts, store);
 }
 
 IPMUnknown* ObjectModel::CreateObject(ClassID classID, PMIID interfaceID) {
@@ -343,11 +331,10 @@ void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
 // ---- Boss -------------------------------------------------------------------------------------
 
 Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool owned, BossClassInfo* info, size_t parts,
-           size_t store, BlockPool* pool)
+           size_t store)
     : fModel(model),
       fInfo(info),
       fDB(db),
-      fPool(pool),
       fParts(InlineParts()),
       fClass(classID),
       fUID(uid),
@@ -388,11 +375,9 @@ inline void Boss::EndPart(const Part& part) const {
 }
 
 void Boss::Destroy() const {
-  BlockPool* pool = fPool;
-  const size_t size = BlockSize(fInlineParts, fStoreSize);
   Boss* self = const_cast<Boss*>(this);
   self->~Boss();
-  pool->Give(self, size);
+  ::operator delete(self);
 }
 
 bool Boss::IsRemoved(PMIID interfaceID) const {

@@ -3,10 +3,7 @@
 
 #include <malloc.h>
 
-#include <cstdlib>
 #include <memory>
-
-#include <pugixml.hpp>
 
 #include "CPMUnknown.h"
 #include "HostIds.h"
@@ -16,7 +13,6 @@
 #include "host/Menus.h"
 #include "UtilsBoss.h"
 #include "host/ObjectModel.h"
-#include "host/WinApi.h"
 
 namespace host {
 // The other core parts, in their files.
@@ -109,43 +105,9 @@ class ActiveContextImpl : public CPMUnknown<IActiveContext> {
 
 namespace host {
 
-namespace {
-
-void* PresentXMLMemory(size_t size) {
-  void* memory = std::malloc(size);
-  if (memory) MakePresent(memory, size);
-  return memory;
-}
-
-}  // namespace
-
 void StartSession() {
   EndSession();
-  // The heap keeps a megabyte of free room at its top rather than giving every free megabyte
-  // back at once: exporting a page makes and frees the compressor's buffers, and with the top of
-  // the heap free each page would grow and shrink the heap again (a system call and a flush of
-  // the address translations each time).
-  static const bool padded = mallopt(M_TOP_PAD, 1 << 20) == 1;
-  (void)padded;
-  // Free room at the top of the heap is kept up to kHeapRoomKept rather than given back: room made
-  // present for a document (MakeHeapRoomPresent) stays so until the document takes it, and a
-  // document closed leaves its room to the next.
-  static const bool kept = mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapRoomKept)) == 1;
-  (void)kept;
-  // Blocks up to kHeapBlockMost come from the heap, whose pages stay present from one use to the
-  // next, rather than from a mapping of their own made anew each time: the heap's own rule comes
-  // to that after the first large block is given back, but keeping the free room switches the
-  // rule off, so the size is set here.
-  static const bool mapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMost)) == 1;
-  (void)mapped;
-  // The heap's room for what the session makes is asked for in huge pages, once: the many small
-  // objects of documents then sit in few pages of the address translation.
-  static const bool huge = (AskHeapRoomInHugePages(kHeapRoomInHugePages), true);
-  (void)huge;
-  // The XML reader fills its pages of nodes from start to end as it parses: each is made present
-  // at once when it is made.
-  static const bool xmlPages = (pugi::set_memory_management_functions(PresentXMLMemory, std::free), true);
-  (void)xmlPages;
+  mallopt(M_TOP_PAD, 1 << 20);  // the heap keeps a megabyte free at its top rather than giving it back at once
   auto state = std::make_unique<SessionState>();
   state->model = std::make_unique<ObjectModel>();
   ObjectModel& model = *state->model;

@@ -67,8 +67,6 @@ void UnregisterModel(IDataBase* db) {
   gLastModel = nullptr;
 }
 
-NodeTable::NodeTable() : fPool(BlockPool::Open()) {}
-
 NodeTable::~NodeTable() {
   // The table goes with its model, whose text layouts went first: no layout measures these frames
   // again, so their geometry parts go without a write noted.
@@ -76,17 +74,14 @@ NodeTable::~NodeTable() {
     if (node) {
       node->item.DropUnnoted();
       node->column.DropUnnoted();
-      node->~Node();
-      fPool->Give(node, sizeof(Node));
+      delete node;
       node = nullptr;
     }
-  fPool->Close();  // its chunks go now, or with the last part of a node copied out
 }
 
 Node* NodeTable::Make(UID uid) {
   End(uid);
-  Node* node = new (fPool->Take(sizeof(Node))) Node();
-  node->UsePool(fPool);
+  Node* node = new Node();
   const size_t at = uid.Get();
   // The table's length doubles as it grows: the UIDs come in order, so most new nodes take a place
   // already there rather than one made for each.
@@ -108,8 +103,7 @@ void NodeTable::End(UID uid) {
   Node* node = fByUid[at];
   fByUid[at] = nullptr;
   --fCount;
-  node->~Node();
-  fPool->Give(node, sizeof(Node));
+  delete node;
 }
 
 NodeTable::Last NodeTable::rbegin() const {

@@ -25,7 +25,6 @@
 #include "IDocumentPreferences.h"
 #include "PMPoint.h"
 #include "UIDList.h"
-#include "host/BlockPool.h"
 
 namespace host::doc {
 
@@ -235,67 +234,41 @@ inline void PartWritten(HyperlinkPart& part);
 template <class T>
 constexpr bool kGeometryPart = std::is_same_v<T, ItemPart> || std::is_same_v<T, ColumnPart>;
 
-// Whether a part takes blocks of its own from its node's pool: it has UsePool(BlockPool*).
-template <class T, class = void>
-struct PartUsesPool : std::false_type {};
-template <class T>
-struct PartUsesPool<T, std::void_t<decltype(std::declval<T&>().UsePool(static_cast<BlockPool*>(nullptr)))>> : std::true_type {};
-
-// A part is made in a block of its node's pool (the pool of the node table, host/BlockPool.h), with
-// the pool noted before the part, so that a part goes back where it came from wherever its node
-// was moved; a part of a node made apart (a document being read) comes from the heap. Until its
-// part is made, a NodePart holds the pool to take it from. A part that takes blocks of its own
-// (PartUsesPool) is given the same pool when it is made.
+// A part is made when it is first written, in an allocation of its own; until then it reads as
+// its defaults.
 template <class T>
 class NodePart {
  public:
   NodePart() = default;
-  NodePart(const NodePart& other) : fBits(Tag(other.Pool())) {
-    if (const T* part = other.Part()) Make(*part);
-  }
+  NodePart(const NodePart& other) : fPart(other.fPart ? std::make_unique<T>(*other.fPart) : nullptr) {}
   NodePart& operator=(const NodePart& other) {
     if (this != &other) {
-      if (const T* part = other.Part()) {
-        if (T* mine = Part())
-          *mine = *part;
-        else
-          Make(*part);
-      } else {
-        Drop();
-      }
+      if (!other.fPart)
+        fPart.reset();
+      else if (fPart)
+        *fPart = *other.fPart;
+      else
+        fPart = std::make_unique<T>(*other.fPart);
       Noted(this);
     }
     return *this;
   }
-  NodePart(NodePart&& other) noexcept : fBits(other.fBits) {
-    if (Part()) {
-      other.fBits = Tag(Pool());
-      Noted(&other);
-    }
+  NodePart(NodePart&& other) noexcept : fPart(std::move(other.fPart)) {
+    if (fPart) Noted(&other);
   }
   NodePart& operator=(NodePart&& other) noexcept {
     if (this != &other) {
-      Drop();  // the pool stays: an empty other leaves this holding its own
-      if (other.Part()) {
-        fBits = other.fBits;
-        other.fBits = Tag(Pool());
-      }
+      fPart = std::move(other.fPart);
       Noted(this);
       Noted(&other);
     }
     return *this;
   }
   ~NodePart() {
-    if (Part()) {
-      Noted(this);
-      Drop();
-    }
+    if (fPart) Noted(this);
   }
 
-  const T* operator->() const {
-    const T* part = Part();
-    return part ? part : &Defaults();
-  }
+  const T* operator->() const { return fPart ? fPart.get() : &Defaults(); }
   T* operator->() { return &Made(); }
   const T& operator*() const { return *operator->(); }
   T& operator*() { return Made(); }
@@ -303,76 +276,17 @@ class NodePart {
   // which the layout compares with the frames it set (ThreadOf).
   T& Unstamped() {
     static_assert(!kGeometryPart<T>, "a geometry write is always noted");
-    if (!Part()) Make();
-    return *Part();
+    if (!fPart) fPart = std::make_unique<T>();
+    return *fPart;
   }
   // Whether the part was ever written (until then it reads as its defaults, and its holder notes
   // no geometry write when it goes).
-  bool Held() const { return Part() != nullptr; }
-  // The pool the part is to be made in (only before it is made; null: the heap).
-  void UsePool(BlockPool* pool) {
-    if (!Part()) fBits = Tag(pool);
-  }
-  // Gives the part back and notes no geometry write: for a node that goes with its model, whose
+  bool Held() const { return fPart != nullptr; }
+  // Lets the part go and notes no geometry write: for a node that goes with its model, whose
   // text layouts went before its nodes (NodeTable::~NodeTable).
-  void DropUnnoted() { Drop(); }
+  void DropUnnoted() { fPart.reset(); }
 
  private:
-  // The block of a part: the pool it came from (null: the heap), then the part.
-  struct alignas(16) Header {
-    BlockPool* pool;
-  };
-  static_assert(alignof(T) <= alignof(Header), "a part is aligned as its header");
-  static constexpr size_t kBlockSize = sizeof(Header) + sizeof(T);
-  static Header* HeaderOf(T* part) { return reinterpret_cast<Header*>(reinterpret_cast<char*>(part) - sizeof(Header)); }
-  // No part: the pool with the lowest bit set (0 for the heap); a part: its address.
-  static uintptr_t Tag(BlockPool* pool) { return pool ? reinterpret_cast<uintptr_t>(pool) | 1 : 0; }
-  T* Part() const { return (fBits & 1) ? nullptr : reinterpret_cast<T*>(fBits); }
-  BlockPool* Pool() const {
-    if (fBits & 1) return reinterpret_cast<BlockPool*>(fBits & ~uintptr_t(1));
-    return fBits ? HeaderOf(Part())->pool : nullptr;
-  }
-  template <class... Args>
-  void Make(Args&&... args) {
-    BlockPool* pool = Pool();
-    void* block = pool ? pool->Take(kBlockSize) : ::operator new(kBlockSize);
-    Header* header = new (block) Header{pool};
-    T* part;
-    try {
-      part = new (header + 1) T(std::forward<Args>(args)...);
-    } catch (...) {
-      if (pool)
-        pool->Give(block, kBlockSize);
-      else
-        ::operator delete(block);
-      throw;
-    }
-    if constexpr (PartUsesPool<T>::value) {
-      try {
-        part->UsePool(pool);
-      } catch (...) {
-        part->~T();
-        if (pool)
-          pool->Give(block, kBlockSize);
-        else
-          ::operator delete(block);
-        throw;
-      }
-    }
-    fBits = reinterpret_cast<uintptr_t>(part);
-  }
-  void Drop() {
-    T* part = Part();
-    if (!part) return;
-    Header* header = HeaderOf(part);
-    BlockPool* pool = header->pool;
-    part->~T();
-    if (pool)
-      pool->Give(header, kBlockSize);
-    else
-      ::operator delete(header);
-    fBits = Tag(pool);
-  }
   static const T& Defaults() {
     static const T defaults;
     return defaults;
@@ -381,12 +295,12 @@ class NodePart {
     if constexpr (kGeometryPart<T>) LayoutStamps::GeometryWritten(holder);
   }
   T& Made() {
-    if (!Part()) Make();
+    if (!fPart) fPart = std::make_unique<T>();
     if constexpr (kGeometryPart<T>) Noted(this);
-    else PartWritten(*Part());
-    return *Part();
+    else PartWritten(*fPart);
+    return *fPart;
   }
-  uintptr_t fBits = 0;
+  std::unique_ptr<T> fPart;
 };
 
 // Page items and pages: geometry, fill and stroke.
@@ -543,8 +457,7 @@ struct LinkedPart {
 
 // The tag and attribute names of a document's XML elements, each held once: an element names
 // them by their index here. Index 0 is the empty name. The names are found through a table of
-// open addressing by a hash of their UTF-16 units, which an ASCII name given as bytes hashes to
-// as well, so that such a name is found without a UTF-16 copy of it.
+// open addressing by a hash of their UTF-16 units.
 class XMLNames {
  public:
   static constexpr uint32 kAbsent = 0xFFFFFFFFu;
@@ -556,12 +469,6 @@ class XMLNames {
     const uint64_t hash = Hash(name.data(), name.size());
     const uint32 found = Lookup(name.data(), name.size(), hash);
     return found != kAbsent ? found : Add(std::u16string(name), hash);
-  }
-  // The same for a name of ASCII bytes (each its own UTF-16 unit).
-  uint32 InternAscii(std::string_view name) {
-    const uint64_t hash = Hash(name.data(), name.size());
-    const uint32 found = Lookup(name.data(), name.size(), hash);
-    return found != kAbsent ? found : Add(std::u16string(name.begin(), name.end()), hash);
   }
   // The index of the name, kAbsent when no element has named it.
   uint32 Find(std::u16string_view name) const { return Lookup(name.data(), name.size(), Hash(name.data(), name.size())); }
@@ -637,63 +544,11 @@ class XMLNames {
   std::vector<uint64_t> fMarks;               // the names' marks by index
 };
 
-// The blocks of an element's attributes and own-text lengths: from the pool of the element's node
-// (the document's, host/BlockPool.h) where it has one, from the heap otherwise (a copy of a part,
-// a node made apart). A block goes back where it came from, with the size it was taken with.
-namespace xmlblocks {
-inline void* Take(BlockPool* pool, size_t bytes) { return pool ? pool->Take(bytes) : ::operator new(bytes); }
-inline void Give(BlockPool* pool, void* block, size_t bytes) {
-  if (pool)
-    pool->Give(block, bytes);
-  else
-    ::operator delete(block);
-}
-// The block of capacity units, used of them held, moved from one pool to another.
-template <typename T>
-inline T* Move(T* block, size_t capacity, size_t used, BlockPool* from, BlockPool* to) {
-  T* moved = static_cast<T*>(Take(to, capacity * sizeof(T)));
-  std::copy(block, block + used, moved);
-  Give(from, block, capacity * sizeof(T));
-  return moved;
-}
-// The units of type T a block of at least count of them holds: a pool block is a whole number of
-// granules.
-template <typename T>
-inline uint32 Room(size_t count) {
-  const size_t bytes = (count * sizeof(T) + BlockPool::kGranule - 1) / BlockPool::kGranule * BlockPool::kGranule;
-  return static_cast<uint32>(bytes / sizeof(T));
-}
-}  // namespace xmlblocks
-
-// An element's attributes in the order set, in one block: a record of four units per attribute
+// An element's attributes in the order set, in one buffer: a record of four units per attribute
 // (its name's index in the document's XMLNames, and where its value ends, two units each), then
 // the values one after another. The marks of the names (XMLNames::Mark) are kept together.
 class XMLAttributes {
  public:
-  XMLAttributes() = default;
-  // A copy holds its block in the heap until its holder gives it a pool (UsePool).
-  XMLAttributes(const XMLAttributes& other) { CopyFrom(other); }
-  XMLAttributes& operator=(const XMLAttributes& other) {
-    if (this != &other) CopyFrom(other);
-    return *this;
-  }
-  XMLAttributes(XMLAttributes&& other) noexcept { Steal(other); }
-  XMLAttributes& operator=(XMLAttributes&& other) noexcept {
-    if (this != &other) {
-      Free();
-      Steal(other);
-    }
-    return *this;
-  }
-  ~XMLAttributes() { Free(); }
-
-  // The pool the block is to be in: a block held elsewhere moves there.
-  void UsePool(BlockPool* pool) {
-    if (pool == fPool) return;
-    if (fData) fData = xmlblocks::Move(fData, fCapacity, fUnits, fPool, pool);
-    fPool = pool;
-  }
-
   size_t size() const { return fCount; }
   bool empty() const { return fCount == 0; }
   // Whether a name of the mark may be among the attributes' names: false only when none is.
@@ -702,7 +557,7 @@ class XMLAttributes {
   uint32 NameAt(size_t index) const { return Get(4 * index); }
   std::u16string_view ValueAt(size_t index) const {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    return std::u16string_view(fData + 4 * fCount + from, to - from);
+    return std::u16string_view(fData).substr(4 * fCount + from, to - from);
   }
   // The place of the attribute with the name's index, or size() when there is none.
   size_t IndexOf(uint32 name) const {
@@ -713,43 +568,30 @@ class XMLAttributes {
   // The attributes made anew: names[i] (of the dictionary) with the value that ends at ends[i] in
   // values.
   void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values, const XMLNames& dictionary) {
-    const size_t units = 4 * count + values.size();
-    if (units > fCapacity) Reserve(units, false);
+    fData.clear();
+    fData.reserve(4 * count + values.size());
+    fData.resize(4 * count);
     fMarks = 0;
     for (size_t i = 0; i < count; ++i) {
       Put(4 * i, names[i]);
       Put(4 * i + 2, ends[i]);
       fMarks |= dictionary.Mark(names[i]);
     }
-    std::copy(values.begin(), values.end(), fData + 4 * count);
-    fCount = static_cast<uint32>(count);
-    fUnits = static_cast<uint32>(units);
+    fData.append(values);
+    fCount = count;
   }
   void Append(uint32 name, std::u16string_view value, const XMLNames& dictionary) {
-    const uint32 end = static_cast<uint32>(fUnits - 4 * fCount + value.size());
-    const size_t units = fUnits + 4 + value.size();
-    if (units > fCapacity) Reserve(std::max(units, 2 * static_cast<size_t>(fCapacity)), true);
-    // The values move up past the new record, and the new value goes after them.
-    std::copy_backward(fData + 4 * fCount, fData + fUnits, fData + fUnits + 4);
+    const uint32 end = static_cast<uint32>(fData.size() - 4 * fCount + value.size());
+    fData.insert(4 * fCount, 4, u'\0');
     Put(4 * fCount, name);
     Put(4 * fCount + 2, end);
-    std::copy(value.begin(), value.end(), fData + fUnits + 4);
     ++fCount;
-    fUnits = static_cast<uint32>(units);
+    fData.append(value);
     fMarks |= dictionary.Mark(name);
   }
   void SetValue(size_t index, std::u16string_view value) {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    const size_t units = fUnits - (to - from) + value.size();
-    if (units > fCapacity) Reserve(std::max(units, 2 * static_cast<size_t>(fCapacity)), true);
-    // What follows the value moves to where the new value ends.
-    char16_t* values = fData + 4 * fCount;
-    if (value.size() > to - from)
-      std::copy_backward(values + to, fData + fUnits, fData + units);
-    else if (value.size() < to - from)
-      std::copy(values + to, fData + fUnits, values + from + value.size());
-    std::copy(value.begin(), value.end(), values + from);
-    fUnits = static_cast<uint32>(units);
+    fData.replace(4 * fCount + from, to - from, value);
     const int64_t delta = static_cast<int64_t>(value.size()) - static_cast<int64_t>(to - from);
     for (size_t i = index; i < fCount; ++i) Put(4 * i + 2, static_cast<uint32>(Get(4 * i + 2) + delta));
   }
@@ -760,49 +602,16 @@ class XMLAttributes {
     fData[at] = static_cast<char16_t>(value & 0xFFFFu);
     fData[at + 1] = static_cast<char16_t>(value >> 16);
   }
-  // A block for at least units, in the pool; keep: the units held so far stay.
-  void Reserve(size_t units, bool keep) {
-    const uint32 capacity = xmlblocks::Room<char16_t>(units);
-    char16_t* made = static_cast<char16_t*>(xmlblocks::Take(fPool, capacity * sizeof(char16_t)));
-    if (keep && fData) std::copy(fData, fData + fUnits, made);
-    Free();
-    fData = made;
-    fCapacity = capacity;
-  }
-  void Free() {
-    if (fData) xmlblocks::Give(fPool, fData, fCapacity * sizeof(char16_t));
-    fData = nullptr;
-    fCapacity = 0;
-  }
-  void CopyFrom(const XMLAttributes& other) {
-    if (other.fUnits > fCapacity) Reserve(other.fUnits, false);
-    if (other.fUnits > 0) std::copy(other.fData, other.fData + other.fUnits, fData);
-    fUnits = other.fUnits;
-    fCount = other.fCount;
-    fMarks = other.fMarks;
-  }
-  void Steal(XMLAttributes& other) {
-    fData = std::exchange(other.fData, nullptr);
-    fUnits = std::exchange(other.fUnits, 0);
-    fCapacity = std::exchange(other.fCapacity, 0);
-    fCount = std::exchange(other.fCount, 0);
-    fMarks = std::exchange(other.fMarks, 0);
-    fPool = other.fPool;
-  }
-  char16_t* fData = nullptr;   // fCapacity units, fUnits of them used
-  uint32 fUnits = 0;
-  uint32 fCapacity = 0;
-  uint32 fCount = 0;
+  std::u16string fData;
+  size_t fCount = 0;
   uint64_t fMarks = 0;
-  BlockPool* fPool = nullptr;  // where the block comes from (null: the heap)
 };
 
 // Whole numbers with room for a few in place: the lengths of an element's own texts, which are
-// one more than its children. More are held in a block of the pool given (UsePool) or the heap.
+// one more than its children.
 class XMLSegments {
  public:
   XMLSegments() = default;
-  // A copy holds its block in the heap until its holder gives it a pool (UsePool).
   XMLSegments(const XMLSegments& other) { *this = other; }
   XMLSegments& operator=(const XMLSegments& other) {
     if (this != &other) {
@@ -813,14 +622,7 @@ class XMLSegments {
     }
     return *this;
   }
-  ~XMLSegments() { Free(); }
-
-  // The pool blocks are to be in: a block held elsewhere moves there.
-  void UsePool(BlockPool* pool) {
-    if (pool == fPool) return;
-    if (fHeap) fHeap = xmlblocks::Move(fHeap, fCapacity, fSize, fPool, pool);
-    fPool = pool;
-  }
+  ~XMLSegments() { delete[] fHeap; }
 
   size_t size() const { return fSize; }
   int32& operator[](size_t index) { return data()[index]; }
@@ -829,17 +631,16 @@ class XMLSegments {
   void clear() { fSize = 0; }
   void reserve(size_t count) {
     if (count <= Capacity()) return;
-    const uint32 capacity = xmlblocks::Room<int32>(count);
-    int32* made = static_cast<int32*>(xmlblocks::Take(fPool, capacity * sizeof(int32)));
+    int32* made = new int32[count];
     std::copy(data(), data() + fSize, made);
-    Free();
+    delete[] fHeap;
     fHeap = made;
-    fCapacity = capacity;
+    fCapacity = count;
   }
   void resize(size_t count) {
     if (count > Capacity()) reserve(std::max(count, 2 * Capacity()));
     if (count > fSize) std::fill(data() + fSize, data() + count, 0);
-    fSize = static_cast<uint32>(count);
+    fSize = count;
   }
   void push_back(int32 value) {
     resize(fSize + 1);
@@ -862,30 +663,19 @@ class XMLSegments {
   size_t Capacity() const { return fHeap ? fCapacity : kInPlace; }
   int32* data() { return fHeap ? fHeap : fInPlace; }
   const int32* data() const { return fHeap ? fHeap : fInPlace; }
-  void Free() {
-    if (fHeap) xmlblocks::Give(fPool, fHeap, fCapacity * sizeof(int32));
-    fHeap = nullptr;
-    fCapacity = 0;
-  }
   int32* fHeap = nullptr;
-  uint32 fSize = 0;
-  uint32 fCapacity = 0;
-  BlockPool* fPool = nullptr;  // where a block comes from (null: the heap)
+  size_t fSize = 0;
+  size_t fCapacity = 0;
   int32 fInPlace[kInPlace] = {};
 };
 
 // XML elements. The tag and the attributes' names are indices of the model's xmlNames.
-// Their blocks are in the pool of the element's node (NodePart gives it, UsePool).
 struct XMLPart {
   uint32 tag = 0;
   XMLAttributes attrs;
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
   XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
-  void UsePool(BlockPool* pool) {
-    attrs.UsePool(pool);
-    segments.UsePool(pool);
-  }
 };
 
 // Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.
@@ -928,27 +718,9 @@ struct Node {
   NodePart<XMLPart> xml;
   NodePart<HyperlinkPart> hyperlink;
   NodePart<ResourcePart> resource;
-
-  // The pool the node's parts are made in (NodeTable).
-  void UsePool(BlockPool* pool) {
-    item.UsePool(pool);
-    script.UsePool(pool);
-    graphic.UsePool(pool);
-    layout.UsePool(pool);
-    column.UsePool(pool);
-    content.UsePool(pool);
-    linked.UsePool(pool);
-    xml.UsePool(pool);
-    hyperlink.UsePool(pool);
-    resource.UsePool(pool);
-  }
 };
 
-// The nodes of a model by UID, read in UID order. The nodes and their parts live in the table's pool
-// (host/BlockPool.h): a node is made in a block of the pool and gives it back when it ends, and the
-// pool's chunks go with the table, so that the objects of a document are made without an
-// allocation each and a document that closes gives back its chunks rather than every node on its
-// own.
+// The nodes of a model by UID, read in UID order.
 class NodeTable {
  public:
   // One node as the loops over the table see it: its UID and the node.
@@ -987,7 +759,7 @@ class NodeTable {
     const Entry* operator->() const { return &entry; }
   };
 
-  NodeTable();
+  NodeTable() = default;
   ~NodeTable();
   NodeTable(const NodeTable&) = delete;
   NodeTable& operator=(const NodeTable&) = delete;
@@ -1013,7 +785,6 @@ class NodeTable {
   // UID, its length doubling as it grows (a slot is null for a UID of no node).
   std::vector<Node*> fByUid;
   size_t fCount = 0;
-  BlockPool* fPool;
 };
 
 // The story's thread of text frames, to change: the text layout sees the change by comparing the

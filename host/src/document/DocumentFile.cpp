@@ -3,7 +3,6 @@
 // described in host/README.md.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -21,9 +20,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Application.h"
 #include "DocImpl.h"
@@ -34,7 +30,6 @@
 #include "HostIds.h"
 #include "host/Documents.h"
 #include "host/Unicode.h"
-#include "host/WinApi.h"
 #include "../files/OutputFile.h"
 
 namespace host::doc {
@@ -125,33 +120,12 @@ Real Num(double v) { return Real{v}; }
 
 // The text of a real number as "%.17g" writes it (17 significant digits; no exponent from 10^-4
 // to below 10^17; no trailing zeros after the point), at out, which has room for kMostRealBytes;
-// gives the end. It is the text std::to_chars gives for precision 17 in the general format, made
-// faster for the numbers a document holds most: integers, and numbers from 10^-4 to 10^15.
+// gives the end.
 constexpr size_t kMostRealBytes = 32;  // "-1.2345678901234567e-308" and less
 
-// The two digits of each number below 100.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                               10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-                               1000000000000000, 10000000000000000, 100000000000000000,
-                               1000000000000000000, 10000000000000000000u};
-
-// The 17 digits of n (10^16 <= n < 10^17) at out.
-void WriteDigits17(char* out, uint64_t n) {
-  const auto eight = [](char* at, uint32_t v) {  // v below 10^8
-    const uint32_t high = v / 10000, low = v % 10000;
-    std::memcpy(at, kPairs + 2 * (high / 100), 2);
-    std::memcpy(at + 2, kPairs + 2 * (high % 100), 2);
-    std::memcpy(at + 4, kPairs + 2 * (low / 100), 2);
-    std::memcpy(at + 6, kPairs + 2 * (low % 100), 2);
-  };
-  const uint64_t top = n / 100000000;  // 10^8 to below 10^9
-  out[0] = static_cast<char>('0' + top / 100000000);
-  eight(out + 1, static_cast<uint32_t>(top % 100000000));
-  eight(out + 9, static_cast<uint32_t>(n % 100000000));
+char* WriteReal(char* out, double v) {
+  const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
+  return written.ec == std::errc() ? written.ptr : out;
 }
 
 // An integer as its decimal digits at out, which has room for 20 digits and a sign; gives the end.
@@ -160,112 +134,6 @@ char* WriteInteger(char* out, Integer v) {
   static_assert(std::is_integral_v<Integer> && sizeof(Integer) <= 8, "an integer of at most 64 bits");
   return std::to_chars(out, out + 21, v).ptr;
 }
-
-// Integers below 10^15 (a double holds each exactly) are written as their digits: the integer at
-// i when v is one.
-bool SmallInteger(double v, int64_t* i) {
-  if (!(v > -1e15 && v < 1e15)) return false;
-  *i = static_cast<int64_t>(v);
-  return static_cast<double>(*i) == v && !(*i == 0 && std::signbit(v));
-}
-
-// Any real number but the integers SmallInteger takes.
-char* WriteOtherReal(char* out, double v) {
-  const double a = std::fabs(v);
-  if (!(a >= 1e-4 && a < 1e15)) {
-    const std::to_chars_result written = std::to_chars(out, out + kMostRealBytes, v, std::chars_format::general, 17);
-    return written.ec == std::errc() ? written.ptr : out;
-  }
-  // The other numbers from 10^-4 to 10^15 are rounded to 17 significant digits in integers:
-  // |v| = m / 2^s with m below 2^53 and s from 1 to 66.
-  __extension__ using u128 = unsigned __int128;  // GCC and Clang on 64-bit targets
-  uint64_t bits;
-  std::memcpy(&bits, &a, sizeof bits);
-  const int biased = static_cast<int>(bits >> 52);
-  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  const int s = 1075 - biased;
-  // 2^e <= |v| < 2^(e+1) for e = biased - 1023, so the decimal exponent x of |v| (10^x <= |v| <
-  // 10^(x+1)) is x0 = floor(e log10 2) or x0 + 1. p = |v| 10^(16 - x) 2^s, exactly.
-  const int x0 = ((biased - 1023) * 78913) >> 18;
-  int x = x0 + 1;
-  const int k = 16 - x;  // from 1 to 20
-  u128 p = k <= 19 ? static_cast<u128>(m) * kPow10[k] : static_cast<u128>(m) * kPow10[19] * 10;
-  if (p < (static_cast<u128>(kPow10[16]) << s)) {
-    p *= 10;
-    x = x0;
-  }
-  // The 17 digits, rounded to the nearest, a tie to the even.
-  uint64_t n = static_cast<uint64_t>(p >> s);
-  const u128 rest = p & ((static_cast<u128>(1) << s) - 1), half = static_cast<u128>(1) << (s - 1);
-  if (rest > half || (rest == half && (n & 1))) ++n;
-  if (n == kPow10[17]) {
-    n = kPow10[16];
-    ++x;
-  }
-  char digits[17];
-  WriteDigits17(digits, n);
-  // Without trailing zeros after the point, and without a point that no digit follows.
-  const int point = x >= 0 ? x + 1 : 0;  // the digits before the point
-  int end = 17;
-  while (end > point && digits[end - 1] == '0') --end;
-  if (v < 0) *out++ = '-';
-  if (x >= 0) {
-    std::memcpy(out, digits, static_cast<size_t>(point));
-    out += point;
-    if (end > point) {
-      *out++ = '.';
-      std::memcpy(out, digits + point, static_cast<size_t>(end - point));
-      out += end - point;
-    }
-  } else {
-    std::memcpy(out, "0.000", static_cast<size_t>(1 - x));  // "0." and -x - 1 zeros
-    out += 1 - x;
-    std::memcpy(out, digits, static_cast<size_t>(end));
-    out += end;
-  }
-  return out;
-}
-
-char* WriteReal(char* out, double v) {
-  int64_t i;
-  if (SmallInteger(v, &i)) return WriteInteger(out, i);
-  return WriteOtherReal(out, v);
-}
-
-// The texts of the real numbers written last, by their bits: a document repeats its numbers (the
-// handles of a corner point lie on its anchor, frames share sizes and positions, most numbers of a
-// matrix are 0 or 1), and copying a text is cheaper than making it again.
-class RealTexts {
- public:
-  // WriteReal's text of v at out, which has room for kMostRealBytes.
-  char* Write(char* out, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    Entry& entry = fEntries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits)];
-    if (entry.size != 0 && entry.bits == bits) {
-      std::memcpy(out, entry.text, kMostRealBytes);  // a fixed length: no call
-      return out + entry.size;
-    }
-    return Make(out, v, bits, entry);
-  }
-
- private:
-  static constexpr int kEntryBits = 8;
-  struct Entry {
-    uint64_t bits;     // read only when size is not 0
-    uint8_t size = 0;  // 0: no text yet
-    char text[kMostRealBytes];
-  };
-  // The text made at out, and kept in the entry.
-  __attribute__((noinline)) static char* Make(char* out, double v, uint64_t bits, Entry& entry) {
-    char* const end = WriteReal(out, v);
-    entry.bits = bits;
-    entry.size = static_cast<uint8_t>(end - out);
-    std::memcpy(entry.text, out, kMostRealBytes);
-    return end;
-  }
-  std::array<Entry, size_t{1} << kEntryBits> fEntries;  // only the sizes are set
-};
 
 // Numbers separated by blanks.
 std::array<double, 4> Rect(const PMRect& r) { return {r.Left(), r.Top(), r.Right(), r.Bottom()}; }
@@ -297,17 +165,14 @@ class FileSource {
 // The file's bytes as they are written, in blocks: until the file is asked for, each full block is
 // held and a new one begun (up to kHeldBlocks), so that a document that fits is written whole into
 // a file opened only after its walk; after that one block goes to the file whenever it is full and
-// is then used again. The block left at the end is kept for the next writer's first (SpareBlock):
-// a save of a small document then touches no fresh memory and makes no call to make it present.
+// is then used again.
 class Bytes {
  public:
   // Without a source nothing is written, and no block is made.
   explicit Bytes(FileSource* source) : fSource(source) {
     if (fSource) NewBlock();
   }
-  ~Bytes() {
-    if (!fBlocks.empty()) SpareBlock::Give(std::move(fBlocks.back()));
-  }
+  ~Bytes() = default;
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
 
@@ -381,24 +246,8 @@ class Bytes {
   }
 
  private:
-  // One block of kSize bytes, present: the spare one for the first block when there is one.
-  class SpareBlock {
-   public:
-    static std::unique_ptr<char[]> Take() { return std::unique_ptr<char[]>(Slot().exchange(nullptr)); }
-    static void Give(std::unique_ptr<char[]> block) { delete[] Slot().exchange(block.release()); }
-
-   private:
-    static std::atomic<char*>& Slot() {
-      static std::atomic<char*> slot{nullptr};
-      return slot;
-    }
-  };
   void NewBlock() {
-    std::unique_ptr<char[]> block = fBlocks.empty() ? SpareBlock::Take() : nullptr;
-    if (!block) {
-      block.reset(new char[kSize]);  // left uninitialised
-      MakePresent(block.get(), kSize);  // written from its start to its end
-    }
+    std::unique_ptr<char[]> block(new char[kSize]);  // left uninitialised
     fCursor = block.get();
     fEnd = fCursor + kSize;
     fBlocks.push_back(std::move(block));
@@ -436,19 +285,6 @@ constexpr std::array<bool, 128> kPlainASCII = [] {
 
 // The most bytes one UTF-16 code unit of stored text takes ("&quot;", "\u001F").
 constexpr size_t kMostBytesPerUnit = 6;
-
-#if defined(__SSE2__)
-// The units of the eight held as they are, as two mask bits each: U+0020 to U+007F but "\\", "&",
-// "<" and the quotation mark.
-inline unsigned PlainUnits(__m128i units) {
-  const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
-                                      _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));  // U+0020 to U+007F
-  const __m128i marked = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\\')), _mm_cmpeq_epi16(units, _mm_set1_epi16('&'))),
-      _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(marked, ascii)));
-}
-#endif
 
 // Copies size bytes without a call when size is at most 64 (names, short values): two
 // fixed-length copies that may overlap, each within the bytes given.
@@ -553,34 +389,6 @@ inline char* EncodeUnit(char* out, std::u16string_view text, size_t& i) {
 char* EncodeText(char* out, std::u16string_view text) {
   const size_t size = text.size();
   size_t i = 0;
-#if defined(__SSE2__)
-  if (size >= 8) {
-    // Runs of ASCII held as they are go eight code units at a time: the units that lead the eight
-    // are written, the first that is not is written by EncodeUnit. The eight bytes stored fit: the
-    // room is six bytes a unit.
-    while (i + 8 <= size) {
-      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const unsigned plain = PlainUnits(units);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
-      if (plain == 0xFFFF) {
-        out += 8;
-        i += 8;
-        continue;
-      }
-      const unsigned leading = static_cast<unsigned>(__builtin_ctz(~plain)) / 2;  // two mask bits a unit
-      i += leading;
-      out = EncodeUnit(out + leading, text, i);
-    }
-    if (i == size) return out;
-    // Fewer than eight units left: the last eight are taken again. When all of them are held as
-    // they are, those before i were written one byte each, as again here.
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 8));
-    if (PlainUnits(units) == 0xFFFF) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out - (i - (size - 8))), _mm_packus_epi16(units, units));
-      return out + (size - i);
-    }
-  }
-#endif
   while (i < size) {
     const char16_t c = text[i];
     if (c < 0x80 && kPlainASCII[c]) {
@@ -811,7 +619,7 @@ class DocumentWriter {
       return WriteInteger(at, v);
     } else {
       CheckReal(static_cast<double>(v));
-      return fReals.Write(at, static_cast<double>(v));
+      return WriteReal(at, static_cast<double>(v));
     }
   }
   // Numbers separated by blanks, at at, which has room for kMostRealBytes + 1 bytes a number.
@@ -854,7 +662,6 @@ class DocumentWriter {
   // names are far shorter).
   static constexpr size_t kShortName = 64;
   Bytes fOut;
-  RealTexts fReals;
   bool fWriting;
   bool fMisordered = false;
   bool fNonFinite = false;

@@ -18,7 +18,6 @@
 #include "IXMLElement.h"
 #include "host/Session.h"
 #include "host/Unicode.h"
-#include "host/WinApi.h"
 #include "../files/InputFile.h"
 
 const XMLReference kInvalidXMLReference;
@@ -389,8 +388,7 @@ struct BuildScratch {
 
   // The index of the UTF-8 name in the model's names. The few names of a file come again and
   // again: one met before is found by comparing its bytes, read once, with those of the names
-  // met last with the same first bytes; a new one is taken into the model's names (an ASCII name
-  // as it stands).
+  // met last with the same first bytes; a new one is taken into the model's names.
   uint32 Name(Model& m, const char* utf8) {
     Met* const place = fMet[Place(utf8)];
     for (int way = 0; way < kWays; ++way) {
@@ -404,15 +402,9 @@ struct BuildScratch {
         return index;
       }
     }
-    const std::string_view bytes(utf8);
-    uint32 index;
-    if (!IsAsciiBytes(bytes)) {
-      name.clear();
-      AppendUtf8ToUtf16(name, bytes);
-      index = m.xmlNames.Intern(name);
-    } else {
-      index = m.xmlNames.InternAscii(bytes);
-    }
+    name.clear();
+    AppendUtf8ToUtf16(name, utf8);
+    const uint32 index = m.xmlNames.Intern(name);
     // The new name takes the first way; the one met longest ago goes.
     for (int way = kWays - 1; way > 0; --way) place[way] = place[way - 1];
     place[0] = {utf8, index};
@@ -515,9 +507,8 @@ constexpr int kMaxImportNesting = 256;
 // Whether no element under root lies deeper than the bound (root is level 1), found without
 // recursion; *textBytes is the UTF-8 length of the elements' own texts, at least their UTF-16
 // length.
-bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes, size_t* elements) {
+bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
   *textBytes = 0;
-  *elements = 1;
   std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
@@ -525,19 +516,13 @@ bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes, size_t* e
     if (depth > kMaxImportNesting) return false;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       const pugi::xml_node_type type = child.type();
-      if (type == pugi::node_element) {
+      if (type == pugi::node_element)
         pending.emplace_back(child, depth + 1);
-        ++*elements;
-      } else if (type == pugi::node_pcdata || type == pugi::node_cdata) *textBytes += std::strlen(child.value());
+      else if (type == pugi::node_pcdata || type == pugi::node_cdata) *textBytes += std::strlen(child.value());
     }
   }
   return true;
 }
-
-// The heap a document takes for each element of the XML it is made from, as measured on
-// publications of text frames, pictures and tables: the element itself and the page items,
-// stories, styles and tags a document makes of it.
-constexpr size_t kHeapBytesPerElement = 400;
 
 // asRoot: when the parent is the structure's root and holds no element yet, the file's root
 // element takes the root's place (the import of a whole document's XML).
@@ -555,17 +540,13 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
       bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
-  size_t textBytes = 0, elements = 0;
-  if (!root || !NestingWithinBound(root, &textBytes, &elements)) return XMLReference();
-  // The elements and what a document makes of them (frames, stories, their styles and tags) take
-  // the heap in many small pieces: the room they will take is made present at once.
-  MakeHeapRoomPresent(elements * kHeapBytesPerElement);
+  size_t textBytes = 0;
+  if (!root || !NestingWithinBound(root, &textBytes)) return XMLReference();
   // The own texts are written as the elements are built, into a string made at their size (and
   // the end-of-story character's) and cut to what they took: the story takes them whole, in one
   // place.
   std::u16string text;
   text.reserve(textBytes + 1);
-  MakePresent(text.data(), text.capacity() * sizeof(char16_t));
   text.resize(textBytes);
   BuildScratch scratch;
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {

@@ -1,7 +1,6 @@
 #include "InputFile.h"
 
 #include "StackPath.h"
-#include "host/WinApi.h"
 
 #include <cerrno>
 
@@ -37,12 +36,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8>* bytes, size_t ma
   // One byte beyond the size: a read that comes back short once the size is reached has found
   // the end, without a further read to ask for it. A file that grew since is read on. Where the
   // vector's room suffices, the bytes it holds from an earlier file are read over, not cleared
-  // first; new room is made present at once, as the reads write it whole, and what an earlier
-  // file left is not carried over into it.
+  // first; what an earlier file left is not carried over into new room.
   if (bytes->capacity() < size + 1) {
     bytes->clear();
     bytes->reserve(size + 1);
-    MakePresent(bytes->data(), bytes->capacity());
   }
   bytes->resize(size + 1);
   size_t got = 0;

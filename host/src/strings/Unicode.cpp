@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace host {
 namespace {
 
@@ -94,16 +90,7 @@ void AppendUtf8ToUtf16(std::u16string& out, std::string_view text) {
 
 std::size_t Utf8ToUtf16Into(std::string_view text, char16_t* out) {
   std::size_t i = 0;
-  // The ASCII lead is widened as it stands, sixteen bytes at a time where the processor can.
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    if (_mm_movemask_epi8(bytes) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-  }
-#endif
+  // The ASCII lead is widened as it stands.
   for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) out[i] = static_cast<char16_t>(text[i]);
   std::size_t n = i;
   while (i < text.size()) {

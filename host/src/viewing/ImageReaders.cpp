@@ -1,9 +1,6 @@
 // Image readers: PNG (libpng) and JPEG (libjpeg) as objects of the image read service, the
 // service registry that lists them, and file read streams.
 #include <png.h>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include <algorithm>
 #include <csetjmp>
@@ -79,11 +76,9 @@ void SpreadRows(uint8* out, size_t stride, int32 width, int32 height) {
   }
 }
 
-// Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows; with
-// rows the caller gave already (given, givenStride bytes a row, for an image of *width x
-// *height), into those instead of asking again.
+// Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows.
 bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
-               int32* height, uint8* given = nullptr, size_t givenStride = 0) {
+               int32* height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -94,9 +89,8 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
   }
   image.format = PNG_FORMAT_RGB;
   const int32 w = static_cast<int32>(image.width), h = static_cast<int32>(image.height);
-  size_t stride = givenStride;
-  uint8* out = given ? given : RowsFor(w, h, rgb, rows, &stride);
-  if (given && (w != *width || h != *height)) out = nullptr;
+  size_t stride = 0;
+  uint8* out = RowsFor(w, h, rgb, rows, &stride);
   const png_color white{255, 255, 255};
   if (!out || !png_image_finish_read(&image, &white, out, static_cast<png_int_32>(stride), nullptr)) {
     png_image_free(&image);
@@ -104,252 +98,6 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
     return false;
   }
   if (rows) SpreadRows(out, stride, w, h);
-  *width = w;
-  *height = h;
-  return true;
-}
-
-// The CRC-32 of PNG chunks (zlib's crc32), a byte at a time from a table, and with carry-less
-// multiplication 64 bytes at a time where the processor has it: about a tenth of the
-// instructions libpng's own check through zlib takes.
-struct CrcTable {
-  uint32_t entries[256];
-  constexpr CrcTable() : entries() {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      entries[n] = c;
-    }
-  }
-};
-constexpr CrcTable kCrcTable;
-
-// On the register, not inverted before or after.
-uint32_t CrcBytes(uint32_t crc, const uint8* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) crc = kCrcTable.entries[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
-}
-
-#if defined(__x86_64__)
-__attribute__((target("pclmul,sse2"))) inline __m128i CrcLoad(const uint8* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-// x times each half of k, the two added to next.
-__attribute__((target("pclmul,sse2"))) inline __m128i CrcFold(__m128i x, __m128i k, __m128i next) {
-  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
-}
-
-// Folds 64 bytes at a time into four 128-bit lanes, those into one, then reduces it to 32 bits
-// (Barrett); n at least 64. What is left over (n mod 16 bytes) is for the table.
-__attribute__((target("pclmul,sse2"))) uint32_t CrcFolded(uint32_t crc, const uint8* p, size_t n) {
-  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
-  const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
-  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
-  __m128i x1 = _mm_xor_si128(CrcLoad(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
-  __m128i x2 = CrcLoad(p + 16), x3 = CrcLoad(p + 32), x4 = CrcLoad(p + 48);
-  p += 64;
-  n -= 64;
-  for (; n >= 64; p += 64, n -= 64) {
-    x1 = CrcFold(x1, k1k2, CrcLoad(p));
-    x2 = CrcFold(x2, k1k2, CrcLoad(p + 16));
-    x3 = CrcFold(x3, k1k2, CrcLoad(p + 32));
-    x4 = CrcFold(x4, k1k2, CrcLoad(p + 48));
-  }
-  x1 = CrcFold(x1, k3k4, x2);
-  x1 = CrcFold(x1, k3k4, x3);
-  x1 = CrcFold(x1, k3k4, x4);
-  for (; n >= 16; p += 16, n -= 16) x1 = CrcFold(x1, k3k4, CrcLoad(p));
-  // 128 bits to 64, with 32 zero bits appended.
-  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(k3k4, x1, 0x01));
-  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), _mm_srli_si128(x1, 4));
-  // 64 bits to 32.
-  __m128i x2r = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
-  x2r = _mm_clmulepi64_si128(_mm_and_si128(x2r, low32), poly, 0x00);
-  x1 = _mm_xor_si128(x1, x2r);
-  return CrcBytes(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x1, 4))), p, n);
-}
-
-bool HasClmul() {
-  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"));
-  return has;
-}
-#endif
-
-// Whether every chunk from the signature up to and including IEND lies within the data and
-// carries its right CRC: then libpng need not check them again as it reads.
-bool ChunksSound(const uint8* data, size_t size) {
-  for (size_t at = 8;;) {
-    if (size - at < 12) return false;
-    const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
-                            (uint32_t{data[at + 2]} << 8) | data[at + 3];
-    if (length > 0x7FFFFFFFu || size - at - 12 < length) return false;
-    const uint8* body = data + at + 4;
-    const uint8* stored = body + 4 + length;
-    const uint32_t expected = (uint32_t{stored[0]} << 24) | (uint32_t{stored[1]} << 16) |
-                              (uint32_t{stored[2]} << 8) | stored[3];
-    if (PngCrc(body, 4 + size_t{length}) != expected) return false;
-    if (std::memcmp(body, "IEND", 4) == 0) return true;
-    at += 12 + size_t{length};
-  }
-}
-
-// The row reader: libpng's own read calls, for the plain files that need no more of it than
-// expanding palette indices and grey of fewer than 8 bits. Their pixels come out as the
-// simplified reader gives them: with no alpha and no transparent colour there is nothing to
-// compose onto white, and with no gAMA, sRGB, iCCP or cHRM chunk it assumes sRGB in and out and
-// changes no sample. The rest (16 bits a sample, alpha, tRNS, those chunks) is left to it.
-
-// The file in memory as libpng reads it.
-struct MemoryInput {
-  const uint8* data;
-  size_t size;
-  size_t at;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
-  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
-  if (length > in->size - in->at) png_error(png, "read beyond end of data");
-  std::memcpy(out, in->data + in->at, length);
-  in->at += length;
-}
-
-[[noreturn]] void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngQuiet(png_structp, png_const_charp) {}
-
-enum class RowRead { kNotPlain, kDecoded, kFailed };
-
-// What the row reader has got to, kept in memory across libpng's jump back on an error.
-struct RowReading {
-  MemoryInput input;
-  std::vector<uint8> samples;  // rows as libpng gives them, kRowSlack bytes of room after the last
-  uint8* out = nullptr;        // the caller's rows, once asked for
-  size_t stride = 0;
-  int32 width = 0, height = 0;
-};
-
-// Room libpng's rows are given after their last sample, which RgbToPixels reads and does not use.
-constexpr size_t kRowSlack = 16;
-
-#if defined(__x86_64__)
-// Four pixels at a time, by one byte shuffle of 16 bytes read (12 used); returns how many pixels.
-__attribute__((target("ssse3"))) size_t RgbToPixelsShuffled(const uint8* in, uint8* out, size_t width) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
-  size_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_shuffle_epi8(rgb, order));
-  }
-  return x;
-}
-
-bool HasShuffle() {
-  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-  return has;
-}
-#endif
-
-// RGB samples to 0x00RRGGBB words.
-void RgbToPixels(const uint8* in, uint8* out, int32 width) {
-  size_t x = 0;
-#if defined(__x86_64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (HasShuffle()) x = RgbToPixelsShuffled(in, out, static_cast<size_t>(width));
-#endif
-  for (; x < static_cast<size_t>(width); ++x) {
-    const uint32_t pixel = PixelAt(in + x * 3);
-    std::memcpy(out + x * 4, &pixel, sizeof pixel);
-  }
-}
-
-void GreyToPixels(const uint8* in, uint8* out, int32 width) {
-  for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-    const uint32_t pixel = uint32_t{in[x]} * 0x010101u;
-    std::memcpy(out + x * 4, &pixel, sizeof pixel);
-  }
-}
-
-// Past png_read_info, libpng's errors jump out of here.
-RowRead ReadPlainRows(png_structp png, png_infop info, const PixelRows& rows, RowReading* reading) {
-  png_read_info(png, info);
-  png_uint_32 w = 0, h = 0;
-  int depth = 0, type = 0, interlace = 0;
-  png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
-  if (!Fits(w, h) || depth > 8 ||
-      (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_PALETTE) ||
-      png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM))
-    return RowRead::kNotPlain;
-  // Every CRC is known to be right: checking them again as the image data is read would change
-  // nothing.
-  if (ChunksSound(reading->input.data, reading->input.size))
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-  png_set_expand(png);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const int channels = png_get_channels(png, info);
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  if (png_get_bit_depth(png, info) != 8 || (channels != 1 && channels != 3) ||
-      rowBytes != static_cast<size_t>(w) * static_cast<size_t>(channels))
-    return RowRead::kNotPlain;
-  reading->width = static_cast<int32>(w);
-  reading->height = static_cast<int32>(h);
-  reading->out = RowsFor(reading->width, reading->height, nullptr, &rows, &reading->stride);
-  if (!reading->out) return RowRead::kFailed;
-  // Interlaced passes each fill in some pixels of every row: the rows are all kept until the last.
-  const size_t kept = passes > 1 ? static_cast<size_t>(h) : 1;
-  reading->samples.assign(rowBytes * kept + kRowSlack, 0);
-  auto convert = channels == 3 ? RgbToPixels : GreyToPixels;
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < h; ++y) {
-      uint8* samples = reading->samples.data() + (kept > 1 ? rowBytes * y : 0);
-      png_read_row(png, samples, nullptr);
-      if (kept == 1) convert(samples, reading->out + reading->stride * y, reading->width);
-    }
-  if (kept > 1)
-    for (png_uint_32 y = 0; y < h; ++y)
-      convert(reading->samples.data() + rowBytes * y, reading->out + reading->stride * y, reading->width);
-  return RowRead::kDecoded;
-}
-
-RowRead DecodePlainPNG(const uint8* data, size_t size, const PixelRows& rows, RowReading* reading) {
-  reading->input = {data, size, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
-  if (!png) return RowRead::kNotPlain;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return RowRead::kNotPlain;
-  }
-  RowRead result;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_set_read_fn(png, &reading->input, ReadFromMemory);
-    png_set_benign_errors(png, 1);
-    result = ReadPlainRows(png, info, rows, reading);
-  } else {
-    result = reading->out ? RowRead::kFailed : RowRead::kNotPlain;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
-}
-
-// Into the caller's rows, by the row reader for a plain file (alone: kRowsOnly) and the
-// simplified reader for the rest and for what the row reader failed on.
-bool DecodePNGToPixels(const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
-                       PngReader reader) {
-  if (reader == PngReader::kSimplified) return DecodePNG(data, size, nullptr, &rows, width, height);
-  RowReading reading;
-  const RowRead read = DecodePlainPNG(data, size, rows, &reading);
-  if (read == RowRead::kDecoded) {
-    *width = reading.width;
-    *height = reading.height;
-    return true;
-  }
-  if (reader == PngReader::kRowsOnly || (read == RowRead::kFailed && !reading.out)) return false;
-  if (read == RowRead::kNotPlain) return DecodePNG(data, size, nullptr, &rows, width, height);
-  // Failed part way: the simplified reader has its say on the file, in the rows already asked for.
-  int32 w = reading.width, h = reading.height;
-  if (!DecodePNG(data, size, nullptr, &rows, &w, &h, reading.out, reading.stride)) return false;
   *width = w;
   *height = h;
   return true;
@@ -421,14 +169,6 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const P
 
 }  // namespace
 
-uint32 PngCrc(const uint8* data, size_t size, uint32 crc) {
-  uint32_t c = ~static_cast<uint32_t>(crc);
-#if defined(__x86_64__)
-  if (size >= 64 && HasClmul()) return ~CrcFolded(c, data, size);
-#endif
-  return ~CrcBytes(c, data, size);
-}
-
 Format SniffFormat(const uint8* data, size_t size) {
   if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return Format::kPNG;
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::kJPEG;
@@ -443,10 +183,9 @@ bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* r
   return false;
 }
 
-bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
-                    PngReader reader) {
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height) {
   if (!data || !rows || SniffFormat(data, size) != format) return false;
-  if (format == Format::kPNG) return DecodePNGToPixels(data, size, rows, width, height, reader);
+  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height);
   if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height);
   return false;
 }

@@ -4,7 +4,7 @@
 #include "host/Locale.h"
 #include "host/ModifierKeys.h"
 #include "host/StringTable.h"
-#include "host/WinApi.h"
+#include "host/StandInPlatform.h"
 
 namespace host {
 

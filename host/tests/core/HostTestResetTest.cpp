@@ -25,6 +25,7 @@
 #include "host/Session.h"
 #include "host/StringTable.h"
 #include "host/UI.h"
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 
 namespace {

@@ -426,8 +426,8 @@ TEST_F(ObjectModelTest, DeletedObjectLivesOnWhileReferencedButIsNoLongerFound) {
   EXPECT_EQ(Census::Destroyed(), 1);
 }
 
-// The objects of a database live in its memory pool: one still referenced when its database closes
-// keeps its state until it is released, and then goes like any other object.
+// An object of a database still referenced when its database closes keeps its state until it is
+// released, and then goes like any other object.
 TEST_F(ObjectModelTest, ObjectReferencedPastItsDatabaseKeepsItsStateUntilReleased) {
   RegisterTestClasses();
   Census::Built() = Census::Destroyed() = 0;

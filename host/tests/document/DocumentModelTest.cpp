@@ -31,8 +31,8 @@
 #include "UtilsBoss.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
-#include "host/BlockPool.h"
 #include "host/Documents.h"
+#include "host/ObjectModel.h"
 
 namespace {
 
@@ -323,9 +323,9 @@ TEST_F(DocumentModelTest, StateRecordsFollowTheObjectsAndCloseEndsThemAll) {
   EXPECT_EQ(host::LiveDocumentNodes(), before);
 }
 
-// A closed document gives back all the memory of its objects: documents made and closed one after
-// another take the memory of those closed before, and no new region of the pools' memory.
-TEST_F(DocumentModelTest, DocumentsClosedOneAfterAnotherTakeNoNewMemory) {
+// A closed document gives back all of its objects: documents made and closed one after another
+// leave no object and no node of theirs alive.
+TEST_F(DocumentModelTest, DocumentsClosedOneAfterAnotherLeaveNothingAlive) {
   InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
   auto makeAndClose = [&] {
     const UIDRef doc = NewDoc(300);
@@ -335,10 +335,11 @@ TEST_F(DocumentModelTest, DocumentsClosedOneAfterAnotherTakeNoNewMemory) {
     ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
   };
   makeAndClose();
-  makeAndClose();
-  const size_t regions = host::BlockPool::RegionCount();
+  const int32 objects = host::LiveObjectCount();
+  const int64_t nodes = host::LiveDocumentNodes();
   for (int round = 0; round < 24; ++round) makeAndClose();
-  EXPECT_EQ(host::BlockPool::RegionCount(), regions);
+  EXPECT_EQ(host::LiveObjectCount(), objects);
+  EXPECT_EQ(host::LiveDocumentNodes(), nodes);
 }
 
 TEST_F(DocumentModelTest, FailingDeleteCommandLeavesTheItem) {

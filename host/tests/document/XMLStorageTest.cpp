@@ -1,5 +1,5 @@
-// The storage of an element's attributes and own-text lengths: the blocks they take from a pool or
-// the heap, copies and moves between pools, and the marks that rule names out.
+// The storage of an element's attributes and own-text lengths: growing, changing, copies and
+// moves, and the marks that rule names out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 
 namespace {
 
-using host::BlockPool;
 using host::doc::XMLAttributes;
 using host::doc::XMLNames;
 using host::doc::XMLSegments;
@@ -27,28 +26,16 @@ std::string Listed(const XMLAttributes& attrs, const XMLNames& names) {
   return text;
 }
 
-struct Pools {
-  BlockPool* a = BlockPool::Open();
-  BlockPool* b = BlockPool::Open();
-  ~Pools() {
-    a->Close();
-    b->Close();
-  }
-};
-
-TEST(XMLStorageTest, AttributesGrowChangeCopyAndMoveBetweenPools) {
-  Pools pools;
+TEST(XMLStorageTest, AttributesGrowChangeCopyAndMove) {
   XMLNames names;
   const uint32 n1 = names.Intern(u"first"), n2 = names.Intern(u"second"), n3 = names.Intern(u"third");
   std::string expected;
   {
     XMLAttributes attrs;
-    attrs.UsePool(pools.a);
     const uint32 list[] = {n1, n2};
     const uint32 ends[] = {1, 4};
     attrs.Assign(list, ends, 2, u"1abc", names);
     EXPECT_EQ(Listed(attrs, names), "first=1;second=abc;");
-    EXPECT_GT(pools.a->BlocksOut(), 0u);
     attrs.Append(n3, u"a value long enough to need a larger block than the one it had", names);
     attrs.SetValue(0, u"a first value that is longer");
     attrs.SetValue(1, u"");
@@ -57,12 +44,7 @@ TEST(XMLStorageTest, AttributesGrowChangeCopyAndMoveBetweenPools) {
     EXPECT_EQ(attrs.IndexOf(n2), 1u);
     EXPECT_EQ(attrs.IndexOf(names.Intern(u"none")), 3u);
 
-    // A copy holds its block in the heap; given a pool, its block moves there.
     XMLAttributes copy(attrs);
-    const size_t outOfB = pools.b->BlocksOut();
-    EXPECT_EQ(Listed(copy, names), expected);
-    copy.UsePool(pools.b);
-    EXPECT_EQ(pools.b->BlocksOut(), outOfB + 1);
     EXPECT_EQ(Listed(copy, names), expected);
     copy.SetValue(2, u"short");
     EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
@@ -74,13 +56,8 @@ TEST(XMLStorageTest, AttributesGrowChangeCopyAndMoveBetweenPools) {
     EXPECT_EQ(Listed(copy, names), expected);
     copy = std::move(moved);
     EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
-    copy.UsePool(pools.a);  // from pool b to pool a
-    EXPECT_EQ(pools.b->BlocksOut(), outOfB);
-    EXPECT_EQ(Listed(copy, names), "first=a first value that is longer;second=;third=short;");
+    EXPECT_EQ(Listed(attrs, names), expected);
   }
-  // Every block went back.
-  EXPECT_EQ(pools.a->BlocksOut(), 0u);
-  EXPECT_EQ(pools.b->BlocksOut(), 0u);
 }
 
 TEST(XMLStorageTest, MarksRuleOutOnlyNamesTheAttributesLack) {
@@ -112,22 +89,15 @@ TEST(XMLStorageTest, MarksRuleOutOnlyNamesTheAttributesLack) {
   EXPECT_EQ(attrs.Marks(), XMLNames::MarkOf(u"Y"));
 }
 
-TEST(XMLStorageTest, SegmentsBeyondThoseInPlaceTakeAPoolBlock) {
-  Pools pools;
+TEST(XMLStorageTest, SegmentsGrowBeyondThoseInPlace) {
   {
     XMLSegments segments;
-    segments.UsePool(pools.a);
-    for (int32 i = 0; i < 4; ++i) segments.push_back(i);
-    EXPECT_EQ(pools.a->BlocksOut(), 0u);  // in place
-    for (int32 i = 4; i < 40; ++i) segments.push_back(i);
-    EXPECT_GT(pools.a->BlocksOut(), 0u);
+    for (int32 i = 0; i < 40; ++i) segments.push_back(i);
     segments.insert(0, -1);
     segments.erase(40);
     ASSERT_EQ(segments.size(), 40u);
     for (size_t i = 0; i < segments.size(); ++i) EXPECT_EQ(segments[i], static_cast<int32>(i) - 1);
     XMLSegments copy(segments);
-    copy.UsePool(pools.b);
-    EXPECT_GT(pools.b->BlocksOut(), 0u);
     copy.resize(2);
     EXPECT_EQ(copy[1], 0);
     EXPECT_EQ(segments.size(), 40u);
@@ -135,8 +105,6 @@ TEST(XMLStorageTest, SegmentsBeyondThoseInPlaceTakeAPoolBlock) {
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0], -1);
   }
-  EXPECT_EQ(pools.a->BlocksOut(), 0u);
-  EXPECT_EQ(pools.b->BlocksOut(), 0u);
 }
 
 }  // namespace

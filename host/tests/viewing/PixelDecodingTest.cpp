@@ -1,7 +1,9 @@
 // Decoding into the 32-bit pixels a drawing's images hold: the same colours as the RGB decoding,
-// into rows the caller gives, for every kind of PNG and JPEG the readers take.
+// into rows the caller gives, for every kind of PNG and JPEG the readers take (the PNG files of
+// every kind made here by libpng's writer).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +45,119 @@ struct Rows {
   }
   uint32_t At(int32 x, int32 y) const { return pixels[static_cast<size_t>(y) * (static_cast<size_t>(width) + padding) + static_cast<size_t>(x)]; }
 };
+
+// Samples that differ from pixel to pixel, channel to channel and row to row, packed as the file
+// holds them: depth bits each, most significant first, every row begun on a new byte.
+std::vector<uint8> PackedRows(int32 width, int32 height, int channels, int depth, int limit) {
+  std::vector<uint8> rows;
+  for (int32 y = 0; y < height; ++y) {
+    uint32_t bits = 0;
+    int held = 0;
+    for (int32 x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const uint32_t v = static_cast<uint32_t>(x * 37 + y * 91 + c * 53 + (x * y) % 7) % static_cast<uint32_t>(limit);
+        if (depth == 16) {
+          rows.push_back(static_cast<uint8>(v >> 8));
+          rows.push_back(static_cast<uint8>(v));
+          continue;
+        }
+        bits = (bits << depth) | v;
+        held += depth;
+        if (held == 8) {
+          rows.push_back(static_cast<uint8>(bits));
+          bits = 0;
+          held = 0;
+        }
+      }
+    if (held > 0) rows.push_back(static_cast<uint8>(bits << (8 - held)));
+  }
+  return rows;
+}
+
+int ChannelsOf(int colorType) {
+  switch (colorType) {
+    case 0: return 1;
+    case 2: return 3;
+    case 3: return 1;
+    case 4: return 2;
+    case 6: return 4;
+  }
+  return 0;
+}
+
+std::vector<Rgb> Palette(int entries) {
+  std::vector<Rgb> palette;
+  for (int i = 0; i < entries; ++i)
+    palette.push_back({static_cast<uint8>(i * 97 + 13), static_cast<uint8>(255 - i * 5), static_cast<uint8>(i * 29)});
+  return palette;
+}
+
+struct Kind {
+  std::string name;
+  PngLayout layout;  // width, height and rows filled in per size
+  int limit = 0;     // samples below this (0: any of the depth)
+};
+
+std::vector<Kind> Kinds() {
+  std::vector<Kind> kinds;
+  auto add = [&kinds](const std::string& name, int colorType, int depth) -> Kind& {
+    Kind kind;
+    kind.name = name;
+    kind.layout.colorType = colorType;
+    kind.layout.bitDepth = depth;
+    kinds.push_back(kind);
+    return kinds.back();
+  };
+  for (int depth : {1, 2, 4, 8}) add("grey " + std::to_string(depth), 0, depth);
+  add("RGB 8", 2, 8);
+  for (int depth : {1, 2, 4, 8}) add("palette " + std::to_string(depth), 3, depth).layout.palette = Palette(1 << depth);
+  // Indices past the palette's end.
+  add("short palette 8", 3, 8).layout.palette = Palette(5);
+  add("short palette 2", 3, 2).layout.palette = Palette(3);
+  add("RGB 8 with sBIT", 2, 8).layout.significantBits = true;
+  add("grey 8 with sBIT", 0, 8).layout.significantBits = true;
+  add("palette 8 with sBIT", 3, 8).layout.palette = Palette(256);
+  kinds.back().layout.significantBits = true;
+  add("RGB 8 with text", 2, 8).layout.text = true;
+  add("RGB 8 stored", 2, 8).layout.compression = 0;
+  add("grey 4 stored", 0, 4).layout.compression = 0;
+  add("RGB 8 best compression", 2, 8).layout.compression = 9;
+  // What is composed onto white, converted or scaled.
+  add("grey 16", 0, 16);
+  add("RGB 16", 2, 16);
+  add("grey and alpha 8", 4, 8);
+  add("grey and alpha 16", 4, 16);
+  add("RGBA 8", 6, 8);
+  add("RGBA 16", 6, 16);
+  add("palette 8 with tRNS", 3, 8).layout.palette = Palette(256);
+  kinds.back().layout.paletteAlpha = {0, 64, 128, 255, 3};
+  add("palette 4 with opaque tRNS", 3, 4).layout.palette = Palette(16);
+  kinds.back().layout.paletteAlpha = {255, 255};
+  add("grey 8 with tRNS", 0, 8).layout.transparent = {91};
+  add("grey 1 with tRNS", 0, 1).layout.transparent = {1};
+  add("RGB 8 with tRNS", 2, 8).layout.transparent = {0, 255, 53};
+  add("RGB 8 with gAMA 1/2.2", 2, 8).layout.gamma = 45455;
+  add("RGB 8 with gAMA 1", 2, 8).layout.gamma = 100000;
+  add("grey 8 with gAMA 1", 0, 8).layout.gamma = 100000;
+  add("palette 8 with gAMA 1/1.8", 3, 8).layout.palette = Palette(256);
+  kinds.back().layout.gamma = 55556;
+  add("RGB 8 with sRGB", 2, 8).layout.srgb = true;
+  add("RGB 8 with cHRM", 2, 8).layout.chromaticities = true;
+  add("RGBA 8 with gAMA 1", 6, 8).layout.gamma = 100000;
+  for (Kind& kind : kinds)
+    if (kind.layout.colorType == 3) kind.limit = kind.name.find("short") == 0 ? 1 << kind.layout.bitDepth : static_cast<int>(kind.layout.palette.size());
+  return kinds;
+}
+
+PngLayout Sized(const Kind& kind, int32 width, int32 height, bool interlaced) {
+  PngLayout layout = kind.layout;
+  layout.width = width;
+  layout.height = height;
+  layout.interlaced = interlaced;
+  const int depth = layout.bitDepth;
+  layout.rows = PackedRows(width, height, ChannelsOf(layout.colorType), depth, kind.limit ? kind.limit : (depth == 16 ? 65536 : 1 << depth));
+  return layout;
+}
 
 // Decodes the file both ways and compares every pixel, and that no padding was written.
 void ExpectSameColours(const std::vector<uint8>& file, Format format, size_t padding, const std::string& what) {
@@ -89,6 +204,57 @@ TEST(PixelDecodingTest, EveryKindOfPngGivesTheColoursOfTheRgbDecoding) {
       const std::string what = std::string(kind.name) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
       for (size_t padding : {0, 3}) ExpectSameColours(file, Format::kPNG, padding, what);
     }
+}
+
+// Every kind of file libpng writes (grey, RGB and palette of every depth, a palette shorter than
+// its indices, significant bits, text, stored and best compression, and what is composed onto
+// white, converted or scaled), at sizes of every remainder of eight and interlaced or not: the
+// pixels are the colours of the RGB decoding.
+TEST(PixelDecodingTest, EveryKindSizeAndInterlaceOfPngGivesTheColoursOfTheRgbDecoding) {
+  const int32 sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}, {7, 3}, {13, 9}, {33, 17}, {64, 48}};
+  for (const Kind& kind : Kinds())
+    for (const auto& size : sizes)
+      for (bool interlaced : {false, true}) {
+        const std::string what = kind.name + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                 (interlaced ? " interlaced" : "");
+        const std::vector<uint8> file = EncodePngLayout(Sized(kind, size[0], size[1], interlaced));
+        for (size_t padding : {0, 3}) ExpectSameColours(file, Format::kPNG, padding, what);
+      }
+}
+
+// Not only the colours of the RGB decoding: the colours the file holds, for grey of fewer than
+// eight bits, a palette (with an index past its end) and RGB.
+TEST(PixelDecodingTest, LowBitGreyPaletteAndRgbGiveTheirOwnColours) {
+  PngLayout layout;
+  layout.colorType = 0;
+  layout.bitDepth = 2;
+  layout.width = 4;
+  layout.height = 1;
+  layout.rows = {0x1B};  // 0, 1, 2, 3
+  Rows rows;
+  int32 w = 0, h = 0;
+  std::vector<uint8> file = EncodePngLayout(layout);
+  ASSERT_TRUE(images::DecodeToPixels(Format::kPNG, file.data(), file.size(), rows.Provider(), &w, &h));
+  EXPECT_EQ(rows.pixels, (std::vector<uint32_t>{0x000000u, 0x555555u, 0xAAAAAAu, 0xFFFFFFu}));
+
+  layout = PngLayout{};
+  layout.width = 3;
+  layout.height = 1;
+  layout.colorType = 3;
+  layout.palette = {{10, 20, 30}, {200, 100, 0}};
+  layout.rows = {1, 0, 7};  // the last past the palette
+  file = EncodePngLayout(layout);
+  ASSERT_TRUE(images::DecodeToPixels(Format::kPNG, file.data(), file.size(), rows.Provider(), &w, &h));
+  EXPECT_EQ(rows.At(0, 0), 0xC86400u);
+  EXPECT_EQ(rows.At(1, 0), 0x0A141Eu);
+
+  layout = PngLayout{};
+  layout.width = 2;
+  layout.height = 1;
+  layout.rows = {1, 2, 3, 250, 251, 252};
+  file = EncodePngLayout(layout);
+  ASSERT_TRUE(images::DecodeToPixels(Format::kPNG, file.data(), file.size(), rows.Provider(), &w, &h));
+  EXPECT_EQ(rows.pixels, (std::vector<uint32_t>{0x010203u, 0xFAFBFCu}));
 }
 
 TEST(PixelDecodingTest, TransparentPngPixelsAreComposedOntoWhite) {

@@ -8,6 +8,7 @@
 #include "FileUtils.h"
 #include "WLocaleSetting.h"
 #include "host/Locale.h"
+#include "host/StandInPlatform.h"
 #include "host/WinApi.h"
 
 namespace {
