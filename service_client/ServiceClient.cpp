@@ -42,17 +42,20 @@ bool StartsWithIgnoringCase(const std::u16string& text, const char* prefix) {
 // plain ASCII http or https URL qualifies (the scheme in any case): no blank (the runtime reads
 // blanks as a list of endpoints), no control character and nothing outside ASCII (narrowing such
 // a text could name another host). Any other URL gives "", and the client then makes no
-// connection at all.
+// connection at all. A user name and password before "@" are left out: the runtime would send
+// them as Basic authorization, in clear text over http; the session comes from LogIn alone.
 std::string EndpointOf(const PMString& url) {
   const std::u16string& text = url.GetUTF16();
   const bool http = StartsWithIgnoringCase(text, "http://");
   const bool https = StartsWithIgnoringCase(text, "https://");
   if (!http && !https) return std::string();
-  const std::size_t schemeLength = https ? 8u : 7u;
-  if (text.size() <= schemeLength) return std::string();
+  std::size_t hostStart = https ? 8u : 7u;
+  const std::size_t userEnd = text.substr(0, text.find_first_of(u"/?#", hostStart)).rfind(u'@');
+  if (userEnd != std::u16string::npos && userEnd >= hostStart) hostStart = userEnd + 1;
+  if (text.size() <= hostStart) return std::string();
   std::string narrow(https ? "https://" : "http://");
   narrow.reserve(text.size() + sizeof kServicePath);
-  for (std::size_t i = schemeLength; i < text.size(); ++i) {
+  for (std::size_t i = hostStart; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit <= 0x20 || unit >= 0x7F) return std::string();
     narrow.push_back(static_cast<char>(unit));
