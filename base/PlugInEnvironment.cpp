@@ -1,5 +1,5 @@
 // The service client's environment inside the plug-in: options go through the option facade,
-// the CA bundle comes from config.ini. Installed when the plug-in library loads.
+// the CA bundle and the bound of a publish file's downloads come from config.ini. Installed when the plug-in library loads.
 #include "InterfacePtr.h"
 #include "base/ConfigFile.h"
 #include "base/IMTFacade.h"
@@ -12,6 +12,14 @@ namespace {
 // Key of config.ini's section naming a PEM file of CA certificates trusted for HTTPS besides the
 // system store.
 const char kCAFileKey[] = "CAFile";
+// Key of config.ini's section bounding the files of one publish file, in mebibytes.
+const char kMaxDownloadKey[] = "MaxDownloadMB";
+
+PMString ReadConfig(const char* key) {
+  IniFileAccess ini;
+  if (!ini.SetFile(ConfigFile::GetConfigFilePath())) return PMString();
+  return ini.Read(PMString(ConfigFile::kSection), PMString(key));
+}
 
 class PlugInEnvironment : public ServiceClientEnvironment {
  public:
@@ -20,11 +28,8 @@ class PlugInEnvironment : public ServiceClientEnvironment {
     if (facade) facade->SetValue(key, value);
   }
 
-  PMString GetCAFile() override {
-    IniFileAccess ini;
-    if (!ini.SetFile(ConfigFile::GetConfigFilePath())) return PMString();
-    return ini.Read(PMString(ConfigFile::kSection), PMString(kCAFileKey));
-  }
+  PMString GetCAFile() override { return ReadConfig(kCAFileKey); }
+  PMString GetMaxDownloadMB() override { return ReadConfig(kMaxDownloadKey); }
 };
 
 PlugInEnvironment gPlugInEnvironment;

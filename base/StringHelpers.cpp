@@ -162,3 +162,14 @@ PMReal WideStringToReal(const WideString& text) {
   stringnumeric::FromString(text, value, 15);
   return value;
 }
+
+PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names) {
+  PMString message(key);
+  message.Translate();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) message.Append(PMString(", ", kFalse));
+    message.Append(names[i]);
+  }
+  message.SetTranslatable(kFalse);
+  return message;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "K2Vector.h"
 #include "PMReal.h"
@@ -58,3 +59,7 @@ int32 WideStringToInt(const WideString& text);
 // A 16-bit integer (the host's 16-bit boolean is the same type), for 16-bit numeric settings.
 int16 WideStringToBool(const WideString& text);
 PMReal WideStringToReal(const WideString& text);
+
+// The text of the key in the session's language followed by the names joined by ", ", as one
+// text that is not translated again: a message that lists items by name.
+PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names);

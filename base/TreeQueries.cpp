@@ -1,7 +1,10 @@
 #include "base/TreeQueries.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "CAlert.h"
 #include "HostIds.h"
 #include "IControlView.h"
 #include "IPanelControlData.h"
@@ -129,6 +132,31 @@ bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID pane
   return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
 }
 
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
+                                     WidgetID treeWidgetId) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+  const ProjectTVDataNode* start = model ? model->GetNode(itemId) : nullptr;
+  if (!start) return kFalse;
+  // Depth first over the loaded children only, without a call and without recursion: a tree of
+  // any depth is searched in the memory of its loaded nodes.
+  std::set<PMString> visited{itemId};
+  std::vector<std::pair<const ProjectTVDataNode*, PMString>> pending{{start, itemId}};
+  while (!pending.empty()) {
+    const ProjectTVDataNode* node = pending.back().first;
+    const PMString key = pending.back().second;
+    pending.pop_back();
+    for (int32 i = node->GetChildCount() - 1; i >= 0; --i) {
+      const PMString childId = node->GetChild(i).GetItemID();
+      const ProjectTVDataNode* child = model->GetNode(childId);
+      // Only a node loaded under this one is its descendant.
+      if (!child || child->GetParentID() != key || !visited.insert(childId).second) continue;
+      if (child->GetItemType().Compare(kFalse, itemType) == 0) return kTrue;
+      pending.emplace_back(child, childId);
+    }
+  }
+  return kFalse;
+}
+
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
   if (!model) return PMString();
@@ -173,6 +201,11 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
   ids.push_back(itemId);
   tree.model->RemoveNodes(ids);
   if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+}
+
+void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
 }
 
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

@@ -66,6 +66,11 @@ PMString GetProjectTreeRootId();
 K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // True when a descendant of the node has the type; loads children while searching.
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The same answer from the nodes already loaded: true when a loaded descendant of the node (not the
+// node itself) has that item type (compared without case). Asks the server nothing, so its cost is
+// that of the loaded subtree, whatever lies below it on the server.
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
+                                     WidgetID treeWidgetId);
 // The id of the node itself or of its nearest loaded ancestor whose item type equals the type
 // (with case); "" when the walk leaves the loaded nodes.
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
@@ -77,6 +82,9 @@ PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Removes the node from the view and the model, then selects its parent.
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// Tells the user that the item no longer exists on the server (the warning
+// "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
+void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Re-reads the node's data string from the server and redraws its row.
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The question shown before the item is deleted: its name, then a line on its content flow, or

@@ -5,11 +5,13 @@
 # it), and the host's document file with 2,000 and 20,000 paragraph styles read again (bench_publish
 # read on the file the styles publication saved), and a folder of 3,000 and 30,000 children opened
 # in the project tree (bench_tree: the server's replies scripted), once with children of the kind
-# the tree stops at (pages, which stay collapsed) and once with folders (each expanded). Per count
+# the tree stops at (pages, which stay collapsed) and once with folders (each expanded), and a
+# project of 1,000 and 10,000 levels (each one folder holding the next) opened and selected
+# (bench_tree --deep: the server's data written flat). Per count
 # it prints the time an element at the larger size and its ratio to the time an element at the
 # smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
-# which uses a size of 5 and 50, only the styles, reads the files those runs saved, and opens
-# folders of 30 and 300 folders).
+# which uses a size of 5 and 50, only the styles, reads the files those runs saved, opens folders
+# of 30 and 300 folders and projects of 30 and 300 levels).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -90,5 +92,17 @@ else
       status=1
     fi
   done
+fi
+# A project many levels deep opened in the project tree and selected.
+if [ "$smoke" -eq 1 ]; then levels_small=30; else levels_small=1000; fi
+levels_large=$((levels_small * 10))
+if [ -x "$tree" ]; then
+  if a=$(best timeout "$timeout_s" "$tree" "$levels_small" --deep --folder "$work") &&
+     b=$(best timeout "$timeout_s" "$tree" "$levels_large" --deep --folder "$work"); then
+    report "project tree, project levels deep" "$a" "$b" "$levels_small" "$levels_large"
+  else
+    echo "scale: the project of many levels was not opened within ${timeout_s}s" >&2
+    status=1
+  fi
 fi
 exit "$status"

@@ -2,7 +2,11 @@
 //
 // 1. Decode: a reply with one large result of mixed text (ASCII, references, two-, three- and
 //    four-byte UTF-8) read by the SOAP runtime from memory into the response object and converted
-//    to the host string, against pugixml parsing the same bytes (best of several runs each).
+//    to the host string, against pugixml parsing the same bytes (best of several runs each). A
+//    second figure reads the same reply, after an HTTP head, through a call of the proxy whose
+//    socket is replaced by the bytes in memory: the runtime's decoding with the proxy's reply
+//    checks (a whole, well-formed 200), against the runtime's decoding alone; the checks alone
+//    over the body are timed too.
 // 2. Encode: a request with a wide string of the same size written by the runtime to memory,
 //    against the same pugixml reference.
 // 3. Calls: N calls of one operation through the service client against N raw HTTP posts of the
@@ -32,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,8 +45,11 @@
 #include "ContentServer.h"
 #include "PMString.h"
 #include "service_bindings/ServiceNamespace.h"
+#include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "service_client/ReplyChecks.h"
 #include "service_client/ServiceClient.h"
 #include "service_messages/SoapBinding.h"
+#include "tests/MemoryReply.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 
@@ -104,6 +112,31 @@ std::size_t DecodeThroughRuntime(const std::string& reply) {
   soap_end(soap);
   soap_free(soap);
   return length;
+}
+
+// Reads the HTTP reply as a call of the client reads it, through a proxy operation with its reply
+// checks, and converts the result to the host string; answers the host string's length.
+std::size_t DecodeThroughProxy(const std::string& httpReply) {
+  auto proxy = std::make_unique<InDesignFolionetServiceSoapProxy>();
+  qvtest::MemoryReply reply;
+  reply.data = httpReply.data();
+  reply.size = httpReply.size();
+  reply.Install(proxy.get());
+  _ns1__GetParentID request;
+  _ns1__GetParentIDResponse response;
+  std::size_t length = 0;
+  if (proxy->GetParentID("http://127.0.0.1:1/quillworks/services/indesignfolionetservice.asmx", nullptr, &request,
+                         response) == SOAP_OK)
+    length = static_cast<std::size_t>(PMString(response.GetParentIDResult).CharCount());
+  proxy->destroy();
+  return length;
+}
+
+// The proxy's reply checks alone over the body; answers whether it is a whole document.
+bool CheckReply(const std::string& body) {
+  reply::WellFormedXml xml;
+  xml.Read(body.data(), body.size());
+  return xml.Complete();
 }
 
 // Writes a request whose one large field came from the host string, as a call of the client
@@ -267,6 +300,19 @@ int main(int argc, char** argv) {
   }
   std::printf("client decode %.2f MB reply to host string: %.1f ms (%.1fx pugixml parse %.1f ms)\n",
               reply.size() / 1048576.0, decode * 1e3, decode / reference, reference * 1e3);
+  const std::string httpReply = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                                "Content-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply;
+  std::size_t called = 0;
+  bool whole = false;
+  const double call = Seconds([&] { called = DecodeThroughProxy(httpReply); }, runs);
+  const double check = Seconds([&] { whole = CheckReply(reply); }, runs);
+  if (called != decoded || !whole) {
+    std::fprintf(stderr, "client: the proxy's call did not read the reply\n");
+    return 1;
+  }
+  std::printf("client decode %.2f MB reply through a proxy call from memory, with its reply checks: %.1f ms "
+              "(%.2fx the runtime's decode %.1f ms; the checks alone %.1f ms)\n",
+              reply.size() / 1048576.0, call * 1e3, call / decode, decode * 1e3, check * 1e3);
 
   if (decodeOnly) return 0;
 

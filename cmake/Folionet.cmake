@@ -23,13 +23,23 @@ file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${QV_TEST_INCLUDE_ROOT}/tests SYMBO
 # The layers' shared libraries lie together, so that every program finds them through one run path.
 set(QV_LIBRARY_DIR ${PROJECT_BINARY_DIR}/lib)
 
+# Shared libraries are linked with --no-undefined, so that a layer calling into one it does not
+# link fails to link. The fuzz build is the exception: it compiles everything with clang's
+# sanitizers and coverage, whose runtime clang links into executables only (the fuzz targets),
+# so its libraries leave the runtime's symbols to the program that loads them.
+if(QV_FUZZ)
+  set(QV_NO_UNDEFINED "")
+else()
+  set(QV_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # qv_layer(name [LIBS x y ...]): the layer of the current folder, made of the folder's own .cpp
 # files (not those of its tests/ or demo/). Its sources are compiled once, into the OBJECT library
 # name_o, whose objects serve twice:
 #  - the shared library "name", which links the layers named in LIBS (their shared libraries) and
 #    is what test programs, tools and benchmarks link, so that relinking a program after a change
-#    takes the program's own objects only. It is linked with --no-undefined: a layer that calls
-#    into a layer it does not link (one above it) does not link;
+#    takes the program's own objects only. It is linked with --no-undefined (but in the fuzz
+#    build): a layer that calls into a layer it does not link (one above it) does not link;
 #  - the plug-in library (qv_link_plugin), which takes every layer's objects whole, so that
 #    registrations made by static initialisers are never dropped, and exports GetPlugIn only.
 # LIBS names the layers below that this one calls, and other targets (host, gSOAP, libcurl ...).
@@ -70,7 +80,7 @@ function(qv_layer name)
   target_link_libraries(${name}_o PUBLIC ${objlibs})
   add_library(${name} SHARED)
   target_link_libraries(${name} PUBLIC ${name}_o ${P_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE ${QV_NO_UNDEFINED})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QV_LIBRARY_DIR})
   set_property(GLOBAL APPEND PROPERTY QV_PLUGIN_OBJECT_LIBS ${name})
 endfunction()
@@ -87,7 +97,7 @@ function(qv_link_plugin)
   set_target_properties(folionet PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugin
                         LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
   target_link_options(folionet PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map
-                      -Wl,--no-undefined)
+                      ${QV_NO_UNDEFINED})
   target_link_libraries(folionet PRIVATE ${objlibs})
 endfunction()
 

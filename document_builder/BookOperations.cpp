@@ -9,11 +9,11 @@
 
 namespace {
 
-void ProcessOnBook(ClassID commandClass, const UIDRef& book) {
+bool ProcessOnBook(ClassID commandClass, const UIDRef& book) {
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(commandClass));
-  if (!command) return;
+  if (!command) return false;
   command->SetItemList(UIDList(book));
-  CmdUtils::ProcessCommand(command);
+  return CmdUtils::ProcessCommand(command) == kSuccess;
 }
 
 }  // namespace
@@ -29,28 +29,28 @@ UIDRef CreateBook(const IDFile& bookFile) {
   return made && made->Length() > 0 ? made->GetRef(0) : UIDRef();
 }
 
-void SaveBook(const UIDRef& book) { ProcessOnBook(kSaveBookCmdBoss, book); }
+bool SaveBook(const UIDRef& book) { return ProcessOnBook(kSaveBookCmdBoss, book); }
 
 void CloseBook(const UIDRef& book) { ProcessOnBook(kCloseBookCmdBoss, book); }
 
-void AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef& document) {
+bool AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  if (!doc || doc->GetDocFile().IsEmpty()) return;
+  if (!doc || doc->GetDocFile().IsEmpty()) return false;
   K2Vector<IDFile> files;
   files.push_back(doc->GetDocFile());
   InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kMakeBookContentCmdBoss));
-  if (!make) return;
+  if (!make) return false;
   InterfacePtr<IBookContentCmdData> makeData(make, kBookContentCmdDataIID);
-  if (!makeData) return;
+  if (!makeData) return false;
   makeData->Set(bookFile, files);
-  if (CmdUtils::ProcessCommand(make) != kSuccess) return;
+  if (CmdUtils::ProcessCommand(make) != kSuccess) return false;
   InterfacePtr<IBookContentMgr> contents(book, kBookContentMgrIID);
   InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddBookContentCmdBoss));
-  if (!contents || !add) return;
+  if (!contents || !add) return false;
   InterfacePtr<IBookContentCmdData> addData(add, kBookContentCmdDataIID);
-  if (!addData) return;
+  if (!addData) return false;
   addData->Set(bookFile, files);
   addData->SetPosition(contents->GetContentCount());
   add->SetItemList(*make->GetItemList());
-  CmdUtils::ProcessCommand(add);
+  return CmdUtils::ProcessCommand(add) == kSuccess;
 }

@@ -7,8 +7,9 @@
 
 // A new book for the file (not yet written); its UIDRef, the null reference on failure.
 UIDRef CreateBook(const IDFile& bookFile);
-void SaveBook(const UIDRef& book);
+// Writes the book to its file; true when the save command succeeded.
+bool SaveBook(const UIDRef& book);
 void CloseBook(const UIDRef& book);
 // Puts the document's file at the end of the book's content list; a document that was never
-// saved is not added.
-void AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef& document);
+// saved is not added. True when the document is in the book.
+bool AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef& document);

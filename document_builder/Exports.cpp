@@ -216,32 +216,34 @@ int16 PublishingRun::ExportBookPdfWithPreset(const UIDRef& book, const PMString&
   return 1;
 }
 
-void PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
+int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
   InterfacePtr<IBook> bookData(book, kBookIID);
-  if (!bookData) return;
+  if (!bookData) return 0;
   const IDFile bookFile = bookData->GetBookFile();
-  if (bookFile.IsEmpty()) return;
+  if (bookFile.IsEmpty()) return 0;
   if (!presetName.IsEmpty()) {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kBookPrintPresetCmdBoss));
     InterfacePtr<IBookPrintPresetData> data(command, kBookPrintPresetDataIID);
     InterfacePtr<IPrStStyleListMgr> styles(QuerySessionWorkspace<IPrStStyleListMgr>());
-    if (!data || !styles || styles->GetNumStyles() <= 0) return;
+    if (!data || !styles || styles->GetNumStyles() <= 0) return 0;
     int32 index = styles->GetStyleIndexByName(presetName);
     if (index < 0) index = 0;
     InterfacePtr<IPrintData> printData(static_cast<IPrintData*>(styles->QueryNthStylePrintData(index)));
-    if (!printData) return;
+    if (!printData) return 0;
     data->Set(bookFile, printData);
     CmdUtils::ProcessCommand(command);
   }
   InterfacePtr<IBookContentMgr> content(book, kBookContentMgrIID);
-  if (!content) return;
+  if (!content) return 0;
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kBookPrintCmdBoss));
   InterfacePtr<IBookOutputData> data(command, kBookOutputDataIID);
-  if (!data) return;
+  if (!data) return 0;
   data->SetBookFile(bookFile);
   data->SetDocuments(K2Vector<IDFile>(), 1);
   data->SetRemainingSetting(0xff);
-  if (CmdUtils::ProcessCommand(command) == kSuccess) Trace(presetName, "PrinterOutput");
+  if (CmdUtils::ProcessCommand(command) != kSuccess) return 0;
+  Trace(presetName, "PrinterOutput");
+  return 1;
 }
 
 int32 PublishingRun::ReportMissingFonts(const UIDRef& document) {

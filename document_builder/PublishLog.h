@@ -22,6 +22,11 @@ class PublishLog {
   int32 ErrorCount() const { return fErrorCount; }
   const std::vector<PMString>& Errors() const { return fErrors; }
   const std::vector<PMString>& Traces() const { return fTraces; }
+  // The message of the error entry at index (0 for the first), without its markup; "" past the
+  // last.
+  PMString ErrorMessage(size_t index) const {
+    return index < fErrorEntries.size() ? fErrorEntries[index].message : PMString();
+  }
 
   // The error entries as XML: every function name and message escaped ("&", "<", ">", '"' and
   // characters below U+0020 other than tab and line feed), so that a message holding markup stays

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <climits>
 #include <filesystem>
+#include <limits>
 #include <type_traits>
+
+#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -316,35 +320,184 @@ int32 PublishMarkup::ElementEnd(int32 begin) const {
   return -1;
 }
 
-PublishFileLayout FindDocumentElements(const std::string& bytes) { return FindDocumentElements(PublishMarkup(bytes)); }
+std::vector<std::pair<int32, int32>> PublishMarkup::Elements(const char* name) const {
+  std::vector<std::pair<int32, int32>> elements;
+  const int32 n = MarkupNameIndex(name);
+  if (n < 0) return elements;
+  elements.reserve(fStarts[n].size());
+  for (const Tag& tag : fStarts[n]) elements.emplace_back(tag.begin, tag.elementEnd);
+  return elements;
+}
 
-PublishFileLayout FindDocumentElements(const PublishMarkup& markup) {
-  PublishFileLayout layout;
-  if (!markup.HasDeclaration()) return layout;
-  layout.hasDeclaration = true;
-  layout.declaration = markup.Declaration();
-  const int32 wrapper = markup.StartTag("Documents", static_cast<int32>(layout.declaration.second));
-  if (wrapper < 0) return layout;
-  layout.hasDocuments = true;
-  for (int32 at = markup.StartTag("Document", wrapper); at >= 0; at = markup.StartTag("Document", at)) {
-    const int32 end = markup.ElementEnd(at);
-    if (end < 0) break;
-    layout.documents.emplace_back(static_cast<size_t>(at), static_cast<size_t>(end));
-    at = end;
+int32 PublishMarkup::ElementNumber(const char* name, int32 begin) const {
+  const int32 n = MarkupNameIndex(name);
+  if (n < 0) return 0;
+  const std::vector<Tag>& tags = fStarts[n];
+  const auto at = std::lower_bound(tags.begin(), tags.end(), begin, [](const Tag& t, int32 p) { return t.begin < p; });
+  return at != tags.end() && at->begin == begin ? static_cast<int32>(at - tags.begin()) + 1 : 0;
+}
+
+PublishStructure FindPublishStructure(const PublishMarkup& markup, int32 from, int32 textLength) {
+  PublishStructure structure;
+  enum Kind { kBooks, kBook, kDocuments, kDocument };
+  static const char* const kNamesOfKinds[] = {"Books", "Book", "Documents", "Document"};
+  struct Item {
+    int32 begin;
+    int32 end;  // INT32_MAX when the element is not closed
+    Kind kind;
+  };
+  std::vector<Item> items;
+  for (int kind = kBooks; kind <= kDocument; ++kind)
+    for (const auto& [begin, end] : markup.Elements(kNamesOfKinds[kind]))
+      if (begin >= from) items.push_back({begin, end < 0 ? INT32_MAX : end, static_cast<Kind>(kind)});
+  // Every tag begins at a "<" of its own: no two items begin at one place.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
+
+  // What the elements open around a place say of it.
+  struct Context {
+    bool inBooks = false;
+    int32 book = -1;            // index of the innermost Book; -2 when that Book is left out
+    int32 bookBegin = -1;
+    int32 documentsBegin = -1;  // the innermost Documents element
+    int32 document = -1;        // where the innermost Document begins
+  };
+  struct Frame {
+    int32 end;
+    Context context;
+  };
+  std::vector<Frame> open;
+  for (const Item& item : items) {
+    while (!open.empty() && open.back().end <= item.begin) open.pop_back();
+    Context context = open.empty() ? Context() : open.back().context;
+    const bool closed = item.end != INT32_MAX;
+    switch (item.kind) {
+      case kBooks:
+        if (context.document < 0) context.inBooks = true;
+        break;
+      case kDocuments:
+        if (context.document < 0) context.documentsBegin = item.begin;
+        break;
+      case kBook:
+        if (context.document >= 0) {
+          structure.unbuilt.push_back({"Book", item.begin, UnbuiltElement::Why::kInsideDocument, context.document});
+        } else if (!context.inBooks) {
+          structure.unbuilt.push_back({"Book", item.begin, UnbuiltElement::Why::kNoBooks, -1});
+          context.book = -2;
+          context.bookBegin = item.begin;
+        } else {
+          structure.books.push_back({item.begin, closed ? item.end : textLength, {}});
+          context.book = static_cast<int32>(structure.books.size() - 1);
+          context.bookBegin = item.begin;
+        }
+        break;
+      case kDocument: {
+        structure.anyDocument = true;
+        using Why = UnbuiltElement::Why;
+        const auto unbuilt = [&](Why why, int32 within) {
+          structure.unbuilt.push_back({"Document", item.begin, why, within});
+        };
+        if (context.document >= 0) unbuilt(Why::kInsideDocument, context.document);
+        else if (!closed) unbuilt(Why::kNotClosed, -1);
+        else if (context.book < 0) unbuilt(Why::kNoBook, -1);
+        else if (context.documentsBegin < context.bookBegin) unbuilt(Why::kNoDocuments, -1);
+        else {
+          const size_t book = static_cast<size_t>(context.book);
+          structure.books[book].documents.push_back(structure.documents.size());
+          structure.documents.push_back({item.begin, item.end, book});
+        }
+        context.document = item.begin;
+        break;
+      }
+    }
+    open.push_back({item.end, context});
   }
+  return structure;
+}
+
+namespace {
+
+PMString Quoted(const char* name, const PMString& value) {
+  PMString text = Plain(name);
+  text.Append(Plain("=\""));
+  text.Append(value);
+  text.Append(Plain("\""));
+  return text;
+}
+
+}  // namespace
+
+PMString PublishElementLabel(const PMString& text, const PublishMarkup& markup, const char* name, int32 begin) {
+  PMString label = Plain(name);
+  label.Append(Plain(" "));
+  const char* fileAttribute = std::strcmp(name, "Book") == 0 ? "BookFilename" : "DocFilename";
+  const PMString file = ReadPublishAttribute(text, fileAttribute, begin);
+  if (!file.IsEmpty()) {
+    label.Append(Quoted(fileAttribute, file));
+    return label;
+  }
+  const PMString itemName = ReadPublishAttribute(text, "Name", begin);
+  if (!itemName.IsEmpty()) {
+    label.Append(Quoted("Name", itemName));
+    return label;
+  }
+  label.AppendNumber(markup.ElementNumber(name, begin));
+  return label;
+}
+
+PMString UnbuiltElementMessage(const PMString& text, const PublishMarkup& markup, const UnbuiltElement& element) {
+  PMString message = PublishElementLabel(text, markup, element.name, element.begin);
+  using Why = UnbuiltElement::Why;
+  switch (element.why) {
+    case Why::kInsideDocument:
+      message.Append(Plain(" lies inside "));
+      message.Append(PublishElementLabel(text, markup, "Document", element.within));
+      message.Append(Plain(" and is left out: a Document holds no Document or Book of its own."));
+      break;
+    case Why::kNoBooks:
+      message.Append(Plain(" lies in no Books element and is left out."));
+      break;
+    case Why::kNoBook:
+      message.Append(Plain(" lies in no Book that is built and is left out."));
+      break;
+    case Why::kNoDocuments:
+      message.Append(Plain(" lies in no Documents element of its Book and is left out."));
+      break;
+    case Why::kNotClosed:
+      message.Append(Plain(" has no end tag and is left out."));
+      break;
+  }
+  return message;
+}
+
+PublishFileLayout FindDocumentElements(const std::string& bytes) {
+  return FindDocumentElements(PublishMarkup(bytes), static_cast<int32>(bytes.size()));
+}
+
+PublishFileLayout FindDocumentElements(const PublishMarkup& markup, int32 textLength) {
+  PublishFileLayout layout;
+  layout.hasDeclaration = markup.HasDeclaration();
+  if (layout.hasDeclaration) layout.declaration = markup.Declaration();
+  const PublishStructure structure =
+      FindPublishStructure(markup, static_cast<int32>(layout.declaration.second), textLength);
+  layout.hasDocuments = !structure.documents.empty();
+  for (const PublishDocumentElement& document : structure.documents)
+    layout.documents.emplace_back(static_cast<size_t>(document.begin), static_cast<size_t>(document.end));
   return layout;
 }
 
-PMString SafeFileName(const PMString& name) {
+PMString SafeFileName(const PMString& name) { return SafeFileName(name, kMaxSafeNameLength); }
+
+PMString SafeFileName(const PMString& name, int32 maxLength) {
   static const char16_t kAllowed[] = u" -_.,+=@()[]{}";
+  const int32 most = maxLength > 0 ? maxLength : std::numeric_limits<int32>::max();
   PMString safe;
   safe.SetTranslatable(kFalse);
-  for (int32 i = 0; i < name.CharCount() && safe.CharCount() < kMaxSafeNameLength; ++i) {
+  for (int32 i = 0; i < name.CharCount() && safe.CharCount() < most; ++i) {
     UTF16TextChar c = name[i];
     const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
     bool allowed = letterOrDigit || std::char_traits<char16_t>::find(kAllowed, 14, c) != nullptr;
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.CharCount() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
-      if (safe.CharCount() + 2 > kMaxSafeNameLength) break;  // a pair is never cut
+      if (safe.CharCount() + 2 > most) break;  // a pair is never cut
       safe.Append(c);
       safe.Append(name[++i]);
       continue;
@@ -384,7 +537,7 @@ PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFol
   PMString result = folder;
   result.SetTranslatable(kFalse);
   result.Append(FileUtils::GetDirectorySeparator());
-  result.Append(SafeFileName(PMString(file)));
+  result.Append(SafeFileName(PMString(file), 0));
   return result;
 }
 
@@ -542,4 +695,237 @@ void ReadPublishAttributes(const PMString& text, const char* const* names, size_
       values[k].SetTranslatable(kFalse);
     }
   }
+}
+
+namespace {
+
+// Whether the text ends in the ASCII ending, compared without regard to case.
+bool EndsWithNoCase(const std::u16string& text, const char* ending) {
+  const size_t length = std::strlen(ending);
+  if (length == 0 || text.size() < length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char16_t c = text[text.size() - length + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    char e = ending[i];
+    if (e >= 'A' && e <= 'Z') e = static_cast<char>(e - 'A' + 'a');
+    if (c != static_cast<unsigned char>(e)) return false;
+  }
+  return true;
+}
+
+// The bytes the code point starting at unit i takes in UTF-8, and the units it takes.
+size_t Utf8Length(const std::u16string& text, size_t i, size_t* units) {
+  const char16_t c = text[i];
+  *units = 1;
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    *units = 2;
+    return 4;
+  }
+  return 3;
+}
+
+}  // namespace
+
+PMString FitOutputName(const PMString& path, const char* extension, int* changes, const char* alternative,
+                       size_t maxNameBytes) {
+  *changes = kNameKeptAsIs;
+  const std::u16string& whole = path.GetUTF16();
+  const size_t slash = whole.find_last_of(u"/\\");
+  const size_t nameAt = slash == std::u16string::npos ? 0 : slash + 1;
+  std::u16string name = whole.substr(nameAt);
+  if (name.empty()) return path;
+  std::u16string ending;
+  if (EndsWithNoCase(name, extension)) {
+    ending = name.substr(name.size() - std::strlen(extension));
+  } else if (alternative && EndsWithNoCase(name, alternative)) {
+    ending = name.substr(name.size() - std::strlen(alternative));
+  } else {
+    ending = PMString(extension).GetUTF16();
+    name += ending;
+    *changes |= kNameGotExtension;
+  }
+  if (maxNameBytes == 0) {
+    const std::string folder = nameAt == 0 ? std::string(".") : PMString(whole.substr(0, nameAt)).GetUTF8String();
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    maxNameBytes = most > 0 ? static_cast<size_t>(most) : 255;
+  }
+  const size_t limit = maxNameBytes > kOutputNumberRoom + ending.size() + 1 ? maxNameBytes - kOutputNumberRoom
+                                                                            : ending.size() + 1;
+  size_t bytes = 0;
+  for (size_t i = 0, units = 1; i < name.size(); i += units) bytes += Utf8Length(name, i, &units);
+  if (bytes > limit) {
+    // The stem is taken up to the last whole character that leaves room for the extension.
+    const std::u16string stem = name.substr(0, name.size() - ending.size());
+    size_t kept = 0, keptBytes = 0;
+    for (size_t i = 0, units = 1; i < stem.size(); i += units) {
+      const size_t length = Utf8Length(stem, i, &units);
+      if (keptBytes + length + ending.size() > limit) break;
+      keptBytes += length;
+      kept = i + units;
+    }
+    std::u16string cut = stem.substr(0, kept);
+    while (!cut.empty() && (cut.back() == u' ' || cut.back() == u'.')) cut.pop_back();
+    if (cut.empty()) cut = u"_";
+    name = cut + ending;
+    *changes |= kNameShortened;
+  }
+  if (*changes == kNameKeptAsIs) return path;
+  PMString fitted(whole.substr(0, nameAt) + name);
+  fitted.SetTranslatable(kFalse);
+  return fitted;
+}
+
+namespace {
+
+// The byte of a publish text's unit (each unit holds one byte of the file).
+unsigned char ByteAt(const std::u16string& units, size_t i) { return static_cast<unsigned char>(units[i] & 0xFF); }
+
+// Where the value of the encoding pseudo-attribute of the XML declaration that begins at at lies:
+// [*begin, *end). False when no declaration begins there or it names no encoding.
+template <class Text>
+bool FindDeclaredEncoding(const Text& text, size_t at, size_t* begin, size_t* end) {
+  if (!HasAt(text, at, "<?xml") || at + 5 >= text.size() || !IsMarkupBlank(UnitAt(text, at + 5))) return false;
+  const size_t close = FindLiteral(text, at + 5, "?>");
+  if (close == Text::npos) return false;
+  for (size_t i = at + 5; i < close;) {
+    i = FindLiteral(text, i, "encoding");
+    if (i == Text::npos || i >= close) return false;
+    size_t j = i + 8;
+    const bool named = IsMarkupBlank(UnitAt(text, i - 1));
+    while (j < close && IsMarkupBlank(UnitAt(text, j))) ++j;
+    if (!named || j >= close || UnitAt(text, j) != '=') {
+      i += 8;
+      continue;
+    }
+    ++j;
+    while (j < close && IsMarkupBlank(UnitAt(text, j))) ++j;
+    const char32_t quote = UnitAt(text, j);
+    if (quote != '"' && quote != '\'') return false;
+    size_t k = j + 1;
+    while (k < close && UnitAt(text, k) != quote) ++k;
+    if (k >= close) return false;
+    *begin = j + 1;
+    *end = k;
+    return true;
+  }
+  return false;
+}
+
+// The UTF-8 bytes with the declaration at their start saying encoding "UTF-8".
+void DeclareUtf8(std::string* bytes) {
+  size_t begin = 0, end = 0;
+  if (FindDeclaredEncoding(*bytes, 0, &begin, &end)) bytes->replace(begin, end - begin, "UTF-8");
+}
+
+std::u16string Widened(const std::string& bytes) {
+  std::u16string units(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<unsigned char>(bytes[i]);
+  return units;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// UTF-16 units of the bytes from start, in the byte order given, as UTF-8; false with a problem
+// for an odd number of bytes or a surrogate without its pair.
+bool Utf16ToUtf8(const std::u16string& units, size_t start, bool bigEndian, std::string* out, std::string* problem) {
+  if ((units.size() - start) % 2 != 0) {
+    *problem = "it ends in half a UTF-16 character";
+    return false;
+  }
+  std::u16string text;
+  text.reserve((units.size() - start) / 2);
+  for (size_t i = start; i < units.size(); i += 2) {
+    const unsigned a = ByteAt(units, i), b = ByteAt(units, i + 1);
+    text.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+  }
+  // A high surrogate is followed by a low one, and a low one follows a high one.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      *problem = "it holds half a UTF-16 surrogate pair at byte " + std::to_string(start + 2 * i);
+      return false;
+    }
+  }
+  *out = PMString(std::move(text)).GetUTF8String();
+  return true;
+}
+
+}  // namespace
+
+bool DecodePublishFile(std::u16string* units, std::string* problem) {
+  const std::u16string& in = *units;
+  const size_t size = in.size();
+  const auto byte = [&](size_t i) -> int { return i < size ? ByteAt(in, i) : -1; };
+  const int b0 = byte(0), b1 = byte(1), b2 = byte(2), b3 = byte(3);
+  if ((b0 == 0 && b1 == 0 && b2 == 0xFE && b3 == 0xFF) || (b0 == 0xFF && b1 == 0xFE && b2 == 0 && b3 == 0) ||
+      (b0 == 0 && b1 == 0 && b2 == 0 && b3 == 0x3C) || (b0 == 0x3C && b1 == 0 && b2 == 0 && b3 == 0)) {
+    *problem = "it is written in UTF-32, which the run does not read (it reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII)";
+    return false;
+  }
+  if (b0 == 0x4C && b1 == 0x6F && b2 == 0xA7 && b3 == 0x94) {
+    *problem = "it is written in EBCDIC, which the run does not read (it reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII)";
+    return false;
+  }
+  // UTF-16: by its byte-order mark, else by "<?" written in it.
+  int utf16 = 0;  // 1 little-endian, 2 big-endian
+  size_t start = 0;
+  if (b0 == 0xFF && b1 == 0xFE) utf16 = 1, start = 2;
+  else if (b0 == 0xFE && b1 == 0xFF) utf16 = 2, start = 2;
+  else if (b0 == 0x3C && b1 == 0 && b2 == 0x3F && b3 == 0) utf16 = 1;
+  else if (b0 == 0 && b1 == 0x3C && b2 == 0 && b3 == 0x3F) utf16 = 2;
+  if (utf16 != 0) {
+    std::string utf8;
+    if (!Utf16ToUtf8(in, start, utf16 == 2, &utf8, problem)) return false;
+    DeclareUtf8(&utf8);
+    *units = Widened(utf8);
+    return true;
+  }
+  // Eight-bit text: UTF-8 unless its declaration names another encoding.
+  const bool utf8Mark = b0 == 0xEF && b1 == 0xBB && b2 == 0xBF;
+  size_t begin = 0, end = 0;
+  if (!FindDeclaredEncoding(in, utf8Mark ? 3 : 0, &begin, &end)) return true;
+  std::string declared;
+  for (size_t i = begin; i < end; ++i) declared.push_back(static_cast<char>(ByteAt(in, i)));
+  const std::string name = Upper(declared);
+  if (name == "UTF-8" || name == "UTF8") return true;
+  if (utf8Mark) {
+    *problem = "it begins with the byte-order mark of UTF-8 but declares the encoding \"" + declared + "\"";
+    return false;
+  }
+  const bool latin1 = name == "ISO-8859-1" || name == "ISO8859-1" || name == "ISO_8859-1" || name == "LATIN1" ||
+                      name == "LATIN-1" || name == "L1" || name == "CP819" || name == "ISO-IR-100";
+  const bool ascii = name == "US-ASCII" || name == "ASCII";
+  if (name.rfind("UTF-16", 0) == 0 || name == "UTF16" || name == "UCS-2") {
+    *problem = "it declares the encoding \"" + declared + "\" but is not written in it";
+    return false;
+  }
+  if (!latin1 && !ascii) {
+    *problem = "it is written in \"" + declared +
+               "\", which the run does not read (it reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII)";
+    return false;
+  }
+  // Each byte is the character of its code, in US-ASCII one below 0x80.
+  std::u16string text;
+  text.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = ByteAt(in, i);
+    if (ascii && c >= 0x80) {
+      *problem = "byte " + std::to_string(i) + " is no US-ASCII character";
+      return false;
+    }
+    text.push_back(c);
+  }
+  std::string utf8 = PMString(std::move(text)).GetUTF8String();
+  DeclareUtf8(&utf8);
+  *units = Widened(utf8);
+  return true;
 }

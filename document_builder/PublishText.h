@@ -53,6 +53,12 @@ class PublishMarkup {
   int32 ElementEnd(int32 begin) const;
   // Where every start and empty-element tag begins, whatever its name, in text order.
   const std::vector<int32>& AllStartTags() const { return fAllStarts; }
+  // The elements of a recorded name in text order: where each start tag begins and where the
+  // element ends (as ElementEnd; -1 when it is not closed).
+  std::vector<std::pair<int32, int32>> Elements(const char* name) const;
+  // The number (from 1) of the element of that name whose start tag begins at begin among the
+  // text's elements of that name; 0 when none begins there.
+  int32 ElementNumber(const char* name, int32 begin) const;
 
   // The names whose tags are recorded.
   static constexpr size_t kNames = 5;
@@ -74,32 +80,74 @@ class PublishMarkup {
   size_t fDeclarationEnd = 0;
 };
 
-// Where the Document elements of a publish file's bytes lie. declaration: the bytes from "<?xml"
-// to its "?>" inclusive (empty when the file has none); documents: [begin, end) of each Document
-// element in file order, from its "<Document" to the end of its own "</Document>" (or of its
-// empty-element tag).
+// The Books and Documents of a publish file as the run builds them. Every Book element inside a
+// Books element is a Book of its own, also one inside another Book (whose Documents are then its
+// own, not the outer Book's). A Document is built as a document of the innermost Book around it
+// when a Documents element of that Book holds it and it is closed. What the run does not build is
+// listed with why: a Document or Book inside a Document (the outer Document's content), a Book in
+// no Books element, a Document in no Book that is built or outside its Book's Documents element,
+// a Document without its end tag. Elements are found through PublishMarkup, so markup in
+// comments, CDATA sections and attribute values is none.
+struct PublishBookElement {
+  int32 begin = -1;              // its "<Book"
+  int32 end = -1;                // past its end tag (or empty-element tag); the text's end when open
+  std::vector<size_t> documents;  // its Documents, as indexes of PublishStructure::documents
+};
+struct PublishDocumentElement {
+  int32 begin = -1;  // its "<Document"
+  int32 end = -1;    // past its "</Document>" or empty-element tag
+  size_t book = 0;   // index of its Book in PublishStructure::books
+};
+struct UnbuiltElement {
+  enum class Why { kInsideDocument, kNoBooks, kNoBook, kNoDocuments, kNotClosed };
+  const char* name = "";  // "Book" or "Document"
+  int32 begin = -1;
+  Why why = Why::kNoBook;
+  int32 within = -1;  // kInsideDocument: where the Document it lies in begins
+};
+struct PublishStructure {
+  std::vector<PublishBookElement> books;          // in file order
+  std::vector<PublishDocumentElement> documents;  // the Documents built, in file order
+  std::vector<UnbuiltElement> unbuilt;            // in file order
+  bool anyDocument = false;                        // the file has a Document element at all
+};
+// The structure of the elements that begin at or after from (the end of the declaration).
+PublishStructure FindPublishStructure(const PublishMarkup& markup, int32 from, int32 textLength);
+
+// The element whose start tag begins at begin as the log names it: its name with its file name
+// attribute (DocFilename of a Document, BookFilename of a Book), else its Name, as written
+// ('Document DocFilename="a.indd"'); with neither, its number among the file's elements of that
+// name ("Document 3").
+PMString PublishElementLabel(const PMString& text, const PublishMarkup& markup, const char* name, int32 begin);
+// Why the run does not build an element, as the log says it.
+PMString UnbuiltElementMessage(const PMString& text, const PublishMarkup& markup, const UnbuiltElement& element);
+
+// Where the Document elements a run builds lie in a publish file's bytes. declaration: the bytes
+// from "<?xml" to its "?>" inclusive (empty when the file has none); documents: [begin, end) of
+// each Document the run builds (FindPublishStructure), in file order, from its "<Document" to the
+// end of its own "</Document>" (or of its empty-element tag).
 struct PublishFileLayout {
   bool hasDeclaration = false;
-  bool hasDocuments = false;  // a "<Documents" wrapper was found
+  bool hasDocuments = false;  // a Document is built
   std::pair<size_t, size_t> declaration{0, 0};
   std::vector<std::pair<size_t, size_t>> documents;
 };
-// The declaration and the Document elements after the first Documents wrapper, found through
-// PublishMarkup; an element name that only begins with "Document" ("<DocumentX") is not a
-// Document; a Document without its end tag ends the list.
 PublishFileLayout FindDocumentElements(const std::string& bytes);
-PublishFileLayout FindDocumentElements(const PublishMarkup& markup);
+PublishFileLayout FindDocumentElements(const PublishMarkup& markup, int32 textLength);
 
 // A name that can stand as one file name: characters outside letters, digits, blank and
 // "-_.,+=@()[]{}" (separators, ":", control characters ...) become "_", no two dots stand
 // together, and the name is cut to kMaxSafeNameLength code units. "" stays "".
 constexpr int32 kMaxSafeNameLength = 120;
 PMString SafeFileName(const PMString& name);
+// The same cut to maxLength code units (a surrogate pair never cut); 0: not cut.
+PMString SafeFileName(const PMString& name, int32 maxLength);
 
 // The path an output or master attribute names, as a file the run may use. An empty path stays
 // empty. A rooted path that lies inside the project folder is kept (normalised); any other path
 // (relative, drive-letter, network, or rooted elsewhere) becomes folder + separator + its file name
-// made safe. A path whose file name is empty, "." or ".." gives "".
+// made safe (not cut: FitOutputName fits an output's name to the file system, keeping its
+// extension). A path whose file name is empty, "." or ".." gives "".
 PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFolder = PMString());
 
 // folder + separator + Name + "_" + QuorvaneID + extension, read from the start tag at start and
@@ -112,6 +160,27 @@ PMString MakeOutputFileName(const PMString& text, PMString folder, int32 start, 
 // The path with "-<n>" before its extension (n from 2): where several documents would export to
 // one file name, each after the first gets its own.
 PMString NumberedOutputPath(const PMString& path, int32 n);
+
+// The room a file name keeps for the "-<n>" NumberedOutputPath may put into it.
+constexpr size_t kOutputNumberRoom = 11;
+// What FitOutputName changed: flags.
+enum : int { kNameKeptAsIs = 0, kNameGotExtension = 1, kNameShortened = 2 };
+// The path of an output of a kind, as the run writes it: its file name ends in the kind's extension
+// (compared without regard to case; "alternative" is a second spelling the kind takes, such as
+// ".jpeg" for ".jpg"), appended when it does not; and the name takes at most maxNameBytes bytes in
+// UTF-8 less kOutputNumberRoom, a longer one cut on a character boundary before its extension
+// (blanks and dots the cut leaves at its end go too). maxNameBytes 0: what the file system of the
+// path's folder takes (255 when it cannot tell). *changes gets the flags of what was done.
+PMString FitOutputName(const PMString& path, const char* extension, int* changes, const char* alternative = nullptr,
+                       size_t maxNameBytes = 0);
+
+// The bytes of a publish file (one code unit per byte) made the UTF-8 text the run reads, by the
+// byte-order mark or the encoding its XML declaration names: UTF-8 stays as it is; UTF-16 (either
+// byte order, with or without a byte-order mark), ISO-8859-1 and US-ASCII are converted, and the
+// declaration's encoding then says "UTF-8" (so that a Document cut from the text reads as what it
+// now is). False, with *problem saying why, for an encoding the run does not read or bytes that
+// are not what their encoding allows; the units are then as they were.
+bool DecodePublishFile(std::u16string* units, std::string* problem);
 
 // The publish text: the file's bytes, one code unit per byte, so that a position in the text is
 // the byte's position in the file (the cut Document elements and the Book loop agree on where

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/DocumentChangeBurst.h"
+#include "service_client/Downloads.h"
 
 namespace {
 
@@ -144,6 +146,10 @@ void PublishingRun::Trace(const PMString& message, const char* tag) {
 
 void PublishingRun::Error(const char* message) {
   if (fLog) fLog->AddError(Plain("Publish"), Plain(message));
+}
+
+void PublishingRun::Error(const PMString& message) {
+  if (fLog) fLog->AddError(Plain("Publish"), message);
 }
 
 namespace {
@@ -371,43 +377,92 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   fListings.clear();  // later paths are asked for when they are claimed: the folders change
 }
 
-PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
-                                              PMString snapshotResolution, int16 snapshotFirstPage) {
-  // The run's changes refresh the review tree once, when it ends.
-  const DocumentChangeBurst burst;
-  Trace(Plain("Start of publishing instance"));
+TemporaryFiles::~TemporaryFiles() {
+  for (const PMString& path : fPaths) {
+    const IDFile file(path);
+    if (FileUtils::DoesFileExist(file) && !FileUtils::IsDirectory(file)) FileUtils::DeleteFile(file);
+  }
+}
+
+PMString PublishingRun::FitOutput(const PMString& path, const char* what, const char* extension, bool named,
+                                  bool written, const char* alternative) {
+  if (path.IsEmpty()) return path;
+  int changes = kNameKeptAsIs;
+  const PMString fitted = FitOutputName(path, extension, &changes, alternative);
+  if (changes == kNameKeptAsIs) return fitted;
+  PMString message = Plain(what);
+  message.Append(Plain(" "));
+  message.Append(path);
+  if (changes & kNameGotExtension) {
+    message.Append(Plain(" does not end in "));
+    message.Append(Plain(extension));
+  }
+  if (changes == (kNameGotExtension | kNameShortened)) message.Append(Plain(" and"));
+  if (changes & kNameShortened) message.Append(Plain(" is a longer name than the file system takes"));
+  message.Append(Plain("; written as "));
+  message.Append(fitted);
+  if (named && written) Error(message);
+  else Trace(message);
+  return fitted;
+}
+
+bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   std::u16string fileUnits;  // the file's bytes, each widened to its unit
   int64_t size = -1;
-  const IDFile file(path);
-  if (!ReadPublishUnits(file, &fileUnits, &size)) {
+  if (!ReadPublishUnits(IDFile(path), &fileUnits, &size)) {
     if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
-    return PMString();
+    return false;
   }
   Trace(Plain("Obtaining file size"));
   Trace(Plain("file size: ") + Number(size));
   Trace(Plain("Allocating memory"));
   if (size <= 0) {
     Trace(Plain("file empty"));
-    return PMString();
+    Error(Plain("Xml-File ") + path + Plain(" is empty; nothing is built."));
+    return false;
   }
   if (size > kMaxPublishFileBytes) {
     Error("Xml-File too large");
-    return PMString();
+    return false;
   }
   Trace(Plain("Loading file in buffer"));
   Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
-  const PMString text = PublishTextFromUnits(std::move(fileUnits));
+  std::string problem;
+  if (!DecodePublishFile(&fileUnits, &problem)) {
+    Error(Plain("Xml-File ") + path + Plain(" cannot be read: ") + PMString(problem) + Plain("; nothing is built."));
+    return false;
+  }
+  file->text = PublishTextFromUnits(std::move(fileUnits));
+  const PMString& text = file->text;
   Trace(Plain("Reading XML"));
+  // The files the publish file names that its download did not fetch.
+  if (fLog)
+    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(Plain("Publish"), missing.Message());
 
-  const PublishMarkup markup(text);
-  const PublishFileLayout layout = FindDocumentElements(markup);
-  if (!layout.hasDeclaration || !layout.hasDocuments) return PMString();
+  file->markup = std::make_unique<PublishMarkup>(text);
+  const PublishMarkup& markup = *file->markup;
+  const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
+  file->structure = FindPublishStructure(markup, declarationEnd, text.CharCount());
+  const PublishStructure& structure = file->structure;
+  if (!structure.anyDocument && structure.books.empty()) {
+    Error(Plain("Xml-File ") + path + Plain(" holds no Book and no Document; nothing is built."));
+    return false;
+  }
+  for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+
+  PublishFileLayout layout;
+  layout.hasDeclaration = markup.HasDeclaration();
+  if (layout.hasDeclaration) layout.declaration = markup.Declaration();
+  layout.hasDocuments = !structure.documents.empty();
+  for (const PublishDocumentElement& document : structure.documents)
+    layout.documents.emplace_back(static_cast<size_t>(document.begin), static_cast<size_t>(document.end));
+
   const PMString folder = FileUtils::GetPathOnly(path);
   fRunPaths.clear();
   fResolvedFolders.clear();
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
-  std::vector<TempDocumentFile> tempFiles;
+  file->temporaryFiles.assign(layout.documents.size(), PMString());
   std::vector<char> tempBuffer;  // the bytes of each temporary file, narrowed from the text
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
@@ -429,24 +484,42 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
       tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
     }
     fRunPaths[tempKey] = true;
+    // A file opened is the run's: it goes when the run ends, whatever happens to its Document.
+    if (tempFile) file->written.Add(tempPath);
     if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, &tempBuffer)) {
+      // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
+      // left out (the loop logs it).
+      if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));
       Trace(Plain("Error opening temp file"));
-      break;
+      continue;
     }
-    tempFiles.push_back({static_cast<int32>(layout.documents[k].first), tempPath});
+    file->temporaryFiles[k] = tempPath;
   }
   Trace(Plain("Freeing buffer"));
-  tempBuffer = std::vector<char>();
+  return true;
+}
 
-  const int32 projectStart = markup.StartTag("Project", static_cast<int32>(layout.declaration.second));
+PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
+                                              PMString snapshotResolution, int16 snapshotFirstPage) {
+  // The run's changes refresh the review tree once, when it ends.
+  const DocumentChangeBurst burst;
+  Trace(Plain("Start of publishing instance"));
+  PublishFile file;
+  if (!ReadPublishFile(path, &file)) return PMString();
+  const PMString& text = file.text;
+  const PublishMarkup& markup = *file.markup;
+
+  const int32 projectStart =
+      markup.StartTag("Project", markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0);
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
   const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
   Trace(Plain("Reading book"));
-  const K2Vector<PMString> results = PublishBooks(text, markup, snapshotMode, path, tempFiles, unitsMm, snapshotFile,
-                                                  snapshotResolution, snapshotFirstPage, closeDocuments, projectStart);
+  const K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, snapshotMode, path,
+                                                  unitsMm, snapshotFile, snapshotResolution, snapshotFirstPage,
+                                                  closeDocuments);
   Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
   Trace(Plain("End of cycle"));
   PMString joined;
@@ -465,15 +538,34 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
   // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
   // section or an attribute value.
   const PublishMarkup markup(text);
-  return PublishBooks(text, markup, snapshotMode, publishPath, tempFiles, unitsMm, snapshotFile, snapshotResolution,
-                      snapshotFirstPage, closeDocuments, projectStart);
+  const PublishStructure structure = FindPublishStructure(markup, std::max(projectStart, 0), text.CharCount());
+  std::unordered_map<int32, const PMString*> byStart;
+  for (const TempDocumentFile& temp : tempFiles) byStart[temp.start] = &temp.path;
+  std::vector<PMString> tempPaths;
+  for (const PublishDocumentElement& document : structure.documents) {
+    const auto temp = byStart.find(document.begin);
+    tempPaths.push_back(temp == byStart.end() ? PMString() : *temp->second);
+  }
+  return PublishBooks(text, markup, structure, tempPaths, snapshotMode, publishPath, unitsMm, snapshotFile,
+                      snapshotResolution, snapshotFirstPage, closeDocuments);
 }
 
-K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
-                                               const PMString& publishPath,
-                                               const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
+namespace {
+
+// A file the run wrote for a Book, listed in the result when it was written as asked.
+struct Produced {
+  PMString path;
+  bool written = true;
+};
+
+}  // namespace
+
+K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup,
+                                               const PublishStructure& structure,
+                                               const std::vector<PMString>& tempPaths, int16 snapshotMode,
+                                               const PMString& publishPath, int16 unitsMm,
                                                const PMString& snapshotFile, const PMString& snapshotResolution,
-                                               int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
+                                               int16 snapshotFirstPage, int16 closeDocuments) {
   K2Vector<PMString> results;
   fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(publishPath);
@@ -483,20 +575,27 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
 
-  const int32 books = markup.StartTag("Books", projectStart);
-  int32 bookStart = books < 0 ? -1 : markup.StartTag("Book", books + 1);
-  while (bookStart >= 0) {
-    int32 bookEnd = markup.EndTag("Book", bookStart);
-    if (bookEnd < 0) bookEnd = text.CharCount();
+  for (const PublishBookElement& bookElement : structure.books) {
+    const int32 bookStart = bookElement.begin;
     const int32 tagEnd = StartTagEnd(text, bookStart);
     const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
+    const PMString bookLabel = PublishElementLabel(text, markup, "Book", bookStart) + Plain(": ");
+    // What the Book wrote, in order; listed at its end when written as asked.
+    std::vector<Produced> produced;
 
     bool bookOn = IsTrue(ReadPublishAttribute(text, "CreateBook", bookStart));
     PMString bookPath = ResolveRelativePath(ReadPublishAttribute(text, "BookFilename", bookStart), folder, project);
+    const bool bookNamed = !bookPath.IsEmpty();
     if (bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
-    const PMString pdfName = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
-    const PMString swfName = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
+    const PMString pdfAttribute = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
+    const PMString swfAttribute = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
     const bool bookPdfOn = bookOn && !snapshotMode && IsTrue(ReadPublishAttribute(text, "ExportPDF", bookStart));
+    // The PDF and SWF names serve the book or each document; their kinds' extensions are theirs
+    // once for the Book, and a name changed for it is an error when a file of it is written.
+    const bool documentPdfs = !snapshotMode && !bookOn && ExportAskedFor(bookTag, "ExportPDF");
+    const bool documentSwfs = !snapshotMode && !bookOn && ExportAskedFor(bookTag, "ExportSWF");
+    const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
+    const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
     PMString bookPdfPath =
         !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
     if (snapshotMode) {
@@ -510,20 +609,27 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
 
     UIDRef book;
     if (bookOn) {
-      bookPath = ClaimOutputPath(bookPath, "book");
-      if (bookPdfOn) bookPdfPath = ClaimOutputPath(bookPdfPath, "book PDF");
+      bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book");
+      if (bookPdfOn) bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF");
     }
     const IDFile bookFile(bookPath);
+    // Where the book is in what the Book wrote; it is listed when its last save wrote it.
+    size_t bookProduced = SIZE_MAX;
+    // A Book that asks for a book exports no document on its own, also when its book cannot be
+    // made.
+    const bool bookAsked = bookOn;
     if (bookOn) {
       Trace(Plain("Creating book"));
       book = CreateBook(bookFile);
       if (!book.GetDataBase()) {
-        Error("Book of BookFilename attribute could not be created.");
+        Error(bookLabel + Plain("Book of BookFilename attribute could not be created: ") + bookPath);
         bookOn = false;
       } else {
-        SaveBook(book);
+        // Written at once, and again when the Book ends: the last save decides.
+        if (!SaveBook(book)) Trace(Plain("book not written yet: ") + bookPath);
         Trace(bookPath, "BookFilename");
-        results.push_back(bookPath);
+        bookProduced = produced.size();
+        produced.push_back({bookPath, true});
       }
     } else {
       Trace(Plain("No book needed"));
@@ -532,72 +638,79 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     Trace(Plain("start of publish all documents"));
 
     std::vector<UIDRef> listed;
+    std::vector<size_t> listedProduced;  // per listed document, where it is in produced
+    std::vector<PMString> listedLabels;
     std::vector<UIDRef> tocDocuments;
-    const int32 wrapper = markup.StartTag("Documents", bookStart);
-    int32 search = wrapper < 0 || wrapper >= bookEnd ? bookEnd : wrapper + 1;
-    for (int32 docStart = markup.StartTag("Document", search); docStart >= 0 && docStart < bookEnd;
-         docStart = markup.StartTag("Document", search)) {
+    for (const size_t index : bookElement.documents) {
+      const int32 docStart = structure.documents[index].begin;
       Trace(Plain("publishing document"));
-      const int32 docEnd = markup.ElementEnd(docStart);
-      search = docEnd < 0 ? bookEnd : docEnd;
+      const PMString label = PublishElementLabel(text, markup, "Document", docStart) + Plain(": ");
+      const PMString tempPath = index < tempPaths.size() ? tempPaths[index] : PMString();
+      if (tempPath.IsEmpty()) {
+        // Nothing of the Document could be imported: no document is made for it.
+        Error(label + Plain("its XML could not be written to a temporary file; it is left out."));
+        continue;
+      }
 
       const PMString master = ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", docStart), folder, project);
       PMString target = ResolveRelativePath(ReadPublishAttribute(text, "DocFilename", docStart), folder, project);
+      const bool targetNamed = !target.IsEmpty();
       if (target.IsEmpty()) target = MakeOutputFileName(text, folder, docStart, Plain(".indd"), fLog);
-      target = ClaimOutputPath(target, "document");
+      target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document");
       Trace(Plain("document filename: ") + target);
 
       // The application's list of open documents, searched by file.
       InterfacePtr<IDocumentList> open(application ? application->QueryDocumentList() : nullptr);
       if (open && open->FindDoc(IDFile(target))) {
-        Error("Document of DocFilename attribute is already open.");
+        Error(label + Plain("Document of DocFilename attribute is already open."));
         continue;
       }
       Trace(Plain("Opening master document"));
       UIDRef document;
       if (master.IsEmpty()) {
         document = CreateDefaultDocument();
-        if (!document.GetDataBase()) continue;
+        if (!document.GetDataBase()) {
+          Error(label + Plain("no new document could be made; it is left out."));
+          continue;
+        }
       } else {
         if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-          Error("Document of MasterFilename attribute not found.");
+          Error(label + Plain("Document of MasterFilename attribute not found."));
           continue;
         }
         if (open && open->FindDoc(IDFile(master))) {
-          Error("Document of MasterFilename attribute is already open.");
+          Error(label + Plain("Document of MasterFilename attribute is already open."));
           continue;
         }
         // An untitled copy of the master: the master file itself is never written.
         if (documents) document = documents->OpenDocumentCopy(IDFile(master));
         if (!document.GetDataBase()) {
-          Error("Document of MasterFilename attribute could not be opened.");
+          Error(label + Plain("Document of MasterFilename attribute could not be opened."));
           continue;
         }
       }
       if (handler && handler->CanSaveAs(document)) {
         if (handler->SaveAs(document, IDFile(target)) != kSuccess) {
           // An untitled document that holds nothing of the publication yet: it goes again.
-          Error("Document could not be saved under its DocFilename.");
+          Error(label + Plain("Document could not be saved under its DocFilename: ") + target);
           if (handler->CanClose(document)) handler->Close(document);
           continue;
         }
       }
       InterfacePtr<IDocument> doc(document, kDocumentIID);
       if (!doc) continue;
-      results.push_back(target);
+      const size_t documentProduced = produced.size();
+      produced.push_back({target, true});
 
-      const TempDocumentFile* temp = nullptr;
-      for (const TempDocumentFile& candidate : tempFiles)
-        if (candidate.start == docStart) temp = &candidate;
-      if (!temp) continue;
-      ImportXmlFileIntoDocument(IDFile(temp->path), document);
+      ImportXmlFileIntoDocument(IDFile(tempPath), document);
       Trace(Plain("XML file imported"));
       if (!xml) continue;
       const XMLReference root = xml->GetRootElement(document.GetDataBase());
       InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-      if (!rootElement) continue;
-      if (rootElement->GetTagString() != WideString("Document")) {
-        Error("XML file of the Document could not be imported.");
+      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
+        // Saved, but with nothing of the publication in it: no result.
+        Error(label + Plain("XML file of the Document could not be imported."));
+        produced[documentProduced].written = false;
         continue;
       }
 
@@ -607,8 +720,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       if (type.IsEqual(Plain("Dynamic"), kFalse)) {
         PublishDocumentBuilder builder(unitsMm, highRes, folder, fLog);
         builder.BuildDocument(document, root, swfFlag);
-        if (doc->IsModified() && handler && handler->CanSave(document) && handler->Save(document) != kSuccess)
-          Error("Document could not be saved.");
+        if (doc->IsModified() && handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
+          Error(label + Plain("Document could not be saved: ") + target);
+          produced[documentProduced].written = false;
+        }
         isListed = true;
       } else if (type.IsEqual(Plain("Static"), kFalse)) {
         isListed = true;
@@ -618,6 +733,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       if (isListed) {
         listed.push_back(document);
+        listedProduced.push_back(documentProduced);
+        listedLabels.push_back(label);
         // Each document's exports get their own file: the Book's name for the first document that
         // uses it, numbered for the others; a generated name per document otherwise. Only exports
         // that are written claim their paths.
@@ -625,10 +742,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         exports.document = document;
         exports.pdf = pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog) : pdfName;
         exports.swf = swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog) : swfName;
-        if (!snapshotMode && !bookOn) {
-          if (ExportAskedFor(bookTag, "ExportPDF")) exports.pdf = ClaimOutputPath(exports.pdf, "PDF");
-          if (ExportAskedFor(bookTag, "ExportSWF")) exports.swf = ClaimOutputPath(exports.swf, "SWF");
-        }
+        if (documentPdfs) exports.pdf = ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF");
+        if (documentSwfs) exports.swf = ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF");
         fExports.push_back(exports);
       }
       InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
@@ -638,7 +753,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       RunDocumentScript(document, root, folder, fLog);
       ApplyPageCountParity(document, root);
-      if (bookOn) AddDocumentToBook(bookFile, book, document);
+      if (bookOn && !AddDocumentToBook(bookFile, book, document))
+        Error(label + Plain("the document could not be added to the book ") + bookPath);
     }
     Trace(Plain("end of publishing all documents"));
     Trace(Plain("Updating toc and indexes"));
@@ -653,41 +769,66 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       ProcessFlowFrames(folder, document);
     }
     Trace(Plain("end of converting variables"));
-    if (listed.empty())
+    if (listed.empty()) {
       Trace(Plain("number of documents empty"));
-    else if (snapshotMode) {
+    } else if (snapshotMode) {
       Trace(Plain("Creating snapshot"));
-      MakeSnapshots(listed.front(), ClaimOutputPath(snapshotFile, "snapshot"), snapshotResolution, snapshotFirstPage);
-    } else
+      const PMString snapshot =
+          ClaimOutputPath(FitOutput(snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot");
+      if (MakeSnapshots(listed.front(), snapshot, snapshotResolution, snapshotFirstPage).IsEmpty())
+        Error(listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
+    } else {
       Trace(Plain("no snapshot needed"));
+    }
     int32 missingFonts = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
       const UIDRef& document = listed[i];
+      const PMString& label = listedLabels[i];
       const int32 missing = ReportMissingFonts(document);
       if (missing >= 0) missingFonts += missing;
       InterfacePtr<IDocument> doc(document, kDocumentIID);
       if (!doc) continue;
       if (doc->IsModified()) {
         Trace(Plain("trying to save document"));
-        if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess)
-          Error("Document could not be saved.");
+        if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
+          Error(label + Plain("Document could not be saved: ") + produced[listedProduced[i]].path);
+          produced[listedProduced[i]].written = false;
+        }
       }
-      if (!snapshotMode && !bookOn) {
+      if (!snapshotMode && !bookAsked) {
         const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
-        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) results.push_back(exports.pdf);
-        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf)) results.push_back(exports.swf);
+        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf))
+          produced.push_back({exports.pdf, true});
+        else if (documentPdfs)
+          Error(label + Plain("the PDF could not be written: ") + exports.pdf);
+        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf))
+          produced.push_back({exports.swf, true});
+        else if (documentSwfs)
+          Error(label + Plain("the SWF could not be written: ") + exports.swf);
       }
       if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
     }
     if (bookOn) {
       Trace(Plain("saving book"));
-      SaveBook(book);
+      if (!SaveBook(book)) {
+        Error(bookLabel + Plain("the book could not be written: ") + bookPath);
+        produced[bookProduced].written = false;
+      }
       Trace(Plain("exporting book to PDF"));
-      if (bookPdfOn && ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath)) results.push_back(bookPdfPath);
-      if (printBook.IsEqual(Plain("TRUE"), kFalse)) PrintBook(book, printPreset);
+      if (bookPdfOn) {
+        if (ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath))
+          produced.push_back({bookPdfPath, true});
+        else
+          Error(bookLabel + Plain("the book's PDF could not be written: ") + bookPdfPath);
+      }
+      if (printBook.IsEqual(Plain("TRUE"), kFalse) && !PrintBook(book, printPreset))
+        Error(bookLabel + Plain("the book could not be printed."));
       CloseBook(book);
+    } else if (bookAsked && bookPdfOn) {
+      Error(bookLabel + Plain("the book's PDF is not written: the book could not be created."));
     }
-    bookStart = markup.StartTag("Book", bookEnd);
+    for (const Produced& file : produced)
+      if (file.written) results.push_back(file.path);
   }
   return results;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,15 +15,40 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "document_builder/PublishText.h"
 
 class PublishLog;
-class PublishMarkup;
 
 // A temporary file cut from the publish file, and where its Document element starts in the
 // publish text.
 struct TempDocumentFile {
   int32 start = -1;
   PMString path;
+};
+
+// The temporary files a run writes: each is removed when this goes, when it is there still (a
+// Document's import removes its file), so that no run leaves one behind, whatever fails.
+class TemporaryFiles {
+ public:
+  TemporaryFiles() = default;
+  ~TemporaryFiles();
+  TemporaryFiles(const TemporaryFiles&) = delete;
+  TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+  void Add(const PMString& path) { fPaths.push_back(path); }
+
+ private:
+  std::vector<PMString> fPaths;
+};
+
+// A publish file read and cut by ReadPublishFile: its text (UTF-8, one code unit per byte), the
+// markup and the Books and Documents of the text, and per Document that is built its temporary
+// file ("" when it could not be written). The temporary files go when this goes.
+struct PublishFile {
+  PMString text;
+  std::unique_ptr<PublishMarkup> markup;
+  PublishStructure structure;
+  std::vector<PMString> temporaryFiles;
+  TemporaryFiles written;
 };
 
 // The files a listed document's exports are to write. An export the run writes has a path of its
@@ -47,17 +73,26 @@ class PublishingRun {
   PMString RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
                                  PMString snapshotResolution, int16 snapshotFirstPage);
 
-  // The loop over the Books of the publish text; answers the book files and the saved documents,
-  // per Book in the order produced.
+  // Reads the publish file at path, decodes it by its byte-order mark or encoding declaration,
+  // finds its Books and Documents (logging each element it does not build, and why) and cuts each
+  // Document that is built into a temporary file beside it, which *file holds and removes when it
+  // goes. False, with the error logged, when the file cannot be read, is empty, is in an encoding
+  // the run does not read or holds no Book and no Document.
+  bool ReadPublishFile(const PMString& path, PublishFile* file);
+
+  // The loop over the Books of the publish text; answers every file written as the publish file
+  // asks, per Book in the order produced: the book, the documents, their exports, the book's PDF.
+  // A file that was not written, or not as asked, is not listed; its error is in the log.
   K2Vector<PMString> PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
                                   const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
                                   const PMString& snapshotFile, const PMString& snapshotResolution,
                                   int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
-  // The same with the markup of the text, found already.
-  K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, int16 snapshotMode,
-                                  const PMString& publishPath, const std::vector<TempDocumentFile>& tempFiles,
-                                  int16 unitsMm, const PMString& snapshotFile, const PMString& snapshotResolution,
-                                  int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
+  // The same with the markup and structure of the text, found already, and the temporary file of
+  // each Document of the structure ("" for one that has none).
+  K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, const PublishStructure& structure,
+                                  const std::vector<PMString>& tempPaths, int16 snapshotMode,
+                                  const PMString& publishPath, int16 unitsMm, const PMString& snapshotFile,
+                                  const PMString& snapshotResolution, int16 snapshotFirstPage, int16 closeDocuments);
 
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
   const std::vector<PlannedExports>& Exports() const { return fExports; }
@@ -72,8 +107,8 @@ class PublishingRun {
   int16 ExportBookToPdf(const UIDRef& book, const PMString& bookTag, int32 missingFonts, const PMString& pdfPath);
   int16 ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName);
   // Prints the book, with the print style of that name (the first when none has it) when a name
-  // is given, else with its current settings.
-  void PrintBook(const UIDRef& book, const PMString& presetName);
+  // is given, else with its current settings; 1 when the print command ran.
+  int16 PrintBook(const UIDRef& book, const PMString& presetName);
   // The number of the document's missing fonts; -1 for a null reference or a document without
   // its font usage.
   int32 ReportMissingFonts(const UIDRef& document);
@@ -84,8 +119,9 @@ class PublishingRun {
 
   // Snapshot mode (Snapshots.cpp): a JPEG of the document's first page (firstPage set), or of all
   // its page items on visible layers over their joint bounds.
-  void MakeSnapshots(const UIDRef& document, const PMString& snapshotFile, const PMString& snapshotResolution,
-                     int16 firstPage);
+  // Answers the file written, "" when none was.
+  PMString MakeSnapshots(const UIDRef& document, const PMString& snapshotFile, const PMString& snapshotResolution,
+                         int16 firstPage);
   // The page items of every spread, then of every master spread, layer by layer from the bottom
   // layer up (the order they are painted); only visible layers unless allLayers is set.
   UIDList CollectSnapshotItems(const UIDRef& document, int16 allLayers);
@@ -99,6 +135,12 @@ class PublishingRun {
  private:
   void Trace(const PMString& message, const char* tag = "Publish");
   void Error(const char* message);
+  void Error(const PMString& message);
+  // The output's path with its kind's extension and a name the file system takes (FitOutputName).
+  // What changed is an error naming the path asked for and the one written when the publish file
+  // named the path (named) and the file is written; else a trace.
+  PMString FitOutput(const PMString& path, const char* what, const char* extension, bool named, bool written,
+                     const char* alternative = nullptr);
   PMReal SnapshotResolution(const PMString& resolution, const char* function);
   // The run's one rule for the files it writes: no output path (document, book, PDF, SWF,
   // snapshot, temporary file) is another output of the run or one of its inputs (the publish

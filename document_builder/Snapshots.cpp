@@ -61,16 +61,17 @@ PMString WriteSnapshot(const Snapshot& snapshot, const PMString& file) {
 
 }  // namespace
 
-void PublishingRun::MakeSnapshots(const UIDRef& document, const PMString& snapshotFile,
-                                  const PMString& snapshotResolution, int16 firstPage) {
+PMString PublishingRun::MakeSnapshots(const UIDRef& document, const PMString& snapshotFile,
+                                      const PMString& snapshotResolution, int16 firstPage) {
   if (firstPage != 0) {
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (pages && pages->GetPageCount() > 0)
-      ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), snapshotFile, snapshotResolution);
-    return;
+      return ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), snapshotFile, snapshotResolution);
+    return PMString();
   }
   const UIDList items = CollectSnapshotItems(document, 0);
-  if (items.Length() > 0) ExportItemsSnapshotJpeg(document, items, snapshotFile, snapshotResolution);
+  if (items.Length() > 0) return ExportItemsSnapshotJpeg(document, items, snapshotFile, snapshotResolution);
+  return PMString();
 }
 
 UIDList PublishingRun::CollectSnapshotItems(const UIDRef& document, int16 allLayers) {

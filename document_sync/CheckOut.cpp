@@ -1,8 +1,12 @@
 #include "document_sync/CheckOut.h"
 
 #include "CAlert.h"
+#include "IDocument.h"
+#include "ISession.h"
+#include "ISpread.h"
 #include "InterfacePtr.h"
 #include "document_sync/LinkedPages.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
 #include "base/PanelTrees.h"
@@ -10,6 +14,9 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/PageItemCollections.h"
+#include "base/PageItemTags.h"
+#include "base/StringHelpers.h"
+#include "base/TreeQueries.h"
 #include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
@@ -27,10 +34,22 @@ void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenE
                      kMainPanelWidgetID);
 }
 
+// A front document, of the session's server (or of none yet); else the warning, and false.
 bool16 HasFrontDocumentOrWarn() {
-  if (GetFrontDocument()) return kTrue;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
-  return kFalse;
+  IDocument* front = GetFrontDocument();
+  if (!front) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
+    return kFalse;
+  }
+  return ClaimDocumentForSessionOrAlert(::GetUIDRef(front));
+}
+
+// After a refusal: when the item is gone from the server (another session deleted it), the user
+// is told so instead of the refusal, and its node leaves the project tree. True when it is gone.
+bool16 ToldItemIsGone(ServiceClient* client, const PMString& itemId) {
+  if (client->CheckIfItemExist(itemId)) return kFalse;
+  AlertItemGoneFromServer(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  return kTrue;
 }
 
 }  // namespace
@@ -41,7 +60,8 @@ bool16 CheckOutSelectedPageItem() {
   const PMString itemId = SelectedItemId();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (!client->CheckOutPageItem(itemId)) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
+    if (!ToldItemIsGone(client, itemId))
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
   }
   ShowOwner(client, itemId, kFalse);
@@ -55,14 +75,86 @@ bool16 CheckInSelectedPageItem() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  const bool16 accepted = client->CheckInPageItem(itemId);
-  if (accepted) {
-    ShowOwner(client, itemId, kTrue);
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
-  } else {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
+  if (!client->CheckInPageItem(itemId)) {
+    // A refused check-in leaves the page as it is: its edits were not saved, and locking them
+    // would keep the user from saving them once the page is checked out again.
+    if (!ToldItemIsGone(client, itemId))
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
+    return kFalse;
   }
-  // A refused check-in locks and dims the page all the same: the user does not hold the item.
+  ShowOwner(client, itemId, kTrue);
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
   SetLinkedPageLockState(itemId, 1, 40.0);
-  return accepted;
+  return kTrue;
+}
+
+std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
+  std::vector<CheckedOutPage> held;
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (!pages || !facade || facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return held;
+  const PMString owner = DocumentServerHost(document);
+  if (!owner.IsEmpty() && owner != facade->GetValue(PMString(kServerHostOptionKey))) return held;
+  ServiceClient* client = GetPanelServiceClient();
+  ServerIdList asked;
+  for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+    const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
+    if (id.IsEmpty() || FindStringIndex(asked, id) >= 0) continue;
+    asked.push_back(id);
+    if (!client->CheckItemIsCheckedOut(id)) continue;
+    PMString name = client->GetItemDisplayNameByID(id);
+    if (name.IsEmpty()) name = client->GetItemNameByID(id);
+    if (name.IsEmpty()) name = id;
+    name.SetTranslatable(kFalse);
+    held.push_back({id, name});
+  }
+  return held;
+}
+
+std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments() {
+  std::vector<PMString> described;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  PMString unsaved(kFolionetStringPrefix "kChangesNotSavedStringKey");
+  unsaved.Translate();
+  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
+    IDocument* document = documents->GetNthDoc(i);
+    for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) {
+      PMString text = page.name;
+      text.Append(PMString(" (", kFalse));
+      text.Append(document->GetName());
+      if (document->IsModified()) {
+        text.Append(PMString(", ", kFalse));
+        text.Append(unsaved);
+      }
+      text.Append(PMString(")", kFalse));
+      text.SetTranslatable(kFalse);
+      described.push_back(text);
+    }
+  }
+  return described;
+}
+
+void OfferCheckInBeforeClose(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc || !doc->IsModified()) return;
+  const std::vector<CheckedOutPage> held = CheckedOutPagesOf(document);
+  if (held.empty()) return;
+  std::vector<PMString> names;
+  for (const CheckedOutPage& page : held) names.push_back(page.name);
+  PMString question = KeyTextWithNames(kFolionetStringPrefix "kCloseCheckedOutStringKey", names);
+  PMString offer(kFolionetStringPrefix "kCheckInOnCloseStringKey");
+  offer.Translate();
+  question.Append(PMString(". ", kFalse));
+  question.Append(offer);
+  question.SetTranslatable(kFalse);
+  if (CAlert::ModalAlert(question, PMString("Check in", kFalse), PMString("Keep checked out", kFalse), PMString(), 2,
+                         CAlert::eQuestionIcon) != 1)
+    return;
+  ServiceClient* client = GetPanelServiceClient();
+  std::vector<PMString> refused;
+  for (const CheckedOutPage& page : held)
+    if (!client->CheckInPageItem(page.id)) refused.push_back(page.name);
+  if (!refused.empty())
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotCheckedInStringKey", refused));
 }

@@ -11,6 +11,7 @@
 #include "UIDList.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -105,7 +106,7 @@ void DuplicateProjectTreeItem(const PMString& itemId) { Duplicate(itemId, kMainP
 
 int32 ApplySoftText(const PMString& itemId) {
   IDocument* front = GetFrontDocument();
-  if (!front) return 1;
+  if (!front || !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return 1;
   const UIDRef document = ::GetUIDRef(front);
   const UID page = GetFrontLayoutPageUID();
   PMRect bounds;
@@ -131,6 +132,8 @@ void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const
 }
 
 void UpdateFrameContent(const PMString& itemId) {
+  IDocument* front = GetFrontDocument();
+  if (front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
   if (!SelectPageItemByServerId(itemId).IsValid()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
     return;

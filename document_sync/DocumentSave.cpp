@@ -13,6 +13,7 @@
 #include "base/PanelServerAccess.h"
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
+#include "base/StringHelpers.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/PageItemCollections.h"
@@ -66,13 +67,7 @@ int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, Widget
 }  // namespace
 
 PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
-  PMString message = Translated(PMString(kFolionetStringPrefix "kPagesNotSavedStringKey"));
-  for (size_t i = 0; i < pageNames.size(); ++i) {
-    if (i > 0) message.Append(PMString(", "));
-    message.Append(pageNames[i]);
-  }
-  message.SetTranslatable(kFalse);
-  return message;
+  return KeyTextWithNames(kFolionetStringPrefix "kPagesNotSavedStringKey", pageNames);
 }
 
 PMString CancelledSaveMessage(int32 pagesSaved) {

@@ -4,7 +4,9 @@
 #include "IAnchoredObjects.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
+#include "ITextModel.h"
 #include "InterfacePtr.h"
+#include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "base/PageItemTags.h"
 #include "document_sync/StoryExport.h"
@@ -43,6 +45,18 @@ const char* YRelativeName(int32 code) {
 }
 const char* YesNo(bool value) { return value ? "Yes" : "No"; }
 
+// The paragraph style at the start of the frame's story, also of a story that holds only its end.
+PMString StoryParagraphStyleName(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  InterfacePtr<ITextFrameColumn> column(hierarchy && hierarchy->GetChildCount() > 0
+                                            ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0))
+                                            : kInvalidUIDRef,
+                                        kTextFrameColumnIID);
+  InterfacePtr<ITextModel> story(column ? UIDRef(frame.GetDataBase(), column->GetTextModelUID()) : kInvalidUIDRef,
+                                 kTextModelIID);
+  return story ? story->GetParagraphStyleAt(0) : PMString();
+}
+
 // name="value" after one blank; the value escaped.
 void Attribute(WideString& xml, const char* name, const WideString& value) { xml.Append(MakeXmlAttributeText(name, value)); }
 void Attribute(WideString& xml, const char* name, const PMString& value) { Attribute(xml, name, WideString(value)); }
@@ -75,6 +89,10 @@ WideString ExportInlineImage(int16, const UIDRef& frame) {
   Attribute(xml, "VerticalScale", RealToWideString(vertical));
   Attribute(xml, "ObjectStyle", GetObjectStyleName(image));
   Attribute(xml, "QuorvaneMediaID", GetPageItemTag(frame, PMString("QuorvaneMediaID")));
+  // The image's own wrap and contour, as the image of a frame on a page has them.
+  AttrPairList wrap = CollectTextWrapAttributes(image);
+  AppendPairs(wrap, CollectWrapContourAttribute(image));
+  for (const AttrPair& pair : wrap) xml.Append(MakeXmlAttributeText(PMString(pair.name).GetUTF8String().c_str(), pair.value));
   xml.Append(WideString(" />"));
   return xml;
 }
@@ -104,9 +122,14 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
 
   if (kind == PMString("ImageFrame") || kind == PMString("EmptyImageFrame")) {
     Attribute(xml, "Type", "Graphic");
-    Attribute(xml, "Scaling", "");
+    // The frame's fitting, as that of a graphic frame on a page.
+    Attribute(xml, "Scaling", GetFittingName(item));
+    Attribute(xml, "ReferencePoint", GetReferencePointName(item));
+    Attribute(xml, "CropAmount", GetCropAmounts(item));
   } else if (kind == PMString("TextFrame")) {
     Attribute(xml, "Type", "Text");
+    // The style the frame is made with: an empty story keeps no paragraph to carry it.
+    Attribute(xml, "ParagraphStyle", StoryParagraphStyleName(item));
     const PMRect insets = GetTextInsets(item);
     Attribute(xml, "margin-left", Millimetres(insets.Left()));
     Attribute(xml, "margin-top", Millimetres(insets.Top()));

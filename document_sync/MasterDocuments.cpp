@@ -138,6 +138,12 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
 
 }  // namespace
 
+bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
+  if (answer.IsEmpty() || answer.IsEqual(PMString("FAILED"), kFalse)) return kFalse;
+  if (addNew) return kTrue;
+  return answer == PMString("SUCCESS") || answer == id ? kTrue : kFalse;
+}
+
 IDFile ServerCacheFolder(const PMString& name) {
   const PMString projectFolder = Option(kProjectFolderOptionKey);
   const PMString serverHost = Option(kServerHostOptionKey);
@@ -198,17 +204,24 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
                                   : GetProjectTreeRootId();
   const PMString displayName = GetNodeDisplayName(masterId, panelWidgetId, treeWidgetId);
   const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
-  if (path.IsEmpty()) return;
   if (path == PMString("FAILED")) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
   }
+  // A download that failed or was cut short, and a file the host cannot open (a whole-looking
+  // reply that is no document), open nothing, and the user is told.
   const IDFile file(path);
-  if (!FileUtils::DoesFileExist(file)) return;
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(file)) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotOpenedStringKey"));
+    return;
+  }
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   const UIDRef opened = documents ? documents->OpenDocumentCopy(file) : kInvalidUIDRef;
   FileUtils::DeleteFile(file);
-  if (!opened.IsValid()) return;
+  if (!opened.IsValid()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotOpenedStringKey"));
+    return;
+  }
   RenameDocumentKeepingSuffix(opened, displayName);
   EnsureDefaultLayers(opened);
 }
@@ -221,7 +234,9 @@ PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 a
   const UIDRef document = ::GetUIDRef(front);
   if (addNew) EnsureDefaultLayers(document);
   const PMString answer = UploadStrippedCopy(client, document, name, id, addNew);
-  if (answer.IsEmpty()) return PMString();
+  // Only the service's success is one: a save answers "SUCCESS" (or the item's id), an add the new
+  // item's id. Any other answer ("FAILED" among them) stored no file, and nothing more is sent.
+  if (!UploadAnswerStored(answer, id, addNew)) return PMString();
   // A new media item is the one the answer names; a saved one is the item the file went to.
   const PMString target = addNew ? answer : id;
   const bool16 resources = SaveDocumentResources(document, target);

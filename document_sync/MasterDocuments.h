@@ -22,13 +22,15 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
 // node from the library browser, else the project tree's root) and opens it as an untitled copy,
 // named after the master's node with the suffix of its new name and given the layers "Default"
 // and "Notes". The downloaded file is deleted after the open. A server answer "FAILED" shows the
-// information alert "kNoMasterAssignedStringKey"; any other failure is silent.
+// information alert "kNoMasterAssignedStringKey"; a download that gave no file (no answer, a failed
+// or cut transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
 void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
 // new media item under the folder id). When the server takes it, the front document's resources
 // and setup are written to the item that holds the file (the new item's id, or the id), and the
-// server's answer is returned; "" when nothing was uploaded. When attributesStored is given it
+// server's answer is returned; "" when nothing was uploaded or the server did not store the file
+// (UploadAnswerStored), and then nothing more is sent. When attributesStored is given it
 // tells whether the server stored both the resources and the setup (false when nothing was
 // uploaded). The front document is not changed.
 // The temporary files lie in the master cache folder under the name made safe and are deleted
@@ -36,6 +38,9 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
 // "kMasterCopyNotClosedStringKey".
 PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew,
                               bool16* attributesStored = nullptr);
+// True when the answer of the upload says the server stored the file: for a save "SUCCESS" or
+// the media item's id, for an add a new item's id; never "" or "FAILED" (in any case).
+bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew);
 
 // Empties the document's XML structure, deletes every page but the first when deletePages is set
 // (and there is more than one), and deletes every page item of the document's spreads, on the

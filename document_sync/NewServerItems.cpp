@@ -10,6 +10,8 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
+#include "base/DocumentHelpers.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
@@ -217,7 +219,9 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
 }
 
 bool16 SaveSelectionAsNewSnippets(const PMString& parentId) {
-  return CreateSnippetsForItems(parentId, GetSelectedPageItems(), 0);
+  const UIDList selection = GetSelectedPageItems();
+  if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return kFalse;
+  return CreateSnippetsForItems(parentId, selection, 0);
 }
 
 int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
@@ -227,6 +231,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
     CAlert::InformationAlert(nothingSaved);
     return 0;
   }
+  if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
   const int32 count = SavePageContentItems(selection, snippetId, 0);
   if (count <= 0)
     CAlert::InformationAlert(nothingSaved);

@@ -37,11 +37,13 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
 // True when at least one page item was stored whole.
 bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, int16 saveText);
 
-// CreateSnippetsForItems with the layout selection, text not sent.
+// CreateSnippetsForItems with the layout selection, text not sent. Nothing is made for a selection
+// in a document of another server (the warning of ClaimDocumentForSessionOrAlert, false).
 bool16 SaveSelectionAsNewSnippets(const PMString& parentId);
 // Saves the layout selection into the snippet (SavePageContentItems, text not sent) and tells the
 // user: "kMTButtonEvents28StringKey" for an empty selection or nothing stored, else
-// "kItemsSavedRemindMasterStringKey". The number of page items stored.
+// "kItemsSavedRemindMasterStringKey". The number of page items stored; 0, with the warning of
+// ClaimDocumentForSessionOrAlert, for a selection in a document of another server.
 int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 
 // Makes a master snippet under the item of "SelectedItemID", named through the rename dialog

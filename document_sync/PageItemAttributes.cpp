@@ -1,5 +1,6 @@
 #include "document_sync/PageItemAttributes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "HostIds.h"
@@ -298,7 +299,31 @@ PMString GetFrameKindName(const UIDRef& item) {
 
 UID GetOwnerPage(const UIDRef& item) {
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
-  return hierarchy ? hierarchy->GetPageUID() : kInvalidUID;
+  if (!hierarchy) return kInvalidUID;
+  const UID owner = hierarchy->GetPageUID();
+  if (owner != kInvalidUID) return owner;
+  // Measured from no page, the item's position would be written as 0 and 0 and it would be built
+  // again at the page's corner: it is measured from the page it lies nearest to instead.
+  InterfacePtr<ISpread> spread(UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID()), kSpreadIID);
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!spread || !geometry) return kInvalidUID;
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  const double x = double(bounds.Left() + bounds.Right()) / 2, y = double(bounds.Top() + bounds.Bottom()) / 2;
+  UID nearest = kInvalidUID;
+  double least = 0;
+  for (int32 i = 0; i < spread->GetNumPages(); ++i) {
+    InterfacePtr<IPage> page(UIDRef(item.GetDataBase(), spread->GetNthPageUID(i)), kPageIID);
+    if (!page) continue;
+    const PMRect p = page->GetBoundsInPasteboard();
+    const double dx = std::max({double(p.Left()) - x, 0.0, x - double(p.Right())});
+    const double dy = std::max({double(p.Top()) - y, 0.0, y - double(p.Bottom())});
+    const double distance = std::hypot(dx, dy);
+    if (nearest == kInvalidUID || distance < least) {
+      nearest = spread->GetNthPageUID(i);
+      least = distance;
+    }
+  }
+  return nearest;
 }
 
 bool HasHierarchyAndGeometry(const UIDRef& item) {

@@ -72,7 +72,8 @@ PMString GetLinkedFilePath(const UIDRef& image);
 // "ImageFrame", "EmptyImageFrame", "TextFrame", "Rectangle", "Ellipse", "Path" (a straight
 // line), "Polygon", or "".
 PMString GetFrameKindName(const UIDRef& item);
-// The page that owns the item; kInvalidUID.
+// The page that owns the item; for an item on the pasteboard, which no page owns, the page of its
+// spread nearest to it (the first of equally near ones); kInvalidUID without a spread or page.
 UID GetOwnerPage(const UIDRef& item);
 // The item has a hierarchy and, through it, a geometry: what the attribute lists and writers
 // need before they read anything.

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "CAlert.h"
 #include "TaskProgressBar.h"
 #include "UIDList.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
+#include "document_sync/LinkedPages.h"
 #include "document_sync/NewServerItems.h"
 #include "document_sync/PageFields.h"
 #include "base/PageItemKind.h"
@@ -16,7 +18,9 @@
 #include "base/PanelTrees.h"
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
+#include "base/ItemDataRecord.h"
 #include "base/PageItemCollections.h"
+#include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -49,12 +53,22 @@ ServerIdList CollectPageChildIds(const PMString& pageId, TaskProgressBar& progre
   return ids;
 }
 
-// Deletes the collected items no page item carries any more, and a parent they leave empty unless
-// it is the page.
-void DeleteVanishedItems(ServiceClient* client, const ServerIdList& collected, const ServerIdList& matched) {
+// Page items of the document linked to a server item that is gone lose the link: they are new
+// again at their next save, instead of naming an item the server no longer has.
+void Unlink(const UIDRef& document, const PMString& id) {
+  const UIDList linked = FindLinkedPageItems(document, id);
+  for (int32 i = 0; i < linked.Length(); ++i) SetPageItemServerId(linked.GetRef(i), PMString());
+}
+
+// Deletes the collected items no page item on the page carries any more, and a parent they leave
+// empty unless it is the page. A page item elsewhere in the document (on the pasteboard) that
+// still carries a deleted item's id loses it.
+void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const ServerIdList& collected,
+                         const ServerIdList& matched) {
   for (const PMString& id : collected) {
     if (FindStringIndex(matched, id) >= 0) continue;
     if (DeleteServerItem(client, id).IsEmpty()) continue;
+    Unlink(document, id);
     const PMString parentId = GetParentNodeId(id, kPanel, kTree);
     const PMString parentKind = GetNodeItemType(parentId, kPanel, kTree);
     RemoveTreeNode(id, kPanel, kTree);
@@ -77,6 +91,54 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
   if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator)))
     stored = kFalse;
   return stored;
+}
+
+// Where the server keeps an item that a page item on the page carries but the page's children no
+// longer list: gone, under the page itself (not in a snippet), under another page (moved there by
+// another session), or elsewhere (a library's item, a content item).
+enum class ItemPlace { kGone, kUnderPage, kUnderOtherPage, kElsewhere };
+
+constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lists a cycle
+
+// The place of the item, and its name on the server for an item under another page.
+ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
+  if (!client->CheckIfItemExist(id)) return ItemPlace::kGone;
+  PMString chain = id;
+  PMString current = id;
+  for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
+    current = client->GetParentID(current);
+    if (current.IsEmpty()) break;
+    if (current == pageId) return ItemPlace::kUnderPage;
+    chain.Append(PMString("|", kFalse));
+    chain.Append(current);
+  }
+  // The kinds of the item and its ancestors, in one call.
+  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  bool underPage = false;
+  for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
+    const ItemDataRecord record(dataString);
+    if (record.GetItemID() == id) *name = record.GetDisplayName();
+    else if (IsKindOf(record.GetItemType(), "P_Page")) underPage = true;
+  }
+  if (name->IsEmpty()) *name = id;
+  return underPage ? ItemPlace::kUnderOtherPage : ItemPlace::kElsewhere;
+}
+
+// The page items on the page whose server ids the page's children do not list: an id the server no
+// longer knows is cleared (the item is made anew with the page's new items); an item another session
+// moved under another page is named in moved and not sent. The others stay as they are.
+void SortOutUnlistedItems(ServiceClient* client, const UIDRef& document, const UIDList& onPage,
+                          const ServerIdList& collected, const PMString& pageId, std::vector<PMString>* moved) {
+  ServerIdList seen;
+  for (int32 i = 0; i < onPage.Length(); ++i) {
+    const PMString id = GetPageItemServerId(onPage.GetRef(i));
+    if (id.IsEmpty() || FindStringIndex(collected, id) >= 0 || FindStringIndex(seen, id) >= 0) continue;
+    seen.push_back(id);
+    PMString name;
+    const ItemPlace place = PlaceOnServer(client, id, pageId, &name);
+    if (place == ItemPlace::kGone) Unlink(document, id);
+    else if (place == ItemPlace::kUnderOtherPage) moved->push_back(name);
+  }
 }
 
 }  // namespace
@@ -148,15 +210,23 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
                         int16 saveText) {
   ServiceClient* client = GetPanelServiceClient();
+  // A page the server no longer has takes nothing; its answers below would be read as every item
+  // gone.
+  if (!client->CheckIfItemExist(pageId)) return kFalse;
   bool16 saved = SavePageDataFields(pageId, document, page);
   UIDList onPage(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &onPage)) return kFalse;
+  // The page's children as the server has them now: another session may have moved or deleted
+  // some since the tree read them, and only what lies under the page is saved into it.
+  NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  std::vector<PMString> moved;
   {
     TaskProgressBar progress(PMString(), GetNodeChildCount(pageId, kPanel, kTree));
     const ServerIdList collected = CollectPageChildIds(pageId, progress);
     ServerIdList matchedIds;
     const UIDList matched = MatchPageItemsByServerIds(onPage, collected, &matchedIds);
-    DeleteVanishedItems(client, collected, matchedIds);
+    DeleteVanishedItems(client, document, collected, matchedIds);
+    SortOutUnlistedItems(client, document, onPage, collected, pageId, &moved);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {
         if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
@@ -175,5 +245,9 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   if (made.stored < made.attempted) saved = kFalse;
   if (!SetItemField(client, pageId, "PageXml", PMString())) saved = kFalse;
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (!moved.empty()) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsMovedOnServerStringKey", moved));
+    saved = kFalse;
+  }
   return saved;
 }

@@ -10,16 +10,25 @@
 class ServiceClient;
 class TaskProgressBar;
 
-// Writes the page's data fields; deletes on the server the snippet items and sticky notes under the
-// page (in the main panel's project tree) that no page item on the page carries any more, and a
-// snippet they leave empty; saves the page items linked to them (with saveAttributes 1 their
-// attribute list and data fields, else only the static/dynamic switch of text frames; with saveText
-// 1 the stories of their text frames); puts the untagged page items into new snippets under the
-// page; clears the page's "PageXml" field and reloads the project tree at the page.
+// Writes the page's data fields; reloads the page's children in the main panel's project tree from
+// the server (another session may have moved or deleted some); deletes on the server the snippet
+// items and sticky notes under the page that no page item on the page carries any more, and a
+// snippet they leave empty, and clears the link of any page item of the document to an item so
+// deleted; saves the page items linked to them (with saveAttributes 1 their attribute list and
+// data fields, else only the static/dynamic switch of text frames; with saveText 1 the stories of
+// their text frames); puts the untagged page items into new snippets under the page; clears the
+// page's "PageXml" field and reloads the project tree at the page.
 //
-// False when the data fields, the attribute list, the text list or a new item could not be stored,
-// and when the page's items cannot be read (an invalid page, a page without its spread): then, after
-// the data fields, nothing is deleted, saved or made, as the page's items are not known.
+// A page item on the page linked to an item the page's children no longer list is sorted out
+// first: an item the server no longer knows loses the link and is made anew with the new items; an
+// item that now lies under another page (moved there) is not sent, and the error
+// "kItemsMovedOnServerStringKey" names it; any other (an item of a library, directly under the
+// page) is left as it is.
+//
+// False when the server no longer has the page (nothing is sent), when the data fields, the
+// attribute list, the text list or a new item could not be stored, when an item moved, and when
+// the page's items cannot be read (an invalid page, a page without its spread): then, after the
+// data fields, nothing is deleted, saved or made, as the page's items are not known.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
                         int16 saveText);
 

@@ -30,6 +30,7 @@
 #include "base/PanelServerAccess.h"
 #include "base/TreeQueries.h"
 #include "base/DocumentHelpers.h"
+#include "base/DocumentServer.h"
 #include "base/FlowThreading.h"
 #include "base/FolionetID.h"
 #include "base/IMTFacade.h"
@@ -85,6 +86,7 @@ class TemporaryElement {
 
 bool HoldsPages(const XMLReference& element);
 bool HasTag(const XMLReference& element, const char* tag);
+void AlertRenditionNotBuilt();
 
 // The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
 // warning when the call failed or no file is there.
@@ -106,55 +108,133 @@ XMLReference ImportUnder(const UIDRef& document, const TemporaryElement& element
   return element.Child(0);
 }
 
+// The page-item elements a build is asked for, as BuildPageItems walks a container: its children
+// with a Z-Index of 0 or more, and those of its Grids at any depth. Buildable are those of a kind
+// the builders make; any other tag is asked for and never made.
+struct AskedItems {
+  int32 buildable = 0;
+  int32 unbuildable = 0;
+};
+
+bool IsBuildableTag(const WideString& tag) {
+  static const char16_t* const kKinds[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
+                                           u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
+  for (const char16_t* kind : kKinds)
+    if (tag.GetUTF16() == kind) return true;
+  return false;
+}
+
+void CountAskedItems(const XMLReference& container, AskedItems* asked) {
+  InterfacePtr<IIDXMLElement> xml(container.Instantiate());
+  for (int32 i = 0; xml && i < xml->GetChildCount(); ++i) {
+    InterfacePtr<IIDXMLElement> child(xml->GetNthChild(i).Instantiate());
+    if (!child) continue;
+    if (child->GetTagString() == WideString("Grid")) {
+      CountAskedItems(xml->GetNthChild(i), asked);
+      continue;
+    }
+    const WideString index = child->GetAttributeValue(WideString("Z-Index"));
+    if (!child->HasAttribute(WideString("Z-Index")) || index.IsEmpty() || WideStringToInt(index) < 0) continue;
+    if (IsBuildableTag(child->GetTagString()))
+      ++asked->buildable;
+    else
+      ++asked->unbuildable;
+  }
+}
+
+// The same over the pages a Pages build makes, as BuildPages walks the element: the items of each
+// Page or Flow child of a Pages element, and of every Pages element below any other element.
+void CountAskedPageItems(const XMLReference& element, AskedItems* asked) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  const bool pages = xml->GetTagString() == WideString("Pages");
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    if (!pages)
+      CountAskedPageItems(child, asked);
+    else if (HasTag(child, "Page") || HasTag(child, "Flow"))
+      CountAskedItems(child, asked);
+  }
+}
+
+// What a document held before a build (its page items, groups by their members, and its pages),
+// to tell and to take back what the build made.
+class BuildRecord {
+ public:
+  explicit BuildRecord(const UIDRef& document) : fDocument(document) {
+    const UIDList items = CollectDocumentPageItems(document, kTrue);
+    for (int32 i = 0; i < items.Length(); ++i) fItems.insert(items[i].Get());
+    fPages = Pages();
+  }
+
+  // The page items made since (groups by their members).
+  UIDList MadeItems() const {
+    UIDList made(fDocument.GetDataBase());
+    const UIDList items = CollectDocumentPageItems(fDocument, kTrue);
+    for (int32 i = 0; i < items.Length(); ++i)
+      if (fItems.count(items[i].Get()) == 0) made.Append(items[i]);
+    return made;
+  }
+
+  // Removes what was made since: the new page items (a group goes with its last member), then the
+  // new pages.
+  void RemoveMade() const {
+    const UIDList made = MadeItems();
+    if (!made.IsEmpty()) DeletePageItems(made);
+    for (const uint32 page : Pages())
+      if (fPages.count(page) == 0) DeletePage(UID(page), fDocument);
+  }
+
+ private:
+  std::set<uint32> Pages() const {
+    std::set<uint32> pages;
+    InterfacePtr<IPageList> list(fDocument, kPageListIID);
+    for (int32 i = 0; list && i < list->GetPageCount(); ++i) pages.insert(list->GetNthPageUID(i).Get());
+    return pages;
+  }
+
+  UIDRef fDocument;
+  std::set<uint32> fItems;
+  std::set<uint32> fPages;
+};
+
+// After a build: the build made what the rendition asked for when the builder reported no error and
+// made at least one page item. Otherwise what it made is taken back, the user is told, and the
+// answer is false.
+bool KeepBuildOrTakeBack(const PageContentBuilder& builder, const BuildRecord& before) {
+  if (builder.PublishErrors().empty() && !before.MadeItems().IsEmpty()) return true;
+  before.RemoveMade();
+  AlertRenditionNotBuilt();
+  return false;
+}
+
 // The Pages of the rendition built into the document, then the old items deleted: they go only
-// once what replaces them is there. The warning and false, with nothing changed, when the
-// imported root holds no page to build.
+// once what replaces them is there whole. The warning and false, with nothing changed, when the
+// imported root holds no page item to build, or asks for one no builder makes.
 bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PMString& path,
                       const std::function<UIDList()>& collectOld) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, temporaryTag);
   const XMLReference root = ImportUnder(document, element, path);
-  if (!HoldsPages(root)) {
+  AskedItems asked;
+  CountAskedPageItems(root, &asked);
+  if (!HoldsPages(root) || asked.buildable == 0) {
     AlertRenditionNotAvailable();
+    return false;
+  }
+  if (asked.unbuildable > 0) {
+    AlertRenditionNotBuilt();
     return false;
   }
   // Read before the build: the new items may carry the same ids on the same pages.
   const UIDList oldItems = collectOld();
+  const BuildRecord before(document);
   RenditionBuilder builder(path);
   // The builder builds the Page and Flow children of a Pages element: those of the imported one.
   builder.BuildPages(document, root);
+  if (!KeepBuildOrTakeBack(builder, before)) return false;
   DeletePageItems(oldItems);
   return true;
-}
-
-// The document's page items (all layers, groups by their members) by UID.
-std::set<uint32> PageItemUids(const UIDRef& document) {
-  std::set<uint32> uids;
-  const UIDList items = CollectDocumentPageItems(document, kTrue);
-  for (int32 i = 0; i < items.Length(); ++i) uids.insert(items[i].Get());
-  return uids;
-}
-
-// True when the document holds a page item that is not among the UIDs.
-bool HoldsPageItemBeyond(const UIDRef& document, const std::set<uint32>& before) {
-  const UIDList items = CollectDocumentPageItems(document, kTrue);
-  for (int32 i = 0; i < items.Length(); ++i)
-    if (before.count(items[i].Get()) == 0) return true;
-  return false;
-}
-
-// The imported root element names page items the builder builds: it carries a Z-Index of 0 or
-// more, or it is a Grid one of whose children (at any depth) does.
-bool NamesPageItems(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml) return false;
-  if (xml->GetTagString() == WideString("Grid")) {
-    for (int32 i = 0; i < xml->GetChildCount(); ++i)
-      if (NamesPageItems(xml->GetNthChild(i))) return true;
-    return false;
-  }
-  const WideString index = xml->GetAttributeValue(WideString("Z-Index"));
-  return xml->HasAttribute(WideString("Z-Index")) && !index.IsEmpty() && WideStringToInt(index) >= 0;
 }
 
 // The element holds a page the builder builds, as BuildPages walks it: a Pages element with a
@@ -233,6 +313,14 @@ void AlertRenditionNotAvailable() {
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
 }
 
+namespace {
+
+void AlertRenditionNotBuilt() {
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotBuiltStringKey"));
+}
+
+}  // namespace
+
 bool ImportRenditionXml(const UIDRef& document, const IDFile& file, const XMLReference& parent) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc) return false;
@@ -301,7 +389,7 @@ void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, Widge
 }
 
 void RefreshPageItemFromServer(const UIDRef& document, const PMString& itemId) {
-  if (!document.IsValid()) return;
+  if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return;
   const PMString path = FetchRendition(itemId);
   if (!path.IsEmpty()) RefreshPageItemFromFile(document, itemId, path);
 }
@@ -316,11 +404,14 @@ bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, con
   const XMLReference root = ImportUnder(document, element, path);
   // The new item is built first: the old one goes only when there is one to take its place.
   RenditionBuilder builder(path);
+  const BuildRecord before(document);
   const UIDRef made = root.IsValid() ? builder.BuildPageItem(document, page, root) : kInvalidUIDRef;
-  if (!made.IsValid()) {
+  if (!made.IsValid() && builder.PublishErrors().empty()) {
+    before.RemoveMade();
     AlertRenditionNotAvailable();
     return false;
   }
+  if (!KeepBuildOrTakeBack(builder, before)) return false;
   if (oldItem.IsValid()) DeletePageItems(UIDList(oldItem));
   // Deleting a member can dissolve its group: only a group that still exists takes the new item.
   const UIDRef group = ExistingGroup(document, oldGroupId);
@@ -334,7 +425,7 @@ bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, con
 
 bool RenderPageFromServer(const PMString& pageItemId, WidgetID /*panelWidgetId*/, WidgetID /*treeWidgetId*/) {
   const UIDRef document = FrontDocumentRef();
-  if (!document.IsValid()) return false;
+  if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return false;
   const PMString path = FetchRendition(pageItemId);
   return !path.IsEmpty() && RenderPageFromFile(document, pageItemId, path);
 }
@@ -345,7 +436,7 @@ bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, cons
 
 bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const UIDRef document = FrontDocumentRef();
-  if (!document.IsValid()) return false;
+  if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return false;
   const PMString path = FetchRendition(itemId);
   return !path.IsEmpty() && RenderPagesOfItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
 }
@@ -358,7 +449,7 @@ bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, W
 
 void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const UIDRef document = FrontDocumentRef();
-  if (!document.IsValid()) return;
+  if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return;
   const PMString path = FetchRendition(itemId);
   if (!path.IsEmpty()) RenderItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
 }
@@ -367,8 +458,15 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
                         const PMString& path) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, "tmp");
-  if (!NamesPageItems(ImportUnder(document, element, path))) {
+  ImportUnder(document, element, path);
+  AskedItems asked;
+  CountAskedItems(element.Ref(), &asked);
+  if (asked.buildable == 0) {
     AlertRenditionNotAvailable();
+    return false;
+  }
+  if (asked.unbuildable > 0) {
+    AlertRenditionNotBuilt();
     return false;
   }
   // The page items linked to the children, and on a layout host the group each lay in by the
@@ -391,15 +489,11 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
   }
   bool regroup = oldGroups.empty();
 
-  // The old items go only once the build made at least one item to replace them: an element
-  // with a Z-Index whose tag names no item kind builds nothing.
-  const std::set<uint32> before = PageItemUids(document);
+  // The old items go only once the build made what replaces them whole.
+  const BuildRecord before(document);
   RenditionBuilder builder(path);
   builder.BuildPageItems(document, TargetPage(document, kInvalidUIDRef), element.Ref());
-  if (!HoldsPageItemBeyond(document, before)) {
-    AlertRenditionNotAvailable();
-    return false;
-  }
+  if (!KeepBuildOrTakeBack(builder, before)) return false;
   DeletePageItems(oldItems);
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);

@@ -6,10 +6,13 @@
 //
 // What a render replaces (a page's items, the items linked to an item's children, one page item)
 // is removed only after the rendition was fetched and imported and the build made what replaces
-// it: a failed fetch or a rendition with nothing to build leaves the document as it was and shows
-// the warning
-// "kRenditionNotAvailableStringKey". Every step works on one document: the one given, or the
-// front document taken once at the start.
+// it whole: a failed fetch or a rendition with nothing to build leaves the document as it was and
+// shows the warning "kRenditionNotAvailableStringKey"; a rendition that asks for an item of a kind
+// no builder makes, or whose build reports an error (a number no page can hold, a refused image
+// or script) or makes no page item, leaves it as it was too: what the build made is taken back
+// (its page items and pages) and the warning "kRenditionNotBuiltStringKey" is shown. Every step
+// works on one document: the one given, or the front document taken once at the start; a document
+// of another server than the session's is refused first (ClaimDocumentForSessionOrAlert).
 #pragma once
 
 #include "IDFile.h"
@@ -68,9 +71,10 @@ void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, Widg
 // Each render above fetches the rendition (the warning and nothing changed when the server gives
 // none) and goes on with the file here, on the document given. False, with the warning and
 // nothing removed, when the rendition holds nothing to build (the page renders: no Pages element
-// with a Page or Flow child where the builder looks for one; the item render: no item built from
-// the elements with a Z-Index of 0 or more, in a Grid or not; the refresh: no page item built from
-// the root). The old items are read before the build and deleted after it.
+// with a Page or Flow child where the builder looks for one, or no page-item element of a kind
+// the builders make in them; the item render: no such element with a Z-Index of 0 or more, in a
+// Grid or not; the refresh: no page item built from the root), and when the build was not whole
+// (above). The old items are read before the build and deleted after it.
 bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, const PMString& path);
 bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path);
 bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,

@@ -218,7 +218,8 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
       out.Append(MakeXmlAttributeText("Type", WideString("URL")));
       out.Append(MakeXmlAttributeText("URL", WideString(link->url)));
       out.Append(MakeXmlAttributeText("Name", WideString(link->name)));
-      out.Append(MakeXmlAttributeText("Style", WideString(link->style.IsEmpty() ? style : link->style)));
+      // The source's own style, none included: the run's style is the run's.
+      out.Append(MakeXmlAttributeText("Style", WideString(link->style)));
       out.Append(WideString(">"));
     }
     out.Append(text);

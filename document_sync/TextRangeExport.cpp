@@ -99,16 +99,33 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
   if (find(kTextAttrFontFamilyBoss, &value) && !value.IsEmpty()) xml.Append(MakeXmlAttributeText("Font", WideString(value)));
   if (find(kTextAttrPointSizeBoss, &value) && real(value) > 1e-8)
     xml.Append(MakeXmlAttributeText("FontSize", RealToWideString(real(value))));
-  const PMString face = find(kTextAttrFontStyleBoss, &value) ? LowerAscii(value) : PMString();
-  xml.Append(MakeXmlAttributeText("Bold", WideString(face.IndexOf(PMString("bold")) >= 0 ? "True" : "False")));
-  xml.Append(MakeXmlAttributeText("Italic", WideString(face.IndexOf(PMString("italic")) >= 0 ? "True" : "False")));
-  const auto flag = [&](ClassID attribute, int32 on) {
+  // A flag is written only where the text overrides its style, "False" included: written for
+  // every Format, "False" could not tell text that takes back what its style sets (not bold in a
+  // bold style) from text that leaves it.
+  const auto trueOrFalse = [](bool on) { return WideString(on ? "True" : "False"); };
+  if (find(kTextAttrFontStyleBoss, &value)) {
+    // The faces the reader makes for the flags, and what it takes them for.
+    const PMString face = LowerAscii(value);
+    const auto holds = [&face](std::initializer_list<const char*> words) {
+      for (const char* word : words)
+        if (face.IndexOf(PMString(word)) >= 0) return true;
+      return false;
+    };
+    xml.Append(MakeXmlAttributeText("Bold", trueOrFalse(holds({"bold", "black", "heavy"}))));
+    xml.Append(MakeXmlAttributeText("Italic", trueOrFalse(holds({"italic", "oblique"}))));
+  }
+  const auto code = [&](ClassID attribute, int32* number) {
     PMString text;
-    return find(attribute, &text) && WideStringToInt(WideString(text)) == on;
+    if (!find(attribute, &text)) return false;
+    *number = WideStringToInt(WideString(text));
+    return true;
   };
-  xml.Append(MakeXmlAttributeText("Underline", WideString(flag(kTextAttrUnderlineBoss, 1) ? "True" : "False")));
-  xml.Append(MakeXmlAttributeText("SuperScript", WideString(flag(kTextAttrPositionBoss, 1) ? "True" : "False")));
-  xml.Append(MakeXmlAttributeText("SubScript", WideString(flag(kTextAttrPositionBoss, 2) ? "True" : "False")));
+  int32 number = 0;
+  if (code(kTextAttrUnderlineBoss, &number)) xml.Append(MakeXmlAttributeText("Underline", trueOrFalse(number == 1)));
+  if (code(kTextAttrPositionBoss, &number)) {
+    xml.Append(MakeXmlAttributeText("SuperScript", trueOrFalse(number == 1)));
+    xml.Append(MakeXmlAttributeText("SubScript", trueOrFalse(number == 2)));
+  }
   const struct {
     const char* name;
     ClassID attribute;
@@ -123,9 +140,11 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
     xml.Append(MakeXmlAttributeText("HScale", RealToWideString(real(value))));
   if (find(kTextAttrVerticalScaleBoss, &value) && real(value) > 1e-8)
     xml.Append(MakeXmlAttributeText("VScale", RealToWideString(real(value))));
-  if (flag(kTextAttrStrikethroughBoss, 1)) xml.Append(MakeXmlAttributeText("Strike", WideString("True")));
-  if (flag(kTextAttrCapitalizationBoss, 2)) xml.Append(MakeXmlAttributeText("ACaps", WideString("True")));
-  if (flag(kTextAttrCapitalizationBoss, 1)) xml.Append(MakeXmlAttributeText("SCaps", WideString("True")));
+  if (code(kTextAttrStrikethroughBoss, &number)) xml.Append(MakeXmlAttributeText("Strike", trueOrFalse(number == 1)));
+  if (code(kTextAttrCapitalizationBoss, &number)) {
+    xml.Append(MakeXmlAttributeText("ACaps", trueOrFalse(number == 2)));
+    xml.Append(MakeXmlAttributeText("SCaps", trueOrFalse(number == 1)));
+  }
   xml.Append(WideString(">"));
   return xml;
 }

@@ -1,11 +1,16 @@
 // The checks that stand between text from the server and a path or URL of the download cache:
-// IsSafePathComponent, NormalizeCacheId and PrepareUrl, on the input as UTF-8 text.
+// IsSafePathComponent, NormalizeCacheId and PrepareUrl, on the input as UTF-8 text; and the image
+// kinds of a downloaded file's first bytes and of its name (KindOfImageBytes, ClaimedImageKind).
 //
 // Invariants: a component accepted as safe is not empty, "." or "..", and holds no "/", "\", ":",
 // NUL or other control character; a cache id holds no brace and normalising it again changes
-// nothing; a prepared URL holds no blank and starts and ends with no white space.
+// nothing; a prepared URL holds no blank and starts and ends with no white space; an image kind is
+// one of the five known ones or none, the bytes' kind only when they start with its signature, and
+// a name claims a kind only after a dot.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -36,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const PMString id = downloads::NormalizeCacheId(text);
   for (char16_t unit : id.GetUTF16()) QV_FUZZ_CHECK(unit != u'{' && unit != u'}');
   QV_FUZZ_CHECK(downloads::NormalizeCacheId(id) == id);
+
+  static const std::string kKinds[] = {"", "jpg", "png", "gif", "tif", "bmp"};
+  const std::string bytesKind = downloads::KindOfImageBytes(data, size);
+  QV_FUZZ_CHECK(std::find(std::begin(kKinds), std::end(kKinds), bytesKind) != std::end(kKinds));
+  if (bytesKind == "jpg") QV_FUZZ_CHECK(size >= 3 && data[0] == 0xFF && data[1] == 0xD8);
+  if (bytesKind == "png") QV_FUZZ_CHECK(size >= 8 && data[0] == 0x89 && data[1] == 'P');
+  const std::string claimed = downloads::ClaimedImageKind(text);
+  QV_FUZZ_CHECK(std::find(std::begin(kKinds), std::end(kKinds), claimed) != std::end(kKinds));
+  if (!claimed.empty()) QV_FUZZ_CHECK(units.find(u'.') != std::u16string::npos);
 
   const std::u16string url = downloads::PrepareUrl(text).GetUTF16();
   for (char16_t unit : url) QV_FUZZ_CHECK(unit != u' ');

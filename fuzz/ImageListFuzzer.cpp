@@ -6,8 +6,9 @@
 // Invariants: the entries are those of a plain reading of the list, in order (every ";" piece
 // holding a "|": the id before it, the name after it up to the next "|", the id when that is
 // empty), every id a plain file name; a grid cell is added exactly for the entries with a cached
-// thumbnail, in order, holding the entry's id; nothing is written outside the cache folder; no
-// host failure, no reference held beyond those held before.
+// thumbnail, in order, holding the entry's id; a list of more than kThumbnailsWithoutProgress
+// entries, and only such a list, loads under one progress bar; nothing is written outside the
+// cache folder; no host failure, no reference held beyond those held before.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "host/FileRoot.h"
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
+#include "host/ScriptedUser.h"
 #include "host/Session.h"
 #include "host/UI.h"
 #include "panels/ImageViewerGrid.h"
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                  0,    0,   0,   4,   0,    0,    0,    3};
   qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m1_th.png", kPng, sizeof kPng);
-  qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m2_th.jpg", kPng, sizeof kPng);
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+  qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m2_th.jpg", kJpeg, sizeof kJpeg);
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   QV_FUZZ_CHECK(panels);
   panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
@@ -112,13 +115,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   const int32 heldBefore = host::HeldReferences();
   ClearThumbnailGrid();
+  // A long list loads under the progress bar, which asks when the user cancels: never here.
+  const bool longList = entries.size() > kThumbnailsWithoutProgress;
+  if (longList) host::QueueAnswer("progress", "never");
+  const size_t journalBefore = host::GetJournal().Size();
   const int32 shown = AddImageListThumbnails(list);
   QV_FUZZ_CHECK(shown == static_cast<int32>(cachedIds.size()));
   QV_FUZZ_CHECK(GridIds() == cachedIds);
   ClearThumbnailGrid();
-  for (const host::JournalEntry &entry : host::GetJournal().Entries())
+  size_t bars = 0;
+  const std::vector<host::JournalEntry> &journal = host::GetJournal().Entries();
+  for (size_t i = 0; i < journal.size(); ++i) {
+    const host::JournalEntry &entry = journal[i];
+    if (i >= journalBefore && entry.kind == host::JournalKind::kDialog && entry.what == "progress") ++bars;
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, CacheFolder().size() + 1, CacheFolder() + "/") == 0);
+  }
+  QV_FUZZ_CHECK(bars == (longList ? 1u : 0u));
+  QV_FUZZ_CHECK(host::QueuedAnswers() == 0);
   qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;
 }

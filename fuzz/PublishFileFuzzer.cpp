@@ -1,44 +1,28 @@
 // A publish file: its Document elements cut as the publishing run cuts them, the attributes of
 // its Project, Book and Document start tags read, output names made from them, and the whole file
-// published through RunPublishingInstance in the process's temporary folder, whose documents are
-// closed again.
+// published through RunPublishingInstance with a publish log in the process's temporary folder,
+// whose documents are closed again.
 //
 // Invariants: each cut element starts with "<Document", ends with its end tag or is an
 // empty-element tag, and lies after the declaration, the elements in order without overlap; a raw
 // attribute's value lies inside its start tag; a safe name has no separator, colon, control
-// character or "..", and a resolved path lies in the publish folder; every file the run writes
-// lies in the publish folder; the result list names each path once and each is a file; the
-// publish file is as it was; every document file the run saved opens again; every script that
-// runs is the one installed in the scripts folder, never a file of the publish folder of any name
-// (the folder holds files named like the installed script, like a picture and like no script at
-// all); no host failure, no reference held once the documents are closed.
+// character or "..", and a resolved path lies in the publish folder; and what every run keeps
+// (PublishRunChecks.h): every file the run writes lies in the publish folder, no temporary file is
+// left, the result list names each path once with its kind's extension and, when the log holds no
+// error, each is there and opens again as its kind; the publish file is as it was; every document
+// file the run saved opens again; every script that runs is the one installed in the scripts
+// folder, never a file of the publish folder of any name (the folder holds files named like the
+// installed script, like a picture and like no script at all); no host failure, no reference held
+// once the documents are closed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
-#include "HostChecks.h"
-#include "HostIds.h"
-#include "IBook.h"
-#include "IDFile.h"
-#include "IDocument.h"
-#include "IDocumentCommands.h"
-#include "ISession.h"
-#include "InterfacePtr.h"
 #include "PMString.h"
-#include "UtilsBoss.h"
+#include "PublishRunChecks.h"
 #include "document_builder/PublishText.h"
-#include "document_builder/PublishingRun.h"
-#include "host/Failures.h"
-#include "host/FileRoot.h"
-#include "host/Journal.h"
-#include "host/ObjectModel.h"
-#include "host/Scripts.h"
-#include "host/Session.h"
 
 namespace {
 
@@ -94,116 +78,13 @@ void CheckAttributes(const PMString &text, const std::string &folder) {
   }
 }
 
-void CloseEverything() {
-  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
-  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  while (true) {
-    IDocument *front = application ? application->GetFrontDocument() : nullptr;
-    if (!front) break;
-    QV_FUZZ_CHECK(documents->CloseDocument(::GetUIDRef(front)) == kSuccess);
-  }
-  InterfacePtr<IBookList> books(GetExecutionContextSession(), kBookListIID);
-  QV_FUZZ_CHECK(books && books->GetBookCount() == 0);
-}
-
-// Every file the run wrote as a document file (it starts as the host writes one; the publish file
-// is the input) opens again, and closes.
-void CheckDocumentsReopen(const std::string &folder) {
-  static const std::string kDocumentStart = "<?xml version=\"1.0\"?>\n<HostDocument";
-  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
-  std::error_code error;
-  for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().filename() == "publish.xml") continue;
-    std::FILE *file = std::fopen(entry.path().c_str(), "rb");
-    if (!file) continue;
-    std::string head(kDocumentStart.size(), '\0');
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::fclose(file);
-    if (head != kDocumentStart) continue;
-    const UIDRef reopened = documents->OpenDocument(IDFile(PMString(entry.path().string())));
-    if (!reopened.IsValid()) std::fprintf(stderr, "saved document does not open again: %s\n", entry.path().c_str());
-    QV_FUZZ_CHECK(reopened.IsValid());
-    QV_FUZZ_CHECK(documents->CloseDocument(reopened) == kSuccess);
-  }
-}
-
-// The result list: paths joined by ";", each once, each an existing file.
-void CheckResults(const std::string &joined) {
-  std::set<std::string> seen;
-  for (size_t at = 0; at < joined.size();) {
-    const size_t end = joined.find(';', at);
-    QV_FUZZ_CHECK(end != std::string::npos);
-    const std::string path = joined.substr(at, end - at);
-    QV_FUZZ_CHECK(seen.insert(path).second);
-    std::error_code error;
-    QV_FUZZ_CHECK(std::filesystem::is_regular_file(path, error));
-    at = end + 1;
-  }
-}
-
 }  // namespace
-
-// A PDF export draws text through cairo, whose font lookups fill fontconfig's process-wide caches
-// (given back when the process ends). fontconfig keeps them as offsets rather than pointers, so
-// the leak check after an input cannot see that they are still held. Only memory that fontconfig
-// itself allocated is left out of the check.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  host::SetFileRoot(PMString(qv::fuzz::TemporaryFolder()));
-  host::StartSession();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);
   const std::string folder = qv::fuzz::TemporaryFolder() + "/publish";
   CheckCuts(bytes);
   CheckAttributes(PublishTextFromBytes(bytes), folder);
-
-  qv::fuzz::EmptyTemporaryFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  QV_FUZZ_CHECK(!error);
-  FILE *file = std::fopen((folder + "/publish.xml").c_str(), "wb");
-  QV_FUZZ_CHECK(file);
-  QV_FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
-  std::fclose(file);
-
-  // The installed script, and files of the publish folder that a server could have sent.
-  const std::string scripts = qv::fuzz::TemporaryFolder() + "/CachedData/InDesignFolionet/Scripts";
-  std::filesystem::create_directories(scripts, error);
-  QV_FUZZ_CHECK(!error);
-  for (const std::string &name : {scripts + "/fix.jsx", folder + "/fix.jsx", folder + "/runme", folder + "/payload.png"}) {
-    FILE *script = std::fopen(name.c_str(), "wb");
-    QV_FUZZ_CHECK(script);
-    std::fclose(script);
-  }
-  const std::string installed = std::filesystem::canonical(scripts + "/fix.jsx").string();
-  const size_t runsBefore = host::ScriptRuns().size();
-
-  const int32 heldBefore = host::HeldReferences();
-  std::string results;
-  {
-    PublishingRun run;
-    results = run.RunPublishingInstance(PMString(folder + "/publish.xml"), 0, PMString(), PMString(), 0).GetUTF8String();
-  }
-  CloseEverything();
-  CheckResults(results);
-  {
-    std::FILE *publish = std::fopen((folder + "/publish.xml").c_str(), "rb");
-    QV_FUZZ_CHECK(publish);
-    std::string after(size + 1, '\0');
-    after.resize(std::fread(after.data(), 1, after.size(), publish));
-    std::fclose(publish);
-    QV_FUZZ_CHECK(after == bytes);
-  }
-  CheckDocumentsReopen(folder);
-  for (const host::JournalEntry &entry : host::GetJournal().Entries())
-    if (entry.kind == host::JournalKind::kFileWritten)
-      QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&
-                    entry.text.find('/', folder.size() + 1) == std::string::npos);
-  for (size_t i = runsBefore; i < host::ScriptRuns().size(); ++i) QV_FUZZ_CHECK(host::ScriptRuns()[i].path == installed);
-  qv::fuzz::CheckHostAfterInput(heldBefore);
+  qv::fuzz::PublishAndCheck(bytes);
   return 0;
 }

@@ -17,11 +17,18 @@
 
 namespace {
 
-// A Format flag: on when its text (False when absent) holds "True" with exact case.
-bool Flag(const XMLReference& element, const char* name) {
+// A Format flag: on when its text holds "True" with exact case; off, taking back what the text's
+// style sets, when it is exactly "False" (as the story writer writes an override that switches a
+// setting off); not set for any other text or when absent.
+enum class FlagState { kNotSet, kOff, kOn };
+FlagState Flag(const XMLReference& element, const char* name) {
   const ElementAttribute flag = ReadElementAttribute(element, name);
-  return (flag.present ? flag.value : WideString("False")).IndexOf(WideString("True")) >= 0;
+  if (!flag.present) return FlagState::kNotSet;
+  if (flag.value.IndexOf(WideString("True")) >= 0) return FlagState::kOn;
+  return flag.value == WideString("False") ? FlagState::kOff : FlagState::kNotSet;
 }
+bool On(FlagState flag) { return flag == FlagState::kOn; }
+bool Off(FlagState flag) { return flag == FlagState::kOff; }
 
 // A text that counts: present and not empty.
 bool Set(const XMLReference& element, const char* name, WideString* value) {
@@ -70,11 +77,11 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!model || !commands || !xml) return;
-  const bool bold = Flag(element, "Bold"), italic = Flag(element, "Italic"), underline = Flag(element, "Underline");
-  const bool superscript = Flag(element, "SuperScript"), subscript = Flag(element, "SubScript");
+  const FlagState bold = Flag(element, "Bold"), italic = Flag(element, "Italic"), underline = Flag(element, "Underline");
+  const FlagState superscript = Flag(element, "SuperScript"), subscript = Flag(element, "SubScript");
   WideString font;
   const bool hasFont = Set(element, "Font", &font);
-  const bool strike = Flag(element, "Strike"), allCaps = Flag(element, "ACaps"), smallCaps = Flag(element, "SCaps");
+  const FlagState strike = Flag(element, "Strike"), allCaps = Flag(element, "ACaps"), smallCaps = Flag(element, "SCaps");
 
   AttributeBossList list;
   if (hasFont) {
@@ -85,9 +92,12 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
       Add(list, CreateStringTextAttribute(kTextAttrFontFamilyBoss, family));
     }
   }
-  if (bold || italic) {
-    const PMString face = FontFace(bold, italic);
+  if (On(bold) || On(italic)) {
+    const PMString face = FontFace(On(bold), On(italic));
     if (!face.IsEmpty()) Add(list, CreateStringTextAttribute(kTextAttrFontStyleBoss, face));
+  } else if (Off(bold) || Off(italic)) {
+    // Neither bold nor italic, where the style may set either: the plain face.
+    Add(list, CreateStringTextAttribute(kTextAttrFontStyleBoss, PMString("Regular")));
   }
   // From here on an attribute the host cannot make leaves the whole Format unapplied.
   WideString size;
@@ -96,9 +106,12 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
     if (points < 0.99999999) points = 1.0;
     if (!Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points))) return;
   }
-  if (underline && !Add(list, CreateTextAttribute(kTextAttrUnderlineBoss, 1))) return;
-  if (superscript && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, 1))) return;
-  if (subscript && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, 2))) return;
+  // A flag that is off takes back what the style sets: underline off, the normal position.
+  if (underline != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrUnderlineBoss, On(underline) ? 1 : 0)))
+    return;
+  const int16 position = On(subscript) ? 2 : On(superscript) ? 1 : 0;
+  if ((position != 0 || Off(superscript) || Off(subscript)) && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, position)))
+    return;
   const struct {
     const char* name;
     ClassID attribute;
@@ -111,9 +124,12 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
     if (Set(element, number.name, &value) && !Add(list, CreateRealAttribute(number.attribute, WideStringToReal(value))))
       return;
   }
-  if (strike && !Add(list, CreateTextAttribute(kTextAttrStrikethroughBoss, 1))) return;
-  if (allCaps && !Add(list, CreateTextAttribute(kTextAttrCapitalizationBoss, 2))) return;
-  if (smallCaps && !Add(list, CreateTextAttribute(kTextAttrCapitalizationBoss, 1))) return;
+  if (strike != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrStrikethroughBoss, On(strike) ? 1 : 0)))
+    return;
+  // Small capitals win over all capitals, as they always have; both off: normal case.
+  const int16 capitals = On(smallCaps) ? 1 : On(allCaps) ? 2 : 0;
+  if ((capitals != 0 || Off(allCaps) || Off(smallCaps)) && !Add(list, CreateTextAttribute(kTextAttrCapitalizationBoss, capitals)))
+    return;
   InterfacePtr<ICommand> apply(commands->ApplyAttributesCmd(start, end - start, list));
   if (apply) CmdUtils::ProcessCommand(apply);
 }

@@ -222,8 +222,11 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
   if (mode == ImageMode::kAsIs) return;
   const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
                       !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
+  // Without a size of its own the image keeps its size: read as 0 by 0, it would shrink to a point.
+  const bool sized = !ReadElementAttribute(imageElement, "Width").value.IsEmpty() &&
+                     !ReadElementAttribute(imageElement, "Height").value.IsEmpty();
   if (scaled) ApplyScale(*this, image, imageElement);
-  else if (imageBounds) CenterAndResizeImage(image, imageBounds->Width(), imageBounds->Height());
+  else if (imageBounds && sized) CenterAndResizeImage(image, imageBounds->Width(), imageBounds->Height());
   if (mode != ImageMode::kCenterContent && imageBounds)
     CenterContentOnPoint(image, PMPoint((imageBounds->Left() + imageBounds->Right()) / 2.0,
                                         (imageBounds->Top() + imageBounds->Bottom()) / 2.0));

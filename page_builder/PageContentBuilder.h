@@ -194,7 +194,10 @@ class PageContentBuilder {
                          UID& characterStyle, int32 position);
   // A HyperlinkTextSource: its text, and with a non-empty URL a text source over it, a URL
   // destination and the hyperlink joining them, all named Name (the URL when absent), the
-  // source in character style Style ("Hyperlink"; none when neither exists).
+  // source in character style Style ("Hyperlink"; none when neither exists). Its Format,
+  // SpecialCharacter, InsertVar, Inline and Table children are read as a Format run reads them
+  // (the story writer writes the local formatting and special characters of a hyperlink's text
+  // inside it); its Format runs are applied once its text is in.
   int32 ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position);
   // Inserts the text with the styles (each unless kInvalidUID) in one command sequence.
   static int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
@@ -293,7 +296,8 @@ class PageContentBuilder {
   // The image's own rotation, skew and object style, then its size, place and the frame's fitting
   // by the Scaling of scalingElement (the image modes): the Image element's scale or its
   // rectangle's size, moved by the rectangle's centre (neither without imageBounds, when the
-  // Image element's size was refused).
+  // Image element's size was refused). An Image element without Width or Height gives no size:
+  // the image keeps the size it was placed at, and is only moved.
   void ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                   const XMLReference& scalingElement, const XMLReference& imageElement, const PMRect* imageBounds);
   // The Image element's Rotation and then its Skew, each about the image's centre along its
@@ -321,9 +325,13 @@ class PageContentBuilder {
                           int32 position, bool breakBefore);
   // The content walk of the story readers: text ranges inserted as the container inserts them,
   // the children it reads by their readers; formats collects the paragraph's Format runs.
-  enum class Container { kParagraph, kRun, kFormat };
+  enum class Container { kParagraph, kRun, kFormat, kHyperlink };
   int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,
                     UID characterStyle, PendingFormats* formats, int32 position);
+  // ReadHyperlinkTextSource in a paragraph: its Format runs go to the paragraph's formats when
+  // there are such (applied with the paragraph's), else they are applied once its text is in.
+  int32 ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle, PendingFormats* formats,
+                        int32 position);
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
   int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,

@@ -362,7 +362,11 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       style = styles->FindByName(styleName);
     }
   }
-  if (!CellsHoldStyle(*model, parts.rows, parts.columns, area, style))
+  // A position that a merged cell of the rows or cells before covers is written as an empty cell:
+  // without a style of its own it leaves the merged cell's style as it is.
+  const GridID covering = model->GetGridID({r, c});
+  const bool covered = covering != kInvalidGridID && covering != r * parts.columns + c;
+  if (!(covered && styleName.IsEmpty()) && !CellsHoldStyle(*model, parts.rows, parts.columns, area, style))
     if (InterfacePtr<ICellStyleUtils> cellStyles{UtilsBoss::QueryUtils<ICellStyleUtils>()})
       cellStyles->ApplyCellStyle(parts.table, area, style);
   if (model->CanMerge(area)) geometry->MergeCells(area);

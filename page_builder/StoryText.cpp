@@ -496,7 +496,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
   for (const XMLContentItem& item : xml->GetContent()) {
     if (item.isText) {
       const WideString text = RangeText(backing, item.start, item.start + item.length);
-      if (container == Container::kFormat) {
+      if (container == Container::kFormat || container == Container::kHyperlink) {
         InterfacePtr<ITextModel> model(story, kTextModelIID);
         InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
         if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
@@ -507,13 +507,14 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     }
     styles.Forget();
     const WideString tag = TagOf(item.child);
-    // Special characters and variables in a Format run take the paragraph style only.
-    UID specialCharacterStyle = container == Container::kFormat ? kInvalidUID : characterStyle;
+    // Special characters and variables in a Format run or a hyperlink take the paragraph style only.
+    const bool unstyled = container == Container::kFormat || container == Container::kHyperlink;
+    UID specialCharacterStyle = unstyled ? kInvalidUID : characterStyle;
     if (Is(tag, u"CharacterStyle")) {
       if (container == Container::kParagraph)
         position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
     } else if (Is(tag, u"Format")) {
-      if (container != Container::kFormat) {
+      if (container != Container::kFormat && formats) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
         position = ReadFormatRun(story, item.child, paragraphStyle, position);
@@ -535,7 +536,8 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
     } else if (Is(tag, u"HyperlinkTextSource")) {
-      position = ReadHyperlinkTextSource(story, item.child, position);
+      // A hyperlink inside a hyperlink is skipped, as any other element a container does not read.
+      if (container != Container::kHyperlink) position = ReadHyperlinkIn(story, item.child, paragraphStyle, formats, position);
     }
   }
   return position;
@@ -674,8 +676,15 @@ int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
+  return ReadHyperlinkIn(story, element, kInvalidUID, nullptr, position);
+}
+
+int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
+                                          PendingFormats* formats, int32 position) {
   const int32 start = position;
-  position = ReadOwnText(story, element, position);
+  PendingFormats own;
+  position = ReadContent(story, element, Container::kHyperlink, paragraphStyle, kInvalidUID, formats ? formats : &own, position);
+  for (size_t i = 0; i < own.elements.size(); ++i) ApplyCharacterFormat(story, own.starts[i], own.ends[i], own.elements[i]);
   const ElementAttribute url = ReadElementAttribute(element, "URL");
   if (!url.present || url.value.IsEmpty()) return position;
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");

@@ -48,6 +48,16 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
   return false;
 }
 
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
+                       WidgetID treeWidgetId) {
+  if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
+  if (client->CheckIfItemExist(itemId))
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+  else
+    AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
+  return false;
+}
+
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
   if (client->CheckIfItemCanBeEdited(itemId)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));

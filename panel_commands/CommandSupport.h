@@ -27,6 +27,11 @@ void ShowAlertOfKind(AlertKind kind, const char* key);
 // The user's privilege word on the item; a refusal, or a failed call, shows the error alert
 // "kNoPermissionStringKey" and gives false.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);
+// The same for the item of a node of the panel's tree: a refusal for an item the server no longer
+// knows (another session deleted it) says so instead ("kInvalidMasterSnippetReference") and
+// removes the node from the tree (AlertItemGoneFromServer).
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
+                       WidgetID treeWidgetId);
 // The item may be edited; a lock, or a failed call, shows the warning "kItemCantBeEdited" and
 // gives false.
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);

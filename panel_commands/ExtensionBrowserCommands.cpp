@@ -2,6 +2,7 @@
 
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
+#include "PMString.h"
 #include "UIDList.h"
 #include "document_sync/ContentUpdate.h"
 #include "panel_commands/BrowserCommands.h"
@@ -112,6 +113,30 @@ void LoadExtensionItem() {
   }
 }
 
+namespace {
+
+// A task answered with nothing: it is gone from the server (its node goes from the tree too), or
+// the server's fault says why, or the server gave no answer at all.
+void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
+  const PMString reason = client->GetLastFaultReason();
+  if (!client->CheckIfItemExist(taskId)) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
+    ReloadExtensionBrowser(taskId);
+    return;
+  }
+  if (reason.IsEmpty()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNoAnswerStringKey"));
+    return;
+  }
+  PMString text(kFolionetStringPrefix "kTaskFailedStringKey");
+  text.Translate();
+  StringUtils::ReplaceStringParameters(&text, reason);
+  text.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(text);
+}
+
+}  // namespace
+
 void RunTaskOnSelectedItem() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
@@ -121,6 +146,10 @@ void RunTaskOnSelectedItem() {
                           GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID),
                           GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID),
                           GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID));
+  if (reply.IsEmpty()) {
+    TellWhyTaskFailed(client, itemId);
+    return;
+  }
   // The server's own words: shown as they are, never looked up as a key.
   PMString shown(reply);
   shown.SetTranslatable(kFalse);
@@ -148,7 +177,7 @@ void SaveExtensionItem() {
 
 bool PasteExtensionItem() {
   PasteRequest paste;
-  if (!ReadPasteRequest(&paste)) return false;
+  if (!ReadPasteRequest(kExtensionBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
   const int32 code = paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);

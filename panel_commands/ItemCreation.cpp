@@ -223,8 +223,13 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
+  // The snapshot is written before it is uploaded: a folder that cannot be made (a file in its
+  // place) or a file that cannot be written (a full disk) is said, and nothing is uploaded.
   const IDFile folder = ServerCacheFolder(PMString("Snapshots"));
-  if (folder.IsEmpty()) return false;
+  if (folder.IsEmpty()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kSnapshotNotWrittenStringKey"));
+    return false;
+  }
   PMString fileName(name);
   fileName.Append(".jpg");
   IDFile target(folder);
@@ -243,7 +248,10 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     written = PublishingRun().ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(),
                                                      PMString("90.0"));
   }
-  if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) return false;
+  if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kSnapshotNotWrittenStringKey"));
+    return false;
+  }
 
   const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
   if (newId.IsEmpty()) {

@@ -23,7 +23,8 @@ bool IsValidSnapshotName(const PMString& name);
 // A JPEG snapshot of the front document (its page items when wholeDocument is set, else the front
 // layout's current page) written to ProjectFolder/ServerHost/Snapshots/<name>.jpg and uploaded as a
 // new media item below the parent, named in the name dialog; the preview item's "Preview Reference"
-// then names the new item. True when uploaded and that field write reached the server. The panel
-// and tree ids are not used.
+// then names the new item. True when uploaded and that field write reached the server. A snapshot
+// that cannot be written (the folder cannot be made, the disk is full) shows the warning
+// "kSnapshotNotWrittenStringKey" and uploads nothing. The panel and tree ids are not used.
 bool AddPageSnapshot(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& parentId, bool wholeDocument,
                      const PMString& previewId);

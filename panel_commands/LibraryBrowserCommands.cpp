@@ -124,19 +124,73 @@ PasteReplyRow LibraryPasteReply(int32 code) {
   return PasteReplyRow{code, PasteAlert::kNone, nullptr, true, PasteSnapshot::kNone};
 }
 
-bool ReadPasteRequest(PasteRequest* paste) {
+namespace {
+
+// What a folder of the browsers takes from the other browser: each special folder holds the
+// items its kind names, and folders of its own kind.
+struct HeldKinds {
+  const char* folderKind;
+  const char* heldKinds;  // "|"-joined
+};
+constexpr HeldKinds kHeldKinds[] = {
+    {"Content merge folder", "ContentMerge|P_ContentMerge|Content merge folder"},
+    {"Master documents folder", "P_MasterDocument|File|Master documents folder"},
+    {"Master snippets folder", "P_MasterSnippet|Master snippets folder"},
+    {"Soft texts folder", "P_Text|Soft texts folder"},
+    {"Snapshots folder", "File|Snapshots folder"},
+    {"Projects folder", "P_Project|Projects folder"},
+    {"Master grids folder", "Master grids folder"},
+};
+
+bool FolderHolds(const PMString& folderKind, const PMString& itemKind) {
+  for (const HeldKinds& row : kHeldKinds)
+    if (SameKind(folderKind, PMString(row.folderKind))) return KindIsOneOf(row.heldKinds, itemKind);
+  return false;
+}
+
+// The browser whose cut or copy can be pasted in the given one: the clipboard serves both.
+const BrowserTree& OtherBrowser(const BrowserTree& browser) {
+  return browser.panel == kLibraryBrowser.panel ? kExtensionBrowser : kLibraryBrowser;
+}
+
+// True when the target is the source or one of its descendants in the browser's tree: the
+// target's loaded ancestors, up to the root, are walked.
+bool LiesInside(const BrowserTree& browser, const PMString& targetId, const PMString& sourceId) {
+  for (PMString id = targetId; !id.IsEmpty(); id = GetParentNodeId(id, browser.panel, browser.tree))
+    if (id == sourceId) return true;
+  return false;
+}
+
+}  // namespace
+
+bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const PMString& targetId) {
+  if (FindTreeNode(sourceId, browser.panel, browser.tree)) {
+    if (!LiesInside(browser, targetId, sourceId)) return true;
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kPasteIntoItselfStringKey"));
+    return false;
+  }
+  const BrowserTree& other = OtherBrowser(browser);
+  if (!FindTreeNode(sourceId, other.panel, other.tree)) return true;
+  const PMString sourceKind = GetNodeItemType(sourceId, other.panel, other.tree);
+  if (FolderHolds(GetNodeItemType(targetId, browser.panel, browser.tree), sourceKind)) return true;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
+  return false;
+}
+
+bool ReadPasteRequest(const BrowserTree& browser, PasteRequest* paste) {
   paste->targetId = OptionValue(kSelectedItemIDOptionKey);
   paste->sourceId = OptionValue(kCpItemIDOptionKey);
   paste->command = OptionValue(kCpCommandOptionKey);
   // Nothing cut or copied: there is nothing to hand the server.
   if (paste->sourceId.IsEmpty() || paste->command.IsEmpty()) return false;
+  if (!PasteFitsTarget(browser, paste->sourceId, paste->targetId)) return false;
   paste->client = GetPanelServiceClient();
   return CheckRightOrAlert(paste->client, paste->targetId, "create");
 }
 
 bool PasteLibraryItem() {
   PasteRequest paste;
-  if (!ReadPasteRequest(&paste)) return false;
+  if (!ReadPasteRequest(kLibraryBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
   const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);

@@ -58,9 +58,18 @@ struct PasteRequest {
   PMString command;
   ServiceClient* client = nullptr;
 };
-// Reads the request; false when nothing is cut or copied (no call is made) or when the "create"
-// right on the target is refused (the error alert is shown).
-bool ReadPasteRequest(PasteRequest* paste);
+// Whether the cut or copied item may go below the target in the browser, decided before any call:
+// - an item of this browser's tree never goes into itself or one of its descendants (the warning
+//   "kPasteIntoItselfStringKey");
+// - an item of the other browser's tree (the library and the extension browser share the
+//   clipboard) goes only into a folder that holds items of its kind, a special folder the items
+//   its kind names (the warning "kLBButtonEvents38StringKey" otherwise);
+// - an item loaded in neither tree is left to the server.
+bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const PMString& targetId);
+// Reads the request of the browser's Paste button; false when nothing is cut or copied (no call is
+// made), when the item does not fit the target (PasteFitsTarget, no call is made) or when the
+// "create" right on the target is refused (the error alert is shown).
+bool ReadPasteRequest(const BrowserTree& browser, PasteRequest* paste);
 
 // The Paste button: "cpItemID" ("cut" or "copy" in "cpCommand") goes below "SelectedItemID".
 // Nothing is sent while nothing is cut or copied. True when the server answered other than 0.

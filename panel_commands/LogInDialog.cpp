@@ -14,6 +14,7 @@
 #include "RsrcSpec.h"
 #include "WLocaleSetting.h"
 #include "host/WinApi.h"
+#include "document_sync/CheckOut.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ConfigValues.h"
@@ -30,6 +31,7 @@
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
 #include "base/MTFacade.h"
+#include "base/ServerHostFolder.h"
 #include "base/StringHelpers.h"
 #include "base/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
@@ -89,7 +91,10 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   const PMString folder = Option(facade, kProjectFolderOptionKey);
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   if (!client || !client->LogIn(password)) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kLoginFailedStringKey"));
+    // A server that could not be reached did not refuse: the user is told which it was.
+    const bool unreached = client && client->LastCallFoundNoServer();
+    CAlert::ErrorAlert(PMString(unreached ? kFolionetStringPrefix "kServerNotReachedStringKey"
+                                          : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
   // The password is not kept: the client holds the session cookie it got for it.
@@ -122,40 +127,7 @@ PMString LogInUrl(const PMString& server) {
   return url;
 }
 
-PMString LogInServerHost(const PMString& server) {
-  PMString host = server;
-  PMString http("http://");
-  PMString https("https://");
-  StripPrefixOrSuffix(host, http, kTrue);  // lower-cases the text
-  StripPrefixOrSuffix(host, https, kTrue);
-  host = CutAtSeparator(host, PMString("/"), kTrue);
-  // A host without a port keeps its form. With a port, removing the ":" would give two servers
-  // one cache folder ("127.0.0.1:44085" and "127.0.0.14:4085"): host and port are kept apart by
-  // "_", which no host name holds; "%" and "_" of such a text, and a further ":", are written as
-  // "%25", "%5F" and "%3A", so that every text gives its own folder name.
-  const std::u16string& text = host.GetUTF16();
-  if (text.find_first_of(u":_%") != std::u16string::npos) {
-    std::u16string kept;
-    bool port = false;
-    for (char16_t unit : text) {
-      if (unit == u':' && !port) {
-        kept += u'_';
-        port = true;
-      } else if (unit == u':') {
-        kept += u"%3A";
-      } else if (unit == u'_') {
-        kept += u"%5F";
-      } else if (unit == u'%') {
-        kept += u"%25";
-      } else {
-        kept += unit;
-      }
-    }
-    host = PMString(kept.c_str());
-  }
-  host.SetTranslatable(kFalse);
-  return host;
-}
+PMString LogInServerHost(const PMString& server) { return ServerHostFolderName(server); }
 
 bool LogInToServer() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -173,8 +145,19 @@ bool LogInToServer() {
 }
 
 bool LogOffFromServer() {
-  const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kLogOffStringKey"), PMString("Yes"),
-                                          PMString("No"), PMString(), 2, 4);
+  // Log off checks nothing in: the question names the pages that stay checked out, and the changes
+  // not saved of their documents, before the user answers.
+  PMString question(kFolionetStringPrefix "kLogOffStringKey");
+  const std::vector<PMString> held = DescribeCheckedOutPagesOfOpenDocuments();
+  if (!held.empty()) {
+    PMString logOff = question;
+    logOff.Translate();
+    question = KeyTextWithNames(kFolionetStringPrefix "kLogOffCheckedOutStringKey", held);
+    question.Append(PMString(". ", kFalse));
+    question.Append(logOff);
+    question.SetTranslatable(kFalse);
+  }
+  const int16 answer = CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, 4);
   if (answer == 2 || answer == 0) return false;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString url = Option(facade, kURLOptionKey);

@@ -19,8 +19,5 @@ void OpenChangePasswordPage();
 // The server typed or chosen in the dialog as the session's URL: "http://" put in front unless it
 // begins with a scheme (recognised without regard to case), "/" appended unless it ends with one.
 PMString LogInUrl(const PMString& server);
-// The server as the session's server host, the name of its cache folder: lower-cased, without
-// the scheme and without the path; a port follows the host after "_" ("127.0.0.1_44085"), and
-// in a text with a port, "_" or "%" those and any further ":" are percent-encoded, so that no two
-// servers share a folder.
+// The server as the session's server host, the name of its cache folder (ServerHostFolderName).
 PMString LogInServerHost(const PMString& server);

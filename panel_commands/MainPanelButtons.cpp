@@ -105,12 +105,14 @@ void UpdateMainPanelButtons(const PMString& kind) {
     switch (cells[i]) {
       case '1': on = true; break;
       case 'c': on = !copyEditing; break;
+      // A page below is looked for among the loaded nodes: a button's state never loads a subtree
+      // (the reload that shows a project or document has loaded it down to its pages).
       case 'p':
-        on = NodeHasDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+        on = NodeHasLoadedDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
         break;
       case 'P':
-        on = !copyEditing &&
-             NodeHasDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+        on = !copyEditing && NodeHasLoadedDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID,
+                                                           kProjectTreeWidgetID);
         break;
       case 'C':
         on = !copyEditing && GetNodeChildCount(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0;

@@ -1,5 +1,6 @@
 #include "panel_commands/OpenItems.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "AcquireWaitCursor.h"
@@ -11,6 +12,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "K2Vector.h"
+#include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
@@ -21,6 +23,7 @@
 #include "page_builder/DocumentHelpers.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/MenuStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "base/PanelServerAccess.h"
 #include "base/PanelTrees.h"
@@ -78,11 +81,36 @@ bool OpenDocumentBlocksOpening(const PMString& id) {
 
 void NotInFrontDocument() { CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey")); }
 
+// The errors shown of a run: the first few; the alert says how many more there are.
+constexpr size_t kPublishErrorsShown = 3;
+
 void RefreshFrontReviewTree() {
   if (IDocument* front = FrontDocument()) RefreshReviewTree(front);
 }
 
 }  // namespace
+
+void ShowPublishErrors(const PublishLog& log) {
+  const size_t count = static_cast<size_t>(std::max(log.ErrorCount(), 0));
+  if (count == 0) return;
+  PMString number;
+  number.AppendNumber(static_cast<int32>(count));
+  PMString first;
+  first.SetTranslatable(kFalse);
+  for (size_t i = 0; i < count && i < kPublishErrorsShown; ++i) {
+    if (i > 0) first.Append(PMString("\n", kFalse));
+    first.Append(log.ErrorMessage(i));
+  }
+  if (count > kPublishErrorsShown) {
+    PMString more;
+    more.AppendNumber(static_cast<int32>(count - kPublishErrorsShown));
+    first.Append(PMString("\n", kFalse));
+    first.Append(FormatTranslated(kFolionetStringPrefix "kPublishMoreErrorsStringKey", {more}));
+  }
+  PMString message = FormatTranslated(kFolionetStringPrefix "kPublishErrorsStringKey", {number, first});
+  message.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(message);
+}
 
 void OpenServerDocument() {
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
@@ -94,8 +122,10 @@ void OpenServerDocument() {
   const bool16 fromLibrary = OptionValue(kFromLibraryBrowserOptionKey).IsEqual(PMString("true"), kFalse);
   const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
-  PublishingRun run;
+  PublishLog log;
+  PublishingRun run(&log);
   run.RunPublishingInstance(path, 0, PMString(), PMString(), 0);
+  ShowPublishErrors(log);
   RefreshFrontReviewTree();
   for (IDocument* document : OpenDocuments()) {
     const PMString tag = DocumentServerId(document);

@@ -8,6 +8,8 @@
 
 #include "IDTypes.h"
 
+class PublishLog;
+
 // Opens the item of the options "SelectedItemID" and "SelectedMaster" (kind compared without
 // case) under the wait cursor, shows the check-out state of the page items on the copy-editing
 // host after a document, project, book or page, and reloads the project tree at the item. A
@@ -18,10 +20,17 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Runs the publishing run on the publish XML of the item in "SelectedItemID", unless an open
 // document is already linked to a document node loaded in the main project tree (the error alert
-// "kCloseAllDocsStringKey"; for a document item only when it is that document). Afterwards the
-// review tree follows the front document and every open document linked to a loaded node is named
-// after the node's display name, keeping its name's suffix from the first "-".
+// "kCloseAllDocsStringKey"; for a document item only when it is that document). The run keeps a
+// publish log: when it holds errors (something the publish file asks for was left unbuilt
+// or unwritten), the user is shown them (ShowPublishErrors). Afterwards the review tree follows the
+// front document and every open document linked to a loaded node is named after the node's
+// display name, keeping its name's suffix from the first "-".
 void OpenServerDocument();
+
+// The error alert "kPublishErrorsStringKey" for a log that holds errors: how many, and the first
+// three messages, one a line ("kPublishMoreErrorsStringKey" says how many more there are). A log
+// without errors shows nothing.
+void ShowPublishErrors(const PublishLog& log);
 
 // Locks the front document's linked pages at 40 % opacity, or unlocks them at 100 % where the user
 // holds the page's item checked out (a failed query counts as not checked out).

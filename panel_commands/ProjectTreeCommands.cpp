@@ -1,5 +1,8 @@
 #include "panel_commands/ProjectTreeCommands.h"
 
+#include <set>
+#include <vector>
+
 #include "AcquireWaitCursor.h"
 #include "HostIds.h"
 #include "IControlView.h"
@@ -77,11 +80,25 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
                       const PMString& stopKind) {
   PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return false;
-  // The model never holds a cycle (a child equal to an ancestor is skipped), so the recursion
-  // ends with the loaded tree.
-  const int32 count = tree.model->GetChildCount(itemId);
-  for (int32 i = 0; i < count; ++i) {
-    const PMString childId = tree.model->GetNthChildId(itemId, i);
+  // Depth first in child order, each node's children counted when it is reached, as a recursion
+  // would go; the nodes still to go on with are kept in a list, so that a tree of any depth is
+  // expanded in constant stack. The model never holds a cycle (a child equal to an ancestor is
+  // skipped), and a node reached twice is not expanded again, so the walk ends with the tree.
+  struct Level {
+    PMString id;
+    int32 count;
+    int32 next;
+  };
+  std::vector<Level> levels{{itemId, tree.model->GetChildCount(itemId), 0}};
+  std::set<PMString> reached{itemId};
+  while (!levels.empty()) {
+    if (levels.back().next >= levels.back().count) {
+      levels.pop_back();
+      continue;
+    }
+    const PMString parentId = levels.back().id;
+    const int32 i = levels.back().next++;
+    const PMString childId = tree.model->GetNthChildId(parentId, i);
     const ProjectTVDataNode* child = tree.model->GetNode(childId);
     const PMString kind = child ? child->GetItemType() : PMString();
     if (SameKind(kind, stopKind)) {
@@ -92,9 +109,9 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
         const int32 greatCount = tree.model->GetChildCount(grandId);
         for (int32 k = 0; k < greatCount; ++k) tree.model->GetNthChildId(grandId, k);
       }
-    } else {
+    } else if (reached.insert(childId).second) {
       tree.manager->ExpandNode(MakeProjectTVNodeID(childId));
-      if (!ExpandTreeToItem(panelWidgetId, treeWidgetId, childId, stopKind)) break;
+      levels.push_back({childId, tree.model->GetChildCount(childId), 0});
     }
   }
   return true;

@@ -16,6 +16,7 @@
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/MasterDocuments.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemTags.h"
 #include "document_sync/PageSave.h"
@@ -143,15 +144,20 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, id, "write") || !CheckEditableOrAlert(client, id)) return;
+  // Every save sends the front document's content: only to the server the document belongs to.
+  if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
+  if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
   if (SameKind(kind, PMString("P_Document"))) {
     SaveDocumentToServer(panelWidgetId, treeWidgetId);
     RefreshFrontReviewTree();
   } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
-    if (!UploadMasterDocument(client->GetItemNameByID(id), id, kFalse).IsEmpty())
+    // "Saved" only when the server stored the file and the document's resources and setup.
+    const PMString name = client->GetItemNameByID(id);
+    bool16 attributesStored = kFalse;
+    if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
     else
-      AlertSaveFailed();
+      CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
   } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
     SaveFramesDialog(kLibraryPanelWidgetID, kLibraryTreeWidgetID, id);
   } else if (SameKind(kind, PMString("P_Page"))) {
@@ -173,6 +179,7 @@ void SaveSelectedContent() {
     AlertOpenMasterFirst();
     return;
   }
+  if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(FrontDocument()))) return;
   const UIDList selected = GetSelectedPageItems();
   if (selected.IsEmpty() || FilterTaggedPageItems(selected).IsEmpty()) {
     CAlert::WarningAlert(Key(kFolionetStringPrefix "kMTButtonEvents28StringKey"));

@@ -21,6 +21,7 @@
 #include "panels/HitTestHelper.h"
 #include "panels/MediaPlacement.h"
 #include "base/PanelServerAccess.h"
+#include "base/PageItemCollections.h"
 #include "base/PanelTrees.h"
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr double kNewTextFrameSide = 112.0;
 
 const char* const kDropRefusedKey = kFolionetStringPrefix "kMTDropHandler1StringKey";
+const char* const kRenditionMissingKey = kFolionetStringPrefix "kRenditionNotAvailableStringKey";
+const char* const kFieldKindKey = kFolionetStringPrefix "kDropFieldKindStringKey";
 
 // The page item under the point (pasteboard coordinates), climbed to its frame; the null
 // reference for none.
@@ -71,6 +74,13 @@ UIDRef NewTextFrameAt(const DropSite& site) {
   return CreateTextFrameInBounds(UIDRef(spreadRef.GetDataBase(), layer), bounds, 1, kFalse, 12.0);
 }
 
+// Ends a text drop that placed nothing: a frame the drop made for the text goes again, and the
+// user reads why.
+void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key) {
+  if (isNew) DeletePageItems(UIDList(frame));
+  CAlert::WarningAlert(PMString(key));
+}
+
 void DropTextField(const DropSite& site, bool modifier) {
   const UIDRef under = PageItemAtPoint(site.point);
   UIDRef target;
@@ -83,7 +93,10 @@ void DropTextField(const DropSite& site, bool modifier) {
     target = under;
   } else {
     target = NewTextFrameAt(site);
-    if (!target.IsValid()) return;
+    if (!target.IsValid()) {
+      CAlert::WarningAlert(PMString(kDropRefusedKey));
+      return;
+    }
     isNew = true;
   }
   if (StorySpansSeveralFrames(target)) {
@@ -99,9 +112,15 @@ void DropTextField(const DropSite& site, bool modifier) {
   ServiceClient* client = GetPanelServiceClient();
   const PMString path = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId, site.dataItemId,
                                            UseHighResOption() ? kTrue : kFalse);
-  if (!IsExistingFile(path)) return;
+  if (!IsExistingFile(path)) {
+    TextNotPlaced(target, isNew, kRenditionMissingKey);
+    return;
+  }
   IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
-  if (!document || !ApplyRenditionToTextFrame(::GetUIDRef(document), target, !isNew, IDFile(path))) return;
+  if (!document || !ApplyRenditionToTextFrame(::GetUIDRef(document), target, !isNew, IDFile(path))) {
+    TextNotPlaced(target, isNew, kDropRefusedKey);
+    return;
+  }
 
   InterfacePtr<IMTOptions> pairs;
   InterfacePtr<ICommand> command = NewTagCommand(&pairs);
@@ -125,17 +144,29 @@ void DropTextField(const DropSite& site, bool modifier) {
 }
 
 void DropImageField(const DropSite& site, bool qrField, bool modifier) {
+  const UIDRef under = PageItemAtPoint(site.point);
+  const bool intoFrame = IsGraphicFrameForImage(under);
+  // A locked frame keeps its picture: it is refused before anything is fetched.
+  if (intoFrame && IsPageItemLocked(under)) {
+    CAlert::WarningAlert(PMString(kDropRefusedKey));
+    return;
+  }
   ServiceClient* client = GetPanelServiceClient();
   const PMString mediaId =
       qrField ? PMString() : client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId);
   const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId);
 
-  const UIDRef under = PageItemAtPoint(site.point);
-  if (!IsGraphicFrameForImage(under)) {
+  if (!intoFrame) {
     // Without a picture no frame is made: an empty frame at the point would show nothing.
-    if (file.IsEmpty()) return;
+    if (file.IsEmpty()) {
+      CAlert::WarningAlert(PMString(kPictureMissingKey));
+      return;
+    }
     const UIDRef placed = PlaceFileInFrame(IDFile(file), site.point);
-    if (!placed.IsValid()) return;
+    if (!placed.IsValid()) {
+      CAlert::WarningAlert(PMString(kPictureNotPlacedKey));
+      return;
+    }
     InterfacePtr<IMTOptions> pairs;
     InterfacePtr<ICommand> command = NewTagCommand(&pairs);
     if (!command) return;
@@ -169,7 +200,7 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
       return;
     }
   }
-  PutImageIntoFrame({under, serverId, file, command.get()});
+  TellWhyNoPicture(PutImageIntoFrame({under, serverId, file, command.get()}));
 }
 
 // The modifier key held at the drop (the host's modifier state 1).
@@ -185,6 +216,9 @@ ErrorCode DropContentBrowserField(const DropSite& site) {
     DropTextField(site, modifier);
   } else if (type.IndexOf(PMString("image", kFalse)) >= 0) {
     DropImageField(site, type == PMString("qr code image", kFalse), modifier);
+  } else {
+    // A number, a template field or a field the tree does not know: nothing to place.
+    CAlert::WarningAlert(PMString(kFieldKindKey));
   }
   return kSuccess;
 }

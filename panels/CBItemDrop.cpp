@@ -60,10 +60,15 @@ class ItemDrop {
     const PMString fieldTag = GetPageItemTag(leaf, PMString("QuorvaneFieldname", kFalse));
     const PMString renderingId = GetPageItemTag(leaf, PMString("RenderingID", kFalse));
     const PMString kind = GetPageItemKind(leaf);
-    if (IsPageItemLocked(leaf) && IsCopyEditingHost()) {
-      if (serverId.IsEmpty()) return true;
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
-      return false;
+    if (IsPageItemLocked(leaf)) {
+      if (IsCopyEditingHost()) {
+        if (serverId.IsEmpty()) return true;
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
+        return false;
+      }
+      // A locked frame keeps what it shows on either host.
+      fLockedLeft = true;
+      return true;
     }
     if (fieldTag.IsEmpty()) {
       LeafWithoutField(leaf, serverId, kind);
@@ -75,10 +80,20 @@ class ItemDrop {
       const PMString file = FetchFieldImageFile(fClient, fSite.itemId, fieldTag, mediaId);
       const FrameImageResult put = PutImageIntoFrame({leaf, serverId, file, fCommand});
       // A leaf whose picture did not arrive keeps its content and its item reference.
-      if (put == FrameImageResult::kNoFile || put == FrameImageResult::kNotPut) return true;
+      if (put == FrameImageResult::kNoFile || put == FrameImageResult::kNotPut) {
+        if (fPictureFailed == FrameImageResult::kTagged) fPictureFailed = put;
+        return true;
+      }
     }
     TagWithItem(leaf);
     return true;
+  }
+
+  // Once the leaves are done: what was left undone, each reason said once.
+  void TellWhatWasLeft() const {
+    if (fLockedLeft) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDropLockedFramesStringKey"));
+    if (fRenderFailed) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
+    TellWhyNoPicture(fPictureFailed);
   }
 
  private:
@@ -88,7 +103,10 @@ class ItemDrop {
               const PMString& fieldName) {
     const PMString path = fClient->RenderItem(serverId, renderingId, kind, fSite.itemId, fieldName,
                                               UseHighResOption() ? kTrue : kFalse);
-    return IsExistingFile(path) && fDocument.IsValid() && ApplyRenditionKeepingStyle(fDocument, leaf, IDFile(path));
+    if (IsExistingFile(path) && fDocument.IsValid() && ApplyRenditionKeepingStyle(fDocument, leaf, IDFile(path)))
+      return true;
+    fRenderFailed = true;
+    return false;
   }
 
   // Only a text frame whose server item has a content-merge child is rendered with the dropped
@@ -111,6 +129,9 @@ class ItemDrop {
   IMTOptions* fPairs;
   ServiceClient* fClient;
   UIDRef fDocument;
+  bool fLockedLeft = false;
+  bool fRenderFailed = false;
+  FrameImageResult fPictureFailed = FrameImageResult::kTagged;  // kNoFile or kNotPut once one failed
 };
 
 }  // namespace
@@ -126,6 +147,7 @@ ErrorCode DropContentBrowserItem(const DropSite& site) {
   ItemDrop drop(site, command.get(), pairs.get());
   const UIDList leaves = FlattenGroup(group);
   for (int32 i = 0; i < leaves.Length(); ++i)
-    if (!drop.Leaf(leaves.GetRef(i))) break;
+    if (!drop.Leaf(leaves.GetRef(i))) return kSuccess;
+  drop.TellWhatWasLeft();
   return kSuccess;
 }

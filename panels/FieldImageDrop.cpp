@@ -1,5 +1,6 @@
 #include "panels/FieldImageDrop.h"
 
+#include "CAlert.h"
 #include "CmdUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
@@ -32,6 +33,14 @@ UIDRef FirstChild(const UIDRef& frame) {
 }
 
 }  // namespace
+
+const char* const kPictureMissingKey = kFolionetStringPrefix "kDropPictureMissingStringKey";
+const char* const kPictureNotPlacedKey = kFolionetStringPrefix "kDropPictureNotPlacedStringKey";
+
+void TellWhyNoPicture(FrameImageResult result) {
+  if (result == FrameImageResult::kNoFile) CAlert::WarningAlert(PMString(kPictureMissingKey));
+  if (result == FrameImageResult::kNotPut) CAlert::WarningAlert(PMString(kPictureNotPlacedKey));
+}
 
 InterfacePtr<ICommand> NewTagCommand(InterfacePtr<IMTOptions>* pairs) {
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));

@@ -48,6 +48,13 @@ enum class FrameImageResult {
 // frame its picture. The tag command's item list becomes the frame alone.
 FrameImageResult PutImageIntoFrame(const FrameImage& image);
 
+// The warnings of a drop whose picture did not go in: the download gave no picture (a failed
+// download, or bytes that are not the picture the file claims), or the picture was not placed.
+extern const char* const kPictureMissingKey;
+extern const char* const kPictureNotPlacedKey;
+// Shows the warning that says why no picture went in (nothing when it went in).
+void TellWhyNoPicture(FrameImageResult result);
+
 // ---- What the drops share besides --------------------------------------------------------------
 // A new MTSetScriptTagCmd and its option store (the pairs it writes); both null when the host
 // cannot make them.

@@ -5,6 +5,7 @@
 #include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "base/PageItemTags.h"
+#include "page_builder/ImagePlacement.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/ImageViewerGrid.h"
 #include "panels/MediaPlacement.h"
@@ -44,13 +45,23 @@ UIDRef PageItemUnder(const PMPoint& point) {
 void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const PMString& mediaId) {
   // The id comes from the drag and names a file of the image cache.
   if (!downloads::IsSafePathComponent(mediaId)) return;
+  const bool intoFrame = IsUsableFrame(pageItem);
+  // A locked frame keeps its picture: it is refused before anything is fetched.
+  if (intoFrame && IsPageItemLocked(pageItem)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    return;
+  }
   ServiceClient* client = GetPanelServiceClient();
   PMString path = FindCachedMediaFile(mediaId);
   if (path.IsEmpty()) path = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse));
 
-  if (!IsUsableFrame(pageItem)) {
+  if (!intoFrame) {
     // Without a file no empty frame is made.
-    if (IsExistingFile(path)) PlaceMediaFileInFrame(IDFile(path), mediaId, point);
+    if (!IsExistingFile(path)) {
+      TellWhyNoPicture(FrameImageResult::kNoFile);
+      return;
+    }
+    if (!PlaceMediaFileInFrame(IDFile(path), mediaId, point).IsValid()) TellWhyNoPicture(FrameImageResult::kNotPut);
     return;
   }
   const PMString serverId = GetPageItemServerId(pageItem);
@@ -62,7 +73,7 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   InterfacePtr<ICommand> tagCommand = NewTagCommand(&tags);
   if (!tagCommand) return;
   tags->SetValue(PMString("QuorvaneMediaID", kFalse), mediaId);
-  PutImageIntoFrame(FrameImage{pageItem, serverId, path, tagCommand});
+  TellWhyNoPicture(PutImageIntoFrame(FrameImage{pageItem, serverId, path, tagCommand}));
 }
 
 void DropMediaItemAtPoint(const DropSite& site) {

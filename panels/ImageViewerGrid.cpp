@@ -19,6 +19,7 @@
 #include "InterfacePtr.h"
 #include "RsrcSpec.h"
 #include "StreamUtil.h"
+#include "TaskProgressBar.h"
 #include "WidgetBaseIds.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
@@ -108,7 +109,12 @@ PMString FindCachedImageFile(const PMString& base) {
   static const char* const kExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
   for (const char* extension : kExtensions) {
     const IDFile file(base + PMString(extension));
-    if (FileUtils::DoesFileExist(file) && !FileUtils::IsDirectory(file)) return FileUtils::SysFileToPMString(file);
+    if (!FileUtils::DoesFileExist(file) || FileUtils::IsDirectory(file)) continue;
+    const PMString path = FileUtils::SysFileToPMString(file);
+    if (downloads::HoldsImageOfItsKind(path)) return path;
+    // Bytes that are not the picture the name claims are no cached copy: they go, so that the
+    // picture is fetched again.
+    FileUtils::DeleteFile(file);
   }
   return PMString();
 }
@@ -234,8 +240,21 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
 
 int32 AddImageListThumbnails(const PMString& list) {
   ServiceClient* client = GetPanelServiceClient();
+  const std::vector<ImageListEntry> entries = ParseImageList(list);
+  // A long list, whose thumbnails may each cost a few server calls, shows the host's progress bar:
+  // the user sees the load go on and may stop it, keeping the cells shown so far.
+  std::unique_ptr<TaskProgressBar> progress;
+  if (entries.size() > kThumbnailsWithoutProgress)
+    progress = std::make_unique<TaskProgressBar>(PMString(kFolionetStringPrefix "kIVLoadingThumbnailsStringKey"),
+                                                 static_cast<int32>(entries.size()));
   int32 shown = 0;
-  for (const ImageListEntry& entry : ParseImageList(list)) {
+  for (const ImageListEntry& entry : entries) {
+    if (progress) {
+      if (progress->WasCancelled()) break;
+      PMString task = entry.caption;
+      task.SetTranslatable(kFalse);
+      progress->DoTask(task);
+    }
     const PMString cached = FindCachedThumbnail(entry.id);
     bool added = false;
     if (cached.IsEmpty()) {

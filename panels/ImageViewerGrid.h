@@ -4,6 +4,7 @@
 // information area with the image and the item's name, size and format.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "IDFile.h"
@@ -55,7 +56,10 @@ std::vector<ImageListEntry> ParseImageList(const PMString& list);
 int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText);
 // Appends the thumbnails of the list's media items to the grid: the cached thumbnail captioned
 // with the list's name, else the one the server downloads captioned with the item's display name;
-// an item without either is left out. Answers the number of thumbnails added.
+// an item without either is left out. A list of more than kThumbnailsWithoutProgress items shows
+// the host's progress bar (title "kIVLoadingThumbnailsStringKey", a task per item): when the user
+// cancels it, the items after that are left out. Answers the number of thumbnails added.
+constexpr size_t kThumbnailsWithoutProgress = 50;
 int32 AddImageListThumbnails(const PMString& list);
 // Appends a cell showing the file, keeping the media item id, captioned; false (nothing added)
 // when the file cannot be opened or the grid is missing.
@@ -71,7 +75,9 @@ void ShowInfoPreview(const IDFile& file);
 // Shows (flag set) or hides the information area.
 void ShowImageViewerInfoArea(bool16 show);
 
-// base + ".jpg", ".jpeg", ".png" or ".gif", the first that names an existing file; "" for none.
+// base + ".jpg", ".jpeg", ".png" or ".gif", the first that names an existing file holding the
+// image its extension names; "" for none. A file whose bytes are not that image (a server's page
+// kept from before) is deleted on the way.
 PMString FindCachedImageFile(const PMString& base);
 // The cached thumbnail of the media item ("<ProjectFolder>/<ServerHost>/ImageViewer/<id>_th.*"),
 // making the cache folder when it is missing; "" when there is none, or when the media id or the

@@ -1,5 +1,6 @@
 #include "panels/ProjectTVDataModel.h"
 
+#include <utility>
 #include <vector>
 
 #include "IControlView.h"
@@ -136,21 +137,25 @@ bool16 ProjectTVDataModel::HasDescendantOfType(const PMString& itemId, const PMS
 
 void ProjectTVDataModel::SearchDescendantOfType(const PMString& itemId, const PMString& itemType, bool16& found,
                                                 std::set<PMString>& visited) {
-  if (found) return;
-  const ProjectTVDataNode* node = Find(itemId);
-  if (!node || !visited.insert(itemId).second) return;
-  if (node->GetItemType().Compare(kFalse, itemType) == 0) {
-    found = kTrue;
-    return;
-  }
-  if (node->GetChildCount() == 0) {
-    FetchChildren(itemId);
-    node = Find(itemId);
-    if (!node) return;
-  }
-  for (const PMString& child : LoadedChildIdsOf(*node)) {
-    SearchDescendantOfType(child, itemType, found, visited);
-    if (found) return;
+  // Depth first in child order, with a list of the ids still to visit instead of recursion, so
+  // that a tree of any depth is searched in constant stack.
+  std::vector<PMString> pending{itemId};
+  while (!found && !pending.empty()) {
+    const PMString id = pending.back();
+    pending.pop_back();
+    const ProjectTVDataNode* node = Find(id);
+    if (!node || !visited.insert(id).second) continue;
+    if (node->GetItemType().Compare(kFalse, itemType) == 0) {
+      found = kTrue;
+      return;
+    }
+    if (node->GetChildCount() == 0) {
+      FetchChildren(id);
+      node = Find(id);
+      if (!node) continue;
+    }
+    const std::vector<PMString> children = LoadedChildIdsOf(*node);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
   }
 }
 
@@ -172,16 +177,37 @@ void ProjectTVDataModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, boo
   fNodes[rootId] = std::move(root);
 }
 
-std::set<PMString> ProjectTVDataModel::KeysUpToRoot(const PMString& itemId) const {
-  std::set<PMString> keys;
-  PMString key = itemId;
-  while (const ProjectTVDataNode* node = Find(key)) {
-    if (!keys.insert(key).second) break;
-    if (node == fRoot) break;
-    key = node->GetParentID();
+const std::set<PMString>& ProjectTVDataModel::KeysUpToRoot(const PMString& itemId) {
+  const ProjectTVDataNode* node = Find(itemId);
+  const PMString parentKey = !node || node == fRoot ? PMString() : node->GetParentID();
+  // The kept path is cut back to the node's parent: fetching down a branch, or back up to a node
+  // on it, costs no walk of the tree.
+  while (!fFetchPath.empty() && fFetchPath.back() != parentKey) {
+    fFetchPathKeys.erase(fFetchPath.back());
+    fFetchPath.pop_back();
   }
-  if (fRoot) keys.insert(fRoot->GetItemID());
-  return keys;
+  if (fFetchPath.empty() && !parentKey.IsEmpty()) {
+    // A node off the kept path: its ancestors are walked once.
+    std::vector<PMString> chain;
+    std::set<PMString> seen;
+    for (PMString key = parentKey; const ProjectTVDataNode* up = Find(key);) {
+      if (!seen.insert(key).second) break;
+      chain.push_back(key);
+      if (up == fRoot) break;
+      key = up->GetParentID();
+    }
+    for (auto key = chain.rbegin(); key != chain.rend(); ++key) {
+      fFetchPath.push_back(*key);
+      fFetchPathKeys.insert(*key);
+    }
+  }
+  if (fFetchPathKeys.insert(itemId).second) fFetchPath.push_back(itemId);
+  return fFetchPathKeys;
+}
+
+void ProjectTVDataModel::ForgetFetchPath() {
+  fFetchPath.clear();
+  fFetchPathKeys.clear();
 }
 
 void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
@@ -201,14 +227,15 @@ void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
   }
   // A child that is this node or one of its ancestors would make the tree cyclic: skipped. So is
   // a record without an id: no later lookup could find its node.
-  const std::set<PMString> ancestors = KeysUpToRoot(itemId);
+  const std::set<PMString>& ancestors = KeysUpToRoot(itemId);
+  const PMString rootItemId = fRoot ? fRoot->GetItemID() : PMString();
   node->ClearChildren();
   PMString answered;
   answered.SetTranslatable(kFalse);
   for (const PMString& piece : SplitString(reply, Plain("#"))) {
     const ItemDataRecord record(piece);
     const PMString childId = record.GetItemID();
-    if (childId.IsEmpty() || ancestors.count(childId) != 0) continue;
+    if (childId.IsEmpty() || ancestors.count(childId) != 0 || childId == rootItemId) continue;
     if (ProjectTVDataNode* old = Find(childId)) {
       if (old == fRoot) continue;  // the root is never replaced
       std::set<PMString> visited{childId};
@@ -240,6 +267,7 @@ void ProjectTVDataModel::RefreshNode(const PMString& itemId) {
 void ProjectTVDataModel::ResetChildren(const PMString& itemId) {
   ProjectTVDataNode* node = Find(itemId);
   if (!node) return;
+  ForgetFetchPath();
   std::set<PMString> visited{itemId};
   RemoveLoadedChildren(*node, itemId, visited);
   node->SetNeedsRefresh(kTrue);
@@ -253,16 +281,27 @@ void ProjectTVDataModel::RemoveNodes(const K2Vector<PMString>& itemIds) {
 
 void ProjectTVDataModel::RemoveLoadedChildren(const ProjectTVDataNode& node, const PMString& nodeKey,
                                               std::set<PMString>& visited) {
-  for (const PMString& child : std::vector<PMString>(ChildIdsOf(node))) {
-    const ProjectTVDataNode* loaded = Find(child);
+  // Every node loaded below this one goes, found level by level with a list instead of recursion,
+  // so that a subtree of any depth is removed in constant stack.
+  std::vector<std::pair<PMString, PMString>> pending;  // (child id, the key of its parent)
+  for (const PMString& child : ChildIdsOf(node)) pending.emplace_back(child, nodeKey);
+  std::vector<PMString> gone;
+  for (size_t next = 0; next < pending.size(); ++next) {
+    const PMString id = pending[next].first;
+    const ProjectTVDataNode* loaded = Find(id);
     // Only a node loaded under this one is its descendant; a node of the same id elsewhere stays.
-    if (loaded && loaded != fRoot && loaded->GetParentID() == nodeKey) RemoveNode(child, visited);
+    if (!loaded || loaded == fRoot || loaded->GetParentID() != pending[next].second || !visited.insert(id).second)
+      continue;
+    gone.push_back(id);
+    for (const PMString& child : ChildIdsOf(*loaded)) pending.emplace_back(child, id);
   }
+  for (const PMString& id : gone) fNodes.erase(id);
 }
 
 void ProjectTVDataModel::RemoveNode(const PMString& itemId, std::set<PMString>& visited) {
   ProjectTVDataNode* node = Find(itemId);
   if (!node || !visited.insert(itemId).second) return;
+  ForgetFetchPath();
   if (ProjectTVDataNode* parent = Find(GetParentId(itemId))) parent->RemoveChild(*node);
   RemoveLoadedChildren(*node, itemId, visited);
   if (node == fRoot) fRoot = nullptr;
@@ -270,12 +309,14 @@ void ProjectTVDataModel::RemoveNode(const PMString& itemId, std::set<PMString>& 
 }
 
 void ProjectTVDataModel::Clear() {
+  ForgetFetchPath();
   fRoot = nullptr;
   fNodes.clear();
 }
 
 bool ProjectTVDataModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node) {
   if (!node || fNodes.count(itemId) != 0) return false;
+  ForgetFetchPath();
   fNodes.emplace(itemId, std::move(node));
   return true;
 }
@@ -283,6 +324,7 @@ bool ProjectTVDataModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTV
 void ProjectTVDataModel::Erase(const PMString& itemId) {
   auto at = fNodes.find(itemId);
   if (at == fNodes.end()) return;
+  ForgetFetchPath();
   if (at->second.get() == fRoot) fRoot = nullptr;
   fNodes.erase(at);
 }

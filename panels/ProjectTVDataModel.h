@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "CPMUnknown.h"
 #include "base/IProjectTVDataModel.h"
@@ -69,11 +70,17 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   void RemoveNode(const PMString& itemId, std::set<PMString>& visited);
   // Removes the nodes named by the node's child ids that were loaded under it.
   void RemoveLoadedChildren(const ProjectTVDataNode& node, const PMString& nodeKey, std::set<PMString>& visited);
-  // The node's key and the keys of its loaded ancestors.
-  std::set<PMString> KeysUpToRoot(const PMString& itemId) const;
+  // The node's key and the keys of its loaded ancestors, from the path the model keeps from the
+  // root down to the node fetched last: made the path of this node, the set stays valid until the
+  // next fetch or change.
+  const std::set<PMString>& KeysUpToRoot(const PMString& itemId);
+  // Drops the kept path: nodes left the model, so that keys on it may no longer be ancestors.
+  void ForgetFetchPath();
 
   std::map<PMString, std::unique_ptr<ProjectTVDataNode>> fNodes;
   ProjectTVDataNode* fRoot = nullptr;  // one of fNodes, or null
+  std::vector<PMString> fFetchPath;    // keys from the root down to the node fetched last
+  std::set<PMString> fFetchPathKeys;   // the same keys
 };
 
 // Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,

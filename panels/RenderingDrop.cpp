@@ -9,6 +9,7 @@
 #include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
+#include "page_builder/ImagePlacement.h"
 #include "panels/FieldImageDrop.h"
 #include "panels/DropFrame.h"
 #include "panels/HitTestHelper.h"
@@ -44,7 +45,8 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
   ServiceClient* client = GetPanelServiceClient();
   const bool16 highRes = UseHighResOption() ? kTrue : kFalse;
 
-  if (!IsTextFrameItem(pageItem)) {
+  // Only a text frame takes a rendering, and a locked one keeps its text.
+  if (!IsTextFrameItem(pageItem) || IsPageItemLocked(pageItem)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
     return;
   }
@@ -65,7 +67,10 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
     GetFrameStoryXml(pageItem, story);
     path = client->RenderTextFrame(renderingId, kind, story, highRes);
   }
-  if (!IsExistingFile(path)) return;
+  if (!IsExistingFile(path)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
+    return;
+  }
 
   if (!ApplyRenditionKeepingStyle(document, pageItem, IDFile(path))) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));

@@ -127,6 +127,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   }
 
   K2Vector<PMString> missing;
+  int32 failed = 0;
   IDataBase* db = ::GetDataBase(document);
   UIDList frames(db);
   for (const PMString& id : ids) {
@@ -140,6 +141,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
     }
     if (frame.pageItem.GetDataBase() == db) frames.Append(frame.pageItem.GetUID());
     const bool updated = UpdateFrame(client, document, frame);
+    if (!updated) ++failed;
     SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, updated ? kTrue : kFalse);
   }
 
@@ -149,6 +151,17 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
                       : missing.size() > 1 ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"
                                            : kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3";
     CAlert::WarningAlert(PMString(key));
+  }
+  // Frames whose field exists but whose content did not come or did not go in: how many, in one
+  // warning.
+  if (failed > 0) {
+    PMString text(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey");
+    text.Translate();
+    PMString count;
+    count.AppendNumber(failed);
+    StringUtils::ReplaceStringParameters(&text, count);
+    text.SetTranslatable(kFalse);
+    CAlert::WarningAlert(text);
   }
   SelectPageItems(frames, kTrue);
 }

@@ -6,9 +6,11 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "base/DocumentServer.h"
 #include "base/PageItemTags.h"
 #include "base/FolionetID.h"
 #include "base/ImplementationGlue.h"
+#include "document_sync/CheckOut.h"
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 #include "base/PageItemCollections.h"
@@ -35,10 +37,12 @@ void Observe(const UIDRef& document) {
   for (int32 i = 0; i < items.Length(); ++i) AutoAttachObserver(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);
 }
 
-// A new document or an untitled copy: no server links, observers attached.
+// A new document or an untitled copy: no server links (nor the server they were of), observers
+// attached.
 void UnlinkAndObserve(const UIDRef& document) {
   AutoAttachObserver(document, IID_IMTDOCUMENTOBSERVER);
   SetPageItemTag(document, kServerIdKey, PMString());
+  SetPageItemTag(document, PMString(kServerHostTagKey), PMString());
   const UIDList items = CollectDocumentPageItems(document, kFalse);
   for (int32 i = 0; i < items.Length(); ++i) {
     SetPageItemTag(items.GetRef(i), kServerIdKey, PMString());
@@ -68,8 +72,12 @@ void MTDocumentResponder::Respond(ISignalMgr* signalMgr) {
     UnlinkAndObserve(document);
   else if (service == kAfterOpenDocForEditSignal)
     Observe(document);
-  else if (service == kBeforeCloseDocSignal)
+  else if (service == kBeforeCloseDocSignal) {
+    // The pages the user holds checked out stay so on the server when the document goes: the
+    // user is asked whether to check them in while its changes are still unsaved.
+    OfferCheckInBeforeClose(document);
     StopObserving(document);
+  }
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTDocumentResponder)

@@ -4,6 +4,9 @@
 #
 #   bash scripts/fuzz.sh [seconds]
 #
+# FUZZ_BUILD_DIR names another build folder; FUZZ_JOBS bounds the build's parallel jobs (default:
+# the number of processors).
+#
 # Each target starts from a copy of its seed corpus (fuzz/corpus/<target>/) in a temporary
 # folder, so the repository's corpus never changes. A crash, leak, sanitizer report, broken
 # invariant, time-out or memory overrun of a target is kept in build/fuzz/artifacts/<target>/ and
@@ -19,7 +22,7 @@ fi
 
 bash scripts/setup.sh fuzz
 build="${FUZZ_BUILD_DIR:-$here/build/fuzz}"
-jobs="$(nproc)"
+jobs="${FUZZ_JOBS:-$(nproc)}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,14 +224,28 @@ bool downloads::FlushDownloadData(Sink& sink) {
   return true;
 }
 
-bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
+namespace {
+
+// What one fetch did: whether it reused a cached file, the bytes it wrote, and whether the body
+// was refused for its size.
+struct FetchOutcome {
+  bool reused = false;
+  std::int64_t written = 0;
+  bool tooLarge = false;
+};
+
+// DownloadUrlToFile with a bound of its own on the body's bytes.
+bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxBytes, FetchOutcome& outcome) {
   std::unique_ptr<CURL, CurlCleanup> handle(curl_easy_init());
-  if (!handle) return kFalse;
+  if (!handle) return false;
   const IDFile target(targetPath);
-  if (FileUtils::DoesFileExist(target) && !IsRefetched(targetPath)) return kTrue;
+  if (FileUtils::DoesFileExist(target) && !IsRefetched(targetPath)) {
+    outcome.reused = true;
+    return true;
+  }
 
   const std::string address = url.GetUTF8String();
-  if (!IsHttpUrl(address)) return kFalse;
+  if (!IsHttpUrl(address)) return false;
 
   // The body goes to a temporary file beside the target; only a complete, non-empty download
   // replaces what the target held. Temporaries of killed downloads of this target go first.
@@ -240,7 +255,7 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   RemoveStaleTemporaries(folder, prefix);
   int descriptor = -1;
   const std::string temporary = MakeTemporary(folder, prefix, descriptor);
-  if (temporary.empty()) return kFalse;
+  if (temporary.empty()) return false;
 
   std::string caFile;
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
@@ -249,7 +264,7 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   const downloads::Limits limits = gLimits;
   downloads::Sink sink;
   sink.descriptor = descriptor;
-  sink.maxBytes = limits.maxBytes;
+  sink.maxBytes = maxBytes;
   SpeedWindow window;
   window.minimum = limits.minBytesPerWindow;
   window.length = std::chrono::seconds(limits.windowSeconds);
@@ -267,7 +282,7 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckSpeed);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &window);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -282,18 +297,73 @@ bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   const bool renamed = good && std::rename(temporary.c_str(), targetBytes.c_str()) == 0;
   if (!renamed) unlink(temporary.c_str());
   const bool closed = close(descriptor) == 0;
-  return renamed && closed ? kTrue : kFalse;
+  outcome.tooLarge = sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+  if (renamed) outcome.written = sink.written;
+  return renamed && closed;
+}
+
+const char kNotAPlainName[] = "not a plain file name";
+const char kCouldRun[] = "a file that could run as a script or program";
+const char kTransferFailed[] = "the transfer failed";
+
+// The files each recent XML's scan did not fetch, the newest last.
+constexpr std::size_t kRememberedScans = 32;
+std::vector<std::pair<std::string, std::vector<FileNotFetched>>> gNotFetched;
+
+void RememberNotFetched(const PMString& xmlPath, std::vector<FileNotFetched> files) {
+  const std::string key = xmlPath.GetUTF8String();
+  for (auto i = gNotFetched.begin(); i != gNotFetched.end(); ++i) {
+    if (i->first == key) {
+      gNotFetched.erase(i);
+      break;
+    }
+  }
+  if (files.empty()) return;
+  if (gNotFetched.size() >= kRememberedScans) gNotFetched.erase(gNotFetched.begin());
+  gNotFetched.emplace_back(key, std::move(files));
+}
+
+}  // namespace
+
+bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
+  FetchOutcome outcome;
+  return Fetch(url, targetPath, gLimits.maxBytes, outcome) ? kTrue : kFalse;
+}
+
+PMString FileNotFetched::Message() const {
+  PMString message("File not downloaded (");
+  message.Append(reason);
+  message.Append(PMString("): "));
+  message.Append(name);
+  message.SetTranslatable(kFalse);
+  return message;
 }
 
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes) {
   const PMString folder = FileUtils::GetPathOnly(xmlPath, kTrue);
+  const std::int64_t bound = downloads::ReferencedFilesBound();
+  std::int64_t left = bound;
+  PMString overBound("over the download limit of ");
+  overBound.AppendNumber(static_cast<int32>(bound >> 20));
+  overBound.Append(PMString(" MB for the files of one publish file"));
+  std::vector<FileNotFetched> notFetched;
+  // A file named again (one master for many documents) is fetched, or refused, once.
+  std::set<std::string> named;
 
   auto fetch = [&](const std::string& bytes) {
+    if (!named.insert(bytes).second) return;
     const PMString value(bytes);
     const PMString name = FileUtils::GetFileName(value);
-    if (!downloads::IsSafePathComponent(name) || downloads::IsExecutableFileName(name)) return;
+    if (!downloads::IsSafePathComponent(name)) return notFetched.push_back({value, PMString(kNotAPlainName)});
+    if (downloads::IsExecutableFileName(name)) return notFetched.push_back({name, PMString(kCouldRun)});
+    // A file that would pass what is left of the bound is refused as it arrives, and not kept.
+    const std::int64_t cap = left < gLimits.maxBytes ? left : gLimits.maxBytes;
+    FetchOutcome outcome;
+    if (left <= 0) return notFetched.push_back({name, overBound});
     const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
-    DownloadUrlToFile(address, folder + name);
+    if (!Fetch(address, folder + name, cap, outcome))
+      return notFetched.push_back({name, outcome.tooLarge && cap < gLimits.maxBytes ? overBound : PMString(kTransferFailed)});
+    left -= outcome.written;
   };
 
   // Masters first, then pictures, as two passes over the file.
@@ -308,6 +378,7 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
     if (FileUtils::DoesFileExist(IDFile(folder + FileUtils::GetFileName(value)))) return;
     fetch(bytes);
   });
+  RememberNotFetched(xmlPath, std::move(notFetched));
 }
 
 namespace downloads {
@@ -326,6 +397,28 @@ Limits SetLimits(const Limits& limits) {
   const Limits previous = gLimits;
   gLimits = limits;
   return previous;
+}
+
+std::int64_t ReferencedFilesBound() {
+  std::int64_t megabytes = kDefaultReferencedFilesMB;
+  if (ServiceClientEnvironment* environment = GetServiceClientEnvironment()) {
+    const std::u16string text = environment->GetMaxDownloadMB().GetUTF16();
+    std::int64_t value = 0;
+    bool number = !text.empty() && text.size() <= 9;
+    for (char16_t unit : text) {
+      if (unit < u'0' || unit > u'9') number = false;
+      else value = value * 10 + (unit - u'0');
+    }
+    if (number && value >= 1) megabytes = value;
+  }
+  return megabytes << 20;
+}
+
+std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath) {
+  const std::string key = xmlPath.GetUTF8String();
+  for (const auto& scan : gNotFetched)
+    if (scan.first == key) return scan.second;
+  return {};
 }
 
 bool ScanAttributeValues(const PMString& path, const std::string& name,
@@ -385,6 +478,45 @@ bool IsSafePathComponent(const PMString& component) {
     if (unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\' || unit == u':') return false;
   }
   return true;
+}
+
+std::string KindOfImageBytes(const unsigned char* bytes, std::size_t size) {
+  struct Signature {
+    const char* kind;
+    const char* bytes;
+    std::size_t size;
+  };
+  static const Signature kSignatures[] = {
+      {"jpg", "\xFF\xD8\xFF", 3},      {"png", "\x89PNG\r\n\x1A\n", 8}, {"gif", "GIF87a", 6},
+      {"gif", "GIF89a", 6},            {"tif", "II*\0", 4},                {"tif", "MM\0*", 4},
+      {"bmp", "BM", 2},
+  };
+  for (const Signature& signature : kSignatures)
+    if (size >= signature.size && std::memcmp(bytes, signature.bytes, signature.size) == 0) return signature.kind;
+  return std::string();
+}
+
+std::string ClaimedImageKind(const PMString& name) {
+  static const char* const kExtensions[][2] = {{"jpg", "jpg"}, {"jpeg", "jpg"}, {"png", "png"}, {"gif", "gif"},
+                                               {"tif", "tif"}, {"tiff", "tif"}, {"bmp", "bmp"}};
+  const std::u16string& text = name.GetUTF16();
+  const std::size_t dot = text.rfind(u'.');
+  if (dot == std::u16string::npos) return std::string();
+  const std::u16string extension = text.substr(dot + 1);
+  for (const auto& known : kExtensions)
+    if (extension.size() == std::strlen(known[0]) && EndsWithIgnoringCase(extension, known[0])) return known[1];
+  return std::string();
+}
+
+bool HoldsImageOfItsKind(const PMString& path) {
+  const std::string claimed = ClaimedImageKind(FileUtils::GetFileName(path));
+  if (claimed.empty()) return true;
+  const int descriptor = ::open(IDFile(path).GetSysPath().c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  unsigned char head[16];
+  const ssize_t read = ::read(descriptor, head, sizeof head);
+  ::close(descriptor);
+  return read > 0 && KindOfImageBytes(head, static_cast<std::size_t>(read)) == claimed;
 }
 
 bool IsExecutableFileName(const PMString& name) {

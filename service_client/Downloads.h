@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostTypes.h"
 #include "PMString.h"
@@ -32,8 +33,19 @@ std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, v
 // LowResSrc) that a downloaded XML names into the XML's own folder, through the server's print
 // cache handler under url. Pictures that exist locally, on a volume or network path, or already in
 // the folder are not fetched, and nothing that could run as a script or program is fetched. The
-// XML is scanned as UTF-8 bytes in chunks, so memory stays flat whatever its size. Reports nothing.
+// files fetched for one XML are bounded in total (downloads::ReferencedFilesBound): a file that
+// would pass the bound is not kept, and the ones after it are fetched while they fit. The XML is
+// scanned as UTF-8 bytes in chunks, so memory stays flat whatever its size. What was not fetched
+// is kept for the run that publishes the XML (downloads::FilesNotFetched).
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes);
+
+// A file an XML names that DownloadReferencedFiles did not fetch, and why.
+struct FileNotFetched {
+  PMString name;
+  PMString reason;
+  // "File not downloaded (<reason>): <name>", as the publishing run reports it.
+  PMString Message() const;
+};
 
 namespace downloads {
 
@@ -70,6 +82,16 @@ struct Sink {
 // Writes what the sink's buffer still holds to its file; false when a write failed now or before.
 bool FlushDownloadData(Sink& sink);
 
+// The bound in bytes of all the files one XML names together: config.ini's "MaxDownloadMB" in
+// mebibytes (whole, at least 1), else 10 GiB. Each file is bounded by Limits::maxBytes as well.
+std::int64_t ReferencedFilesBound();
+constexpr std::int64_t kDefaultReferencedFilesMB = 10240;
+
+// The files the last DownloadReferencedFiles of the XML at xmlPath did not fetch, in the order the
+// XML names them; none when it fetched them all or never read that XML. The last few XMLs are
+// remembered.
+std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath);
+
 // One component of a cache path that comes from the server or from an item id: not empty, not "."
 // or "..", and without "/", "\", ":", NUL or control characters.
 bool IsSafePathComponent(const PMString& component);
@@ -77,6 +99,17 @@ bool IsSafePathComponent(const PMString& component);
 // A file name that could run as a script of the host or as a program (by its extension, ignoring
 // case and trailing dots and blanks): such files are never downloaded.
 bool IsExecutableFileName(const PMString& name);
+
+// The image kinds a file name claims by its extension (ignoring case): "jpg" and "jpeg", "png",
+// "gif", "tif" and "tiff", "bmp". KindOfImageBytes names the kind the first bytes of a file start
+// with ("jpg", "png", "gif", "tif", "bmp"; "" for none of them); ClaimedImageKind the kind of the
+// name's extension in the same words ("" for an extension that claims none of them).
+std::string KindOfImageBytes(const unsigned char* bytes, std::size_t size);
+std::string ClaimedImageKind(const PMString& name);
+// False when the file's name claims an image kind its bytes do not have (an HTML page or an empty
+// file named ".png", a JPEG named ".gif"), or when such a file cannot be read; true for a name that
+// claims no image kind.
+bool HoldsImageOfItsKind(const PMString& path);
 
 // An item id as a cache folder name: lower case, every "{" and "}" removed.
 PMString NormalizeCacheId(const PMString& id);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <strings.h>
+#include <sys/socket.h>
 #include <new>
 #include <ostream>
 
@@ -12,6 +13,21 @@
 
 // The namespace table of the service layer (prefixes SOAP-ENV, SOAP-ENC, xsi, xsd and ns1).
 extern SOAP_NMAC struct Namespace namespaces[];
+
+namespace {
+
+std::string Trimmed(const std::string &text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool StartsWithNoCase(const std::string &text, const char *prefix) {
+  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
 
 const char InDesignFolionetServiceSoapProxy::kDefaultEndpoint[] =
     "http://localhost/quillworks/services/indesignfolionetservice.asmx";
@@ -27,6 +43,7 @@ InDesignFolionetServiceSoapProxy::InDesignFolionetServiceSoapProxy(const InDesig
       fPostHeaderNext(other.fPostHeaderNext),
       fParseHeaderNext(other.fParseHeaderNext),
       fParseHttpNext(other.fParseHttpNext),
+      fRuntimeReceive(other.fRuntimeReceive),
       fCookiesWithoutPath(other.fCookiesWithoutPath) {}
 
 InDesignFolionetServiceSoapProxy::~InDesignFolionetServiceSoapProxy() {
@@ -50,100 +67,160 @@ void InDesignFolionetServiceSoapProxy::Init(soap_mode imode, soap_mode omode) {
     fParseHeaderNext = fparsehdr;
     fparsehdr = &ParseHeader;
   }
-  // Every reply's markup is bounded as it arrives; its body starts after the HTTP head.
+  // Every reply is checked as it arrives; its body starts after the HTTP head.
   if (fparse != &ParseHttp) {
     fParseHttpNext = fparse;
     fparse = &ParseHttp;
   }
-  fpreparerecv = &PrepareReceive;
+  if (frecv != &ReceiveRaw) fRuntimeReceive = frecv;
 }
 
 int InDesignFolionetServiceSoapProxy::ParseHttp(struct soap *context) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
+  Reply &reply = proxy->fReply;
+  // A head starts the reply: its headers arrive while the runtime reads it. Only the cookies of an
+  // interim head before it stay held.
+  std::vector<std::pair<std::string, std::string>> cookies = std::move(reply.cookies);
+  reply = Reply();
+  reply.cookies = std::move(cookies);
   const int status = proxy->fParseHttpNext ? proxy->fParseHttpNext(context) : SOAP_OK;
-  // What arrived with the head was read as it came; the body is read again from its start.
-  proxy->fMarkup.Reset();
-  return status;
+  if (status != SOAP_OK || context->status == 100) return status;
+  // The client reads a body of one framing only, and the framing it reads must be the runtime's.
+  const bool runtimeChunked = (context->imode & SOAP_IO) == SOAP_IO_CHUNK;
+  if (reply.contentCoding || reply.lengthBroken || (reply.transferCoding && !reply.chunkedCoding) ||
+      reply.chunkedCoding != runtimeChunked)
+    return reply.refusal = SOAP_HTTP_ERROR;
+  reply.framing = reply.chunkedCoding ? Reply::Framing::kChunked
+                  : reply.lengthSeen  ? Reply::Framing::kLength
+                                      : Reply::Framing::kClose;
+  reply.headRead = true;
+  // What arrived with the head is the start of the body.
+  if (context->buflen > context->bufidx) proxy->ReadBody(context->buf + context->bufidx, context->buflen - context->bufidx);
+  return reply.refusal;
 }
 
-int InDesignFolionetServiceSoapProxy::PrepareReceive(struct soap *context, const char *bytes, size_t length) {
+size_t InDesignFolionetServiceSoapProxy::ReceiveRaw(struct soap *context, char *bytes, size_t length) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
-  return proxy->fMarkup.Read(bytes, length) ? SOAP_OK : SOAP_OCCURS;
+  Reply &reply = proxy->fReply;
+  if (reply.refusal) return 0;
+  const size_t got = proxy->fReceiveNext(context, bytes, length);
+  if (!reply.headRead) return got;
+  if (got == 0) {
+    if (!reply.inputEnded) reply.closedByPeer = proxy->InputClosedByPeer();
+    reply.inputEnded = true;
+    return 0;
+  }
+  proxy->ReadBody(bytes, got);
+  // A refused body is withheld from the runtime: it reads the end of the input instead.
+  return reply.refusal ? 0 : got;
 }
 
-bool InDesignFolionetServiceSoapProxy::ReplyMarkupBound::Read(const char *bytes, size_t length) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  for (size_t i = 0; i < length; ++i) {
-    const char c = bytes[i];
-    switch (fState) {
-      case State::kText:
-        if (c == '<') fState = State::kOpen;
-        break;
-      case State::kOpen:
-        if (c == '/' || c == '?' || c == '!') {
-          fState = State::kOther;
-        } else {
-          fState = c == '>' ? State::kText : State::kStartTag;
-          fAttributes = 0;
-          fAfterBlank = false;
-          fInName = false;
-        }
-        break;
-      case State::kOther:
-        if (c == '>') fState = State::kText;
-        break;
-      case State::kQuoted:
-        if (c == fQuote) fState = State::kStartTag;
-        break;
-      case State::kStartTag:
-        if (c == '>') {
-          fState = State::kText;
-        } else if (c == '"' || c == '\'') {
-          fState = State::kQuoted;
-          fQuote = c;
-          fAfterBlank = fInName = false;
-        } else if (blank(c)) {
-          fAfterBlank = true;
-          fInName = false;
-        } else if (c == '=' || c == '/') {
-          fAfterBlank = fInName = false;
-        } else if (fAfterBlank) {
-          // The first character of an attribute's name.
-          if (++fAttributes > kMaxReplyAttributesPerElement) return false;
-          fAfterBlank = false;
-          fInName = true;
-          fName.assign(1, c);
-        } else if (fInName && fName.size() < 5) {
-          fName.push_back(c);
-          if (fName == "xmlns" && ++fDeclarations > kMaxReplyNamespaceDeclarations) return false;
-        }
-        break;
+void InDesignFolionetServiceSoapProxy::ReadBody(const char *bytes, size_t length) {
+  Reply &reply = fReply;
+  switch (reply.framing) {
+    case Reply::Framing::kChunked:
+      if (!reply.chunks.Read(bytes, length, [this](const char *data, size_t size) { ReadBodyXml(data, size); }) &&
+          !reply.refusal)
+        reply.refusal = SOAP_HTTP_ERROR;
+      break;
+    case Reply::Framing::kLength: {
+      // Bytes after the announced length are no part of the body.
+      const unsigned long long left = reply.bodyBytes < reply.length ? reply.length - reply.bodyBytes : 0;
+      ReadBodyXml(bytes, left < length ? static_cast<size_t>(left) : length);
+      break;
     }
+    case Reply::Framing::kClose:
+      ReadBodyXml(bytes, length);
+      break;
   }
-  return true;
+  reply.bodyBytes += length;
+}
+
+void InDesignFolionetServiceSoapProxy::ReadBodyXml(const char *bytes, size_t length) {
+  if (fReply.refusal || length == 0) return;
+  switch (fReply.xml.Read(bytes, length)) {
+    case reply::Verdict::kGood: break;
+    case reply::Verdict::kMalformed: fReply.refusal = SOAP_SYNTAX_ERROR; break;
+    case reply::Verdict::kOverBound: fReply.refusal = SOAP_OCCURS; break;
+  }
+}
+
+// The runtime's socket receive answers 0 at the end of the input, after a time-out and after an
+// error alike; the socket tells them apart. A receive of a caller's own (a test or a fuzz target
+// reading from memory) ends its input with 0.
+bool InDesignFolionetServiceSoapProxy::InputClosedByPeer() {
+  if (fReceiveNext != fRuntimeReceive) return true;
+  if (!soap_valid_socket(socket)) return false;
+  if (ssl && (SSL_get_shutdown(ssl) & SSL_RECEIVED_SHUTDOWN)) return true;
+  char next;
+  return ::recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+bool InDesignFolionetServiceSoapProxy::Reply::Ended() const {
+  switch (framing) {
+    case Framing::kChunked: return chunks.Ended();
+    case Framing::kLength: return bodyBytes >= length;
+    case Framing::kClose: return inputEnded;
+  }
+  return false;
+}
+
+bool InDesignFolionetServiceSoapProxy::Reply::EndedWell() const {
+  return Ended() && (framing != Framing::kClose || closedByPeer);
+}
+
+int InDesignFolionetServiceSoapProxy::FinishReply() {
+  if (fReply.refusal) return fReply.refusal;
+  if (!fReply.headRead) return SOAP_HTTP_ERROR;
+  // Only 200 carries a result; the runtime reads one under other statuses too.
+  if (status != 200) return status > 0 ? status : SOAP_HTTP_ERROR;
+  // The runtime stops reading at the end of the envelope: the rest of the body is read for the
+  // checks, up to where the transport ends it.
+  while (!fReply.Ended() && !fReply.refusal)
+    if (soap_recv(this)) break;
+  if (fReply.refusal) return fReply.refusal;
+  if (!fReply.EndedWell()) return SOAP_EOF;
+  if (!fReply.xml.Complete()) return SOAP_SYNTAX_ERROR;
+  return SOAP_OK;
 }
 
 int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const char *key, const char *value) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
-  if (key && value && (strcasecmp(key, "Set-Cookie") == 0 || strcasecmp(key, "Set-Cookie2") == 0))
-    proxy->NoteSetCookie(value);
+  Reply &reply = proxy->fReply;
+  if (key && value) {
+    if (strcasecmp(key, "Set-Cookie") == 0 || strcasecmp(key, "Set-Cookie2") == 0) {
+      reply.cookies.emplace_back(key, value);
+      return SOAP_OK;
+    }
+    if (strcasecmp(key, "Content-Length") == 0) {
+      const std::string text = Trimmed(value);
+      unsigned long long length = 0;
+      bool number = !text.empty() && text.size() <= 18;
+      for (char c : text) {
+        if (c < '0' || c > '9') number = false;
+        else length = length * 10 + static_cast<unsigned long long>(c - '0');
+      }
+      if (!number || (reply.lengthSeen && length != reply.length)) reply.lengthBroken = true;
+      reply.lengthSeen = true;
+      reply.length = length;
+    } else if (strcasecmp(key, "Transfer-Encoding") == 0) {
+      reply.transferCoding = true;
+      reply.chunkedCoding = strcasecmp(Trimmed(value).c_str(), "chunked") == 0;
+    } else if (strcasecmp(key, "Content-Encoding") == 0) {
+      if (strcasecmp(Trimmed(value).c_str(), "identity") != 0) reply.contentCoding = true;
+    }
+  }
   return proxy->fParseHeaderNext ? proxy->fParseHeaderNext(context, key, value) : SOAP_OK;
 }
 
-namespace {
-
-std::string Trimmed(const std::string &text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+void InDesignFolionetServiceSoapProxy::KeepReplyCookies() {
+  std::vector<std::pair<std::string, std::string>> held;
+  held.swap(fReply.cookies);
+  for (const auto &header : held) {
+    NoteSetCookie(header.second.c_str());
+    if (fParseHeaderNext) fParseHeaderNext(this, header.first.c_str(), header.second.c_str());
+  }
 }
-
-bool StartsWithNoCase(const std::string &text, const char *prefix) {
-  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
-}  // namespace
 
 // One header may set several cookies separated by ","; a "," inside an Expires date belongs to
 // the date, which runs to the next ";". Each cookie is "name=value" followed by attributes after ";".
@@ -212,7 +289,7 @@ void InDesignFolionetServiceSoapProxy::reset() {
   fPostHeaderNext = nullptr;
   fParseHeaderNext = nullptr;
   fParseHttpNext = nullptr;
-  fMarkup.Reset();
+  fReply = Reply();
   fCookiesWithoutPath.clear();
   this->InDesignFolionetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
 }
@@ -248,6 +325,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
                                                 int (*put)(struct soap *, const Wrapper *, const char *, const char *),
                                                 Response &response, const char *responseTag) {
   struct soap *const context = this;
+  fReply = Reply();  // also drops cookies a caller held back and did not keep
   if (endpoint) soap_endpoint = endpoint;
   if (!soap_endpoint) soap_endpoint = kDefaultEndpoint;
   if (!action) action = defaultAction;
@@ -284,17 +362,37 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   }
 
   response.soap_default(context);
-  fMarkup.Reset();
+  // The reply's raw bytes pass the reply checks on their way to the runtime.
+  struct Receiving {
+    InDesignFolionetServiceSoapProxy *proxy;
+    ~Receiving() { proxy->frecv = proxy->fReceiveNext; }
+  } receiving{this};
+  fReceiveNext = frecv;
+  frecv = &ReceiveRaw;
+  int status;
   if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
-      soap_body_begin_in(context))
-    return soap_closesock(context);
-
-  response.soap_get(context, responseTag, nullptr);
-  if (context->error) return soap_recv_fault(context, 0);
-
-  if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context))
-    return soap_closesock(context);
-  return soap_closesock(context);
+      soap_body_begin_in(context)) {
+    status = soap_closesock(context);
+  } else {
+    response.soap_get(context, responseTag, nullptr);
+    if (context->error) {
+      status = soap_recv_fault(context, 0);
+    } else if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context)) {
+      status = soap_closesock(context);
+    } else {
+      const int checked = FinishReply();
+      if (checked != SOAP_OK)
+        soap_set_receiver_error(context, "The reply is not a whole, well-formed success", nullptr, checked);
+      status = soap_closesock(context);
+    }
+  }
+  // A reply refused on its way in failed the runtime's reading with an end of input: the call
+  // fails with the refusal instead, or under an HTTP status other than 200 with that status, as
+  // an HTTP error whose body is no SOAP envelope does.
+  if (status != SOAP_OK && fReply.refusal != SOAP_OK)
+    status = context->error = fReply.headRead && this->status > 0 && this->status != 200 ? this->status : fReply.refusal;
+  if (status == SOAP_OK && !holdReplyCookies) KeepReplyCookies();
+  return status;
 }
 
 // Both bindings send the same envelope with the same default action; each has its own wrapper record.

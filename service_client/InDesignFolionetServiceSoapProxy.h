@@ -16,7 +16,9 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "service_client/ReplyChecks.h"
 #include "service_messages/MessageClasses.h"
 #include "service_messages/SoapRuntime.h"
 
@@ -77,33 +79,22 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Where a call goes while nobody has set soap_endpoint.
   static const char kDefaultEndpoint[];
 
-  // The bounds on a reply's markup, checked on the bytes as they arrive (after the HTTP headers,
-  // de-chunked and decompressed), before the runtime parses them: the runtime compares every
-  // attribute of an element with those before it and looks namespace prefixes up through every
-  // declaration in scope, so a flood of either would hold a call for minutes. A reply beyond a
-  // bound fails with SOAP_OCCURS. The service's replies carry a handful of each.
-  static constexpr int kMaxReplyAttributesPerElement = 64;
-  static constexpr int kMaxReplyNamespaceDeclarations = 64;
-
-  // The reading of a reply's markup that enforces those bounds: start tags, their attributes
-  // (a name after white space, quoted values skipped) and the declarations among them (names
-  // starting "xmlns"). Markup that is no start tag ("</", "<?", "<!") is skipped to its ">".
-  class ReplyMarkupBound {
-   public:
-    void Reset() { *this = ReplyMarkupBound(); }
-    // False once the bytes read so far pass a bound.
-    bool Read(const char *bytes, size_t length);
-
-   private:
-    enum class State { kText, kOpen, kStartTag, kQuoted, kOther };
-    State fState = State::kText;
-    char fQuote = 0;
-    bool fAfterBlank = false;
-    bool fInName = false;
-    std::string fName;  // the first characters of the attribute name being read
-    int fAttributes = 0;
-    int fDeclarations = 0;
-  };
+  // A reply is used only when it is a whole, well-formed success: HTTP status 200, a body its
+  // transport delimited properly (Content-Length reached, last chunk read, or the connection
+  // closed by the server; no transfer coding but chunked, no content coding), and that body one
+  // well-formed XML document within the markup bounds of reply::WellFormedXml. The checks read the
+  // reply's raw bytes as they arrive, before the runtime parses them: a body that breaks them is
+  // withheld from the runtime at once, and the call fails with SOAP_SYNTAX_ERROR (not well-formed),
+  // SOAP_OCCURS (beyond a bound), SOAP_HTTP_ERROR (a head or framing the client does not read),
+  // SOAP_EOF (the transport ended before the body did) or the HTTP status number. A SOAP fault
+  // keeps its own status.
+  //
+  // The Set-Cookie headers of a reply are held while it is read and given to the context only
+  // when the call succeeded. While holdReplyCookies is set, not even then: the caller gives them
+  // with KeepReplyCookies once it has judged the answer, or leaves them to be dropped by the next
+  // call (a log-in the server refused keeps no cookie of its reply).
+  bool holdReplyCookies = false;
+  void KeepReplyCookies();
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -113,8 +104,16 @@ class InDesignFolionetServiceSoapProxy : public soap {
   static int PostHeader(struct soap *context, const char *key, const char *value);
   static int ParseHeader(struct soap *context, const char *key, const char *value);
   static int ParseHttp(struct soap *context);
-  static int PrepareReceive(struct soap *context, const char *bytes, size_t length);
+  static size_t ReceiveRaw(struct soap *context, char *bytes, size_t length);
   void NoteSetCookie(const char *value);
+  // The reply's body: raw bytes after the HTTP head, de-framed and read by the XML check.
+  void ReadBody(const char *bytes, size_t length);
+  void ReadBodyXml(const char *bytes, size_t length);
+  // Whether the connection was closed by the server, after the receive answered no more bytes.
+  bool InputClosedByPeer();
+  // After the runtime read a result: the checks that only the whole reply can pass; SOAP_OK or the
+  // status the call fails with.
+  int FinishReply();
 
   // One exchange: write the request, post it, read the reply into the response.
   template <class Wrapper, class Response>
@@ -129,8 +128,38 @@ class InDesignFolionetServiceSoapProxy : public soap {
   int (*fParseHeaderNext)(struct soap *, const char *, const char *) = nullptr;
   // The runtime's own reader of an HTTP head, after which the reply's body starts.
   int (*fParseHttpNext)(struct soap *) = nullptr;
-  // The reply's markup read so far.
-  ReplyMarkupBound fMarkup;
+  // The receive of the context when it was set up (the runtime's socket receive), and the one in
+  // force while a reply is read, which ReceiveRaw hands each read to.
+  size_t (*fRuntimeReceive)(struct soap *, char *, size_t) = nullptr;
+  size_t (*fReceiveNext)(struct soap *, char *, size_t) = nullptr;
+
+  // The reply being read.
+  struct Reply {
+    enum class Framing { kLength, kChunked, kClose };
+    // The head, as its headers arrive.
+    bool lengthSeen = false;
+    bool lengthBroken = false;  // not a number, or two different ones
+    unsigned long long length = 0;
+    bool transferCoding = false;  // a Transfer-Encoding header
+    bool chunkedCoding = false;   // ... that names exactly "chunked"
+    bool contentCoding = false;   // a Content-Encoding other than "identity"
+    std::vector<std::pair<std::string, std::string>> cookies;  // Set-Cookie headers held back
+    // The body, once the head is read.
+    bool headRead = false;
+    Framing framing = Framing::kClose;
+    unsigned long long bodyBytes = 0;  // raw bytes after the head
+    reply::ChunkedBody chunks;
+    reply::WellFormedXml xml;
+    bool inputEnded = false;  // the receive answered no more bytes
+    bool closedByPeer = false;
+    int refusal = 0;  // the status the reply is refused with, 0 while it is not
+
+    // The transport delimited the body: its length reached, its last chunk read or the input ended.
+    bool Ended() const;
+    // ... properly: for a body delimited by the connection, closed by the server.
+    bool EndedWell() const;
+  };
+  Reply fReply;
   // Name and path (as the runtime keeps it) of every cookie whose last setting named no path.
   std::set<std::pair<std::string, std::string>> fCookiesWithoutPath;
 };

@@ -167,12 +167,22 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if constexpr (HasUserName<Request>::value) request.userName = Wide(userName);
   if constexpr (HasLanguageIndex<Request>::value) request.languageIndex = static_cast<int>(languageIndex);
   fill(request);
+  lastCallFoundNoServer = true;
+  lastFaultReason = PMString();
   if (endpoint.empty()) return kNoUsableEndpoint;
   proxy->soap_endpoint = endpoint.c_str();
   const int status = ((*proxy).*operation)(&request, response);
+  lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();
+  // The server's own words for a fault it answered, before the reply's memory goes.
+  const bool answeredFault = status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
+  const char* reason = answeredFault && proxy->fault ? proxy->soap_fault_string() : nullptr;
+  if (reason) {
+    lastFaultReason = PMString(std::string(reason));
+    lastFaultReason.SetTranslatable(kFalse);
+  }
   ReleaseReply();
   return status;
 }
@@ -194,8 +204,12 @@ void ServiceClient::ReleaseReply() {
 bool16 ServiceClient::LogIn(const PMString& password) {
   _ns1__LogInResponse response;
   response.LogInResult = 0;
+  // The session cookie of a log-in is kept only when the server accepted it.
+  proxy->holdReplyCookies = true;
   const int status = Call(&Proxy::LogIn, response, [&](_ns1__LogIn& r) { r.password = Wide(password); });
+  proxy->holdReplyCookies = false;
   const int outcome = status != SOAP_OK ? -1 : response.LogInResult;
+  if (outcome == 0) proxy->KeepReplyCookies();
 
   std::string text;
   for (const soap_cookie* cookie = proxy->cookies; cookie; cookie = cookie->next) {

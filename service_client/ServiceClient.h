@@ -34,12 +34,17 @@ class ServiceClient {
   ServiceClient(const ServiceClient&) = delete;
   ServiceClient& operator=(const ServiceClient&) = delete;
 
-  // Session. LogIn is true only when the call succeeded and the server answered 0; it then
-  // publishes the context's cookies as the option "CookiesCollection". LogOut ends the server
+  // Session. LogIn is true only when the call succeeded and the server answered 0; only then does
+  // the context keep the cookies of its reply. Either way it publishes the context's cookies as the
+  // option "CookiesCollection". LogOut ends the server
   // session and destroys this client: do not use the pointer afterwards (LogOutServiceClient
   // does both steps for a caller).
   bool16 LogIn(const PMString& password);
   void LogOut();
+  // Whether the last call found no server to talk to: the URL gives no endpoint, or no connection
+  // could be made (the name does not resolve, nothing listens, the connection timed out). A call
+  // that reached the server and was refused or failed there is not such a call.
+  bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
 
   // Operations, one method each; arguments carry the names of the request elements they fill.
   PMString AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
@@ -158,6 +163,10 @@ class ServiceClient {
   PMString SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
                                const PMString& textFrameContent);
 
+  // The reason the server gave with the fault it answered the last call with; empty after a call
+  // that succeeded or failed otherwise (no connection, an HTTP error, a reply that is no SOAP).
+  const PMString& GetLastFaultReason() const { return lastFaultReason; }
+
   // The settings of the last GetServiceClient call.
   const PMString& GetUserName() const { return userName; }
   int16 GetLanguageIndex() const { return languageIndex; }
@@ -206,6 +215,8 @@ class ServiceClient {
   std::map<std::string, std::string> cookies;
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
+  bool lastCallFoundNoServer = false;
+  PMString lastFaultReason;
 };
 
 // The process-wide client, made on the first call; every call assigns the five settings again and

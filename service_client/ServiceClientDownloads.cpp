@@ -171,7 +171,17 @@ PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffi
 PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder) {
   if (fileName.IsEmpty() || downloads::IsExecutableFileName(fileName)) return PMString();
   const PMString path = CachePath({subFolder}, fileName);
-  if (path.IsEmpty() || !DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  if (path.IsEmpty()) return PMString();
+  // A cached file is reused without a connection: one that is not the image its name claims (a
+  // page of the server's in place of a picture) is no copy to keep, and is fetched again.
+  const IDFile file(path);
+  if (FileUtils::DoesFileExist(file) && !downloads::HoldsImageOfItsKind(path)) FileUtils::DeleteFile(file);
+  if (!DownloadUrlToFile(downloads::PrepareUrl(reply), path)) return PMString();
+  // Bytes that are not the image kind the name claims are not kept, as a failed download is not.
+  if (!downloads::HoldsImageOfItsKind(path)) {
+    FileUtils::DeleteFile(file);
+    return PMString();
+  }
   return path;
 }
 

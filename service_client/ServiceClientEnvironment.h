@@ -1,5 +1,6 @@
 // What the service client needs of the plug-in around it: the option facade, through which a log
-// in publishes its cookies, and the configuration file, which may name a CA bundle for HTTPS.
+// in publishes its cookies, and the configuration file, which may name a CA bundle for HTTPS and
+// bound the files a publish file names.
 //
 // The plug-in installs its environment when it loads; without one, options are not written and
 // HTTPS checks servers against the system's CA store only.
@@ -15,6 +16,9 @@ class ServiceClientEnvironment {
   // The value of "CAFile" in config.ini's section: a PEM file of CA certificates trusted besides
   // the system store; empty when not configured.
   virtual PMString GetCAFile() = 0;
+  // The value of "MaxDownloadMB" in config.ini's section: the bound of the files one downloaded XML
+  // names, in mebibytes; empty when not configured (downloads::ReferencedFilesBound).
+  virtual PMString GetMaxDownloadMB() { return PMString(); }
 };
 
 // Installs the environment that clients use from now on (null: none); answers the previous one.

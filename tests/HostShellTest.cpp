@@ -11,6 +11,7 @@
 
 #include "ContentServer.h"
 #include "base/FolionetID.h"
+#include "tests/FailureConditions.h"
 
 namespace {
 
@@ -32,8 +33,15 @@ class HostShellTest : public ::testing::Test {
   }
 
   ShellRun Shell(const std::string& plugin, const std::string& script) {
-    std::string command = std::string(QV_BINARY_DIR) + "/tools/host-shell/host-shell --plugin '" + plugin +
-                          "' --root '" + fRoot + "' --script '" + script + "' 2>&1";
+    return Command(std::string(QV_BINARY_DIR) + "/tools/host-shell/host-shell --plugin '" + plugin + "' --root '" +
+                   fRoot + "' --script '" + script + "' 2>&1");
+  }
+  // The host shell with the plug-in linked in and its publishing verbs.
+  ShellRun PublishShell(const std::string& script) {
+    return Command(std::string(QV_BINARY_DIR) + "/plugin/publish-shell --root '" + fRoot + "' --script '" + script +
+                   "' 2>&1");
+  }
+  ShellRun Command(const std::string& command) {
     ShellRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -165,7 +173,9 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
 
 TEST_F(HostShellTest, AnUnansweredDialogIsPrintedAsAFailure) {
   ShellRun run = Shell(fPlugin, Script("open dialog 278\n"));
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The script runs to its end; the failure ends the shell with 1.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("host-shell: 1 step of the script failed\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("  host: unanswered dialog: dialog 278"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("  dialog close 0x116 | cancel\n"), std::string::npos) << run.output;
 }
@@ -205,7 +215,9 @@ TEST_F(HostShellTest, TheDragVerbNeedsARowAPointAndADocument) {
   std::string script;
   for (const auto& c : cases) script += std::string(c.verb) + "\n";
   ShellRun run = Shell(fPlugin, Script(script));
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // Each drag that cannot be made is a step that failed; the script runs on.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("host-shell: 3 steps of the script failed\n"), std::string::npos) << run.output;
   for (const auto& c : cases)
     EXPECT_NE(run.output.find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << run.output;
   for (const char* malformed : {"drag 0x149700 0x149709 Refresh", "drag 0x149700 0x149709 Refresh at x 2",
@@ -241,16 +253,17 @@ TEST_F(HostShellTest, LayoutVerbsNeedADocumentAndTheirArguments) {
   const struct {
     const char* verb;
     const char* shown;  // what follows the echoed verb; "" for a malformed verb
+    int exitCode;       // 1: the step failed
   } cases[] = {
-      {"type Title Spring chairs", "no document is open\n"},
-      {"fill Backdrop Sky", "no document is open\n"},
-      {"export pdf Exports/brochure.pdf", "no document is open\n"},
-      {"answer progress never", ""},
+      {"type Title Spring chairs", "no document is open\n", 1},
+      {"fill Backdrop Sky", "no document is open\n", 1},
+      {"export pdf Exports/brochure.pdf", "no document is open\n", 1},
+      {"answer progress never", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.verb);
     ShellRun run = Shell(fPlugin, Script(std::string(c.verb) + "\n"));
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(fRoot + "/Exports"));
@@ -279,8 +292,10 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
   const std::string url = server.Url();
   ShellRun run = Shell(fPlugin, Script("login " + url + " demo wrong\nlogin " + url +
                                        " demo demo-password\nshow menu\nlogoff\nshow menu\n"));
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // The refused log in is a step that failed: the script runs on, and the shell ends with 1.
+  ASSERT_EQ(run.exitCode, 1) << run.output;
   const std::string& out = run.output;
+  EXPECT_NE(out.find("host-shell: 1 step of the script failed\n"), std::string::npos) << out;
   const size_t refused = out.find("alert (error): \"The server refused the log in.");
   ASSERT_NE(refused, std::string::npos) << out;
   EXPECT_NE(out.find("host: unanswered dialog", refused), std::string::npos) << out;  // the dialog again
@@ -322,6 +337,38 @@ TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
   ASSERT_NE(shown, std::string::npos) << out;
   // Log off empties the project tree again.
   EXPECT_NE(out.find("> show tree 0x149700 0x149709 1\n  |   Refresh  [icon 300]\n", shown), std::string::npos) << out;
+}
+
+// A step that fails does not stop the script, but the shell ends with status 1 and says how many
+// steps failed: a log in that reaches no server (whose alert says that no connection could be
+// made, and whose dialog comes again unanswered), a download without a session, a log off that is
+// no item of the menu, a publishing run whose log holds errors. A script whose steps all succeed
+// ends with 0.
+TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
+  std::filesystem::create_directories(fRoot + "/pub");
+  std::ofstream(fRoot + "/pub/publish.xml") << "<?xml version=\"1.0\"?><Project><Books><Book><Documents>"
+                                               "<Document DocFilename=\"d.indd\" MasterFilename=\"none.indd\"/>"
+                                               "</Documents></Book></Books></Project>";
+  std::ofstream(fRoot + "/pub/fine.xml") << "<?xml version=\"1.0\"?><Project><Books><Book><Documents>"
+                                            "<Document DocFilename=\"fine.indd\"/></Documents></Book></Books></Project>";
+
+  ShellRun failed = PublishShell(Script("login " + closed + " demo demo-password\ndownload publish prj-spring\nlogoff\n"
+                                        "publish " + fRoot + "/pub/publish.xml\npublish " + fRoot + "/pub/fine.xml\n"));
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  const std::string& out = failed.output;
+  for (const char* shown : {"  alert (error): \"No connection to the web server could be made. Check the web server's "
+                            "address and the network connection.\" (0x149700kServerNotReachedStringKey)\n",
+                            "no publish file for prj-spring\n", "  host: action 0x149707 is no item of a menu",
+                            "publish log: 1 error\n", "publish log: 0 errors\n",
+                            "host-shell: 4 steps of the script failed\n"})
+    EXPECT_NE(out.find(shown), std::string::npos) << shown << "\n" << out;
+  EXPECT_EQ(out.find("The server refused the log in"), std::string::npos) << out;
+
+  ShellRun fine = PublishShell(Script("publish " + fRoot + "/pub/fine.xml\n"));
+  EXPECT_EQ(fine.exitCode, 0) << fine.output;
+  EXPECT_EQ(fine.output.find("failed"), std::string::npos) << fine.output;
 }
 
 }  // namespace

@@ -25,19 +25,14 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/tests/PublishFixture.h"
 #include "host/Books.h"
 #include "host/Documents.h"
 
 namespace {
 
-std::string U8(const PMString& text) { return text.GetUTF8String(); }
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qvtest::ReadBytes;
+using qvtest::U8;
 
 // What a file is, by its first bytes: "document", "book", "pdf", "swf", "jpeg", "missing" or
 // "other".
@@ -52,13 +47,8 @@ std::string KindOf(const std::string& path) {
   return "other";
 }
 
-class PublishDataSafetyTest : public host::HostTest {
+class PublishDataSafetyTest : public qvtest::PublishFixture {
  protected:
-  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   // A publish file of the Books given, in the Project given (its attributes).
   std::string WritePublish(const std::string& project, const std::string& books, const std::string& name = "publish.xml") {
     return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +
@@ -72,25 +62,6 @@ class PublishDataSafetyTest : public host::HostTest {
     utils->CloseDocument(doc);
     return Path(name);
   }
-  // Runs the file with the log; the result list split at its ";".
-  std::vector<std::string> Run(const std::string& path, PublishLog& log) {
-    PublishingRun run(&log);
-    const std::string joined = U8(run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0));
-    std::vector<std::string> results;
-    for (size_t at = 0; at < joined.size();) {
-      const size_t end = joined.find(';', at);
-      EXPECT_NE(end, std::string::npos) << joined;
-      if (end == std::string::npos) break;
-      results.push_back(joined.substr(at, end - at));
-      at = end + 1;
-    }
-    return results;
-  }
-  static void CloseAll() {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
-    while (IDocument* front = app->GetFrontDocument()) ASSERT_EQ(utils->CloseDocument(::GetUIDRef(front)), kSuccess);
-  }
   // Opens the saved document, answers its picture without the first line (empty when it does not
   // open) and closes it again.
   static std::string Reopen(const std::string& path) {
@@ -100,18 +71,6 @@ class PublishDataSafetyTest : public host::HostTest {
     const std::string picture = host::PictureBody(doc);
     utils->CloseDocument(doc);
     return picture;
-  }
-  // The root element's Marker of a saved document ("(not opened)" when it does not open).
-  static std::string MarkerOf(const std::string& path) {
-    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
-    if (!doc.IsValid()) return "(not opened)";
-    InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
-    std::string marker = "(no root)";
-    if (InterfacePtr<IIDXMLElement> root{xml->GetRootElement(doc.GetDataBase()).Instantiate()})
-      marker = PMString(root->GetAttributeValue(WideString("Marker"))).GetUTF8String();
-    utils->CloseDocument(doc);
-    return marker;
   }
   // Every listed path once, each a file of its kind; every document opens again.
   void CheckResults(const std::vector<std::string>& results, const std::vector<std::pair<std::string, std::string>>& expected) {
@@ -128,12 +87,6 @@ class PublishDataSafetyTest : public host::HostTest {
       }
     }
   }
-  static bool Logged(const PublishLog& log, const std::string& part) {
-    for (const PMString& error : log.Errors())
-      if (U8(error).find(part) != std::string::npos) return true;
-    return false;
-  }
-  static std::string Errors(const PublishLog& log) { return U8(log.WriteErrorsXml()); }
   // The picture's line of the page item whose Name tag is name; "" when there is none (the
   // document's XML structure, which also shows the attribute, is not looked at).
   static std::string ItemLine(const std::string& picture, const std::string& name) {
@@ -253,38 +206,42 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
     std::string books;
     std::vector<std::pair<std::string, std::string>> results;
     std::vector<std::pair<std::string, std::string>> markers;  // document, Marker of its imported root
-    // An input taken as an output is an error; an output taken twice is traced.
-    bool input;
-    std::string renamed;  // the path renamed, as the log names it
+    // An input taken as an output, or a name without its kind's extension, is an error; an output
+    // taken twice is traced.
+    std::vector<std::string> errors;
+    std::string traced;  // the path renamed, as the log names it
   };
   const std::string pdf = R"(ExportPDF="True")";
+  const std::string overwrites = " would overwrite an input of the run; written as ";
   const std::vector<Case> cases = {
       {"document over its master",
        R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="master.indd" Marker="m"/></Documents></Book>)",
        {{"master-2.indd", "document"}},
        {{"master-2.indd", "m"}},
-       true,
-       "document master.indd"},
-      {"document over the Book's PDF",
+       {"document " + Path("master.indd") + overwrites + Path("master-2.indd")},
+       ""},
+      // Outputs of other kinds, and the run's inputs of other kinds, never share a name: each output
+      // keeps its kind's extension.
+      {"document named as the Book's PDF",
        R"(<Book CreateBook="True" BookFilename="b.indb" )" + pdf + R"( PDFFilename="out.pdf"><Documents>)"
        R"(<Document DocFilename="out.pdf" Marker="d"/></Documents></Book>)",
-       {{"b.indb", "book"}, {"out-2.pdf", "document"}, {"out.pdf", "pdf"}},
-       {{"out-2.pdf", "d"}},
-       false,
-       "document out.pdf"},
-      {"document over a later Document's temporary file",
+       {{"b.indb", "book"}, {"out.pdf.indd", "document"}, {"out.pdf", "pdf"}},
+       {{"out.pdf.indd", "d"}},
+       {"document " + Path("out.pdf") + " does not end in .indd; written as " + Path("out.pdf.indd")},
+       ""},
+      {"document named as a later Document's temporary file",
        R"(<Book><Documents><Document DocFilename="tmpDocXml4.xml" Marker="1"/><Document DocFilename="d2.indd" Marker="2"/>)"
        R"(<Document DocFilename="d3.indd" Marker="3"/><Document DocFilename="d4.indd" Marker="4"/></Documents></Book>)",
-       {{"tmpDocXml4-2.xml", "document"}, {"d2.indd", "document"}, {"d3.indd", "document"}, {"d4.indd", "document"}},
-       {{"tmpDocXml4-2.xml", "1"}, {"d4.indd", "4"}},
-       true,
-       "document tmpDocXml4.xml"},
-      {"document over the publish file",
+       {{"tmpDocXml4.xml.indd", "document"}, {"d2.indd", "document"}, {"d3.indd", "document"}, {"d4.indd", "document"}},
+       {{"tmpDocXml4.xml.indd", "1"}, {"d4.indd", "4"}},
+       {"document " + Path("tmpDocXml4.xml") + " does not end in .indd; written as " + Path("tmpDocXml4.xml.indd")},
+       ""},
+      {"document named as the publish file",
        R"(<Book><Documents><Document DocFilename="publish.xml" Marker="p"/></Documents></Book>)",
-       {{"publish-2.xml", "document"}},
-       {{"publish-2.xml", "p"}},
-       true,
-       "document publish.xml"},
+       {{"publish.xml.indd", "document"}},
+       {{"publish.xml.indd", "p"}},
+       {"document " + Path("publish.xml") + " does not end in .indd; written as " + Path("publish.xml.indd")},
+       ""},
       {"two Books of one book and PDF name",
        R"(<Book CreateBook="True" BookFilename="same.indb" )" + pdf + R"( PDFFilename="same.pdf"><Documents>)"
        R"(<Document DocFilename="one.indd" Marker="1"/></Documents></Book>)"
@@ -293,21 +250,22 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
        {{"same.indb", "book"}, {"one.indd", "document"}, {"same.pdf", "pdf"},
         {"same-2.indb", "book"}, {"two.indd", "document"}, {"same-2.pdf", "pdf"}},
        {{"one.indd", "1"}, {"two.indd", "2"}},
-       false,
+       {},
        "book same.indb"},
       {"book, document and PDF of one name",
        R"(<Book CreateBook="True" BookFilename="x.indd" )" + pdf + R"( PDFFilename="x.indd"><Documents>)"
        R"(<Document DocFilename="x.indd" Marker="x"/></Documents></Book>)",
-       {{"x.indd", "book"}, {"x-3.indd", "document"}, {"x-2.indd", "pdf"}},
-       {{"x-3.indd", "x"}},
-       false,
-       "document x.indd"},
+       {{"x.indd.indb", "book"}, {"x.indd", "document"}, {"x.indd.pdf", "pdf"}},
+       {{"x.indd", "x"}},
+       {"book " + Path("x.indd") + " does not end in .indb; written as " + Path("x.indd.indb"),
+        "PDF " + Path("x.indd") + " does not end in .pdf; written as " + Path("x.indd.pdf")},
+       ""},
       {"a later Book's document over an earlier Book's",
        R"(<Book><Documents><Document DocFilename="d.indd" Marker="first"/></Documents></Book>)"
        R"(<Book><Documents><Document DocFilename="d.indd" Marker="second"/></Documents></Book>)",
        {{"d.indd", "document"}, {"d-2.indd", "document"}},
        {{"d.indd", "first"}, {"d-2.indd", "second"}},
-       false,
+       {},
        "document d.indd"},
   };
   for (const Case& c : cases) {
@@ -320,18 +278,16 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
     EXPECT_EQ(ReadBytes(Path("master.indd")), master) << "the master is never written";
     EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
     for (const auto& [document, marker] : c.markers) EXPECT_EQ(MarkerOf(Path(document)), marker) << document;
-    const std::string renamed = c.renamed.substr(0, c.renamed.find(' ') + 1) + Path(c.renamed.substr(c.renamed.find(' ') + 1));
-    if (c.input) {
-      EXPECT_EQ(log.ErrorCount(), 1) << Errors(log);
-      EXPECT_TRUE(Logged(log, renamed + " would overwrite an input of the run; written as ")) << Errors(log);
-    } else {
-      EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+    EXPECT_EQ(log.ErrorCount(), static_cast<int32>(c.errors.size())) << Errors(log);
+    for (const std::string& error : c.errors) EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+    if (!c.traced.empty()) {
+      const std::string renamed = c.traced.substr(0, c.traced.find(' ') + 1) + Path(c.traced.substr(c.traced.find(' ') + 1));
       bool traced = false;
       for (const PMString& trace : log.Traces())
         traced = traced || U8(trace).find(renamed + " is written already in this run; written as ") != std::string::npos;
       EXPECT_TRUE(traced) << renamed;
     }
-    for (const char* k : {"1", "2", "3", "4"}) FileUtils::DeleteFile(IDFile(PMString(Path(std::string("tmpDocXml") + k + ".xml"))));
+    EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString(Path("tmpDocXml1.xml"))))) << "no temporary file is left";
   }
 }
 
@@ -391,15 +347,15 @@ TEST_F(PublishDataSafetyTest, AmongManyPicturesOfAFolderALinkAndAMissingOneAreSt
     frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc=")" + name + R"("/></ImageFrame>)";
   }
   frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="alias.png"/></ImageFrame>)";
-  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="gone.png"/></ImageFrame>)";
+  frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="gone.indd"/></ImageFrame>)";
   WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)" + frames +
-                       R"(</Page></Pages></Document><Document DocFilename="gone.png" Marker="g"/></Documents></Book>)");
+                       R"(</Page></Pages></Document><Document DocFilename="gone.indd" Marker="g"/></Documents></Book>)");
   PublishLog log;
   const std::vector<std::string> results = Run(Path("publish.xml"), log);
-  CheckResults(results, {{"d-2.indd", "document"}, {"gone-2.png", "document"}});
+  CheckResults(results, {{"d-2.indd", "document"}, {"gone-2.indd", "document"}});
   EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
   EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
-  EXPECT_TRUE(Logged(log, "document " + Path("gone.png") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("gone.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
 }
 
 // Pictures in two folders that each hold many of them: each folder is read for its own names, so a
@@ -412,7 +368,9 @@ TEST_F(PublishDataSafetyTest, PicturesOfTwoFoldersAreEachTheInputsOfTheirOwnFold
   std::filesystem::create_symlink(kept, Path("sub/alias.png"));
   std::string frames;
   for (int k = 0; k < 20; ++k) {
-    const std::string inSub = "sub/p" + std::to_string(k) + ".png", here = "q" + std::to_string(k) + ".png";
+    // Pictures named as documents are (a server names its files as it likes): a document of such a
+    // name would take them.
+    const std::string inSub = "sub/p" + std::to_string(k) + ".indd", here = "q" + std::to_string(k) + ".indd";
     host::WriteImageFile(Path(inSub), host::TestImage::kPng, 8, 8);
     host::WriteImageFile(Path(here), host::TestImage::kPng, 8, 8);
     for (const std::string& name : {inSub, here})
@@ -420,18 +378,18 @@ TEST_F(PublishDataSafetyTest, PicturesOfTwoFoldersAreEachTheInputsOfTheirOwnFold
   }
   frames += R"(<ImageFrame X="10" Y="10" Width="20" Height="20"><Image LowResSrc="sub/alias.png"/></ImageFrame>)";
   WritePublish("", R"(<Book><Documents><Document DocFilename="d.indd" Marker="d"><Pages><Page>)" + frames +
-                       R"(</Page></Pages></Document><Document DocFilename="p3.png" Marker="p"/>)"
-                       R"(<Document DocFilename="r3.png" Marker="r"/></Documents></Book>)");
+                       R"(</Page></Pages></Document><Document DocFilename="p3.indd" Marker="p"/>)"
+                       R"(<Document DocFilename="r3.indd" Marker="r"/></Documents></Book>)");
   PublishLog log;
   const std::vector<std::string> results = Run(Path("publish.xml"), log);
-  CheckResults(results, {{"d-2.indd", "document"}, {"p3-2.png", "document"}, {"r3.png", "document"}});
+  CheckResults(results, {{"d-2.indd", "document"}, {"p3-2.indd", "document"}, {"r3.indd", "document"}});
   EXPECT_EQ(MarkerOf(Path("d-2.indd")), "d");
-  EXPECT_EQ(MarkerOf(Path("p3-2.png")), "p");
-  EXPECT_EQ(MarkerOf(Path("r3.png")), "r");
+  EXPECT_EQ(MarkerOf(Path("p3-2.indd")), "p");
+  EXPECT_EQ(MarkerOf(Path("r3.indd")), "r");
   EXPECT_EQ(ReadBytes(kept), "not a picture") << "the file the picture's link leads to is never written";
   EXPECT_TRUE(Logged(log, "document " + Path("d.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
-  EXPECT_TRUE(Logged(log, "document " + Path("p3.png") + " would overwrite an input of the run; written as ")) << Errors(log);
-  EXPECT_FALSE(Logged(log, "document " + Path("r3.png") + " would overwrite")) << Errors(log);
+  EXPECT_TRUE(Logged(log, "document " + Path("p3.indd") + " would overwrite an input of the run; written as ")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "document " + Path("r3.indd") + " would overwrite")) << Errors(log);
 }
 
 // A picture's source is an input wherever its attribute stands in the tag, after values that

@@ -177,9 +177,10 @@ TEST(FindDocumentElementsTest, MarkupInCommentsCdataAndValuesIsNoTag) {
   EXPECT_EQ(markup.EndTag("Book", 0), static_cast<int32>(file.find("</Book>")));
   EXPECT_EQ(markup.StartTag("Project", 0), static_cast<int32>(file.find("<Project>")));
   // A comment, CDATA section or value that is not closed ends the markup where it starts.
-  EXPECT_EQ(FindDocumentElements(decl + "<Documents><Document></Document><!-- <Document></Document>").documents.size(), 1u);
-  EXPECT_EQ(FindDocumentElements(decl + "<Documents><Document a=\"</Document>").documents.size(), 0u);
-  EXPECT_EQ(FindDocumentElements(decl + "<Documents><![CDATA[<Document></Document>").documents.size(), 0u);
+  const std::string book = decl + "<Books><Book><Documents>";
+  EXPECT_EQ(FindDocumentElements(book + "<Document></Document><!-- <Document></Document>").documents.size(), 1u);
+  EXPECT_EQ(FindDocumentElements(book + "<Document a=\"</Document>").documents.size(), 0u);
+  EXPECT_EQ(FindDocumentElements(book + "<![CDATA[<Document></Document>").documents.size(), 0u);
 }
 
 TEST(FindDocumentElementsTest, FilesWithoutDeclarationDocumentsOrEndTag) {
@@ -188,10 +189,52 @@ TEST(FindDocumentElementsTest, FilesWithoutDeclarationDocumentsOrEndTag) {
   EXPECT_TRUE(noDocuments.hasDeclaration);
   EXPECT_FALSE(noDocuments.hasDocuments);
   EXPECT_FALSE(FindDocumentElements("<?xml <Project/>").hasDeclaration);
-  // A Document without its end tag ends the cutting; the ones before it stay.
+  // A Document without its end tag is not cut, nor what lies in it; the ones before it are.
   const PublishFileLayout open =
-      FindDocumentElements("<?xml?><Documents><Document>a</Document><Document>b<Document>c");
+      FindDocumentElements("<?xml?><Books><Book><Documents><Document>a</Document><Document>b<Document>c");
   EXPECT_EQ(open.documents.size(), 1u);
+  // Only a Document of a Book's Documents element is cut.
+  EXPECT_EQ(FindDocumentElements("<?xml?><Documents><Document>a</Document></Documents>").documents.size(), 0u);
+}
+
+// Each Book is its own element: an empty-element Book ends where it stands, a Book inside a Book
+// keeps its own Documents; each element that is not built is listed with why.
+TEST(FindPublishStructureTest, BooksAreTheirOwnElementsAndWhatIsNotBuiltIsListed) {
+  const std::string file =
+      "<Project><Books><Book/><Book><Documents><Document/><Book><Documents><Document/></Documents></Book>"
+      "<Document><Document/></Document></Documents><Document/></Book></Books><Book/><Document x='1'>";
+  const PublishMarkup markup(file);
+  const PublishStructure structure = FindPublishStructure(markup, 0, static_cast<int32>(file.size()));
+  const auto at = [&file](const char* part, int n = 0) {
+    size_t found = file.find(part);
+    while (n-- > 0) found = file.find(part, found + 1);
+    return static_cast<int32>(found);
+  };
+  ASSERT_EQ(structure.books.size(), 3u);
+  EXPECT_EQ(structure.books[0].begin, at("<Book/>"));
+  EXPECT_EQ(structure.books[0].end, at("<Book/>") + 7);
+  EXPECT_TRUE(structure.books[0].documents.empty());
+  EXPECT_EQ(structure.books[1].begin, at("<Book>"));
+  EXPECT_EQ(structure.books[1].end, at("</Books>"));
+  EXPECT_EQ(structure.books[2].begin, at("<Book>", 1));
+  ASSERT_EQ(structure.documents.size(), 3u);
+  EXPECT_EQ(structure.books[1].documents, (std::vector<size_t>{0, 2}));
+  EXPECT_EQ(structure.books[2].documents, (std::vector<size_t>{1}));
+  EXPECT_EQ(structure.documents[0].begin, at("<Document/>"));
+  EXPECT_EQ(structure.documents[1].begin, at("<Document/>", 1));
+  EXPECT_EQ(structure.documents[2].begin, at("<Document><Document/>"));
+  using Why = UnbuiltElement::Why;
+  ASSERT_EQ(structure.unbuilt.size(), 4u);
+  EXPECT_EQ(structure.unbuilt[0].why, Why::kInsideDocument);
+  EXPECT_EQ(structure.unbuilt[0].within, at("<Document><Document/>"));
+  EXPECT_EQ(structure.unbuilt[1].why, Why::kNoDocuments);
+  EXPECT_EQ(structure.unbuilt[1].begin, at("<Document/></Book>"));
+  EXPECT_EQ(structure.unbuilt[2].why, Why::kNoBooks);
+  EXPECT_EQ(std::string(structure.unbuilt[2].name), "Book");
+  EXPECT_EQ(structure.unbuilt[3].why, Why::kNotClosed);
+  EXPECT_TRUE(structure.anyDocument);
+  EXPECT_EQ(U8(UnbuiltElementMessage(PublishTextFromBytes(file), markup, structure.unbuilt[3])),
+            "Document 6 has no end tag and is left out.");
 }
 
 TEST(SafeFileNameTest, KeepsOnlyCharactersOfOneFileName) {

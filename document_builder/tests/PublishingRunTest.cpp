@@ -28,28 +28,18 @@
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "host/Scripts.h"
+#include "document_builder/tests/PublishFixture.h"
 #include "tests/InstalledScripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const PMString& text) { return text.GetUTF8String(); }
+using qvtest::ReadBytes;
+using qvtest::U8;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-class PublishingRunTest : public host::HostTest {
+class PublishingRunTest : public qvtest::PublishFixture {
  protected:
-  std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   // A publish file of the Books given as their XML.
   std::string WritePublish(const std::string& project, const std::string& books) const {
     return Write("publish.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project" + project + "><Books>" + books +
@@ -135,9 +125,9 @@ TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
   EXPECT_EQ(books->GetBookCount(), 0);
 }
 
+// The run cuts each Document into a temporary file beside the publish file (ReadPublishFile, the
+// run's first step), which goes when the run ends.
 TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
-  // Every target is open already, so no Document imports its file and the files stay.
-  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
   const std::vector<std::string> docs = {"<Document DocFilename=\"a1.indd\">\xC3\xA9</Document>",
                                          "<Document DocFilename=\"a2.indd\"\n/>",
                                          "<Document DocFilename=\"a3.indd\"><X/></Document >",
@@ -145,23 +135,25 @@ TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
   const std::string decl = "<?xml version=\"1.0\"?>";
   Write("publish.xml", decl + "<Project><Books><Book><Documents>" + docs[0] + docs[1] + "</Documents></Book>\n<Book><Documents>" +
                            docs[2] + docs[3] + "</Documents></Book></Books></Project>");
-  for (const char* name : {"a1.indd", "a2.indd", "a3.indd", "a4.indd"}) {
-    const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
-    ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path(name)))), kSuccess);
-  }
   PublishLog log;
-  EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
-  EXPECT_EQ(log.ErrorCount(), 4);
-  for (size_t k = 0; k < docs.size(); ++k)
-    EXPECT_EQ(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")), decl + docs[k]) << k;
+  PublishingRun run(&log);
+  {
+    PublishFile file;
+    ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
+    ASSERT_EQ(file.temporaryFiles.size(), docs.size());
+    for (size_t k = 0; k < docs.size(); ++k) {
+      EXPECT_EQ(U8(file.temporaryFiles[k]), Path("tmpDocXml" + std::to_string(k + 1) + ".xml"));
+      EXPECT_EQ(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")), decl + docs[k]) << k;
+    }
+  }
+  EXPECT_EQ(log.ErrorCount(), 0);
+  // The files go with the run's cut file.
+  for (size_t k = 0; k < docs.size(); ++k) EXPECT_FALSE(fs::exists(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")));
 }
 
 // Publish files of several sizes, holding every byte value, are cut into temporary files of exactly
 // their bytes.
 TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteOfThePublishFile) {
-  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
-  const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
-  ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("a1.indd")))), kSuccess);
   const std::string decl = "<?xml version=\"1.0\"?>";
   const std::string head = decl + "<Project><Books><Book><Documents>";
   const std::string tail = "</Documents></Book></Books></Project>";
@@ -178,25 +170,21 @@ TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteOfThePublishFile) {
     const std::string publish = head + element + tail;
     ASSERT_EQ(publish.size(), size);
     Write("publish.xml", publish);
-    PublishLog log;
-    // The target is open, so the Document imports nothing and its file stays.
-    EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
+    PublishingRun run;
+    PublishFile file;
+    ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
     EXPECT_EQ(ReadBytes(Path("tmpDocXml1.xml")), decl + element) << size;
-    FileUtils::DeleteFile(IDFile(PMString(Path("tmpDocXml1.xml"))));
   }
 }
 
 // Temporary files of one run on either side of the size written through one buffer of the file's
 // size, a smaller after a larger one, the first empty of text: each holds exactly its bytes.
 TEST_F(PublishingRunTest, TemporaryFilesOfOneRunOfSeveralSizesHoldTheirBytes) {
-  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
   const std::string decl = "<?xml version=\"1.0\"?>";
   std::vector<std::string> docs;
   const size_t sizes[] = {0, 70000, 65536, 40000, 10, 65535 - decl.size(), 65536 - decl.size(), 100};
   for (size_t k = 0; k < std::size(sizes); ++k) {
     const std::string name = "b" + std::to_string(k + 1) + ".indd";
-    const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
-    ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path(name)))), kSuccess);
     const std::string open1 = "<Document DocFilename=\"" + name + "\">", close1 = "</Document>";
     std::string text;
     const size_t length = sizes[k] > open1.size() + close1.size() ? sizes[k] - open1.size() - close1.size() : 0;
@@ -206,9 +194,9 @@ TEST_F(PublishingRunTest, TemporaryFilesOfOneRunOfSeveralSizesHoldTheirBytes) {
   std::string publish = decl + "<Project><Books><Book><Documents>";
   for (const std::string& doc : docs) publish += doc;
   Write("publish.xml", publish + "</Documents></Book></Books></Project>");
-  PublishLog log;
-  // Every target is open, so no Document imports its file and the files stay.
-  EXPECT_EQ(U8(Run(Path("publish.xml"), &log)), "");
+  PublishingRun run;
+  PublishFile file;
+  ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
   for (size_t k = 0; k < docs.size(); ++k)
     EXPECT_TRUE(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")) == decl + docs[k]) << k;
 }
@@ -219,10 +207,11 @@ TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
     const char* content;  // null: no file
     const char* message;  // first log entry
   };
+  // A file without a declaration is read as UTF-8 and built (PublishOutputsTest); a Book without
+  // Documents asks for nothing.
   const std::vector<Case> cases = {
       {"missing.xml", nullptr, "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found</melding>\n"},
       {"empty.xml", "", "<Publish>file empty</Publish>\n"},
-      {"nodecl.xml", "<Project><Books><Book><Documents><Document></Document></Documents></Book></Books></Project>", ""},
       {"nodocs.xml", "<?xml version=\"1.0\"?><Project><Books><Book/></Books></Project>", ""},
   };
   for (const Case& c : cases) {
@@ -326,9 +315,10 @@ TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
       R"(</Documents></Book>)");
   PublishLog log;
   Run(path, &log);
-  const std::vector<std::string> expected = {"Document of DocFilename attribute is already open.",
-                                             "Document of MasterFilename attribute not found.",
-                                             "Document of MasterFilename attribute is already open."};
+  const std::vector<std::string> expected = {
+      "Document DocFilename=\"open.indd\": Document of DocFilename attribute is already open.",
+      "Document DocFilename=\"x1.indd\": Document of MasterFilename attribute not found.",
+      "Document DocFilename=\"x2.indd\": Document of MasterFilename attribute is already open."};
   ASSERT_EQ(log.Errors().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(U8(log.Errors()[i]), "    <melding niveau=\"2\" functie=\"Publish\">" + expected[i] + "</melding>\n");
@@ -354,7 +344,8 @@ TEST_F(PublishingRunTest, AMalformedDocumentIsNotBuilt) {
                                         R"(<Book><Documents><Document DocFilename="bad.indd"><a></Document>)"
                                         R"(<Document DocFilename="good.indd"></Document></Documents></Book>)");
   const PMString result = Run(path, &log);
-  EXPECT_EQ(U8(result), Path("bad.indd") + ";" + Path("good.indd") + ";");
+  // The document saved for the malformed one holds nothing of it: it is no result.
+  EXPECT_EQ(U8(result), Path("good.indd") + ";");
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(U8(log.Errors()[0]).find("could not be imported"), std::string::npos);
   EXPECT_FALSE(HasLayer(OpenDocumentOf(Path("bad.indd")), "Notes"));

@@ -143,6 +143,30 @@ TEST_F(PageItemAttributeXmlTest, PairsBuildTheSameItemAgain) {
   EXPECT_TRUE(SameUpToRounding(pointsAgain, points)) << pointsAgain << "\n" << points;
 }
 
+// An item on the pasteboard, which no page owns, is measured from the page of its spread nearest
+// to it: its place is written, not 0 and 0, and it is built again where it was.
+TEST_F(PageItemAttributeXmlTest, AnItemOnThePasteboardIsMeasuredFromTheNearestPage) {
+  const struct {
+    const char* element;
+    double x, y;  // millimetres from the page's left-top corner
+  } cases[] = {
+      {R"(<Rectangle X="20" Y="-30" Width="10" Height="10" Z-Index="0"/>)", 20, -30},   // above the page
+      {R"(<Rectangle X="-40" Y="50" Width="10" Height="10" Z-Index="1"/>)", -40, 50},   // left of it
+      {R"(<Rectangle X="20" Y="3" Width="10" Height="10" Z-Index="2"/>)", 20, 3},       // on it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const UIDRef item = Build(c.element);
+    ASSERT_TRUE(item.IsValid());
+    EXPECT_EQ(GetOwnerPage(item), Page());
+    const std::map<std::string, std::string> pairs = Pairs(CollectRectangleAttributes(GetOwnerPage(item), item));
+    EXPECT_NEAR(std::stod(pairs.at("X")), c.x, 1e-9);
+    EXPECT_NEAR(std::stod(pairs.at("Y")), c.y, 1e-9);
+  }
+  InterfacePtr<IHierarchy> above(Build(R"(<Rectangle X="20" Y="-30" Width="10" Height="10" Z-Index="3"/>)"), kHierarchyIID);
+  EXPECT_EQ(above->GetPageUID(), kInvalidUID) << "no page owns an item above the page";
+}
+
 TEST_F(PageItemAttributeXmlTest, PathGoldenAndTheExportLeavesTheItemAlone) {
   const UIDRef path = Build(
       R"(<Path Closed="False" Rotation="90"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="12.7"/>)"

@@ -1,6 +1,7 @@
 // Story XML of text frames built by the page-content builder from publish XML: a golden story with
 // every element the export writes, the same XML again after the reader builds it back, one Format
-// per run of equal local overrides, hostile story texts and style names parsed back with pugixml,
+// per run of equal local overrides and overrides that switch a setting off, a hyperlink's own
+// style, an empty inline text frame's paragraph style, hostile story texts and style names parsed back with pugixml,
 // special characters, merged table cells, inline objects, the item-list envelope and the
 // sticky note's content.
 #include <gtest/gtest.h>
@@ -103,20 +104,21 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
   const std::string cell = R"(<Cell CellStyle="" ColWidth="42.333333333333336" HorStradle="0" VerStradle="0">)";
   EXPECT_EQ(xml,
             R"(<ParagraphStyle Style="Head" Tag="p"><![CDATA[Title ]]><CharacterStyle Style="Em" Tag="span"><![CDATA[emph]]>)"
-            R"(</CharacterStyle><![CDATA[ a]]><Format Bold="True" Italic="False" Underline="False" SuperScript="False" )"
-            R"(SubScript="False"><![CDATA[bo]]></Format><![CDATA[]]><Format FontSize="14" Bold="False" Italic="True" )"
-            R"(Underline="False" SuperScript="False" SubScript="False"><![CDATA[it]]></Format><![CDATA[z]]></ParagraphStyle>)"
+            R"(</CharacterStyle><![CDATA[ a]]><Format Bold="True" Italic="False"><![CDATA[bo]]></Format><![CDATA[]]>)"
+            R"(<Format FontSize="14" Bold="False" Italic="True"><![CDATA[it]]></Format><![CDATA[z]]></ParagraphStyle>)"
             R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[x]]><SpecialCharacter Type="160" /><![CDATA[y]]>)"
             R"(<InsertVar Name="Price" Value="12 &amp; 3" /><![CDATA[ see ]]><HyperlinkTextSource Type="URL" )"
             R"(URL="http://h/?a=1&amp;b=2" Name="L" Style="Em"><![CDATA[here]]></HyperlinkTextSource><![CDATA[.]]>)"
             R"(<Inline Position="Inline" YOffset="0" XOffset="0" SpaceBefore="0" PreventManualPositioning="No" )"
             R"(RelativeToSpine="No" Alignment="Left" AnchObjPtHor="Left" AnchObjPtVer="Top" AnchPosPtHor="Left" )"
             R"(AnchPosPtVer="Top" XRelativeTo="TextFrame" YRelativeTo="Baseline" BottomTopBoundries="No" Type="Graphic" )"
-            R"(Scaling="" Width="10" Height="5" Opacity="100" Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
+            R"(Scaling="None" ReferencePoint="Center" CropAmount="0|0|0|0|" Width="10" Height="5" Opacity="100" )"
+            R"(Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
             R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
-            R"(Height="7.055555555555555" X="0" Y="0" Name="" LowResSrc="{publish}/pic.png" HighResSrc="{publish}/pic.png" )"
-            R"(Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" QuorvaneMediaID="" /></Inline>)"
+            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" LowResSrc="{publish}/pic.png" )"
+            R"(HighResSrc="{publish}/pic.png" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
+            R"(QuorvaneMediaID="" WMode="0" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
             R"(RepeatHeader="OncePerFrame" RepeatFooter="OncePerFrame">)" +
                 row + cell + R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[h1]]></ParagraphStyle></Cell>)" + cell +
@@ -154,19 +156,18 @@ TEST_F(StoryExportTest, TheReaderBuildsTheSameStoryBackFromTheExport) {
   Parse(first, parsed);
 }
 
-// One Format element per run of equal local overrides; the reader puts each back on its own
-// characters only.
+// One Format element per run of equal local overrides, with the flags that the run overrides
+// only; the reader puts each back on its own characters only.
 TEST_F(StoryExportTest, OneFormatPerRunOfEqualOverrides) {
   const UIDRef frame = FrameWithText(u"abcdefg");
   Apply(frame, 1, 2, kTextAttrFontStyleBoss, "Bold");
   Apply(frame, 3, 2, kTextAttrFontStyleBoss, "Italic");
   Apply(frame, 3, 1, kTextAttrUnderlineBoss, "1");
-  const std::string flags = R"( Underline="False" SuperScript="False" SubScript="False">)";
   const std::string xml = Story(frame);
-  EXPECT_EQ(xml, R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[a]]><Format Bold="True" Italic="False")" + flags +
-                     R"(<![CDATA[bc]]></Format><![CDATA[]]><Format Bold="False" Italic="True" Underline="True" )"
-                     R"(SuperScript="False" SubScript="False"><![CDATA[d]]></Format><![CDATA[]]><Format Bold="False" )"
-                     R"(Italic="True")" + flags + R"(<![CDATA[e]]></Format><![CDATA[fg]]></ParagraphStyle>)");
+  EXPECT_EQ(xml, R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[a]]><Format Bold="True" Italic="False">)"
+                 R"(<![CDATA[bc]]></Format><![CDATA[]]><Format Bold="False" Italic="True" Underline="True">)"
+                 R"(<![CDATA[d]]></Format><![CDATA[]]><Format Bold="False" Italic="True"><![CDATA[e]]></Format>)"
+                 R"(<![CDATA[fg]]></ParagraphStyle>)");
   const UIDRef again = BuildFrame(xml);
   InterfacePtr<ITextModel> original(StoryOf(frame), kTextModelIID), rebuilt(StoryOf(again), kTextModelIID);
   ASSERT_EQ(rebuilt->GetText(0, rebuilt->TotalLength()).GetUTF8String(), "abcdefg\r");
@@ -176,6 +177,48 @@ TEST_F(StoryExportTest, OneFormatPerRunOfEqualOverrides) {
     for (const auto& pair : rebuilt->GetAttributesAt(p)) b[pair.first] = pair.second.GetUTF8String();
     EXPECT_EQ(a, b) << "position " << p;
   }
+}
+
+// A local override that takes back what the style sets is written "False", and a flag that the
+// text does not override is not written at all: "False" written for every Format could not tell
+// the two apart. The reader puts the overrides back.
+TEST_F(StoryExportTest, OverridesThatSwitchASettingOffAreWrittenFalse) {
+  const UIDRef frame = FrameWithText(u"abcdef");
+  Apply(frame, 1, 2, kTextAttrFontStyleBoss, "Regular");
+  Apply(frame, 1, 2, kTextAttrUnderlineBoss, "0");
+  Apply(frame, 1, 2, kTextAttrPositionBoss, "0");
+  Apply(frame, 1, 2, kTextAttrStrikethroughBoss, "0");
+  Apply(frame, 1, 2, kTextAttrCapitalizationBoss, "0");
+  Apply(frame, 3, 1, kTextAttrPointSizeBoss, "14");
+  Apply(frame, 4, 1, kTextAttrFontStyleBoss, "Black");  // a bold face the reader makes for Bold
+  const std::string xml = Story(frame);
+  EXPECT_EQ(xml, R"(<ParagraphStyle Style="Body" Tag="p"><![CDATA[a]]><Format Bold="False" Italic="False" Underline="False" )"
+                 R"(SuperScript="False" SubScript="False" Strike="False" ACaps="False" SCaps="False"><![CDATA[bc]]></Format>)"
+                 R"(<![CDATA[]]><Format FontSize="14"><![CDATA[d]]></Format><![CDATA[]]><Format Bold="True" Italic="False">)"
+                 R"(<![CDATA[e]]></Format><![CDATA[f]]></ParagraphStyle>)");
+  const UIDRef again = BuildFrame(xml);
+  InterfacePtr<ITextModel> original(StoryOf(frame), kTextModelIID), rebuilt(StoryOf(again), kTextModelIID);
+  for (int32 p = 0; p < 4; ++p) EXPECT_EQ(rebuilt->GetAttributesAt(p), original->GetAttributesAt(p)) << "position " << p;
+  EXPECT_EQ(rebuilt->GetAttributesAt(4)[kTextAttrFontStyleBoss.Get()], PMString("Bold"));
+}
+
+// A hyperlink's source is written with its own character style, also when it has none: the run's
+// style is the run's.
+TEST_F(StoryExportTest, AHyperlinkSourceIsWrittenWithItsOwnStyle) {
+  const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Body'><CharacterStyle Style='Em'>x<HyperlinkTextSource "
+                                           "URL='http://h/' Name='L'>here</HyperlinkTextSource></CharacterStyle></ParagraphStyle>"));
+  EXPECT_NE(xml.find(R"(<HyperlinkTextSource Type="URL" URL="http://h/" Name="L" Style=""><![CDATA[here]]>)"), std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find(R"(<CharacterStyle Style="Em" Tag="span"><![CDATA[x]]></CharacterStyle>)"), std::string::npos) << xml;
+}
+
+// An inline text frame is written with the paragraph style of its story, also of an empty story,
+// which has no paragraph to carry it.
+TEST_F(StoryExportTest, AnEmptyInlineTextFrameKeepsItsParagraphStyle) {
+  const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Head'>h</ParagraphStyle><ParagraphStyle Style='Body'>a"
+                                           "<Inline Type='Text' Width='40' Height='20' ParagraphStyle='Head'/>b</ParagraphStyle>"));
+  EXPECT_NE(xml.find(R"(Type="Text" ParagraphStyle="Head" margin-left="0")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"( ></Inline>)"), std::string::npos) << "no paragraph of its own\n" << xml;
 }
 
 TEST_F(StoryExportTest, HostileTextsStayInsideTheirSectionsAndParseBack) {
@@ -216,17 +259,25 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
 }
 
 TEST_F(StoryExportTest, InlineObjectsByKind) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 40, 20);
   struct Case {
     const char* inlineElement;
     std::vector<const char*> present, absent;
   };
   const Case cases[] = {
-      {"<Inline Type='Graphic' Width='10' Height='10'/>", {R"(Type="Graphic" Scaling="")"}, {"<Image"}},
+      // The frame's fitting is set with its image: an empty frame has none to write.
+      {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'/>",
+       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")"}, {"<Image"}},
+      {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'>"
+       "<Image LowResSrc='pic.png' Width='8' Height='4' WMode='2' WOffset='1;1;1;1'/></Inline>",
+       {R"(Type="Graphic" Scaling="None" ReferencePoint="Top right" CropAmount="1|2|3|4|")",
+        R"(QuorvaneMediaID="" WMode="2" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" />)"},
+       {}},
       {"<Inline Type='Ellipse' Width='10' Height='10' AnchPosPtVer='Bottom'/>",
        {R"(Type="Ellipse")", R"(AnchPosPtVer="Bottom")"}, {"<Image", "<ParagraphStyle Style=\"In\""}},
       {"<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4'>"
        "<ParagraphStyle Style='In'>inner<Inline Type='Rectangle' Width='5' Height='5'/></ParagraphStyle></Inline>",
-       {R"(Type="Text" margin-left="0")", R"(NrOfColumns="2")",
+       {R"(Type="Text" ParagraphStyle="In" margin-left="0")", R"(NrOfColumns="2")",
         R"(<ParagraphStyle Style="In" Tag="p"><![CDATA[inner]]><Inline Position="Inline")", R"(Type="Rectangle")"},
        {"<Image"}},
   };

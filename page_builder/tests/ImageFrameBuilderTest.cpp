@@ -45,6 +45,16 @@ class ImageFrameBuilderTest : public BuilderFixture {
     InterfacePtr<IImageItem> image(ImageOf(frame), kImageItemIID);
     return image ? image->GetFile().GetSysPath() : std::string();
   }
+  // The frame's image and the frame lie where given, relative to the page.
+  void ExpectImageAndFrameAt(const UIDRef& frame, const PMRect& image, const PMRect& box) const {
+    const PMPoint origin = PageBounds().LeftTop();
+    for (const auto& [got, want] : {std::make_pair(Bounds(ImageOf(frame)), image), std::make_pair(Bounds(frame), box)}) {
+      EXPECT_NEAR(got.Left(), origin.X() + want.Left(), 1e-6);
+      EXPECT_NEAR(got.Top(), origin.Y() + want.Top(), 1e-6);
+      EXPECT_NEAR(got.Right(), origin.X() + want.Right(), 1e-6);
+      EXPECT_NEAR(got.Bottom(), origin.Y() + want.Bottom(), 1e-6);
+    }
+  }
   static IFrameType::Type TypeOf(const UIDRef& frame) {
     InterfacePtr<IFrameType> type(frame, kFrameTypeIID);
     return type ? type->GetFrameType() : IFrameType::kNotAFrame;
@@ -180,42 +190,42 @@ TEST_F(ImageFrameBuilderTest, AFileNameJoinsThePublishFolderHoweverTheFolderIsWr
 TEST_F(ImageFrameBuilderTest, ImageModesSizeMoveAndFit) {
   InPublish("a.png", 40, 20);
   // The frame covers 100..200 x 100..180 on the page; its centre is (150, 140).
-  const PMPoint origin = PageBounds().LeftTop();
+  const std::string sized = "X='5' Y='-3' Width='60' Height='30' ";
   const struct {
-    const char* scaling;
-    const char* scale;
-    PMRect image;   // relative to the page
-    PMRect frame;   // relative to the page
+    std::string frame;
+    std::string image;
+    PMRect imageBounds;  // relative to the page
+    PMRect frameBounds;  // relative to the page
   } cases[] = {
       // None (also absent): the Image element's size, moved by its (X, Y) from the centre.
-      {"", "", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
-      {"Scaling='None'", "", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      {"", sized, PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      {"Scaling='None'", sized, PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
       // Its scale when both factors are given.
-      {"", "HorizontalScale='2' VerticalScale='0.5'", PMRect(115, 132, 195, 142), PMRect(100, 100, 200, 180)},
-      {"", "HorizontalScale='2' VerticalScale=''", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
+      {"", sized + "HorizontalScale='2' VerticalScale='0.5'", PMRect(115, 132, 195, 142), PMRect(100, 100, 200, 180)},
+      {"", sized + "HorizontalScale='2' VerticalScale=''", PMRect(125, 122, 185, 152), PMRect(100, 100, 200, 180)},
       // Centre content, in any case: not moved.
-      {"Scaling='center content'", "", PMRect(120, 125, 180, 155), PMRect(100, 100, 200, 180)},
+      {"Scaling='center content'", sized, PMRect(120, 125, 180, 155), PMRect(100, 100, 200, 180)},
       // Fit frame to content: moved, then the frame takes the image's bounds.
-      {"Scaling='Fit Frame to Content'", "", PMRect(125, 122, 185, 152), PMRect(125, 122, 185, 152)},
+      {"Scaling='Fit Frame to Content'", sized, PMRect(125, 122, 185, 152), PMRect(125, 122, 185, 152)},
       // As it is: as the host placed it (at the frame's left-top corner, natural size).
-      {"Scaling='AsIs'", "", PMRect(100, 100, 140, 120), PMRect(100, 100, 200, 180)},
+      {"Scaling='AsIs'", sized, PMRect(100, 100, 140, 120), PMRect(100, 100, 200, 180)},
       // Any other name: only that fitting.
-      {"Scaling='Fit Content Proportionally'", "", PMRect(100, 115, 200, 165), PMRect(100, 100, 200, 180)},
-      {"Scaling='Fit Content to Frame'", "", PMRect(100, 100, 200, 180), PMRect(100, 100, 200, 180)},
+      {"Scaling='Fit Content Proportionally'", sized, PMRect(100, 115, 200, 165), PMRect(100, 100, 200, 180)},
+      {"Scaling='Fit Content to Frame'", sized, PMRect(100, 100, 200, 180), PMRect(100, 100, 200, 180)},
+      // Without both a Width and a Height the image keeps the size it was placed at (its natural
+      // size) and is only moved: read as 0 by 0 it shrank to a point.
+      {"", "X='5' Y='-3'", PMRect(135, 127, 175, 147), PMRect(100, 100, 200, 180)},
+      {"CropAmount='1|1|1|1|'", "", PMRect(130, 130, 170, 150), PMRect(100, 100, 200, 180)},
+      {"Scaling='Fit Frame to Content'", "X='5' Y='-3'", PMRect(135, 127, 175, 147), PMRect(135, 127, 175, 147)},
+      {"Scaling='Center Content'", "X='5' Y='-3'", PMRect(130, 130, 170, 150), PMRect(100, 100, 200, 180)},
+      {"", "Width='60'", PMRect(130, 130, 170, 150), PMRect(100, 100, 200, 180)},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.scaling) + " " + c.scale);
-    const UIDRef frame = Build(std::string("<ImageFrame X='150' Y='140' Width='100' Height='80' ") + c.scaling +
-                               "><Image LowResSrc='a.png' X='5' Y='-3' Width='60' Height='30' " + c.scale +
-                               "/></ImageFrame>");
+    SCOPED_TRACE(c.frame + " / " + c.image);
+    const UIDRef frame = Build("<ImageFrame X='150' Y='140' Width='100' Height='80' " + c.frame +
+                               "><Image LowResSrc='a.png' " + c.image + "/></ImageFrame>");
     ASSERT_TRUE(frame.IsValid());
-    const PMRect image = Bounds(ImageOf(frame)), box = Bounds(frame);
-    for (const auto& [got, want] : {std::make_pair(image, c.image), std::make_pair(box, c.frame)}) {
-      EXPECT_NEAR(got.Left(), origin.X() + want.Left(), 1e-6);
-      EXPECT_NEAR(got.Top(), origin.Y() + want.Top(), 1e-6);
-      EXPECT_NEAR(got.Right(), origin.X() + want.Right(), 1e-6);
-      EXPECT_NEAR(got.Bottom(), origin.Y() + want.Bottom(), 1e-6);
-    }
+    ExpectImageAndFrameAt(frame, c.imageBounds, c.frameBounds);
   }
 }
 
@@ -372,6 +382,8 @@ TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
        true, PMRect(0, 0, 40, 20)},
       {"<Inline Type='Graphic' Scaling='Fit Content to Frame'><Image LowResSrc='a.png'/></Inline>", kFalse, true,
        PMRect(0, 0, 50, 50)},
+      // Without a size of its own the image keeps the size it was placed at.
+      {"<Inline Type='Graphic'><Image LowResSrc='a.png'/></Inline>", kFalse, true, PMRect(0, 0, 40, 20)},
       // High resolution with only a low-resolution source: nothing, no tag.
       {"<Inline Type='Graphic'><Image LowResSrc='a.png' QuorvaneMediaID='m7'/></Inline>", kTrue, false, PMRect()},
       // A first child that is no Image element: nothing.

@@ -257,6 +257,17 @@ TEST_F(StoryTextTest, FormatAttributesGoOnInOneCommand) {
       {"ACaps='True'", {{caps, "2"}}},
       {"Underline='True' Strike='True'",
        {{kTextAttrUnderlineBoss.Get(), "1"}, {kTextAttrStrikethroughBoss.Get(), "1"}}},
+      // "False" takes back what the style sets; other texts that are not "True" set nothing.
+      {"Bold='False'", {{face, "Regular"}}},
+      {"Bold='False' Italic='False'", {{face, "Regular"}}},
+      {"Bold='False' Italic='True'", {{face, "Italic"}}},
+      {"Bold='false' Italic='FALSE'", {}},
+      {"Underline='False' Strike='False'", {{kTextAttrUnderlineBoss.Get(), "0"}, {kTextAttrStrikethroughBoss.Get(), "0"}}},
+      {"SuperScript='False'", {{position, "0"}}},
+      {"SuperScript='False' SubScript='False'", {{position, "0"}}},
+      {"SuperScript='True' SubScript='False'", {{position, "1"}}},
+      {"ACaps='False'", {{caps, "0"}}},
+      {"ACaps='True' SCaps='False'", {{caps, "2"}}},
       {"Track='-20' LSpacing='5' Skew='12' BLShift='3.5' Leading='14' HScale='80' VScale='90'",
        {{kTextAttrTrackingBoss.Get(), "-20"}, {kTextAttrLetterSpacingBoss.Get(), "5"}, {kTextAttrSkewBoss.Get(), "12"},
         {kTextAttrBaselineShiftBoss.Get(), "3.5"}, {kTextAttrLeadingBoss.Get(), "14"},
@@ -280,6 +291,38 @@ TEST_F(StoryTextTest, FormatAttributesGoOnInOneCommand) {
   Read("<ParagraphStyle><Format Font='Minion'>x</Format></ParagraphStyle>");
   InterfacePtr<IFontFamilyList> families(Workspace(), kFontFamilyListIID);
   EXPECT_EQ(Attributes(at)[kTextAttrFontFamilyBoss.Get()], std::to_string(families->QueryFamily("Minion", kFalse).Get()));
+}
+
+// A hyperlink's text holds what the story writer writes inside it: Format runs, special
+// characters, variables and anchored items, read as a Format run reads them; the hyperlink spans
+// all of it, and its Format runs go on with the paragraph's.
+TEST_F(StoryTextTest, AHyperlinkReadsTheFormattingAndCharactersInsideIt) {
+  InterfacePtr<IHyperlinkTable> links(fDoc.document, kHyperlinkTableIID);
+  const int32 at = Model()->TotalLength() - 1;
+  const int32 sources = links->GetSourceCount();
+  EXPECT_EQ(Read("<ParagraphStyle>see <HyperlinkTextSource URL='http://h/' Name='L'>h<Format Bold='True'>er</Format>"
+                 "<SpecialCharacter Type='8212'/><InsertVar Name='V' Value='v'/><Inline Type='Rectangle' Width='2' "
+                 "Height='2'/>e</HyperlinkTextSource>.</ParagraphStyle>"),
+            12);
+  EXPECT_EQ(Model()->GetText(at, 12), WideString(u"see her\u2014\uFFFC\uFFFCe."));
+  ASSERT_EQ(links->GetSourceCount(), sources + 1);
+  EXPECT_EQ(links->GetNthSource(sources).start, at + 4);
+  EXPECT_EQ(links->GetNthSource(sources).length, 7);
+  const uint32 face = kTextAttrFontStyleBoss.Get();
+  EXPECT_EQ(Attributes(at + 4), (std::map<uint32, std::string>{}));
+  EXPECT_EQ(Attributes(at + 5), (std::map<uint32, std::string>{{face, "Bold"}}));
+  EXPECT_EQ(Attributes(at + 6), (std::map<uint32, std::string>{{face, "Bold"}}));
+  EXPECT_EQ(Attributes(at + 7), (std::map<uint32, std::string>{}));
+  // A hyperlink inside a Format run: its own Format runs go on once its text is in, the run's
+  // after the paragraph.
+  const int32 next = Model()->TotalLength() - 1;
+  EXPECT_EQ(Read("<ParagraphStyle><Format Underline='True'><HyperlinkTextSource URL='http://h/'>a<Format Bold='True'>b"
+                 "</Format></HyperlinkTextSource></Format></ParagraphStyle>"),
+            2);
+  EXPECT_EQ(Model()->GetText(next, 2), WideString("ab"));
+  const uint32 underline = kTextAttrUnderlineBoss.Get();
+  EXPECT_EQ(Attributes(next), (std::map<uint32, std::string>{{underline, "1"}}));
+  EXPECT_EQ(Attributes(next + 1), (std::map<uint32, std::string>{{face, "Bold"}, {underline, "1"}}));
 }
 
 TEST_F(StoryTextTest, FormatsApplyAfterTheParagraphAndTheLaterWins) {
@@ -778,6 +821,26 @@ TEST_F(StoryTextTest, ATableWithHeaderAndFooterRowsAndTextAfterIt) {
   const std::string picture = host::DescribeDocument(fDoc.document);
   EXPECT_NE(picture.find("   | h1 [Head] | h2 | h3 |\n   | a (1x2) | - | c |\n   | f1 | f2 | p1\\rp2 |\n"), std::string::npos)
       << picture;
+}
+
+// A position that a merged cell covers, written as an empty cell, leaves the merged cell's style
+// as it is; one that names a style still gives it.
+TEST_F(StoryTextTest, ACoveredCellWithoutAStyleKeepsTheMergedCellsStyle) {
+  const struct {
+    const char* covered;
+    const char* style;  // of the merged cell afterwards
+  } cases[] = {{"<Cell/>", "Head"}, {"<Cell CellStyle=''/>", "Head"}, {"<Cell CellStyle='Foot'/>", "Foot"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.covered);
+    const int32 at = Model()->TotalLength() - 1;
+    Read(std::string("<ParagraphStyle>t<Table ColCount='2' RowCount='1'><Row>") + Cell("wide", "CellStyle='Head' HorStradle='1'") +
+         c.covered + "</Row></Table></ParagraphStyle>");
+    InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+    InterfacePtr<ITableModel> model(tables->GetTableAt(fStory, at + 1), kTableModelIID);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetCellSpan(model->GetGridID({0, 0})).columns, 2);
+    EXPECT_EQ(model->GetCellStyle(model->GetGridID({0, 0})), Styles(kCellStyleGroupManagerIID)->FindByName(c.style));
+  }
 }
 
 TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {

@@ -14,6 +14,8 @@
 //                               the file downloaded last in snapshot mode: each Book's first listed
 //                               document's first page (or all its page items) as the JPEG file
 //   show files <folder>         the files of a folder below the file root, with their sizes
+// The status is 0 when every step of the script succeeded, else 1 (HostShell::FailedSteps; a
+// publishing run whose log holds errors is a step that failed).
 #include <iostream>
 #include <string>
 
@@ -53,5 +55,6 @@ int main(int argc, char** argv) {
   verbs.AddTo(shell);
   const bool ok = shell.RunScript(script);
   shell.Stop();
-  return ok ? 0 : 1;
+  // A script that stopped, or one with a step that failed, ends the program with status 1.
+  return ok && shell.FailedSteps() == 0 ? 0 : 1;
 }

@@ -49,7 +49,7 @@ bool PublishVerbs::Download(const std::string& arguments) {
   const PMString path =
       client ? client->BuildPublishXml(item, OptionValue(kUseHighResOptionKey) == PMString("true"), kFalse) : PMString();
   if (path.IsEmpty()) {
-    fShell.Out() << "no publish file for " << item.GetUTF8String() << "\n";
+    fShell.Failed("no publish file for " + item.GetUTF8String());
     fDownloaded.clear();
     return true;
   }
@@ -82,7 +82,7 @@ bool PublishVerbs::Snapshot(const std::string& arguments) {
   if (!bytes.empty() && host::images::Decode(host::images::Format::kJPEG, data, bytes.size(), &rgb, &width, &height))
     fShell.Out() << "snapshot " << fShell.Shown(jpeg) << ": " << width << " x " << height << " pixels\n";
   else
-    fShell.Out() << "no snapshot in " << fShell.Shown(jpeg) << "\n";
+    fShell.Failed("no snapshot in " + fShell.Shown(jpeg));
   return true;
 }
 
@@ -91,7 +91,7 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
   fResults.clear();
   fLogErrors.clear();
   if (file.empty()) {
-    fShell.Out() << "nothing to publish: no publish file was downloaded\n";
+    fShell.Failed("nothing to publish: no publish file was downloaded");
     return;
   }
   PublishLog log;
@@ -104,10 +104,12 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
   out << "publishing run of " << fShell.Shown(file) << (snapshotMode ? " in snapshot mode" : "") << ": "
       << fResults.size() << " results\n";
   for (const std::string& path : fResults) {
-    const char* kind = EndsWith(path, ".indb") ? "book"
+    // The run names every output with its kind's extension.
+    const char* kind = EndsWith(path, ".indb")  ? "book"
                        : EndsWith(path, ".pdf") ? "PDF"
                        : EndsWith(path, ".swf") ? "SWF"
-                                                : "document";
+                       : EndsWith(path, ".indd") ? "document"
+                                                 : "file";
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     out << "  " << kind << " " << fShell.Shown(path);
@@ -115,6 +117,8 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
     else out << " (" << size << " bytes)\n";
   }
   out << "publish log: " << fLogErrors.size() << (fLogErrors.size() == 1 ? " error" : " errors") << "\n";
+  // Something the publish file asks for was left unbuilt or unwritten: the step failed.
+  if (!fLogErrors.empty()) fShell.StepFailed();
   for (const std::string& entry : fLogErrors) out << "  " << fShell.Shown(entry);
 }
 

@@ -423,6 +423,10 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueWhenTheServerIsDown)
     SCOPED_TRACE(row.method);
     ServiceClient* client = GetServiceClient(S("demo"), 3, S(closed.c_str()), S("/tmp/projects"), S("127.0.0.1"));
     EXPECT_EQ(row.call(*client), FailureValue(row.kind));
+    // No server answered: there is no fault of the server's to tell.
+    if (row.method != std::string("LogOut")) {
+      EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "");
+    }
   }
 }
 
@@ -431,12 +435,18 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.method);
     EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
-    // A Receiver fault; LogOut leaves no client to ask.
+    // A Receiver fault, whose reason the client keeps for its caller; LogOut leaves no client to ask.
     if (row.method != std::string("LogOut")) {
       EXPECT_EQ(Client()->GetProxy().error, SOAP_SVR_FAULT);
+      EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "refused");
     }
   }
   EXPECT_EQ(server.Requests().size(), Rows().size());
+  // A call that succeeds forgets the fault before it.
+  server.Control("POST", "reset", R"({"what": ["scripts"]})");
+  server.Open();
+  EXPECT_NE(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "");
 }
 
 TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
@@ -444,6 +454,10 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.method);
     EXPECT_EQ(row.call(*Client()), FailureValue(row.kind));
+    // An HTTP error is no fault of the service's: no reason is kept.
+    if (row.method != std::string("LogOut")) {
+      EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "");
+    }
   }
   EXPECT_EQ(server.Requests().size(), Rows().size());
 }

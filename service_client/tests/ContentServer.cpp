@@ -110,8 +110,9 @@ ContentServer::ContentServer(const Options& options) : fOptions(options) {
   // A shared server lives as long as its test program; the server also stops when its standard
   // input closes, which happens when this process ends however it ends, so the lifetime only
   // bounds a server whose parent hangs.
-  std::vector<std::string> args = {QV_PYTHON, source + "/tools/content-server/content_server.py", "--data",
-                                   source + "/tools/content-server/demo-data", "--quiet", "--lifetime", "1800"};
+  const std::string data = options.dataDir.empty() ? source + "/tools/content-server/demo-data" : options.dataDir;
+  std::vector<std::string> args = {QV_PYTHON, source + "/tools/content-server/content_server.py", "--data", data,
+                                   "--quiet", "--lifetime", "1800"};
   if (!options.tls.empty()) {
     args.insert(args.end(), {"--tls", options.tls, "--cert-dir", options.certDir});
   }
@@ -216,7 +217,7 @@ ContentServer& SharedContentServer(const std::string& tls, int instance) {
       if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
       shared.certDir = pattern;
     }
-    shared.server = std::make_unique<ContentServer>(ContentServer::Options{tls, shared.certDir});
+    shared.server = std::make_unique<ContentServer>(ContentServer::Options{tls, shared.certDir, std::string()});
   }
   return *shared.server;
 }

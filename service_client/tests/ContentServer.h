@@ -21,6 +21,7 @@ class ContentServer {
   struct Options {
     std::string tls;      // "", "ca", "self-signed" or "wrong-host"
     std::string certDir;  // where the test certificates go (with tls)
+    std::string dataDir;  // the data folder; "" for the demo data
   };
 
   ContentServer() : ContentServer(Options{}) {}

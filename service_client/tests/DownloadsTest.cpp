@@ -189,10 +189,12 @@ TEST_F(DownloadsTest, RenderWithoutIdsNamesItsXmlAfterANewGuid) {
 }
 
 TEST_F(DownloadsTest, ReplyUrlIsStrippedAndItsBlanksEncoded) {
+  // A media item whose extension claims no image kind: its bytes are kept as they come.
+  server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "dat"}})");
   Reply("DownloadMediaItem", "  " + server.Url() + "quillworks/files/a b.png \n");
   Serve("/quillworks/files/a%20b.png", "picture");
   const std::string path = T(Cache()->DownloadMediaItem(S("media-chair"), S("ImageViewer")));
-  EXPECT_EQ(path, (Host() / "ImageViewer" / "media-chair.png").string());
+  EXPECT_EQ(path, (Host() / "ImageViewer" / "media-chair.dat").string());
   EXPECT_EQ(ReadFile(path), "picture");
 }
 
@@ -208,12 +210,11 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName)), "");
   EXPECT_EQ(T(displayName), "lamp");
 
-  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.jpg");
-  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.dat");
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "data");
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))),
-            (Host() / "V" / "a%20b.jpg").string());
-  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.jpg");
-  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "jpeg");
+            (Host() / "V" / "a%20b.dat").string());
+  Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/media/lamp.png?fileName=a b.jpg");
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S("media-lamp"), S("V"))),
             (Host() / "V" / "media-lamp.png").string());
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/a.jpg");
@@ -272,7 +273,7 @@ TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
 
   // An extension that is no plain word falls back to jpg.
   server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "x/../../../y"}})");
-  Reply("DownloadMediaItem", xml);
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/pictures/lamp.jpg");
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("m"), S("V"))), (Host() / "V" / "m.jpg").string());
   EXPECT_EQ(Tree(root), std::vector<std::string>{"projects/srv/V/m.jpg"});
 }
@@ -521,6 +522,58 @@ TEST_F(DownloadsTest, MediaThatCouldRunAsAScriptIsNotDownloaded) {
   EXPECT_EQ(FileRequests(), 0);
 }
 
+// A media download whose bytes are not the image its name claims (a page of the server's, a
+// picture of another kind) is not kept, as a failed download is not, and gives no path; a cached
+// file of that sort is fetched again rather than reused. A name that claims no image kind keeps
+// whatever comes.
+TEST_F(DownloadsTest, AMediaDownloadThatIsNotTheImageItsNameClaimsIsNotKept) {
+  const fs::path chair = Host() / "V" / "media-chair.png";
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/page.html");
+  Serve("/quillworks/files/page.html", "<html><body>Service unavailable</body></html>");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "");
+  EXPECT_FALSE(fs::exists(chair));
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/pictures/lamp.jpg");  // a JPEG named .png
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "");
+  EXPECT_FALSE(fs::exists(chair));
+  PMString caption;
+  Reply("DownloadMediaItemThumbNail", server.Url() + "quillworks/files/page.html");
+  Serve("/quillworks/files/page.html", "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), caption)), "");
+  EXPECT_TRUE(Tree(Host()).empty());
+
+  // A cached page in the picture's place is not reused: the picture is fetched over it.
+  WriteFile(chair, "<html>kept from before</html>");
+  Reply("DownloadMediaItem", server.Url() + "quillworks/files/media/chair.png");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), chair.string());
+  EXPECT_EQ(ReadFile(chair), ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair.png"));
+
+  // The kinds: a name claims one by its extension, in any case; the bytes by their signature.
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* claimed;
+    const char* found;
+  } cases[] = {
+      {"a.png", "\x89PNG\r\n\x1A\n....", "png", "png"}, {"a.JPG", "\xFF\xD8\xFF\xE0", "jpg", "jpg"},
+      {"a.jpeg", "\xFF\xD8\xFF", "jpg", "jpg"},           {"a.gif", "GIF87a..", "gif", "gif"},
+      {"a.tiff", std::string("MM\0*", 4), "tif", "tif"},     {"a.bmp", "BM....", "bmp", "bmp"},
+      {"a.png", "<html>", "png", ""},                       {"a.gif", "\x89PNG\r\n\x1A\n", "gif", "png"},
+      {"a.dat", "anything", "", ""},                        {"noextension", "", "", ""},
+      {"a.png", "\x89PN", "png", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(downloads::ClaimedImageKind(S(c.name)), c.claimed);
+    EXPECT_EQ(downloads::KindOfImageBytes(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+              c.found);
+    const fs::path file = root / "kinds" / c.name;
+    WriteFile(file, c.bytes);
+    EXPECT_EQ(downloads::HoldsImageOfItsKind(S(file.string())), std::string(c.claimed).empty() ||
+                                                                    std::string(c.claimed) == c.found);
+  }
+  EXPECT_FALSE(downloads::HoldsImageOfItsKind(S((root / "kinds" / "missing.png").string())));
+}
+
 TEST_F(DownloadsTest, EmptyIdsAddNoFolderLevelAndADottedExtensionLosesItsDot) {
   Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
   Serve("/quillworks/files/m.indd", "master");
@@ -576,12 +629,13 @@ TEST_F(DownloadsTest, ALinkLeadingOutOfTheCacheIsNotFollowed) {
   Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
   Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
   EXPECT_EQ(T(Cache()->BuildPublishXml(S("p"), kFalse, kFalse)), "");
-  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  const std::string picture = server.Url() + "quillworks/files/media/chair.png";
+  Reply("DownloadMediaItem", picture);
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("ok/demo"))), (Host() / "ok" / "demo" / "media-chair.png").string());
-  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  Reply("DownloadMediaItem", picture);
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x"))), "");
   // A link that stays inside the cache is followed.
-  Reply("DownloadMediaItem", server.Url() + "quillworks/files/p.xml");
+  Reply("DownloadMediaItem", picture);
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-lamp"), S("inside"))), (Host() / "inside" / "media-lamp.png").string());
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_TRUE(fs::exists(Host() / "real" / "media-lamp.png"));

@@ -41,6 +41,11 @@ std::string PacedServer::Url(const std::string& path) const {
 
 std::size_t PacedServer::BodySize() const { return fBody.text.empty() ? fBody.total : fBody.text.size(); }
 
+std::vector<std::string> PacedServer::Requests() const {
+  std::lock_guard<std::mutex> lock(fRequestsLock);
+  return fRequests;
+}
+
 bool PacedServer::WaitUntilAnswered() const {
   return WaitUntil([this] { return fAnswered.load() > 0; }, std::chrono::seconds(60));
 }
@@ -71,10 +76,17 @@ void PacedServer::Answer(int connection) {
     const auto field = request.find("Content-Length: ");
     wanted = end + 4 + (field != std::string::npos && field < end ? std::stoul(request.substr(field + 16)) : 0);
   }
+  {
+    std::lock_guard<std::mutex> lock(fRequestsLock);
+    fRequests.push_back(request);
+  }
   const std::size_t total = BodySize();
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + fBody.contentType + "\r\nConnection: close\r\n";
-  if (fPace.announceLength) head += "Content-Length: " + std::to_string(total) + "\r\n";
-  head += "\r\n";
+  std::string head;
+  if (!fBody.raw) {
+    head = "HTTP/1.1 200 OK\r\nContent-Type: " + fBody.contentType + "\r\nConnection: close\r\n";
+    if (fPace.announceLength) head += "Content-Length: " + std::to_string(total) + "\r\n";
+    head += "\r\n";
+  }
   fSent = 0;
   bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
   const auto end = std::chrono::steady_clock::now() + fGiveUp;

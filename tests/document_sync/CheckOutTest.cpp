@@ -115,7 +115,9 @@ TEST_F(CheckOutTest, AcceptedCheckInShowsTheOwnerOrNobodyAndLocksOnlyTheFirstLin
   EXPECT_DOUBLE_EQ(::ToDouble(Opacity(fThird)), 100.0);
 }
 
-TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
+// A refused check-in changes nothing on the page: the user still holds it checked out, and its
+// edits, not saved, can still be saved.
+TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLeavesThePageUnlocked) {
   SetOption("SelectedItemID", "page-cover");
   ASSERT_TRUE(CheckOutSelectedPageItem());
   SetPanelWidgetText(PMString("before"), WidgetID(0x149789), kMainPanelWidgetID);
@@ -125,7 +127,7 @@ TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLocksThePageAllTheSame) {
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemCouldNotBeCheckedIn")});
   EXPECT_EQ(OwnerLabel(), "before");
   EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
-  ExpectPageState(0, true);
+  ExpectPageState(0, false);
 }
 
 // With no item selected (an empty id) neither command touches a page: not even the third page,

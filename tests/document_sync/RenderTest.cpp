@@ -86,6 +86,38 @@ class RenderTest : public LinkedPagesFixture {
     ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   static std::string Warning() { return "warning " kFolionetStringPrefix "kRenditionNotAvailableStringKey"; }
+  // The renders a rendition file is tried with: the page render of page-cover, the pages render of
+  // doc-brochure-pages and the item render of page-cover (which gives no answer: false).
+  static bool RenderCoverPage() {
+    return RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+  static bool RenderAllPages() {
+    return RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  }
+  static bool RenderItemsOfCover() {
+    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    return false;
+  }
+  // Serves the text as the rendition of every BuildPublishXml, runs the render and checks that it
+  // answered false, showed the one warning and left the document's items, pages and XML as they
+  // were.
+  void ExpectRenditionChangesNothing(const std::string& name, const std::string& xml,
+                                     const std::function<bool()>& render, const std::string& warning) {
+    const std::vector<std::string> xmlBefore = XmlRootChildren();
+    server->Reset();
+    server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" + FileUrl(name) +
+                   R"("}})");
+    server->Script(R"({"path": "/quillworks/files/renditions/)" + name + R"(", "times": -1, "http_status": 200, "raw": )" +
+                   qvtest::Json::Quote(xml) + "}");
+    const size_t from = JournalSize();
+    EXPECT_FALSE(render());
+    for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
+    EXPECT_EQ(OnPage(0).Length(), 3);
+    EXPECT_EQ(OnPage(1).Length(), 1);
+    EXPECT_EQ(PageCount(), 3);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{warning});
+    EXPECT_EQ(XmlRootChildren(), xmlBefore);
+  }
   // The main panel's project tree rooted at the item, its children loaded from the demo data.
   void RootTreeAt(const char* id) {
     Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
@@ -185,43 +217,63 @@ TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
 TEST_F(RenderTest, ARenditionWithNothingToBuildChangesNothing) {
   // The pages render walks the P_Page nodes below the node; the item render page-cover's children.
   RootTreeAt("doc-brochure-pages");
-  const auto page = [] { return RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID); };
-  const auto pages = [] {
-    return RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
-  };
-  const auto item = [] {
-    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
-    return false;  // the item render gives no answer
-  };
   const struct {
     const char* what;
     const char* xml;
     std::function<bool()> render;
   } cases[] = {
-      {"page, a note only", "<Pages><Note/></Pages>", page},
-      {"page, pages nested in another element", "<Pages><Document><Pages><Page/></Pages></Document></Pages>", page},
-      {"pages, a note only", "<Document><Pages><Note/></Pages><Cover/></Document>", pages},
-      {"item of no kind", R"(<Widget Z-Index="0" QuorvaneID="frame-cover-title"/>)", item},
-      {"grid of an item of no kind", R"(<Grid><Widget Z-Index="1" QuorvaneID="frame-cover-title"/></Grid>)", item},
+      {"page, a note only", "<Pages><Note/></Pages>", RenderCoverPage},
+      {"page, pages nested in another element", "<Pages><Document><Pages><Page/></Pages></Document></Pages>",
+       RenderCoverPage},
+      {"pages, a note only", "<Document><Pages><Note/></Pages><Cover/></Document>", RenderAllPages},
+      {"item of no kind", R"(<Widget Z-Index="0" QuorvaneID="frame-cover-title"/>)", RenderItemsOfCover},
+      {"grid of an item of no kind", R"(<Grid><Widget Z-Index="1" QuorvaneID="frame-cover-title"/></Grid>)",
+       RenderItemsOfCover},
   };
-  const std::vector<std::string> xmlBefore = XmlRootChildren();
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string name = "nothing-" + std::to_string(++n) + ".xml";
-    server->Reset();
-    server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" + FileUrl(name) +
-                   R"("}})");
-    server->Script(R"({"path": "/quillworks/files/renditions/)" + name + R"(", "times": -1, "http_status": 200, "raw": )" +
-                   qvtest::Json::Quote(c.xml) + "}");
-    const size_t from = JournalSize();
-    EXPECT_FALSE(c.render());
-    for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
-    EXPECT_EQ(OnPage(0).Length(), 3);
-    EXPECT_EQ(OnPage(1).Length(), 1);
-    EXPECT_EQ(PageCount(), 3);
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{Warning()});
-    EXPECT_EQ(XmlRootChildren(), xmlBefore);
+    ExpectRenditionChangesNothing("nothing-" + std::to_string(++n) + ".xml", c.xml, c.render, Warning());
+  }
+}
+
+// A rendition the builders make only in part: an item whose X no page can hold beside a good one,
+// an item of no kind beside a good one, a good item on a page the build adds. The render answers
+// false, takes back what it built (the good item, the added page), shows the warning that the
+// content could not be built whole, and the document keeps every item it held.
+TEST_F(RenderTest, ARenditionBuiltOnlyInPartIsTakenBackWhole) {
+  RootTreeAt("doc-brochure-pages");
+  const auto refresh = [this] {
+    RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+    return false;
+  };
+  const std::string good = R"(<Rectangle Z-Index="0" X="80" Y="120" Width="100" Height="80" Name="Good" )"
+                           R"(QuorvaneID="frame-cover-photo"/>)";
+  const std::string refused = R"(<TextFrame Z-Index="1" X="1e999" Y="30" Width="120" Height="30" )"
+                              R"(QuorvaneID="frame-cover-title"/>)";
+  const std::string page1 = R"(<Page Number="1" QuorvaneID="page-cover">)";
+  const struct {
+    const char* what;
+    std::string xml;
+    std::function<bool()> render;
+  } cases[] = {
+      {"page, a refused item beside a good one", "<Pages>" + page1 + good + refused + "</Page></Pages>",
+       RenderCoverPage},
+      {"page, a good item on a page the build adds",
+       R"(<Pages><Page Number="9" QuorvaneID="page-cover">)" + good + refused + "</Page></Pages>", RenderCoverPage},
+      {"pages, a refused item beside a good one", "<Pages>" + page1 + good + refused + "</Page></Pages>",
+       RenderAllPages},
+      {"item, a refused item beside a good one", "<Grid>" + good + refused + "</Grid>", RenderItemsOfCover},
+      {"item, an item of no kind beside a good one",
+       "<Grid>" + good + R"(<Widget Z-Index="1" QuorvaneID="frame-cover-title"/></Grid>)", RenderItemsOfCover},
+      {"refresh, a refused item", refused, refresh},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRenditionChangesNothing("part-" + std::to_string(++n) + ".xml", c.xml, c.render,
+                                  "warning " kFolionetStringPrefix "kRenditionNotBuiltStringKey");
+    EXPECT_EQ(Linked("frame-cover-photo").Length(), 0);
   }
 }
 
@@ -395,8 +447,12 @@ TEST_F(RenderTest, ALockedFrameKeepsItsTextAndTakesNoRendition) {
 // name in the rendition's folder) finds nothing to run.
 TEST_F(RenderTest, ARenderWritesNoScriptIntoTheCacheAndRunsNone) {
   ServeRendition("frame-cover-title", "scripted.xml");
+  const size_t from = JournalSize();
   RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
-  EXPECT_EQ(GetPageItemKind(OneLinked("frame-cover-title")), PMString("P_EmptyImageFrame"));
+  // The refused script is an error of the build: the frame it made goes again, the old one stays.
+  EXPECT_EQ(OneLinked("frame-cover-title"), fTitle);
+  EXPECT_EQ(GetPageItemKind(fTitle), PMString("P_TextFrame"));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kRenditionNotBuiltStringKey"});
   const std::string folder = Get("ProjectFolder");
   ASSERT_FALSE(folder.empty());
   std::vector<std::string> scripts;

@@ -811,7 +811,7 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
 
 // A call the server answers with a fault reads as the negative answer everywhere: the trees
 // empty or drop the item, the pastes warn and keep the clipboard, a delete is reported, a task
-// shows its empty reply.
+// shows that it did not run and the server's reason.
 TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
   const auto fault = [](const char* op) {
     return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
@@ -836,10 +836,11 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
        [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
       {"ProcessCopyAndPasteCommandExtensionBrowser",
        [] {
+         SetOption("cpItemID", "merge-greeting");
          SetOption("SelectedItemID", "merge-archive");
          EXPECT_FALSE(PasteExtensionItem());
        },
-       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
+       [] { EXPECT_EQ(Get("cpItemID"), "merge-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
       {"DeleteItem",
        [] {
          SetOption("SelectedItemID", "merge-signature");
@@ -853,7 +854,7 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
          SetOption("SelectedItemID", "task-publish");
          RunTaskOnSelectedItem();
        },
-       [] {}, {"information "}},
+       [] {}, {"error The task did not run. The server says: down"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.op);

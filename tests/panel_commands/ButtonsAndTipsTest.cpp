@@ -15,11 +15,14 @@ namespace {
 
 class ButtonsTest : public SessionFixture {
  protected:
-  // Shows the panel's tree with one served root row of the id and kind, and selects that row.
+  // Shows the panel's tree with one served root row of the id and kind, and selects that row. The
+  // server lists the item, so it says that the item exists; it grants no right on it.
   void SelectRootRow(WidgetID panel, WidgetID treeId, const char* id, const char* kind) {
     InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panel, treeId));
     ASSERT_TRUE(model);
     Serve(id, Item(id, kind));
+    server->Script(std::string(R"({"op": "CheckIfItemExist", "match": {"itemPath": ")") + id +
+                   R"("}, "times": -1, "reply": {"CheckIfItemExistResult": true}})");
     model->SetRoot(PMString(id), kFalse, kFalse, kProjectTreeKind);
     IControlView* tree = host::ui::FindWidget(ShowPanel(panel), treeId);
     ASSERT_TRUE(tree);
@@ -32,7 +35,7 @@ class ButtonsTest : public SessionFixture {
 };
 
 // Each press: the flags it leaves, the clipboard, and the command it reached on the node selected in
-// its own tree (the save of an item the server does not know refuses it with the missing right).
+// its own tree (the save of an item the server grants no right on refuses it with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
     uint32 button;
@@ -51,7 +54,8 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   const Case cases[] = {
       {0x14979E, "true", "false", "cut", "item-7"},            // library cut
       {0x14981C, "true", "false", "copy", "item-8"},           // extension copy: library flag
-      {0x1497A0, "true", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // a failed paste keeps it
+      // A refused paste keeps it: the extension's content-merge item has no place in the library.
+      {0x1497A0, "true", "false", "copy", "item-8", {"warning 0x149700kLBButtonEvents38StringKey"}},
       {0x149703, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
       {0x14981E, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
       {0x149784, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
@@ -156,7 +160,7 @@ TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) 
   ASSERT_TRUE(host::ui::PressButton(save));
   EXPECT_EQ(Get("SelectedItemID"), "root-1");
   EXPECT_EQ(Get("SelectedMaster"), "P_Page");
-  // One press, one run: the server knows no "root-1", so the save stops at the right.
+  // One press, one run: the server grants no right on "root-1", so the save stops at the right.
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
 }
 

@@ -70,7 +70,10 @@ class ImageViewerTest : public SessionFixture {
   // A thumbnail already in the cache.
   std::string CacheThumbnail(const std::string& id, const char* extension = ".png") {
     FileUtils::CreateFolderIfNeeded(IDFile(PMString(CacheFolder().c_str())), kTrue);
-    return host::WriteBytes(CacheFolder() + "/" + id + "_th" + extension, host::EncodePng(40, 30, {10, 120, 200}));
+    // The file holds the image its extension names, as a cached thumbnail must.
+    const bool jpeg = std::string(extension) == ".jpg" || std::string(extension) == ".jpeg";
+    return host::WriteBytes(CacheFolder() + "/" + id + "_th" + extension,
+                            jpeg ? host::EncodeJpeg(40, 30, {10, 120, 200}) : host::EncodePng(40, 30, {10, 120, 200}));
   }
   void ListReply(const std::string& reply, const char* op = "GetImagesIDsNames") {
     server->Script(std::string("{\"op\": \"") + op + "\", \"times\": -1, \"reply\": {\"" + op +
@@ -119,21 +122,36 @@ TEST_F(ImageViewerTest, GridGeometryByContainerAndCellSize) {
   }
 }
 
+// A cached image is found by its extensions in order; a file whose bytes are not the image its
+// extension names (a page of the server's kept from before) is passed over and deleted.
 TEST_F(ImageViewerTest, ACachedImageIsFoundByItsExtensionsInOrder) {
   const std::string folder = FileRootPath() + "/cache";
   FileUtils::CreateFolderIfNeeded(IDFile(PMString(folder.c_str())), kTrue);
-  for (const char* name : {"a.png", "a.gif", "b.jpg", "b.png", "c.jpeg", "d.gif", "e.tif"})
-    host::WriteBytes(folder + "/" + name, {1});
+  const std::vector<uint8> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0};
+  const std::vector<uint8> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0};
+  const std::vector<uint8> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0};
+  const std::vector<uint8> html = {'<', 'h', 't', 'm', 'l', '>'};
+  const std::vector<uint8> nothing;
+  const struct {
+    const char* name;
+    const std::vector<uint8>& bytes;
+  } files[] = {{"a.png", png}, {"a.gif", gif}, {"b.jpg", jpeg}, {"b.png", png}, {"c.jpeg", jpeg}, {"d.gif", gif},
+               {"e.tif", png}, {"f.jpg", html}, {"f.png", png}, {"g.png", nothing}, {"h.gif", jpeg}};
+  for (const auto& file : files) host::WriteBytes(folder + "/" + file.name, file.bytes);
   FileUtils::CreateFolderIfNeeded(IDFile(PMString((folder + "/d.jpg").c_str())), kFalse);  // a folder, no file
   const struct {
     const char* base;
     const char* found;
-  } cases[] = {{"a", "a.png"}, {"b", "b.jpg"}, {"c", "c.jpeg"}, {"d", "d.gif"}, {"e", ""}, {"none", ""}};
+  } cases[] = {{"a", "a.png"}, {"b", "b.jpg"}, {"c", "c.jpeg"}, {"d", "d.gif"}, {"e", ""},
+               {"f", "f.png"}, {"g", ""},      {"h", ""},       {"none", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
     const std::string found = Str(FindCachedImageFile(PMString((folder + "/" + c.base).c_str())));
     EXPECT_EQ(found, *c.found ? folder + "/" + c.found : "");
   }
+  for (const char* gone : {"f.jpg", "g.png", "h.gif"})
+    EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString((folder + "/" + gone).c_str())))) << gone;
+  EXPECT_TRUE(FileUtils::DoesFileExist(IDFile(PMString((folder + "/e.tif").c_str()))));  // no extension looked for
 }
 
 TEST_F(ImageViewerTest, FillShowsCachedThumbnailsByNameAndDownloadsTheOthers) {

@@ -5,13 +5,18 @@
 // their alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ISession.h"
+#include "base/OptionKeys.h"
 #include "host/Locale.h"
+#include "panel_commands/CommandSupport.h"
+#include "tests/FailureConditions.h"
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/OpenItems.h"
 
@@ -63,6 +68,26 @@ class OpenItemsTest : public SaveFixture {
     for (size_t i = 0; i < requests.size(); ++i)
       if (requests[i]["values"]["itemPath"].AsString() == id) return true;
     return false;
+  }
+  // The publish XML the server composes for the documents folder prj-spring-docs.
+  void ServePublishFile(const std::string& xml) {
+    std::string escaped;
+    for (char c : xml) {
+      if (c == '"' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    server->Script(R"([{"path": "/quillworks/files/publish/folder.xml", "times": -1, "http_status": 200, "raw": ")" +
+                   escaped + R"("}, {"op": "BuildPublishXml", "match": {"itemID": "prj-spring-docs"}, "times": -1, )"
+                   R"("reply": {"BuildPublishXmlResult": ")" + server->Url() + R"(quillworks/files/publish/folder.xml"}}])");
+  }
+  // The files below the project folder whose names begin as a temporary file's.
+  static std::vector<std::string> TemporaryFilesLeft() {
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(OptionValue(kProjectFolderOptionKey).GetUTF8String(), error))
+      if (entry.path().filename().string().rfind("tmpDocXml", 0) == 0) left.push_back(entry.path().string());
+    return left;
   }
   // Opens doc-brochure (with a master) and answers the document the run brought to the front.
   UIDRef OpenBrochure() {
@@ -161,6 +186,13 @@ TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothing
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
   const std::string notPlaced = "information 0x149700kMTButtonEvents10StringKey";
+  // The server answers with a rendition of the item's pages, which holds no Book and no Document:
+  // the run builds nothing of it and the user is told.
+  const auto unread = [](const std::string& id) {
+    return "error Not everything the publication asks for was built and written. Errors: 1. Xml-File " +
+           OptionValue(kProjectFolderOptionKey).GetUTF8String() + "/" + OptionValue(kServerHostOptionKey).GetUTF8String() +
+           "/demo/0/" + id + "/" + id + ".xml holds no Book and no Document; nothing is built.";
+  };
   struct Case {
     const char* kind;
     const char* id;
@@ -173,9 +205,9 @@ TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothing
       {"P_MasterSnippet", "master-snippets", "", {notPlaced}, false, true},
       {"P_Text", "soft-text-greeting", "", {notPlaced}, false, true},
       {"P_Page", "page-cover", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
-      {"P_Page", "page-cover", "master-a4", {}, true, true},
+      {"P_Page", "page-cover", "master-a4", {unread("page-cover")}, true, true},
       {"Pages folder", "doc-brochure-pages", "", {"warning 0x149700kNoMasterAssignedStringKey"}, false, false},
-      {"Pages folder", "doc-brochure-pages", "master-a4", {}, true, true},
+      {"Pages folder", "doc-brochure-pages", "master-a4", {unread("doc-brochure-pages")}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.master);
@@ -192,6 +224,71 @@ TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothing
     EXPECT_EQ(ReloadedAt(c.id), c.reloaded);
   }
   EXPECT_TRUE(OpenDocuments().empty());  // the server composed no publish XML for them
+}
+
+
+// Load keeps the publishing run's log and shows its errors as the host shows errors: one alert
+// that says how many there are and gives the first three, one a line, and how many more; the run
+// leaves no temporary file. A run without errors shows no alert.
+TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
+  std::string documents;
+  for (const char* name : {"m1", "m2", "m3", "m4", "m5"})
+    documents += std::string(R"(<Document DocFilename=")") + name + R"(.indd" MasterFilename="none.indd"/>)";
+  const struct {
+    const char* what;
+    std::string documents;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"five Documents without their master", documents + R"(<Document DocFilename="built.indd"/>)",
+       {"error Not everything the publication asks for was built and written. Errors: 6. "
+        "File not downloaded (the transfer failed): none.indd\n"
+        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found.\n"
+        "Document DocFilename=\"m2.indd\": Document of MasterFilename attribute not found.\n"
+        "and 3 more."}},
+      {"one Document without its master", R"(<Document DocFilename="m1.indd" MasterFilename="none.indd"/>)",
+       {"error Not everything the publication asks for was built and written. Errors: 2. "
+        "File not downloaded (the transfer failed): none.indd\n"
+        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found."}},
+      {"nothing wrong", R"(<Document DocFilename="fine.indd"/>)", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    ServePublishFile("<?xml version=\"1.0\"?><Project><Books><Book><Documents>" + c.documents +
+                     "</Documents></Book></Books></Project>");
+    const size_t from = JournalSize();
+    Open("Documents folder", "prj-spring-docs");
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(server->Requests("BuildPublishXml").size(), 1u);
+    EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>());
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+  }
+}
+
+// On a disk that takes no more (a file-size limit that the publish file fits and its document
+// does not), Load shows the save that failed and leaves no temporary
+// file.
+TEST_F(OpenItemsTest, LoadOnAFullDiskShowsTheFailureAndLeavesNoTemporaryFile) {
+  const std::string publish =
+      "<?xml version=\"1.0\"?><Project><Books><Book><Documents><Document DocFilename=\"full.indd\"/>"
+      "</Documents></Book></Books></Project>";
+  ServePublishFile(publish);
+  std::string report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(publish.size() + 64, [this] {
+    const size_t from = JournalSize();
+    Open("Documents folder", "prj-spring-docs");
+    std::string text;
+    for (const std::string& alert : Alerts(from)) text += alert + "\n";
+    return text;
+  }, &report)) << report;
+  EXPECT_EQ(report.rfind("error Not everything the publication asks for was built and written. Errors: 1. "
+                         "Document DocFilename=\"full.indd\": Document could not be saved under its DocFilename: ",
+                         0),
+            0u)
+      << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+  EXPECT_EQ(server->Requests("BuildPublishXml").size(), 1u);
+  EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>());
 }
 
 }  // namespace

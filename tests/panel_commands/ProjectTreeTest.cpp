@@ -198,6 +198,9 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
   Serve("pg3", Item("pg3", "P_Page"));
   Model()->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
   Manager()->ChangeRoot(kFalse);
+  // Loaded down to the pages, as the reload that shows a tree loads it: the states are decided from
+  // the loaded nodes.
+  ASSERT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("r"), PMString("P_Page")));
   ASSERT_EQ(GetNodeChildCount(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID), 14);
   ASSERT_EQ(GetNodeChildCount(PMString("sf"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
 
@@ -251,6 +254,44 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
     EXPECT_EQ(shown, c.buttons) << c.node << " " << c.kind << (c.copyEditing ? " copy-editing" : "");
     EXPECT_EQ(Enabled(WidgetID(0x14973A)), !c.loggedOut) << c.node;  // left alone while logged in
   }
+}
+
+// A button's state never loads a subtree: a project, document or documents folder whose nodes below
+// are not loaded yet is decided from what is loaded (no page: Load off), without a call for item
+// data; once the reload has loaded the tree down to its pages, Load is on.
+TEST_F(ProjectTreeTest, MainPanelButtonsAreDecidedFromTheLoadedNodesAndLoadNothing) {
+  Serve("deep", Item("deep", "P_Project", "l1"));
+  Serve("l1", Item("l1", "Documents folder", "l2"));
+  Serve("l2", Item("l2", "P_Document", "l3"));
+  Serve("l3", Item("l3", "Folder", "l4"));
+  Serve("l4", Item("l4", "Folder", "l5"));
+  Serve("l5", Item("l5", "P_Page"));
+  Model()->SetRoot(PMString("deep"), kFalse, kFalse, kProjectTreeKind);
+  Manager()->ChangeRoot(kFalse);
+  ASSERT_EQ(GetNodeChildCount(PMString("deep"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  ASSERT_EQ(GetNodeChildCount(PMString("l1"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  // Each selection in turn: the Load button's state, and no call for item data on the way.
+  const auto selectEach = [this](bool loadOn) {
+    const struct {
+      const char* node;
+      const char* kind;
+    } selections[] = {{"deep", "P_Project"}, {"l1", "Documents folder"}, {"l2", "P_Document"}};
+    for (const auto& selection : selections) {
+      const int calls = Calls();
+      Controller()->Select(MakeProjectTVNodeID(PMString(selection.node)), kTrue, kFalse);
+      UpdateMainPanelButtons(PMString(selection.kind));
+      EXPECT_EQ(Calls(), calls) << selection.node;
+      EXPECT_EQ(Enabled(WidgetID(0x149702)), loadOn) << selection.node;
+    }
+  };
+  selectEach(false);
+  EXPECT_FALSE(Loaded("l3"));
+  EXPECT_FALSE(Loaded("l5"));
+
+  SetOption("ProjectItemID", "deep");
+  ReloadProjectTree(PMString());
+  EXPECT_TRUE(Loaded("l5"));
+  selectEach(true);
 }
 
 // The owner label names the selected item's owner (or nobody) and is emptied without a selection,

@@ -20,6 +20,7 @@
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/SessionCommands.h"
+#include "tests/FailureConditions.h"
 #include "tests/panel_commands/SessionFixture.h"
 #include "service_client/Downloads.h"
 
@@ -116,6 +117,28 @@ TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
   EXPECT_EQ(Get("Username"), "");
   EXPECT_FALSE(Get("ServerHost").empty());  // written before the server was asked
   EXPECT_EQ(PopupMenu(), menuBefore);
+}
+
+// A server nobody listens at did not refuse the log in: the alert says that no connection could
+// be made; a server that answers and refuses keeps the refusal's text.
+TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
+  StartLoggedOut();
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
+  const struct {
+    std::string server;
+    const char* alert;
+  } cases[] = {{closed, "error 0x149700kServerNotReachedStringKey"},
+               {server->Url(), "error 0x149700kLoginFailedStringKey"}};
+  for (const auto& c : cases) {
+    WriteConfigValue(PMString("WebHosts"), PMString(c.server.c_str()));
+    AnswerLogIn("demo", "wrong");
+    host::QueueAnswer("dialog", "cancel");
+    const size_t from = JournalSize();
+    EXPECT_FALSE(LogInToServer());
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert}) << c.server;
+    EXPECT_EQ(Get("Username"), "");
+  }
 }
 
 TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {

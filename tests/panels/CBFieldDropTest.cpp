@@ -175,22 +175,41 @@ TEST_F(CBFieldDropTest, AThreadedStoryIsRenderedThroughItsFirstFrame) {
   EXPECT_EQ(Tags(second), NoTags());
 }
 
-// A render that gives no file leaves the new frame empty and untagged; a field that is neither
-// text nor image does nothing at all.
-TEST_F(CBFieldDropTest, NoRenditionLeavesTheNewFrameEmptyAndOtherFieldsDoNothing) {
-  server->Script(R"({"op": "RenderItem", "fault": {"code": "Receiver", "reason": "render failed"}})");
-  int32 before = PageItems().Length();
-  DropContentBrowserField(Field(Empty(), "field-drop-title", "Title"));
-  const UIDList items = PageItems();
-  ASSERT_EQ(items.Length(), before + 1);
-  EXPECT_EQ(StoryText(items.GetRef(items.Length() - 1)), "\r");
-  EXPECT_EQ(Tags(items.GetRef(items.Length() - 1)), NoTags());
+// A render that gives no file, or a rendition that cannot fill the frame, leaves no new frame
+// behind and says why; a field that is neither text nor image places nothing, asks nothing and
+// says so.
+TEST_F(CBFieldDropTest, NoRenditionLeavesNoNewFrameAndOtherFieldsSayTheyCannotBePlaced) {
+  const struct {
+    const char* what;
+    std::string script;
+    const char* told;
+  } renders[] = {
+      {"fault", R"({"op": "RenderItem", "fault": {"code": "Receiver", "reason": "render failed"}})",
+       "warning kRenditionNotAvailableStringKey"},
+      {"empty answer", R"({"op": "RenderItem", "reply": {"RenderItemResult": ""}})",
+       "warning kRenditionNotAvailableStringKey"},
+      {"no text frame's rendition",
+       R"({"path": "/quillworks/files/fields/content-chair/Title.xml", "raw": )"
+       R"("<?xml version=\"1.0\"?><Rectangle Z-Index=\"0\" X=\"0\" Y=\"0\" Width=\"10\" Height=\"10\"/>"})",
+       "warning kMTDropHandler1StringKey"},
+  };
+  for (const auto& c : renders) {
+    SCOPED_TRACE(c.what);
+    server->Script(c.script);
+    const int32 before = PageItems().Length();
+    const size_t from = JournalSize();
+    DropContentBrowserField(Field(Empty(), "field-drop-title", "Title"));
+    EXPECT_EQ(PageItems().Length(), before);
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{c.told});
+  }
 
-  before = PageItems().Length();
+  const int32 before = PageItems().Length();
   server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+  const size_t from = JournalSize();
   DropContentBrowserField(Field(Empty(), "field-drop-price", "Price"));
   EXPECT_EQ(PageItems().Length(), before);
   EXPECT_EQ(Calls("RenderItem") + Calls("GetMediaItemIDByFieldName"), 0);
+  EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kDropFieldKindStringKey"});
 }
 
 // An image field on a graphic frame: an empty frame linked to a server item gets the picture
@@ -218,18 +237,40 @@ TEST_F(CBFieldDropTest, AnImageFieldGoesIntoTheGraphicFrameUnderThePoint) {
 }
 
 // A failed download never costs a frame its picture and writes no tag; with no frame under the
-// point nothing is made.
+// point nothing is made. Each drop says the server gave no picture.
 TEST_F(CBFieldDropTest, AFailedDownloadKeepsThePictureAndMakesNoFrame) {
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
   const UIDRef filled = Frame("image", PMRect(-290, -390, -210, -330), {{"QuorvaneID", "frame-x"}});
   const std::string old = PlaceOldPicture(filled);
   const std::vector<std::string> tagsBefore = Tags(filled);
   const int32 before = PageItems().Length();
+  const size_t from = JournalSize();
   DropContentBrowserField(Field(Over(filled), "field-drop-picture", "Picture"));
   EXPECT_EQ(ImageFileOf(filled), old);
   EXPECT_EQ(Tags(filled), tagsBefore);
   DropContentBrowserField(Field(Empty(), "field-drop-picture", "Picture"));
   EXPECT_EQ(PageItems().Length(), before);
+  EXPECT_EQ(AlertKeys(from), std::vector<std::string>(2, "warning kDropPictureMissingStringKey"));
+}
+
+// A locked graphic frame, empty or filled, keeps what it shows: the image field is refused with
+// the warning before the media is asked for or fetched, as a locked text frame refuses a text.
+TEST_F(CBFieldDropTest, ALockedGraphicFrameRefusesThePictureBeforeAnythingIsFetched) {
+  for (const bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "filled" : "empty");
+    const UIDRef frame = Frame("image", filled ? PMRect(-290, -390, -210, -330) : PMRect(-190, -390, -110, -330),
+                               {{"QuorvaneID", "frame-cover-photo"}});
+    const std::string old = filled ? PlaceOldPicture(frame) : std::string();
+    LockFrame(frame);
+    const std::vector<std::string> tagsBefore = Tags(frame);
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+    const size_t from = JournalSize();
+    DropContentBrowserField(Field(Over(frame), "field-drop-picture", "Picture"));
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kMTDropHandler1StringKey"});
+    EXPECT_EQ(ImageFileOf(frame), old);
+    EXPECT_EQ(Tags(frame), tagsBefore);
+    EXPECT_EQ(Calls("GetMediaItemIDByFieldName") + Calls("DownloadMediaItemByFieldName"), 0);
+  }
 }
 
 // Beside a graphic frame (on a text frame or empty layout) the picture is placed as a new frame

@@ -110,12 +110,15 @@ TEST_F(CBItemDropTest, ATextFrameOfAContentMergeItemIsRenderedWithTheDroppedItem
 }
 
 // A failed download keeps each picture and the frame's item reference; a failed render leaves the
-// text frame as it was.
+// text frame as it was. The user is told each reason once.
 TEST_F(CBItemDropTest, FailedCallsLeaveTheirFramesAsTheyWere) {
   MakeTemplate();
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
   server->Script(R"({"op": "RenderItem", "times": -1, "fault": {"code": "Receiver", "reason": "render failed"}})");
+  const size_t from = JournalSize();
   DropContentBrowserItem(Lamp(OverGroup()));
+  EXPECT_EQ(AlertKeys(from), (std::vector<std::string>{"warning kRenditionNotAvailableStringKey",
+                                                        "warning kDropPictureMissingStringKey"}));
   EXPECT_EQ(ImageFileOf(fFrames["photo"]), fOldPicture);
   EXPECT_EQ(ImageFileOf(fFrames["empty"]), "");
   EXPECT_EQ(StoryText(fFrames["title"]), "Lounge chair\r");
@@ -144,7 +147,9 @@ TEST_F(CBItemDropTest, AThreadedStoryIsRenderedOnce) {
 }
 
 // On the copy-editing host a locked frame without server id is skipped and one with a server id
-// stops the drop with an information alert; the frames done before it stay done.
+// stops the drop with an information alert; the frames done before it stay done. On the layout
+// host a locked frame keeps what it shows too: it is skipped, the others are filled, and the user
+// is told once that locked frames were left.
 TEST_F(CBItemDropTest, ALockedLinkedFrameStopsTheDropOnTheCopyEditingHost) {
   MakeTemplate();
   host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
@@ -164,10 +169,19 @@ TEST_F(CBItemDropTest, ALockedLinkedFrameStopsTheDropOnTheCopyEditingHost) {
   EXPECT_EQ(Tag(fFrames["photo"], "ItemReferenceID"), "content-chair");
   EXPECT_EQ(ImageFileOf(fFrames["empty"]).rfind(CacheFolder() + "/media-lamp.", 0), 0u);
 
-  // On the layout host the lock does not matter.
+  // On the layout host the locked frame is left as it is as well.
   host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
-  DropContentBrowserItem(Lamp(OverGroup()));
-  EXPECT_EQ(Tag(fFrames["photo"], "ItemReferenceID"), "content-lamp");
+  SetTag(fFrames["photo"], "QuorvaneID", "leaf-photo");
+  LockFrame(fFrames["title"]);
+  const size_t layout = JournalSize();
+  DropContentBrowserItem(Site(OverGroup(), "content-chair", "", "", "Lounge chair"));
+  EXPECT_EQ(AlertKeys(layout), std::vector<std::string>{"warning kDropLockedFramesStringKey"});
+  EXPECT_EQ(ImageFileOf(fFrames["photo"]), fOldPicture);
+  EXPECT_EQ(Tag(fFrames["photo"], "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(StoryText(fFrames["title"]), "Desk lamp\r");
+  EXPECT_EQ(Tag(fFrames["title"], "ItemReferenceID"), "content-lamp");
+  EXPECT_EQ(ImageFileOf(fFrames["empty"]).rfind(CacheFolder() + "/media-chair.", 0), 0u);
+  EXPECT_EQ(Tag(fFrames["empty"], "ItemReferenceID"), "content-chair");
 }
 
 // Outside a group (a frame alone, empty layout) the drop does nothing.

@@ -41,9 +41,8 @@ TEST_F(FieldImageDropTest, TheFieldsPictureComesFromTheCacheOrTheDownload) {
   // A QR field: a file named by the empty id in the cache folder is not taken; the download names
   // its file in the URL.
   host::WriteImageFile(CacheFolder() + "/.png", host::TestImage::kPng, 2, 2);
-  server->Script(R"({"path": "/quillworks/files/qr.png", "http_status": 200, "raw": "QR"})");
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "reply": {"DownloadMediaItemByFieldNameResult": ")" +
-                 server->Url() + R"(quillworks/files/qr.png?fileName=qr-code.png"}})");
+                 server->Url() + R"(quillworks/files/media/chair.png?fileName=qr-code.png"}})");
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   const std::string qr = Str(FetchFieldImageFile(Client(), PMString("content-chair"), PMString("Picture"), PMString()));
   const qvtest::Json asked = server->Requests("DownloadMediaItemByFieldName");

@@ -123,13 +123,14 @@ TEST_F(ImageViewerDropTest, WithoutAGraphicFrameUnderThePointTheMediaBecomesANew
 }
 
 // A media file already in the cache, under any of the image extensions, is not downloaded again.
+// (The stand-in reads no GIF data, and a cached file must hold the image its extension names, so
+// the GIF's lookup is the image viewer's own test.)
 TEST_F(ImageViewerDropTest, ACachedMediaFileIsPlacedWithoutADownload) {
-  for (const char* file : {"media-lamp.jpeg", "media-vase.gif"}) {
+  for (const char* file : {"media-lamp.jpeg", "media-vase.png"}) {
     SCOPED_TRACE(file);
     const std::string cached = CachedMedia(file);
-    // The stand-in reads no GIF data; it knows the image by its content, not its name.
-    const bool gif = std::string(file).find(".gif") != std::string::npos;
-    host::WriteImageFile(cached, gif ? host::TestImage::kPng : host::TestImage::kJpeg, 6, 4);
+    const bool png = std::string(file).find(".png") != std::string::npos;
+    host::WriteImageFile(cached, png ? host::TestImage::kPng : host::TestImage::kJpeg, 6, 4);
     const UIDRef frame = Frame(file, false);
     const std::string media = std::string(file).substr(0, std::string(file).find('.'));
     Drop(frame, media);
@@ -175,29 +176,59 @@ TEST_F(ImageViewerDropTest, FramesThatShowAFieldRefuseTheMedia) {
   }
 }
 
+// A locked frame, empty or filled, linked or not, keeps what it shows: the drop is refused with the
+// warning before the media is looked for or fetched, and nothing is tagged.
+TEST_F(ImageViewerDropTest, ALockedFrameKeepsWhatItShowsAndNothingIsFetched) {
+  for (const bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "filled" : "empty");
+    const UIDRef frame = Frame(filled ? "locked filled" : "locked empty", filled, "frame-cover-photo", "old-image");
+    LockFrame(frame);
+    ForgetRequests();
+    const size_t from = JournalSize();
+    Drop(frame);
+    EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+    EXPECT_TRUE(Operations().empty());
+    EXPECT_EQ(ImageFileOf(frame), filled ? fOld : "");
+    EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), filled ? "" : "<unset>");
+    EXPECT_TRUE(TagCommands(from).empty());
+    EXPECT_FALSE(FileUtils::DoesFileExist(IDFile(PMString(CachedMedia("media-chair.png").c_str()))));
+  }
+}
+
 // A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, no
-// empty frame is made where no frame is, and nothing is shown. The same when the picture could
-// not be put in (the relink, the place into the frame and the place as a new frame fail): no
-// frame is tagged with a media item it does not show.
+// empty frame is made where no frame is, and each drop says the server gave no picture. The same
+// when the picture could not be put in (the relink, the place into the frame and the place as a
+// new frame fail), each drop saying so: no frame is tagged with a media item it does not show.
 TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
   const struct {
     const char* what;
     std::function<void()> prepare;
+    const char* told;
   } cases[] = {
       {"no answer",
-       [this] { server->Script(R"({"op": "DownloadMediaItem", "times": -1, "reply": {"DownloadMediaItemResult": ""}})"); }},
+       [this] { server->Script(R"({"op": "DownloadMediaItem", "times": -1, "reply": {"DownloadMediaItemResult": ""}})"); },
+       "warning kDropPictureMissingStringKey"},
       {"fault",
        [this] {
          server->Script(R"({"op": "DownloadMediaItem", "times": -1, "fault": {"code": "Receiver", "reason": "gone"}})");
-       }},
+       },
+       "warning kDropPictureMissingStringKey"},
       {"file missing",
-       [this] { server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"); }},
+       [this] { server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"); },
+       "warning kDropPictureMissingStringKey"},
+      {"no picture",
+       [this] {
+         server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "raw": "<html>busy</html>",
+                           "content_type": "text/html"})");
+       },
+       "warning kDropPictureMissingStringKey"},
       {"placement fails",
        [] {
          host::MakeUtilityMissing(kLinkRelinkUtilsIID);
          host::FailCommand(kPlaceGraphicCmdBoss);
          host::FailCommand(kImportAndPlaceCmdBoss);
-       }},
+       },
+       "warning kDropPictureNotPlacedStringKey"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,7 +249,10 @@ TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
     EXPECT_EQ(Tag(filled, "QuorvaneMediaID"), "");
     EXPECT_EQ(Tag(empty, "QuorvaneMediaID"), "<unset>");
     EXPECT_TRUE(TagCommands(from).empty());
-    EXPECT_EQ(AlertKeys(from), None());
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>(3, c.told));
+    // Only a picture is kept in the cache: no page of the server's stands for it.
+    const bool downloaded = c.told == std::string("warning kDropPictureNotPlacedStringKey");
+    EXPECT_EQ(FileUtils::DoesFileExist(IDFile(PMString(CachedMedia("media-chair.png").c_str()))) != kFalse, downloaded);
   }
 }
 

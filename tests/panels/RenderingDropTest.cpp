@@ -117,6 +117,25 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
   EXPECT_EQ(qvtest::StoryText(Item("text")), "Old text\r");
 }
 
+// A locked text frame, linked to the server or not, keeps its text: the warning, nothing asked,
+// nothing rendered or tagged.
+TEST_F(RenderingDropTest, ALockedTextFrameKeepsItsTextAndNothingIsAsked) {
+  for (const char* serverId : {"", "frame-cover-title"}) {
+    SCOPED_TRACE(serverId);
+    const std::string name = std::string("locked ") + serverId;
+    const UIDRef locked = AddFrame(name.c_str(), "text", PMRect(0, 0, 200, 100));
+    InsertText(locked, "Old text", "Body");
+    if (*serverId) SetTag(locked, "QuorvaneID", serverId);
+    LockFrame(locked);
+    ServeRenditionForAnyItem();
+    const size_t from = JournalSize();
+    Drop(locked);
+    EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+    EXPECT_TRUE(Operations().empty());
+    ExpectUnchanged(locked, from);
+  }
+}
+
 // A rendering is given only to a frame that is alone or first in its thread: the first frame of a
 // thread takes it, the second is refused with its own warning.
 TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
@@ -140,9 +159,9 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
   EXPECT_EQ(AlertKeys(from), None());
 }
 
-// The server gives no rendition (an empty answer, a fault, a file it cannot serve): nothing is
-// shown and nothing changes.
-TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingQuietly) {
+// The server gives no rendition (an empty answer, a fault, a file it cannot serve): nothing
+// changes, and the user is told the server gave no content.
+TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingAndSaysSo) {
   const struct {
     const char* what;
     std::string script;
@@ -156,7 +175,7 @@ TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingQuietly) {
     server->Script(c.script);
     const size_t from = JournalSize();
     Drop(Item("text"));
-    EXPECT_EQ(AlertKeys(from), None());
+    EXPECT_EQ(AlertKeys(from), One("warning kRenditionNotAvailableStringKey"));
     ExpectUnchanged(Item("text"), from);
   }
 }

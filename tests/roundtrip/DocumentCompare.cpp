@@ -13,6 +13,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "IAnimationTiming.h"
+#include "IDataBase.h"
 #include "IInteractive.h"
 #include "ITextModel.h"
 #include "ITextWrap.h"
@@ -22,6 +23,7 @@
 #include "document_sync/PageItemAttributes.h"
 #include "base/DocumentHelpers.h"
 #include "base/PageItemKind.h"
+#include "base/StringHelpers.h"
 
 namespace roundtrip {
 namespace {
@@ -249,6 +251,31 @@ void CompareTags(Comparer& c, const UIDRef& first, const UIDRef& second, bool fr
   }
 }
 
+// The frame's place in its thread ("frame 2 of 3"); "" for an item without a text frame.
+std::string ThreadText(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() < 1) return "";
+  InterfacePtr<ITextFrameColumn> column(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID);
+  if (!column) return "";
+  int32 before = 0, after = 0;
+  for (UID at = column->GetPreviousFrame(); at != kInvalidUID; ++before) {
+    InterfacePtr<ITextFrameColumn> previous(UIDRef(frame.GetDataBase(), at), kTextFrameColumnIID);
+    at = previous ? previous->GetPreviousFrame() : kInvalidUID;
+  }
+  for (UID at = column->GetNextFrame(); at != kInvalidUID; ++after) {
+    InterfacePtr<ITextFrameColumn> next(UIDRef(frame.GetDataBase(), at), kTextFrameColumnIID);
+    at = next ? next->GetNextFrame() : kInvalidUID;
+  }
+  return "frame " + std::to_string(before + 1) + " of " + std::to_string(before + after + 1);
+}
+
+// Whether the item is a button's (its parent is one).
+std::string ButtonText(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (!hierarchy) return "none";
+  return item.GetDataBase()->GetClass(hierarchy->GetParentUID()) == kPushButtonItemBoss ? "in a button" : "none";
+}
+
 // The insert lock of a text frame's story; "" for an item without a story.
 std::string InsertLockText(const UIDRef& frame) {
   InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
@@ -278,10 +305,10 @@ const std::vector<std::string>& ComparedItemFields() {
       "Kind", "Geometry", "Matrix", "Path", "Background", "Stroke", "FillTint", "StrokeTint", "StrokeThickness",
       "StrokeType", "Opacity", "Transparency", "CornerType", "CornerRadius", "ScriptLabel", "LayerName",
       "ObjectStyle", "QuorvaneID", "HLLinkTo", "Animation", "Duration", "AniPath", "Events", "KeyFrames", "States",
-      "Tag/*", "WMode", "WInvert", "WOffset", "WIgnore", "WSide", "LCap", "JType", "MLim", "SAlign", "LEnd",
+      "Button", "Tag/*", "WMode", "WInvert", "WOffset", "WIgnore", "WSide", "LCap", "JType", "MLim", "SAlign", "LEnd",
       "LStart", "Lock",
       // text frames
-      "InsLck", "NrOfColumns", "ColumnGutter", "BalCols", "VerticalAlignment", "margin",
+      "InsLck", "Thread", "NrOfColumns", "ColumnGutter", "BalCols", "VerticalAlignment", "margin",
       // image frames and their images
       "QuorvaneMediaID", "Image", "Image/Geometry", "Image/Matrix", "Image/LowResSrc", "Image/ScriptLabel",
       "Image/ObjectStyle", "Image/Tag/*", "Image/WMode", "Image/WInvert", "Image/WOffset", "Image/WIgnore",
@@ -334,6 +361,7 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("Events", AnimationEventsText(first), AnimationEventsText(second));
   c.Text("KeyFrames", KeyFramesText(first), KeyFramesText(second));
   c.Text("States", StateText(first), StateText(second));
+  c.Text("Button", ButtonText(first), ButtonText(second));
   CompareTags(c, first, second, true);
   CompareWrap(c, first, second, false);
   CompareStrokeEnds(c, first, second);
@@ -341,6 +369,7 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   c.Text("Lock", la && la->IsLocked() ? "locked" : "not locked", lb && lb->IsLocked() ? "locked" : "not locked");
   if (GetPageItemKind(first) == PMString("P_TextFrame")) {
     c.Text("InsLck", InsertLockText(first), InsertLockText(second));
+    c.Text("Thread", ThreadText(first), ThreadText(second));
     c.Text("NrOfColumns", std::to_string(GetColumnCount(first)), std::to_string(GetColumnCount(second)));
     c.Real("ColumnGutter", double(GetColumnGutter(first)), double(GetColumnGutter(second)));
     c.Text("BalCols", GetBalanceColumns(first) ? "true" : "false", GetBalanceColumns(second) ? "true" : "false");
@@ -535,6 +564,10 @@ std::vector<Difference> CompareStyles(const std::map<std::string, std::map<uint3
 
 }  // namespace roundtrip
 
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
 #include "IAnchoredObjects.h"
 #include "ITables.h"
 #include "ITextModel.h"
@@ -584,6 +617,19 @@ namespace {
 std::string StyleNameOf(IDataBase* db, UID style) {
   InterfacePtr<IStyleInfo> info(UIDRef(db, style), kStyleInfoIID);
   return info ? info->GetName().GetUTF8String() : "(none)";
+}
+
+// A local attribute's value in the story's own terms: a font family by its name (a family is an
+// object of its document, so the same family has another UID in another document).
+std::string AttributeValueText(const UIDRef& story, uint32 attribute, const PMString& value) {
+  if (attribute != kTextAttrFontFamilyBoss.Get()) return value.GetUTF8String();
+  const int32 uid = WideStringToInt(WideString(value));
+  if (uid <= 0) return "family \"" + value.GetUTF8String() + "\"";
+  IDataBase* db = story.GetDataBase();
+  InterfacePtr<IDocument> document(UIDRef(db, db ? db->GetRootUID() : kInvalidUID), kDocumentIID);
+  InterfacePtr<IFontFamilyList> families(document ? document->GetDocWorkSpace() : kInvalidUIDRef, kFontFamilyListIID);
+  const PMString name = families ? families->GetFamilyName(UID(static_cast<uint32>(uid))) : PMString();
+  return name.IsEmpty() ? "unknown family" : "family \"" + name.GetUTF8String() + "\"";
 }
 
 std::string AttributesText(const std::map<uint32, PMString>& attributes) {
@@ -640,6 +686,60 @@ std::vector<Difference> CompareTables(const UIDRef& first, const UIDRef& second)
 
 }  // namespace
 
+namespace {
+
+// The character as UTF-8.
+std::string Utf8Of(UTF32TextChar c) {
+  WideString text;
+  text.Append(c);
+  return PMString(text).GetUTF8String();
+}
+
+void AppendInputText(std::string& out, const pugi::xml_node& node) {
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      out += child.value();
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    const std::string tag = child.name();
+    if (tag == "SpecialCharacter") {
+      const std::string type = child.attribute("Type").value();
+      // The column break's four-character code; every other type its code point.
+      out += Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+    } else if (tag == "InsertVar" || tag == "Inline") {
+      out += Utf8Of(0xFFFC);
+    } else if (tag == "Table") {
+      out += Utf8Of(0x0016);
+    } else {
+      AppendInputText(out, child);
+    }
+  }
+}
+
+}  // namespace
+
+std::string InputStoryText(const std::string& paragraphs) {
+  pugi::xml_document document;
+  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str())) throw std::runtime_error("not XML: " + paragraphs);
+  std::string text;
+  bool first = true;
+  for (const pugi::xml_node& paragraph : document.first_child().children()) {
+    if (paragraph.type() != pugi::node_element) continue;
+    if (!first) text += '\r';
+    first = false;
+    AppendInputText(text, paragraph);
+  }
+  return text;
+}
+
+std::string StoryTextOf(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModel> model(utils ? utils->GetStory(frame) : kInvalidUIDRef, kTextModelIID);
+  if (!model || model->TotalLength() < 1) return "";
+  return model->GetText(0, model->TotalLength() - 1).GetUTF8String();
+}
+
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame) {
   InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
   return CompareStoryModels(utils->GetStory(firstFrame), utils->GetStory(secondFrame));
@@ -654,6 +754,7 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
   const std::string la = StoryHyperlinks(first), lb = StoryHyperlinks(second);
   if (la != lb) differences.push_back({"Hyperlinks", la, lb});
   InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
   std::set<std::string> reported;
   const auto note = [&](const std::string& field, int32 at, const std::string& x, const std::string& y) {
     if (x == y || !reported.insert(field).second) return;
@@ -668,6 +769,11 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
       const UIDRef itemA(first.GetDataBase(), anchoredA), itemB(second.GetDataBase(), anchoredB);
       for (const Difference& d : CompareItems(itemA, itemB)) note("Inline/" + d.field, at, d.first, d.second);
       note("Inline/Anchoring", at, AnchoringText(itemA), AnchoringText(itemB));
+      // An anchored text frame's own story, as a story.
+      const UIDRef storyA = utils ? utils->GetStory(itemA) : kInvalidUIDRef;
+      const UIDRef storyB = utils ? utils->GetStory(itemB) : kInvalidUIDRef;
+      if (storyA.IsValid() || storyB.IsValid())
+        for (const Difference& d : CompareStoryModels(storyA, storyB)) note("Inline/" + d.field, at, d.first, d.second);
     }
     const UIDRef tableA = tables ? tables->GetTableAt(first, at) : kInvalidUIDRef;
     const UIDRef tableB = tables ? tables->GetTableAt(second, at) : kInvalidUIDRef;
@@ -680,7 +786,7 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
     char field[32];
     for (const auto& [attribute, value] : fa) {
       std::snprintf(field, sizeof field, "Format/%X", attribute);
-      note(field, at, value.GetUTF8String(), fb[attribute].GetUTF8String());
+      note(field, at, AttributeValueText(first, attribute, value), AttributeValueText(second, attribute, fb[attribute]));
     }
   }
   return differences;

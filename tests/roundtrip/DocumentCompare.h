@@ -44,6 +44,14 @@ const std::vector<std::string>& ComparedItemFields();
 // and the cells' own stories ("Table/...").
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
 
+// The text that a story built from the paragraph elements (a text element's content) holds: the
+// elements' text and CDATA, one character for each special character (by its Type), variable,
+// anchored item and table, the paragraphs joined by carriage returns. The text inside any other
+// element counts too, so that a build that leaves text out shows against it. UTF-8.
+std::string InputStoryText(const std::string& paragraphs);
+// The text of a text frame's story without its end-of-story character, UTF-8.
+std::string StoryTextOf(const UIDRef& frame);
+
 // The differences as one line each, for failure messages.
 std::string Describe(const std::vector<Difference>& differences);
 

@@ -26,9 +26,6 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"Tags", "the builders keep an item's (or its image's) Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
              "ItemReferenceDisplayName, and an image's QuorvaneID, as tags, and no attribute writer writes them: the "
              "item comes back without them"},
-    {"HyperlinkNested", "the story reader takes only a HyperlinkTextSource's own text, while the story writer writes special "
-                        "characters, variables and anchored items inside it as elements: those come back without the "
-                        "hyperlink and its range shrinks to the plain text"},
     {"AnimationPreset0", "the builders refuse the motion preset at list position 0, which the writer writes like any "
                          "other: an item animated with the list's first preset comes back without its animation"},
     {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "
@@ -49,6 +46,14 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"InlineNotWritten", "the inline reader applies an Inline element's BalCols, FillTint, StrokeTint, text wrap (WMode, "
                          "WInvert, WOffset, WIgnore, WSide) and stroke ends (LCap, JType, MLim, SAlign, LEnd, LStart), "
                          "and the inline writer writes none of them: an anchored item comes back without them"},
+    {"FormatNoBreakLigatures", "a Format element carries no attribute for no-break or ligatures: the story writer "
+                               "writes neither and the story reader reads neither, so text kept from breaking or "
+                               "set without ligatures by a local override comes back as its style sets it"},
+    {"Button", "no attribute writer writes \"CtoBtn\", which the builders read to make an item a button: a button's "
+               "item comes back as a plain item"},
+    {"Threads", "no attribute writer writes a text frame's \"FlowName\", \"FlowOrder\" or \"FitFrame\", by which "
+                "the builders thread frames: the frames of a thread come back unthreaded, the whole story in the "
+                "first of them"},
     {"StyleTrackingLigaturesNoBreak", "the style writer writes a text style's Tracking, Ligatures and NoBreak, and no "
                                       "style reader reads them: a style that sets them comes back without them"},
 };
@@ -59,7 +64,6 @@ inline const std::map<std::string, std::string> kKnownLosses = {
 inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"QuorvaneMediaID", {"Kind", "Image"}},
     {"Tags", {"Tag/*", "Image/Tag/*", "Inline/Tag/*"}},
-    {"HyperlinkNested", {"StoryText", "Hyperlinks"}},
     {"AnimationPreset0", {"Animation", "Duration"}},
     {"AnimationEvents", {"Events"}},
     {"AnimationKeyFrames", {"KeyFrames"}},
@@ -67,6 +71,9 @@ inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"Lock", {"Lock"}},
     {"InsLck", {"InsLck", "Inline/InsLck"}},
     {"Duration", {"Duration"}},
+    {"FormatNoBreakLigatures", {"Format/1B24", "Format/1B08"}},
+    {"Button", {"Button"}},
+    {"Threads", {"Thread", "Tag/FlowName", "Tag/FlowOrder", "Tag/FitFrame"}},
     {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",
                           "Inline/JType", "Inline/MLim", "Inline/SAlign", "Inline/LEnd", "Inline/LStart"}},
 };

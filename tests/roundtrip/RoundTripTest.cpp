@@ -56,8 +56,9 @@ namespace {
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "HyperlinkNested", "TableStyleSpacing",
-                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten"};
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "TableStyleSpacing",
+                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten",
+                                                   "FormatNoBreakLigatures", "Threads"};
 
 struct Fixture {
   const char* name;
@@ -97,6 +98,24 @@ void LinkAcrossASpecialCharacter(const UIDRef& frame) {
   ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
 }
 
+// A user takes back, on "bc" of the paragraph, what its style sets: the bold face, the underline,
+// the superscript, the strikethrough and the capitals.
+void TakeBackWhatTheStyleSets(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 2,
+                                            {{kTextAttrFontStyleBoss.Get(), "Regular"},
+                                             {kTextAttrUnderlineBoss.Get(), "0"},
+                                             {kTextAttrPositionBoss.Get(), "0"},
+                                             {kTextAttrStrikethroughBoss.Get(), "0"},
+                                             {kTextAttrCapitalizationBoss.Get(), "0"}}),
+            kSuccess);
+}
+
+// A user keeps "bc" of the paragraph from breaking and takes its ligatures off.
+void KeepTogetherWithoutLigatures(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 2, {{roundtrip::kNoBreakClass, "1"}, {roundtrip::kLigaturesClass, "0"}}),
+            kSuccess);
+}
+
 // The first motion preset of the list, which a user can apply through the host.
 void AnimateWithTheFirstPreset(const UIDRef& item) {
   InterfacePtr<IMotionPresetUtils> presetUtils(UtilsBoss::QueryUtils<IMotionPresetUtils>());
@@ -120,6 +139,18 @@ void FadeAndDropByKeyFrames(const UIDRef& item) {
   ASSERT_EQ(animation->SetKeyFrames(item, IAnimationUtils::kOpacityKeyFrames, K2Vector<AnimationKeyFrame>{{0, 100}, {24, 20.5}}),
             kSuccess);
   ASSERT_EQ(animation->SetKeyFrames(item, IAnimationUtils::kYKeyFrames, K2Vector<AnimationKeyFrame>{{0, 0}, {24, 36}}), kSuccess);
+}
+
+// A user threads the text frame to a new frame below it on its page.
+void ThreadToANewFrame(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  ASSERT_TRUE(hierarchy);
+  const UIDRef layer(frame.GetDataBase(), hierarchy->GetParentUID());
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef next = items->CreateTextFrame(layer, PMRect(100, 300, 250, 350), 1, 12.0);
+  ASSERT_TRUE(next.IsValid());
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  ASSERT_EQ(text->LinkFrames(frame, next), kSuccess);
 }
 
 // A space before of 2.5 pt that a user gives the table style through the host's style edit,
@@ -298,6 +329,78 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
     for (const roundtrip::Difference& d : roundtrip::CompareStories(anchored, frame(c.story))) fields.insert(d.field);
     EXPECT_EQ(fields, c.fields) << c.story;
   }
+  // An anchored text frame's own story, as a story.
+  const auto textBox = [](const std::string& paragraph) {
+    return "a<Inline Type='Text' Width='20' Height='10'>" + paragraph + "</Inline>c";
+  };
+  const UIDRef anchoredText = frame(textBox("<ParagraphStyle>in</ParagraphStyle>"));
+  const struct {
+    std::string story;
+    std::set<std::string> fields;
+  } inlineStories[] = {
+      {textBox("<ParagraphStyle>in</ParagraphStyle>"), {}},
+      {textBox("<ParagraphStyle>on</ParagraphStyle>"), {"Inline/StoryText"}},
+      {textBox("<ParagraphStyle Style='Aside'>in</ParagraphStyle>"), {"Inline/ParagraphStyle"}},
+      {textBox("<ParagraphStyle>i<Format Underline='True'>n</Format></ParagraphStyle>"), {"Inline/Format/9C93"}},
+  };
+  for (const auto& c : inlineStories) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareStories(anchoredText, frame(c.story))) fields.insert(d.field);
+    EXPECT_EQ(fields, c.fields) << c.story;
+  }
+  // A text frame's place in its thread, and an item's button.
+  const auto itemFields = [](const UIDRef& a, const UIDRef& b) {
+    std::set<std::string> fields;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(a, b)) fields.insert(d.field);
+    return fields;
+  };
+  const std::string plainFrame = "<TextFrame X='10' Y='10' Width='50' Height='20'/>";
+  const UIDRef threaded = build(plainFrame);
+  ThreadToANewFrame(threaded);
+  EXPECT_EQ(itemFields(build(plainFrame), threaded), (std::set<std::string>{"Thread"}));
+  EXPECT_EQ(itemFields(build("<Rectangle X='10' Y='10' Width='5' Height='5'/>"),
+                       build("<Rectangle X='10' Y='10' Width='5' Height='5' CtoBtn='True'/>")),
+            (std::set<std::string>{"Button"}));
+  // A local font by its family's name: the same family is another object of another document.
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  {
+    InterfacePtr<IDocument> document(fSecond.document, kDocumentIID);
+    InterfacePtr<IFontFamilyList> families(document->GetDocWorkSpace(), kFontFamilyListIID);
+    ASSERT_NE(families->QueryFamily(PMString("Futura"), kTrue), kInvalidUID);
+  }
+  const auto inFont = [this](const UIDRef& document, UID page, const std::string& font) {
+    return BuildItem(document, page,
+                     ImportChild("<Page><TextFrame X='10' Y='10' Width='150' Height='50'><ParagraphStyle>a<Format Font='" + font +
+                                 "'>b</Format></ParagraphStyle></TextFrame></Page>"),
+                     fPublishFolder);
+  };
+  const UIDRef courier = inFont(fDoc.document, Page(), "Courier");
+  const UIDRef courierThere = inFont(fSecond.document, FirstPage(fSecond.document), "Courier");
+  const auto familyValue = [](const UIDRef& textFrame) {
+    InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+    InterfacePtr<ITextModel> model(text->GetStory(textFrame), kTextModelIID);
+    return model->GetAttributesAt(1)[kTextAttrFontFamilyBoss.Get()].GetUTF8String();
+  };
+  EXPECT_NE(familyValue(courier), familyValue(courierThere)) << "the family is one object in both documents";
+  EXPECT_TRUE(roundtrip::CompareStories(courier, courierThere).empty())
+      << roundtrip::Describe(roundtrip::CompareStories(courier, courierThere));
+  std::set<std::string> fontFields;
+  for (const roundtrip::Difference& d :
+       roundtrip::CompareStories(courier, inFont(fSecond.document, FirstPage(fSecond.document), "Times")))
+    fontFields.insert(d.field);
+  EXPECT_EQ(fontFields, (std::set<std::string>{"Format/9C90"}));
+  // A first build against its input's text: one that lost text already shows it.
+  const auto paragraphs = [&](const std::string& content) {
+    return build("<TextFrame X='10' Y='10' Width='150' Height='50'>" + content + "</TextFrame>");
+  };
+  const std::string whole =
+      "<ParagraphStyle>a<SpecialCharacter Type='8212'/>b<Inline Type='Rectangle' Width='2' Height='2'/></ParagraphStyle>"
+      "<ParagraphStyle>c<InsertVar Name='V' Value='v'/>t<Table ColCount='1' RowCount='1'><Row><Cell>"
+      "<ParagraphStyle>in a cell</ParagraphStyle></Cell></Row></Table></ParagraphStyle>";
+  EXPECT_EQ(roundtrip::StoryTextOf(paragraphs(whole)), roundtrip::InputStoryText(whole));
+  const std::string lossy = "<ParagraphStyle>a<Unknown>b</Unknown>c</ParagraphStyle>";
+  EXPECT_EQ(roundtrip::StoryTextOf(paragraphs(lossy)), "ac");
+  EXPECT_EQ(roundtrip::InputStoryText(lossy), "abc");
 }
 
 // A fixture per kind holds a value for every attribute the comparison compares on that kind;
@@ -373,10 +476,12 @@ TEST_F(RoundTripTest, ChangingAnyComparedAttributeOfAFixtureGivesADifference) {
       {&rectangle, R"(LEnd="Bar")", R"(LEnd="Circle")", "LEnd", nullptr},
       {&rectangle, R"(LStart="Simple")", R"(LStart="Square")", "LStart", nullptr},
       {&rectangle, R"(Lock="True")", R"(Lock="False")", "Lock", nullptr},
+      {&rectangle, R"(Lock="True")", R"(Lock="True" CtoBtn="True")", "Button", nullptr},
       {&path, R"(AnchorPointX="35")", R"(AnchorPointX="35.001")", "Path", nullptr},
       {&path, R"(Closed="False")", R"(Closed="True")", "Path", nullptr},
       {&path, R"(Rotation="30")", R"(Rotation="30.001")", "Matrix", nullptr},
       {&text, R"(InsLck="True")", R"(InsLck="False")", "InsLck", nullptr},
+      {&text, "", "", "Thread", ThreadToANewFrame},
       {&text, R"(NrOfColumns="2")", R"(NrOfColumns="3")", "NrOfColumns", nullptr},
       {&text, R"(ColumnGutter="5")", R"(ColumnGutter="5.001")", "ColumnGutter", nullptr},
       {&text, R"(BalCols="True")", R"(BalCols="False")", "BalCols", nullptr},
@@ -608,6 +713,20 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(Name="photo" QuorvaneID="img-7"/></ImageFrame>)",
        {"Tags"}},
       {"locked rectangle", R"(<Rectangle X="20" Y="20" Width="10" Height="10" Lock="True"/>)", {"Lock"}},
+      {"button", R"(<Rectangle X="20" Y="20" Width="30" Height="20" CtoBtn="True" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"Button"}},
+      {"text frame fitted to its text",
+       R"(<TextFrame X="20" Y="20" Width="60" Height="60" FitFrame="True" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<ParagraphStyle>fitted</ParagraphStyle></TextFrame>)",
+       {}},
+      {"image without a size, cropped",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" CropAmount="1|1|1|1|" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png"/></ImageFrame>)",
+       {}},
+      {"image without a size, its frame fitted to it",
+       R"(<ImageFrame X="50" Y="50" Width="40" Height="20" Scaling="Fit Frame to Content" ObjectStyle="[Basic Graphics Frame]">)"
+       R"(<Image LowResSrc="pic.png"/></ImageFrame>)",
+       {}},
       {"text frame locked against insertion",
        R"(<TextFrame X="20" Y="20" Width="40" Height="20" InsLck="True"><ParagraphStyle>text</ParagraphStyle></TextFrame>)",
        {"InsLck"}},
@@ -821,6 +940,50 @@ TEST_F(RoundTripTest, GroupsComeBackFromTheirLeavesGroupIds) {
   }
 }
 
+// Text frames threaded by their flow: each frame goes with its attributes and the thread's story
+// with its first frame, and both are built again on a page of the second document. The thread is
+// a loss of the table.
+TEST_F(RoundTripTest, ThreadedFrames) {
+  const std::string frames =
+      "<Pages><Page Number='1'>"
+      "<TextFrame X='40' Y='20' Width='40' Height='10' Z-Index='1' FlowName='F' FlowOrder='1' ScriptLabel='a' "
+      "ObjectStyle='[Basic Graphics Frame]'><ParagraphStyle>one two three four five six seven eight nine ten "
+      "eleven twelve thirteen fourteen fifteen sixteen</ParagraphStyle></TextFrame>"
+      "<TextFrame X='40' Y='60' Width='40' Height='30' Z-Index='2' FlowName='F' FlowOrder='2' ScriptLabel='b' "
+      "ObjectStyle='[Basic Graphics Frame]'/>"
+      "</Page></Pages>";
+  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fDoc.document, Import(frames));
+  const std::map<std::string, UIDRef> first = LeavesOfFirstSpread(fDoc.document);
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(Thread(first.at("a")), (std::vector<UID>{first.at("a").GetUID(), first.at("b").GetUID()}));
+  std::string rebuilt = "<Pages><Page Number='1'>";
+  for (const auto& [label, frame] : first) {
+    PMString story;
+    GetFrameStoryXml(frame, story);
+    rebuilt += roundtrip::ItemElementWithStory("P_TextFrame", ExportAttrsForKind(frame, "P_TextFrame", "").GetUTF8String(),
+                                               story.GetUTF8String());
+  }
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
+  ASSERT_EQ(second.size(), first.size()) << rebuilt;
+  const std::set<std::string> losses = {"Threads"};
+  std::set<std::string> seen;
+  std::vector<roundtrip::Difference> differences;
+  for (const auto& [label, frame] : first) {
+    ASSERT_EQ(second.count(label), 1u) << label;
+    for (const roundtrip::Difference& d : roundtrip::CompareItems(frame, second.at(label))) differences.push_back(d);
+    // The thread's story once, from its first frame.
+    if (Thread(frame).front() == frame.GetUID())
+      for (const roundtrip::Difference& d : roundtrip::CompareStories(frame, second.at(label))) differences.push_back(d);
+  }
+  for (const roundtrip::Difference& d : differences) seen.insert(LossOf(d.field, losses));
+  EXPECT_EQ(seen, losses) << roundtrip::Describe(differences) << rebuilt;
+  // The thread itself differs, not only the tags it was made by.
+  EXPECT_TRUE(std::any_of(differences.begin(), differences.end(), [](const roundtrip::Difference& d) { return d.field == "Thread"; }))
+      << roundtrip::Describe(differences);
+}
+
 // A page in host terms: size, margins, its guides (spread coordinates), master and its spread's
 // transition, lengths to 0.01 pt.
 std::string PageState(const UIDRef& document, UID page) {
@@ -899,7 +1062,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   const std::string styles =
       "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
-      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style></ParagraphStyles>"
+      "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style>"
+      "<Style Stylename='Strong' BasedOn='Body'><FontStyle>Bold</FontStyle><Underline Weight='1'>On</Underline>"
+      "<Position>Superscript</Position><Strikethrough Weight='1'>On</Strikethrough><Case>All</Case></Style></ParagraphStyles>"
       "<TableStyles><Style Stylename='Grid'><SpaceBefore>2</SpaceBefore><SpaceAfter>3</SpaceAfter></Style></TableStyles>"
       "<CellStyles><Style Stylename='Head'><InsetTop>3</InsetTop></Style></CellStyles></Styles>";
   ReadStyles(fDoc.document, Import(styles));
@@ -929,12 +1094,37 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/' Name='L2'>he<Format Bold='True'>re</Format></HyperlinkTextSource>.</ParagraphStyle>",
        {}},
       {"content nested inside a hyperlink", "<ParagraphStyle Style='Body'>see a<SpecialCharacter Type='8212'/>c.</ParagraphStyle>",
-       {"HyperlinkNested"}, LinkAcrossASpecialCharacter},
+       {}, LinkAcrossASpecialCharacter},
+      {"hyperlink over locally formatted text",
+       "<ParagraphStyle Style='Body'>see <Format FontSize='14'><HyperlinkTextSource URL='http://h/' Name='L3'>here</HyperlinkTextSource>"
+       "</Format>.</ParagraphStyle>",
+       {}},
+      {"hyperlink without a style of its own in a character-style run",
+       "<ParagraphStyle Style='Body'><CharacterStyle Style='Em'>x<HyperlinkTextSource URL='http://h/' Name='L5'>here</HyperlinkTextSource>"
+       "</CharacterStyle></ParagraphStyle>",
+       {}},
+      {"local formatting that takes back what the paragraph style sets", "<ParagraphStyle Style='Strong'>abcd</ParagraphStyle>", {},
+       TakeBackWhatTheStyleSets},
+      {"local formatting that takes back what the paragraph style sets, in the publish XML",
+       "<ParagraphStyle Style='Strong'>a<Format Bold='False' Italic='False' Underline='False' SuperScript='False' "
+       "SubScript='False' Strike='False' ACaps='False' SCaps='False'>bc</Format>d</ParagraphStyle>",
+       {}},
+      {"local no-break and ligatures off", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {"FormatNoBreakLigatures"},
+       KeepTogetherWithoutLigatures},
       {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b</ParagraphStyle>", {}},
       {"inline text frame with its options",
        "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4' margin-left='1' "
        "margin-top='2' margin-right='3' margin-bottom='4' VerticalAlignment='Middle' Position='AboveLine' SpaceBefore='2' "
        "Alignment='Center' ObjectStyle='[Basic Graphics Frame]' BottomTopBoundries='Yes'><ParagraphStyle Style='Head'>inside</ParagraphStyle></Inline>b</ParagraphStyle>",
+       {}},
+      {"inline graphic with its reference point and crop, its image with its own wrap",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ReferencePoint='Bottom Right' "
+       "CropAmount='1|1|1|1|' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4' WMode='1' "
+       "WOffset='1;1;1;1'/></Inline>b</ParagraphStyle>",
+       {}},
+      {"empty inline text frame with its paragraph style",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' ParagraphStyle='Head' "
+       "ObjectStyle='[Basic Graphics Frame]'/>b</ParagraphStyle>",
        {}},
       {"inline shapes with their appearance",
        "<ParagraphStyle Style='Body'>a<Inline Type='Rectangle' Width='10' Height='5' Name='box &amp; 1' Background='Black' "
@@ -954,6 +1144,10 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Body'>b</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+      {"merged cell with its cell style",
+       "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell CellStyle='Head' HorStradle='1'>"
+       "<ParagraphStyle Style='Body'>wide</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
        {}},
       {"table with row and cell properties",
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' FooterRows='1' ColCount='3' RowCount='4' TableStyle='Grid' "
@@ -975,6 +1169,8 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
                                                f.element + "</TextFrame></Page>"),
                                    fPublishFolder);
     ASSERT_TRUE(first.IsValid());
+    // A first build that lost text already could not show the trip losing it.
+    EXPECT_EQ(roundtrip::StoryTextOf(first), roundtrip::InputStoryText(f.element)) << "the first build lost text";
     if (f.prepare) f.prepare(first);
     PMString story;
     GetFrameStoryXml(first, story);
@@ -990,7 +1186,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
-  for (const char* loss : {"HyperlinkNested", "InlineNotWritten"})
+  for (const char* loss : {"InlineNotWritten", "FormatNoBreakLigatures"})
     EXPECT_EQ(fLossesSeen.count(loss), 1u) << loss << ": a loss of the table that no fixture shows";
 }
 

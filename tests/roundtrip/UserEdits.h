@@ -1,5 +1,6 @@
 // Changes a user makes through the host to what the builders made, where the builders cannot make
-// the state a loss needs (a style's tracking, ligatures and no-break, which no style reader reads).
+// the state a loss or a case needs (a style's tracking, ligatures and no-break, which no style
+// reader reads; local formatting that takes back what a style sets, or that no Format carries).
 #pragma once
 
 #include <memory>
@@ -13,8 +14,10 @@
 #include "IObjectStyles.h"
 #include "IStyleAttributes.h"
 #include "ITextAttributes.h"
+#include "ITextModel.h"
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
 
 namespace roundtrip {
 
@@ -58,6 +61,20 @@ inline ErrorCode GiveTrackingLigaturesNoBreak(const UIDRef& document, PMIID mana
   attributes->ApplyAttributes(&added);
   edit->SetItemList(UIDList(doc->GetDocWorkSpace()));
   return CmdUtils::ProcessCommand(edit);
+}
+
+// Applies local attributes (class and value text each) over a range of the frame's story, one
+// command each, as a user's edits do.
+inline ErrorCode ApplyLocalAttributes(const UIDRef& frame, int32 start, int32 length,
+                                      std::initializer_list<std::pair<uint32, const char*>> attributes) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> commands(text ? text->GetStory(frame) : kInvalidUIDRef, kTextModelCmdsIID);
+  if (!commands) return kFailure;
+  for (const auto& [attribute, value] : attributes) {
+    InterfacePtr<ICommand> apply(commands->ApplyAttributeCmd(start, length, attribute, PMString(value)));
+    if (!apply || CmdUtils::ProcessCommand(apply) != kSuccess) return kFailure;
+  }
+  return kSuccess;
 }
 
 }  // namespace roundtrip

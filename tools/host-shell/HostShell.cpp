@@ -180,7 +180,14 @@ bool HostShell::RunScript(const std::string& scriptPath) {
     if (verb.empty() || verb[0] == '#') continue;
     if (!Run(verb)) return false;
   }
+  if (fFailedSteps > 0)
+    fOut << "host-shell: " << fFailedSteps << (fFailedSteps == 1 ? " step" : " steps") << " of the script failed\n";
   return true;
+}
+
+void HostShell::Failed(const std::string& line) {
+  fOut << line << "\n";
+  StepFailed();
 }
 
 // The line as the shell echoes it: the password of a log-in is never printed.
@@ -194,6 +201,14 @@ std::string HostShell::Echoed(const std::string& line) {
 
 bool HostShell::Run(const std::string& line) {
   fOut << "> " << Echoed(line) << "\n";
+  fStepFailed = false;
+  const bool ran = RunVerb(line);
+  if (ran) PrintSeen();
+  if (fStepFailed) ++fFailedSteps;
+  return ran;
+}
+
+bool HostShell::RunVerb(const std::string& line) {
   if (line == "show registrations") {
     ShowRegistrations();
   } else if (line == "show options") {
@@ -254,7 +269,6 @@ bool HostShell::Run(const std::string& line) {
       return false;
     }
   }
-  PrintSeen();
   return true;
 }
 
@@ -387,7 +401,7 @@ bool HostShell::ShowPanel(const std::string& rest) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(id)) : nullptr;
   if (!panel) {
-    fOut << "no panel " << Hex(id) << "\n";
+    Failed("no panel " + Hex(id));
     return true;
   }
   panels->ShowPanelByWidgetID(WidgetID(id));
@@ -458,7 +472,7 @@ bool HostShell::ShowTree(const std::string& rest) {
   IControlView* tree = ShownTree(panelId, treeId);
   InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
   if (!manager) {
-    fOut << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
+    Failed("no tree " + Hex(treeId) + " in panel " + Hex(panelId));
     return true;
   }
   // The root's children are level 1 (row depth 0): expand every row above the last level, as
@@ -490,16 +504,16 @@ bool ParseTreeRow(const std::string& rest, uint32* panelId, uint32* treeId, std:
 
 // The first shown row of the panel's tree (the panel shown first) that reads the text; the tree
 // through tree. -1, with a line saying why, when the tree or such a row is missing.
-int32 FindShownRow(std::ostream& out, uint32 panelId, uint32 treeId, const std::string& text, IControlView** tree) {
+int32 FindShownRow(HostShell& shell, uint32 panelId, uint32 treeId, const std::string& text, IControlView** tree) {
   *tree = ShownTree(panelId, treeId);
   if (!*tree) {
-    out << "no tree " << Hex(treeId) << " in panel " << Hex(panelId) << "\n";
+    shell.Failed("no tree " + Hex(treeId) + " in panel " + Hex(panelId));
     return -1;
   }
   const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(*tree);
   for (size_t index = 0; index < rows.size(); ++index)
     if (RowText(rows[index].widget) == text) return static_cast<int32>(index);
-  out << "no row reads \"" << text << "\"\n";
+  shell.Failed("no row reads \"" + text + "\"");
   return -1;
 }
 
@@ -512,7 +526,7 @@ bool HostShell::SelectTreeNode(const std::string& rest) {
   std::string text;
   if (!ParseTreeRow(rest, &panelId, &treeId, &text)) return false;
   IControlView* tree = nullptr;
-  const int32 index = FindShownRow(fOut, panelId, treeId, text, &tree);
+  const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
   if (index < 0) return true;
   host::ui::SelectTreeRow(tree, index);
   PrintSeen();
@@ -533,11 +547,11 @@ bool HostShell::DragTreeNode(const std::string& rest) {
   std::string text;
   if (!x || !y || !ParseTreeRow(rest.substr(0, rest.rfind(" at ")), &panelId, &treeId, &text)) return false;
   IControlView* tree = nullptr;
-  const int32 index = FindShownRow(fOut, panelId, treeId, text, &tree);
+  const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
   if (index < 0) return true;
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   if (!application || !application->GetFrontDocument()) {
-    fOut << "no document is open\n";
+    Failed("no document is open");
     return true;
   }
   const host::DragResult result =
@@ -585,7 +599,7 @@ bool HostShell::OpenDialog(const std::string& rest) {
                                                                   IDialog::kMovableModal)
                                        : nullptr);
   if (!dialog) {
-    fOut << "no dialog view " << view << "\n";
+    Failed("no dialog view " + std::to_string(view));
     return true;
   }
   dialog->Open();
@@ -616,6 +630,7 @@ void HostShell::PrintSeen() {
         else
           details.push_back(detail);
       }
+      if (entry.what == "error") StepFailed();
       fOut << "  alert (" << entry.what << "): \"" << Shown(shown) << "\"";
       if (shown != entry.text) fOut << " (" << Shown(entry.text) << ")";
       for (const std::string& detail : details) fOut << "; " << Shown(detail);
@@ -626,7 +641,10 @@ void HostShell::PrintSeen() {
     }
   }
   fJournalSeen = entries.size();
-  for (const std::string& failure : host::TakeFailures()) fOut << "  host: " << Shown(failure) << "\n";
+  for (const std::string& failure : host::TakeFailures()) {
+    fOut << "  host: " << Shown(failure) << "\n";
+    StepFailed();
+  }
 }
 
 std::string HostShell::Shown(const std::string& text) const {
@@ -724,7 +742,7 @@ bool HostShell::ShowBookFile(const std::string& path) {
   host::BookFileContents book;
   std::string error;
   if (!host::ReadBookFile(path, &book, &error)) {
-    fOut << "no book: " << Shown(error) << "\n";
+    Failed("no book: " + Shown(error));
     return true;
   }
   fOut << "book " << Shown(path) << ": page order " << book.pageOrder << (book.insertBlankPage ? ", blank pages" : "")

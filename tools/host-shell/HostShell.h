@@ -40,9 +40,19 @@ class HostShell {
   // The folder that holds the host's application-local files.
   const std::string& FileRoot() const { return fFileRoot; }
   // Runs the verbs of the script, one per line ("#" starts a comment line). False at the first
-  // verb the shell does not know, or when the script cannot be read.
+  // verb the shell does not know, or when the script cannot be read. A script that runs to its
+  // end with failed steps (FailedSteps) ends with a line saying how many.
   bool RunScript(const std::string& scriptPath);
-  // Runs one verb line; false when the verb is unknown.
+  // The steps run so far that failed: the step showed an error alert, the host reported a failure
+  // (an unanswered question, an action that is no menu item ...), or the verb could not do what it
+  // names (no such panel, tree, row, dialog or document; a verb of the program that calls
+  // StepFailed). Warnings and information alerts are answers of the plug-in, not failures.
+  size_t FailedSteps() const { return fFailedSteps; }
+  // Marks the step being run as failed.
+  void StepFailed() { fStepFailed = true; }
+  // Prints the line (a line feed is added) and marks the step as failed.
+  void Failed(const std::string& line);
+  // Runs one verb line and prints what the user saw; false when the verb is unknown or malformed.
   bool Run(const std::string& line);
   // The verb line as the shell prints it: a log-in's password is never shown.
   static std::string Echoed(const std::string& line);
@@ -51,6 +61,8 @@ class HostShell {
   void Stop();
 
  private:
+  // Runs the verb of a line Run has echoed.
+  bool RunVerb(const std::string& line);
   void ShowRegistrations();
   void ShowOptions();
   void ShowMenu();
@@ -99,6 +111,8 @@ class HostShell {
   host::PlugInResources fResources;
   std::vector<std::pair<std::string, Verb>> fVerbs;
   size_t fJournalSeen = 0;
+  size_t fFailedSteps = 0;
+  bool fStepFailed = false;
   bool fStarted = false;
   bool fShutDown = false;
 };

@@ -1,8 +1,11 @@
 #include "tools/host-shell/LayoutVerbs.h"
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -10,10 +13,15 @@
 #include "ICommand.h"
 #include "IDocument.h"
 #include "IExport.h"
+#include "IGeometry.h"
+#include "IDocFileHandler.h"
 #include "IGraphicAttributeUtils.h"
 #include "IHierarchy.h"
 #include "IK2ServiceRegistry.h"
+#include "IControlView.h"
+#include "ILayoutHitTest.h"
 #include "IPageItem.h"
+#include "IPageLayout.h"
 #include "ISession.h"
 #include "ISpread.h"
 #include "ITextModel.h"
@@ -40,8 +48,8 @@ bool NamedItemAndRest(HostShell& shell, const std::string& arguments, std::strin
   if (rest->empty()) return false;
   IDocument* document = FrontDocument();
   *item = FindNamedPageItem(document, *name);
-  if (!document) shell.Out() << "no document is open\n";
-  else if (!item->IsValid()) shell.Out() << "no page item is named \"" << *name << "\"\n";
+  if (!document) shell.Failed("no document is open");
+  else if (!item->IsValid()) shell.Failed("no page item is named \"" + *name + "\"");
   return true;
 }
 
@@ -54,13 +62,13 @@ bool Type(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   if (!model || !commands) {
-    shell.Out() << "\"" << name << "\" is no text frame\n";
+    shell.Failed("\"" + name + "\" is no text frame");
     return true;
   }
   // Everything before the end-of-story character is replaced, as selecting all and typing does.
   InterfacePtr<ICommand> replace(commands->ReplaceCmd(0, model->TotalLength() - 1, WideString(text)));
   if (CmdUtils::ProcessCommand(replace) != kSuccess) {
-    shell.Out() << "the story of \"" << name << "\" was not changed\n";
+    shell.Failed("the story of \"" + name + "\" was not changed");
     return true;
   }
   shell.Out() << "the story of \"" << name << "\" now reads \"" << model->GetText(0, model->TotalLength() - 1).GetUTF8String()
@@ -76,7 +84,7 @@ bool Fill(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ISwatchList> swatches(FrontDocument()->GetDocWorkSpace(), kSwatchListIID);
   const UID swatch = swatches ? swatches->FindSwatch(PMString(swatchName.c_str())) : kInvalidUID;
   if (swatch == kInvalidUID) {
-    shell.Out() << "the document has no swatch \"" << swatchName << "\"\n";
+    shell.Failed("the document has no swatch \"" + swatchName + "\"");
     return true;
   }
   InterfacePtr<IGraphicAttributeUtils> utils(UtilsBoss::QueryUtils<IGraphicAttributeUtils>(kGraphicAttributeUtilsIID));
@@ -85,10 +93,66 @@ bool Fill(HostShell& shell, const std::string& arguments) {
   InterfacePtr<ICommand> fill(utils ? utils->CreateFillSwatchCommand(items, swatch) : nullptr);
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   if (!fill || CmdUtils::ProcessCommand(fill) != kSuccess || !style) {
-    shell.Out() << "the fill of \"" << name << "\" was not changed\n";
+    shell.Failed("the fill of \"" + name + "\" was not changed");
     return true;
   }
   shell.Out() << "\"" << name << "\" is now filled with \"" << style->GetFillSwatch().GetUTF8String() << "\"\n";
+  return true;
+}
+
+// "move <item> <x> <y>": the item's left-top corner goes to the point of the front layout view (points
+// from the left-top corner of the page the view shows, as a drag's point), by the move the host
+// makes of a drag.
+bool Move(HostShell& shell, const std::string& arguments) {
+  std::string name, point;
+  UIDRef item;
+  if (!NamedItemAndRest(shell, arguments, &name, &point, &item)) return false;
+  std::istringstream numbers(point);
+  double x = 0, y = 0;
+  std::string extra;
+  if (!(numbers >> x >> y) || (numbers >> extra) || !std::isfinite(x) || !std::isfinite(y)) return false;
+  if (!item.IsValid()) return true;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IControlView> view(application ? application->GetFrontLayoutView() : nullptr, kControlViewIID);
+  InterfacePtr<ILayoutViewUtils> points(UtilsBoss::QueryUtils<ILayoutViewUtils>(kLayoutViewUtilsIID));
+  InterfacePtr<ITransformUtils> transforms(UtilsBoss::QueryUtils<ITransformUtils>(kTransformUtilsIID));
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!view || !points || !transforms || !geometry) {
+    shell.Out() << "\"" << name << "\" was not moved\n";
+    return true;
+  }
+  const PMPoint target = points->ViewToPasteboard(view, PMPoint(x, y));
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  UIDList items(item.GetDataBase());
+  items.Append(item.GetUID());
+  if (transforms->MoveItems(items, PMPoint(target.X() - bounds.Left(), target.Y() - bounds.Top())) != kSuccess) {
+    shell.Out() << "\"" << name << "\" was not moved\n";
+    return true;
+  }
+  const PMPoint now = points->PasteboardToView(view, geometry->GetBoundsInPasteboard().LeftTop());
+  InterfacePtr<IPageUtils> layout(UtilsBoss::QueryUtils<IPageUtils>());
+  const UID page = layout ? layout->GetOwnerPageUID(item) : kInvalidUID;
+  shell.Out() << "\"" << name << "\" now lies at " << ::ToDouble(now.X()) << " " << ::ToDouble(now.Y()) << ", "
+              << (page == kInvalidUID ? std::string("on the pasteboard") : "on a page") << "\n";
+  return true;
+}
+
+// "close": closes the front document as the user does, through the host's document file handler.
+bool Close(HostShell& shell, const std::string& arguments) {
+  if (!arguments.empty()) return false;
+  IDocument* document = FrontDocument();
+  if (!document) {
+    shell.Out() << "no document is open\n";
+    return true;
+  }
+  const std::string name = document->GetName().GetUTF8String();
+  InterfacePtr<IDocFileHandler> files(UtilsBoss::QueryUtils<IDocFileHandler>());
+  const UIDRef ref = ::GetUIDRef(document);
+  if (!files || !files->CanClose(ref) || files->Close(ref) != kSuccess) {
+    shell.Out() << "\"" << name << "\" was not closed\n";
+    return true;
+  }
+  shell.Out() << "\"" << name << "\" closed\n";
   return true;
 }
 
@@ -99,7 +163,7 @@ bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string
   if (relative.is_absolute()) return false;
   IDocument* document = FrontDocument();
   if (!document) {
-    shell.Out() << "no document is open\n";
+    shell.Failed("no document is open");
     return true;
   }
   const std::filesystem::path file = std::filesystem::path(fileRoot) / relative;
@@ -118,26 +182,42 @@ bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string
                 << shell.Shown(file.string()) << " (" << std::filesystem::file_size(file, ignored) << " bytes)\n";
     return true;
   }
-  shell.Out() << "\"" << document->GetName().GetUTF8String() << "\" was not exported\n";
+  shell.Failed("\"" + document->GetName().GetUTF8String() + "\" was not exported");
   return true;
 }
 
 }  // namespace
 
-UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
-  if (!document) return UIDRef();
+std::vector<UIDRef> PageItemsOf(IDocument* document) {
+  std::vector<UIDRef> found;
+  if (!document) return found;
   const UIDRef documentRef = ::GetUIDRef(document);
   InterfacePtr<ISpreadList> spreads(documentRef, kSpreadListIID);
   for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
     InterfacePtr<IHierarchy> spread(UIDRef(documentRef.GetDataBase(), spreads->GetNthSpreadUID(i)), kHierarchyIID);
     UIDList items(documentRef.GetDataBase());
     if (spread) spread->GetDescendents(&items, kTagStoreIID);
-    for (int32 n = 0; n < items.Length(); ++n) {
-      InterfacePtr<ITagStore> tags(items.GetRef(n), kTagStoreIID);
-      if (tags && tags->GetTag(PMString("Name")).GetUTF8String() == name) return items.GetRef(n);
-    }
+    for (int32 n = 0; n < items.Length(); ++n) found.push_back(items.GetRef(n));
   }
-  return UIDRef();
+  return found;
+}
+
+std::vector<UIDRef> TaggedPageItems(IDocument* document, const std::string& key, const std::string& value) {
+  std::vector<UIDRef> found;
+  for (const UIDRef& item : PageItemsOf(document)) {
+    InterfacePtr<ITagStore> tags(item, kTagStoreIID);
+    if (tags && tags->GetTag(PMString(key.c_str())).GetUTF8String() == value) found.push_back(item);
+  }
+  return found;
+}
+
+UIDRef FindTaggedPageItem(IDocument* document, const std::string& key, const std::string& value) {
+  const std::vector<UIDRef> tagged = TaggedPageItems(document, key, value);
+  return tagged.empty() ? UIDRef() : tagged.front();
+}
+
+UIDRef FindNamedPageItem(IDocument* document, const std::string& name) {
+  return FindTaggedPageItem(document, "Name", name);
 }
 
 UIDRef StoryOfTextFrame(const UIDRef& frameItem) {
@@ -151,6 +231,8 @@ UIDRef StoryOfTextFrame(const UIDRef& frameItem) {
 void AddLayoutVerbs(HostShell& shell) {
   shell.AddVerb("type", [&shell](const std::string& arguments) { return Type(shell, arguments); });
   shell.AddVerb("fill", [&shell](const std::string& arguments) { return Fill(shell, arguments); });
+  shell.AddVerb("move", [&shell](const std::string& arguments) { return Move(shell, arguments); });
+  shell.AddVerb("close", [&shell](const std::string& arguments) { return Close(shell, arguments); });
   shell.AddVerb("export", [&shell](const std::string& arguments) {
     return ExportPdf(shell, arguments, shell.FileRoot());
   });

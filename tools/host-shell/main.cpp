@@ -1,4 +1,5 @@
 // host-shell --plugin <library> --root <folder> --script <file>
+// The status is 0 when every step of the script succeeded, else 1 (HostShell::FailedSteps).
 #include <iostream>
 #include <string>
 
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
 
   HostShell shell(std::cout, root);
   if (!shell.Start(plugin)) return 1;
-  bool ok = shell.RunScript(script);
+  const bool ok = shell.RunScript(script);
   shell.Stop();
-  return ok ? 0 : 1;
+  // A script that stopped, or one with a step that failed, ends the program with status 1.
+  return ok && shell.FailedSteps() == 0 ? 0 : 1;
 }

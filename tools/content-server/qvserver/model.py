@@ -190,7 +190,17 @@ class Store:
             self.items = {}
             self.roots = []
             for entry in tree.get("items", []):
-                self.roots.append(self._load_item(entry, None))
+                # A top-level entry may name its parent, listed before it, instead of nesting in it:
+                # a tree too deep to nest in JSON is written flat.
+                parent_id = entry.get("parent", "")
+                if not parent_id:
+                    self.roots.append(self._load_item(entry, None))
+                    continue
+                parent = self.items.get(parent_id) if isinstance(parent_id, str) else None
+                if parent is None:
+                    raise DataError("item %r names the parent %r, which no item before it has" %
+                                    (entry.get("id", ""), parent_id))
+                parent.children.append(self._load_item(entry, parent))
             self.sessions = {}
             self.drops = {}
             for d in self._read_json("drops.json", {"drops": []}).get("drops", []):
@@ -287,29 +297,46 @@ class Store:
         return item
 
     def remove(self, item):
-        for child in list(item.children):
-            self.remove(child)
+        for gone in self.subtree(item):
+            del self.items[gone.id]
         siblings = item.parent.children if item.parent else self.roots
         siblings.remove(item)
-        del self.items[item.id]
 
     def duplicate(self, item, parent, name, with_children, index=None):
-        twin = copy.copy(item)
-        twin.id = self.new_id()
-        twin.parent = parent
-        twin.name = name or item.name
-        twin.fields = dict(item.fields)
-        twin.xml = dict(item.xml)
-        twin.deny = {k: list(w) for k, w in item.deny.items()}
-        twin.checked_out_by = ""
-        twin.children = []
-        self.items[twin.id] = twin
-        siblings = parent.children if parent else self.roots
-        siblings.insert(len(siblings) if index is None else index, twin)
-        if with_children:
-            for child in item.children:
-                self.duplicate(child, twin, child.name, True)
-        return twin
+        # The items to copy are listed before the first copy is made, so that a copy never copies
+        # its own copies: it holds as many items as the source had when the copy began.
+        sources = self.subtree(item) if with_children else [item]
+        twins = {}
+        for source in sources:
+            twin = copy.copy(source)
+            twin.id = self.new_id()
+            twin.name = (name or source.name) if source is item else source.name
+            twin.fields = dict(source.fields)
+            twin.xml = dict(source.xml)
+            twin.deny = {k: list(w) for k, w in source.deny.items()}
+            twin.checked_out_by = ""
+            twin.children = []
+            twins[source.id] = twin
+        for source in sources:
+            twin = twins[source.id]
+            self.items[twin.id] = twin
+            if source is item:
+                twin.parent = parent
+                siblings = parent.children if parent else self.roots
+                siblings.insert(len(siblings) if index is None else index, twin)
+            else:
+                twin.parent = twins[source.parent.id]
+                twin.parent.children.append(twin)
+        return twins[item.id]
+
+    def subtree(self, item):
+        """The item and its descendants, each parent before its children, in display order."""
+        found, pending = [], [item]
+        while pending:
+            current = pending.pop()
+            found.append(current)
+            pending.extend(reversed(current.children))
+        return found
 
     def is_inside(self, item, ancestor):
         while item is not None:
@@ -674,7 +701,10 @@ class Store:
         if command == "cut":
             return 1 if self._move_under(user, source, target) else 0
         if command == "copy":
-            if source is None or target is None or not self.allowed(user, target, "create"):
+            # A copy into the item itself or into one of its descendants is refused, as a cut is.
+            if source is None or target is None or self.is_inside(target, source):
+                return 0
+            if not self.allowed(user, target, "create"):
                 return 0
             self.duplicate(source, target, source.name, True)
             return 2

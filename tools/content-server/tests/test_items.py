@@ -180,6 +180,34 @@ class Items(unittest.TestCase):
         # Into its own subtree nothing moves.
         self.assertEqual(drop("prj-spring", "page-cover"), "0")
 
+    def test_a_paste_never_lands_inside_its_source_and_a_copy_holds_what_the_source_held(self):
+        items_before = len(server.control("GET", "items")[1])
+        # merge-folder holds merge-greeting, merge-signature and merge-archive.
+        for op in ("ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommandExtensionBrowser"):
+            for command in ("copy", "cut"):
+                for target in ("merge-folder", "merge-archive"):
+                    with self.subTest(op=op, command=command, target=target):
+                        self.assertEqual(self.call(op, sourceId="merge-folder", targetId=target,
+                                                   copyPasteCommand=command), "0")
+        self.assertEqual(len(server.control("GET", "items")[1]), items_before)
+        self.assertEqual(self.item("merge-archive")["children"], [])
+        self.assertEqual(self.item("merge-folder")["parent"], "extensions")
+        # A copy elsewhere copies the subtree once: four items, the folder's children in order.
+        self.assertEqual(self.call("ProcessCopyAndPasteCommandExtensionBrowser", sourceId="merge-folder",
+                                   targetId="extensions", copyPasteCommand="copy"), "2")
+        self.assertEqual(len(server.control("GET", "items")[1]), items_before + 4)
+        twin = self.item(self.item("extensions")["children"][-1])
+        self.assertEqual(twin["name"], self.item("merge-folder")["name"])
+        names = [self.item(child)["name"] for child in twin["children"]]
+        self.assertEqual(names, [self.item(c)["name"] for c in self.item("merge-folder")["children"]])
+        self.assertEqual(self.item(twin["children"][0])["parent"], twin["id"])
+        # A copy of a folder into a sibling holds what the folder held, not the copy of itself.
+        self.assertEqual(self.call("ProcessCopyAndPasteCommand", sourceId="soft-texts", targetId="masters",
+                                   copyPasteCommand="copy"), "2")
+        copied = self.item(self.item("masters")["children"][-1])
+        self.assertEqual(len(copied["children"]), 1)
+        self.assertEqual(len(self.item(copied["children"][0])["children"]), 2)
+
     def test_reset_brings_the_data_folder_back(self):
         self.call("DeleteItem", itemID="page-2")
         self.assertEqual(self.call("GetItemNameByID", itemID="page-2"), "")
@@ -241,6 +269,39 @@ class Items(unittest.TestCase):
             with self.subTest(path=path):
                 self.assertEqual(server.http("GET", path)[0], 404)
         self.assertGreaterEqual(server.control("GET", "stats")[1]["file_requests"], 6)
+
+
+class FlatTree(unittest.TestCase):
+    """A tree too deep to nest in JSON is written flat, each entry naming its parent."""
+
+    def test_a_chain_deeper_than_json_nests_is_loaded_from_flat_entries(self):
+        import json
+        import os
+        import shutil
+        import tempfile
+        from support import DEMO_DATA
+        depth = 3000
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(DEMO_DATA, "users.json"), folder)
+            entries = [{"id": "level-0", "name": "Level 0", "kind": "P_Project"}]
+            entries += [{"id": "level-%d" % i, "name": "Level %d" % i, "parent": "level-%d" % (i - 1)}
+                        for i in range(1, depth)]
+            with open(os.path.join(folder, "items.json"), "w") as f:
+                json.dump({"items": entries}, f)
+            deep = ServerProcess(data=folder)
+            try:
+                cookie = deep.log_in()
+                status, _, reply, _ = deep.call("CollectDataStringCaller", {
+                    "username": "demo", "itemID": "level-1499", "fromWorkBox": False, "fromImagesViewer": False,
+                    "caller": 0, "languageIndex": 0}, cookie)
+                self.assertEqual(status, 200)
+                self.assertEqual(reply.result.split(";")[7], "level-1500")
+                status, _, reply, _ = deep.call("LookupProject", {
+                    "username": "demo", "itemID": "level-%d" % (depth - 1), "languageIndex": 0}, cookie)
+                self.assertEqual(reply.result, "level-0")
+                self.assertEqual(deep.control("GET", "items/level-%d" % (depth - 1))[1]["children"], [])
+            finally:
+                deep.stop()
 
 
 if __name__ == "__main__":

@@ -125,6 +125,9 @@ class Lifetime(unittest.TestCase):
         cases = [
             ("items.json", '{"items": [{"id": "a;b", "name": "x"}]}', b"a;b"),
             ("drops.json", '{"drops": [{"source": "a", "target": "b", "result": "3"}]}', b"drops.json"),
+            # A flat entry names a parent listed before it.
+            ("items.json", '{"items": [{"id": "child", "name": "x", "parent": "later"}, {"id": "later", "name": "y"}]}',
+             b"later"),
         ]
         for name, content, reason in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:

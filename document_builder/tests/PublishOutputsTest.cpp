@@ -1,0 +1,476 @@
+// What a publishing run reports against what it wrote, through the real run on real files: every
+// result is a file that is there and opens again as the kind its name says, and everything the
+// publish file asks for that was not built or written is an error naming it. Books are elements of
+// their own, publish files are read by their encoding, names fit the file system and keep their
+// kind's extension, exports and book saves are checked, and no temporary file is left behind.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ISession.h"
+#include "IXMLElement.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingRun.h"
+#include "host/Books.h"
+#include "host/Faults.h"
+#include "document_builder/tests/PublishFixture.h"
+#include "tests/FailureConditions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using qvtest::ReadBytes;
+using qvtest::U8;
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The text in UTF-16, little- or big-endian, from its UTF-8.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+  std::string bytes;
+  const std::u16string units = PMString(utf8).GetUTF16();
+  for (char16_t unit : units) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes.push_back(bigEndian ? high : low);
+    bytes.push_back(bigEndian ? low : high);
+  }
+  return bytes;
+}
+
+// The text in ISO-8859-1, from its UTF-8 (every character of it within ISO-8859-1).
+std::string Latin1(const std::string& utf8) {
+  std::string bytes;
+  const std::u16string units = PMString(utf8).GetUTF16();
+  for (char16_t unit : units) bytes.push_back(static_cast<char>(unit));
+  return bytes;
+}
+
+class PublishOutputsTest : public qvtest::PublishFixture {
+ protected:
+  // A publish file of the Books given, with an XML declaration.
+  std::string WritePublish(const std::string& books, const std::string& name = "publish.xml") const {
+    return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books>" + books + "</Books></Project>");
+  }
+  // What the file at path opens again as: "document", "book" or "pdf" as a reader of that kind
+  // reads it; "missing" or "other".
+  static std::string OpensAs(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return "missing";
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
+    if (doc.IsValid()) {
+      utils->CloseDocument(doc);
+      return "document";
+    }
+    host::BookFileContents book;
+    std::string problem;
+    if (host::ReadBookFile(path, &book, &problem)) return "book";
+    if (ReadBytes(path).rfind("%PDF-", 0) == 0) return "pdf";
+    return "other";
+  }
+  // The kind an output's name says.
+  static std::string KindByName(std::string path) {
+    for (char& c : path)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (EndsWith(path, ".indd")) return "document";
+    if (EndsWith(path, ".indb")) return "book";
+    if (EndsWith(path, ".pdf")) return "pdf";
+    return "unnamed";
+  }
+  // The results are the files named, in order, each there and opening again as the kind its name
+  // says.
+  void CheckResults(const std::vector<std::string>& results, const std::vector<std::string>& names) {
+    CloseAll();
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(Path(name));
+    EXPECT_EQ(results, expected);
+    for (const std::string& path : results) EXPECT_EQ(OpensAs(path), KindByName(path)) << path;
+  }
+  // The files of the folder named as the run's temporary files are.
+  static std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+    static const std::regex kTemporaryFile("tmpDocXml[0-9]+(-[0-9]+)?\\.xml");
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+      if (std::regex_match(entry.path().filename().string(), kTemporaryFile)) left.push_back(entry.path().string());
+    return left;
+  }
+  void RemoveAllBut(const std::string& kept) const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(FileRootPath(), error))
+      if (entry.path().filename() != kept) fs::remove_all(entry.path(), error);
+  }
+};
+
+// The longest name the file system of the test's folder takes, in bytes.
+size_t NameMax(const std::string& folder) {
+  const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<size_t>(most) : 255;
+}
+
+// A book, a document and a PDF whose names are longer than the file system takes (100 CJK
+// characters are 300 bytes of UTF-8) are each written under a name cut on a character boundary,
+// with room for a collision number, that keeps its kind's extension; each change is an error that
+// names the name asked for and the one written.
+TEST_F(PublishOutputsTest, NamesLongerThanTheFileSystemTakesAreShortenedOnACharacterBoundary) {
+  std::string cjk;
+  for (int i = 0; i < 100; ++i) cjk += "\xE5\x87\xBA";  // U+51FA
+  const std::string ascii(300, 'p');
+  const struct {
+    const char* what;
+    std::string books;
+    std::vector<std::pair<std::string, std::string>> outputs;  // the name asked for, its extension
+  } cases[] = {
+      {"PDF of CJK characters",
+       R"(<Book ExportPDF="True" PDFFilename=")" + cjk + R"(.pdf"><Documents><Document DocFilename="a.indd"/></Documents></Book>)",
+       {{"a.indd", ""}, {cjk + ".pdf", ".pdf"}}},
+      {"book and document of CJK characters",
+       R"(<Book CreateBook="True" BookFilename=")" + cjk + R"(.indb"><Documents><Document DocFilename=")" + cjk +
+           R"(.indd"/></Documents></Book>)",
+       {{cjk + ".indb", ".indb"}, {cjk + ".indd", ".indd"}}},
+      {"PDF of 300 characters",
+       R"(<Book ExportPDF="True" PDFFilename=")" + ascii + R"(.pdf"><Documents><Document DocFilename="b.indd"/></Documents></Book>)",
+       {{"b.indd", ""}, {ascii + ".pdf", ".pdf"}}},
+  };
+  const size_t nameMax = NameMax(FileRootPath());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    PublishLog log;
+    const std::vector<std::string> results = Run(WritePublish(c.books), log);
+    CloseAll();
+    ASSERT_EQ(results.size(), c.outputs.size()) << Errors(log);
+    size_t shortened = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+      const std::string& asked = c.outputs[i].first;
+      const std::string& extension = c.outputs[i].second;
+      const std::string name = fs::path(results[i]).filename().string();
+      EXPECT_EQ(fs::path(results[i]).parent_path().string(), FileRootPath());
+      EXPECT_EQ(OpensAs(results[i]), KindByName(results[i])) << results[i];
+      if (extension.empty()) {
+        EXPECT_EQ(name, asked);
+        continue;
+      }
+      ++shortened;
+      // Whole characters of the name asked for, then its extension, with room left for "-<n>".
+      ASSERT_TRUE(EndsWith(name, extension)) << name;
+      const std::string stem = name.substr(0, name.size() - extension.size());
+      EXPECT_EQ(asked.compare(0, stem.size(), stem), 0) << name;
+      EXPECT_EQ(PMString(stem).GetUTF8String(), stem) << "cut inside a character";
+      EXPECT_EQ(stem.size() % (asked[0] == 'p' ? 1 : 3), 0u) << name;
+      EXPECT_LE(name.size() + kOutputNumberRoom, nameMax) << name;
+      EXPECT_GT(name.size() + kOutputNumberRoom + 3, nameMax) << "cut no shorter than the file system needs: " << name;
+      EXPECT_TRUE(Logged(log, Path(asked) + " is a longer name than the file system takes; written as " + results[i]))
+          << Errors(log);
+    }
+    EXPECT_EQ(log.ErrorCount(), static_cast<int32>(shortened)) << Errors(log);
+  }
+}
+
+// A book save or an export that fails (its file's name is taken by a folder) is an error naming
+// the file, and the file is not listed; the rest of the Book is built and listed.
+TEST_F(PublishOutputsTest, ABookOrExportThatCannotBeWrittenIsAnErrorAndNoResult) {
+  const struct {
+    const char* what;
+    const char* folder;  // in the way of the output
+    std::string books;
+    std::vector<std::string> results;
+    std::string error;
+  } cases[] = {
+      {"book", "sub.indb",
+       R"(<Book CreateBook="True" BookFilename="sub.indb"><Documents><Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd"},
+       "Book BookFilename=\"sub.indb\": the book could not be written: " + Path("sub.indb")},
+      {"book PDF", "b.pdf",
+       R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)"
+       R"(<Document DocFilename="d.indd"/></Documents></Book>)",
+       {"b.indb", "d.indd"},
+       "Book BookFilename=\"b.indb\": the book's PDF could not be written: " + Path("b.pdf")},
+      {"document PDF", "out.pdf",
+       R"(<Book ExportPDF="True" PDFFilename="out.pdf"><Documents><Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd"},
+       "Document DocFilename=\"d.indd\": the PDF could not be written: " + Path("out.pdf")},
+      {"document SWF", "out.swf",
+       R"(<Book ExportSWF="True" SWFFilename="out.swf"><Documents><Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd"},
+       "Document DocFilename=\"d.indd\": the SWF could not be written: " + Path("out.swf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    fs::create_directories(Path(c.folder));
+    PublishLog log;
+    const std::vector<std::string> results = Run(WritePublish(c.books), log);
+    CheckResults(results, c.results);
+    EXPECT_EQ(log.ErrorCount(), 1) << Errors(log);
+    EXPECT_TRUE(Logged(log, c.error)) << Errors(log);
+    EXPECT_TRUE(fs::is_directory(Path(c.folder))) << "the folder in the way stays as it was";
+  }
+}
+
+// Every output is written with its kind's extension: a name that lacks it gets it (an error says
+// so), the collision number goes before it, and the result list names each file as what it is.
+TEST_F(PublishOutputsTest, EveryOutputKeepsItsKindsExtensionWithTheCollisionNumberBeforeIt) {
+  const struct {
+    const char* what;
+    std::string books;
+    std::vector<std::string> results;
+    std::vector<std::string> errors;  // the names changed, as "<kind> <asked>"
+  } cases[] = {
+      {"a PDF named as its document",
+       R"(<Book ExportPDF="True" PDFFilename="a.indd"><Documents><Document DocFilename="a.indd"/></Documents></Book>)",
+       {"a.indd", "a.indd.pdf"},
+       {"PDF " + Path("a.indd") + " does not end in .pdf; written as " + Path("a.indd.pdf")}},
+      {"a document named as the book's PDF",
+       R"(<Book CreateBook="True" BookFilename="book.indb" ExportPDF="True" PDFFilename="book.pdf"><Documents>)"
+       R"(<Document DocFilename="book.pdf"/></Documents></Book>)",
+       {"book.indb", "book.pdf.indd", "book.pdf"},
+       {"document " + Path("book.pdf") + " does not end in .indd; written as " + Path("book.pdf.indd")}},
+      {"a document named as the book",
+       R"(<Book CreateBook="True" BookFilename="book.indb"><Documents><Document DocFilename="book.indb"/></Documents></Book>)",
+       {"book.indb", "book.indb.indd"},
+       {"document " + Path("book.indb") + " does not end in .indd; written as " + Path("book.indb.indd")}},
+      {"names without an extension, the book's a folder's name",
+       R"(<Book CreateBook="True" BookFilename="sub" ExportPDF="True" PDFFilename="report"><Documents>)"
+       R"(<Document DocFilename="chapter"/></Documents></Book>)",
+       {"sub.indb", "chapter.indd", "report.pdf"},
+       {"book " + Path("sub") + " does not end in .indb; written as " + Path("sub.indb"),
+        "document " + Path("chapter") + " does not end in .indd; written as " + Path("chapter.indd"),
+        "PDF " + Path("report") + " does not end in .pdf; written as " + Path("report.pdf")}},
+      {"two documents of one PDF name, its extension in capitals",
+       R"(<Book ExportPDF="True" PDFFilename="all.PDF"><Documents><Document DocFilename="one.indd"/>)"
+       R"(<Document DocFilename="two.INDD"/></Documents></Book>)",
+       {"one.indd", "two.INDD", "all.PDF", "all-2.PDF"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    fs::create_directories(Path("sub"));
+    PublishLog log;
+    const std::vector<std::string> results = Run(WritePublish(c.books), log);
+    CheckResults(results, c.results);
+    EXPECT_EQ(log.ErrorCount(), static_cast<int32>(c.errors.size())) << Errors(log);
+    for (const std::string& error : c.errors) EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  }
+}
+
+// A Book that is an empty-element tag is a Book of its own, and so is a Book inside another Book:
+// each makes its own book of its own Documents and exports its own PDF; the outer Book's
+// Documents after the inner Book are built.
+TEST_F(PublishOutputsTest, EachBookIsItsOwnElementWithItsOwnDocumentsBookAndPdf) {
+  const struct {
+    const char* what;
+    std::string books;
+    std::vector<std::string> results;
+    std::vector<std::pair<std::string, std::vector<std::string>>> bookDocuments;
+  } cases[] = {
+      {"an empty-element Book before a full one",
+       R"(<Book CreateBook="True" BookFilename="first.indb"/>)"
+       R"(<Book CreateBook="True" BookFilename="second.indb" ExportPDF="True" PDFFilename="second.pdf"><Documents>)"
+       R"(<Document DocFilename="second.indd"/></Documents></Book>)",
+       {"first.indb", "second.indb", "second.indd", "second.pdf"},
+       {{"first.indb", {}}, {"second.indb", {"second.indd"}}}},
+      {"a Book inside a Book",
+       R"(<Book CreateBook="True" BookFilename="outer.indb"><Documents><Document DocFilename="o1.indd"/>)"
+       R"(<Book CreateBook="True" BookFilename="inner.indb"><Documents><Document DocFilename="i1.indd"/></Documents></Book>)"
+       R"(<Document DocFilename="o2.indd"/></Documents></Book>)",
+       {"outer.indb", "o1.indd", "o2.indd", "inner.indb", "i1.indd"},
+       {{"outer.indb", {"o1.indd", "o2.indd"}}, {"inner.indb", {"i1.indd"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    PublishLog log;
+    const std::vector<std::string> results = Run(WritePublish(c.books), log);
+    CheckResults(results, c.results);
+    EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+    for (const auto& [book, documents] : c.bookDocuments) {
+      host::BookFileContents contents;
+      std::string problem;
+      ASSERT_TRUE(host::ReadBookFile(Path(book), &contents, &problem)) << problem;
+      std::vector<std::string> expected;
+      for (const std::string& document : documents) expected.push_back(Path(document));
+      EXPECT_EQ(contents.documents, expected) << book;
+    }
+  }
+}
+
+// A nesting the run does not build is an error naming the element and where it lies: a Document
+// inside a Document, a Document in its Book but outside a Documents element, a Book in no Books
+// element; what lies where it belongs is built.
+TEST_F(PublishOutputsTest, ANestingTheRunDoesNotBuildIsAnErrorNamingTheElement) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      Write("publish.xml",
+            "<?xml version=\"1.0\"?><Project><Books><Book><Documents>"
+            R"(<Document DocFilename="outer.indd"><Document DocFilename="inner.indd"/></Document>)"
+            R"(</Documents><Document Name="loose"/></Book></Books>)"
+            R"(<Book CreateBook="True" BookFilename="stray.indb"><Documents><Document/></Documents></Book></Project>)"),
+      log);
+  CheckResults(results, {"outer.indd"});
+  const std::vector<std::string> expected = {
+      "Document DocFilename=\"inner.indd\" lies inside Document DocFilename=\"outer.indd\" and is left out: a "
+      "Document holds no Document or Book of its own.",
+      "Document Name=\"loose\" lies in no Documents element of its Book and is left out.",
+      "Book BookFilename=\"stray.indb\" lies in no Books element and is left out.",
+      "Document 4 lies in no Book that is built and is left out."};
+  ASSERT_EQ(log.ErrorCount(), static_cast<int32>(expected.size())) << Errors(log);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(U8(log.ErrorMessage(i)), expected[i]);
+  for (const char* never : {"inner.indd", "stray.indb"}) EXPECT_FALSE(fs::exists(Path(never))) << never;
+}
+
+// A publish file without an XML declaration, in UTF-16 of either byte order (with or without its
+// byte-order mark) or in ISO-8859-1 builds what it says: its Document with the name, marker and
+// text it holds.
+TEST_F(PublishOutputsTest, APublishFileBuildsByItsByteOrderMarkOrEncodingDeclaration) {
+  const std::string project =
+      "<Project><Books><Book><Documents><Document DocFilename=\"caf\xC3\xA9.indd\" Marker=\"Gr\xC3\xBC\xC3\x9F" "e\">"
+      "<Pages><Page><TextFrame X=\"20\" Y=\"20\" Width=\"200\" Height=\"40\" Z-Index=\"0\">"
+      "<ParagraphStyle>na\xC3\xAFve</ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book></Books>"
+      "</Project>";
+  const std::string utf16Declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 without a declaration", project},
+      {"UTF-8 with its byte-order mark, without a declaration", "\xEF\xBB\xBF" + project},
+      {"UTF-16 little-endian with its byte-order mark", "\xFF\xFE" + Utf16(utf16Declaration + project, false)},
+      {"UTF-16 big-endian with its byte-order mark", "\xFE\xFF" + Utf16(utf16Declaration + project, true)},
+      {"UTF-16 little-endian without a byte-order mark", Utf16(utf16Declaration + project, false)},
+      {"UTF-16 big-endian without a byte-order mark, no encoding named",
+       Utf16("<?xml version=\"1.0\"?>" + project, true)},
+      {"UTF-16 with its byte-order mark, without a declaration", "\xFF\xFE" + Utf16(project, false)},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Latin1(project)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    PublishLog log;
+    const std::vector<std::string> results = Run(Write("publish.xml", c.bytes), log);
+    CheckResults(results, {"caf\xC3\xA9.indd"});
+    EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+    EXPECT_EQ(MarkerOf(Path("caf\xC3\xA9.indd")), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_NE(ReadBytes(Path("caf\xC3\xA9.indd")).find("na\xC3\xAFve"), std::string::npos) << "the story's text";
+    EXPECT_TRUE(TemporaryFilesIn(FileRootPath()).empty());
+  }
+}
+
+// A publish file the run cannot read is an error of the run naming the file and why, never an
+// empty success.
+TEST_F(PublishOutputsTest, APublishFileThatCannotBeReadIsAnErrorOfTheRun) {
+  const std::string books = "<Project><Books><Book><Documents><Document DocFilename=\"d.indd\"/></Documents></Book></Books></Project>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"an empty file", "", " is empty; nothing is built."},
+      {"an encoding the run does not read", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?>" + books,
+       " cannot be read: it is written in \"EBCDIC-US\", which the run does not read"},
+      {"UTF-16 cut in half a character", "\xFF\xFE" + Utf16(books, false) + "<",
+       " cannot be read: it ends in half a UTF-16 character; nothing is built."},
+      {"UTF-16 with half a surrogate pair", "\xFE\xFF" + Utf16(books, true) + std::string("\xD8\x01", 2),
+       " cannot be read: it holds half a UTF-16 surrogate pair at byte"},
+      {"US-ASCII holding a byte beyond it", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\xE9" + books,
+       " cannot be read: byte 41 is no US-ASCII character; nothing is built."},
+      {"a byte-order mark that contradicts the declaration",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + books,
+       " cannot be read: it begins with the byte-order mark of UTF-8 but declares the encoding \"ISO-8859-1\""},
+      {"UTF-16 declared, eight-bit written", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + books,
+       " cannot be read: it declares the encoding \"UTF-16\" but is not written in it"},
+      {"a page that is no publish file", "<html><body>Service unavailable</body></html>",
+       " holds no Book and no Document; nothing is built."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    PublishLog log;
+    const std::vector<std::string> results = Run(Write("publish.xml", c.bytes), log);
+    EXPECT_TRUE(results.empty());
+    ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+    EXPECT_EQ(U8(log.ErrorMessage(0)).rfind("Xml-File " + Path("publish.xml") + c.error, 0), 0u) << Errors(log);
+    EXPECT_FALSE(fs::exists(Path("d.indd")));
+    EXPECT_TRUE(TemporaryFilesIn(FileRootPath()).empty());
+  }
+}
+
+// Whatever makes a Document fail (its document open already, its master missing, its save
+// refused, its XML malformed), the run leaves no temporary file behind.
+TEST_F(PublishOutputsTest, ARunLeavesNoTemporaryFileWhateverFails) {
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    const char* document;
+    const char* error;
+  } cases[] = {
+      {"the document open already",
+       [this] {
+         InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+         const UIDRef open = utils->NewDocument(100, 100, PMRect(), 1, 1);
+         ASSERT_EQ(utils->SaveDocument(open, IDFile(PMString(Path("d.indd")))), kSuccess);
+       },
+       R"(<Document DocFilename="d.indd"/>)", "is already open"},
+      {"the master missing", [] {}, R"(<Document MasterFilename="none.indd" DocFilename="d.indd"/>)", "not found"},
+      {"the XML malformed", [] {}, R"(<Document DocFilename="d.indd"><a></Document>)", "could not be imported"},
+      // A fault lasts for the session: this case comes last.
+      {"the save refused", [] { host::FailCommand(kSaveDocCmdBoss); }, R"(<Document DocFilename="d.indd"/>)",
+       "could not be saved under its DocFilename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseAll();
+    RemoveAllBut("");
+    c.arrange();
+    PublishLog log;
+    Run(WritePublish(std::string("<Book><Documents>") + c.document + R"(<Document DocFilename="next.indd"/>)" +
+                     "</Documents></Book>"),
+        log);
+    EXPECT_TRUE(Logged(log, c.error)) << Errors(log);
+    EXPECT_EQ(TemporaryFilesIn(FileRootPath()), std::vector<std::string>());
+  }
+  CloseAll();
+}
+
+// On a disk that takes no more (a file-size limit below the temporary files' size), the temporary
+// files cannot be written: none is left, not even empty, and each Document
+// is an error naming it; nothing is listed.
+TEST_F(PublishOutputsTest, ATemporaryFileTheDiskCannotTakeGoesAndItsDocumentIsAnError) {
+  const std::string path = WritePublish(R"(<Book><Documents><Document DocFilename="d1.indd"/>)"
+                                        R"(<Document DocFilename="d2.indd" Name="second"/></Documents></Book>)");
+  std::string report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(64, [&path] {
+    PublishLog log;
+    const std::vector<std::string> results = Run(path, log);
+    std::string text = std::to_string(results.size()) + "\n";
+    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) text += U8(log.ErrorMessage(i)) + "\n";
+    return text;
+  }, &report)) << report;
+  EXPECT_EQ(report,
+            "0\n"
+            "Document DocFilename=\"d1.indd\": its XML could not be written to a temporary file; it is left out.\n"
+            "Document DocFilename=\"d2.indd\": its XML could not be written to a temporary file; it is left out.\n");
+  EXPECT_EQ(TemporaryFilesIn(FileRootPath()), std::vector<std::string>());
+  for (const char* never : {"d1.indd", "d2.indd"}) EXPECT_FALSE(fs::exists(Path(never))) << never;
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Drops, browsers, tasks and snapshots as a user meets them: the host shell with the plug-in plays
+// the scenario scripts of tools/host-shell against the loopback content server with its demo
+// data, and afterwards what the server holds, what the open document holds and what the user was
+// told are checked.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils.h"
+#include "IDocument.h"
+#include "IHierarchy.h"
+#include "ILink.h"
+#include "IPlugIn.h"
+#include "InterfacePtr.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "host/ScriptedUser.h"
+#include "page_builder/ImagePlacement.h"
+#include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "tests/ScenarioFixture.h"
+#include "tests/ScenarioPlayer.h"
+#include "tools/host-shell/HostShell.h"
+#include "tools/host-shell/LayoutVerbs.h"
+
+extern "C" IPlugIn* GetPlugIn();
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file of the image in the graphic frame; "" when it holds none.
+std::string ImageFileOf(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() == 0) return std::string();
+  InterfacePtr<IImageItem> image(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kImageItemIID);
+  return image ? FileUtils::SysFileToPMString(image->GetFile()).GetUTF8String() : std::string();
+}
+
+bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1A\n", 0) == 0; }
+
+std::string Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)).GetUTF8String() : std::string();
+}
+
+// What the user saw from the verb line on (the line itself included) to the next verb line.
+std::string SeenAfter(const std::string& seen, const std::string& verb, size_t* from) {
+  const size_t at = seen.find("> " + verb + "\n", *from);
+  if (at == std::string::npos) return "(no line \"" + verb + "\")";
+  const size_t next = seen.find("\n> ", at + 1);
+  *from = at + 1;
+  return seen.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+class DropScenarioTest : public scenario::ScenarioFixture {
+ protected:
+  void SetUp() override {
+    ScenarioFixture::SetUp();
+    fShell = std::make_unique<HostShell>(fOut, fRoot);
+    ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES));
+    // Another user's session, a SOAP client of the test's own: "other-session delete <id>".
+    fShell->AddVerb("other-session", [this](const std::string& arguments) {
+      const std::string prefix = "delete ";
+      if (arguments.rfind(prefix, 0) != 0) return false;
+      fOut << (OtherSessionDeletes(arguments.substr(prefix.size())) ? "the other session deleted the item\n"
+                                                                    : "the other session could not delete the item\n");
+      return true;
+    });
+  }
+
+  // Plays the scripts in turn; what the user saw, with "host-shell: stopped" when one did not run
+  // through.
+  std::string Played(const std::vector<std::string>& scripts) {
+    for (const std::string& script : scripts)
+      if (!scenario::Play(*fShell, script, fServer)) {
+        fOut << "host-shell: stopped\n";
+        break;
+      }
+    return fOut.str();
+  }
+
+  bool OtherSessionDeletes(const std::string& itemId) {
+    InDesignFolionetServiceSoapProxy proxy;
+    const std::string endpoint = fServer.Url() + "quillworks/services/indesignfolionetservice.asmx";
+    proxy.soap_endpoint = endpoint.c_str();
+    _ns1__LogIn logIn;
+    logIn.username = L"demo";
+    logIn.password = L"demo-password";
+    _ns1__LogInResponse loggedIn;
+    if (proxy.LogIn(&logIn, loggedIn) != SOAP_OK || loggedIn.LogInResult != 0) return false;
+    _ns1__DeleteItem request;
+    request.username = L"demo";
+    request.itemID = std::wstring(itemId.begin(), itemId.end());
+    _ns1__DeleteItemResponse deleted;
+    const bool done = proxy.DeleteItem(&request, deleted) == SOAP_OK && deleted.DeleteItemResult == L"SUCCESS";
+    _ns1__LogOut logOut;
+    logOut.username = L"demo";
+    _ns1__LogOutResponse loggedOut;
+    proxy.LogOut(&logOut, loggedOut);
+    return done;
+  }
+
+  size_t Requests(const std::string& op) { return fServer.Requests(op).size(); }
+};
+
+const char kPreamble[] = "scenario-brochure-open.txt";
+const char kDropRefused[] = "alert (warning): \"The item cannot be dropped here.\"";
+const char kNoPicture[] =
+    "alert (warning): \"The server gave no picture for this item. The page keeps what it showed.\"";
+const char kNoRendition[] =
+    "alert (warning): \"The server gave no content for this item. The document keeps what it held.\"";
+const char kFieldKind[] = "alert (warning): \"A field of this kind cannot be placed on a page.\"";
+
+// A picture dropped on the cover page, the page checked out, saved and checked in (its items
+// locked), then the field dropped onto the locked frame while the server names another picture
+// for it: the drop is refused with the warning before anything is asked, and the frame keeps its
+// picture.
+TEST_F(DropScenarioTest, APictureDroppedOntoALockedFrameLeavesTheFrameAsItIs) {
+  const std::string seen = Played({kPreamble, "scenario-drop-locked-picture.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::vector<UIDRef> pictures = TaggedPageItems(document, "ItemReferenceID", "content-stool");
+  ASSERT_EQ(pictures.size(), 1u) << seen;
+  EXPECT_TRUE(IsPageItemLocked(pictures[0]));
+  const std::string file = ImageFileOf(pictures[0]);
+  EXPECT_EQ(fs::path(file).filename(), "media-chair.png") << file;
+  EXPECT_TRUE(IsPng(scenario::ReadText(file)));
+
+  size_t from = 0;
+  const std::string firstDrop = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 72 620", &from);
+  EXPECT_EQ(firstDrop.find("alert ("), std::string::npos) << firstDrop;
+  const std::string lockedDrop = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 73 621", &from);
+  EXPECT_NE(lockedDrop.find(kDropRefused), std::string::npos) << lockedDrop;
+  // The refusal came before the media item was asked for or fetched.
+  EXPECT_EQ(Requests("GetMediaItemIDByFieldName"), 1u);
+  EXPECT_EQ(Requests("DownloadMediaItemByFieldName"), 1u);
+  EXPECT_FALSE(fs::exists(ServerCache() / "ImageViewer" / "media-lamp.png"));
+}
+
+// The picture's download answers a page of the server's once: nothing is placed, the user is told,
+// and the page is not kept as the picture; the next drop downloads the picture and places it.
+TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
+  const std::string seen = Played({kPreamble, "scenario-drop-picture-not-a-picture.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  size_t from = 0;
+  const std::string failed = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 72 620", &from);
+  EXPECT_NE(failed.find(kNoPicture), std::string::npos) << failed;
+  const std::string placed = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 300 620", &from);
+  EXPECT_EQ(placed.find("alert ("), std::string::npos) << placed;
+
+  EXPECT_EQ(Requests("DownloadMediaItemByFieldName"), 2u);
+  const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
+  ASSERT_TRUE(fs::is_regular_file(cached)) << cached;
+  EXPECT_TRUE(IsPng(scenario::ReadText(cached)));
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::vector<UIDRef> pictures = TaggedPageItems(document, "ItemReferenceID", "content-stool");
+  ASSERT_EQ(pictures.size(), 1u) << seen;
+  EXPECT_EQ(fs::path(ImageFileOf(pictures[0])), cached);
+}
+
+// A text field dropped on an empty place while the server renders nothing: no frame is left at
+// the point (the document holds the page items it held), and the user is told why.
+TEST_F(DropScenarioTest, ATextFieldWhoseRenderFailsLeavesNoFrame) {
+  const std::string opened = Played({kPreamble});
+  ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
+  const size_t itemsBefore = PageItemsOf(scenario::FrontDocument()).size();
+  ASSERT_GT(itemsBefore, 0u);
+  const std::string seen = Played({"scenario-drop-render-fails.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  size_t from = 0;
+  const std::string drop = SeenAfter(seen, "drag 0x1497FA 0x14980F Title at 72 620", &from);
+  EXPECT_NE(drop.find(kNoRendition), std::string::npos) << drop;
+  EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
+  EXPECT_TRUE(TaggedPageItems(scenario::FrontDocument(), "ItemReferenceID", "content-stool").empty());
+}
+
+// Every drop that places nothing tells the user why, and changes neither the document nor the
+// server: a number field, a picture whose download is XML or 404, a render that fails, and the
+// template fields of content items.
+TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
+  const std::string opened = Played({kPreamble});
+  ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
+  const size_t itemsBefore = PageItemsOf(scenario::FrontDocument()).size();
+  const std::string serverBefore = AllItems();
+  const std::string seen = Played({"scenario-drops-that-place-nothing.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+
+  const struct {
+    const char* verb;
+    const char* told;
+  } drops[] = {
+      {"drag 0x1497FA 0x14980F Price at 72 620", kFieldKind},     // "Number field" of Bar stool
+      {"drag 0x1497FA 0x14980F Picture at 72 620", kNoPicture},  // the download is XML
+      {"drag 0x1497FA 0x14980F Picture at 72 620", kNoPicture},  // the download is 404
+      {"drag 0x1497FA 0x14980F Title at 72 620", kNoRendition},  // RenderItem answers ""
+      {"drag 0x1497FA 0x14980F Title at 72 620", kFieldKind},    // "Template field" of Lounge chair
+      {"drag 0x1497FA 0x14980F Picture at 72 620", kFieldKind},  // "Template field" of Desk lamp
+  };
+  size_t from = 0;
+  for (const auto& drop : drops) {
+    const std::string told = SeenAfter(seen, drop.verb, &from);
+    EXPECT_NE(told.find(drop.told), std::string::npos) << told;
+    EXPECT_EQ(scenario::Count(told, "alert ("), 1u) << told;
+    EXPECT_NE(told.find("dropped -> 0"), std::string::npos) << told;
+  }
+  EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
+  EXPECT_EQ(AllItems(), serverBefore);
+  const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
+  EXPECT_FALSE(fs::exists(cached)) << cached;
+}
+
+// The review panel's update while every render fails: both frames of "Lounge chair" keep their
+// text, show the failed icon, and one warning says how many failed.
+TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) {
+  const std::string seen = Played({kPreamble, "scenario-update-fails.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  size_t from = 0;
+  const std::string update = SeenAfter(seen, "press 0x149929 0x14992B", &from);
+  EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed.\""),
+            std::string::npos)
+      << update;
+  EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;
+  const std::string tree = SeenAfter(seen, "show tree 0x149929 0x14992A 2", &from);
+  EXPECT_EQ(scenario::Count(tree, "[icon 343]"), 2u) << tree;
+}
+
+// The library's master pasted into "Snapshots" while the snapshot cannot be written (a file where
+// the Snapshots folder goes, or a disk that takes no more bytes): after the name dialog the user is
+// told, and nothing is uploaded or made on the server.
+TEST_F(DropScenarioTest, ASnapshotThatCannotBeWrittenIsToldAndNothingIsUploaded) {
+  const std::string opened = Played({kPreamble});
+  ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
+  const fs::path snapshots = ServerCache() / "Snapshots";
+  const struct {
+    const char* name;
+    bool fileInTheFoldersPlace;
+  } cases[] = {{"a file in place of the folder", true}, {"a full disk", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove_all(snapshots, ignored);
+    if (c.fileInTheFoldersPlace) std::ofstream(snapshots) << "not a folder";
+    const size_t from = fOut.str().size();
+    std::string seen;
+    if (c.fileInTheFoldersPlace) {
+      seen = Played({"scenario-snapshot-not-written.txt"});
+    } else {
+      // No file of the process grows beyond a few bytes while the paste runs: the JPEG cannot be
+      // written, as on a full disk.
+      const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+      const rlimit full{16, limit.rlim_max};
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+      seen = Played({"scenario-snapshot-not-written.txt"});
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::signal(SIGXFSZ, previous);
+    }
+    seen = seen.substr(from);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    size_t at = 0;
+    const std::string paste = SeenAfter(seen, "press 0x149792 0x1497A0", &at);
+    EXPECT_NE(paste.find("dialog close"), std::string::npos) << paste;
+    EXPECT_NE(paste.find("alert (warning): \"The snapshot could not be written to the disk. Nothing was uploaded.\""),
+              std::string::npos)
+        << paste;
+    EXPECT_EQ(paste.find("The snapshot was made."), std::string::npos) << paste;
+    EXPECT_EQ(Requests("AddMediaDocumentByteArray"), 0u);
+    EXPECT_EQ(Item("snapshots")["children"].size(), 1u);
+    EXPECT_FALSE(Item("master-a4")["fields"].Has("Preview Reference"));
+    EXPECT_FALSE(fs::exists(snapshots / "cover-on-sale.jpg"));
+  }
+}
+
+// Pastes into the item itself or below it, in the extension browser and in the library: each is
+// refused with the warning before the server is asked, and the server's items stay as they were.
+TEST_F(DropScenarioTest, APasteNeverLandsInsideTheItemPasted) {
+  const std::string before = AllItems();
+  const std::string seen = Played({"scenario-paste-into-itself.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(scenario::Count(seen, "alert (warning): \"An item cannot be pasted into itself or into one of its sub-items.\""), 3u)
+      << seen;
+  EXPECT_EQ(Requests("ProcessCopyAndPasteCommand"), 0u);
+  EXPECT_EQ(Requests("ProcessCopyAndPasteCommandExtensionBrowser"), 0u);
+  EXPECT_EQ(AllItems(), before);
+  // The last paste kept what was copied.
+  EXPECT_EQ(Option("cpCommand"), "copy");
+  EXPECT_EQ(Option("cpItemID"), "soft-texts");
+}
+
+// The library's master cut and pasted into the extension browser's content-merge folder: the
+// content-merge folder holds no master, so the paste is refused with the warning before the server
+// is asked; the master stays in its folder and stays cut.
+TEST_F(DropScenarioTest, ACutInOneBrowserGoesIntoTheOtherOnlyWhereItsKindBelongs) {
+  const std::string seen = Played({"scenario-paste-other-browser.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  size_t from = 0;
+  const std::string paste = SeenAfter(seen, "press 0x1497BD 0x14981D", &from);
+  EXPECT_NE(paste.find("alert (warning): \"The item cannot be pasted here.\""), std::string::npos) << paste;
+  EXPECT_EQ(paste.find("The item was moved."), std::string::npos) << paste;
+  EXPECT_EQ(Requests("ProcessCopyAndPasteCommandExtensionBrowser"), 0u);
+  EXPECT_EQ(Item("master-a4")["parent"].AsString(), "masters");
+  EXPECT_EQ(Item("merge-archive")["children"].size(), 0u);
+  EXPECT_EQ(Option("cpCommand"), "cut");
+  EXPECT_EQ(Option("cpItemID"), "master-a4");
+}
+
+// A task answered with a fault shows the server's reason; the same task deleted by another session
+// shows that it no longer exists and leaves the extension browser's tree.
+TEST_F(DropScenarioTest, ATaskThatFailsSaysWhy) {
+  const std::string seen = Played({"scenario-task-fails.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_FALSE(ServerKnows("task-publish"));
+  size_t from = 0;
+  const std::string faulted = SeenAfter(seen, "press 0x1497BD 0x1497C0", &from);
+  EXPECT_NE(faulted.find("alert (error): \"The task did not run. The server says: task engine down\""),
+            std::string::npos)
+      << faulted;
+  const std::string deleted = SeenAfter(seen, "press 0x1497BD 0x1497C0", &from);
+  EXPECT_NE(deleted.find("alert (error): \"The task did not run: it no longer exists on the server.\""),
+            std::string::npos)
+      << deleted;
+  EXPECT_EQ(seen.find("alert (information): \"\""), std::string::npos) << seen;
+  const std::string tree = SeenAfter(seen, "show tree 0x1497BD 0x1497BF 1", &from);
+  EXPECT_EQ(tree.find("Publish catalogue"), std::string::npos) << tree;
+}
+
+// A media folder of 500 items whose thumbnails cannot be fetched: the load shows the host's
+// progress bar, the user cancels it after 20 items, and no thumbnail is asked for after that.
+TEST_F(DropScenarioTest, ALongImageListShowsItsProgressAndCanBeCancelled) {
+  std::string list;
+  for (int i = 0; i < 500; ++i) list += "missing-" + std::to_string(i) + "|Picture " + std::to_string(i) + ";";
+  fServer.Script(R"({"op": "GetImagesIDsNames", "times": -1, "reply": {"GetImagesIDsNamesResult": ")" + list +
+                 R"("}})");
+  const std::string seen = Played({"scenario-image-list-cancelled.txt"});
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(host::QueuedAnswers(), 0u);  // the progress bar took the cancel
+  EXPECT_NE(seen.find("Loading the images"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("cancelled"), std::string::npos) << seen;
+  EXPECT_EQ(Requests("DownloadMediaItemThumbNail"), 20u);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// Synchronisation and sessions end to end: the host shell plays the sync scenarios of
+// tools/host-shell against the loopback content server; where a scenario marks it, the test's own
+// SOAP session (another workstation of the demo user) changes the server's items in between.
+// Afterwards the server's items, the requests it received and the open document are checked.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "tests/ScenarioFixture.h"
+
+namespace {
+
+using namespace scenario;
+
+// Another session of the demo user: a SOAP client of the test's own, logged in on construction.
+class OtherSession {
+ public:
+  explicit OtherSession(const std::string& url)
+      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx") {
+    fProxy.soap_endpoint = fEndpoint.c_str();
+    _ns1__LogIn request;
+    request.username = L"demo";
+    request.password = L"demo-password";
+    _ns1__LogInResponse response;
+    fLoggedIn = fProxy.LogIn(&request, response) == SOAP_OK && response.LogInResult == 0;
+  }
+  bool LoggedIn() const { return fLoggedIn; }
+
+  // DeleteItem's answer; "(failed)" when the call failed.
+  std::string Delete(const std::string& id) {
+    _ns1__DeleteItem request;
+    request.username = L"demo";
+    request.itemID = Wide(id);
+    _ns1__DeleteItemResponse response;
+    if (fProxy.DeleteItem(&request, response) != SOAP_OK) return "(failed)";
+    return std::string(response.DeleteItemResult.begin(), response.DeleteItemResult.end());
+  }
+  // Moves the item under the target as a drop in another workstation's tree does; the server's
+  // answer, -1 when the call failed.
+  int MoveUnder(const std::string& id, const std::string& target) {
+    _ns1__ProcessDragAndDropCommand request;
+    request.username = L"demo";
+    request.sourceId = Wide(id);
+    request.targetId = Wide(target);
+    _ns1__ProcessDragAndDropCommandResponse response;
+    if (fProxy.ProcessDragAndDropCommand(&request, response) != SOAP_OK) return -1;
+    return response.ProcessDragAndDropCommandResult;
+  }
+
+ private:
+  static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+  std::string fEndpoint;
+  InDesignFolionetServiceSoapProxy fProxy;
+  bool fLoggedIn = false;
+};
+
+class SyncScenarioTest : public ScenarioTest {
+ protected:
+  // Starts the shell and plays the script from after the line startAfter (from its start when
+  // empty) up to the line stopAt (to its end when empty); answers what the user saw in this part,
+  // with "host-shell: stopped" when it did not run through.
+  std::string PlayedPart(const std::string& script, const std::string& stopAt, const std::string& startAfter = "") {
+    if (!fShell) {
+      fShell = std::make_unique<HostShell>(fOut, fRoot);
+      if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) fOut << "host-shell: stopped\n";
+    }
+    const size_t from = fOut.str().size();
+    if (!scenario::Play(*fShell, script, fServer.Url(), stopAt, startAfter)) fOut << "host-shell: stopped\n";
+    return fOut.str().substr(from);
+  }
+  // BuildPublishXml of the item answers, once, the URL of a rendition file that the server then
+  // serves with the text.
+  void ServeRenditionOnce(const std::string& item, const std::string& file, const std::string& xml) {
+    fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": ")" + item +
+                   R"("}, "reply": {"BuildPublishXmlResult": ")" + fServer.Url() + "quillworks/files/renditions/" +
+                   file + R"("}})");
+    fServer.Script(R"({"path": "/quillworks/files/renditions/)" + file + R"(", "http_status": 200, "raw": )" +
+                   qvtest::Json::Quote(xml) + "}");
+  }
+  // The item ids of the snippets' children below the page, in tree order.
+  std::vector<std::string> SnippetMembers(const std::string& pageId) {
+    std::vector<std::string> members;
+    const qvtest::Json page = Item(pageId);
+    for (const std::string& child : Strings(page["children"]))
+      if (Item(child)["kind"].AsString() == "P_Snippet")
+        for (const std::string& member : Strings(Item(child)["children"])) members.push_back(member);
+    return members;
+  }
+  // The recorded requests of the operation after the request numbered seq.
+  size_t RequestsAfter(const char* op, double seq) {
+    size_t count = 0;
+    const qvtest::Json requests = fServer.Requests(op);
+    for (const qvtest::Json& request : requests.AsArray()) count += request["seq"].AsNumber() > seq;
+    return count;
+  }
+};
+
+const char kPrefix[] = "0x149700";
+
+std::string Key(const char* name) { return std::string("(") + kPrefix + name + ")"; }
+
+// Renditions of the cover page that the builder cannot make whole: a frame whose X no page can
+// hold, a good rectangle beside such a frame, and a page without items. Each Load keeps the cover's
+// title and backdrop, takes back what it built (the good rectangle) and tells the user.
+TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
+  const std::string refused =
+      R"(<TextFrame Z-Index="1" X="1e999" Y="30" Width="120" Height="30" QuorvaneID="frame-cover-title">)"
+      R"(<ParagraphStyle>Refused title</ParagraphStyle></TextFrame>)";
+  ServeRenditionOnce("page-cover", "refused.xml",
+                     R"(<Pages><Page Number="1" QuorvaneID="page-cover">)" + refused + "</Page></Pages>");
+  ServeRenditionOnce("page-cover", "half-refused.xml",
+                     R"(<Pages><Page Number="1" QuorvaneID="page-cover"><Rectangle Z-Index="0" X="80" Y="120" )"
+                     R"(Width="100" Height="80" Name="Photo" QuorvaneID="frame-cover-photo"/>)" +
+                         refused + "</Page></Pages>");
+  ServeRenditionOnce("page-cover", "empty-page.xml", R"(<Pages><Page Number="1" QuorvaneID="page-cover"/></Pages>)");
+  const std::string seen = PlayedPart("scenario-render-refused.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("BuildPublishXml").size(), 4u);  // the brochure, then the cover three times
+
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid());
+  EXPECT_TRUE(FindNamedPageItem(document, "Backdrop").IsValid());
+  EXPECT_EQ(StoryText(title), "Spring collection\r");
+  EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
+  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
+  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
+  EXPECT_EQ(Count(seen, Key("kRenditionNotBuiltStringKey")), 2u) << seen;
+  EXPECT_EQ(Count(seen, Key("kRenditionNotAvailableStringKey")), 1u) << seen;
+}
+
+// The title moved onto the pasteboard loses its server item at the next save, and with it the link
+// to that item; moved back, retyped and saved with its content, it is a server item again that
+// holds the typed text.
+TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
+  const std::string seen = PlayedPart("scenario-title-off-page.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("> move Title -249 900\n\"Title\" now lies at -249 900, on the pasteboard\n"), std::string::npos)
+      << seen;
+
+  // The first save's title item was deleted by the second save.
+  const qvtest::Json deletes = fServer.Requests("DeleteItem");
+  ASSERT_EQ(deletes.size(), 1u);
+  const std::string firstTitle = deletes[0]["values"]["itemID"].AsString();
+  EXPECT_FALSE(ServerKnows(firstTitle));
+
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid());
+  const std::string id = Tag(title, "QuorvaneID");
+  ASSERT_FALSE(id.empty());
+  EXPECT_NE(id, firstTitle);
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  EXPECT_EQ(std::count(members.begin(), members.end(), id), 1) << AllItems();
+  const qvtest::Json item = Item(id);
+  EXPECT_EQ(item["kind"].AsString(), "P_TextFrame");
+  EXPECT_NE(item["content_xml"].AsString().find("<![CDATA[Spring chairs on sale]]>"), std::string::npos)
+      << item["content_xml"].AsString();
+  EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+}
+
+// Another session moves the saved title's item under "Page 2": the next save of the cover sends
+// the title nowhere, says that it moved, and says nothing of "saved".
+TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
+  const std::string marker = "# another session moves the title under Page 2";
+  std::string seen = PlayedPart("scenario-title-moved.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  const std::string id = Tag(title, "QuorvaneID");
+  ASSERT_FALSE(id.empty()) << seen;
+
+  OtherSession other(fServer.Url());
+  ASSERT_TRUE(other.LoggedIn());
+  ASSERT_EQ(other.MoveUnder(id, "page-2"), 3);
+  const double moved = fServer.Requests("ProcessDragAndDropCommand")[0]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-title-moved.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const qvtest::Json item = Item(id);
+  EXPECT_EQ(item["parent"].AsString(), "page-2");
+  EXPECT_NE(item["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos)
+      << item["content_xml"].AsString();
+  EXPECT_EQ(item["content_xml"].AsString().find("Summer chairs"), std::string::npos) << item["content_xml"].AsString();
+  const qvtest::Json contentSaves = fServer.Requests("SetItemsContentByXml");
+  for (const qvtest::Json& request : contentSaves.AsArray()) {
+    if (request["seq"].AsNumber() <= moved) continue;
+    EXPECT_EQ(request["body"].AsString().find(id), std::string::npos) << request["body"].AsString();
+  }
+  EXPECT_NE(seen.find("alert (error): \"These items no longer lie under the page on the server and were not saved: "
+                      "Title\""),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  EXPECT_EQ(Tag(title, "QuorvaneID"), id);
+}
+
+// The cover page deleted by another session while the user holds it checked out with an edit: the
+// check-in (in one test) or the save (in the other) says that the page no longer exists on the
+// server, the tree drops it, nothing is sent for it, and the edited frame stays unlocked.
+TEST_F(SyncScenarioTest, ACheckInOrSaveOfAPageAnotherSessionDeletedSaysItIsGone) {
+  const struct {
+    const char* what;
+    const char* startAfter;
+    const char* stopAt;
+    const char* refusal;  // what the user was told before
+  } cases[] = {
+      {"check-in", "# check-in", "# save", "Check it out first."},
+      {"save", "# save", "", "You do not have the right"},
+  };
+  const std::string marker = "# another session deletes the cover page";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart("scenario-page-deleted.txt", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    OtherSession other(fServer.Url());
+    ASSERT_TRUE(other.LoggedIn());
+    ASSERT_EQ(other.Delete("page-cover"), "SUCCESS");
+    const double deleted = fServer.Requests("DeleteItem")[0]["seq"].AsNumber();
+
+    seen = PlayedPart("scenario-page-deleted.txt", c.stopAt, c.startAfter);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, "alert (warning): \"The selected item no longer exists on the server.\""), 1u) << seen;
+    EXPECT_EQ(seen.find(c.refusal), std::string::npos) << seen;
+    const size_t tree = seen.rfind("> show tree 0x149700 0x149709 4\n");
+    ASSERT_NE(tree, std::string::npos);
+    EXPECT_EQ(seen.find("Cover page", tree), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Page 2", tree), std::string::npos) << seen;
+    for (const char* op : {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+      EXPECT_EQ(RequestsAfter(op, deleted), 0u) << op;
+
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    const UIDRef title = FindNamedPageItem(document, "Title");
+    EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+    EXPECT_FALSE(StoryInsertLocked(title));
+    EXPECT_EQ(OpacityOf(title), 100.0);
+  }
+}
+
+// The master of the library: two downloads cut short (after 600 bytes; a whole-looking reply of
+// 700 bytes) open nothing and each is told; the whole file opens, and its save, which the server
+// answers "FAILED", is told as failed and sends nothing after the upload.
+class MasterTransferTest : public SyncScenarioTest {
+ protected:
+  void SetUp() override {
+    SyncScenarioTest::SetUp();
+    const std::string path = "/quillworks/files/masters/catalogue-master.indd";
+    const std::string master =
+        ReadText(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/masters/catalogue-master.indd");
+    ASSERT_GT(master.size(), 700u);
+    fServer.Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "times": -1, "reply": )"
+                   R"({"DownloadMasterResult": ")" + fServer.Url() + path.substr(1) + R"("}})");
+    fServer.Script(R"({"path": ")" + path + R"(", "http_status": 200, "drop_after_bytes": 600, "raw": )" +
+                   qvtest::Json::Quote(master) + "}");
+    fServer.Script(R"({"path": ")" + path + R"(", "http_status": 200, "raw": )" +
+                   qvtest::Json::Quote(master.substr(0, 700)) + "}");
+    fServer.Script(R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": "FAILED"}})");
+  }
+};
+
+TEST_F(MasterTransferTest, AMasterDownloadCutShortOpensNothingAndSaysSo) {
+  const std::string seen = PlayedPart("scenario-master-transfer.txt", "# the master opened, then saved");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("DownloadMaster").size(), 2u);
+  EXPECT_EQ(Count(seen, "alert (error): \"The master document could not be downloaded or opened.\""), 2u) << seen;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+TEST_F(MasterTransferTest, AMasterSaveAnsweredFailedIsToldAndNothingFollowsIt) {
+  const std::string seen = PlayedPart("scenario-master-transfer.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(OpenDocumentCount(), 1);
+  EXPECT_EQ(fServer.Requests("SaveMediaDocumentByteArray").size(), 1u);
+  EXPECT_EQ(fServer.Requests("SetAttributesByXml").size(), 0u);
+  EXPECT_EQ(seen.find("The master document is saved."), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The master document could not be saved to the server.\""), 1u) << seen;
+}
+
+// The brochure of the server at 127.0.0.1 stays in front while the user logs in to the server
+// under the name localhost (another server to the plug-in): its check-out and save of the cover
+// page are refused with a warning, and nothing reaches the server from that session.
+TEST_F(SyncScenarioTest, ADocumentOfOneServerIsNeitherCheckedOutNorSavedInAnother) {
+  const std::string seen = PlayedPart("scenario-other-server.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const qvtest::Json logIns = fServer.Requests("LogIn");
+  ASSERT_EQ(logIns.size(), 2u);
+  const double second = logIns[1]["seq"].AsNumber();
+  for (const char* op : {"CheckOutPageItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues",
+                         "SetDataFieldValue", "CreateStaticTextItem", "DeleteItem", "BuildPublishXml"})
+    EXPECT_EQ(RequestsAfter(op, second), 0u) << op;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The front document belongs to another server."), 2u) << seen;
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+}
+
+// Log off with the cover checked out and retyped: the question names the page that would stay
+// checked out and the document's unsaved changes; "No" keeps the session, the check-out and the
+// edit. Closing the document asks whether to check the page in; "Check in" releases it on the
+// server before the document goes.
+TEST_F(SyncScenarioTest, LogOffNamesThePagesThatStayCheckedOutAndNoChangesNothing) {
+  const std::string seen = PlayedPart("scenario-leave-checked-out.txt", "# close");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string question = "alert (modal): \"These pages are checked out to you and stay checked out after you "
+                               "log off: Cover page (" +
+                               document->GetName().GetUTF8String() +
+                               ", changes not saved). Do you want to log off?\"";
+  const size_t asked = seen.find(question);
+  ASSERT_NE(asked, std::string::npos) << seen;
+  EXPECT_NE(seen.find("answered 2", asked), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("LogOut").size(), 0u);
+  EXPECT_EQ(fServer.Control("GET", "sessions").size(), 1u);
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+}
+
+TEST_F(SyncScenarioTest, ClosingADocumentWithACheckedOutPageAndEditsAsksToCheckItIn) {
+  const std::string seen = PlayedPart("scenario-leave-checked-out.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const size_t asked = seen.find("alert (modal): \"The document is closing with changes not saved, and these of its "
+                                 "pages are checked out to you: Cover page. Check them in now? The server keeps what "
+                                 "was last saved to it.\"");
+  ASSERT_NE(asked, std::string::npos) << seen;
+  EXPECT_NE(seen.find("answered 1", asked), std::string::npos) << seen;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  EXPECT_EQ(fServer.Requests("CheckInPageItem").size(), 1u);
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+}
+
+}  // namespace
