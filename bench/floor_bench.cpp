@@ -1,4 +1,5 @@
-// The physical floor of a publishing run: what any program has to do to leave the same files. It
+// The stand-in's floor of a publishing run: what any program has to do to leave the same files as
+// the stand-in does (its PDF export and document files, which a real host makes its own way). It
 // draws the same pages with the same content through cairo into a PDF per document (pages of the
 // size the run's documents have, each frame where the run places it; the text of every page in the
 // stand-in's default face on 12-point lines after a heading in its own size, the rules of the
