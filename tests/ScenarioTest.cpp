@@ -159,6 +159,10 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
   EXPECT_NE(pdfText.find("499.00"), std::string::npos) << pdfText;
   EXPECT_EQ(pdfText.find("Price on request"), std::string::npos) << pdfText;
+  // Exported from the shell, where no publishing run chose a preset: the settings a session starts
+  // with, the first preset's, name the subject.
+  const std::string pdfInfo = CommandOutput("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(pdfInfo.find("\nSubject:         PDF export preset [High Quality Print]\n"), std::string::npos) << pdfInfo;
 
   // Logged off: the server holds no session any more, and the shell printed each step once.
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);

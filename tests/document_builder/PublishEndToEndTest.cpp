@@ -39,6 +39,7 @@
 #include "host/Images.h"
 #include "host/Scripts.h"
 #include "tests/InstalledScripts.h"
+#include "tests/PdfReading.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -305,6 +306,58 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
   EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
   EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
+
+  // The book PDF draws what the chairs' styles say: the text in DejaVu Sans and its bold (the
+  // character style "Emphasis"), the heading "Chairs" in Ink, the Body paragraphs at their leading
+  // of 13 points, and the price table's head cells filled Oak, its border Ink.
+  const std::string fonts = pdfread::Shell("pdffonts '" + bookPdf + "'");
+  EXPECT_NE(fonts.find("+DejaVuSans "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
+  const int chairsPageNumber = std::atoi(chairsPage.c_str());
+  const std::vector<pdfread::PdfWord> chairsWords = pdfread::PdfWords(bookPdf, chairsPageNumber);
+  const std::vector<pdfread::PdfWord> tableWords = pdfread::PdfWords(bookPdf, chairsPageNumber + 1);
+  auto find = [](const std::vector<pdfread::PdfWord>& words, const std::string& text) {
+    const auto at = std::find_if(words.begin(), words.end(), [&](const pdfread::PdfWord& w) { return w.text == text; });
+    return at == words.end() ? pdfread::PdfWord{} : *at;
+  };
+  const pdfread::PdfWord heading = find(chairsWords, "Chairs"), loungeWord = find(chairsWords, "Lounge"),
+                         price = find(chairsWords, "Price:"), model = find(tableWords, "Model");
+  ASSERT_FALSE(heading.text.empty() || loungeWord.text.empty() || price.text.empty() || model.text.empty());
+  // "Lounge chair. An oak ..." wraps once before its "Price:" paragraph: three lines of 13 points.
+  EXPECT_NEAR(price.top - loungeWord.top, 2 * 13.0, 0.01);
+  // Pixels at 144 dots an inch, two a point.
+  auto pixel = [](const pdfread::Raster& page, double x, double y) {
+    const std::vector<int> got = page.At(static_cast<int>(x * 2), static_cast<int>(y * 2));
+    return got.size() == 3 ? got : std::vector<int>{-1, -1, -1};
+  };
+  auto near = [](const std::vector<int>& got, const std::vector<int>& expected, int by) {
+    for (size_t i = 0; i < 3; ++i)
+      if (std::abs(got[i] - expected[i]) > by) return false;
+    return true;
+  };
+  const std::vector<int> ink{31, 61, 153}, oakColour{196, 150, 92};  // CMYK 80 60 0 40; RGB 196 150 92
+  // The darkest pixel of a box on a page, given in points.
+  auto darkest = [&](const pdfread::Raster& page, double left, double top, double right, double bottom) {
+    std::vector<int> found{255, 255, 255};
+    for (double y = top; y <= bottom; y += 0.5)
+      for (double x = left; x <= right; x += 0.5)
+        if (const std::vector<int> got = pixel(page, x, y);
+            got[0] >= 0 && got[0] + got[1] + got[2] < found[0] + found[1] + found[2])
+          found = got;
+    return found;
+  };
+  const pdfread::Raster chairsRaster = pdfread::DrawPage(bookPdf, chairsPageNumber, fRoot + "/chairs", 144, false);
+  const std::vector<int> headingInk = darkest(chairsRaster, heading.left, heading.top, heading.right, heading.bottom);
+  EXPECT_TRUE(near(headingInk, ink, 8)) << headingInk[0] << " " << headingInk[1] << " " << headingInk[2];
+  const pdfread::Raster tableRaster = pdfread::DrawPage(bookPdf, chairsPageNumber + 1, fRoot + "/table", 144, false);
+  const double row = (model.top + model.bottom) / 2;
+  const std::vector<int> cell = pixel(tableRaster, model.right + 10, row);
+  EXPECT_TRUE(near(cell, oakColour, 3)) << cell[0] << " " << cell[1] << " " << cell[2];
+  // The border's half-point rule at the cell's left edge (its inset is 2 points), thinner than a
+  // pixel: Ink's blue, lightened, neither black nor Oak.
+  const std::vector<int> border = darkest(tableRaster, model.left - 3, row, model.left - 1, row);
+  EXPECT_TRUE(border[2] - border[0] > 40 && border[2] - border[1] > 40 && border[2] > 120)
+      << border[0] << " " << border[1] << " " << border[2];
 
   // Nothing temporary is left, and the masters are the bytes the server sent.
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
