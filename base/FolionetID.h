@@ -55,6 +55,14 @@ constexpr ImplementationID kFolionetImplementationIDs[] = {
 #undef QV_IMPLEMENTATION
 };
 
+// Widgets: k<Name>WidgetID for every widget of WidgetIds.def the plug-in defines (the host's own
+// are named by the host's constants).
+#define QV_WIDGET(Name, id) constexpr WidgetID k##Name##WidgetID{id};
+#define QV_HOST_WIDGET(Name, hostConstant)
+#include "base/WidgetIds.def"
+#undef QV_HOST_WIDGET
+#undef QV_WIDGET
+
 // Actions of the main panel's popup menu.
 constexpr ActionID kMTAboutActionID{kFolionetPrefix + 0x03};
 constexpr ActionID kMTLanguageActionID{kFolionetPrefix + 0x05};
@@ -74,17 +82,6 @@ constexpr ActionID kMTServerHostActionID{kFolionetPrefix + 0x12};
 constexpr int32 kMTSettingsDialogRsrcID = 276;
 constexpr int32 kMTWebHostDialogRsrcID = 278;
 constexpr int32 kMTConnectionsRowRsrcID = 1306;  // the row widget of the web-host list
-constexpr WidgetID kMTProjectFolderButtonWidgetID{0x149914};
-constexpr WidgetID kMTProjectFolderTextWidgetID{0x149915};
-constexpr WidgetID kMTConnectionsRowTextWidgetID{0x149919};
-constexpr WidgetID kMTConnectionsListWidgetID{0x14991B};
-constexpr WidgetID kMTAddHostButtonWidgetID{0x14991C};
-constexpr WidgetID kMTDeleteHostButtonWidgetID{0x14991D};
-constexpr WidgetID kMTEditHostButtonWidgetID{0x14991E};
-constexpr WidgetID kMTHostLabelWidgetID{0x149717};
-constexpr WidgetID kMTHostTextWidgetID{0x149718};
-constexpr WidgetID kMTHostHintWidgetID{0x14991F};
-constexpr WidgetID kMTWebHostDialogMarkerWidgetID{0x14992F};
 // Their classes in the resource file: the two dialogs' panels and the list.
 constexpr ClassID kMTSettingsDialogBoss{kFolionetPrefix + 0x70};
 constexpr ClassID kMTWebHostDialogBoss{kFolionetPrefix + 0x71};

@@ -21,10 +21,10 @@ void MTAddConnectionDialogController::CancelDialog() { SetAddConnectionCancelled
 WidgetID MTAddConnectionDialogController::ValidateDialogFields(IActiveContext* context) {
   WidgetID result = CDialogController::ValidateDialogFields(context);
   InterfacePtr<IPanelControlData> panel(QueryIfNilElseAddRef());
-  if (!panel || !panel->FindWidget(kMTWebHostDialogMarkerWidgetID, 9999)) return result;
-  if (!ValidateHostUrl(GetTextControlData(kMTHostTextWidgetID, panel))) {
+  if (!panel || !panel->FindWidget(kWebHostMarkerWidgetID, 9999)) return result;
+  if (!ValidateHostUrl(GetTextControlData(kEntryTextWidgetID, panel))) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDomainNotValidLabelKey"));
-    return kMTHostTextWidgetID;
+    return kEntryTextWidgetID;
   }
   return result;
 }

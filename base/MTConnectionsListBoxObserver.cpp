@@ -35,8 +35,8 @@ void MTConnectionsListBoxObserver::Update(ClassID theChange, ISubject*, PMIID pr
   if (!controller) return;
   InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
   if (!panel) return;
-  IControlView* editButton = panel->FindWidget(kMTEditHostButtonWidgetID, 9999);
-  IControlView* deleteButton = panel->FindWidget(kMTDeleteHostButtonWidgetID, 9999);
+  IControlView* editButton = panel->FindWidget(kEditHostButtonWidgetID, 9999);
+  IControlView* deleteButton = panel->FindWidget(kDeleteHostButtonWidgetID, 9999);
   InterfacePtr<ITreeViewController> list(this);
   if (!editButton || !deleteButton || !list) return;
   NodeIDList selected;

@@ -17,7 +17,7 @@ void MTConnectionsTreeViewWidgetMgr::RegisterRowStyle() {
 bool16 MTConnectionsTreeViewWidgetMgr::ApplyNodeDataToWidget(const NodeID& node, IPanelControlData* widgetList,
                                                              int32) const {
   if (node.GetNodeType() != kMTConnectionsNodeType || !widgetList) return kTrue;
-  IControlView* textView = widgetList->FindWidget(kMTConnectionsRowTextWidgetID, 9999);
+  IControlView* textView = widgetList->FindWidget(kWebHostRowTextWidgetID, 9999);
   InterfacePtr<ITextControlData> text(textView);
   if (text) text->SetString(TreeNodePtr<MTConnectionsNodeID>(node)->GetHostText());
   return kTrue;

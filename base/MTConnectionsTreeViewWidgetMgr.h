@@ -1,5 +1,5 @@
 // MTConnectionsTreeViewWidgetMgr: row widgets of the settings dialog's web-host list: each row is
-// the plug-in's row widget 1306 (style 2), whose text widget 0x149919 shows the host text.
+// the plug-in's row widget 1306 (style 2), whose text widget WebHostRowText shows the host text.
 #pragma once
 
 #include "CTreeViewWidgetMgr.h"

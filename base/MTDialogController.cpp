@@ -27,10 +27,10 @@ WidgetID MTDialogController::ValidateDialogFields(IActiveContext* context) {
   InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
   if (!panel) return base;
   // The settings dialog: the project folder is the cache's root, and only a full path names one.
-  if (panel->FindWidget(kMTProjectFolderTextWidgetID, 9999)) {
-    if (IsAbsoluteProjectFolder(controller->GetTextControlData(kMTProjectFolderTextWidgetID, panel))) return base;
+  if (panel->FindWidget(kProjectFolderTextWidgetID, 9999)) {
+    if (IsAbsoluteProjectFolder(controller->GetTextControlData(kProjectFolderTextWidgetID, panel))) return base;
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTProjectFolderNotAbsoluteStringKey"));
-    return kMTProjectFolderTextWidgetID;
+    return kProjectFolderTextWidgetID;
   }
   if (!panel->FindWidget(kLogInMarkerWidgetID, 9999)) return base;
   if (controller->GetTextControlData(kLogInUserWidgetID, panel).IsEmpty()) return kLogInUserWidgetID;

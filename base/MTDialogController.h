@@ -6,12 +6,7 @@
 
 #include "CDialogController.h"
 #include "IDTypes.h"
-
-// The fields of the log-in dialog that the controller checks, and its marker.
-constexpr WidgetID kLogInUserWidgetID{0x149710};
-constexpr WidgetID kLogInPasswordWidgetID{0x149711};
-constexpr WidgetID kLogInMarkerWidgetID{0x149712};
-constexpr WidgetID kLogInServerWidgetID{0x149776};
+#include "base/FolionetID.h"
 
 class MTDialogController : public CDialogController {
  public:

@@ -30,17 +30,6 @@ constexpr int32 kAmountDialogRsrcID = 256;
 constexpr int32 kCommentDialogRsrcID = 262;
 constexpr int32 kNameDialogRsrcID = 277;
 
-constexpr WidgetID kLanguageLabelWidgetID{0x149714};
-constexpr WidgetID kLanguageListWidgetID{0x149715};
-constexpr WidgetID kAmountNumberWidgetID{0x149732};
-constexpr WidgetID kAmountLabelWidgetID{0x149731};
-constexpr WidgetID kCommentTextWidgetID{0x14978C};
-constexpr WidgetID kCommentLabelWidgetID{0x14978B};
-constexpr WidgetID kNameTextWidgetID{0x149718};
-constexpr WidgetID kNameLabelWidgetID{0x149717};
-constexpr WidgetID kDisplayNameTextWidgetID{0x149921};
-constexpr WidgetID kDisplayNameLabelWidgetID{0x149920};
-
 // One dialog made from a view resource, with its controller and panel; empty members when the
 // host lacks one of them. Every interface goes with the object.
 struct Dialog {
@@ -85,14 +74,14 @@ bool RunWebHostDialog(const PMString& title, const PMString& host, const PMStrin
                       PMString* hostOut) {
   Dialog made = MakeDialog(kMTWebHostDialogRsrcID, title);
   if (!made.dialog || !made.controller) return false;
-  made.controller->SetTextControlData(kMTHostTextWidgetID, host);
-  made.controller->SetTextControlData(kMTHostLabelWidgetID, label);
-  made.controller->SetTextControlData(kMTHostHintWidgetID, hint);
+  made.controller->SetTextControlData(kEntryTextWidgetID, host);
+  made.controller->SetTextControlData(kEntryLabelWidgetID, label);
+  made.controller->SetTextControlData(kEntryHintWidgetID, hint);
   SetAddConnectionCancelled(false);
   made.dialog->Open();
   made.dialog->WaitForDialog();
   if (IsAddConnectionCancelled()) return false;
-  Write(hostOut, made.controller->GetTextControlData(kMTHostTextWidgetID));
+  Write(hostOut, made.controller->GetTextControlData(kEntryTextWidgetID));
   return true;
 }
 
@@ -102,8 +91,8 @@ bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, con
   for (;;) {
     Dialog made = MakeDialog(kMTSettingsDialogRsrcID, title);
     if (!made.IsComplete()) return false;
-    made.controller->SetTextControlData(kMTProjectFolderTextWidgetID, projectFolder);
-    IControlView* list = made.panel->FindWidget(kMTConnectionsListWidgetID, 9999);
+    made.controller->SetTextControlData(kProjectFolderTextWidgetID, projectFolder);
+    IControlView* list = made.panel->FindWidget(kWebHostListWidgetID, 9999);
     InterfacePtr<ITreeViewMgr> listMgr(list, kTreeViewMgrIID);
     InterfacePtr<IStringListData> listData(list, kStringListDataIID);
     if (!listMgr || !listData) return false;
@@ -111,7 +100,7 @@ bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, con
     listData->SetStringList(SplitString(hosts, PMString("|")));
     if (!RunModal(made)) return false;
 
-    Write(projectFolderOut, made.controller->GetTextControlData(kMTProjectFolderTextWidgetID));
+    Write(projectFolderOut, made.controller->GetTextControlData(kProjectFolderTextWidgetID));
     PMString joined;
     for (const PMString& entry : listData->GetStringList()) {
       if (entry.IsEmpty()) continue;
@@ -181,13 +170,13 @@ bool RunNameDialog(const PMString& title, const PMString& name, const PMString& 
   if (!made.IsComplete()) return false;
   PMString namePreset = name;
   namePreset.SetTranslatable(kFalse);
-  made.controller->SetTextControlData(kNameTextWidgetID, namePreset);
-  made.controller->SetTextControlData(kNameLabelWidgetID, nameLabel);
+  made.controller->SetTextControlData(kEntryTextWidgetID, namePreset);
+  made.controller->SetTextControlData(kEntryLabelWidgetID, nameLabel);
   made.controller->SetTextControlData(kDisplayNameTextWidgetID, displayName);
   made.controller->SetTextControlData(kDisplayNameLabelWidgetID, displayNameLabel);
   if (!RunModal(made)) return false;
   // Read back through a wide-string copy, as the host hands the typed texts over.
-  Write(nameOut, PMString(WideString(made.controller->GetTextControlData(kNameTextWidgetID).GetUTF16())));
+  Write(nameOut, PMString(WideString(made.controller->GetTextControlData(kEntryTextWidgetID).GetUTF16())));
   Write(displayNameOut, PMString(WideString(made.controller->GetTextControlData(kDisplayNameTextWidgetID).GetUTF16())));
   return true;
 }
@@ -198,18 +187,6 @@ constexpr int32 kAddItemDialogRsrcID = 263;
 constexpr int32 kRenameDialogRsrcID = 264;
 constexpr int32 kRenumberPagesDialogRsrcID = 268;
 constexpr int32 kSaveOptionsDialogRsrcID = 273;
-
-constexpr WidgetID kFindTextWidgetID{0x149718};
-constexpr WidgetID kFindLabelWidgetID{0x149717};
-constexpr WidgetID kFindHintWidgetID{0x14991F};
-constexpr WidgetID kItemNameWidgetID{0x1497A9};
-constexpr WidgetID kItemDisplayNameWidgetID{0x149922};
-constexpr WidgetID kBranchLabelWidgetID{0x149791};
-constexpr WidgetID kBranchListWidgetID{0x149790};
-constexpr WidgetID kStartNumberWidgetID{0x1497AA};
-constexpr WidgetID kRenumberCheckWidgetID{0x1497AB};
-constexpr WidgetID kSaveFirstCheckWidgetID{0x149836};
-constexpr WidgetID kSaveSecondCheckWidgetID{0x149837};
 
 PMString ReadWide(const Dialog& made, WidgetID widget) {
   return PMString(WideString(made.controller->GetTextControlData(widget).GetUTF16()));
@@ -234,11 +211,11 @@ bool RunFindDialog(const PMString& title, const PMString& searchText, const PMSt
                    PMString* searchTextOut, int32 viewId) {
   Dialog made = MakeDialog(viewId, title);
   if (!made.IsComplete()) return false;
-  made.controller->SetTextControlData(kFindTextWidgetID, searchText);
-  made.controller->SetTextControlData(kFindLabelWidgetID, label);
-  made.controller->SetTextControlData(kFindHintWidgetID, hint);
+  made.controller->SetTextControlData(kEntryTextWidgetID, searchText);
+  made.controller->SetTextControlData(kEntryLabelWidgetID, label);
+  made.controller->SetTextControlData(kEntryHintWidgetID, hint);
   if (!RunModal(made)) return false;
-  Write(searchTextOut, ReadWide(made, kFindTextWidgetID));
+  Write(searchTextOut, ReadWide(made, kEntryTextWidgetID));
   return true;
 }
 
@@ -322,21 +299,6 @@ namespace {
 constexpr int32 kTextFramePropertiesDialogRsrcID = 265;
 constexpr int32 kPagePropertiesDialogRsrcID = 266;
 constexpr int32 kSnippetPropertiesDialogRsrcID = 275;
-
-constexpr WidgetID kFlowNameWidgetID{0x1497AA};
-constexpr WidgetID kFlowOrderWidgetID{0x1497BB};
-constexpr WidgetID kFitFrameCheckWidgetID{0x1497AB};
-constexpr WidgetID kMasterPrefixWidgetID{0x1497B5};
-constexpr WidgetID kMasterBaseWidgetID{0x1497B7};
-constexpr WidgetID kSpreadIdWidgetID{0x1497B9};
-constexpr WidgetID kFlowMasterPrefixWidgetID{0x14992D};
-constexpr WidgetID kFlowMasterBaseWidgetID{0x14992C};
-constexpr WidgetID kFlowCheckWidgetID{0x14992E};
-constexpr WidgetID kSnippetPathWidgetID{0x14990D};
-constexpr WidgetID kSnippetFieldWidgetID{0x14990F};
-constexpr WidgetID kScalingListWidgetID{0x14990B};
-constexpr WidgetID kChildItemsCheckWidgetID{0x149911};
-constexpr WidgetID kSingleTableCheckWidgetID{0x149912};
 
 void WriteFlag(bool16* out, bool on) {
   if (out) *out = on ? kTrue : kFalse;

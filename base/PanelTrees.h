@@ -4,20 +4,7 @@
 #pragma once
 
 #include "IDTypes.h"
-
-constexpr WidgetID kMainPanelWidgetID{0x149700};
-constexpr WidgetID kProjectTreeWidgetID{0x149709};
-constexpr WidgetID kWorkBoxPanelWidgetID{0x149777};
-constexpr WidgetID kWorkBoxTreeWidgetID{0x149779};
-constexpr WidgetID kLibraryPanelWidgetID{0x149792};
-constexpr WidgetID kLibraryTreeWidgetID{0x149795};
-constexpr WidgetID kImageViewerPanelWidgetID{0x14973D};
-constexpr WidgetID kImageViewerTreeWidgetID{0x149744};
-constexpr WidgetID kContentBrowserPanelWidgetID{0x1497FA};
-constexpr WidgetID kContentItemsTreeWidgetID{0x1497FC};
-constexpr WidgetID kContentFieldsTreeWidgetID{0x14980F};
-constexpr WidgetID kExtensionPanelWidgetID{0x1497BD};
-constexpr WidgetID kExtensionTreeWidgetID{0x1497BF};
+#include "base/FolionetID.h"
 
 // The tree kinds: the `caller` of the server's CollectDataStringCaller, kept by every node.
 enum TreeKind : int32 {
@@ -42,11 +29,11 @@ struct PanelTree {
 // The seven server-fed trees, in the order of the panels.
 constexpr PanelTree kPanelTrees[] = {
     {"project tree", kMainPanelWidgetID, kProjectTreeWidgetID, kProjectTreeKind, kFalse, kFalse},
-    {"work box", kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, kWorkBoxTreeKind, kTrue, kFalse},
-    {"library browser", kLibraryPanelWidgetID, kLibraryTreeWidgetID, kLibraryTreeKind, kFalse, kFalse},
-    {"image viewer", kImageViewerPanelWidgetID, kImageViewerTreeWidgetID, kImageViewerTreeKind, kFalse, kTrue},
-    {"content items", kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, kContentItemsTreeKind, kFalse, kFalse},
-    {"content fields", kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, kContentFieldsTreeKind, kFalse,
+    {"work box", kWorkBoxWidgetID, kWorkBoxTreeWidgetID, kWorkBoxTreeKind, kTrue, kFalse},
+    {"library browser", kLibraryBrowserWidgetID, kLibraryTreeWidgetID, kLibraryTreeKind, kFalse, kFalse},
+    {"image viewer", kImageViewerWidgetID, kImageViewerTreeWidgetID, kImageViewerTreeKind, kFalse, kTrue},
+    {"content items", kContentBrowserWidgetID, kContentItemsTreeWidgetID, kContentItemsTreeKind, kFalse, kFalse},
+    {"content fields", kContentBrowserWidgetID, kContentFieldsTreeWidgetID, kContentFieldsTreeKind, kFalse,
      kFalse},
-    {"extension browser", kExtensionPanelWidgetID, kExtensionTreeWidgetID, kExtensionTreeKind, kFalse, kFalse},
+    {"extension browser", kExtensionBrowserWidgetID, kExtensionTreeWidgetID, kExtensionTreeKind, kFalse, kFalse},
 };

@@ -169,6 +169,14 @@ void ProjectTVNodeID::Write(IPMStream* stream) const {
   text.ReadWrite(stream);
 }
 
+PMString ProjectTVNodeID::GetDescription() const {
+  if (fItemID.IsEmpty()) return PMString("no item", kFalse);
+  PMString description("item \"", kFalse);
+  description.Append(fItemID);
+  description.Append(PMString("\"", kFalse));
+  return description;
+}
+
 NodeID_rv MakeProjectTVNodeID(const PMString& itemId) { return NodeID(new ProjectTVNodeID(itemId)); }
 
 bool ItemIdOfNode(const NodeID& node, PMString* itemId) {

@@ -155,6 +155,9 @@ class ProjectTVNodeID : public NodeIDClass {
   NodeIDClass* Clone() const override { return new ProjectTVNodeID(fItemID); }
   void Read(IPMStream* stream) override;
   void Write(IPMStream* stream) const override;
+  // The node as the host names it in its descriptions: 'item "<item id>"', or "no item" for the
+  // generic node id and a node id of an item not loaded.
+  PMString GetDescription() const override;
 
   const PMString& GetItemID() const { return fItemID; }
 

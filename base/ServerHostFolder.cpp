@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/StringHelpers.h"
+#include "host/Unicode.h"
 
 namespace {
 
@@ -37,17 +38,32 @@ std::u16string CanonicalIPv6(const std::u16string& text) {
 
 }  // namespace
 
+PMString WithoutUserInformation(const PMString& server) {
+  std::u16string text = server.GetUTF16();
+  std::size_t start = 0;
+  for (const char16_t* scheme : {u"http://", u"https://"}) {
+    const std::u16string prefix(scheme);
+    if (text.size() < prefix.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < prefix.size(); ++i) same = same && host::ToLowerUnit(text[i]) == prefix[i];
+    if (same) start = prefix.size();
+  }
+  const std::size_t end = text.find_first_of(u"/?#", start);
+  const std::size_t at = text.substr(0, end).rfind(u'@');
+  if (at != std::u16string::npos && at >= start) text.erase(start, at + 1 - start);
+  PMString result(text);
+  result.SetTranslatable(kFalse);
+  return result;
+}
+
 PMString ServerHostFolderName(const PMString& server) {
-  PMString text = server;
+  PMString text = WithoutUserInformation(server);
   PMString http("http://");
   PMString https("https://");
   StripPrefixOrSuffix(text, http, kTrue);  // lower-cases the text
   StripPrefixOrSuffix(text, https, kTrue);
   std::u16string authority = text.GetUTF16();
   authority = authority.substr(0, authority.find_first_of(u"/?#"));
-  // User information ends at the last "@" of the authority.
-  const std::size_t at = authority.rfind(u'@');
-  if (at != std::u16string::npos) authority.erase(0, at + 1);
 
   std::u16string host;
   std::u16string port;

@@ -1,5 +1,5 @@
-// The server host of a session: the name of the server's folder in the download cache, kept as
-// the option "ServerHost" and made from the server the user typed.
+// The server the user typed, as the session keeps it: the name of the server's folder in the
+// download cache (the option "ServerHost"), and the server without any user name or password.
 #pragma once
 
 #include "PMString.h"
@@ -11,3 +11,8 @@
 // "%3A"), so that every server has a folder of its own, one plain folder name: "host",
 // "user@host" and "user:password@host" name the same one.
 PMString ServerHostFolderName(const PMString& server);
+
+// The server text without a user name and password before "@" in its authority (after the
+// scheme, up to the first "/", "?" or "#"), everything else as it is: "http://user:pw@host:1/x"
+// gives "http://host:1/x". A password is not kept in the session's options.
+PMString WithoutUserInformation(const PMString& server);

@@ -13,12 +13,10 @@
 #include "PMString.h"
 #include "base/IProjectTVDataModel.h"
 #include "base/PanelTrees.h"
+#include "base/FolionetID.h"
 
 class IPMUnknown;
 class ProjectTVDataNode;
-
-// Every row of the item trees is this tree-node widget.
-constexpr WidgetID kTreeNodeWidgetID{0x14970A};
 
 // The tree view of a panel with its data model, manager and controller; each null when the panel,
 // the tree widget or the interface is missing.

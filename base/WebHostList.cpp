@@ -23,7 +23,7 @@ struct HostList {
   InterfacePtr<ITreeViewMgr> mgr;
 
   explicit HostList(IPanelControlData* panel) {
-    IControlView* list = panel ? panel->FindWidget(kMTConnectionsListWidgetID, 9999) : nullptr;
+    IControlView* list = panel ? panel->FindWidget(kWebHostListWidgetID, 9999) : nullptr;
     if (!list) return;
     data = InterfacePtr<IStringListData>(list);
     controller = InterfacePtr<ITreeViewController>(list);

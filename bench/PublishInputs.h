@@ -154,13 +154,15 @@ inline std::string FrameAttributes(const FrameOnPage& frame) {
 // The publish file of `pages` pages in documents of `pagesPerDocument` pages each (Books of one
 // document each, so that every document is closed at the end of its Book while the run goes on):
 // on every page a text frame of styled paragraphs and an image frame with a picture of its own
-// (picture-<page>.png), every tenth page a table. Each document is saved and exported as PDF.
-inline std::string PublishFile(int pages, int pagesPerDocument) {
+// (picture-<page>.png), every tenth page a table. Each document is saved and exported as PDF (with
+// exportPdf false only saved).
+inline std::string PublishFile(int pages, int pagesPerDocument, bool exportPdf = true) {
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n";
   int page = 0;
   for (int document = 0; page < pages; ++document) {
-    xml << "<Book CreateBook=\"False\" ExportPDF=\"True\">\n<Documents>\n<Document Name=\"Part " << document
+    xml << "<Book CreateBook=\"False\" ExportPDF=\"" << (exportPdf ? "True" : "False")
+        << "\">\n<Documents>\n<Document Name=\"Part " << document
         << "\" QuorvaneID=\"doc-" << document << "\" DocFilename=\"part-" << document << ".indd\">\n"
         << DocumentResources() << "<Pages>\n";
     for (int k = 0; k < pagesPerDocument && page < pages; ++k, ++page) {
@@ -195,11 +197,11 @@ inline std::string PublishFile(int pages, int pagesPerDocument) {
 }
 
 // The publish file of one document whose story flows over about `pages` pages of the flow
-// master (flow-master.xml beside it), saved and exported as PDF.
-inline std::string FlowPublishFile(int pages) {
+// master (flow-master.xml beside it), saved and exported as PDF (with exportPdf false only saved).
+inline std::string FlowPublishFile(int pages, bool exportPdf = true) {
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n"
-      << "<Book CreateBook=\"False\" ExportPDF=\"True\">\n<Documents>\n"
+      << "<Book CreateBook=\"False\" ExportPDF=\"" << (exportPdf ? "True" : "False") << "\">\n<Documents>\n"
       << "<Document Name=\"Flow\" QuorvaneID=\"doc-flow\" DocFilename=\"flow.indd\" MasterFilename=\"flow-master.xml\">\n"
       << DocumentResources() << "<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">";
   const int paragraphs = FlowParagraphCount(pages);

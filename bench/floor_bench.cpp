@@ -1,7 +1,8 @@
-// The physical floor of a publishing run: what any program has to do to leave the same files. It
+// The stand-in's floor of a publishing run: what any program has to do to leave the same files as
+// the stand-in does (its PDF export and document files, which a real host makes its own way). It
 // draws the same pages with the same content through cairo into a PDF per document (pages of the
 // size the run's documents have, each frame where the run places it; the text of every page in the
-// stand-in's monospaced face on 12-point lines after a heading in its own size, the rules of the
+// stand-in's default face on 12-point lines after a heading in its own size, the rules of the
 // page's table, the page's picture decoded from its PNG file and scaled into its frame) and writes
 // the bytes of the document files the run saved (read before the clock starts).
 //
@@ -54,16 +55,16 @@ double RootAttribute(const std::string& file, const std::string& name) {
   return std::atof(file.c_str() + at + name.size() + 3);
 }
 
-// The monospaced face, looked up once.
+// The face the run draws text of no font family in, looked up once.
 cairo_font_face_t* TextFace() {
   static cairo_font_face_t* const face =
-      cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   return face;
 }
 
-// Draws the paragraphs into the box, one character a 6-point cell, 12-point lines, as far as they fit;
-// with a heading, the first paragraph is a line of its own in the heading's size. Returns the lines
-// drawn (the heading's counted as its height in 12-point lines).
+// Draws the paragraphs into the box, as many characters a line as 6-point cells fit, 12-point lines,
+// as far as they fit; with a heading, the first paragraph is a line of its own in the heading's
+// size. Returns the lines drawn (the heading's counted as its height in 12-point lines).
 int DrawText(cairo_t* cr, const std::vector<std::string>& paragraphs, const Box& box, bool heading) {
   cairo_set_font_face(cr, TextFace());
   cairo_set_source_rgb(cr, 0, 0, 0);

@@ -1,6 +1,7 @@
 # The publishing-run benchmark: RunPublishingInstance in a host session with the plug-in
-# registered and started, as publish-shell runs it, one size a process (bench_publish); the
-# physical floor that draws the same pages into PDFs and writes the same document bytes
+# registered and started, as publish-shell runs it, one size a process, with the share of each run
+# in the plug-in's own code, the stand-in's and the libraries' (bench_publish); the stand-in's
+# floor that draws the same pages into PDFs and writes the same document bytes
 # (bench_floor); the pugixml parse of the same publish file in a fresh process. Run by
 # 30-publish.sh.
 add_executable(bench_publish ${CMAKE_CURRENT_LIST_DIR}/publish_bench.cpp)

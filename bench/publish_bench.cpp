@@ -1,15 +1,18 @@
 // The publishing run against the size of its publication, one measurement a process, so that the
 // process's own high-water mark (VmHWM) is the peak memory of that size alone.
 //
-//   bench_publish generate FOLDER PAGES [--pages-per-document N | --flow]
+//   bench_publish generate FOLDER PAGES [--pages-per-document N | --flow] [--no-export]
 //       writes FOLDER/publish.xml with its pictures (bench/PublishInputs.h): PAGES pages in
 //       documents of N pages (10 by default), or one document whose story flows over about PAGES
-//       pages of a master (with FOLDER/flow-master.xml)
+//       pages of a master (with FOLDER/flow-master.xml); with --no-export the documents are saved
+//       and not exported as PDF
 //   bench_publish run FOLDER [--bare]
 //       runs RunPublishingInstance on FOLDER/publish.xml as publish-shell runs it: a host session
 //       with the plug-in registered from its resources and started, so that its observers sit on
 //       every document and its panels are there (--bare: a host session without the plug-in);
-//       prints "run <seconds> s, peak <MB> MB, <n> documents, <p> pages"
+//       prints "run <seconds> s, peak <MB> MB, <n> documents, <p> pages, samples <a> <b> <c>":
+//       the samples of the run in the plug-in's own code, the stand-in's and the libraries'
+//       (bench/CodeShares.h)
 //   bench_publish generate FOLDER COUNT --scale layers|swatches|styles|pages
 //       a publication of one document with COUNT layers, swatches or paragraph styles, or COUNT
 //       plain pages (bench/PublishInputs.h, ScalePublishFile)
@@ -39,6 +42,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "PMString.h"
+#include "bench/CodeShares.h"
 #include "bench/PublishInputs.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
@@ -92,10 +96,12 @@ int Generate(int argc, char** argv) {
   const int pages = std::atoi(argv[3]);
   int perDocument = 10;
   bool flow = false;
+  bool exportPdf = true;
   std::string scale;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--flow") flow = true;
+    else if (option == "--no-export") exportPdf = false;
     else if (option == "--pages-per-document" && i + 1 < argc) perDocument = std::atoi(argv[++i]);
     else if (option == "--scale" && i + 1 < argc) scale = argv[++i];
     else return 2;
@@ -107,10 +113,10 @@ int Generate(int argc, char** argv) {
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::ScalePublishFile(scale, pages);
   } else if (flow) {
     std::ofstream(folder + "/flow-master.xml", std::ios::binary) << bench::FlowMaster();
-    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::FlowPublishFile(pages);
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::FlowPublishFile(pages, exportPdf);
   } else {
     for (int page = 0; page < pages; ++page) bench::WritePicture(folder + "/picture-" + std::to_string(page) + ".png");
-    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::PublishFile(pages, perDocument);
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::PublishFile(pages, perDocument, exportPdf);
   }
   return 0;
 }
@@ -131,11 +137,14 @@ int Run(int argc, char** argv) {
   }
   host::GetJournal().SetRecording(false);
 
+  bench::CodeShares shares;
+  shares.Start();
   const auto start = std::chrono::steady_clock::now();
   PublishLog log;
   PublishingRun run(&log);
   const std::string result = run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0).GetUTF8String();
   const double took = Seconds(std::chrono::steady_clock::now() - start);
+  shares.Stop();
   const double peak = PeakMegabytes();
 
   int documents = 0;
@@ -144,7 +153,9 @@ int Run(int argc, char** argv) {
   if (bare) host::EndSession();
   else shell.Stop();
   const int pages = SavedPages(folder);
-  std::printf("run %.4f s, peak %.1f MB, %d documents, %d pages\n", took, peak, documents, pages);
+  std::printf("run %.4f s, peak %.1f MB, %d documents, %d pages, samples %llu %llu %llu\n", took, peak, documents,
+              pages, static_cast<unsigned long long>(shares.plugin), static_cast<unsigned long long>(shares.standin),
+              static_cast<unsigned long long>(shares.libraries));
   if (documents == 0 || left != 0 || pages == 0) {
     std::fprintf(stderr, "publish: %d documents made, %d left open, %d pages saved\n", documents, left, pages);
     return 1;
@@ -198,7 +209,8 @@ int main(int argc, char** argv) {
   else if (mode == "read") status = Read(argc, argv);
   if (status == 2)
     std::fprintf(stderr,
-                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND] | run FOLDER [--bare] | "
+                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND] [--no-export] | "
+                 "run FOLDER [--bare] | "
                  "read FILE | parse FILE\n",
                  argv[0]);
   return status;

@@ -73,7 +73,7 @@ bool SetTagByCommand(const UIDRef& item, const char* key, const std::string& val
 }
 
 RVDataModel* ReviewModel() {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
   return dynamic_cast<RVDataModel*>(model.get());  // the tree view keeps it alive
 }
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "review: no panel manager, document or page-item utilities\n");
     return 1;
   }
-  panels->ShowPanelByWidgetID(kRVPanelWidgetID);
+  panels->ShowPanelByWidgetID(kReviewPanelWidgetID);
 
   const UIDRef document = docs->NewDocument(400, 400, PMRect(0, 0, 0, 0), 1, pages, PMString("Review"));
   InterfacePtr<IDocument> front(document, kDocumentIID);

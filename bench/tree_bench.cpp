@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
       char deepest[32];
       std::snprintf(deepest, sizeof deepest, "level-%06d", count - 1);
       if (tree.model && (count == 1 || tree.model->GetNode(PMString(deepest)))) shownCount = count;
-      IControlView* load = FindPanelWidget(WidgetID(0x149702), kMainPanelWidgetID);
+      IControlView* load = FindPanelWidget(kLoadButtonWidgetID, kMainPanelWidgetID);
       loadOff = load && !load->IsEnabled();
     } else {
       const bool expanded = tree.manager && tree.manager->IsNodeExpanded(MakeProjectTVNodeID(PMString(kFolderId)));

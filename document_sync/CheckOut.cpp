@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr WidgetID kOwnerLabelWidgetID{0x149789};
-
 PMString SelectedItemId() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   return facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();

@@ -95,9 +95,9 @@ void ShowModal(const char* key) {
 
 void DuplicateSelectedItem(const PMString& itemId) {
   if (OptionIsTrue(kFromWorkBoxOptionKey))
-    Duplicate(itemId, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+    Duplicate(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   else if (OptionIsTrue(kFromLibraryBrowserOptionKey))
-    Duplicate(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+    Duplicate(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   else
     Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
 }

@@ -199,8 +199,8 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
 }
 
 void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const PMString folderItem = panelWidgetId == kLibraryPanelWidgetID
-                                  ? GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)
+  const PMString folderItem = panelWidgetId == kLibraryBrowserWidgetID
+                                  ? GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)
                                   : GetProjectTreeRootId();
   const PMString displayName = GetNodeDisplayName(masterId, panelWidgetId, treeWidgetId);
   const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);

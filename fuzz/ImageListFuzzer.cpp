@@ -68,13 +68,13 @@ std::vector<ImageListEntry> Expected(const std::u16string &list) {
 
 std::vector<std::string> GridIds() {
   std::vector<std::string> ids;
-  InterfacePtr<IPanelControlData> cells(host::ui::FindWidget(host::ui::GetPanel(kImageViewerPanelWidgetID), kIVGridWidgetID),
+  InterfacePtr<IPanelControlData> cells(host::ui::FindWidget(host::ui::GetPanel(kImageViewerWidgetID), kImageViewerGridWidgetID),
                                         kPanelControlDataIID);
   QV_FUZZ_CHECK(cells);
   for (int32 i = 0; i < cells->Length(); ++i) {
     IControlView *cell = cells->GetWidget(i);
-    InterfacePtr<IStringData> id(cell && cell->GetWidgetID() == kIVCellWidgetID ? cell
-                                                                                : host::ui::FindWidget(cell, kIVCellWidgetID),
+    InterfacePtr<IStringData> id(cell && cell->GetWidgetID() == kImageViewerCellWidgetID ? cell
+                                                                                : host::ui::FindWidget(cell, kImageViewerCellWidgetID),
                                  kWidgetStringDataIID);
     ids.push_back(id ? id->GetString().GetUTF8String() : std::string("<no id>"));
   }
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   qv::fuzz::WriteFile("projects/127.0.0.1/ImageViewer/m2_th.jpg", kJpeg, sizeof kJpeg);
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   QV_FUZZ_CHECK(panels);
-  panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
-  QV_FUZZ_CHECK(host::ui::GetPanel(kImageViewerPanelWidgetID));
+  panels->ShowPanelByWidgetID(kImageViewerWidgetID);
+  QV_FUZZ_CHECK(host::ui::GetPanel(kImageViewerWidgetID));
   host::TakeFailures();
   host::GetJournal().Clear();
   return 0;

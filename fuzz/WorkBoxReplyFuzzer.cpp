@@ -40,11 +40,9 @@
 #include "panel_commands/WorkBoxCommands.h"
 #include "base/PanelTrees.h"
 #include "base/StringHelpers.h"
+#include "base/FolionetID.h"
 
 namespace {
-
-constexpr WidgetID kCommandList{0x149787};
-constexpr WidgetID kAcceptButton{0x149786};
 
 std::vector<std::u16string> SplitAll(const std::u16string &text, char16_t separator) {
   std::vector<std::u16string> parts(1);
@@ -73,13 +71,13 @@ void CheckWorkflowInfo(const PMString &reply) {
 
   const PMString &commands = fields[8];
   FillWorkflowCommandList(commands);
-  IControlView *panel = host::ui::GetPanel(kWorkBoxPanelWidgetID);
-  IControlView *list = host::ui::FindWidget(panel, kCommandList);
+  IControlView *panel = host::ui::GetPanel(kWorkBoxWidgetID);
+  IControlView *list = host::ui::FindWidget(panel, kWorkBoxCommandListWidgetID);
   InterfacePtr<IStringListControlData> entries(list, kStringListControlDataIID);
   QV_FUZZ_CHECK(list && entries);
   if (commands.IsEmpty() || commands == PMString("null")) {
     QV_FUZZ_CHECK(entries->Length() == 0);
-    QV_FUZZ_CHECK(!list->IsEnabled() && !host::ui::FindWidget(panel, kAcceptButton)->IsEnabled());
+    QV_FUZZ_CHECK(!list->IsEnabled() && !host::ui::FindWidget(panel, kWorkBoxAcceptButtonWidgetID)->IsEnabled());
     return;
   }
   const K2Vector<PMString> pairs = SplitString(commands, PMString("|"));
@@ -97,9 +95,7 @@ void CheckLanguageList(const PMString &reply, uint8_t position) {
   for (const PMString &language : languages) QV_FUZZ_CHECK(language.GetUTF16().find(u'|') == std::u16string::npos);
   if (languages.empty()) return;
   const size_t chosen = position % languages.size();
-  char choice[64];
-  std::snprintf(choice, sizeof choice, "choose 0x149715 %zu", chosen);
-  host::QueueAnswer("dialog", choice);
+  host::QueueAnswer("dialog", host::ui::DialogAction("choose", kLanguageListWidgetID, std::to_string(chosen)));
   host::QueueAnswer("dialog", "ok");
   PMString shown;
   const int32 answer = RunSelectLanguageDialog(PMString("Language"), languages, 0, PMString("Language:"), &shown);
@@ -113,8 +109,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   qv::fuzz::StartSessionWithPlugIn();
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   QV_FUZZ_CHECK(panels);
-  panels->ShowPanelByWidgetID(kWorkBoxPanelWidgetID);
-  QV_FUZZ_CHECK(host::ui::GetPanel(kWorkBoxPanelWidgetID));
+  panels->ShowPanelByWidgetID(kWorkBoxWidgetID);
+  QV_FUZZ_CHECK(host::ui::GetPanel(kWorkBoxWidgetID));
   return 0;
 }
 

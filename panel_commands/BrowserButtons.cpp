@@ -52,12 +52,19 @@ const size_t kExtensionButtonMatrixCount = sizeof(kExtensionButtonMatrix) / size
 namespace {
 
 // The widgets of each column; the move column holds the four move buttons.
-const std::vector<std::vector<uint32>> kLibraryColumns = {
-    {0x149793}, {0x149796}, {0x149797}, {0x149798}, {0x14979A}, {0x14979B}, {0x14979E}, {0x14979F}, {0x1497A0},
-    {0x1498F4, 0x1498F5, 0x1498F6, 0x1498F7}};
-const std::vector<std::vector<uint32>> kExtensionColumns = {
-    {0x1497BE}, {0x1497C0}, {0x1497C1}, {0x149818}, {0x149819}, {0x14981A}, {0x14981B}, {0x14981C}, {0x14981D},
-    {0x14981E, 0x14981F, 0x149820, 0x149821}, {0x149822}};
+const std::vector<std::vector<WidgetID>> kLibraryColumns = {
+    {kLibraryRefreshButtonWidgetID}, {kLibraryLoadButtonWidgetID}, {kLibrarySaveButtonWidgetID},
+    {kLibraryAddButtonWidgetID},     {kLibraryAddFolderButtonWidgetID}, {kLibraryDeleteButtonWidgetID},
+    {kLibraryCutButtonWidgetID},     {kLibraryCopyButtonWidgetID}, {kLibraryPasteButtonWidgetID},
+    {kLibraryMoveFirstButtonWidgetID, kLibraryMoveLastButtonWidgetID, kLibraryUpButtonWidgetID,
+     kLibraryDownButtonWidgetID}};
+const std::vector<std::vector<WidgetID>> kExtensionColumns = {
+    {kExtensionRefreshButtonWidgetID}, {kExtensionLoadButtonWidgetID}, {kExtensionSaveButtonWidgetID},
+    {kExtensionAddButtonWidgetID},     {kExtensionAddFolderButtonWidgetID}, {kExtensionDeleteButtonWidgetID},
+    {kExtensionCutButtonWidgetID},     {kExtensionCopyButtonWidgetID}, {kExtensionPasteButtonWidgetID},
+    {kExtensionMoveFirstButtonWidgetID, kExtensionMoveLastButtonWidgetID, kExtensionUpButtonWidgetID,
+     kExtensionDownButtonWidgetID},
+    {kExtensionInsertVariableButtonWidgetID}};
 
 bool KindMatches(const char* kinds, const PMString& kind) {
   if (std::strcmp(kinds, "*") == 0) return true;
@@ -78,10 +85,10 @@ bool PlaceMatches(ParentRule rule, const NodePlace& place) {
   return false;
 }
 
-void ApplyRow(const ButtonMatrixRow* row, const std::vector<std::vector<uint32>>& columns, WidgetID panel) {
+void ApplyRow(const ButtonMatrixRow* row, const std::vector<std::vector<WidgetID>>& columns, WidgetID panel) {
   for (size_t column = 0; column < columns.size(); ++column) {
     const bool on = row && std::strlen(row->states) > column && row->states[column] == '+';
-    for (uint32 widget : columns[column]) EnablePanelWidget(WidgetID(widget), on ? kTrue : kFalse, panel);
+    for (WidgetID widget : columns[column]) EnablePanelWidget(widget, on ? kTrue : kFalse, panel);
   }
 }
 
@@ -103,15 +110,15 @@ const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count,
 }
 
 void UpdateLibraryButtons(const PMString& nodeKind) {
-  const PMString selectedId = GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
-  const NodePlace place = PlaceOf(selectedId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  const NodePlace place = PlaceOf(selectedId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   ApplyRow(MatchButtonRow(kLibraryButtonMatrix, kLibraryButtonMatrixCount, nodeKind, place), kLibraryColumns,
-           kLibraryPanelWidgetID);
+           kLibraryBrowserWidgetID);
 }
 
 void UpdateExtensionButtons(const PMString& nodeKind) {
-  const PMString selectedId = GetSelectedNodeId(kExtensionPanelWidgetID, kExtensionTreeWidgetID);
-  const NodePlace place = PlaceOf(selectedId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  const NodePlace place = PlaceOf(selectedId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, nodeKind, place), kExtensionColumns,
-           kExtensionPanelWidgetID);
+           kExtensionBrowserWidgetID);
 }

@@ -20,13 +20,10 @@
 
 namespace {
 
-constexpr WidgetID kContentRefreshButton{0x1497FB};
-constexpr WidgetID kInsertFieldButton{0x149810};
-
 // The field tree follows the item tree's selection: the first selected item node's fields, or
 // an empty field tree when nothing is selected.
 void FollowItemSelection() {
-  PanelTreeView items(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  PanelTreeView items(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
   if (!items.controller) return;
   NodeIDList selected;
   items.controller->GetSelectedItems(selected);
@@ -35,7 +32,7 @@ void FollowItemSelection() {
     if (ItemIdOfNode(selected.front(), &itemId)) LoadContentItemFields(itemId);
     return;
   }
-  ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  ClearTreeView(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
 }
 
 }  // namespace
@@ -74,7 +71,7 @@ void ReloadExtensionBrowser(const PMString& itemId) { ReloadBrowser(kExtensionBr
 
 void LoadContentItemFields(const PMString& itemId) {
   AcquireWaitCursor wait;
-  PanelTreeView fields(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  PanelTreeView fields(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
   if (!client->CheckIfContentItem(itemId)) {
@@ -91,12 +88,12 @@ void LoadContentItemFields(const PMString& itemId) {
 }
 
 void UpdateContentBrowserButtons(const PMString& nodeKind) {
-  EnablePanelWidget(kContentRefreshButton, nodeKind.IsEmpty() ? kFalse : kTrue, kContentBrowserPanelWidgetID);
+  EnablePanelWidget(kContentRefreshButtonWidgetID, nodeKind.IsEmpty() ? kFalse : kTrue, kContentBrowserWidgetID);
 }
 
 void UpdateTemplateSectionButton(const PMString& nodeKind) {
   const bool16 field = !nodeKind.IsEmpty() && !nodeKind.IsEqual(PMString("template section"), kFalse);
-  EnablePanelWidget(kInsertFieldButton, field, kContentBrowserPanelWidgetID);
+  EnablePanelWidget(kContentInsertFieldButtonWidgetID, field, kContentBrowserWidgetID);
 }
 
 void InsertFieldAtCursor() {
@@ -106,9 +103,9 @@ void InsertFieldAtCursor() {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey"));
     return;
   }
-  const PMString fieldId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  const PMString fieldId = GetSelectedNodeId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   if (fieldId.IsEmpty()) return;
-  const PMString fieldName = GetNodeName(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  const PMString fieldName = GetNodeName(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   if (fieldName.IsEmpty()) return;
   PMString contents("FN:");
   contents.Append(fieldName);

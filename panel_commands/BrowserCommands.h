@@ -20,9 +20,9 @@ struct BrowserTree {
   TreeKind kind;
 };
 
-constexpr BrowserTree kLibraryBrowser{kLibraryPanelWidgetID, kLibraryTreeWidgetID, 1, kLibraryTreeKind};
-constexpr BrowserTree kContentBrowser{kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, 2, kContentItemsTreeKind};
-constexpr BrowserTree kExtensionBrowser{kExtensionPanelWidgetID, kExtensionTreeWidgetID, 3, kExtensionTreeKind};
+constexpr BrowserTree kLibraryBrowser{kLibraryBrowserWidgetID, kLibraryTreeWidgetID, 1, kLibraryTreeKind};
+constexpr BrowserTree kContentBrowser{kContentBrowserWidgetID, kContentItemsTreeWidgetID, 2, kContentItemsTreeKind};
+constexpr BrowserTree kExtensionBrowser{kExtensionBrowserWidgetID, kExtensionTreeWidgetID, 3, kExtensionTreeKind};
 
 // An empty id, or the root's own id, rebuilds the browser's tree from its settings item (emptied
 // while nobody is logged in); another id re-reads that item's subtree when the server still knows

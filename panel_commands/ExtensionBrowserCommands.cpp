@@ -73,7 +73,7 @@ void DeleteExtensionItem() {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
-  PMString question = BuildDeleteConfirmation(itemId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  PMString question = BuildDeleteConfirmation(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const PMString reply = client->DeleteItem(itemId);
@@ -82,7 +82,7 @@ void DeleteExtensionItem() {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }
-  RemoveTreeNode(itemId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  RemoveTreeNode(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
 }
 
 void InsertExtensionVariable() {
@@ -142,10 +142,10 @@ void RunTaskOnSelectedItem() {
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const PMString reply =
       client->ExecuteTask(itemId, GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID),
-                          GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID),
-                          GetSelectedNodeId(kLibraryPanelWidgetID, kLibraryTreeWidgetID),
-                          GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID));
+                          GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
+                          GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
+                          GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
+                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID));
   if (reply.IsEmpty()) {
     TellWhyTaskFailed(client, itemId);
     return;
@@ -187,7 +187,7 @@ bool PasteExtensionItem() {
   }
   if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents8StringKey"));
   if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents9StringKey"));
-  ReloadExtensionBrowser(GetParentNodeId(sourceId, kExtensionPanelWidgetID, kExtensionTreeWidgetID));
+  ReloadExtensionBrowser(GetParentNodeId(sourceId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID));
   ReloadExtensionBrowser(targetId);
   return true;
 }

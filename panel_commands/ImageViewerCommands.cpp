@@ -24,7 +24,7 @@ constexpr int32 kFindDialogViewID = 252;
 
 void ReloadImageViewer(PMString itemId) {
   ShowImageViewerInfoArea(kFalse);
-  PanelTreeView tree(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
+  PanelTreeView tree(kImageViewerWidgetID, kImageViewerTreeWidgetID);
   if (!tree.model || !tree.manager) return;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     tree.model->Clear();
@@ -34,7 +34,7 @@ void ReloadImageViewer(PMString itemId) {
   }
   if (!tree.controller) return;
   ServiceClient* client = GetPanelServiceClient();
-  if (itemId.IsEmpty() || itemId == GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)) {
+  if (itemId.IsEmpty() || itemId == GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)) {
     const PMString root = client->GetImagesLibraryStartNodeId();
     // Without a start node the tree is emptied and the grid keeps what it shows.
     if (root.IsEmpty()) {
@@ -48,23 +48,23 @@ void ReloadImageViewer(PMString itemId) {
     tree.model->ResetChildren(itemId);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else {
-    RemoveTreeNode(itemId, kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
+    RemoveTreeNode(itemId, kImageViewerWidgetID, kImageViewerTreeWidgetID);
   }
   OpenImageViewerFolder();
 }
 
 void OpenImageViewerFolder() {
-  if (!FindPanelWidget(kIVScrollPanelWidgetID, kImageViewerPanelWidgetID)) return;
+  if (!FindPanelWidget(kImageViewerScrollPanelWidgetID, kImageViewerWidgetID)) return;
   AcquireWaitCursor wait;
   ClearThumbnailGrid();
-  const PMString id = GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
-  PMString type = GetNodeItemType(id, kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
+  const PMString id = GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  PMString type = GetNodeItemType(id, kImageViewerWidgetID, kImageViewerTreeWidgetID);
   type.ToLower();
   if (!id.IsEmpty() && type.IndexOf(PMString("folder")) >= 0) FillThumbnailGrid(id, PMString());
 }
 
 void ShowImageViewerFind() {
-  const PMString id = GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID);
+  const PMString id = GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID);
   if (id.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoItemSelectedStringKey"));
     return;
@@ -82,6 +82,6 @@ void ShowImageViewerFind() {
 
 void UpdateImageViewerButtons(PMString itemType) {
   const bool16 enable = itemType.Compare(kFalse, PMString("Media Folder")) == 0 ? kTrue : kFalse;
-  EnablePanelWidget(kIVFindButtonWidgetID, enable, kImageViewerPanelWidgetID);
-  EnablePanelWidget(kIVRefreshButtonWidgetID, enable, kImageViewerPanelWidgetID);
+  EnablePanelWidget(kImageViewerFindButtonWidgetID, enable, kImageViewerWidgetID);
+  EnablePanelWidget(kImageViewerRefreshButtonWidgetID, enable, kImageViewerWidgetID);
 }

@@ -63,7 +63,7 @@ bool MaySendDelete(DeletingPanel allowed, WidgetID panelWidgetId) {
   switch (allowed) {
     case DeletingPanel::kAny: return true;
     case DeletingPanel::kMainPanel: return panelWidgetId == kMainPanelWidgetID;
-    case DeletingPanel::kLibraryBrowser: return panelWidgetId == kLibraryPanelWidgetID;
+    case DeletingPanel::kLibraryBrowser: return panelWidgetId == kLibraryBrowserWidgetID;
   }
   return false;
 }

@@ -230,7 +230,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
     return false;
   }
   // A field of the content browser is no item to edit.
-  if (!GetNodeItemType(itemId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
+  if (!GetNodeItemType(itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
 
   ServiceClient* client = GetPanelServiceClient();
   const PMString kind = client->GetItemTemplateName(itemId);

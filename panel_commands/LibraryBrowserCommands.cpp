@@ -203,7 +203,7 @@ bool PasteLibraryItem() {
                                 row.snapshot == PasteSnapshot::kDocumentItems, sourceId);
   if (showAlert) ShowAlertOfKind(row.alert, row.key);
   if (row.reload) {
-    ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryPanelWidgetID, kLibraryTreeWidgetID));
+    ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
     ReloadLibraryBrowser(targetId);
   }
   return code != 0;

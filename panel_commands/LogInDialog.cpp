@@ -119,7 +119,7 @@ bool StartsWithNoCase(PMString text, const char* prefix) {
 }  // namespace
 
 PMString LogInUrl(const PMString& server) {
-  PMString url = server;
+  PMString url = WithoutUserInformation(server);
   // The scheme is recognised without regard to case: "HTTPS://host" is an https address.
   if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) url.Insert(PMString("http://"), 0);
   if (url.IsEmpty() || url.GetUTF16().back() != u'/') url.Append(PMString("/"));

@@ -17,7 +17,8 @@ bool LogOffFromServer();
 void OpenChangePasswordPage();
 
 // The server typed or chosen in the dialog as the session's URL: "http://" put in front unless it
-// begins with a scheme (recognised without regard to case), "/" appended unless it ends with one.
+// begins with a scheme (recognised without regard to case), "/" appended unless it ends with one;
+// a user name and password before "@" are left out (WithoutUserInformation).
 PMString LogInUrl(const PMString& server);
 // The server as the session's server host, the name of its cache folder (ServerHostFolderName).
 PMString LogInServerHost(const PMString& server);

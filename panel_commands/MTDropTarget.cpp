@@ -76,7 +76,7 @@ void MTDropTarget::DoDragEnter() {
 ErrorCode MTDropTarget::ProcessDragDropCommand(IDragDropController* controller, DragDrop::CommandType) {
   AcquireWaitCursor wait;
   InterfacePtr<IControlView> view(this, kControlViewIID);
-  if (!view || view->GetWidgetID() != kTreeNodeWidgetID) return kSuccess;
+  if (!view || view->GetWidgetID() != kTreeRowWidgetID) return kSuccess;
   const PMString targetId = ProjectTreeRowItemId(this);
   if (targetId.IsEmpty()) return kFailure;
   if (DragCarriesPageItems(controller)) return DropSelectionOnProjectTreeNode(targetId);

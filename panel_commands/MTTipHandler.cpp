@@ -9,12 +9,9 @@
 #include "base/ProjectTVDataNode.h"
 #include "base/TreeQueries.h"
 #include "base/ImplementationGlue.h"
+#include "base/FolionetID.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTipHandler)
-
-namespace {
-constexpr WidgetID kTreeRowWidgetID{0x14970A};
-}
 
 PMString GetTreeNodeTip(IPMUnknown* row) {
   InterfacePtr<ITreeNodeIDData> nodeData(row, kTreeNodeIDDataIID);

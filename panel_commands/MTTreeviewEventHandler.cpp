@@ -17,7 +17,7 @@ IEventHandler* MTTreeviewEventHandler::QueryDefaultHandler() const {
 
 bool MTTreeviewEventHandler::IsTreeNodeWidget() const {
   InterfacePtr<IControlView> view(this, kControlViewIID);
-  return view && view->GetWidgetID() == kTreeNodeWidgetID;
+  return view && view->GetWidgetID() == kTreeRowWidgetID;
 }
 
 bool16 MTTreeviewEventHandler::LButtonDn(IEvent* event) {
@@ -39,7 +39,7 @@ bool16 MTTreeviewEventHandler::RButtonDn(IEvent* event) {
     return handler ? handler->RButtonUp(event) : kFalse;
   }
   RowTree tree;
-  if (!FindRowTree(this, &tree) || tree.panel == kRVPanelWidgetID) return kTrue;
+  if (!FindRowTree(this, &tree) || tree.panel == kReviewPanelWidgetID) return kTrue;
   bool16 reload = kFalse;
   if (EditItemProperties(this, &reload)) ShowEditedRowItem(this, tree, reload != kFalse);
   return kTrue;

@@ -1,5 +1,5 @@
 // MTTreeviewEventHandler: the mouse handler of the item trees' rows (the tree-node widget
-// 0x14970A). A double click selects the page items linked to the row's item before the host's own
+// TreeRow). A double click selects the page items linked to the row's item before the host's own
 // handling; a right click opens the item-properties editor (not on the copy-editing host, and
 // never in the review panel) and is not passed on. Every other event goes to the host's own
 // handler of the row, which the row keeps under IID_IIVDEFAULTEVENTHANDLER.

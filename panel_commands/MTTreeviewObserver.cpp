@@ -31,7 +31,7 @@ DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
 
 namespace {
 
-constexpr WidgetID kReviewTree = kRVTreeViewWidgetID;
+constexpr WidgetID kReviewTree = kReviewTreeWidgetID;
 
 void SetOption(IMTFacade* facade, const char* key, const char* value) {
   if (facade) facade->SetValue(PMString(key), PMString(value));
@@ -53,7 +53,7 @@ void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& item
     UpdateLibraryButtons(itemType);
   } else if (tree == kContentItemsTreeWidgetID) {
     if (empty) {
-      ClearTreeView(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+      ClearTreeView(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
       UpdateTemplateSectionButton(PMString());
     }
     UpdateContentBrowserButtons(itemType);

@@ -23,28 +23,23 @@ namespace {
 
 // The buttons the table sets, in the order of its columns.
 constexpr WidgetID kColumns[] = {
-    WidgetID(0x149701),  // Add
-    WidgetID(0x149702),  // Load
-    WidgetID(0x149703),  // Save
-    WidgetID(0x149704),  // Save content
-    WidgetID(0x149705),  // Delete
-    WidgetID(0x14972F),  // Duplicate
-    WidgetID(0x149729),  // Move first
-    WidgetID(0x149706),  // Up
-    WidgetID(0x149707),  // Down
-    WidgetID(0x14972A),  // Move last
-    WidgetID(0x149708),  // Refresh
-    WidgetID(0x149750),  // Add note
-    WidgetID(0x1498F8),  // Find item
-    WidgetID(0x149784),  // Check out
-    WidgetID(0x149785),  // Check in
+    kAddButtonWidgetID,
+    kLoadButtonWidgetID,
+    kSaveButtonWidgetID,
+    kSaveContentButtonWidgetID,
+    kDeleteButtonWidgetID,
+    kDuplicateButtonWidgetID,
+    kMoveFirstButtonWidgetID,
+    kUpButtonWidgetID,
+    kDownButtonWidgetID,
+    kMoveLastButtonWidgetID,
+    kRefreshButtonWidgetID,
+    kAddNoteButtonWidgetID,
+    kFindItemButtonWidgetID,
+    kCheckOutButtonWidgetID,
+    kCheckInButtonWidgetID,
 };
 constexpr int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
-constexpr WidgetID kAddButton(0x149701);
-constexpr WidgetID kLoadButton(0x149702);
-constexpr WidgetID kSaveButton(0x149703);
-constexpr WidgetID kSelectFrameInTreeButton(0x14973A);
-constexpr WidgetID kOwnerLabel(0x149789);
 
 // One cell per column: '0' off, '1' on, 'p' on when a page is below the node, 'P' the same but
 // never on the copy-editing host, 'c' on but not on the copy-editing host, 'C' on when the node
@@ -93,9 +88,9 @@ void UpdateMainPanelButtons(const PMString& kind) {
   if (!selectedId.IsEmpty()) {
     owner = OwnedByLabel(GetPanelServiceClient()->FetchOwnerOfItem(selectedId), kTrue);
   }
-  SetPanelWidgetText(owner, kOwnerLabel, kMainPanelWidgetID);
+  SetPanelWidgetText(owner, kOwnerLabelWidgetID, kMainPanelWidgetID);
 
-  if (user.IsEmpty()) Enable(kSelectFrameInTreeButton, false);
+  if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 
   const bool copyEditing = IsCopyEditingHost();
   const KindRow* row = FindRow(kind);
@@ -125,11 +120,11 @@ void UpdateMainPanelButtons(const PMString& kind) {
   if (row && SameText(kind, "P_Snippet")) {
     const PMString parentId = GetParentNodeId(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
     if (SameText(GetNodeItemType(parentId, kMainPanelWidgetID, kProjectTreeWidgetID), "Snippets folder")) {
-      Enable(kLoadButton, true);
-      Enable(kSaveButton, true);
+      Enable(kLoadButtonWidgetID, true);
+      Enable(kSaveButtonWidgetID, true);
     }
   } else if (row && (SameText(kind, "Folder") || SameText(kind, "Books folder"))) {
     const PMString name = GetNodeName(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
-    if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButton, true);
+    if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButtonWidgetID, true);
   }
 }

@@ -182,7 +182,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     showCheckOutState = true;
   } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
     // A master snippet is always placed from the library browser's tree.
-    if (FrontDocument()) RenderItemIntoDocument(id, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+    if (FrontDocument()) RenderItemIntoDocument(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
     else NotInFrontDocument();
   } else if (SameKind(kind, PMString("P_Text"))) {
     if (FrontDocument()) ApplySoftText(id);

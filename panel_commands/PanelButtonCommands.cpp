@@ -27,8 +27,6 @@
 namespace {
 
 constexpr WidgetID kNoWidget = kInvalidWidgetID;
-constexpr WidgetID kReviewPanel{0x149929};
-constexpr WidgetID kReviewTree{0x14992A};
 
 #define KEY(name) kFolionetStringPrefix name
 using A = ButtonAction;
@@ -105,69 +103,69 @@ bool RunPaste(const PMString&) {
 // clang-format off
 const PanelButtonRow kPanelButtonCommands[] = {
   // Main panel, on the project tree.
-  {WidgetID(0x149701), KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149702), KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149703), KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149704), KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
-  {WidgetID(0x149705), KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x149706), KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
-  {WidgetID(0x149707), KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
-  {WidgetID(0x149708), KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
-  {WidgetID(0x149729), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
-  {WidgetID(0x14972A), KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
-  {WidgetID(0x14972F), KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {WidgetID(0x14973A), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
-  {WidgetID(0x149750), KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
-  {WidgetID(0x149784), KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
-  {WidgetID(0x149785), KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
-  {WidgetID(0x1498F8), KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
+  {kAddButtonWidgetID, KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {kLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {kSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {kSaveContentButtonWidgetID, KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
+  {kDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {kUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
+  {kDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
+  {kRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
+  {kMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
+  {kMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
+  {kDuplicateButtonWidgetID, KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
+  {kSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
+  {kAddNoteButtonWidgetID, KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
+  {kCheckOutButtonWidgetID, KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
+  {kCheckInButtonWidgetID, KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
+  {kFindItemButtonWidgetID, KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
-  {WidgetID(0x14973B), KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kLayoutCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
-  {WidgetID(0x14992B), KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanel, kReviewTree, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
+  {kReviewSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanelWidgetID, kReviewTreeWidgetID, A::kLayoutCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
+  {kReviewUpdateButtonWidgetID, KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanelWidgetID, kReviewTreeWidgetID, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
   // Image viewer: nothing recorded; the refresh passes its tree's selection.
-  {WidgetID(0x14974D), KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
-  {WidgetID(0x149751), KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},
+  {kImageViewerRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
+  {kImageViewerFindButtonWidgetID, KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},
   // Work box.
-  {WidgetID(0x14977D), KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
-  {WidgetID(0x14977F), KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
-  {WidgetID(0x149786), KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
+  {kWorkBoxRefreshButtonWidgetID, KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
+  {kWorkBoxOpenProjectButtonWidgetID, KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
+  {kWorkBoxAcceptButtonWidgetID, KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
   // Library browser.
-  {WidgetID(0x149793), KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
-  {WidgetID(0x149796), KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {WidgetID(0x149797), KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {WidgetID(0x149798), KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {WidgetID(0x14979A), KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
-  {WidgetID(0x14979B), KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kLibraryPanelWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {WidgetID(0x14979E), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
-  {WidgetID(0x14979F), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {WidgetID(0x1497A0), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},
-  {WidgetID(0x1498F4), KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, true>},
-  {WidgetID(0x1498F5), KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, false>},
-  {WidgetID(0x1498F6), KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, true>},
-  {WidgetID(0x1498F7), KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryPanelWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, false>},
+  {kLibraryRefreshButtonWidgetID, KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
+  {kLibraryLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
+  {kLibrarySaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
+  {kLibraryAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
+  {kLibraryAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
+  {kLibraryDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
+  {kLibraryCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
+  {kLibraryCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
+  {kLibraryPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},
+  {kLibraryMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, true>},
+  {kLibraryMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, false>},
+  {kLibraryUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, true>},
+  {kLibraryDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, false>},
   // Extension browser (its cut, copy and paste mark the library-browser flag).
-  {WidgetID(0x1497BE), KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", RunWithSelected<ReloadExtensionBrowser>},
-  {WidgetID(0x1497C0), KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", Run<LoadExtensionItem>},
-  {WidgetID(0x1497C1), KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", Run<SaveExtensionItem>},
-  {WidgetID(0x149818), KEY("kLBAddButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", Run<CreateContentMergeItem>},
-  {WidgetID(0x149819), KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", Run<CreateContentMergeFolder>},
-  {WidgetID(0x14981A), KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", Run<DeleteExtensionItem>},
-  {WidgetID(0x14981B), KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCut, nullptr, nullptr},
-  {WidgetID(0x14981C), KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {WidgetID(0x14981D), KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", RunPaste<PasteExtensionItem>},
-  {WidgetID(0x14981E), KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, true>},
-  {WidgetID(0x14981F), KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, false>},
-  {WidgetID(0x149820), KEY("kMTUpButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, true>},
-  {WidgetID(0x149821), KEY("kMTDownButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, false>},
-  {WidgetID(0x149822), KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionPanelWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", Run<InsertExtensionVariable>},
+  {kExtensionRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", RunWithSelected<ReloadExtensionBrowser>},
+  {kExtensionLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", Run<LoadExtensionItem>},
+  {kExtensionSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", Run<SaveExtensionItem>},
+  {kExtensionAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", Run<CreateContentMergeItem>},
+  {kExtensionAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", Run<CreateContentMergeFolder>},
+  {kExtensionDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", Run<DeleteExtensionItem>},
+  {kExtensionCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCut, nullptr, nullptr},
+  {kExtensionCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCopy, nullptr, nullptr},
+  {kExtensionPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", RunPaste<PasteExtensionItem>},
+  {kExtensionMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, true>},
+  {kExtensionMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, false>},
+  {kExtensionUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, true>},
+  {kExtensionDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, false>},
+  {kExtensionInsertVariableButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", Run<InsertExtensionVariable>},
   // Content browser: refresh records the item tree, insert-variable the field tree.
-  {WidgetID(0x1497FB), KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", RunWithSelected<ReloadContentBrowser>},
-  {WidgetID(0x149810), KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", Run<InsertFieldAtCursor>},
+  {kContentRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", RunWithSelected<ReloadContentBrowser>},
+  {kContentInsertFieldButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", Run<InsertFieldAtCursor>},
   // Buttons with a tooltip only.
-  {WidgetID(0x149754), KEY("kMTUpdateLanguageStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {WidgetID(0x149760), KEY("kMTPlaceStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {WidgetID(0x149761), KEY("kMTEmptyStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {WidgetID(0x149772), KEY("kMTSetSnippetStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {kUpdateLanguageButtonWidgetID, KEY("kMTUpdateLanguageStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {kPlaceButtonWidgetID, KEY("kMTPlaceStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {kEmptyButtonWidgetID, KEY("kMTEmptyStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {kSetSnippetButtonWidgetID, KEY("kMTSetSnippetStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
 };
 // clang-format on
 
@@ -190,8 +188,8 @@ void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
 void RefreshTreeOf(const PanelButtonRow& row, WidgetID* panel, WidgetID* tree) {
   *panel = row.panel;
   *tree = row.tree;
-  if (row.button == WidgetID(0x14974D)) {
-    *panel = kImageViewerPanelWidgetID;
+  if (row.button == kImageViewerRefreshButtonWidgetID) {
+    *panel = kImageViewerWidgetID;
     *tree = kImageViewerTreeWidgetID;
   }
 }

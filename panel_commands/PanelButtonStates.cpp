@@ -23,10 +23,10 @@ PMString SelectedKind(WidgetID panel, WidgetID tree) {
 void AlignEveryPanelsButtons() {
   UpdateMainPanelButtons(SelectedKind(kMainPanelWidgetID, kProjectTreeWidgetID));
   AlignWorkBoxButtons();
-  UpdateLibraryButtons(SelectedKind(kLibraryPanelWidgetID, kLibraryTreeWidgetID));
-  UpdateContentBrowserButtons(SelectedKind(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID));
-  UpdateTemplateSectionButton(SelectedKind(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID));
-  UpdateExtensionButtons(SelectedKind(kExtensionPanelWidgetID, kExtensionTreeWidgetID));
-  UpdateImageViewerButtons(SelectedKind(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  UpdateLibraryButtons(SelectedKind(kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
+  UpdateContentBrowserButtons(SelectedKind(kContentBrowserWidgetID, kContentItemsTreeWidgetID));
+  UpdateTemplateSectionButton(SelectedKind(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
+  UpdateExtensionButtons(SelectedKind(kExtensionBrowserWidgetID, kExtensionTreeWidgetID));
+  UpdateImageViewerButtons(SelectedKind(kImageViewerWidgetID, kImageViewerTreeWidgetID));
   UpdateReviewButtons();
 }

@@ -151,5 +151,5 @@ void FindReferencedItem() {
   AcquireWaitCursor wait;
   const PMString selectedId = OptionValue(kSelectedItemIDOptionKey);
   const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
-  RevealItemInProjectTree(referencedId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  RevealItemInProjectTree(referencedId, kContentBrowserWidgetID, kContentItemsTreeWidgetID);
 }

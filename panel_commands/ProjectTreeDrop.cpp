@@ -36,11 +36,11 @@ constexpr const char* kDroppableExtensionKinds = "ContentMerge|Task|Pattern|P_Ma
 
 PMString ProjectKind(const PMString& id) { return GetNodeItemType(id, kMainPanelWidgetID, kProjectTreeWidgetID); }
 PMString ContentKind(const PMString& id) {
-  return GetNodeItemType(id, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  return GetNodeItemType(id, kContentBrowserWidgetID, kContentItemsTreeWidgetID);
 }
-PMString LibraryKind(const PMString& id) { return GetNodeItemType(id, kLibraryPanelWidgetID, kLibraryTreeWidgetID); }
+PMString LibraryKind(const PMString& id) { return GetNodeItemType(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID); }
 PMString ExtensionKind(const PMString& id) {
-  return GetNodeItemType(id, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  return GetNodeItemType(id, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
 }
 
 bool IsKind(const PMString& kind, const char* wanted) { return SameKind(kind, PMString(wanted)); }

@@ -159,7 +159,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     else
       CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
   } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
-    SaveFramesDialog(kLibraryPanelWidgetID, kLibraryTreeWidgetID, id);
+    SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
   } else if (SameKind(kind, PMString("P_Page"))) {
     SaveLinkedPage(client, id);
   } else if (SameKind(kind, PMString("P_Text"))) {

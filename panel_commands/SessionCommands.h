@@ -4,6 +4,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "base/FolionetID.h"
 
 // Edits the project folder and the web hosts of config.ini in the settings dialog.
 void EditSettings();
@@ -17,6 +18,3 @@ void ClearCache();
 // The server host as a cache folder name: true only for a plain folder name (not empty, not "."
 // or "..", without "/", "\", ":" or NUL), so that the cache path stays inside the project folder.
 bool IsPlainHostLabel(const PMString& serverHost);
-
-constexpr WidgetID kLanguageFlagWidgetID{0x149733};
-constexpr WidgetID kLanguageNameWidgetID{0x149734};

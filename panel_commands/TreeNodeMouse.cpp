@@ -35,7 +35,7 @@ bool IsAnyKindOf(const PMString& kind, std::initializer_list<const char*> kinds)
 // The review tree: a frame stands for its own page item, any other node (a "Content" group, a
 // shape) for its children's.
 void SelectReviewNodePageItems(const PMString& itemId) {
-  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kRVPanelWidgetID, kRVTreeViewWidgetID));
+  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kReviewPanelWidgetID, kReviewTreeWidgetID));
   IDocument* document = FrontDocument();
   if (!node || !document) return;
   UIDList items(document->GetDocDataBase());
@@ -44,7 +44,7 @@ void SelectReviewNodePageItems(const PMString& itemId) {
   } else {
     for (int32 i = 0; i < node->GetChildCount(); ++i) {
       const auto* child = dynamic_cast<const RVDataNode*>(
-          FindTreeNode(node->GetChild(i).GetItemID(), kRVPanelWidgetID, kRVTreeViewWidgetID));
+          FindTreeNode(node->GetChild(i).GetItemID(), kReviewPanelWidgetID, kReviewTreeWidgetID));
       if (child) items.Append(child->GetPageItemRef().GetUID());
     }
   }
@@ -58,8 +58,8 @@ bool FindRowTree(IPMUnknown* row, RowTree* out) {
   InterfacePtr<IControlView> treeView(adapter, kControlViewIID);
   if (!treeView) return false;
   const WidgetID tree = treeView->GetWidgetID();
-  if (tree == kRVTreeViewWidgetID) {
-    *out = {kRVPanelWidgetID, tree};
+  if (tree == kReviewTreeWidgetID) {
+    *out = {kReviewPanelWidgetID, tree};
     return true;
   }
   for (const PanelTree& known : kPanelTrees) {
@@ -78,7 +78,7 @@ void SelectNodePageItems(IPMUnknown* row) {
 }
 
 void SelectTreeNodePageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  if (panelWidgetId == kRVPanelWidgetID) {
+  if (panelWidgetId == kReviewPanelWidgetID) {
     SelectReviewNodePageItems(itemId);
     return;
   }
@@ -123,9 +123,9 @@ void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload) {
 
 void ReloadTreeAtItem(const RowTree& tree, const PMString& itemId) {
   if (tree.panel == kMainPanelWidgetID) ReloadProjectTree(itemId);
-  else if (tree.panel == kContentBrowserPanelWidgetID) ReloadContentBrowser(itemId);
-  else if (tree.panel == kImageViewerPanelWidgetID) ReloadImageViewer(itemId);
-  else if (tree.panel == kWorkBoxPanelWidgetID) ReloadWorkBox(itemId);
-  else if (tree.panel == kLibraryPanelWidgetID) ReloadLibraryBrowser(itemId);
-  else if (tree.panel == kExtensionPanelWidgetID) ReloadExtensionBrowser(itemId);
+  else if (tree.panel == kContentBrowserWidgetID) ReloadContentBrowser(itemId);
+  else if (tree.panel == kImageViewerWidgetID) ReloadImageViewer(itemId);
+  else if (tree.panel == kWorkBoxWidgetID) ReloadWorkBox(itemId);
+  else if (tree.panel == kLibraryBrowserWidgetID) ReloadLibraryBrowser(itemId);
+  else if (tree.panel == kExtensionBrowserWidgetID) ReloadExtensionBrowser(itemId);
 }

@@ -1,5 +1,5 @@
 // What a double click and a right click on a row of the plug-in's trees do. Every row is the
-// tree-node widget 0x14970A with MTTreeviewEventHandler; the row's node names the server item,
+// tree-node widget TreeRow with MTTreeviewEventHandler; the row's node names the server item,
 // the enclosing tree view (the widget with the hierarchy adapter) names the tree, and the tree's
 // panel in the panel-tree table (or the review panel for the review tree) is the panel the tree
 // queries take.

@@ -32,16 +32,6 @@
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-constexpr WidgetID kRefreshButton{0x14977D};
-constexpr WidgetID kOpenProjectButton{0x14977F};
-constexpr WidgetID kAcceptButton{0x149786};
-constexpr WidgetID kCommandList{0x149787};
-constexpr WidgetID kOwnerText{0x149788};
-constexpr WidgetID kWorkflowText{0x149780};
-constexpr WidgetID kStateText{0x149781};
-constexpr WidgetID kInfoLine1{0x149782};
-constexpr WidgetID kInfoLine2{0x149783};
 constexpr int kWorkflowFields = 9;
 
 PMString Option(const char* key) {
@@ -63,18 +53,18 @@ PMString Labelled(const char* key, const PMString& text) {
   return shown;
 }
 
-void SetText(const PMString& text, WidgetID widget) { SetPanelWidgetText(text, widget, kWorkBoxPanelWidgetID); }
+void SetText(const PMString& text, WidgetID widget) { SetPanelWidgetText(text, widget, kWorkBoxWidgetID); }
 
 IControlView* FindWorkBoxWidget(WidgetID widget) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(kWorkBoxPanelWidgetID) : nullptr;
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(kWorkBoxWidgetID) : nullptr;
   InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
   return widgets ? widgets->FindWidget(widget, 9999) : nullptr;
 }
 
 // The command drop-down's entries, with a reference; null when the panel or widget is missing.
 IStringListControlData* QueryCommandList() {
-  IControlView* list = FindWorkBoxWidget(kCommandList);
+  IControlView* list = FindWorkBoxWidget(kWorkBoxCommandListWidgetID);
   return list ? static_cast<IStringListControlData*>(list->QueryInterface(kStringListControlDataIID)) : nullptr;
 }
 
@@ -84,8 +74,8 @@ void ClearCommandList() {
 }
 
 void EnableCommands(bool16 enable) {
-  EnablePanelWidget(kCommandList, enable, kWorkBoxPanelWidgetID);
-  EnablePanelWidget(kAcceptButton, enable, kWorkBoxPanelWidgetID);
+  EnablePanelWidget(kWorkBoxCommandListWidgetID, enable, kWorkBoxWidgetID);
+  EnablePanelWidget(kWorkBoxAcceptButtonWidgetID, enable, kWorkBoxWidgetID);
 }
 
 bool IsNull(const PMString& field) { return field == PMString("null"); }
@@ -119,7 +109,7 @@ void FillWorkflowCommandList(const PMString& commands) {
   entries->Clear();
   if (commands.IsEmpty() || IsNull(commands)) {
     EnableCommands(kFalse);
-    for (WidgetID text : {kOwnerText, kWorkflowText, kStateText, kInfoLine1, kInfoLine2}) SetText(PMString(), text);
+    for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID, kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID}) SetText(PMString(), text);
     return;
   }
   EnableCommands(kTrue);
@@ -134,9 +124,9 @@ void UpdateWorkBoxInfo() {
   const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
   if (info.IsEmpty()) {
     SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
-            kOwnerText);
-    SetText(Translated(kFolionetStringPrefix "kWBNoWorkflowAttached"), kWorkflowText);
-    for (WidgetID text : {kStateText, kInfoLine1, kInfoLine2}) SetText(PMString(), text);
+            kWorkBoxOwnerTextWidgetID);
+    SetText(Translated(kFolionetStringPrefix "kWBNoWorkflowAttached"), kWorkBoxWorkflowTextWidgetID);
+    for (WidgetID text : {kWorkBoxStateTextWidgetID, kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID}) SetText(PMString(), text);
     ClearCommandList();
     EnableCommands(kFalse);
     return;
@@ -145,24 +135,24 @@ void UpdateWorkBoxInfo() {
   if (firstBar == 0 || firstBar == std::u16string::npos) return;
   const std::vector<PMString> f = SplitWorkflowInfo(info);
 
-  SetText(Labelled(kFolionetStringPrefix "kWBWorkflow", f[0]), kWorkflowText);
+  SetText(Labelled(kFolionetStringPrefix "kWBWorkflow", f[0]), kWorkBoxWorkflowTextWidgetID);
   SetText(IsNullOrEmpty(f[1]) ? Translated(kFolionetStringPrefix "kWBNoState")
                               : Labelled(kFolionetStringPrefix "kWBState", f[1]),
-          kStateText);
+          kWorkBoxStateTextWidgetID);
   if (IsNull(f[2]) || IsNull(f[3]) || IsNull(f[4]) || IsNull(f[5])) {
-    SetText(PMString(), kInfoLine1);
-    SetText(IsNull(f[6]) ? PMString() : Labelled(kFolionetStringPrefix "kWBInfo", f[6]), kInfoLine2);
+    SetText(PMString(), kWorkBoxInfoLine1WidgetID);
+    SetText(IsNull(f[6]) ? PMString() : Labelled(kFolionetStringPrefix "kWBInfo", f[6]), kWorkBoxInfoLine2WidgetID);
   } else {
-    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kInfoLine1);
+    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kWorkBoxInfoLine1WidgetID);
     PMString second = f[5];
     second.Append(PMString(" "));
     second.Append(Translated(kFolionetStringPrefix "kWBInfo"));
     second.Append(f[6]);
-    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kInfoLine2);
+    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kWorkBoxInfoLine2WidgetID);
   }
   SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy",
                    IsNullOrEmpty(f[7]) ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : f[7]),
-          kOwnerText);
+          kWorkBoxOwnerTextWidgetID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kWorkflowCommandsOptionKey), f[8]);
   FillWorkflowCommandList(f[8]);
@@ -174,7 +164,7 @@ namespace {
 // the kinds that lie in a project. Answers whether Open-project was enabled.
 bool EnableWorkBoxNavigation(const PMString& itemType) {
   const PMString user = Option(kUsernameOptionKey);
-  EnablePanelWidget(kRefreshButton, kTrue, kWorkBoxPanelWidgetID);
+  EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kTrue, kWorkBoxWidgetID);
   static const char* const kProjectKinds[] = {"P_Project",   "P_Book",      "P_Document", "P_Page",   "P_Snippet",
                                               "P_MasterSnippet", "P_Image", "P_ImageFrame", "P_Rectangle",
                                               "P_Ellipse",   "P_Path",      "P_Line",     "P_Script", "P_TextFrame",
@@ -182,11 +172,11 @@ bool EnableWorkBoxNavigation(const PMString& itemType) {
   bool openable = itemType == PMString("P_Pattern");
   for (const char* kind : kProjectKinds) openable = openable || itemType.Compare(kFalse, PMString(kind)) == 0;
   if (openable) {
-    EnablePanelWidget(kOpenProjectButton, kTrue, kWorkBoxPanelWidgetID);
+    EnablePanelWidget(kWorkBoxOpenProjectButtonWidgetID, kTrue, kWorkBoxWidgetID);
     return true;
   }
-  EnablePanelWidget(kOpenProjectButton, kFalse, kWorkBoxPanelWidgetID);
-  if (user.IsEmpty()) EnablePanelWidget(kRefreshButton, kFalse, kWorkBoxPanelWidgetID);
+  EnablePanelWidget(kWorkBoxOpenProjectButtonWidgetID, kFalse, kWorkBoxWidgetID);
+  if (user.IsEmpty()) EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kFalse, kWorkBoxWidgetID);
   return false;
 }
 
@@ -202,9 +192,9 @@ void UpdateWorkBoxButtons(const PMString& itemType) {
 }
 
 void AlignWorkBoxButtons() {
-  const PMString selectedId = GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   const PMString itemType = selectedId.IsEmpty() ? PMString()
-                                                 : GetNodeItemType(selectedId, kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+                                                 : GetNodeItemType(selectedId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   if (itemType.IsEmpty()) {
     UpdateWorkBoxButtons(PMString());
     return;
@@ -248,7 +238,7 @@ void ReloadWorkBox(const PMString& itemId) {
 
 void RunWorkflowCommand() {
   const PMString itemId = Option(kSelectedItemIDOptionKey);
-  IControlView* list = FindWorkBoxWidget(kCommandList);
+  IControlView* list = FindWorkBoxWidget(kWorkBoxCommandListWidgetID);
   InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
   if (!selection) return;
   const PMString commandId = WorkflowCommandId(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
@@ -266,7 +256,7 @@ void RunWorkflowCommand() {
 
 void LookupProjectOfDocument() {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString itemId = GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  const PMString itemId = GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   const PMString project = client->LookupProject(itemId);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);

@@ -209,7 +209,7 @@ bool DropModifierHeld() { return GetKBSCModifierKeys() == 1; }
 }  // namespace
 
 ErrorCode DropContentBrowserField(const DropSite& site) {
-  PMString type = GetNodeItemType(site.itemId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  PMString type = GetNodeItemType(site.itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   type.ToLower();
   const bool modifier = DropModifierHeld();
   if (type.IndexOf(PMString("text", kFalse)) >= 0) {

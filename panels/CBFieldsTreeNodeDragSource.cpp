@@ -12,9 +12,9 @@ bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
   PMString fieldId;
   if (!ReadRowItemId(this, &fieldId)) return kFalse;
   SetDragOption(kDragItemIdOptionKey, fieldId);
-  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
   if (selectedItemId.IsEmpty()) return kFalse;
-  const PMString fieldType = GetNodeItemType(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+  const PMString fieldType = GetNodeItemType(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   if (fieldType.IsEqual(PMString("Template Section"), kFalse)) return kFalse;
   SetDragOption(kSelectedItemIDOptionKey, selectedItemId);
   return kTrue;
@@ -23,13 +23,13 @@ bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
 bool16 CBFieldsTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString fieldId;
   if (!ReadRowItemId(this, &fieldId)) return kFalse;
-  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(fieldId);
     data->SetSelectedProjectItemID(selectedItemId);
-    const ProjectTVDataNode* field = FindTreeNode(fieldId, kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID);
+    const ProjectTVDataNode* field = FindTreeNode(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
     if (!field) return false;
-    data->SetDisplayName(GetNodeDisplayName(selectedItemId, kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID));
+    data->SetDisplayName(GetNodeDisplayName(selectedItemId, kContentBrowserWidgetID, kContentItemsTreeWidgetID));
     data->SetDataItemID(field->GetName());
     return true;
   };

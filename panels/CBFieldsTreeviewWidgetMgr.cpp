@@ -12,7 +12,7 @@ PMString CBFieldsTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) c
 }
 
 bool CBFieldsTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kContentBrowserPanelWidgetID;
+  *panel = kContentBrowserWidgetID;
   *tree = kContentFieldsTreeWidgetID;
   *column = IconColumn::kContentFields;
   return true;

@@ -12,7 +12,7 @@ PMString CBTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
 }
 
 bool CBTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kContentBrowserPanelWidgetID;
+  *panel = kContentBrowserWidgetID;
   *tree = kContentItemsTreeWidgetID;
   *column = IconColumn::kContentItems;
   return true;

@@ -12,7 +12,7 @@ bool16 EBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(th
 bool16 EBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString nodeId;
   if (!ReadRowItemId(this, &nodeId)) return kFalse;
-  const PMString kind = GetNodeItemType(nodeId, kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  const PMString kind = GetNodeItemType(nodeId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   if (!kind.IsEqual(PMString("Xml Rendering"), kFalse)) return AddPageItemDragContent(controller) ? kTrue : kFalse;
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(nodeId);

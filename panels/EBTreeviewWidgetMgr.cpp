@@ -12,7 +12,7 @@ PMString EBTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
 }
 
 bool EBTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kExtensionPanelWidgetID;
+  *panel = kExtensionBrowserWidgetID;
   *tree = kExtensionTreeWidgetID;
   *column = IconColumn::kExtension;
   return true;

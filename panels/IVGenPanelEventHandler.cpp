@@ -32,7 +32,7 @@ IEventHandler* IVGenPanelEventHandler::QueryDefaultHandler() const {
 
 bool IVGenPanelEventHandler::IsSelected() const {
   InterfacePtr<IPanelControlData> parts(this, kPanelControlDataIID);
-  IControlView* caption = parts ? parts->FindWidget(kIVCellCaptionWidgetID, 9999) : nullptr;
+  IControlView* caption = parts ? parts->FindWidget(kImageViewerCellCaptionWidgetID, 9999) : nullptr;
   return caption && caption->IsHilited();
 }
 

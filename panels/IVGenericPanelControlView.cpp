@@ -16,11 +16,11 @@ void IVGenericPanelControlView::Resize(const PMPoint& dimensions, bool16 invalid
   ScrollThumbnailGridToTop();
   RelayoutThumbnailGrid();
   // The information area and its two name lines reach to the panel's right edge.
-  IControlView* panel = FindPanel(kImageViewerPanelWidgetID);
+  IControlView* panel = FindPanel(kImageViewerWidgetID);
   if (!panel) return;
   const PMReal right = panel->GetFrame().Right();
-  for (WidgetID id : {kIVInfoDisplayNameWidgetID, kIVInfoNameWidgetID, kIVInfoAreaWidgetID}) {
-    IControlView* widget = FindPanelWidget(id, kImageViewerPanelWidgetID);
+  for (WidgetID id : {kImageViewerInfoDisplayNameWidgetID, kImageViewerInfoNameWidgetID, kImageViewerInfoAreaWidgetID}) {
+    IControlView* widget = FindPanelWidget(id, kImageViewerWidgetID);
     if (!widget) continue;
     PMRect frame = widget->GetFrame();
     frame.Right(right);

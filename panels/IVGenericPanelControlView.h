@@ -1,4 +1,4 @@
-// IVGenericPanelControlView: the view of the image viewer's scrolling thumbnail panel (0x149742).
+// IVGenericPanelControlView: the view of the image viewer's scrolling thumbnail panel (ImageViewerScrollPanel).
 // A resize lays the grid out again for the new width; showing the panel clears it while nobody is
 // logged in or when "ClearMediaPanel" asks for it.
 #pragma once

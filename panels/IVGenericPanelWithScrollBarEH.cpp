@@ -22,10 +22,10 @@ constexpr int32 kWheelStepWithModifier = 100;
 bool16 IVGenericPanelWithScrollBarEH::MouseWheel(IEvent* event) {
   if (!event) return kFalse;
   InterfacePtr<IWidgetUtils> widgetUtils(UtilsBoss::QueryUtils<IWidgetUtils>());
-  InterfacePtr<IControlView> scrollBar(widgetUtils ? widgetUtils->QueryRelatedWidget(this, kIVScrollBarWidgetID)
+  InterfacePtr<IControlView> scrollBar(widgetUtils ? widgetUtils->QueryRelatedWidget(this, kImageViewerScrollBarWidgetID)
                                                    : nullptr);
   if (!scrollBar || !scrollBar->IsEnabled()) return kTrue;
-  InterfacePtr<IPanorama> panorama(FindPanelWidget(kIVScrollPanelWidgetID, kImageViewerPanelWidgetID), kPanoramaIID);
+  InterfacePtr<IPanorama> panorama(FindPanelWidget(kImageViewerScrollPanelWidgetID, kImageViewerWidgetID), kPanoramaIID);
   if (!panorama) return kFalse;
   const int32 step = event->ShiftKeyDown() ? kWheelStepWithModifier : kWheelStep;
   panorama->ScrollBy(PMPoint(0.0, -static_cast<double>(step) * event->GetVerticalWheelDelta()), kTrue);

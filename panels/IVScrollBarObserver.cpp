@@ -21,9 +21,9 @@ IVScrollBarObserver::~IVScrollBarObserver() { AutoDetach(); }
 void IVScrollBarObserver::AutoAttach() {
   AutoDetach();
   InterfacePtr<IWidgetUtils> widgetUtils(UtilsBoss::QueryUtils<IWidgetUtils>());
-  InterfacePtr<IControlView> scrollBar(widgetUtils ? widgetUtils->QueryRelatedWidget(this, kIVScrollBarWidgetID)
+  InterfacePtr<IControlView> scrollBar(widgetUtils ? widgetUtils->QueryRelatedWidget(this, kImageViewerScrollBarWidgetID)
                                                    : nullptr);
-  InterfacePtr<IPanorama> panorama(FindPanelWidget(kIVScrollPanelWidgetID, kImageViewerPanelWidgetID), kPanoramaIID);
+  InterfacePtr<IPanorama> panorama(FindPanelWidget(kImageViewerScrollPanelWidgetID, kImageViewerWidgetID), kPanoramaIID);
   if (!scrollBar || !panorama) return;
   fLink = static_cast<IScrollBarPanoramaSync*>(::CreateObject(kScrollBarPanoramaSyncBoss, kScrollBarPanoramaSyncIID));
   if (fLink) fLink->Connect(nullptr, scrollBar, panorama, nullptr);

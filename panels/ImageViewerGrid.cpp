@@ -39,7 +39,7 @@ PMString Option(const char* key) {
   return facade ? facade->GetValue(PMString(key)) : PMString();
 }
 
-IControlView* FindViewerWidget(WidgetID widget) { return FindPanelWidget(widget, kImageViewerPanelWidgetID); }
+IControlView* FindViewerWidget(WidgetID widget) { return FindPanelWidget(widget, kImageViewerWidgetID); }
 
 // The cell's own widget with the id: the cell itself when it is the cell's root.
 IControlView* FindInCell(IControlView* cell, WidgetID widget) {
@@ -50,14 +50,14 @@ IControlView* FindInCell(IControlView* cell, WidgetID widget) {
 }
 
 void SetContentHeight(int32 height) {
-  InterfacePtr<IIntData> content(FindViewerWidget(kIVScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
+  InterfacePtr<IIntData> content(FindViewerWidget(kImageViewerScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
   if (content) content->Set(height);
 }
 
 }  // namespace
 
 void ScrollThumbnailGridToTop() {
-  InterfacePtr<IPanorama> panorama(FindViewerWidget(kIVScrollPanelWidgetID), kPanoramaIID);
+  InterfacePtr<IPanorama> panorama(FindViewerWidget(kImageViewerScrollPanelWidgetID), kPanoramaIID);
   if (!panorama) return;
   InterfacePtr<ISubject> subject(panorama, kSubjectIID);
   if (subject) subject->ModelChange(kPanoramaChangedMessage, kPanoramaIID, nullptr);
@@ -135,7 +135,7 @@ PMString FindCachedThumbnail(const PMString& mediaId) { return FindCachedFileOf(
 PMString FindCachedMediaFile(const PMString& mediaId) { return FindCachedFileOf(mediaId, ""); }
 
 bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMString& caption) {
-  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  IControlView* container = FindViewerWidget(kImageViewerGridWidgetID);
   InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
   if (!cells) return false;
   // The file is opened before the cell is made, so that an unreadable file leaves nothing behind.
@@ -146,15 +146,15 @@ bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMStrin
       nullptr, RsrcSpec(WLocaleSetting::GetLocale(), kFolionetPluginID, kViewRsrcType, kIVCellViewRsrcID),
       kControlViewIID)));
   if (!cell) return false;
-  InterfacePtr<IStringData> id(FindInCell(cell, kIVCellWidgetID), kWidgetStringDataIID);
+  InterfacePtr<IStringData> id(FindInCell(cell, kImageViewerCellWidgetID), kWidgetStringDataIID);
   if (id) id->Set(mediaId);
-  InterfacePtr<ITextControlData> text(FindInCell(cell, kIVCellCaptionWidgetID), kTextControlDataIID);
+  InterfacePtr<ITextControlData> text(FindInCell(cell, kImageViewerCellCaptionWidgetID), kTextControlDataIID);
   if (text) {
     PMString shown = caption;
     shown.SetTranslatable(kFalse);
     text->SetString(shown, kTrue, kFalse);
   }
-  InterfacePtr<IPictureData> picture(FindInCell(cell, kIVCellPictureWidgetID), kPictureDataIID);
+  InterfacePtr<IPictureData> picture(FindInCell(cell, kImageViewerCellPictureWidgetID), kPictureDataIID);
   if (picture) picture->SetPictureFile(file);
   if (!cells->AddWidget(cell)) return false;
 
@@ -169,7 +169,7 @@ bool AddThumbnailCell(const IDFile& file, const PMString& mediaId, const PMStrin
 }
 
 void RelayoutThumbnailGrid() {
-  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  IControlView* container = FindViewerWidget(kImageViewerGridWidgetID);
   InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
   if (!cells || cells->Length() == 0) return;
   PMRect grid = container->GetFrame();
@@ -188,7 +188,7 @@ void RelayoutThumbnailGrid() {
 }
 
 void ClearThumbnailGrid() {
-  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  IControlView* container = FindViewerWidget(kImageViewerGridWidgetID);
   InterfacePtr<IPanelControlData> cells(container, kPanelControlDataIID);
   if (!cells) return;
   cells->ReleaseAll();
@@ -201,11 +201,11 @@ void ClearThumbnailGrid() {
 }
 
 void ClearGridSelection() {
-  InterfacePtr<IPanelControlData> cells(FindViewerWidget(kIVGridWidgetID), kPanelControlDataIID);
+  InterfacePtr<IPanelControlData> cells(FindViewerWidget(kImageViewerGridWidgetID), kPanelControlDataIID);
   if (!cells) return;
   for (int32 i = 0; i < cells->Length(); ++i) {
     IControlView* cell = cells->GetWidget(i);
-    IControlView* caption = FindInCell(cell, kIVCellCaptionWidgetID);
+    IControlView* caption = FindInCell(cell, kImageViewerCellCaptionWidgetID);
     if (caption && caption->IsHilited()) {
       cell->Unhilite();
       cell->Invalidate();
@@ -266,7 +266,7 @@ int32 AddImageListThumbnails(const PMString& list) {
     }
     if (added) ++shown;
   }
-  IControlView* container = FindViewerWidget(kIVGridWidgetID);
+  IControlView* container = FindViewerWidget(kImageViewerGridWidgetID);
   if (container) {
     SetContentHeight(static_cast<int32>(container->GetFrame().Height()));
     ScrollThumbnailGridToTop();
@@ -286,14 +286,14 @@ void ShowImageInfo(const PMString& mediaId) {
   PMString size = client->GetDataFieldValue(mediaId, PMString("Size"));
   if (!size.IsEmpty()) size.Append(PMString(" ") + Translated(kFolionetStringPrefix "kIVImageInfoBytes"));
   const Line lines[] = {
-      {kIVInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId)},
-      {kIVInfoDisplayNameWidgetID, kFolionetStringPrefix "kMTItemDisplayNameStringKey", ": ",
+      {kImageViewerInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId)},
+      {kImageViewerInfoDisplayNameWidgetID, kFolionetStringPrefix "kMTItemDisplayNameStringKey", ": ",
        client->GetItemDisplayNameByID(mediaId)},
-      {kIVInfoDimensionsWidgetID, kFolionetStringPrefix "kIVImageInfoSizeDimensions", " ",
+      {kImageViewerInfoDimensionsWidgetID, kFolionetStringPrefix "kIVImageInfoSizeDimensions", " ",
        client->GetDataFieldValue(mediaId, PMString("Dimensions"))},
-      {kIVInfoFormatWidgetID, kFolionetStringPrefix "kIVImageInfoFormat", " ",
+      {kImageViewerInfoFormatWidgetID, kFolionetStringPrefix "kIVImageInfoFormat", " ",
        client->GetDataFieldValue(mediaId, PMString("Mime Type"))},
-      {kIVInfoSizeWidgetID, kFolionetStringPrefix "kIVImageInfoSize", " ", size},
+      {kImageViewerInfoSizeWidgetID, kFolionetStringPrefix "kIVImageInfoSize", " ", size},
   };
   ITextControlData* texts[5] = {};
   for (size_t i = 0; i < 5; ++i) {
@@ -314,7 +314,7 @@ void ShowImageInfo(const PMString& mediaId) {
 }
 
 void ShowInfoPreview(const IDFile& file) {
-  IControlView* picture = FindViewerWidget(kIVInfoPictureWidgetID);
+  IControlView* picture = FindViewerWidget(kImageViewerInfoPictureWidgetID);
   InterfacePtr<IBoolData> reload(picture, kBoolDataIID);
   InterfacePtr<IPictureData> data(picture, kPictureDataIID);
   if (reload) reload->Set(kTrue);
@@ -323,5 +323,5 @@ void ShowInfoPreview(const IDFile& file) {
 }
 
 void ShowImageViewerInfoArea(bool16 show) {
-  HidePanelWidget(kIVInfoAreaWidgetID, show ? kFalse : kTrue, kImageViewerPanelWidgetID);
+  HidePanelWidget(kImageViewerInfoAreaWidgetID, show ? kFalse : kTrue, kImageViewerWidgetID);
 }

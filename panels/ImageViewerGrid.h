@@ -13,22 +13,6 @@
 #include "PMString.h"
 #include "base/FolionetID.h"
 
-// Widgets of the image viewer panel (kImageViewerPanelWidgetID).
-constexpr WidgetID kIVScrollPanelWidgetID{0x149742};
-constexpr WidgetID kIVInfoAreaWidgetID{0x149743};
-constexpr WidgetID kIVGridWidgetID{0x149745};
-constexpr WidgetID kIVScrollBarWidgetID{0x149746};
-constexpr WidgetID kIVInfoPictureWidgetID{0x149747};
-constexpr WidgetID kIVCellWidgetID{0x149749};
-constexpr WidgetID kIVCellPictureWidgetID{0x14974B};
-constexpr WidgetID kIVCellCaptionWidgetID{0x14974C};
-constexpr WidgetID kIVRefreshButtonWidgetID{0x14974D};
-constexpr WidgetID kIVFindButtonWidgetID{0x149751};
-constexpr WidgetID kIVInfoNameWidgetID{0x149923};
-constexpr WidgetID kIVInfoDisplayNameWidgetID{0x149924};
-constexpr WidgetID kIVInfoDimensionsWidgetID{0x149925};
-constexpr WidgetID kIVInfoFormatWidgetID{0x149926};
-constexpr WidgetID kIVInfoSizeWidgetID{0x149927};
 // The view resource of one thumbnail cell.
 constexpr int32 kIVCellViewRsrcID = 1304;
 

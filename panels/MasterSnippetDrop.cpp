@@ -19,9 +19,9 @@ ErrorCode DropMasterSnippetAtPoint(const UIDRef& pageItem, const PMPoint& point,
   // The id names the rendition's cache folder.
   if (!downloads::IsSafePathComponent(downloads::NormalizeCacheId(itemId))) return kSuccess;
 
-  RenderItemIntoDocument(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  RenderItemIntoDocument(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   DeselectAll();
-  const UIDList placed = FindChildLinkedPageItems(itemId, kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  const UIDList placed = FindChildLinkedPageItems(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   for (int32 i = 0; i < placed.Length(); ++i) SetPageItemTag(placed.GetRef(i), PMString(kServerIdTagKey), PMString());
   if (placed.IsEmpty()) return kSuccess;  // nothing was rendered: nothing to move
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32 kImagesViewerTreeWidgetId = 0x149744;
-
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 // The title key a tree of the kind shows on its root; empty for kinds that keep the server's
@@ -336,7 +334,7 @@ PMString ProjectTVDataModel::FirstIdFrom(const PMString& key) const {
 
 bool16 ProjectTVDataModel::IsImagesViewerTree() const {
   InterfacePtr<IControlView> view(this);
-  return view && view->GetWidgetID() == WidgetID(kImagesViewerTreeWidgetId) ? kTrue : kFalse;
+  return view && view->GetWidgetID() == kImageViewerTreeWidgetID ? kTrue : kFalse;
 }
 
 PMString ProjectTVDataModel::CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,

@@ -50,7 +50,7 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   // One CollectDataStringCaller call with the current connection options; "" on any failure.
   virtual PMString CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
                                      int32 caller) const;
-  // True when the model sits on the image viewer's tree view (widget 0x149744).
+  // True when the model sits on the image viewer's tree view (ImageViewerTree).
   bool16 IsImagesViewerTree() const;
 
   ProjectTVDataNode* Find(const PMString& itemId) const;

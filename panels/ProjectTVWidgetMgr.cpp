@@ -161,13 +161,13 @@ bool ProjectTVWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* c
     *panel = kMainPanelWidgetID;
     *column = IconColumn::kMain;
   } else if (id == kWorkBoxTreeWidgetID) {
-    *panel = kWorkBoxPanelWidgetID;
+    *panel = kWorkBoxWidgetID;
     *column = IconColumn::kWorkBox;
   } else if (id == kLibraryTreeWidgetID) {
-    *panel = kLibraryPanelWidgetID;
+    *panel = kLibraryBrowserWidgetID;
     *column = IconColumn::kLibrary;
   } else if (id == kImageViewerTreeWidgetID) {
-    *panel = kImageViewerPanelWidgetID;
+    *panel = kImageViewerWidgetID;
     *column = IconColumn::kImageViewer;
   } else {
     return false;

@@ -1,6 +1,6 @@
 // ProjectTVWidgetMgr: fills the rows of the item trees: the main panel's project tree, the work
 // box, the library browser and the image viewer. Each row is the plug-in's row widget (resource
-// 1300 for style 2) with the host's expander (1566), the icon widget and the text widget. The
+// 1300 for style 2) with the host's expander (TreeRowExpander), the icon widget and the text widget. The
 // content browser's trees and the extension browser use subclasses that differ in row widget,
 // row text and icon column.
 #pragma once
@@ -8,13 +8,11 @@
 #include "CTreeViewWidgetMgr.h"
 #include "IDTypes.h"
 #include "PMString.h"
+#include "base/FolionetID.h"
+#include "WidgetBaseIds.h"
 
 class IControlView;
 class ProjectTVDataNode;
-
-constexpr WidgetID kTreeRowExpanderWidgetID{1566};
-constexpr WidgetID kTreeRowIconWidgetID{0x14970C};
-constexpr WidgetID kTreeRowTextWidgetID{0x14970D};
 constexpr int32 kProjectTreeRowRsrcID = 1300;
 constexpr int32 kContentFieldsRowRsrcID = 1302;
 constexpr int32 kContentItemsRowRsrcID = 1303;

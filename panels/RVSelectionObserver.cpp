@@ -46,7 +46,7 @@ RVSelectionObserver::RVSelectionObserver(IPMUnknown* boss) : ActiveSelectionObse
 void RVSelectionObserver::AutoAttach() {
   InterfacePtr<IControlView> view(this, kControlViewIID);
   const WidgetID widget = view ? view->GetWidgetID() : kInvalidWidgetID;
-  if (widget != kProjectTreeWidgetID && widget != kRVTreeViewWidgetID) return;
+  if (widget != kProjectTreeWidgetID && widget != kReviewTreeWidgetID) return;
   ActiveSelectionObserver::AutoAttach();
   InterfacePtr<ISubject> context(QueryContextSubject());
   if (context) {
@@ -105,18 +105,18 @@ void RVSelectionObserver::FollowFrontDocument() {
 
 void RVSelectionObserver::SelectionChangeHook(const ISelectionMessage*) {
   if (!fCurrentSelection || !fCurrentSelection->IsSuiteAvailable(IID_ISELECTIONSUITE)) {
-    EnablePanelWidget(kMTSelectFrameButtonWidgetID, kFalse, kMainPanelWidgetID);
-    EnablePanelWidget(kRVSelectFrameButtonWidgetID, kFalse, kRVPanelWidgetID);
+    EnablePanelWidget(kSelectFrameButtonWidgetID, kFalse, kMainPanelWidgetID);
+    EnablePanelWidget(kReviewSelectFrameButtonWidgetID, kFalse, kReviewPanelWidgetID);
     return;
   }
   InterfacePtr<ISelectionSuite> suite(static_cast<ISelectionSuite*>(QueryAbstractSelection(IID_ISELECTIONSUITE)));
   if (!suite) return;
   const UIDList items = suite->GetSelectedItems();
   if (items.Length() == 1) {
-    if (!IsTreeEmpty(kRVPanelWidgetID, kRVTreeViewWidgetID))
-      EnablePanelWidget(kRVSelectFrameButtonWidgetID, kTrue, kRVPanelWidgetID);
+    if (!IsTreeEmpty(kReviewPanelWidgetID, kReviewTreeWidgetID))
+      EnablePanelWidget(kReviewSelectFrameButtonWidgetID, kTrue, kReviewPanelWidgetID);
     if (!IsTreeEmpty(kMainPanelWidgetID, kProjectTreeWidgetID))
-      EnablePanelWidget(kMTSelectFrameButtonWidgetID, kTrue, kMainPanelWidgetID);
+      EnablePanelWidget(kSelectFrameButtonWidgetID, kTrue, kMainPanelWidgetID);
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     InterfacePtr<IObserver> observer(items.GetRef(i), IID_IMTDRAWABLEPAGEITEMOBSERVER);

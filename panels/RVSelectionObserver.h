@@ -1,7 +1,7 @@
 // RVSelectionObserver: follows the front document and the layout selection for the review tree.
 // It sits on tree widgets under the active-selection observer id (1556) and acts only on the
-// review tree (0x14992A) and the main panel's project tree (0x149709). While attached it watches
-// the active context (protocol 290) and the front document's subject: a new front document
+// review tree (ReviewTree) and the main panel's project tree (ProjectTree). While attached it
+// watches the active context (protocol 290) and the front document's subject: a new front document
 // rebuilds the review tree. A selection of exactly one page item enables the select-frame buttons
 // of the trees that hold nodes; every selected page item gets its page-item observer.
 #pragma once

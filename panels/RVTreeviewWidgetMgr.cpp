@@ -14,7 +14,7 @@ PMString RVTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
 }
 
 void RVTreeviewWidgetMgr::ApplyNodeIcon(IControlView* iconWidget, const PMString& itemId) const {
-  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kRVPanelWidgetID, kRVTreeViewWidgetID));
+  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kReviewPanelWidgetID, kReviewTreeWidgetID));
   if (iconWidget && node) iconWidget->SetRsrcID(node->GetIconId());
 }
 

@@ -106,7 +106,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   const ObserverDetached detached(observer);
   if (nodeId.IsEmpty()) return;
 
-  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
@@ -167,7 +167,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
 }
 
 void ShowSelectedFrameInReviewTree() {
-  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
   if (!tree.Complete()) return;
   tree.controller->DeselectAll(kTrue, kTrue);
   InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());

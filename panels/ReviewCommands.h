@@ -1,6 +1,6 @@
 // The review panel's two commands: updating the linked frames of the selected review node from
-// the server (the update button 0x14992B) and showing the layout's selected frame in the review
-// tree (the select-frame button 0x14973B).
+// the server (the update button ReviewUpdateButton) and showing the layout's selected frame in the review
+// tree (the select-frame button ReviewSelectFrameButton).
 #pragma once
 
 #include "PMString.h"

@@ -60,7 +60,7 @@ void ShowReviewTree(const PanelTreeView& tree) {
 void RefreshReviewTree(IDocument* document) {
   TakeNotedChanges();
   AcquireWaitCursor waitCursor;
-  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
   if (!tree.Complete()) return;
   tree.model->Rebuild(document);
   ShowReviewTree(tree);
@@ -69,7 +69,7 @@ void RefreshReviewTree(IDocument* document) {
 void UpdateReviewTree(IDocument* document) {
   const NotedChanges noted = TakeNotedChanges();
   AcquireWaitCursor waitCursor;
-  PanelTreeView tree(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (model && document && !noted.unknown && DocumentWatched(document)) {
@@ -99,18 +99,18 @@ void NoteReviewTreeUnknownChange() {
 bool ReviewTreeRebuildsNext() { return Noted().unknown; }
 
 void UpdateReviewButtons() {
-  const PMString id = GetSelectedNodeId(kRVPanelWidgetID, kRVTreeViewWidgetID);
+  const PMString id = GetSelectedNodeId(kReviewPanelWidgetID, kReviewTreeWidgetID);
   if (id.IsEmpty()) {
-    EnablePanelWidget(kRVUpdateButtonWidgetID, kFalse, kRVPanelWidgetID);
+    EnablePanelWidget(kReviewUpdateButtonWidgetID, kFalse, kReviewPanelWidgetID);
     return;
   }
-  if (const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(id, kRVPanelWidgetID, kRVTreeViewWidgetID)))
+  if (const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(id, kReviewPanelWidgetID, kReviewTreeWidgetID)))
     EnableReviewButton(node->GetPageItemType());
 }
 
 void EnableReviewButton(PMString pageItemType) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const bool16 loggedIn = facade && !facade->GetValue(PMString(kUsernameOptionKey, kFalse)).IsEmpty();
-  EnablePanelWidget(kRVUpdateButtonWidgetID, loggedIn && !pageItemType.IsEmpty() ? kTrue : kFalse,
-                    kRVPanelWidgetID);
+  EnablePanelWidget(kReviewUpdateButtonWidgetID, loggedIn && !pageItemType.IsEmpty() ? kTrue : kFalse,
+                    kReviewPanelWidgetID);
 }

@@ -1,21 +1,16 @@
 // The review tree: the front document's page items that are linked to a field of a server content
-// item, shown in the review panel (panel widget 0x149929, tree view 0x14992A), with the panel's
-// select-frame button (0x14973B) and update button (0x14992B).
+// item, shown in the review panel (ReviewPanel, its tree view ReviewTree), with the panel's
+// select-frame button (ReviewSelectFrameButton) and update button (ReviewUpdateButton).
 #pragma once
 
 #include "IDTypes.h"
 #include "K2Vector.h"
 #include "PMString.h"
+#include "base/FolionetID.h"
 
 class IDataBase;
 class IDocument;
-
-constexpr WidgetID kRVPanelWidgetID{0x149929};
-constexpr WidgetID kRVTreeViewWidgetID{0x14992A};
-constexpr WidgetID kRVSelectFrameButtonWidgetID{0x14973B};
-constexpr WidgetID kRVUpdateButtonWidgetID{0x14992B};
 // The main panel's select-frame button.
-constexpr WidgetID kMTSelectFrameButtonWidgetID{0x14973A};
 
 // Rebuilds the review tree's data model (RVDataModel) from the document's linked page items (a
 // null document empties it), has the tree view show it from its new root and updates the update

@@ -22,10 +22,9 @@ DEFINE_IMPLEMENTATION_GLUE(MTDialogObserver)
 
 namespace {
 
-const WidgetID kObservedButtons[] = {kMTProjectFolderButtonWidgetID, kMTAddHostButtonWidgetID,
-                                     kMTDeleteHostButtonWidgetID, kMTEditHostButtonWidgetID};
+const WidgetID kObservedButtons[] = {kProjectFolderButtonWidgetID, kAddHostButtonWidgetID,
+                                     kDeleteHostButtonWidgetID, kEditHostButtonWidgetID};
 // The focus given to the dialog window after a confirmed delete.
-constexpr WidgetID kFocusAfterDelete{0x602};
 
 bool AnyDocumentOpen() {
   InterfacePtr<IApplication> application(GetExecutionContextSession());
@@ -49,7 +48,7 @@ void ChooseProjectFolder(IDialogController* controller) {
   chooser.SetTitle(Translated(kFolionetStringPrefix "kMTChooseFolderStringKey"));
   chooser.ShowDialog();
   if (!chooser.IsChosen()) return;
-  controller->SetTextControlData(kMTProjectFolderTextWidgetID, FileUtils::SysFileToPMString(chooser.GetIDFile()),
+  controller->SetTextControlData(kProjectFolderTextWidgetID, FileUtils::SysFileToPMString(chooser.GetIDFile()),
                                  nullptr, kTrue, kTrue);
 }
 
@@ -87,40 +86,41 @@ void MTDialogObserver::Update(ClassID theChange, ISubject* theSubject, PMIID pro
   InterfacePtr<IPanelControlData> panel(controller->QueryIfNilElseAddRef());
   if (!panel) return;
 
-  if (id == kMTProjectFolderButtonWidgetID) {
+  if (id == kProjectFolderButtonWidgetID) {
     ChooseProjectFolder(controller);
     return;
   }
   WidgetID focus = id;
   const PMString hint = Translated(kFolionetStringPrefix "kUrlHintStringKey");
   const PMString label(kFolionetStringPrefix "kMTWebserverStringKey");
-  if (id == kMTAddHostButtonWidgetID) {
+  if (id == kAddHostButtonWidgetID) {
     PMString typed;
     if (RunWebHostDialog(PMString(kFolionetStringPrefix "kMTAddStringKey"), PMString(""), label, hint, &typed))
       AddWebHost(panel, typed);
     else
       SetDialogCancelled(false);
-  } else if (id == kMTEditHostButtonWidgetID) {
+  } else if (id == kEditHostButtonWidgetID) {
     PMString typed;
     if (RunWebHostDialog(PMString(kFolionetStringPrefix "kMTEditStringKey"), GetSelectedWebHost(panel), label, hint,
                          &typed))
       EditWebHost(panel, typed);
     else
       SetDialogCancelled(false);
-  } else if (id == kMTDeleteHostButtonWidgetID) {
+  } else if (id == kDeleteHostButtonWidgetID) {
     const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kDeleteMessageStringKey"), PMString("OK"),
                                             PMString("Cancel"), PMString(""), 2, 4);
     // 2 is Cancel; 0 is no button at all (an alert nobody answered), which deletes nothing either.
     if (answer != 2 && answer != 0) {
       DeleteSelectedWebHost(panel);
-      EnableButton(panel, kMTDeleteHostButtonWidgetID, false);
-      EnableButton(panel, kMTEditHostButtonWidgetID, false);
-      focus = kFocusAfterDelete;
+      EnableButton(panel, kDeleteHostButtonWidgetID, false);
+      EnableButton(panel, kEditHostButtonWidgetID, false);
+      focus = kFocusAfterDeleteWidgetID;
     }
   } else {
     return;
   }
-  // The dialog's window keeps the focus on the button pressed (after a confirmed delete: 0x602).
+  // The dialog's window keeps the focus on the button pressed (after a confirmed delete: the id
+  // FocusAfterDelete).
   InterfacePtr<IWidgetParent> parent(this);
   InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(kWindowIID)) : nullptr);
   if (window) window->SetFocusWidget(focus);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks: a Release build (no sanitizers, warnings as errors) in build/bench with the benchmark
 # programs, then every part script bench/*.sh in name order. Each prints lines "name: value (ratio x
-# reference)", the reference measured in the same run. --smoke runs every part small and short (for
-# CI).
+# reference)", the reference measured in the same run; the publishing figures say beside them how
+# much of the run the plug-in's own code took, against the stand-in and the libraries
+# (bench/30-publish.sh). --smoke runs every part small and short (for CI).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"

@@ -28,6 +28,8 @@ cases=(
   "host/src/core/Core.cpp|#include \"../../../base/MTOptions.h\"|a relative include climbs out of its folder"
   "host/src/core/Session.cpp|#include \"base/FolionetID.h\"|the host depends on the plug-in"
   "tools/host-shell/Shell.cpp|#include \"panels/ReviewTree.h\"|the host shell depends on the plug-in's headers"
+  "tools/host-shell/Ids.cpp|#include \"base/FolionetID.h\"|the host shell depends on the plug-in's headers"
+  "tools/host-shell/Names.cpp|#include \"base/WidgetIds.def\"|"
   "panels/View.cpp|#include \"host/Journal.h\"|plug-in code uses a control header of the host stand-in"
   "panels/Platform.cpp|#include \"host/WinApi.h\"|"
   "tests/panels/ViewTest.cpp|#include \"host/Journal.h\"|"

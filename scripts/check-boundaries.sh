@@ -18,7 +18,9 @@
 #     object model, loader, the platform helpers only the stand-in has (StandInPlatform.h) and the
 #     like are what a real host's SDK does not offer), and names none of those platform helpers
 #     (host::<name> of a name StandInPlatform.h declares);
-#   - the host (host/) and the host shell (tools/host-shell) include no plug-in header;
+#   - the host (host/) and the host shell (tools/host-shell) include no plug-in header; the host
+#     shell may include the table of widget names (base/WidgetIds.def), which holds names and
+#     numbers only, as a user reads them on the panels and dialogs;
 #   - no relative include climbs out of the top folder it is made in ("../").
 # An include that crosses is reported as "file:line: includes "path": rule", a name as
 # "file:line: names "host::name": rule".
@@ -112,7 +114,9 @@ while IFS=$'\t' read -r file line path; do
   if [ -n "${rank[$first]+x}" ]; then
     case "$file" in
       host/*) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
-      tools/host-shell/*) report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
+      tools/host-shell/*)
+        [ "$path" = base/WidgetIds.def ] ||
+          report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
     esac
   fi
 

@@ -1,22 +1,52 @@
 #!/usr/bin/env bash
 # Set-up, build, and run the host shell with the plug-in against the loopback content server.
 #
-#   bash scripts/run.sh [scenario|publish] [shell options]
+#   bash scripts/run.sh [scenario|publish] [--resources <file>]
+#   bash scripts/run.sh --help
 #
 # scenario (the default) plays the main scenario (tools/host-shell/scenario.txt): a user logs in,
 # browses, opens a document, edits, saves and checks in a page, drops a content field onto the
-# page, updates frames from the server,
-# exports a PDF, makes a snapshot, deletes a page, logs off and shuts down. publish plays the
-# session demo, the publishing run (the plug-in's main job) and the plug-in's state after start-up.
-# Both run in publish-shell, the host shell with the plug-in linked in, whose own verbs the
-# publishing run needs.
+# page, updates frames from the server, exports a PDF, makes a snapshot, deletes a page, logs off
+# and shuts down. publish plays the session demo, the publishing run (the plug-in's main job) and
+# the plug-in's state after start-up. Both run in publish-shell, the host shell with the plug-in
+# linked in, whose own verbs the publishing run needs; options after the demo's name go to it.
+# The files a run writes go to a new folder /tmp/folionet-<demo>.XXXXXX (QV_ROOT names another),
+# which is kept for you to look at: the last lines name it and list the files.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+usage() {
+  cat <<'USAGE'
+usage: bash scripts/run.sh [scenario|publish] [--resources <file>]
+       bash scripts/run.sh --help
+
+Installs what is missing (scripts/setup.sh), builds the plug-in and the host shell in
+build/release (BUILD_DIR names another folder), starts the loopback content server with its demo
+data and plays a demo in publish-shell, printing each step and what the user saw:
+  scenario  (the default) a user's day: log in, open, edit, save, check in, drop, update, export
+            a PDF, snapshot, delete, log off (tools/host-shell/scenario.txt)
+  publish   the session demo, the publishing run of the project "Spring catalogue" and the
+            plug-in's state after start-up (session.txt, publish.txt, demo.txt)
+The files the run writes go to a new folder /tmp/folionet-<demo>.XXXXXX (QV_ROOT names another);
+the folder is kept, and the last lines name it and list its files. --resources is publish-shell's
+option (another resource file of the plug-in). The status is 0 when every step succeeded.
+USAGE
+}
+for argument in "$@"; do
+  case "$argument" in
+    -h|--help) usage; exit 0 ;;
+  esac
+done
 demo=scenario
 case "${1:-}" in
   scenario|publish) demo="$1"; shift ;;
 esac
+# Nothing is started for arguments the script does not take.
+if ! { [ $# -eq 0 ] || { [ $# -eq 2 ] && [ "$1" = --resources ]; }; }; then
+  echo "run: unknown arguments: $*" >&2
+  usage >&2
+  exit 2
+fi
 bash scripts/setup.sh
 build="${BUILD_DIR:-$here/build/release}"
 # The build's progress goes to standard error, so that a first build on a fresh clone shows what
@@ -26,7 +56,8 @@ echo "run: building the plug-in and the host shell in $build" >&2
 # gives, and only some compiler versions, must not keep the shell from being built and run.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=OFF >&2
 cmake --build "$build" -j "$(nproc)" --target folionet host-shell publish-shell >&2
-root="${QV_ROOT:-$(mktemp -d)}"
+# The shell's file root: a new folder named for the demo, kept after the run.
+root="${QV_ROOT:-$(mktemp -d "${TMPDIR:-/tmp}/folionet-$demo.XXXXXX")}"
 # The loopback content server with its demo data, on a free port of 127.0.0.1. It stops by itself
 # when this script ends: its standard input is a pipe whose other end this script holds.
 work="$(mktemp -d)"
@@ -55,11 +86,21 @@ else
 fi
 status=0
 "$build/plugin/publish-shell" --root "$root" --script "$work/script.txt" "$@" || status=$?
+kept="the folder is kept; remove it with: rm -r $root"
+[ -n "${QV_ROOT:-}" ] && kept="the folder is yours (QV_ROOT)"
 if [ "$demo" = scenario ]; then
-  echo "run: <root> above is $root. Written there:" >&2
-  find "$root" \( -name '*.pdf' -o -name '*.jpg' -o -name '*.indd' \) -type f | sort | sed 's/^/run:   /' >&2
+  echo "run: <root> above is $root ($kept). Written there:" >&2
+  find "$root" \( -name '*.pdf' -o -name '*.jpg' -o -name '*.indd' \) -type f -printf '%P\n' | sort |
+    sed 's/^/run:   /' >&2
 else
-  echo "run: <root> above is $root: the documents, the book and the PDFs of the publishing run lie in its" \
-    "folder CachedData/InDesignProjects/<server>/demo/0/prj-spring/ beside the publish file" >&2
+  # The publishing run writes beside the publish file, in the project's folder below the server's.
+  folder="$(find "$root/CachedData/InDesignProjects" -path '*/demo/0/prj-spring' -type d 2>/dev/null | head -n 1)"
+  echo "run: <root> above is $root ($kept)." >&2
+  if [ -n "$folder" ]; then
+    echo "run: the publishing run wrote in $folder/, beside the publish file and what it names:" >&2
+    find "$folder" -maxdepth 1 -type f -printf '%P\n' | sort | sed 's/^/run:   /' >&2
+  else
+    echo "run: the publishing run wrote nothing: no folder of the project prj-spring below $root" >&2
+  fi
 fi
 exit "$status"

@@ -376,15 +376,20 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   } else {
     response.soap_get(context, responseTag, nullptr);
     if (context->error) {
+      // A fault, or a Body without the result, which the runtime takes for an empty Body.
       status = soap_recv_fault(context, 0);
     } else if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context)) {
-      status = soap_closesock(context);
+      status = context->error;
     } else {
+      status = SOAP_OK;
+    }
+    // Whatever the runtime read, a success is one only when the whole reply passes the checks.
+    if (status == SOAP_OK) {
       const int checked = FinishReply();
       if (checked != SOAP_OK)
         soap_set_receiver_error(context, "The reply is not a whole, well-formed success", nullptr, checked);
-      status = soap_closesock(context);
     }
+    status = soap_closesock(context);
   }
   // A reply refused on its way in failed the runtime's reading with an end of input: the call
   // fails with the refusal instead, or under an HTTP status other than 200 with that status, as

@@ -29,31 +29,14 @@ bool IsNameChar(std::uint32_t c) {
   return c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-void AppendUtf8(std::string& text, std::uint32_t c) {
-  if (c < 0x80) {
-    text.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& text, const char* lower) {
+template <class Text>
+bool EqualsIgnoringAsciiCase(const Text& text, const char* lower) {
   std::size_t i = 0;
   for (; lower[i]; ++i) {
     if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
+    auto c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+    if (c != static_cast<decltype(c)>(lower[i])) return false;
   }
   return i == text.size();
 }
@@ -352,7 +335,7 @@ bool WellFormedXml::Step(std::uint32_t c) {
       } else if (IsNameStart(c)) {
         if (fRootEnded) return Fail(Verdict::kMalformed);  // a second root element
         fName.clear();
-        AppendUtf8(fName, c);
+        fName.push_back(c);
         fAttributes.clear();
         fState = State::kStartName;
       } else {
@@ -363,7 +346,7 @@ bool WellFormedXml::Step(std::uint32_t c) {
 
     case State::kStartName:
       if (IsNameChar(c)) {
-        AppendUtf8(fName, c);
+        fName.push_back(c);
         return true;
       }
       fAttributes.clear();
@@ -386,21 +369,21 @@ bool WellFormedXml::Step(std::uint32_t c) {
       // The element's name moves to the stack only at the end of the tag; the attribute name is
       // read behind it.
       fAttributes.emplace_back();
-      AppendUtf8(fAttributes.back(), c);
+      fAttributes.back().push_back(c);
       fState = State::kAttrName;
       return true;
 
     case State::kAttrName:
       if (IsNameChar(c)) {
-        AppendUtf8(fAttributes.back(), c);
+        fAttributes.back().push_back(c);
         return true;
       }
       {
-        const std::string name = std::move(fAttributes.back());
+        const std::u32string name = std::move(fAttributes.back());
         fAttributes.pop_back();
-        for (const std::string& earlier : fAttributes)
+        for (const std::u32string& earlier : fAttributes)
           if (earlier == name) return Fail(Verdict::kMalformed);
-        if (name.compare(0, 5, "xmlns") == 0 && ++fDeclarations > fBounds.namespaceDeclarations)
+        if (name.compare(0, 5, U"xmlns") == 0 && ++fDeclarations > fBounds.namespaceDeclarations)
           return Fail(Verdict::kOverBound);
         fAttributes.push_back(name);
       }
@@ -438,7 +421,7 @@ bool WellFormedXml::Step(std::uint32_t c) {
 
     case State::kEndName:
       if (fName.empty() ? IsNameStart(c) : IsNameChar(c)) {
-        AppendUtf8(fName, c);
+        fName.push_back(c);
         return true;
       }
       if (fName.empty()) return Fail(Verdict::kMalformed);
@@ -509,15 +492,14 @@ bool WellFormedXml::Step(std::uint32_t c) {
 
     case State::kPiTarget:
       if (fName.empty() ? IsNameStart(c) : IsNameChar(c)) {
-        AppendUtf8(fName, c);
+        fName.push_back(c);
         return true;
       }
       if (fName.empty()) return Fail(Verdict::kMalformed);
       if (EqualsIgnoringAsciiCase(fName, "xml")) {
         // The declaration, only at the very start, and only in lower case.
-        if (!fDeclAllowed || fName != "xml" || (!space && c != '?')) return Fail(Verdict::kMalformed);
-        fName.clear();
-        AppendUtf8(fName, c);
+        if (!fDeclAllowed || fName != U"xml" || (!space && c != '?')) return Fail(Verdict::kMalformed);
+        fDeclaration.assign(1, static_cast<char>(c));
         fState = State::kXmlDecl;
         return true;
       }
@@ -546,11 +528,11 @@ bool WellFormedXml::Step(std::uint32_t c) {
       return true;
 
     case State::kXmlDecl:
-      if (c >= 0x80 || fName.size() > 256) return Fail(Verdict::kMalformed);
-      AppendUtf8(fName, c);
-      if (fName.size() >= 2 && fName.compare(fName.size() - 2, 2, "?>") == 0) {
-        fName.resize(fName.size() - 2);
-        if (!IsXmlDeclaration(fName)) return Fail(Verdict::kMalformed);
+      if (c >= 0x80 || fDeclaration.size() > 256) return Fail(Verdict::kMalformed);
+      fDeclaration.push_back(static_cast<char>(c));
+      if (fDeclaration.size() >= 2 && fDeclaration.compare(fDeclaration.size() - 2, 2, "?>") == 0) {
+        fDeclaration.resize(fDeclaration.size() - 2);
+        if (!IsXmlDeclaration(fDeclaration)) return Fail(Verdict::kMalformed);
         fState = State::kMisc;
       }
       return true;
@@ -565,7 +547,7 @@ bool WellFormedXml::Step(std::uint32_t c) {
       }
       if (!IsNameStart(c)) return Fail(Verdict::kMalformed);
       fEntity.clear();
-      AppendUtf8(fEntity, c);
+      fEntity.push_back(c);
       fState = State::kEntityName;
       return true;
 
@@ -596,11 +578,11 @@ bool WellFormedXml::Step(std::uint32_t c) {
     case State::kEntityName:
       if (IsNameChar(c)) {
         if (fEntity.size() > 8) return Fail(Verdict::kMalformed);
-        AppendUtf8(fEntity, c);
+        fEntity.push_back(c);
         return true;
       }
       // Without a document type declaration only the predefined entities exist.
-      if (fEntity != "lt" && fEntity != "gt" && fEntity != "amp" && fEntity != "apos" && fEntity != "quot")
+      if (fEntity != U"lt" && fEntity != U"gt" && fEntity != U"amp" && fEntity != U"apos" && fEntity != U"quot")
         return Fail(Verdict::kMalformed);
       return EndReference(c);
   }

@@ -88,11 +88,14 @@ class WellFormedXml {
   int fDigits = 0;
   std::uint32_t fRefValue = 0;
   int fCdataMatched = 0;
-  std::string fName;           // the element name, PI target or XML declaration being read
-  std::string fEntity;         // the entity name of a reference being read
-  std::string fStack;          // the names of the open elements, one after the other
+  // Names as their code points: the element name or PI target being read, the entity name of a
+  // reference, the names of the open elements one after the other.
+  std::u32string fName;
+  std::u32string fEntity;
+  std::u32string fStack;
+  std::string fDeclaration;    // the XML declaration being read (ASCII only)
   std::vector<std::uint32_t> fStackLengths;
-  std::vector<std::string> fAttributes;  // the attribute names of the start tag being read
+  std::vector<std::u32string> fAttributes;  // the attribute names of the start tag being read
   int fDeclarations = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "service_client/ServiceClient.h"
 
 #include <cstdio>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
@@ -42,17 +44,20 @@ bool StartsWithIgnoringCase(const std::u16string& text, const char* prefix) {
 // plain ASCII http or https URL qualifies (the scheme in any case): no blank (the runtime reads
 // blanks as a list of endpoints), no control character and nothing outside ASCII (narrowing such
 // a text could name another host). Any other URL gives "", and the client then makes no
-// connection at all.
+// connection at all. A user name and password before "@" are left out: the runtime would send
+// them as Basic authorization, in clear text over http; the session comes from LogIn alone.
 std::string EndpointOf(const PMString& url) {
   const std::u16string& text = url.GetUTF16();
   const bool http = StartsWithIgnoringCase(text, "http://");
   const bool https = StartsWithIgnoringCase(text, "https://");
   if (!http && !https) return std::string();
-  const std::size_t schemeLength = https ? 8u : 7u;
-  if (text.size() <= schemeLength) return std::string();
+  std::size_t hostStart = https ? 8u : 7u;
+  const std::size_t userEnd = text.substr(0, text.find_first_of(u"/?#", hostStart)).rfind(u'@');
+  if (userEnd != std::u16string::npos && userEnd >= hostStart) hostStart = userEnd + 1;
+  if (text.size() <= hostStart) return std::string();
   std::string narrow(https ? "https://" : "http://");
   narrow.reserve(text.size() + sizeof kServicePath);
-  for (std::size_t i = schemeLength; i < text.size(); ++i) {
+  for (std::size_t i = hostStart; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit <= 0x20 || unit >= 0x7F) return std::string();
     narrow.push_back(static_cast<char>(unit));
@@ -234,70 +239,88 @@ void ServiceClient::LogOut() {
   delete this;
 }
 
-// ---- Operations ----------------------------------------------------------------------------------
+// ---- Operations that only fill their request and call ------------------------------------------
+//
+// The methods of the catalogue's rows marked plain (ServiceClient::<Operation>) and send
+// (ServiceClient::Send<Operation>) are expanded from those rows. A method takes one argument per
+// request field, in wire order, but for the fields that Call fills from the client (the user name,
+// the language index); each argument fills the field of its name: a text unit for unit, a flag as
+// true when it is not 0, an integer as it is. The method answers the reply's result field as a
+// text, a flag or an integer; after a failed call Call has reset it to "", false or 0.
 
-PMString ServiceClient::AddContentMergeItem(const PMString& parentID, const PMString& itemName,
-                                            const PMString& itemDisplayName) {
-  _ns1__AddContentMergeItemResponse response;
-  Call(&Proxy::AddContentMergeItem, response, [&](_ns1__AddContentMergeItem& r) {
-    r.parentID = Wide(parentID);
-    r.itemName = Wide(itemName);
-    r.itemDisplayName = Wide(itemDisplayName);
-  });
-  return Host(response.AddContentMergeItemResult);
+namespace {
+
+// 1 for a request field that Call fills from the client (either spelling of the user name, the
+// language index), 0 for one that an argument fills.
+#define QV_CLIENT_SETTING_username ~, 1
+#define QV_CLIENT_SETTING_userName ~, 1
+#define QV_CLIENT_SETTING_languageIndex ~, 1
+#define QV_SECOND(a, b, ...) b
+#define QV_SECOND_OF(...) QV_SECOND(__VA_ARGS__)
+#define QV_IS_SETTING(name) QV_SECOND_OF(QV_CLIENT_SETTING_##name, 0, ~)
+#define QV_CAT(a, b) QV_CAT_I(a, b)
+#define QV_CAT_I(a, b) a##b
+
+int32 Host(int number) { return number; }
+
+void Assign(std::wstring& field, const PMString& argument) { field = Wide(argument); }
+void Assign(bool& field, bool16 argument) { field = Flag(argument); }
+void Assign(int& field, int32 argument) { field = argument; }
+
+// The request's fields that arguments fill, in wire order.
+#define QV_FIELD(name, type) QV_CAT(QV_ARGUMENT_FIELD_, QV_IS_SETTING(name))(name)
+#define QV_ARGUMENT_FIELD_0(name) , std::tie(request.name)
+#define QV_ARGUMENT_FIELD_1(name)
+#define QV_ARGUMENT_FIELDS_none(Op, ...)
+#define QV_ARGUMENT_FIELDS_own(Op, ...)
+#define QV_ARGUMENT_FIELDS_plain(Op, ...) \
+  auto ArgumentFields(_ns1__##Op& request) { return std::tuple_cat(std::tuple<>() __VA_ARGS__); }
+#define QV_ARGUMENT_FIELDS_send QV_ARGUMENT_FIELDS_plain
+#define QV_OPERATION(k, Op, sent, REQ, RSP) QV_ARGUMENT_FIELDS_##sent(Op, REQ)
+#include "service_messages/OperationCatalogue.def"
+
+template <class... Fields, class... Arguments>
+void FillArguments(std::tuple<Fields&...> fields, const Arguments&... arguments) {
+  static_assert(sizeof...(Fields) == sizeof...(Arguments), "one argument per field");
+  std::apply([&](Fields&... field) { (Assign(field, arguments), ...); }, fields);
 }
 
-PMString ServiceClient::AddItem(const PMString& mastername, const PMString& parentID, const PMString& itemName,
-                                const PMString& itemDisplayName) {
-  _ns1__AddItemResponse response;
-  Call(&Proxy::AddItem, response, [&](_ns1__AddItem& r) {
-    r.mastername = Wide(mastername);
-    r.parentID = Wide(parentID);
-    r.itemName = Wide(itemName);
-    r.itemDisplayName = Wide(itemDisplayName);
-  });
-  return Host(response.AddItemResult);
-}
+// An argument of the field's type. "Argument_string(itemID)" both declares the parameter itemID in
+// a method's parameter list and passes it on in the method's body.
+using Argument_string = const PMString&;
+using Argument_int = int32;
+using Argument_boolean = bool16;
 
-bool16 ServiceClient::AddItemFromBranch(const PMString& branchType, const PMString& branchName,
-                                        const PMString& newItemName, const PMString& newItemDisplayName,
-                                        const PMString& parentID) {
-  _ns1__AddItemFromBranchResponse response;
-  Call(&Proxy::AddItemFromBranch, response, [&](_ns1__AddItemFromBranch& r) {
-    r.branchType = Wide(branchType);
-    r.branchName = Wide(branchName);
-    r.newItemName = Wide(newItemName);
-    r.newItemDisplayName = Wide(newItemDisplayName);
-    r.parentID = Wide(parentID);
-  });
-  return Host(response.AddItemFromBranchResult);
-}
+}  // namespace
 
-PMString ServiceClient::AddLibraryFolder(const PMString& parentFolderItemId, const PMString& newItemName,
-                                         const PMString& newDisplayName, const PMString& templateName) {
-  _ns1__AddLibraryFolderResponse response;
-  Call(&Proxy::AddLibraryFolder, response, [&](_ns1__AddLibraryFolder& r) {
-    r.parentFolderItemId = Wide(parentFolderItemId);
-    r.newItemName = Wide(newItemName);
-    r.newDisplayName = Wide(newDisplayName);
-    r.templateName = Wide(templateName);
-  });
-  return Host(response.AddLibraryFolderResult);
-}
+// The parameter list from the arguments, each written with a comma before it: without the first
+// comma, or empty (a method takes at most seven arguments).
+#define QV_PARAMETERS(...) QV_CAT(QV_PARAMETERS_, QV_NINTH(~ __VA_ARGS__, 1, 1, 1, 1, 1, 1, 1, 0, ~))(__VA_ARGS__)
+#define QV_NINTH(a, b, c, d, e, f, g, h, n, ...) n
+#define QV_PARAMETERS_0(...)
+#define QV_PARAMETERS_1(first, ...) __VA_ARGS__
 
-PMString ServiceClient::AddMasterSnippetItem(const PMString& parentID, const PMString& itemName,
-                                             const PMString& itemDisplayName, const PMString& diffX,
-                                             const PMString& diffY) {
-  _ns1__AddMasterSnippetItemResponse response;
-  Call(&Proxy::AddMasterSnippetItem, response, [&](_ns1__AddMasterSnippetItem& r) {
-    r.parentID = Wide(parentID);
-    r.itemName = Wide(itemName);
-    r.itemDisplayName = Wide(itemDisplayName);
-    r.diffX = Wide(diffX);
-    r.diffY = Wide(diffY);
-  });
-  return Host(response.AddMasterSnippetItemResult);
-}
+#define QV_FIELD(name, type) QV_CAT(QV_ARGUMENT_, QV_IS_SETTING(name))(name, type)
+#define QV_ARGUMENT_0(name, type) , Argument_##type(name)
+#define QV_ARGUMENT_1(name, type)
+#define QV_METHOD(Method, Op, ...)                                                                           \
+  auto ServiceClient::Method(QV_PARAMETERS(__VA_ARGS__))->decltype(Host(_ns1__##Op##Response().Op##Result)) { \
+    _ns1__##Op##Response response;                                                                         \
+    Call(&Proxy::Op, response, [&](_ns1__##Op& request) { FillArguments(ArgumentFields(request) __VA_ARGS__); }); \
+    return Host(response.Op##Result);                                                                      \
+  }
+#define QV_METHOD_none(Op, ...)
+#define QV_METHOD_own(Op, ...)
+#define QV_METHOD_plain(Op, ...) QV_METHOD(Op, Op, __VA_ARGS__)
+#define QV_METHOD_send(Op, ...) QV_METHOD(Send##Op, Op, __VA_ARGS__)
+#define QV_OPERATION(k, Op, sent, REQ, RSP) QV_METHOD_##sent(Op, REQ)
+#include "service_messages/OperationCatalogue.def"
+
+// ---- Operations with behaviour of their own ----------------------------------------------------
+//
+// The catalogue's rows marked own (LogIn and LogOut are the session's, above): a request field
+// that no argument of its name fills (a file's bytes, a constant, the move type, the project
+// folder, the language index given as an argument), or a result that depends on the call's status.
 
 PMString ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
                                                         const PMString& localFilePath, bool16 addNew) {
@@ -339,83 +362,6 @@ PMString ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetIt
   return Host(response.SaveMediaDocumentByteArrayResult);
 }
 
-PMString ServiceClient::AddSoftTextItem(const PMString& parentID, const PMString& itemName) {
-  _ns1__AddSoftTextItemResponse response;
-  Call(&Proxy::AddSoftTextItem, response, [&](_ns1__AddSoftTextItem& r) {
-    r.parentID = Wide(parentID);
-    r.itemName = Wide(itemName);
-  });
-  return Host(response.AddSoftTextItemResult);
-}
-
-PMString ServiceClient::AddStickyNote(const PMString& parentID, const PMString& itemName,
-                                      const PMString& itemDisplayName) {
-  _ns1__AddStickyNoteResponse response;
-  Call(&Proxy::AddStickyNote, response, [&](_ns1__AddStickyNote& r) {
-    r.parentID = Wide(parentID);
-    r.itemName = Wide(itemName);
-    r.itemDisplayName = Wide(itemDisplayName);
-  });
-  return Host(response.AddStickyNoteResult);
-}
-
-bool16 ServiceClient::CheckIfContentItem(const PMString& itemID) {
-  _ns1__CheckIfContentItemResponse response;
-  Call(&Proxy::CheckIfContentItem, response, [&](_ns1__CheckIfContentItem& r) { r.itemID = Wide(itemID); });
-  return Host(response.CheckIfContentItemResult);
-}
-
-bool16 ServiceClient::CheckIfItemCanBeEdited(const PMString& itemID) {
-  _ns1__CheckIfItemCanBeEditedResponse response;
-  Call(&Proxy::CheckIfItemCanBeEdited, response, [&](_ns1__CheckIfItemCanBeEdited& r) { r.itemID = Wide(itemID); });
-  return Host(response.CheckIfItemCanBeEditedResult);
-}
-
-bool16 ServiceClient::CheckIfItemExist(const PMString& itemPath) {
-  _ns1__CheckIfItemExistResponse response;
-  Call(&Proxy::CheckIfItemExist, response, [&](_ns1__CheckIfItemExist& r) { r.itemPath = Wide(itemPath); });
-  return Host(response.CheckIfItemExistResult);
-}
-
-bool16 ServiceClient::CheckInPageItem(const PMString& pageItemID) {
-  _ns1__CheckInPageItemResponse response;
-  Call(&Proxy::CheckInPageItem, response, [&](_ns1__CheckInPageItem& r) { r.pageItemID = Wide(pageItemID); });
-  return Host(response.CheckInPageItemResult);
-}
-
-bool16 ServiceClient::CheckItemIsCheckedOut(const PMString& itemID) {
-  _ns1__CheckItemIsCheckedOutResponse response;
-  Call(&Proxy::CheckItemIsCheckedOut, response, [&](_ns1__CheckItemIsCheckedOut& r) { r.itemID = Wide(itemID); });
-  return Host(response.CheckItemIsCheckedOutResult);
-}
-
-bool16 ServiceClient::CheckOutPageItem(const PMString& pageItemID) {
-  _ns1__CheckOutPageItemResponse response;
-  Call(&Proxy::CheckOutPageItem, response, [&](_ns1__CheckOutPageItem& r) { r.pageItemID = Wide(pageItemID); });
-  return Host(response.CheckOutPageItemResult);
-}
-
-bool16 ServiceClient::CheckRequestedPrivelege(const PMString& itemID, const PMString& requestedPrivalige) {
-  _ns1__CheckRequestedPrivelegeResponse response;
-  Call(&Proxy::CheckRequestedPrivelege, response, [&](_ns1__CheckRequestedPrivelege& r) {
-    r.itemID = Wide(itemID);
-    r.requestedPrivalige = Wide(requestedPrivalige);
-  });
-  return Host(response.CheckRequestedPrivelegeResult);
-}
-
-PMString ServiceClient::CollectDataStringCaller(const PMString& itemID, bool16 fromWorkBox, bool16 fromImagesViewer,
-                                                int32 caller) {
-  _ns1__CollectDataStringCallerResponse response;
-  Call(&Proxy::CollectDataStringCaller, response, [&](_ns1__CollectDataStringCaller& r) {
-    r.itemID = Wide(itemID);
-    r.fromWorkBox = Flag(fromWorkBox);
-    r.fromImagesViewer = Flag(fromImagesViewer);
-    r.caller = caller;
-  });
-  return Host(response.CollectDataStringCallerResult);
-}
-
 bool16 ServiceClient::CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName) {
   _ns1__CreateStaticTextItemResponse response;
   Call(&Proxy::CreateStaticTextItem, response, [&](_ns1__CreateStaticTextItem& r) {
@@ -425,12 +371,6 @@ bool16 ServiceClient::CreateStaticTextItem(const PMString& itemID, const PMStrin
     r.folderID.clear();
   });
   return Host(response.CreateStaticTextItemResult);
-}
-
-PMString ServiceClient::DeleteItem(const PMString& itemID) {
-  _ns1__DeleteItemResponse response;
-  Call(&Proxy::DeleteItem, response, [&](_ns1__DeleteItem& r) { r.itemID = Wide(itemID); });
-  return Host(response.DeleteItemResult);
 }
 
 void ServiceClient::DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies) {
@@ -443,208 +383,16 @@ void ServiceClient::DuplicateItem(const PMString& sourceID, bool16 includeChildr
   });
 }
 
-PMString ServiceClient::ExecuteTask(const PMString& itemID, const PMString& projectPanelItem,
-                                    const PMString& contentBrowserItem, const PMString& libraryBrowserItem,
-                                    const PMString& imageViewerItem, const PMString& workBoxItem) {
-  _ns1__ExecuteTaskResponse response;
-  Call(&Proxy::ExecuteTask, response, [&](_ns1__ExecuteTask& r) {
-    r.itemID = Wide(itemID);
-    r.projectPanelItem = Wide(projectPanelItem);
-    r.contentBrowserItem = Wide(contentBrowserItem);
-    r.libraryBrowserItem = Wide(libraryBrowserItem);
-    r.imageViewerItem = Wide(imageViewerItem);
-    r.workBoxItem = Wide(workBoxItem);
-  });
-  return Host(response.ExecuteTaskResult);
-}
-
-PMString ServiceClient::ExecuteWorkflowCommand(const PMString& itemId, const PMString& commandId,
-                                               const PMString& comments) {
-  _ns1__ExecuteWorkflowCommandResponse response;
-  Call(&Proxy::ExecuteWorkflowCommand, response, [&](_ns1__ExecuteWorkflowCommand& r) {
-    r.itemId = Wide(itemId);
-    r.commandId = Wide(commandId);
-    r.comments = Wide(comments);
-  });
-  return Host(response.ExecuteWorkflowCommandResult);
-}
-
-PMString ServiceClient::FetchBranchesFromFolder(const PMString& branchType) {
-  _ns1__FetchBranchesFromFolderResponse response;
-  Call(&Proxy::FetchBranchesFromFolder, response,
-       [&](_ns1__FetchBranchesFromFolder& r) { r.branchType = Wide(branchType); });
-  return Host(response.FetchBranchesFromFolderResult);
-}
-
-PMString ServiceClient::FetchImageScalingMethods() {
-  _ns1__FetchImageScalingMethodsResponse response;
-  Call(&Proxy::FetchImageScalingMethods, response, [](_ns1__FetchImageScalingMethods&) {});
-  return Host(response.FetchImageScalingMethodsResult);
-}
-
-PMString ServiceClient::FetchOwnerOfItem(const PMString& itemID) {
-  _ns1__FetchOwnerOfItemResponse response;
-  Call(&Proxy::FetchOwnerOfItem, response, [&](_ns1__FetchOwnerOfItem& r) { r.itemID = Wide(itemID); });
-  return Host(response.FetchOwnerOfItemResult);
-}
-
-PMString ServiceClient::FetchStartNumberFirstPage(const PMString& itemId) {
-  _ns1__FetchStartNumberFirstPageResponse response;
-  Call(&Proxy::FetchStartNumberFirstPage, response,
-       [&](_ns1__FetchStartNumberFirstPage& r) { r.itemId = Wide(itemId); });
-  return Host(response.FetchStartNumberFirstPageResult);
-}
-
-PMString ServiceClient::GetDataFieldValue(const PMString& itemID, const PMString& fieldname) {
-  _ns1__GetDataFieldValueResponse response;
-  Call(&Proxy::GetDataFieldValue, response, [&](_ns1__GetDataFieldValue& r) {
-    r.itemID = Wide(itemID);
-    r.fieldname = Wide(fieldname);
-  });
-  return Host(response.GetDataFieldValueResult);
-}
-
-PMString ServiceClient::GetDataFieldsValues(const PMString& itemID, const PMString& fieldnames,
-                                            const PMString& fieldSeperator) {
-  _ns1__GetDataFieldsValuesResponse response;
-  Call(&Proxy::GetDataFieldsValues, response, [&](_ns1__GetDataFieldsValues& r) {
-    r.itemID = Wide(itemID);
-    r.fieldnames = Wide(fieldnames);
-    r.fieldSeperator = Wide(fieldSeperator);
-  });
-  return Host(response.GetDataFieldsValuesResult);
-}
-
-PMString ServiceClient::GetDefaultSettingRootItemId(const PMString& fieldName) {
-  _ns1__GetDefaultSettingRootItemIdResponse response;
-  Call(&Proxy::GetDefaultSettingRootItemId, response,
-       [&](_ns1__GetDefaultSettingRootItemId& r) { r.fieldName = Wide(fieldName); });
-  return Host(response.GetDefaultSettingRootItemIdResult);
-}
-
-PMString ServiceClient::GetFrameChildId(const PMString& itemId, const PMString& itemType) {
-  _ns1__GetFrameChildIdResponse response;
-  Call(&Proxy::GetFrameChildId, response, [&](_ns1__GetFrameChildId& r) {
-    r.itemId = Wide(itemId);
-    r.itemType = Wide(itemType);
-  });
-  return Host(response.GetFrameChildIdResult);
-}
-
-PMString ServiceClient::GetImageFrameChildID(const PMString& itemID) {
-  _ns1__GetImageFrameChildIDResponse response;
-  Call(&Proxy::GetImageFrameChildID, response, [&](_ns1__GetImageFrameChildID& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetImageFrameChildIDResult);
-}
-
-PMString ServiceClient::GetImagesIDsNames(const PMString& parentID) {
-  _ns1__GetImagesIDsNamesResponse response;
-  Call(&Proxy::GetImagesIDsNames, response, [&](_ns1__GetImagesIDsNames& r) { r.parentID = Wide(parentID); });
-  return Host(response.GetImagesIDsNamesResult);
-}
-
-PMString ServiceClient::GetImagesLibraryStartNodeId() {
-  _ns1__GetImagesLibraryStartNodeIdResponse response;
-  Call(&Proxy::GetImagesLibraryStartNodeId, response, [](_ns1__GetImagesLibraryStartNodeId&) {});
-  return Host(response.GetImagesLibraryStartNodeIdResult);
-}
-
-PMString ServiceClient::GetItemDisplayNameByID(const PMString& itemID) {
-  _ns1__GetItemDisplayNameByIDResponse response;
-  Call(&Proxy::GetItemDisplayNameByID, response, [&](_ns1__GetItemDisplayNameByID& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetItemDisplayNameByIDResult);
-}
-
-PMString ServiceClient::GetItemNameByID(const PMString& itemID) {
-  _ns1__GetItemNameByIDResponse response;
-  Call(&Proxy::GetItemNameByID, response, [&](_ns1__GetItemNameByID& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetItemNameByIDResult);
-}
-
-PMString ServiceClient::GetItemTemplateID(const PMString& itemID) {
-  _ns1__GetItemTemplateIDResponse response;
-  Call(&Proxy::GetItemTemplateID, response, [&](_ns1__GetItemTemplateID& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetItemTemplateIDResult);
-}
-
-PMString ServiceClient::GetItemTemplateName(const PMString& itemID) {
-  _ns1__GetItemTemplateNameResponse response;
-  Call(&Proxy::GetItemTemplateName, response, [&](_ns1__GetItemTemplateName& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetItemTemplateNameResult);
-}
-
-PMString ServiceClient::GetItemWorkflowInfo(const PMString& itemId) {
-  _ns1__GetItemWorkflowInfoResponse response;
-  Call(&Proxy::GetItemWorkflowInfo, response, [&](_ns1__GetItemWorkflowInfo& r) { r.itemId = Wide(itemId); });
-  return Host(response.GetItemWorkflowInfoResult);
-}
-
-PMString ServiceClient::GetLanguageAsString() {
-  _ns1__GetLanguageAsStringResponse response;
-  Call(&Proxy::GetLanguageAsString, response, [](_ns1__GetLanguageAsString&) {});
-  return Host(response.GetLanguageAsStringResult);
-}
-
 PMString ServiceClient::GetLanguageByIndex(int32 index) {
   _ns1__GetLanguageByIndexResponse response;
   Call(&Proxy::GetLanguageByIndex, response, [&](_ns1__GetLanguageByIndex& r) { r.languageIndex = index; });
   return Host(response.GetLanguageByIndexResult);
 }
 
-PMString ServiceClient::GetLibrariesSettingsItemId(int32 callerType) {
-  _ns1__GetLibrariesSettingsItemIdResponse response;
-  Call(&Proxy::GetLibrariesSettingsItemId, response,
-       [&](_ns1__GetLibrariesSettingsItemId& r) { r.callerType = callerType; });
-  return Host(response.GetLibrariesSettingsItemIdResult);
-}
-
-PMString ServiceClient::GetMediaItemIDByFieldName(const PMString& contentItemID, const PMString& fieldName) {
-  _ns1__GetMediaItemIDByFieldNameResponse response;
-  Call(&Proxy::GetMediaItemIDByFieldName, response, [&](_ns1__GetMediaItemIDByFieldName& r) {
-    r.contentItemID = Wide(contentItemID);
-    r.fieldName = Wide(fieldName);
-  });
-  return Host(response.GetMediaItemIDByFieldNameResult);
-}
-
-int32 ServiceClient::GetNumberOfLinksForItem(const PMString& itemID) {
-  _ns1__GetNumberOfLinksForItemResponse response;
-  Call(&Proxy::GetNumberOfLinksForItem, response,
-       [&](_ns1__GetNumberOfLinksForItem& r) { r.itemID = Wide(itemID); });
-  return response.GetNumberOfLinksForItemResult;
-}
-
-PMString ServiceClient::GetParentID(const PMString& itemID) {
-  _ns1__GetParentIDResponse response;
-  Call(&Proxy::GetParentID, response, [&](_ns1__GetParentID& r) { r.itemID = Wide(itemID); });
-  return Host(response.GetParentIDResult);
-}
-
 int32 ServiceClient::GetUserDefaultLanguage() {
   _ns1__GetUserDefaultLanguageResponse response;
   const int status = Call(&Proxy::GetUserDefaultLanguage, response, [](_ns1__GetUserDefaultLanguage&) {});
   return status != SOAP_OK ? -1 : response.GetUserDefaultLanguageResult;
-}
-
-bool16 ServiceClient::HasField(const PMString& itemID, const PMString& fieldName) {
-  _ns1__HasFieldResponse response;
-  Call(&Proxy::HasField, response, [&](_ns1__HasField& r) {
-    r.itemID = Wide(itemID);
-    r.fieldName = Wide(fieldName);
-  });
-  return Host(response.HasFieldResult);
-}
-
-bool16 ServiceClient::IsItemNameValid(const PMString& name) {
-  _ns1__IsItemNameValidResponse response;
-  Call(&Proxy::IsItemNameValid, response, [&](_ns1__IsItemNameValid& r) { r.name = Wide(name); });
-  return Host(response.IsItemNameValidResult);
-}
-
-PMString ServiceClient::LookupProject(const PMString& itemID) {
-  _ns1__LookupProjectResponse response;
-  Call(&Proxy::LookupProject, response, [&](_ns1__LookupProject& r) { r.itemID = Wide(itemID); });
-  return Host(response.LookupProjectResult);
 }
 
 namespace {
@@ -669,74 +417,6 @@ QV_MOVE_ITEM_METHOD(MoveItemDown, kMoveDown)
 QV_MOVE_ITEM_METHOD(MoveItemFirst, kMoveFirst)
 QV_MOVE_ITEM_METHOD(MoveItemLast, kMoveLast)
 #undef QV_MOVE_ITEM_METHOD
-
-int32 ServiceClient::ProcessCopyAndPasteCommand(const PMString& sourceId, const PMString& targetId,
-                                                const PMString& copyPasteCommand) {
-  _ns1__ProcessCopyAndPasteCommandResponse response;
-  Call(&Proxy::ProcessCopyAndPasteCommand, response, [&](_ns1__ProcessCopyAndPasteCommand& r) {
-    r.sourceId = Wide(sourceId);
-    r.targetId = Wide(targetId);
-    r.copyPasteCommand = Wide(copyPasteCommand);
-  });
-  return response.ProcessCopyAndPasteCommandResult;
-}
-
-int32 ServiceClient::ProcessCopyAndPasteCommandExtensionBrowser(const PMString& sourceId, const PMString& targetId,
-                                                                const PMString& copyPasteCommand) {
-  _ns1__ProcessCopyAndPasteCommandExtensionBrowserResponse response;
-  Call(&Proxy::ProcessCopyAndPasteCommandExtensionBrowser, response,
-       [&](_ns1__ProcessCopyAndPasteCommandExtensionBrowser& r) {
-         r.sourceId = Wide(sourceId);
-         r.targetId = Wide(targetId);
-         r.copyPasteCommand = Wide(copyPasteCommand);
-       });
-  return response.ProcessCopyAndPasteCommandExtensionBrowserResult;
-}
-
-int32 ServiceClient::ProcessDragAndDropCommand(const PMString& sourceId, const PMString& targetId) {
-  _ns1__ProcessDragAndDropCommandResponse response;
-  Call(&Proxy::ProcessDragAndDropCommand, response, [&](_ns1__ProcessDragAndDropCommand& r) {
-    r.sourceId = Wide(sourceId);
-    r.targetId = Wide(targetId);
-  });
-  return response.ProcessDragAndDropCommandResult;
-}
-
-bool16 ServiceClient::RenumberPagesInDocument(const PMString& itemId, const PMString& startNumber) {
-  _ns1__RenumberPagesInDocumentResponse response;
-  Call(&Proxy::RenumberPagesInDocument, response, [&](_ns1__RenumberPagesInDocument& r) {
-    r.itemId = Wide(itemId);
-    r.startNumber = Wide(startNumber);
-  });
-  return Host(response.RenumberPagesInDocumentResult);
-}
-
-bool16 ServiceClient::RenumberPagesInFolder(const PMString& itemId, const PMString& startNumber) {
-  _ns1__RenumberPagesInFolderResponse response;
-  Call(&Proxy::RenumberPagesInFolder, response, [&](_ns1__RenumberPagesInFolder& r) {
-    r.itemId = Wide(itemId);
-    r.startNumber = Wide(startNumber);
-  });
-  return Host(response.RenumberPagesInFolderResult);
-}
-
-PMString ServiceClient::SearchImagesIdsAndNames(const PMString& itemID, const PMString& searchValue) {
-  _ns1__SearchImagesIdsAndNamesResponse response;
-  Call(&Proxy::SearchImagesIdsAndNames, response, [&](_ns1__SearchImagesIdsAndNames& r) {
-    r.itemID = Wide(itemID);
-    r.searchValue = Wide(searchValue);
-  });
-  return Host(response.SearchImagesIdsAndNamesResult);
-}
-
-PMString ServiceClient::SetAttributesByXml(const PMString& itemId, const PMString& attributeXml) {
-  _ns1__SetAttributesByXmlResponse response;
-  Call(&Proxy::SetAttributesByXml, response, [&](_ns1__SetAttributesByXml& r) {
-    r.itemId = Wide(itemId);
-    r.attributeXml = Wide(attributeXml);
-  });
-  return Host(response.SetAttributesByXmlResult);
-}
 
 int32 ServiceClient::SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value) {
   _ns1__SetDataFieldValueResponse response;
@@ -778,20 +458,6 @@ bool16 ServiceClient::SetItemName(const PMString& itemID, const PMString& value)
   return Host(status == SOAP_OK && response.SetItemNameResult == 0);
 }
 
-PMString ServiceClient::SetItemsByXml(const PMString& itemsXml) {
-  _ns1__SetItemsByXmlResponse response;
-  Call(&Proxy::SetItemsByXml, response, [&](_ns1__SetItemsByXml& r) { r.itemsXml = Wide(itemsXml); });
-  return Host(response.SetItemsByXmlResult);
-}
-
-int32 ServiceClient::SetItemsContentByXml(const PMString& itemsXml) {
-  _ns1__SetItemsContentByXmlResponse response;
-  Call(&Proxy::SetItemsContentByXml, response, [&](_ns1__SetItemsContentByXml& r) { r.itemsXml = Wide(itemsXml); });
-  return response.SetItemsContentByXmlResult;
-}
-
-// ---- The calls of the download methods ---------------------------------------------------------
-
 PMString ServiceClient::SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
   _ns1__BuildPublishXmlResponse response;
   Call(&Proxy::BuildPublishXml, response, [&](_ns1__BuildPublishXml& r) {
@@ -803,40 +469,6 @@ PMString ServiceClient::SendBuildPublishXml(const PMString& itemID, bool16 useHi
   return Host(response.BuildPublishXmlResult);
 }
 
-PMString ServiceClient::SendDownloadCountryFlag() {
-  _ns1__DownloadCountryFlagResponse response;
-  Call(&Proxy::DownloadCountryFlag, response, [](_ns1__DownloadCountryFlag&) {});
-  return Host(response.DownloadCountryFlagResult);
-}
-
-PMString ServiceClient::SendDownloadMaster(const PMString& masterItemID) {
-  _ns1__DownloadMasterResponse response;
-  Call(&Proxy::DownloadMaster, response, [&](_ns1__DownloadMaster& r) { r.masterItemID = Wide(masterItemID); });
-  return Host(response.DownloadMasterResult);
-}
-
-PMString ServiceClient::SendDownloadMediaItem(const PMString& mediaID) {
-  _ns1__DownloadMediaItemResponse response;
-  Call(&Proxy::DownloadMediaItem, response, [&](_ns1__DownloadMediaItem& r) { r.mediaID = Wide(mediaID); });
-  return Host(response.DownloadMediaItemResult);
-}
-
-PMString ServiceClient::SendDownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName) {
-  _ns1__DownloadMediaItemByFieldNameResponse response;
-  Call(&Proxy::DownloadMediaItemByFieldName, response, [&](_ns1__DownloadMediaItemByFieldName& r) {
-    r.contentItemID = Wide(contentItemID);
-    r.fieldName = Wide(fieldName);
-  });
-  return Host(response.DownloadMediaItemByFieldNameResult);
-}
-
-PMString ServiceClient::SendDownloadMediaItemThumbNail(const PMString& mediaID) {
-  _ns1__DownloadMediaItemThumbNailResponse response;
-  Call(&Proxy::DownloadMediaItemThumbNail, response,
-       [&](_ns1__DownloadMediaItemThumbNail& r) { r.mediaID = Wide(mediaID); });
-  return Host(response.DownloadMediaItemThumbNailResult);
-}
-
 PMString ServiceClient::SendFetchTextItemPattern(const PMString& itemID) {
   _ns1__FetchTextItemPatternResponse response;
   Call(&Proxy::FetchTextItemPattern, response, [&](_ns1__FetchTextItemPattern& r) {
@@ -844,28 +476,4 @@ PMString ServiceClient::SendFetchTextItemPattern(const PMString& itemID) {
     r.destination = Wide(projectFolder);
   });
   return Host(response.FetchTextItemPatternResult);
-}
-
-PMString ServiceClient::SendRenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
-                                       const PMString& contentItemId, const PMString& contentFieldName) {
-  _ns1__RenderItemResponse response;
-  Call(&Proxy::RenderItem, response, [&](_ns1__RenderItem& r) {
-    r.itemId = Wide(itemId);
-    r.renderId = Wide(renderId);
-    r.frameType = Wide(frameType);
-    r.contentItemId = Wide(contentItemId);
-    r.contentFieldName = Wide(contentFieldName);
-  });
-  return Host(response.RenderItemResult);
-}
-
-PMString ServiceClient::SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
-                                            const PMString& textFrameContent) {
-  _ns1__RenderTextFrameResponse response;
-  Call(&Proxy::RenderTextFrame, response, [&](_ns1__RenderTextFrame& r) {
-    r.renderId = Wide(renderId);
-    r.frameType = Wide(frameType);
-    r.textFrameContent = Wide(textFrameContent);
-  });
-  return Host(response.RenderTextFrameResult);
 }

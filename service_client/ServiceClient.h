@@ -46,7 +46,9 @@ class ServiceClient {
   // that reached the server and was refused or failed there is not such a call.
   bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
 
-  // Operations, one method each; arguments carry the names of the request elements they fill.
+  // Operations, one method each; arguments carry the names of the request elements they fill. The
+  // methods that only fill their request and call (the catalogue's rows marked plain or send) are
+  // expanded from service_messages/OperationCatalogue.def; the others are written out.
   PMString AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
   PMString AddItem(const PMString& mastername, const PMString& parentID, const PMString& itemName,
                    const PMString& itemDisplayName);

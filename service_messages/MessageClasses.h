@@ -119,11 +119,19 @@ struct MessageInfo;
     static constexpr const char *kResultElement = ResultElement;                        \
     static constexpr FieldDesc kFields[] = {__VA_ARGS__{nullptr, nullptr, FieldKind::End}}; \
   };
-#define QV_OPERATION(k, Op, sent, REQ, RSP)                                               \
-  QV_MESSAGE_INFO(_ns1__##Op, k, sent, false, "ns1:" #Op, nullptr, REQ)                   \
-  QV_MESSAGE_INFO(_ns1__##Op##Response, k, sent, true, "ns1:" #Op "Response", "ns1:" #Op "Result", RSP)
+#define QV_SENT_none false
+#define QV_SENT_plain true
+#define QV_SENT_send true
+#define QV_SENT_own true
+#define QV_OPERATION(k, Op, sent, REQ, RSP)                                                            \
+  QV_MESSAGE_INFO(_ns1__##Op, k, QV_SENT_##sent, false, "ns1:" #Op, nullptr, REQ)                      \
+  QV_MESSAGE_INFO(_ns1__##Op##Response, k, QV_SENT_##sent, true, "ns1:" #Op "Response", "ns1:" #Op "Result", RSP)
 #include "service_messages/OperationCatalogue.def"
 #undef QV_MESSAGE_INFO
+#undef QV_SENT_none
+#undef QV_SENT_plain
+#undef QV_SENT_send
+#undef QV_SENT_own
 
 namespace qv::soap_types {
 

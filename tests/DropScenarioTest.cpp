@@ -137,9 +137,9 @@ TEST_F(DropScenarioTest, APictureDroppedOntoALockedFrameLeavesTheFrameAsItIs) {
   EXPECT_TRUE(IsPng(scenario::ReadText(file)));
 
   size_t from = 0;
-  const std::string firstDrop = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 72 620", &from);
+  const std::string firstDrop = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 72 620", &from);
   EXPECT_EQ(firstDrop.find("alert ("), std::string::npos) << firstDrop;
-  const std::string lockedDrop = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 73 621", &from);
+  const std::string lockedDrop = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 73 621", &from);
   EXPECT_NE(lockedDrop.find(kDropRefused), std::string::npos) << lockedDrop;
   // The refusal came before the media item was asked for or fetched.
   EXPECT_EQ(Requests("GetMediaItemIDByFieldName"), 1u);
@@ -154,10 +154,14 @@ TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   size_t from = 0;
-  const std::string failed = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 72 620", &from);
+  const std::string failed = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 72 620", &from);
   EXPECT_NE(failed.find(kNoPicture), std::string::npos) << failed;
-  const std::string placed = SeenAfter(seen, "drag 0x1497FA 0x14980F Picture at 300 620", &from);
+  const std::string placed = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 300 620", &from);
   EXPECT_EQ(placed.find("alert ("), std::string::npos) << placed;
+  EXPECT_NE(placed.find("dropped \"Picture\" of ContentFieldsTree (0x14980F) at 300 620 on \"Spring brochure-1\""),
+            std::string::npos)
+      << placed;
+  EXPECT_NE(placed.find("; result 0, success): new page item: graphic frame "), std::string::npos) << placed;
 
   EXPECT_EQ(Requests("DownloadMediaItemByFieldName"), 2u);
   const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
@@ -180,7 +184,7 @@ TEST_F(DropScenarioTest, ATextFieldWhoseRenderFailsLeavesNoFrame) {
   const std::string seen = Played({"scenario-drop-render-fails.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   size_t from = 0;
-  const std::string drop = SeenAfter(seen, "drag 0x1497FA 0x14980F Title at 72 620", &from);
+  const std::string drop = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Title at 72 620", &from);
   EXPECT_NE(drop.find(kNoRendition), std::string::npos) << drop;
   EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
   EXPECT_TRUE(TaggedPageItems(scenario::FrontDocument(), "ItemReferenceID", "content-stool").empty());
@@ -202,19 +206,26 @@ TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
     const char* verb;
     const char* told;
   } drops[] = {
-      {"drag 0x1497FA 0x14980F Price at 72 620", kFieldKind},     // "Number field" of Bar stool
-      {"drag 0x1497FA 0x14980F Picture at 72 620", kNoPicture},  // the download is XML
-      {"drag 0x1497FA 0x14980F Picture at 72 620", kNoPicture},  // the download is 404
-      {"drag 0x1497FA 0x14980F Title at 72 620", kNoRendition},  // RenderItem answers ""
-      {"drag 0x1497FA 0x14980F Title at 72 620", kFieldKind},    // "Template field" of Lounge chair
-      {"drag 0x1497FA 0x14980F Picture at 72 620", kFieldKind},  // "Template field" of Desk lamp
+      {"drag ContentBrowser ContentFieldsTree Price at 72 620", kFieldKind},     // "Number field" of Bar stool
+      {"drag ContentBrowser ContentFieldsTree Picture at 72 620", kNoPicture},  // the download is XML
+      {"drag ContentBrowser ContentFieldsTree Picture at 72 620", kNoPicture},  // the download is 404
+      {"drag ContentBrowser ContentFieldsTree Title at 72 620", kNoRendition},  // RenderItem answers ""
+      {"drag ContentBrowser ContentFieldsTree Title at 72 620", kFieldKind},    // "Template field" of Lounge chair
+      {"drag ContentBrowser ContentFieldsTree Picture at 72 620", kFieldKind},  // "Template field" of Desk lamp
   };
   size_t from = 0;
   for (const auto& drop : drops) {
     const std::string told = SeenAfter(seen, drop.verb, &from);
     EXPECT_NE(told.find(drop.told), std::string::npos) << told;
     EXPECT_EQ(scenario::Count(told, "alert ("), 1u) << told;
-    EXPECT_NE(told.find("dropped -> 0"), std::string::npos) << told;
+    // What was dropped where, and that the layout holds no new page item.
+    const std::string verb = drop.verb;
+    const size_t field = verb.find("Tree ") + 5;
+    EXPECT_NE(told.find("dropped \"" + verb.substr(field, verb.find(" at ") - field) +
+                        "\" of ContentFieldsTree (0x14980F) at 72 620 on \"Spring brochure-1\""),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("; result 0, success): no new page item"), std::string::npos) << told;
   }
   EXPECT_EQ(PageItemsOf(scenario::FrontDocument()).size(), itemsBefore);
   EXPECT_EQ(AllItems(), serverBefore);
@@ -228,12 +239,12 @@ TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) 
   const std::string seen = Played({kPreamble, "scenario-update-fails.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   size_t from = 0;
-  const std::string update = SeenAfter(seen, "press 0x149929 0x14992B", &from);
+  const std::string update = SeenAfter(seen, "press ReviewPanel ReviewUpdateButton", &from);
   EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed.\""),
             std::string::npos)
       << update;
   EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;
-  const std::string tree = SeenAfter(seen, "show tree 0x149929 0x14992A 2", &from);
+  const std::string tree = SeenAfter(seen, "show tree ReviewPanel ReviewTree 2", &from);
   EXPECT_EQ(scenario::Count(tree, "[icon 343]"), 2u) << tree;
 }
 
@@ -273,7 +284,7 @@ TEST_F(DropScenarioTest, ASnapshotThatCannotBeWrittenIsToldAndNothingIsUploaded)
     ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
     EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
     size_t at = 0;
-    const std::string paste = SeenAfter(seen, "press 0x149792 0x1497A0", &at);
+    const std::string paste = SeenAfter(seen, "press LibraryBrowser LibraryPasteButton", &at);
     EXPECT_NE(paste.find("dialog close"), std::string::npos) << paste;
     EXPECT_NE(paste.find("alert (warning): \"The snapshot could not be written to the disk. Nothing was uploaded.\""),
               std::string::npos)
@@ -311,7 +322,7 @@ TEST_F(DropScenarioTest, ACutInOneBrowserGoesIntoTheOtherOnlyWhereItsKindBelongs
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   size_t from = 0;
-  const std::string paste = SeenAfter(seen, "press 0x1497BD 0x14981D", &from);
+  const std::string paste = SeenAfter(seen, "press ExtensionBrowser ExtensionPasteButton", &from);
   EXPECT_NE(paste.find("alert (warning): \"The item cannot be pasted here.\""), std::string::npos) << paste;
   EXPECT_EQ(paste.find("The item was moved."), std::string::npos) << paste;
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommandExtensionBrowser"), 0u);
@@ -329,16 +340,16 @@ TEST_F(DropScenarioTest, ATaskThatFailsSaysWhy) {
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_FALSE(ServerKnows("task-publish"));
   size_t from = 0;
-  const std::string faulted = SeenAfter(seen, "press 0x1497BD 0x1497C0", &from);
+  const std::string faulted = SeenAfter(seen, "press ExtensionBrowser ExtensionLoadButton", &from);
   EXPECT_NE(faulted.find("alert (error): \"The task did not run. The server says: task engine down\""),
             std::string::npos)
       << faulted;
-  const std::string deleted = SeenAfter(seen, "press 0x1497BD 0x1497C0", &from);
+  const std::string deleted = SeenAfter(seen, "press ExtensionBrowser ExtensionLoadButton", &from);
   EXPECT_NE(deleted.find("alert (error): \"The task did not run: it no longer exists on the server.\""),
             std::string::npos)
       << deleted;
   EXPECT_EQ(seen.find("alert (information): \"\""), std::string::npos) << seen;
-  const std::string tree = SeenAfter(seen, "show tree 0x1497BD 0x1497BF 1", &from);
+  const std::string tree = SeenAfter(seen, "show tree ExtensionBrowser ExtensionTree 1", &from);
   EXPECT_EQ(tree.find("Publish catalogue"), std::string::npos) << tree;
 }
 

@@ -147,13 +147,14 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
   ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/settings.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string& out = run.output;
-  EXPECT_NE(out.find("  dialog open 0x114 \"Settings\" | 0x149915 \"\"\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  dialog open 0x116 \"Add\" | 0x149717 \"Web server:\" | 0x149718 \"\" | 0x14991F \"A host "
+  EXPECT_NE(out.find("  dialog open 0x114 \"Settings\" | ProjectFolderText (0x149915) \"\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog open 0x116 \"Add\" | EntryLabel (0x149717) \"Web server:\" | EntryText (0x149718) \"\" | "
+                     "EntryHint (0x14991F) \"A host "
                      "name or IP address"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("  dialog kept open 0x116 \"Add\" | focus 0x149718\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("0x149718 \"server-one\" | 0x14991F"), std::string::npos) << out;  // the edit preset
+  EXPECT_NE(out.find("  dialog kept open 0x116 \"Add\" | focus EntryText (0x149718)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("EntryText (0x149718) \"server-one\" | EntryHint (0x14991F)"), std::string::npos) << out;  // the edit preset
   EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\" "
                      "(0x149700kMTDomainAlreadyExistsStringKey)\n"),
             std::string::npos)
@@ -161,11 +162,12 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
   EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("icon 4; answered 1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  dialog close 0x114 \"Settings\" | ok\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  |   0x14991B treeview list [server-1] selected []\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  |     0x149918 panel row web host 1 \"server-1\"\n  |       0x149919 statictext \"server-1\"\n"),
+  EXPECT_NE(out.find("  |   WebHostList (0x14991B) treeview list [server-1] selected []\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |     WebHostRow (0x149918) panel row web host 1 \"server-1\"\n"
+                     "  |       WebHostRowText (0x149919) statictext \"server-1\"\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("  |   0x14991E button \"Edit\" disabled\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  |   EditHostButton (0x14991E) button \"Edit\" disabled\n"), std::string::npos) << out;
   // Every text shows its English text; a key appears only after it, in parentheses.
   EXPECT_EQ(out.find("\"0x149700k"), std::string::npos) << out;
   EXPECT_EQ(out.find("host: "), std::string::npos) << out;  // no failure: every question was answered
@@ -186,19 +188,71 @@ TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
     const char* verb;
     const char* shown;
   } cases[] = {
-      {"show tree 0x149700 0x149709 2", "> show tree 0x149700 0x149709 2\n  |   Refresh  [icon 300]\n"},
-      {"select node 0x149700 0x149709 Refresh",
-       "> select node 0x149700 0x149709 Refresh\n  |   Refresh  [icon 300]  (selected)\n"},
-      {"select node 0x149700 0x149709 Not there", "> select node 0x149700 0x149709 Not there\nno row reads \"Not there\"\n"},
-      {"show tree 0x1497FA 0x14980F 1", "> show tree 0x1497FA 0x14980F 1\n  | (no rows)\n"},
-      {"show tree 0x123 0x149709 1", "> show tree 0x123 0x149709 1\nno tree 0x149709 in panel 0x123\n"},
+      {"show tree MainPanel ProjectTree 2", "> show tree MainPanel ProjectTree 2\n  |   Refresh  [icon 300]\n"},
+      {"select node MainPanel ProjectTree Refresh",
+       "> select node MainPanel ProjectTree Refresh\n  |   Refresh  [icon 300]  (selected)\n"},
+      {"select node MainPanel ProjectTree Not there", "> select node MainPanel ProjectTree Not there\nno row reads \"Not there\"\n"},
+      {"show tree ContentBrowser ContentFieldsTree 1", "> show tree ContentBrowser ContentFieldsTree 1\n  | (no rows)\n"},
+      {"show tree 0x123 ProjectTree 1", "> show tree 0x123 ProjectTree 1\nno tree ProjectTree (0x149709) in panel 0x123\n"},
   };
   std::string script;
   for (const auto& c : cases) script += std::string(c.verb) + "\n";
-  ShellRun run = Shell(fPlugin, Script(script + "show tree 0x149700 0x149709\n"));
+  ShellRun run = Shell(fPlugin, Script(script + "show tree MainPanel ProjectTree\n"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
   for (const auto& c : cases) EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.verb << "\n" << run.output;
-  EXPECT_NE(run.output.find("host-shell: malformed verb \"show tree 0x149700 0x149709\""), std::string::npos);
+  EXPECT_NE(run.output.find("host-shell: malformed verb \"show tree MainPanel ProjectTree\""), std::string::npos);
+}
+
+// A verb names a panel, a tree, a button or a dialog's field by its name or by its number, and
+// the shell prints the name beside the number; a name the table lacks stops the script, saying
+// so. A press shows its panel first, as the user opens a panel to press its button.
+TEST_F(HostShellTest, VerbsTakeWidgetsByNameOrNumberAndPrintTheirNames) {
+  ShellRun run = Shell(fPlugin, Script("press WorkBox WorkBoxOpenProjectButton\npress 0x149777 0x14977F\n"
+                                       "show panel ImageViewer\nshow panel 0x14973D\n"
+                                       "answer dialog set EntryText server-one\nanswer dialog set 0x149718 server-two\n"
+                                       "answer dialog ok\nopen dialog 278\n"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::string& out = run.output;
+  const std::string disabled =
+      "  host: the user cannot press widget WorkBoxOpenProjectButton (0x14977F): it is disabled\n";
+  EXPECT_NE(out.find("> press WorkBox WorkBoxOpenProjectButton\n" + disabled + "> press 0x149777 0x14977F\n" +
+                     disabled),
+            std::string::npos)
+      << out;
+  const size_t byName = out.find("> show panel ImageViewer\n");
+  const size_t byNumber = out.find("> show panel 0x14973D\n");
+  ASSERT_NE(byName, std::string::npos) << out;
+  ASSERT_NE(byNumber, std::string::npos) << out;
+  const std::string panel = out.substr(out.find('\n', byName) + 1, byNumber - out.find('\n', byName) - 1);
+  EXPECT_EQ(panel.rfind("  | ImageViewer (0x14973D) palette \"Images\"\n", 0), 0u) << panel;
+  EXPECT_NE(panel.find("  |   ImageViewerTree (0x149744) treeview"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("  |   ImageViewerRefreshButton (0x14974D) button"), std::string::npos) << panel;
+  EXPECT_EQ(out.compare(out.find('\n', byNumber) + 1, panel.size(), panel), 0) << out;
+  // Both answers reach the dialog as the same field.
+  EXPECT_NE(out.find("  dialog user 0x116 \"set EntryText (0x149718) server-one\"\n"
+                     "  dialog user 0x116 \"set EntryText (0x149718) server-two\"\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("host-shell: 2 steps of the script failed\n"), std::string::npos) << out;
+
+  const struct {
+    const char* verb;
+    const char* word;
+  } unknown[] = {
+      {"press WorkBox NoSuchButton", "NoSuchButton"},
+      {"show tree Nowhere ProjectTree 1", "Nowhere"},
+      {"select node MainPanel NoTree Refresh", "NoTree"},
+      {"answer dialog set NoSuchField text", "NoSuchField"},
+  };
+  for (const auto& c : unknown) {
+    SCOPED_TRACE(c.verb);
+    run = Shell(fPlugin, Script(std::string(c.verb) + "\nshow menu\n"));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("host-shell: no widget is named \"") + c.word + "\" in \"" + c.verb + "\"\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("> show menu"), std::string::npos) << run.output;
+  }
 }
 
 // "drag" drags a shown tree row onto the front layout: without a document or the row it says so;
@@ -208,9 +262,9 @@ TEST_F(HostShellTest, TheDragVerbNeedsARowAPointAndADocument) {
     const char* verb;
     const char* shown;
   } cases[] = {
-      {"drag 0x149700 0x149709 Refresh at 100 200.5", "no document is open\n"},
-      {"drag 0x149700 0x149709 Not there at 1 2", "no row reads \"Not there\"\n"},
-      {"drag 0x123 0x149709 Refresh at 1 2", "no tree 0x149709 in panel 0x123\n"},
+      {"drag MainPanel ProjectTree Refresh at 100 200.5", "no document is open\n"},
+      {"drag MainPanel ProjectTree Not there at 1 2", "no row reads \"Not there\"\n"},
+      {"drag 0x123 ProjectTree Refresh at 1 2", "no tree ProjectTree (0x149709) in panel 0x123\n"},
   };
   std::string script;
   for (const auto& c : cases) script += std::string(c.verb) + "\n";
@@ -220,8 +274,8 @@ TEST_F(HostShellTest, TheDragVerbNeedsARowAPointAndADocument) {
   EXPECT_NE(run.output.find("host-shell: 3 steps of the script failed\n"), std::string::npos) << run.output;
   for (const auto& c : cases)
     EXPECT_NE(run.output.find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << run.output;
-  for (const char* malformed : {"drag 0x149700 0x149709 Refresh", "drag 0x149700 0x149709 Refresh at x 2",
-                                "drag 0x149700 0x149709 Refresh at 1 inf", "drag 0x149700 0x149709 at 1 2"}) {
+  for (const char* malformed : {"drag MainPanel ProjectTree Refresh", "drag MainPanel ProjectTree Refresh at x 2",
+                                "drag MainPanel ProjectTree Refresh at 1 inf", "drag MainPanel ProjectTree at 1 2"}) {
     SCOPED_TRACE(malformed);
     run = Shell(fPlugin, Script(std::string(malformed) + "\nshow menu\n"));
     EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -307,7 +361,7 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
   // Neither password is ever shown: not in the echoed verb, the dialog's fields or what was typed.
   EXPECT_EQ(out.find("demo-password"), std::string::npos) << out;
   EXPECT_EQ(out.find("demo wrong"), std::string::npos) << out;
-  EXPECT_NE(out.find("set 0x149711 (hidden)", accepted), std::string::npos) << out;
+  EXPECT_NE(out.find("set LogInPassword (0x149711) (hidden)", accepted), std::string::npos) << out;
   const size_t logoff = out.find("> logoff\n  alert (modal): \"Do you want to log off?\"");
   ASSERT_NE(logoff, std::string::npos) << out;
   EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
@@ -323,12 +377,12 @@ TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
   qvtest::ContentServer& server = qvtest::SharedContentServer("");
   server.Reset();
   ShellRun run = Shell(fPlugin, Script("login " + server.Url() + " demo demo-password\n"
-                                       "show tree 0x149777 0x149779 1\npress 0x149777 0x14977D\n"
-                                       "select node 0x149777 0x149779 Spring catalogue\npress 0x149777 0x14977F\n"
-                                       "show tree 0x149700 0x149709 2\nlogoff\nshow tree 0x149700 0x149709 1\n"));
+                                       "press WorkBox WorkBoxRefreshButton\n"
+                                       "select node WorkBox WorkBoxTree Spring catalogue\npress WorkBox WorkBoxOpenProjectButton\n"
+                                       "show tree MainPanel ProjectTree 2\nlogoff\nshow tree MainPanel ProjectTree 1\n"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string& out = run.output;
-  const size_t shown = out.find("> show tree 0x149700 0x149709 2\n"
+  const size_t shown = out.find("> show tree MainPanel ProjectTree 2\n"
                                 "  | - Spring catalogue  [icon 300]  (selected)\n"
                                 "  |   - Documents  [icon 302]\n"
                                 "  |     - Spring brochure  [icon 304]\n"
@@ -336,7 +390,7 @@ TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
                                 "  |         + Cover page  [icon 300]\n");
   ASSERT_NE(shown, std::string::npos) << out;
   // Log off empties the project tree again.
-  EXPECT_NE(out.find("> show tree 0x149700 0x149709 1\n  |   Refresh  [icon 300]\n", shown), std::string::npos) << out;
+  EXPECT_NE(out.find("> show tree MainPanel ProjectTree 1\n  |   Refresh  [icon 300]\n", shown), std::string::npos) << out;
 }
 
 // A step that fails does not stop the script, but the shell ends with status 1 and says how many

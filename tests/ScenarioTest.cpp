@@ -37,6 +37,17 @@ int PdfPageCount(const fs::path& pdf) {
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The first rows of a tree the user is shown: the work box after its Refresh, listing the server's
+// project, not a tree that still waits for a Refresh (a lone row "Refresh").
+void ExpectTheFirstTreeShownListsTheProjects(const std::string& seen) {
+  const size_t first = seen.find("\n  | ");
+  ASSERT_NE(first, std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(first + 1, seen.find("\n> ", first) - first),
+            "  | + Work box  [icon 302]\n  |   + Spring catalogue  [icon 300]  (selected)\n")
+      << seen;
+  EXPECT_EQ(seen.find("Refresh  [icon"), std::string::npos) << seen;
+}
+
 // Log in, browse, open "Spring brochure" through the publishing run, check the cover page out,
 // retype its title and refill its backdrop, save the page with its content, check it in, drop a
 // content field from the content browser onto the page, update
@@ -48,6 +59,7 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_NE(seen.find("> shut down\nshut-down services stopped\n"), std::string::npos) << seen;
+  ExpectTheFirstTreeShownListsTheProjects(seen);
 
   // The server: the cover page is checked in again, and its save made a snippet holding a
   // rectangle with the new fill and a text frame with the typed story, linked to the field.
@@ -147,12 +159,32 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
   EXPECT_NE(pdfText.find("499.00"), std::string::npos) << pdfText;
   EXPECT_EQ(pdfText.find("Price on request"), std::string::npos) << pdfText;
+  // Exported from the shell, where no publishing run chose a preset: the settings a session starts
+  // with, the first preset's, name the subject.
+  const std::string pdfInfo = CommandOutput("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(pdfInfo.find("\nSubject:         PDF export preset [High Quality Print]\n"), std::string::npos) << pdfInfo;
 
   // Logged off: the server holds no session any more, and the shell printed each step once.
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked out to you.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked in.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The snapshot was made.\""), 1u) << seen;
+}
+
+// The session demo (tools/host-shell/session.txt): log in, the work box and the project tree, the
+// image viewer with its thumbnails, log off. The rows of the image viewer's tree are described by
+// the items they show; no text of the host's own stands in for a description.
+TEST_F(ScenarioTest, TheSessionDemoDescribesTheImageViewersRowsByTheirItems) {
+  const std::string seen = Played("session.txt");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("Override"), std::string::npos) << seen;
+  ExpectTheFirstTreeShownListsTheProjects(seen);
+  const size_t panel = seen.find("palette \"Images\"\n");
+  ASSERT_NE(panel, std::string::npos) << seen;
+  for (const char* row : {"treeview selected [item \"media\"]\n", "panel row item \"media\"\n",
+                          "panel row item \"media-chair\"\n", "panel row item \"media-lamp\"\n"})
+    EXPECT_NE(seen.find(row, panel), std::string::npos) << row << "\n" << seen;
 }
 
 // The same steps by the demo's read-only user: the server refuses the check-out, the plug-in
@@ -219,9 +251,10 @@ std::vector<std::string> HostLines(const std::string& seen) {
 TEST_F(ScenarioTest, AButtonNeverActsOnTheSelectionOfAnotherPanel) {
   const std::string seen = Played("scenario-other-panel.txt");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-  EXPECT_EQ(HostLines(seen), (std::vector<std::string>{"the user cannot press widget 0x14981A: it is disabled",
-                                                       "the user cannot press widget 0x149702: it is disabled",
-                                                       "the user cannot press widget 0x149703: it is disabled"}))
+  EXPECT_EQ(HostLines(seen), (std::vector<std::string>{
+                                 "the user cannot press widget ExtensionDeleteButton (0x14981A): it is disabled",
+                                 "the user cannot press widget LoadButton (0x149702): it is disabled",
+                                 "the user cannot press widget SaveButton (0x149703): it is disabled"}))
       << seen;
   EXPECT_EQ(seen.find("Do you want to delete"), std::string::npos) << seen;
   EXPECT_EQ(host::QueuedAnswers(), 1u);  // the OK queued for the delete question nobody asked
@@ -232,7 +265,7 @@ TEST_F(ScenarioTest, AButtonNeverActsOnTheSelectionOfAnotherPanel) {
   for (const char* op : {"DeleteItem", "DownloadMaster", "SetAttributesByXml", "SetItemsContentByXml"})
     EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
   // The main panel's tree still lists the page after the refused press.
-  const size_t press = seen.find("> press 0x1497BD 0x14981A\n");
+  const size_t press = seen.find("> press ExtensionBrowser ExtensionDeleteButton\n");
   ASSERT_NE(press, std::string::npos);
   EXPECT_NE(seen.find("Page 2  [icon 300]", press), std::string::npos) << seen;
   EXPECT_EQ(OpenDocumentCount(), 0);
@@ -259,8 +292,10 @@ TEST_F(ScenarioTest, EveryButtonPressedWithNothingSelectedInItsPanelChangesNothi
       continue;
     }
     if (line.rfind("  host: ", 0) != 0) continue;
-    // Every failure the host saw is a press of a disabled button, the one just pressed.
-    EXPECT_EQ(line, "  host: the user cannot press widget " + pressed + ": it is disabled") << seen;
+    // Every failure the host saw is a press of a disabled button, the one just pressed, named as the
+    // script names it, with its number.
+    EXPECT_EQ(line.rfind("  host: the user cannot press widget " + pressed + " (0x", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.find(')')), "): it is disabled") << line;
     ++refused;
   }
   // 53 buttons of seven panels, the work box's Open-project on its selected project, then the 36
@@ -306,7 +341,7 @@ TEST_F(ScenarioTest, EveryQuestionClosedWithoutAButtonChangesNothing) {
   EXPECT_EQ(AllItems(), before);
   for (const char* op : {"DeleteItem", "DuplicateItem", "LogOut"}) EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 1u);
-  EXPECT_NE(seen.find("0x14991B treeview list [server-one]"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("WebHostList (0x14991B) treeview list [server-one]"), std::string::npos) << seen;
 
   ASSERT_EQ(OpenDocumentCount(), 1);
   IDocument* document = FrontDocument();
@@ -338,7 +373,7 @@ TEST_F(ScenarioTest, ARelativeProjectFolderIsRefusedAndNeverUsedAgainstTheWorkin
   EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
   EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\" "
                       "(0x149700kMTProjectFolderNotAbsoluteStringKey)\n  dialog kept open 0x114 \"Settings\" | focus "
-                      "0x149915\n"),
+                      "ProjectFolderText (0x149915)\n"),
             std::string::npos)
       << seen;
   EXPECT_NE(seen.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << seen;

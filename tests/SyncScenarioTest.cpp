@@ -235,7 +235,7 @@ TEST_F(SyncScenarioTest, ACheckInOrSaveOfAPageAnotherSessionDeletedSaysItIsGone)
     EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
     EXPECT_EQ(Count(seen, "alert (warning): \"The selected item no longer exists on the server.\""), 1u) << seen;
     EXPECT_EQ(seen.find(c.refusal), std::string::npos) << seen;
-    const size_t tree = seen.rfind("> show tree 0x149700 0x149709 4\n");
+    const size_t tree = seen.rfind("> show tree MainPanel ProjectTree 4\n");
     ASSERT_NE(tree, std::string::npos);
     EXPECT_EQ(seen.find("Cover page", tree), std::string::npos) << seen;
     EXPECT_NE(seen.find("Page 2", tree), std::string::npos) << seen;

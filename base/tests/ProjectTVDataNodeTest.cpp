@@ -186,8 +186,10 @@ TEST(ProjectTVNodeID, ComparesItemIdsWithoutCaseAndStreamsTheId) {
   const NodeID clone(a.Get()->Clone());
   EXPECT_EQ(clone.Get()->Compare(a.Get()), 0);
   EXPECT_LT(MakeProjectTVNodeID(PMString("a")).Get()->Compare(MakeProjectTVNodeID(PMString("B")).Get()), 0);
-  EXPECT_EQ(a.Get()->GetDescription(),
-            PMString("Override NodeID::GetDescription() to provide useful information here"));
+  // The host's descriptions of rows and trees name the item.
+  EXPECT_EQ(a.Get()->GetDescription().GetUTF8String(), "item \"Page-1\"");
+  EXPECT_FALSE(a.Get()->GetDescription().IsTranslatable());
+  EXPECT_EQ(MakeProjectTVNodeID(PMString()).Get()->GetDescription().GetUTF8String(), "no item");
 
   host::MemoryStream out;
   a.Get()->Write(&out);

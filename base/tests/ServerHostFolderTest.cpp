@@ -33,6 +33,26 @@ TEST(ServerHostFolderTest, NoCredentialReachesTheFolderName) {
   }
 }
 
+// The session's URL keeps no password either; the rest of the text stays as it is.
+TEST(ServerHostFolderTest, TheUrlKeepsNoUserInformation) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } rows[] = {
+      {"http://demo:secret@Host:8080/Path/", "http://Host:8080/Path/"},
+      {"HTTPS://demo@[::1]:1/", "HTTPS://[::1]:1/"},
+      {"demo:secret@127.0.0.1:8080", "127.0.0.1:8080"},
+      {"http://a@b@host/", "http://host/"},
+      {"http://host/a@b", "http://host/a@b"},
+      {"http://host?x=a@b", "http://host?x=a@b"},
+      {"host", "host"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    EXPECT_EQ(WithoutUserInformation(PMString(row.typed)).GetUTF8String(), row.kept);
+  }
+}
+
 TEST(ServerHostFolderTest, AnIPv6AddressKeepsItsBracketsAndJoinsItsPortAsEveryHostDoes) {
   const struct {
     const char* typed;

@@ -52,17 +52,21 @@
 #include "host/Journal.h"
 #include "host/Locale.h"
 #include "host/Session.h"
+#include "tests/PdfReading.h"
 
 namespace {
 
-// The output of a command line ("" when it could not run).
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  return out;
+using pdfread::PdfWord;
+using pdfread::PdfWords;
+using pdfread::Raster;
+using pdfread::Shell;
+
+// The words with their places, for a failure's message.
+std::string Listed(const std::vector<PdfWord>& words) {
+  std::string listed;
+  for (const PdfWord& w : words)
+    listed += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) + "\n";
+  return listed;
 }
 
 // The value of a "Name:   value" line of pdfinfo's output.
@@ -183,32 +187,8 @@ std::vector<std::string> SwfCommandSettings() {
 
 // The first page of a PDF as pdftoppm draws it at the resolution (dots an inch), in grey or in
 // colour; no pixels when it cannot be drawn or read.
-struct Raster {
-  int width = 0, height = 0, channels = 1;
-  std::vector<unsigned char> pixels;
-  // The pixel's values (one grey, or red, green and blue); none outside the page.
-  std::vector<int> At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {};
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(channels);
-    return std::vector<int>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + channels);
-  }
-};
 Raster DrawFirstPage(const std::string& pdf, const std::string& prefix, int dpi, bool grey) {
-  Raster raster;
-  if (Shell("pdftoppm -r " + std::to_string(dpi) + (grey ? " -gray" : "") + " -f 1 -l 1 '" + pdf + "' '" + prefix +
-            "' && echo ok") != "ok\n")
-    return raster;
-  std::ifstream in(prefix + (grey ? "-1.pgm" : "-1.ppm"), std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  in >> magic >> raster.width >> raster.height >> maximum;
-  in.get();
-  raster.channels = grey ? 1 : 3;
-  if (magic != (grey ? "P5" : "P6") || raster.width <= 0 || raster.height <= 0) return Raster{};
-  raster.pixels.resize(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * static_cast<size_t>(raster.channels));
-  in.read(reinterpret_cast<char*>(raster.pixels.data()), static_cast<std::streamsize>(raster.pixels.size()));
-  if (!in) return Raster{};
-  return raster;
+  return pdfread::DrawPage(pdf, 1, prefix, dpi, grey);
 }
 
 class ExportsTest : public host::HostTest {
@@ -258,8 +238,9 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
   } cases[] = {
       {"<Book ExportPDF=\"True\" PDFExportSetting=\"[Press Quality]\">", false, false, 1, "[Press Quality]"},
       {"<Book ExportPDF=\"true\" PDFExportSetting=\"No such preset\">", false, false, 1, "[High Quality Print]"},
-      {"<Book PDFFilename=\"x.pdf\">", false, false, 0, ""},
-      {"<Book ExportPDF=\"false\">", false, false, 0, ""},
+      // No export: the settings stay those a new session has, the first style's.
+      {"<Book PDFFilename=\"x.pdf\">", false, false, 0, "[High Quality Print]"},
+      {"<Book ExportPDF=\"false\">", false, false, 0, "[High Quality Print]"},
       {"<Book ExportPDF=\"True\">", false, true, 0, ""},
       {"<Book ExportPDF=\"True\">", true, false, 0, "[High Quality Print]"},
   };
@@ -328,32 +309,12 @@ TEST_F(ExportsTest, ExportedPdfRendersTheFramesAndImages) {
   EXPECT_LT(red[2], 60);
 }
 
-// A word pdftotext reads from a page, with its box in points from the page's left-top corner.
-struct PdfWord {
-  std::string text;
-  double left = 0, top = 0, right = 0, bottom = 0;
-};
-std::vector<PdfWord> PdfWords(const std::string& pdf) {
-  std::vector<PdfWord> words;
-  std::istringstream lines(Shell("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
-  for (std::string line; std::getline(lines, line);) {
-    PdfWord word;
-    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &word.left, &word.top,
-                    &word.right, &word.bottom) != 4)
-      continue;
-    const size_t open = line.find('>'), close = line.rfind("</word>");
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    word.text = line.substr(open + 1, close - open - 1);
-    words.push_back(word);
-  }
-  return words;
-}
-
 // The text rule as the PDF shows it: a 180-point frame at 36, 50 holds a 20-point title, a body
 // paragraph that wraps at a blank, a paragraph with a text variable's value and a two-by-two table
-// with its cells' text. pdftotext finds each word where the rule put it (20-point lines of
-// 24 points and 12-point cells, 10-point lines of 12 points and 6-point cells), pdftoppm finds
-// the table's rules and white cells.
+// with its cells' text, in the default face. pdftotext finds each line where the rule put it
+// (20-point lines of 24 points, 10-point lines of 12 points), each word a blank after the word
+// before it on its line, the lines within the frame and each wrapped where the next word would
+// not fit; pdftoppm finds the table's rules and white cells.
 TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVariables) {
   const std::string publish = WritePublishFile(
       "layout.xml",
@@ -362,7 +323,7 @@ TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVaria
       "<Style Stylename=\"Body\"><FontSize>10</FontSize></Style></ParagraphStyles></Styles>"
       "<Pages><Page><TextFrame X=\"126\" Y=\"150\" Width=\"180\" Height=\"200\" Z-Index=\"1\">"
       "<ParagraphStyle Style=\"Title\">Price list</ParagraphStyle>"
-      "<ParagraphStyle Style=\"Body\">one two three four five six seven eight</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\">one two three four five six seven eight nine ten eleven twelve</ParagraphStyle>"
       "<ParagraphStyle Style=\"Body\">Total <InsertVar Name=\"Sum\" Value=\"777.50\"/></ParagraphStyle>"
       "<ParagraphStyle Style=\"Body\"><Table>"
       "<Row><Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">Chair</ParagraphStyle></Cell>"
@@ -375,31 +336,50 @@ TEST_F(ExportsTest, ExportedPdfSetsParagraphsWrapsAtBlanksAndDrawsTablesAndVaria
   ASSERT_TRUE(Exists(pdf));
   EXPECT_EQ(fLog.ErrorCount(), 0);
 
-  // Where each word stands: its left edge and the top of its line.
-  const struct {
-    const char* word;
-    double left, top, height;
-  } placed[] = {
-      {"Price", 36, 50, 24}, {"list", 108, 50, 24},                          // the title, 12-point cells
-      {"one", 36, 74, 12},   {"six", 180, 74, 12},                           // the body's first line
-      {"seven", 36, 86, 12}, {"eight", 72, 86, 12},                          // wrapped at the blank
-      {"Total", 36, 98, 12}, {"777.50", 72, 98, 12},                         // the variable's value
-      {"Chair", 39, 113, 12}, {"499.00", 139, 113, 12},                      // cells, inside their insets
-      {"Lamp", 39, 131, 12},  {"129.00", 139, 131, 12},
-  };
+  // The words of each line, in the order the text has them.
   const std::vector<PdfWord> words = PdfWords(pdf);
-  std::string read;
-  for (const PdfWord& w : words)
-    read += w.text + " at " + std::to_string(w.left) + ", " + std::to_string(w.top) + "\n";
-  for (const auto& expected : placed) {
-    SCOPED_TRACE(expected.word);
-    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == expected.word; });
-    ASSERT_NE(found, words.end()) << read;
-    EXPECT_NEAR(found->left, expected.left, 1.0);
-    EXPECT_NEAR(found->top, expected.top, 1.0);
-    EXPECT_NEAR(found->bottom - found->top, expected.height * 0.97, 1.5);  // the face's height at the line's size
+  const std::string read = Listed(words);
+  std::vector<std::vector<PdfWord>> lines;
+  for (const PdfWord& w : words) {
+    if (lines.empty() || std::abs(lines.back().front().top - w.top) > 0.5) lines.emplace_back();
+    lines.back().push_back(w);
   }
-  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "seven"; }), 1);
+  std::string text;
+  for (const PdfWord& w : words) text += (text.empty() ? "" : " ") + w.text;
+  EXPECT_EQ(text, "Price list one two three four five six seven eight nine ten eleven twelve Total 777.50 Chair 499.00 Lamp 129.00")
+      << read;
+  // The lines of the frame: where each begins, its top and height.
+  const struct {
+    double left, top, height;
+  } placed[] = {{36, 50, 24}, {36, 74, 12}, {36, 86, 12}, {36, 98, 12}};
+  ASSERT_GE(lines.size(), std::size(placed) + 2) << read;
+  for (size_t i = 0; i < std::size(placed); ++i) {
+    SCOPED_TRACE(lines[i].front().text);
+    EXPECT_NEAR(lines[i].front().left, placed[i].left, 0.1) << read;
+    EXPECT_NEAR(lines[i].front().top, placed[i].top, 1.0) << read;
+    EXPECT_NEAR(lines[i].front().bottom - lines[i].front().top, placed[i].height * 0.97, 1.5) << read;
+  }
+  // A blank of the body's size between the words of a line, the lines within the frame's 180
+  // points, and the body's first line ended where its next word would not fit.
+  const double blank = lines[1][1].left - lines[1][0].right;
+  EXPECT_GT(blank, 1.0) << read;
+  for (size_t i = 1; i < 4; ++i)
+    for (size_t k = 1; k < lines[i].size(); ++k)
+      EXPECT_NEAR(lines[i][k].left - lines[i][k - 1].right, blank, 0.05) << lines[i][k].text << "\n" << read;
+  for (size_t i = 0; i < 4; ++i) EXPECT_LE(lines[i].back().right, 216.0 + 0.05) << read;
+  const PdfWord& wrapped = lines[2].front();
+  EXPECT_GT(lines[1].back().right + blank + (wrapped.right - wrapped.left), 216.0) << read;
+  // The cells' text inside their 3-point insets, below the table's top at 110.
+  const struct {
+    size_t line;
+    double left, top;
+  } cells[] = {{4, 39, 113}, {5, 39, 131}};
+  for (const auto& cell : cells) {
+    ASSERT_EQ(lines[cell.line].size(), 2u) << read;
+    EXPECT_NEAR(lines[cell.line][0].left, cell.left, 0.1) << read;
+    EXPECT_NEAR(lines[cell.line][1].left, cell.left + 100, 0.1) << read;
+    EXPECT_NEAR(lines[cell.line][0].top, cell.top, 1.0) << read;
+  }
 
   // The table's rules at 36, 136 and 196 across and 110, 128 and 146 down, drawn at 144 pixels an
   // inch; its cells white away from their text.
@@ -433,9 +413,9 @@ TEST_F(ExportsTest, ExportedPdfClipsAFramesTextAndTablesByTheFrame) {
       "<ParagraphStyle Style=\"Body\">Wide table</ParagraphStyle>"
       "<ParagraphStyle Style=\"Body\"><Table>"
       "<Row><Cell ColWidth=\"150\"><ParagraphStyle Style=\"Body\">Left</ParagraphStyle></Cell>"
-      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMMMMMMM</ParagraphStyle></Cell></Row>"
+      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMM</ParagraphStyle></Cell></Row>"
       "<Row><Cell ColWidth=\"150\"><ParagraphStyle Style=\"Body\">Left</ParagraphStyle></Cell>"
-      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMMMMMMM</ParagraphStyle></Cell></Row>"
+      "<Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">MMMMMMMMMM</ParagraphStyle></Cell></Row>"
       "</Table></ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>");
   fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
   const std::string pdf = Path("clip.pdf");
@@ -463,12 +443,11 @@ TEST_F(ExportsTest, ExportedPdfClipsAFramesTextAndTablesByTheFrame) {
   EXPECT_EQ(darkest(218, 55, 300, 105), 255) << "beyond the frame's right edge";
 }
 
-// Each character stands in its own cell of the line, whatever the face's advance: blanks leave
-// their cells empty (two blanks two cells) and a character outside the basic plane (a surrogate
-// pair) takes two cells, its glyph in the first, so that pdftotext reads it as a word of its own.
-// Each word begins at its first character's cell and ends a glyph's advance after its last
-// character's cell.
-TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterInItsCell) {
+// Each character stands where the advances of the characters before it on its line put it: a
+// word begins a blank's advance after the word before it (two blanks, two advances), and a
+// character outside the basic plane (a surrogate pair) is one character, read with the letters
+// around it as one word.
+TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterAfterTheAdvancesBeforeIt) {
   const std::string publish = WritePublishFile(
       "cells.xml",
       "<Book ExportPDF=\"True\" PDFFilename=\"cells.pdf\"><Documents><Document DocFilename=\"cells.indd\">"
@@ -481,34 +460,32 @@ TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterInItsCell) {
   const std::string pdf = Path("cells.pdf");
   ASSERT_TRUE(Exists(pdf));
   EXPECT_EQ(fLog.ErrorCount(), 0);
-  // 10-point lines of 12 points from 50 down, 6-point cells from 36 across.
+  // 10-point lines of 12 points from 50 down, from 36 across; the blanks after each word.
   const struct {
     const char* word;
-    int first, last, line;  // the cells of its first and last characters, its line
+    int line;
+    int blanks;  // after the word, before the next one on its line
   } placed[] = {
-      {"ab", 0, 1, 0}, {"cd", 3, 4, 0}, {"\xF0\x9D\x99\xB0", 6, 6, 0}, {"xy", 9, 10, 0}, {"z", 13, 13, 0},
-      {"\xF0\x9D\x99\xB0", 0, 0, 1}, {"\xF0\x9D\x99\xB1", 2, 2, 1}, {"q", 4, 4, 1}, {"end", 6, 8, 1},
+      {"ab", 0, 1}, {"cd", 0, 1}, {"\xF0\x9D\x99\xB0", 0, 1}, {"xy", 0, 2}, {"z", 0, 0},
+      {"\xF0\x9D\x99\xB0\xF0\x9D\x99\xB1q", 1, 1}, {"end", 1, 0},
   };
   const std::vector<PdfWord> words = PdfWords(pdf);
-  std::string read;
-  for (const PdfWord& w : words)
-    read += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) + "\n";
+  const std::string read = Listed(words);
   ASSERT_EQ(words.size(), std::size(placed)) << read;
-  for (const auto& expected : placed) {
-    SCOPED_TRACE(expected.word);
-    const double left = 36 + 6 * expected.first, top = 50 + 12 * expected.line;
-    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
-      return w.text == expected.word && std::abs(w.top - top) < 1.0;
-    });
-    ASSERT_NE(found, words.end()) << read;
-    EXPECT_NEAR(found->left, left, 0.1) << read;
-    EXPECT_NEAR(found->right, 36 + 6 * expected.last + 6.02, 0.1) << read;  // the face's advance, 0.602 of its size
+  const double blank = words[1].left - words[0].right;
+  EXPECT_GT(blank, 1.0) << read;
+  for (size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(placed[i].word);
+    EXPECT_EQ(words[i].text, placed[i].word) << read;
+    EXPECT_NEAR(words[i].top, 50 + 12 * placed[i].line, 1.0) << read;
+    if (i == 0 || placed[i - 1].line != placed[i].line) EXPECT_NEAR(words[i].left, 36, 0.05) << read;
+    else EXPECT_NEAR(words[i].left - words[i - 1].right, blank * placed[i - 1].blanks, 0.05) << read;
   }
 }
 
-// A surrogate that has no partner in the story shows U+FFFD in its own cell and leaves the
-// character after it (here a surrogate pair, taking two cells) where the rule put it.
-TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateInItsOwnCell) {
+// A surrogate that has no partner in the story shows U+FFFD and leaves the characters after it (here
+// a surrogate pair, one character) where their advances put them.
+TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter) {
   const host::TestDocument made = host::NewTestDocument(PMString("lone"), 1, 1, 500, 700);
   InterfacePtr<IPage> page(made.page, IPage::kDefaultIID);
   const PMRect b = page->GetBoundsInSpread();
@@ -524,23 +501,115 @@ TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateInItsOwnCell) {
   const std::string pdf = Path("lone.pdf");
   ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
             1);
-  // 10-point text in 6-point cells from 36 across: a at 0, U+FFFD at 1, U+1D670 at 2 (and 3), b at
-  // 4, U+FFFD at 6 and c at 7.
-  const struct {
-    const char* word;
-    int first, last;
-  } placed[] = {{"a\xEF\xBF\xBD\xF0\x9D\x99\xB0", 0, 2}, {"b", 4, 4}, {"\xEF\xBF\xBD" "c", 6, 7}};
   const std::vector<PdfWord> words = PdfWords(pdf);
-  std::string read;
+  const std::string read = Listed(words);
+  ASSERT_EQ(words.size(), 2u) << read;
+  EXPECT_EQ(words[0].text, "a\xEF\xBF\xBD\xF0\x9D\x99\xB0" "b") << read;
+  EXPECT_EQ(words[1].text, "\xEF\xBF\xBD" "c") << read;
+  EXPECT_NEAR(words[0].left, 36, 0.05) << read;
+  EXPECT_GT(words[1].left, words[0].right + 1.0) << read;  // a blank between
+}
+
+// The PDF draws what the styles say: the heading in its size and colour, a word of a character
+// style in bold and its colour, the body at its leading of 13 points, in faces the PDF embeds (a
+// proportional face and its bold), and a table whose head cells have their cell style's fill, whose
+// border has the table style's colour and weight and whose other rules are black.
+TEST_F(ExportsTest, ExportedPdfDrawsTheStylesFacesColoursLeadingFillsAndRules) {
+  const std::string publish = WritePublishFile(
+      "styled.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"styled.pdf\"><Documents><Document DocFilename=\"styled.indd\">"
+      "<Palette><Colors>"
+      "<Swatch Name=\"Red\"><Mode>RGB</Mode><Red>255</Red><Green>0</Green><Blue>0</Blue></Swatch>"
+      "<Swatch Name=\"Blue\"><Mode>CMYK</Mode><Cyan>100</Cyan><Magenta>100</Magenta><Yellow>0</Yellow><Key>0</Key></Swatch>"
+      "<Swatch Name=\"Oak\"><Mode>RGB</Mode><Red>196</Red><Green>150</Green><Blue>92</Blue></Swatch>"
+      "</Colors></Palette>"
+      "<Resources><Styles>"
+      "<CharacterStyles><Style Stylename=\"Emphasis\"><FontStyle>Bold</FontStyle><FontColor>Blue</FontColor></Style>"
+      "</CharacterStyles>"
+      "<ParagraphStyles><Style Stylename=\"Heading\"><FontSize>24</FontSize><FontColor>Red</FontColor></Style>"
+      "<Style Stylename=\"Body\"><FontSize>10</FontSize><LineHeight>13</LineHeight></Style></ParagraphStyles>"
+      "<CellStyles><Style Stylename=\"Head\"><FillColor>Oak</FillColor></Style></CellStyles>"
+      "<TableStyles><Style Stylename=\"Prices\"><BorderWeight>2</BorderWeight><BorderColor>Blue</BorderColor></Style>"
+      "</TableStyles></Styles></Resources>"
+      "<Pages><Page><TextFrame X=\"126\" Y=\"150\" Width=\"180\" Height=\"200\" Z-Index=\"1\">"
+      "<ParagraphStyle Style=\"Heading\">Chairs</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\">An <CharacterStyle Style=\"Emphasis\">oak</CharacterStyle> frame with a "
+      "wool cover, made to sit in for a long and quiet afternoon.</ParagraphStyle>"
+      "<ParagraphStyle Style=\"Body\"><Table TableStyle=\"Prices\">"
+      "<Row><Cell CellStyle=\"Head\" ColWidth=\"100\"><ParagraphStyle Style=\"Body\">Model</ParagraphStyle></Cell>"
+      "<Cell CellStyle=\"Head\" ColWidth=\"60\"><ParagraphStyle Style=\"Body\">Price</ParagraphStyle></Cell></Row>"
+      "<Row><Cell ColWidth=\"100\"><ParagraphStyle Style=\"Body\">Lounge chair</ParagraphStyle></Cell>"
+      "<Cell ColWidth=\"60\"><ParagraphStyle Style=\"Body\">499.00</ParagraphStyle></Cell></Row>"
+      "</Table></ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0);
+  const std::string pdf = Path("styled.pdf");
+  ASSERT_TRUE(Exists(pdf));
+  EXPECT_EQ(fLog.ErrorCount(), 0);
+
+  // The faces: DejaVu Sans and DejaVu Sans Bold (subsets, embedded), no monospaced face.
+  const std::string fonts = Shell("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("+DejaVuSans "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Mono"), std::string::npos) << fonts;
+
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  const std::string read = Listed(words);
+  auto word = [&](const std::string& text) {
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    return found == words.end() ? PdfWord{} : *found;
+  };
+  // The heading's line is 28.8 points high (24 points); the body's lines follow 13 points apart.
+  const PdfWord heading = word("Chairs"), first = word("An"), model = word("Model"), price = word("Price");
+  ASSERT_FALSE(heading.text.empty() || first.text.empty() || model.text.empty() || price.text.empty()) << read;
+  EXPECT_NEAR(heading.top, 50, 1.0) << read;
+  EXPECT_NEAR(first.top, 50 + 28.8, 1.0) << read;
+  std::vector<double> tops;
   for (const PdfWord& w : words)
-    read += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + "\n";
-  ASSERT_EQ(words.size(), std::size(placed)) << read;
-  for (size_t i = 0; i < words.size(); ++i) {
-    SCOPED_TRACE(placed[i].word);
-    EXPECT_EQ(words[i].text, placed[i].word) << read;
-    EXPECT_NEAR(words[i].left, 36 + 6 * placed[i].first, 0.1) << read;
-    EXPECT_NEAR(words[i].right, 36 + 6 * placed[i].last + 6, 0.1) << read;
-  }
+    if (w.top > first.top - 0.5 && w.top < model.top - 1 && (tops.empty() || w.top > tops.back() + 0.5)) tops.push_back(w.top);
+  ASSERT_GE(tops.size(), 2u) << read;
+  for (size_t i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i] - tops[i - 1], 13.0, 0.01) << read;
+  // The table below the body's last line: its head row's text 3 points inside its cells.
+  EXPECT_NEAR(model.left, 36 + 3, 0.05) << read;
+  EXPECT_NEAR(price.left, 136 + 3, 0.05) << read;
+
+  // Drawn at 144 pixels an inch: the colours of the heading, of the emphasised word and of the
+  // body's other words, the head cells' fill, the border and the rule between the columns.
+  const Raster page = DrawFirstPage(pdf, Path("styled"), 144, false);
+  ASSERT_FALSE(page.pixels.empty());
+  // The pixel most unlike white within a box given in points.
+  auto inked = [&](const PdfWord& w) {
+    std::vector<int> most{255, 255, 255};
+    for (int y = static_cast<int>(w.top * 2); y <= static_cast<int>(w.bottom * 2); ++y)
+      for (int x = static_cast<int>(w.left * 2); x <= static_cast<int>(w.right * 2); ++x)
+        if (const std::vector<int> got = page.At(x, y); !got.empty() && got[0] + got[1] + got[2] < most[0] + most[1] + most[2])
+          most = got;
+    return most;
+  };
+  auto near = [](const std::vector<int>& got, const std::vector<int>& expected, int by) {
+    if (got.size() != expected.size()) return false;
+    for (size_t i = 0; i < got.size(); ++i)
+      if (std::abs(got[i] - expected[i]) > by) return false;
+    return true;
+  };
+  auto text = [](const std::vector<int>& v) {
+    return std::to_string(v.empty() ? -1 : v[0]) + " " + std::to_string(v.size() < 2 ? -1 : v[1]) + " " +
+           std::to_string(v.size() < 3 ? -1 : v[2]);
+  };
+  const std::vector<int> red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0}, oak{196, 150, 92};
+  EXPECT_TRUE(near(inked(heading), red, 40)) << text(inked(heading));
+  EXPECT_TRUE(near(inked(word("oak")), blue, 40)) << text(inked(word("oak")));
+  EXPECT_TRUE(near(inked(word("frame")), black, 40)) << text(inked(word("frame")));
+  const int row = static_cast<int>((model.top + model.bottom));  // the head row's middle, in pixels
+  EXPECT_TRUE(near(page.At(static_cast<int>(model.right * 2) + 20, row), oak, 3))
+      << text(page.At(static_cast<int>(model.right * 2) + 20, row));
+  EXPECT_TRUE(near(page.At(static_cast<int>(price.right * 2) + 10, row), oak, 3))
+      << text(page.At(static_cast<int>(price.right * 2) + 10, row));
+  EXPECT_TRUE(near(page.At(36 * 2, row), blue, 3)) << text(page.At(36 * 2, row));
+  EXPECT_TRUE(near(page.At(196 * 2, row), blue, 3)) << text(page.At(196 * 2, row));
+  EXPECT_TRUE(near(page.At(136 * 2, row), black, 40)) << text(page.At(136 * 2, row));
+  // The body row is not filled.
+  EXPECT_TRUE(near(page.At(static_cast<int>(model.right * 2) + 20, row + 36), {255, 255, 255}, 3))
+      << text(page.At(static_cast<int>(model.right * 2) + 20, row + 36));
 }
 
 // A story threaded over frames on three pages: each page shows the lines its own frame takes.

@@ -23,6 +23,7 @@
 #include "ITextVariables.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
+#include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "document_builder/BookOperations.h"
 #include "page_builder/DocumentOperations.h"
@@ -197,14 +198,16 @@ class PostPublishTest : public host::HostTest {
     InterfacePtr<ITextModel> text(UIDRef(item.GetDataBase(), column->GetTextModelUID()), kTextModelIID);
     return text->GetText(column->TextStart(), column->TextSpan()).GetUTF16();
   }
-  // A frame of 60 x 24 points (20 characters) on the spread layer, holding the text.
+  // A frame of 61 x 24 points on the spread layer, holding the text in DejaVu Sans Mono (6.02 points
+  // a character: 20 characters).
   static UIDRef FrameWith(const UIDRef& doc, uint32 spreadLayer, double top, const std::string& text) {
     const UIDRef frame =
-        CreateTextFrameInBounds(UIDRef(doc.GetDataBase(), UID(spreadLayer)), PMRect(-250, top, -190, top + 24), 1, kFalse, 12);
+        CreateTextFrameInBounds(UIDRef(doc.GetDataBase(), UID(spreadLayer)), PMRect(-250, top, -189, top + 24), 1, kFalse, 12);
     if (text.empty()) return frame;
     InterfacePtr<ITextModelCmds> commands(GetFrameStory(frame), kTextModelCmdsIID);
     InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString(text.c_str())));
     EXPECT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    host::SetFontFamily(GetFrameStory(frame), 0, static_cast<int32>(text.size()), "DejaVu Sans Mono");
     return frame;
   }
   // The last page's copy of a master's "flow" frame (64 of B, 14 of A).

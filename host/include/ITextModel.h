@@ -6,11 +6,13 @@
 // story; the frames of one story are its thread, in order.
 //
 // Composition is replaced by the text rule: the story's characters before the end-of-story
-// character are set line by line into the columns of the thread's frames, in a monospaced measure
-// (a character 0.6 and a line 1.2 of the paragraph style's point size, 10 points when none sets
-// one); a paragraph return or line break ends a line, a line wraps at its last blank, a text
-// variable takes the width of its text and a table the height of its rows. What no frame takes
-// is overset. A frame's capacity override (for tests) fixes how many characters it takes.
+// character are set line by line into the columns of the thread's frames, each character as wide
+// as its glyph in the face its styles and attributes name (at their point size, 10 points when
+// none sets one), each line as high as the largest leading of its characters (1.2 of the size
+// when none sets one); a paragraph return or line break ends a line, a line wraps at its last
+// blank that fits, a text variable takes the width of its text and a table the height of its
+// rows. What no frame takes is overset. A frame's capacity override (for tests) fixes how many
+// characters it takes.
 #pragma once
 
 #include <map>

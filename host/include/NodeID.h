@@ -26,9 +26,9 @@ class NodeIDClass {
   virtual NodeIDClass* Clone() const = 0;
   virtual void Read(IPMStream* stream) = 0;
   virtual void Write(IPMStream* stream) const = 0;
-  virtual PMString GetDescription() const {
-    return PMString("Override NodeID::GetDescription() to provide useful information here", kFalse);
-  }
+  // What the node is, for the host's own descriptions of trees and rows; empty unless the
+  // subclass says.
+  virtual PMString GetDescription() const { return PMString(); }
 };
 
 class NodeID {

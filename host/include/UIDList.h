@@ -125,15 +125,17 @@ class UIDList {
     other.fSize = 0;
   }
   void PushBack(UID uid) {
-    if (fSize == fCapacity) {
-      const int32 capacity = fCapacity * 2;
-      UID* heap = new UID[static_cast<size_t>(capacity)];
-      for (int32 i = 0; i < fSize; ++i) heap[i] = fData[i];
-      FreeHeap();
-      fData = heap;
-      fCapacity = capacity;
-    }
+    if (fSize == fCapacity) Grow();
     fData[fSize++] = uid;
+  }
+  // Twice the room, on the heap; out of line, as most lists never grow.
+  [[gnu::noinline]] void Grow() {
+    const int32 capacity = fCapacity * 2;
+    UID* heap = new UID[static_cast<size_t>(capacity)];
+    for (int32 i = 0; i < fSize; ++i) heap[i] = fData[i];
+    FreeHeap();
+    fData = heap;
+    fCapacity = capacity;
   }
 
   IDataBase* fDB = nullptr;

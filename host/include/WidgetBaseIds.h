@@ -22,5 +22,8 @@ constexpr WidgetID kDefaultWidgetId{0};
 // The OK and Cancel buttons of a dialog, named to ApplyDialogFields.
 constexpr WidgetID kOKButtonWidgetID{1};
 constexpr WidgetID kCancelButton_WidgetID{2};
+// The expander of a tree row, which opens and closes the row's node; a plug-in's row widget holds
+// it beside its own widgets.
+constexpr WidgetID kTreeRowExpanderWidgetID{1566};
 
 #pragma GCC visibility pop

@@ -6,8 +6,13 @@
 
 #include <fstream>
 
+#include "CmdUtils.h"
 #include "HostIds.h"
+#include "ICommand.h"
 #include "IDocumentCommands.h"
+#include "IObjectModel.h"
+#include "ITextAttributes.h"
+#include "ITextModel.h"
 #include "ILayer.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
@@ -37,6 +42,19 @@ TestDocument NewTestDocument(const PMString& name, int32 pageCount, int32 pagesP
   InterfacePtr<ISpread> spread(made.spread, kSpreadIID);
   made.page = UIDRef(db, spread->GetNthPageUID(0));
   return made;
+}
+
+void SetFontFamily(const UIDRef& story, int32 start, int32 length, const char* family) {
+  IPMUnknown* attribute = CreateObject(kTextAttrFontFamilyBoss, kTextAttrStringIID);
+  ASSERT_NE(attribute, nullptr);
+  static_cast<ITextAttrString*>(attribute)->Set(PMString(family));
+  AttributeBossList list;
+  list.ApplyAttribute(attribute);
+  attribute->Release();
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  ASSERT_TRUE(commands);
+  InterfacePtr<ICommand> apply(commands->ApplyAttributesCmd(start, length, list));
+  ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
 }
 
 UIDRef SpreadLayerOf(const UIDRef& document, int32 spreadIndex, int32 layerIndex) {

@@ -35,6 +35,10 @@ UIDRef SaveCloseAndReopen(const UIDRef& document, const std::string& path);
 // document and the same document saved and opened again.
 std::string PictureBody(const UIDRef& document);
 
+// Sets the story's characters [start, start + length) in the font family given by its name (a
+// local attribute, as character formatting gives it). A command that fails fails the test.
+void SetFontFamily(const UIDRef& story, int32 start, int32 length, const char* family);
+
 enum class TestImage {
   kPng,      // a PNG of the size in one colour (TestImages.h), which the image readers decode
   kJpeg,     // a baseline JPEG of the size in one colour, the same way

@@ -153,13 +153,13 @@ class SettingsDialogTest : public FolionetTest {
     for (const std::string& host : hosts) entries.push_back(PMString(host));
     InterfacePtr<ITreeViewMgr>(list)->ChangeRoot(kTrue);
     InterfacePtr<IStringListData>(list)->SetStringList(entries);
-    InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))
+    InterfacePtr<ITextControlData>(Widget(kProjectFolderTextWidgetID))
         ->SetString(PMString(PresetFolder().c_str(), kFalse), kTrue, kFalse);
     dialog->Open();
     dialog->WaitForDialog();
   }
   IPanelControlData* Panel() { return InterfacePtr<IPanelControlData>(dialog->GetDialogPanel()).get(); }
-  IControlView* List() { return host::ui::FindWidget(dialog, kMTConnectionsListWidgetID); }
+  IControlView* List() { return host::ui::FindWidget(dialog, kWebHostListWidgetID); }
   IControlView* Widget(WidgetID id) { return host::ui::FindWidget(dialog, id); }
   std::vector<std::string> Hosts() {
     std::vector<std::string> hosts;
@@ -172,7 +172,7 @@ class SettingsDialogTest : public FolionetTest {
     std::vector<std::string> rows;
     for (const auto& row : host::ui::TreeRows(List())) {
       InterfacePtr<IPanelControlData> rowPanel(row.widget);
-      InterfacePtr<ITextControlData> text(rowPanel ? rowPanel->FindWidget(kMTConnectionsRowTextWidgetID) : nullptr);
+      InterfacePtr<ITextControlData> text(rowPanel ? rowPanel->FindWidget(kWebHostRowTextWidgetID) : nullptr);
       rows.push_back(text ? text->GetString().GetUTF8String() : "?");
     }
     return rows;
@@ -192,8 +192,8 @@ class SettingsDialogTest : public FolionetTest {
       alerts.push_back(entry.what + " " + entry.text);
     return alerts;
   }
-  static void Answer(std::initializer_list<const char*> answers) {
-    for (const char* answer : answers) host::QueueAnswer("dialog", answer);
+  static void Answer(std::initializer_list<std::string> answers) {
+    for (const std::string& answer : answers) host::QueueAnswer("dialog", answer);
   }
 
   InterfacePtr<IDialog> dialog;
@@ -210,19 +210,19 @@ TEST_F(SettingsDialogTest, TheListShowsTheHostsAsNumberedRows) {
   EXPECT_EQ(rows[1].description, "web host 2 \"beta\"");
   EXPECT_NE(host::ui::DescribeWidgetTree(List()).find("row web host 2 \"beta\""), std::string::npos)
       << host::ui::DescribeWidgetTree(List());
-  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));  // as the dialog resource has them
-  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kEditHostButtonWidgetID));  // as the dialog resource has them
+  EXPECT_FALSE(Enabled(kDeleteHostButtonWidgetID));
 }
 
 TEST_F(SettingsDialogTest, AddingToAnEmptyListSelectsTheNewRowAndEnablesEditAndDelete) {
-  Answer({"press 0x14991C", "set 0x149718 server1", "ok", "ok"});
+  Answer({host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "server1"), "ok", "ok"});
   RunSettings({});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"server1"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"server1"}));
   EXPECT_EQ(Selected(), (std::vector<int32>{1}));
   EXPECT_EQ(TreeNodePtr<MTConnectionsNodeID>(host::ui::ScrolledToNode(List()))->GetNumber(), 1);
-  EXPECT_TRUE(Enabled(kMTEditHostButtonWidgetID));
-  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kEditHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kDeleteHostButtonWidgetID));
   // The add dialog opened with its title, an empty host, the label and the translated hint.
   bool found = false;
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
@@ -231,16 +231,16 @@ TEST_F(SettingsDialogTest, AddingToAnEmptyListSelectsTheNewRowAndEnablesEditAndD
       EXPECT_EQ(entry.text, "0x149700kMTAddStringKey");
       // The journal keeps the label as its key; the hint was translated from the string table.
       EXPECT_EQ(entry.details,
-                (std::vector<std::string>{"0x149717 \"0x149700kMTWebserverStringKey\"", "0x149718 \"\"",
-                                          "0x14991F \"A host name or IP address, with http:// or https:// and a "
+                (std::vector<std::string>{host::ui::WidgetNumber(kEntryLabelWidgetID) + " \"0x149700kMTWebserverStringKey\"", host::ui::WidgetNumber(kEntryTextWidgetID) + " \"\"",
+                                          host::ui::WidgetNumber(kEntryHintWidgetID) + " \"A host name or IP address, with http:// or https:// and a "
                                           "port if needed, for example content.example.com:8080\""}));
     }
   EXPECT_TRUE(found);
 }
 
 TEST_F(SettingsDialogTest, ADuplicateWarnsAndAddsNothingButCaseMakesAnotherHost) {
-  Answer({"press 0x14991C", "set 0x149718 server", "ok",    // duplicate
-          "press 0x14991C", "set 0x149718 Server", "ok",    // another host
+  Answer({host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "server"), "ok",    // duplicate
+          host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "Server"), "ok",    // another host
           "ok"});
   RunSettings({"server"});
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTDomainAlreadyExistsStringKey"}));
@@ -249,18 +249,18 @@ TEST_F(SettingsDialogTest, ADuplicateWarnsAndAddsNothingButCaseMakesAnotherHost)
 }
 
 TEST_F(SettingsDialogTest, AnInvalidHostKeepsTheAddDialogOpenOnTheHostField) {
-  Answer({"press 0x14991C", "set 0x149718 bad_host", "ok", "set 0x149718 good-host", "ok", "ok"});
+  Answer({host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "bad_host"), "ok", host::ui::DialogAction("set", kEntryTextWidgetID, "good-host"), "ok", "ok"});
   RunSettings({});
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTDomainNotValidLabelKey"}));
   std::vector<std::string> kept;
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
     if (entry.what == "kept open") kept.push_back(std::to_string(entry.id) + " " + entry.details.at(0));
-  EXPECT_EQ(kept, (std::vector<std::string>{"278 focus 0x149718"}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"278 " + host::ui::DialogAction("focus", kEntryTextWidgetID)}));
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"good-host"}));
 }
 
 TEST_F(SettingsDialogTest, EditReplacesTheSelectedHostInItsPlace) {
-  Answer({"select 0x14991B 1", "press 0x14991E", "set 0x149718 b2", "ok", "ok"});
+  Answer({host::ui::DialogAction("select", kWebHostListWidgetID, "1"), host::ui::DialogAction("press", kEditHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "b2"), "ok", "ok"});
   RunSettings({"a", "b", "c"});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b2", "c"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b2", "c"}));
@@ -269,29 +269,29 @@ TEST_F(SettingsDialogTest, EditReplacesTheSelectedHostInItsPlace) {
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
     if (entry.what == "open" && entry.id == 278) {
       EXPECT_EQ(entry.text, "0x149700kMTEditStringKey");
-      EXPECT_EQ(entry.details.at(1), "0x149718 \"b\"");
+      EXPECT_EQ(entry.details.at(1), host::ui::WidgetNumber(kEntryTextWidgetID) + " \"b\"");
     }
 }
 
 TEST_F(SettingsDialogTest, EditIntoAnotherHostsTextKeepsBothAndDeleteRemovesTheFirst) {
-  Answer({"select 0x14991B 1", "press 0x14991E", "set 0x149718 cc", "ok",  // bb becomes cc
-          "select 0x14991B 2", "press 0x14991D"});                         // delete the third row, cc
+  Answer({host::ui::DialogAction("select", kWebHostListWidgetID, "1"), host::ui::DialogAction("press", kEditHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "cc"), "ok",  // bb becomes cc
+          host::ui::DialogAction("select", kWebHostListWidgetID, "2"), host::ui::DialogAction("press", kDeleteHostButtonWidgetID)});                         // delete the third row, cc
   host::QueueAnswer("alert", "OK");
   Answer({"ok"});
   RunSettings({"aa", "bb", "cc"});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"aa", "cc"}));  // the first "cc" went: the edited one
-  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));
-  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kEditHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kDeleteHostButtonWidgetID));
 }
 
 TEST_F(SettingsDialogTest, DeleteAsksAndCancelLeavesListAndButtons) {
-  Answer({"select 0x14991B 0", "press 0x14991D"});
+  Answer({host::ui::DialogAction("select", kWebHostListWidgetID, "0"), host::ui::DialogAction("press", kDeleteHostButtonWidgetID)});
   host::QueueAnswer("alert", "Cancel");
   Answer({"ok"});
   RunSettings({"a", "b"});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(Enabled(kMTEditHostButtonWidgetID));
-  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kEditHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kDeleteHostButtonWidgetID));
   const auto alerts = host::GetJournal().OfKind(host::JournalKind::kAlert);
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].Line(),
@@ -300,32 +300,32 @@ TEST_F(SettingsDialogTest, DeleteAsksAndCancelLeavesListAndButtons) {
 }
 
 TEST_F(SettingsDialogTest, ConfirmedDeleteRemovesTheEntryAndDisablesEditAndDelete) {
-  Answer({"select 0x14991B 0", "press 0x14991D"});
+  Answer({host::ui::DialogAction("select", kWebHostListWidgetID, "0"), host::ui::DialogAction("press", kDeleteHostButtonWidgetID)});
   host::QueueAnswer("alert", "1");
   Answer({"ok"});
   RunSettings({"a", "b"});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"b"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"b"}));
-  EXPECT_FALSE(Enabled(kMTEditHostButtonWidgetID));
-  EXPECT_FALSE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kEditHostButtonWidgetID));
+  EXPECT_FALSE(Enabled(kDeleteHostButtonWidgetID));
 }
 
 // An alert nobody answered names no button; it is no confirmation, so nothing is deleted.
 TEST_F(SettingsDialogTest, ADeleteQuestionLeftUnansweredDeletesNothing) {
-  Answer({"select 0x14991B 0", "press 0x14991D"});
+  Answer({host::ui::DialogAction("select", kWebHostListWidgetID, "0"), host::ui::DialogAction("press", kDeleteHostButtonWidgetID)});
   host::QueueAnswer("dialog", "ok");  // the alert finds this answer at the head: it stays unanswered
   RunSettings({"aa", "bb"});
   std::vector<std::string> failures = host::TakeFailures();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("unanswered alert"), std::string::npos) << failures[0];
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"aa", "bb"}));
-  EXPECT_TRUE(Enabled(kMTDeleteHostButtonWidgetID));
+  EXPECT_TRUE(Enabled(kDeleteHostButtonWidgetID));
 }
 
 TEST_F(SettingsDialogTest, CancelledAddOrEditLeavesTheListAndClearsTheDialogCancelledFlag) {
   SetDialogCancelled(true);
-  Answer({"press 0x14991C", "set 0x149718 new-host", "cancel", "select 0x14991B 0", "press 0x14991E",
-          "set 0x149718 other", "cancel", "ok"});
+  Answer({host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "new-host"), "cancel", host::ui::DialogAction("select", kWebHostListWidgetID, "0"), host::ui::DialogAction("press", kEditHostButtonWidgetID),
+          host::ui::DialogAction("set", kEntryTextWidgetID, "other"), "cancel", "ok"});
   RunSettings({"a"});
   EXPECT_EQ(Hosts(), (std::vector<std::string>{"a"}));
   EXPECT_FALSE(IsDialogCancelled());
@@ -333,11 +333,11 @@ TEST_F(SettingsDialogTest, CancelledAddOrEditLeavesTheListAndClearsTheDialogCanc
 }
 
 TEST_F(SettingsDialogTest, ChosenProjectFolderGoesToTheFolderField) {
-  host::QueueAnswer("dialog", "press 0x149914");
+  host::QueueAnswer("dialog", host::ui::DialogAction("press", kProjectFolderButtonWidgetID));
   host::QueueAnswer("folder", FileRootPath() + "/Projects");
   host::QueueAnswer("dialog", "ok");
   RunSettings({});
-  InterfacePtr<ITextControlData> folder(Widget(kMTProjectFolderTextWidgetID));
+  InterfacePtr<ITextControlData> folder(Widget(kProjectFolderTextWidgetID));
   EXPECT_EQ(folder->GetString().GetUTF8String(), FileRootPath() + "/Projects");
   const auto dialogs = host::GetJournal().OfKind(host::JournalKind::kDialog);
   bool asked = false;
@@ -349,12 +349,12 @@ TEST_F(SettingsDialogTest, ProjectFolderWithAnOpenDocumentShowsTheErrorAndNeverO
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_TRUE(documents);
   ASSERT_NE(documents->NewDocument(612, 792, PMRect(36, 36, 36, 36), 1, 1, PMString("open")), kInvalidUIDRef);
-  Answer({"press 0x149914", "ok"});  // no "folder" answer: asking for one would fail the test
+  Answer({host::ui::DialogAction("press", kProjectFolderButtonWidgetID), "ok"});  // no "folder" answer: asking for one would fail the test
   RunSettings({});
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"error 0x149700kMTCloseOpenedDocuments"}));
   for (const auto& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
     EXPECT_NE(entry.what, "folder chooser");
-  EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().GetUTF8String(),
+  EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kProjectFolderTextWidgetID))->GetString().GetUTF8String(),
             PresetFolder());
 }
 
@@ -364,12 +364,12 @@ TEST_F(SettingsDialogTest, AProjectFolderThatIsNoFullPathIsRefusedWithTheWarning
   for (const char* folder : {"relative-dir", "./Projects", "~/Projects", "Projects/../x", ""}) {
     SCOPED_TRACE(folder);
     host::GetJournal().Clear();
-    for (const std::string& answer : {std::string("set 0x149915 ") + folder, std::string("ok"),
-                                      "set 0x149915 " + FileRootPath() + "/Projects", std::string("ok")})
+    for (const std::string& answer : {host::ui::DialogAction("set", kProjectFolderTextWidgetID, folder), std::string("ok"),
+                                      host::ui::DialogAction("set", kProjectFolderTextWidgetID, FileRootPath() + "/Projects"), std::string("ok")})
       host::QueueAnswer("dialog", answer);
     RunSettings({});
     EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kMTProjectFolderNotAbsoluteStringKey"}));
-    EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kMTProjectFolderTextWidgetID))->GetString().GetUTF8String(),
+    EXPECT_EQ(InterfacePtr<ITextControlData>(Widget(kProjectFolderTextWidgetID))->GetString().GetUTF8String(),
               FileRootPath() + "/Projects");
     EXPECT_FALSE(IsDialogCancelled());
   }

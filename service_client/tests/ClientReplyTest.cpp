@@ -48,6 +48,11 @@ std::string Close(const Operation& op) {
   return "</ns1:" + op.name + "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 std::string Envelope(const Operation& op) { return Open(op) + Result(op) + Close(op); }
+// An envelope whose Body holds nothing, which the runtime reads as a success without a result.
+std::string EmptyBody() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+         " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\"><SOAP-ENV:Body></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
 
 // An HTTP answer around a body.
 enum class Framing { kLength, kChunked, kClose, kShortBody, kNoLastChunk };
@@ -218,6 +223,9 @@ TEST_F(ClientReplyTest, AReplyIsUsedOnlyWhenItIsWholeAndWellFormed) {
          answer.replace(answer.find("\r\n\r\n") + 4, 0, "1\r\n");  // a chunk of one byte before the first
          return answer;
        }},
+      {"an empty Body, then </wrong>", [](const Operation&) { return Http(200, EmptyBody() + "</wrong>"); }},
+      {"an empty Body shorter than its Content-Length",
+       [](const Operation&) { return Http(200, EmptyBody(), Framing::kShortBody); }},
       {"a content coding the client never asks for",
        [](const Operation& op) { return Http(200, Envelope(op), Framing::kLength, "Content-Encoding: x-unknown\r\n"); }},
   };
@@ -230,7 +238,10 @@ TEST_F(ClientReplyTest, OnlyAnHttp200ReplyCarriesAResult) {
   std::vector<Shape> shapes;
   for (int status : {201, 202, 203, 400, 404, 500})
     shapes.push_back({"HTTP " + std::to_string(status), [status](const Operation& op) { return Http(status, Envelope(op)); }});
-  ExpectEveryShapeFails(shapes, {201, 202, 203, 400, 404, 500});
+  for (int status : {202, 204})
+    shapes.push_back({"an empty Body under HTTP " + std::to_string(status),
+                      [status](const Operation&) { return Http(status, EmptyBody()); }});
+  ExpectEveryShapeFails(shapes, {201, 202, 203, 204, 400, 404, 500});
   const Operation language = Operations()[3];
   const std::string fault =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "ClientTestSupport.h"
 #include "PacedServer.h"
@@ -207,6 +208,26 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
   client = GetServiceClient(S("demo"), 0, S("HtTp://" + good.substr(7)), S(""), S(""));
   EXPECT_EQ(client->GetEndpoint(), good + kServicePath);
   EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+}
+
+// A user name and password written into the URL are no part of the endpoint: the client never
+// sends them (the runtime would send them as Basic authorization, in clear text over http, and
+// keep them for the next server the client is pointed at).
+TEST_F(ClientSessionTest, AUrlsUserNameAndPasswordAreNeverSent) {
+  qvtest::PacedServer first({"", 0}, {1 << 20, std::chrono::milliseconds(0)});
+  qvtest::PacedServer second({"", 0}, {1 << 20, std::chrono::milliseconds(0)});
+  const std::string withUser = "http://demo:secret@" + first.Url("").substr(7);
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(withUser), S(""), S(""));
+  EXPECT_EQ(client->GetEndpoint(), first.Url("") + kServicePath);
+  client->GetParentID(S("page-2"));
+  client = GetServiceClient(S("demo"), 0, S(second.Url("")), S(""), S(""));
+  client->GetParentID(S("page-2"));
+  for (const qvtest::PacedServer* peer : {&first, &second}) {
+    const std::vector<std::string> requests = peer->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].find("Authorization"), std::string::npos) << requests[0];
+    EXPECT_EQ(requests[0].find("secret"), std::string::npos) << requests[0];
+  }
 }
 
 TEST_F(ClientSessionTest, CallsAreBoundedInTimeAndSize) {

@@ -402,23 +402,23 @@ TEST(AncestorOfKind, EndsOnATreeThatLeadsBackToANodeAlreadyPassed) {
 }
 
 TEST_F(PageItemCollectionsTest, AncestorInAPanelTreeThatIsNotLoadedIsTheStartNode) {
-  EXPECT_EQ(FindAncestorOfKind("node-1", "P_Page", WidgetID(0x149700), WidgetID(0x149709)), PMString("node-1"));
+  EXPECT_EQ(FindAncestorOfKind("node-1", "P_Page", kMainPanelWidgetID, kProjectTreeWidgetID), PMString("node-1"));
   // The review tree is found and holds its nodes, but has no node of that id: the walk stops at
   // the start, whose type and parent are empty.
   SetTag(fT1, "QuorvaneFieldname", "Body");
   SetTag(fT1, "ItemReferenceID", "c1");
   RefreshReviewTree(Document());
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
   ASSERT_TRUE(model);
   ASSERT_TRUE(model->GetNode("t1"));
   EXPECT_FALSE(model->GetNode("node-1"));
-  EXPECT_EQ(GetNodeItemType("node-1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
-  EXPECT_EQ(GetParentNodeId("node-1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
-  EXPECT_EQ(FindAncestorOfKind("node-1", "Content", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString("node-1"));
+  EXPECT_EQ(GetNodeItemType("node-1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
+  EXPECT_EQ(GetParentNodeId("node-1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
+  EXPECT_EQ(FindAncestorOfKind("node-1", "Content", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString("node-1"));
   // A loaded node answers its parent: the frame its group, the group the root, the root nothing.
-  EXPECT_EQ(GetParentNodeId("t1", kRVPanelWidgetID, kRVTreeViewWidgetID), PMString("c1"));
-  EXPECT_EQ(GetParentNodeId("c1", kRVPanelWidgetID, kRVTreeViewWidgetID), model->GetRootId());
-  EXPECT_EQ(GetParentNodeId(model->GetRootId(), kRVPanelWidgetID, kRVTreeViewWidgetID), PMString());
+  EXPECT_EQ(GetParentNodeId("t1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString("c1"));
+  EXPECT_EQ(GetParentNodeId("c1", kReviewPanelWidgetID, kReviewTreeWidgetID), model->GetRootId());
+  EXPECT_EQ(GetParentNodeId(model->GetRootId(), kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "host/Images.h"
 #include "host/Scripts.h"
 #include "tests/InstalledScripts.h"
+#include "tests/PdfReading.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -197,13 +198,14 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
 
   const std::string f = folder.string() + "/";
+  // Each PDF is named by its Book for what it holds: the catalogue, the price list, the order form.
   const std::vector<std::string> expected = {
-      f + "spring-catalogue.indb", f + "contents.indd",   f + "chairs.indd",     f + "lamps.indd",
-      f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "order-form.indd",
-      f + "price-list.pdf",        f + "price-list-2.pdf"};
+      f + "spring-catalogue.indb", f + "contents.indd",        f + "chairs.indd",     f + "lamps.indd",
+      f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "price-list.pdf",
+      f + "order-form.indd",       f + "order-form.pdf"};
   EXPECT_EQ(verbs.Results(), expected) << out.str();
 
-  // The book holds the first Book's documents in publish order; the second Book made none.
+  // The book holds the first Book's documents in publish order; the other Books made none.
   host::BookFileContents book;
   std::string error;
   ASSERT_TRUE(host::ReadBookFile(f + "spring-catalogue.indb", &book, &error)) << error;
@@ -296,13 +298,66 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_NE(built["workshop.indd"].find("\"1. Oak from forests within a day's drive.\\r"), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("\"1. Ask for a sample of the lot.\\r"), std::string::npos);
 
-  // The PDFs hold the pages of what they export: the book's documents in one, each document of
-  // the second Book in its own.
+  // The PDFs hold the pages of what they export: the book's documents in one, the price list and
+  // the order form each in its own.
   int32 bookPages = 0;
   for (const std::string& path : bookDocuments) bookPages += pages.at(fs::path(path).filename().string());
   EXPECT_EQ(PdfPageCount(f + "spring-catalogue.pdf"), bookPages);
   EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
-  EXPECT_EQ(PdfPageCount(f + "price-list-2.pdf"), pages.at("order-form.indd"));
+  EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
+  EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
+
+  // The book PDF draws what the chairs' styles say: the text in DejaVu Sans and its bold (the
+  // character style "Emphasis"), the heading "Chairs" in Ink, the Body paragraphs at their leading
+  // of 13 points, and the price table's head cells filled Oak, its border Ink.
+  const std::string fonts = pdfread::Shell("pdffonts '" + bookPdf + "'");
+  EXPECT_NE(fonts.find("+DejaVuSans "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
+  const int chairsPageNumber = std::atoi(chairsPage.c_str());
+  const std::vector<pdfread::PdfWord> chairsWords = pdfread::PdfWords(bookPdf, chairsPageNumber);
+  const std::vector<pdfread::PdfWord> tableWords = pdfread::PdfWords(bookPdf, chairsPageNumber + 1);
+  auto find = [](const std::vector<pdfread::PdfWord>& words, const std::string& text) {
+    const auto at = std::find_if(words.begin(), words.end(), [&](const pdfread::PdfWord& w) { return w.text == text; });
+    return at == words.end() ? pdfread::PdfWord{} : *at;
+  };
+  const pdfread::PdfWord heading = find(chairsWords, "Chairs"), loungeWord = find(chairsWords, "Lounge"),
+                         price = find(chairsWords, "Price:"), model = find(tableWords, "Model");
+  ASSERT_FALSE(heading.text.empty() || loungeWord.text.empty() || price.text.empty() || model.text.empty());
+  // "Lounge chair. An oak ..." wraps once before its "Price:" paragraph: three lines of 13 points.
+  EXPECT_NEAR(price.top - loungeWord.top, 2 * 13.0, 0.01);
+  // Pixels at 144 dots an inch, two a point.
+  auto pixel = [](const pdfread::Raster& page, double x, double y) {
+    const std::vector<int> got = page.At(static_cast<int>(x * 2), static_cast<int>(y * 2));
+    return got.size() == 3 ? got : std::vector<int>{-1, -1, -1};
+  };
+  auto near = [](const std::vector<int>& got, const std::vector<int>& expected, int by) {
+    for (size_t i = 0; i < 3; ++i)
+      if (std::abs(got[i] - expected[i]) > by) return false;
+    return true;
+  };
+  const std::vector<int> ink{31, 61, 153}, oakColour{196, 150, 92};  // CMYK 80 60 0 40; RGB 196 150 92
+  // The darkest pixel of a box on a page, given in points.
+  auto darkest = [&](const pdfread::Raster& page, double left, double top, double right, double bottom) {
+    std::vector<int> found{255, 255, 255};
+    for (double y = top; y <= bottom; y += 0.5)
+      for (double x = left; x <= right; x += 0.5)
+        if (const std::vector<int> got = pixel(page, x, y);
+            got[0] >= 0 && got[0] + got[1] + got[2] < found[0] + found[1] + found[2])
+          found = got;
+    return found;
+  };
+  const pdfread::Raster chairsRaster = pdfread::DrawPage(bookPdf, chairsPageNumber, fRoot + "/chairs", 144, false);
+  const std::vector<int> headingInk = darkest(chairsRaster, heading.left, heading.top, heading.right, heading.bottom);
+  EXPECT_TRUE(near(headingInk, ink, 8)) << headingInk[0] << " " << headingInk[1] << " " << headingInk[2];
+  const pdfread::Raster tableRaster = pdfread::DrawPage(bookPdf, chairsPageNumber + 1, fRoot + "/table", 144, false);
+  const double row = (model.top + model.bottom) / 2;
+  const std::vector<int> cell = pixel(tableRaster, model.right + 10, row);
+  EXPECT_TRUE(near(cell, oakColour, 3)) << cell[0] << " " << cell[1] << " " << cell[2];
+  // The border's half-point rule at the cell's left edge (its inset is 2 points), thinner than a
+  // pixel: Ink's blue, lightened, neither black nor Oak.
+  const std::vector<int> border = darkest(tableRaster, model.left - 3, row, model.left - 1, row);
+  EXPECT_TRUE(border[2] - border[0] > 40 && border[2] - border[1] > 40 && border[2] > 120)
+      << border[0] << " " << border[1] << " " << border[2];
 
   // Nothing temporary is left, and the masters are the bytes the server sent.
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -335,13 +390,16 @@ TEST_F(PublishEndToEndTest, InSnapshotModeEachBookGivesAJpegOfItsFirstListedDocu
   const std::vector<std::string> documents = {f + "contents.indd", f + "chairs.indd",     f + "lamps.indd",
                                               f + "workshop.indd", f + "price-list.indd", f + "order-form.indd"};
   EXPECT_EQ(verbs.Results(), documents) << out.str();
-  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "price-list-2.pdf"})
+  for (const char* output : {"spring-catalogue.indb", "spring-catalogue.pdf", "price-list.pdf", "order-form.pdf"})
     EXPECT_FALSE(fs::exists(f + output)) << output;
 
   // Each Book wrote its first listed document's first page at 144 pixels an inch, twice its size
-  // in points: the first Book to the file named, the second to its "-2" file, never over the first.
-  const std::vector<std::pair<std::string, std::string>> shots = {{jpeg, f + "contents.indd"},
-                                                                  {fRoot + "/shots/first-page-2.jpg", f + "price-list.indd"}};
+  // in points: the first Book to the file named, the others to its "-2" and "-3" files, never over
+  // the first.
+  const std::vector<std::pair<std::string, std::string>> shots = {
+      {jpeg, f + "contents.indd"},
+      {fRoot + "/shots/first-page-2.jpg", f + "price-list.indd"},
+      {fRoot + "/shots/first-page-3.jpg", f + "order-form.indd"}};
   for (const auto& [shot, document] : shots) {
     SCOPED_TRACE(shot);
     const UIDRef first = OpenDocumentOf(document);

@@ -73,7 +73,7 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
       {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})"},
   };
   SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
-  SetPanelWidgetText(PMString("before"), WidgetID(0x149789), kMainPanelWidgetID);
+  SetPanelWidgetText(PMString("before"), kOwnerLabelWidgetID, kMainPanelWidgetID);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (*c.script) server->Script(c.script);
@@ -120,7 +120,7 @@ TEST_F(CheckOutTest, AcceptedCheckInShowsTheOwnerOrNobodyAndLocksOnlyTheFirstLin
 TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLeavesThePageUnlocked) {
   SetOption("SelectedItemID", "page-cover");
   ASSERT_TRUE(CheckOutSelectedPageItem());
-  SetPanelWidgetText(PMString("before"), WidgetID(0x149789), kMainPanelWidgetID);
+  SetPanelWidgetText(PMString("before"), kOwnerLabelWidgetID, kMainPanelWidgetID);
   server->Script(R"({"op": "CheckInPageItem", "reply": {"CheckInPageItemResult": false}})");
   const size_t from = JournalSize();
   EXPECT_FALSE(CheckInSelectedPageItem());
@@ -159,9 +159,9 @@ TEST_F(CheckOutTest, TheMainPanelsButtonsRunTheCommandsOnTheSelectedItem) {
   ASSERT_TRUE(tree);
   InterfacePtr<ITreeViewMgr>(tree, kTreeViewMgrIID)->ChangeRoot(kTrue);
   ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
-  RunPanelButton(WidgetID(0x149784));
+  RunPanelButton(kCheckOutButtonWidgetID);
   EXPECT_EQ(CheckedOutBy("page-2"), "demo");
-  RunPanelButton(WidgetID(0x149785));
+  RunPanelButton(kCheckInButtonWidgetID);
   EXPECT_EQ(CheckedOutBy("page-2"), "");
 }
 

@@ -74,7 +74,7 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
     const size_t from = JournalSize();
     if (*c.question) host::QueueAnswer("alert", c.question);
     if (c.amount && *c.amount) {
-      host::QueueAnswer("dialog", std::string("set 0x149732 ") + c.amount);
+      host::QueueAnswer("dialog", host::ui::DialogAction("set", kAmountNumberWidgetID, c.amount));
       host::QueueAnswer("dialog", "ok");
     } else if (c.amount) {
       host::QueueAnswer("dialog", "cancel");
@@ -100,7 +100,7 @@ TEST_F(ContentUpdateTest, DuplicateFromTheWorkBoxReadsTheWorkBoxTree) {
   RootTreeAt("doc-brochure-pages");
   SetOption("fromWorkBox", "TRUE");
   SetOption("fromLibraryBrowser", "true");
-  host::QueueAnswer("dialog", "set 0x149732 1");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kAmountNumberWidgetID, "1"));
   host::QueueAnswer("dialog", "ok");
   const size_t from = JournalSize();
   DuplicateSelectedItem(PMString("page-cover"));

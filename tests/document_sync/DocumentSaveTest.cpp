@@ -117,7 +117,7 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
     SetOption("SelectedItemID", "doc-brochure");
     std::vector<std::string> progress = {"never", c.cancelAfter};
     for (size_t i = 0; i < c.saved.size(); ++i) progress.push_back("never");
-    Answer({"check 0x149836 off", "ok"}, progress);
+    Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, progress);
     const size_t from = JournalSize();
     SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
@@ -134,7 +134,7 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   // Checked out by another user: not editable. The dialog opens with the master box off (and
   // disabled, so the user cannot check it); with the pages box off nothing is saved.
   server->Script(R"({"op": "CheckIfItemCanBeEdited", "reply": {"CheckIfItemCanBeEditedResult": false}})");
-  Answer({"check 0x149837 off", "ok"}, {});
+  Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
@@ -142,11 +142,11 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   std::string opened;
   for (const host::JournalEntry& entry : host::GetJournal().Entries())
     if (entry.kind == host::JournalKind::kDialog && entry.what == "open") opened = entry.Line();
-  EXPECT_NE(opened.find("0x149836 state 0"), std::string::npos) << opened;
-  EXPECT_NE(opened.find("0x149837 state 2"), std::string::npos) << opened;
+  EXPECT_NE(opened.find(host::ui::WidgetNumber(kSaveFirstCheckWidgetID) + " state 0"), std::string::npos) << opened;
+  EXPECT_NE(opened.find(host::ui::WidgetNumber(kSaveSecondCheckWidgetID) + " state 2"), std::string::npos) << opened;
 
   // A writable master saved alone: the master alert.
-  Answer({"check 0x149837 off", "ok"}, {});
+  Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   const size_t second = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
                                                          PMString("master-a4")),
               1);
     server->Script(f.script);
-    Answer({"check 0x149837 off", "ok"}, {});  // the master alone
+    Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
     const size_t from = JournalSize();
     SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
@@ -191,7 +191,7 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
             1);
   ASSERT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
   server->Script(failures[0].script);
-  Answer({"check 0x149837 off", "ok"}, {});
+  Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
 }
@@ -200,7 +200,7 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
 // other pages are saved all the same.
 TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
   server->Script(R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})");
-  Answer({"check 0x149836 off", "ok"}, {"never", "never", "never", "never"});
+  Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, {"never", "never", "never", "never"});
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(host::QueuedAnswers(), 0u);

@@ -120,7 +120,7 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
   struct Case {
     const char* name;
     uint16 featureSet;
-    std::vector<std::pair<const char*, const char*>> answers;
+    std::vector<std::pair<std::string, std::string>> answers;
     const char* failure;  // a script entry, or null
     int attributeLists, textLists;
     std::vector<std::string> alerts;
@@ -128,7 +128,7 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
   const std::string saved = "information 0x149700kItemsSavedRemindMasterStringKey";
   const Case cases[] = {
       {"frames only", 0x0100, {{"dialog", "ok"}}, nullptr, 1, 0, {saved}},
-      {"frames and content", 0x0100, {{"dialog", "check 0x149837 on"}, {"dialog", "ok"}}, nullptr, 1, 1, {saved}},
+      {"frames and content", 0x0100, {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}}, nullptr, 1, 1, {saved}},
       {"cancelled", 0x0100, {{"dialog", "cancel"}}, nullptr, 0, 0, {}},
       {"refused", 0x0100, {{"dialog", "ok"}}, R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})", 1,
        0, {"information 0x149700kMTButtonEvents16StringKey"}},

@@ -77,7 +77,7 @@ class LinkedPagesFixture : public SessionFixture {
   }
   static std::string OwnerLabel() {
     InterfacePtr<ITextControlData> text(
-        host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149789)), kTextControlDataIID);
+        host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kOwnerLabelWidgetID), kTextControlDataIID);
     return text ? Str(text->GetString()) : "(none)";
   }
   static std::string Translated(const char* key) {

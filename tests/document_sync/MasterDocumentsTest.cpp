@@ -283,17 +283,17 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   const std::string cache = FileRootPath() + "/127.0.0.1/demo/0/";
 
   // From the library browser: stored under its selected node, named after the master's node.
-  ShowPanel(kLibraryPanelWidgetID);
-  Model(kLibraryPanelWidgetID, kLibraryTreeWidgetID)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
-  GetNodeChildCount(PMString("library"), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
-  GetNodeChildCount(PMString("masters"), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
-  InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(kLibraryPanelWidgetID), kLibraryTreeWidgetID),
+  ShowPanel(kLibraryBrowserWidgetID);
+  Model(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
+  GetNodeChildCount(PMString("library"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  GetNodeChildCount(PMString("masters"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(kLibraryBrowserWidgetID), kLibraryTreeWidgetID),
                                     kTreeViewControllerIID)
       ->Select(MakeProjectTVNodeID(PMString("masters")), kTrue, kFalse);
   SetOption("SelectedMaster", "P_MasterDocument");
   SetOption("SelectedItemID", "master-a4");
   size_t from = JournalSize();
-  OpenMasterOfSelectedDocument(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  OpenMasterOfSelectedDocument(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   ASSERT_EQ(OpenDocuments(), 2);
   const UIDRef master = Front();

@@ -238,10 +238,10 @@ TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheS
   };
   const Case cases[] = {
       {"cancelled", {"cancel"}, nullptr, false, nullptr},
-      {"invalid name", {"set 0x1497A9 a|b", "ok"}, nullptr, false, "warning 0x149700kNoValidNameStringKey"},
+      {"invalid name", {host::ui::DialogAction("set", kItemNameWidgetID, "a|b"), "ok"}, nullptr, false, "warning 0x149700kNoValidNameStringKey"},
       {"refused", {"ok"}, R"({"op": "AddMasterSnippetItem", "reply": {"AddMasterSnippetItemResult": ""}})", false,
        "error 0x149700kEBButtonEvents2StringKey"},
-      {"made", {"set 0x149922 Holiday banner", "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
+      {"made", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Holiday banner"), "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

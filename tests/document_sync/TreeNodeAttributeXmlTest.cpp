@@ -79,18 +79,18 @@ TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChi
 }
 
 TEST_F(TreeNodeAttributeXmlTest, TheKindGivenWinsAndTheGivenTreeIsAsked) {
-  ShowPanel(kLibraryPanelWidgetID);
-  Tree(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "lib-photo", Item("lib-photo", "P_ImageFrame", "lib-img"));
+  ShowPanel(kLibraryBrowserWidgetID);
+  Tree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "lib-photo", Item("lib-photo", "P_ImageFrame", "lib-img"));
   Serve("lib-img", Item("lib-img", "P_Image"));
   // Not on the main panel's tree: the project tree knows no such node.
   EXPECT_EQ(Str(ExportSelectedItemAttrs(fPhoto, "lib-photo")), "");
-  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", kLibraryPanelWidgetID, kLibraryTreeWidgetID))
+  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", kLibraryBrowserWidgetID, kLibraryTreeWidgetID))
                 .find("<attrs itemId=\"lib-img\">"),
             std::string::npos);
   // The kind given, not the node's item type, chooses the writer.
-  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", kLibraryPanelWidgetID, kLibraryTreeWidgetID)),
+  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", kLibraryBrowserWidgetID, kLibraryTreeWidgetID)),
             Str(ExportRectangleAttrs(fPhoto)));
-  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", kLibraryPanelWidgetID, kLibraryTreeWidgetID)), "");
+  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", kLibraryBrowserWidgetID, kLibraryTreeWidgetID)), "");
 }
 
 }  // namespace

@@ -31,32 +31,11 @@
 
 namespace {
 
-// Buttons of the library browser.
-constexpr uint32 kLBAddFolder = 0x14979A;
-constexpr uint32 kLBCut = 0x14979E;
-constexpr uint32 kLBCopy = 0x14979F;
-constexpr uint32 kLBPaste = 0x1497A0;
-constexpr uint32 kLBMoveFirst = 0x1498F4;
-constexpr uint32 kLBUp = 0x1498F6;
-constexpr uint32 kLBDown = 0x1498F7;
-// Buttons of the extension browser.
-constexpr uint32 kEBLoad = 0x1497C0;
-constexpr uint32 kEBSave = 0x1497C1;
-constexpr uint32 kEBAdd = 0x149818;
-constexpr uint32 kEBAddFolder = 0x149819;
-constexpr uint32 kEBDelete = 0x14981A;
-constexpr uint32 kEBCut = 0x14981B;
-constexpr uint32 kEBPaste = 0x14981D;
-constexpr uint32 kEBLast = 0x14981F;
-constexpr uint32 kEBInsert = 0x149822;
-// The content browser's Insert-variable button.
-constexpr uint32 kCBInsert = 0x149810;
-
 class BrowsersTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    for (WidgetID panel : {kLibraryPanelWidgetID, kContentBrowserPanelWidgetID, kExtensionPanelWidgetID,
+    for (WidgetID panel : {kLibraryBrowserWidgetID, kContentBrowserWidgetID, kExtensionBrowserWidgetID,
                            kMainPanelWidgetID})
       ShowPanel(panel);
   }
@@ -86,14 +65,14 @@ class BrowsersTest : public SessionFixture {
     for (int32 i = 0; i < count; ++i) children.push_back(Str(GetNthChildId(PMString(id), i, browser.panel, browser.tree)));
     return children;
   }
-  static bool Enabled(WidgetID panel, uint32 widget) {
-    IControlView* view = host::ui::FindWidget(host::ui::GetPanel(panel), WidgetID(widget));
+  static bool Enabled(WidgetID panel, WidgetID widget) {
+    IControlView* view = host::ui::FindWidget(host::ui::GetPanel(panel), widget);
     return view && view->IsEnabled();
   }
   // The states of the buttons as '+' and '-'.
-  static std::string States(WidgetID panel, std::initializer_list<uint32> buttons) {
+  static std::string States(WidgetID panel, std::initializer_list<WidgetID> buttons) {
     std::string states;
-    for (uint32 button : buttons) states += Enabled(panel, button) ? '+' : '-';
+    for (WidgetID button : buttons) states += Enabled(panel, button) ? '+' : '-';
     return states;
   }
   void Reply(const std::string& op, const std::string& field, const std::string& value, int times = 1) {
@@ -229,37 +208,37 @@ TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
 TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
   Load(kContentBrowser);
   Select(kContentBrowser, "content-chair");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)), "template-product");
-  const BrowserTree fields{kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
+  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)), "template-product");
+  const BrowserTree fields{kContentBrowserWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
   EXPECT_EQ(Children(fields, "template-product"),
             (std::vector<std::string>{"template-product-title", "template-product-body", "template-product-price",
                                       "template-product-picture"}));
-  EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x1497FB));
+  EXPECT_TRUE(Enabled(kContentBrowserWidgetID, kContentRefreshButtonWidgetID));
   // A selected field enables Insert-variable; its template section and no selection do not.
   Select(fields, "template-product-title");
-  EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
+  EXPECT_TRUE(Enabled(kContentBrowserWidgetID, kContentInsertFieldButtonWidgetID));
   Select(fields, "template-product");
-  EXPECT_FALSE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
+  EXPECT_FALSE(Enabled(kContentBrowserWidgetID, kContentInsertFieldButtonWidgetID));
   Select(fields, "template-product-price");
-  EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x149810));
+  EXPECT_TRUE(Enabled(kContentBrowserWidgetID, kContentInsertFieldButtonWidgetID));
 
   Reply("GetItemTemplateID", "GetItemTemplateIDResult", "\"\"");
   Select(kContentBrowser, "content-lamp");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)), "template-product");
+  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)), "template-product");
 
   LoadContentItemFields(PMString("content"));  // a folder: no content item
-  EXPECT_TRUE(IsTreeEmpty(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
 
   Select(kContentBrowser, "content-chair");
   ReloadContentBrowser(PMString());  // a rebuild leaves nothing selected
-  EXPECT_TRUE(IsTreeEmpty(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
 
   for (const char* kind : {"Folder", "P_Text"}) {
     UpdateContentBrowserButtons(PMString(kind));
-    EXPECT_TRUE(Enabled(kContentBrowserPanelWidgetID, 0x1497FB)) << kind;
+    EXPECT_TRUE(Enabled(kContentBrowserWidgetID, kContentRefreshButtonWidgetID)) << kind;
   }
   UpdateContentBrowserButtons(PMString());
-  EXPECT_FALSE(Enabled(kContentBrowserPanelWidgetID, 0x1497FB));
+  EXPECT_FALSE(Enabled(kContentBrowserWidgetID, kContentRefreshButtonWidgetID));
 }
 
 // A field inserted at the text cursor becomes the variable "Title" = "FN:Title" and one instance
@@ -268,30 +247,30 @@ TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
 TEST_F(BrowsersTest, InsertingAFieldNeedsACursorAndLeavesNoStrayVariable) {
   Load(kContentBrowser);
   Select(kContentBrowser, "content-chair");
-  const BrowserTree fields{kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
+  const BrowserTree fields{kContentBrowserWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
   GetNodeChildCount(PMString("template-product"), fields.panel, fields.tree);
 
   size_t from = JournalSize();
   Select(fields, "template-product-title");
-  RunPanelButton(WidgetID(kCBInsert));
+  RunPanelButton(kContentInsertFieldButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents10StringKey"));
 
   const TextDocument doc = MakeTextDocument();
   from = JournalSize();
-  RunPanelButton(WidgetID(kCBInsert));
+  RunPanelButton(kContentInsertFieldButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kCBPlaceCursorStringKey"));
   EXPECT_TRUE(Variables(doc.document).empty());
   EXPECT_EQ(StoryText(doc.story), "Hello world");
 
   Cursor()->SetTextSelection(doc.story, 6);
   from = JournalSize();
-  RunPanelButton(WidgetID(kCBInsert));
+  RunPanelButton(kContentInsertFieldButtonWidgetID);
   EXPECT_TRUE(AlertKeys(from).empty());
   EXPECT_EQ(Variables(doc.document), std::vector<std::string>{"Title=FN:Title"});
   EXPECT_EQ(StoryText(doc.story), "Hello [Title]world");
 
   // The same field again: one variable, a second instance at the caret.
-  RunPanelButton(WidgetID(kCBInsert));
+  RunPanelButton(kContentInsertFieldButtonWidgetID);
   EXPECT_EQ(Variables(doc.document), std::vector<std::string>{"Title=FN:Title"});
   EXPECT_EQ(StoryText(doc.story), "Hello [Title][Title]world");
 
@@ -299,7 +278,7 @@ TEST_F(BrowsersTest, InsertingAFieldNeedsACursorAndLeavesNoStrayVariable) {
   const TextDocument other = MakeTextDocument();
   from = JournalSize();
   Cursor()->SetTextSelection(doc.story, 0);
-  RunPanelButton(WidgetID(kCBInsert));
+  RunPanelButton(kContentInsertFieldButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kCBPlaceCursorStringKey"));
   EXPECT_TRUE(Variables(other.document).empty());
 }
@@ -339,16 +318,16 @@ TEST_F(BrowsersTest, LibraryButtonsByKindAndPlace) {
     SCOPED_TRACE(std::string(c.node) + " " + c.kind);
     Select(kLibraryBrowser, c.node);
     UpdateLibraryButtons(PMString(c.kind));
-    EXPECT_EQ(States(kLibraryPanelWidgetID, {0x149793, 0x149796, 0x149797, 0x149798, 0x14979A, 0x14979B, 0x14979E,
-                                             0x14979F, 0x1497A0, 0x1498F4}),
+    EXPECT_EQ(States(kLibraryBrowserWidgetID, {kLibraryRefreshButtonWidgetID, kLibraryLoadButtonWidgetID, kLibrarySaveButtonWidgetID, kLibraryAddButtonWidgetID, kLibraryAddFolderButtonWidgetID, kLibraryDeleteButtonWidgetID, kLibraryCutButtonWidgetID,
+                                             kLibraryCopyButtonWidgetID, kLibraryPasteButtonWidgetID, kLibraryMoveFirstButtonWidgetID}),
               c.states);
     // The four move buttons are always alike.
-    EXPECT_EQ(States(kLibraryPanelWidgetID, {0x1498F4, 0x1498F5, 0x1498F6, 0x1498F7}),
+    EXPECT_EQ(States(kLibraryBrowserWidgetID, {kLibraryMoveFirstButtonWidgetID, kLibraryMoveLastButtonWidgetID, kLibraryUpButtonWidgetID, kLibraryDownButtonWidgetID}),
               std::string(4, c.states[9]));
   }
   // The tree's own selection sets them too.
   Select(kLibraryBrowser, "snapshots");
-  EXPECT_EQ(States(kLibraryPanelWidgetID, {0x149798, 0x14979A, 0x14979B}), "-+-");
+  EXPECT_EQ(States(kLibraryBrowserWidgetID, {kLibraryAddButtonWidgetID, kLibraryAddFolderButtonWidgetID, kLibraryDeleteButtonWidgetID}), "-+-");
 }
 
 // Add folder inside a special folder sends its kind as the template and shows the new folder;
@@ -357,11 +336,11 @@ TEST_F(BrowsersTest, LibraryButtonsByKindAndPlace) {
 TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
   Load(kLibraryBrowser, {"masters"});
   Select(kLibraryBrowser, "master-snippets");
-  host::QueueAnswer("dialog", "set 0x149718 Holiday");
-  host::QueueAnswer("dialog", "set 0x149921 Holiday snippets");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, "Holiday"));
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Holiday snippets"));
   host::QueueAnswer("dialog", "ok");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kLBAddFolder));
+  RunPanelButton(kLibraryAddFolderButtonWidgetID);
   const qvtest::Json sent = server->Requests("AddLibraryFolder");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["values"]["parentFolderItemId"].AsString(), "master-snippets");
@@ -392,7 +371,7 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
        "error kNoPermissionStringKey"},
       {"locked", {R"({"op": "CheckIfItemCanBeEdited", "reply": {"CheckIfItemCanBeEditedResult": false}})"}, {},
        "warning kItemCantBeEdited"},
-      {"bad name", {}, {"set 0x149718 a/b", "ok"}, "warning kNoValidNameStringKey"},
+      {"bad name", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a/b"), "ok"}, "warning kNoValidNameStringKey"},
       {"server failed", {R"({"op": "AddLibraryFolder", "fault": {"code": "Receiver", "reason": "down"}})"}, {"ok"},
        "warning kMTButtonEvents4StringKey"},
   };
@@ -417,14 +396,14 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
 TEST_F(BrowsersTest, LibraryMovesReloadTheParentOrAlert) {
   Load(kLibraryBrowser, {"soft-texts", "soft-texts-seasonal"});
   Select(kLibraryBrowser, "soft-text-closing");
-  RunPanelButton(WidgetID(kLBUp));
+  RunPanelButton(kLibraryUpButtonWidgetID);
   EXPECT_EQ(Children(kLibraryBrowser, "soft-texts-seasonal"),
             (std::vector<std::string>{"soft-text-closing", "soft-text-greeting"}));
   EXPECT_EQ(server->Requests("MoveItem")[0]["values"]["movetype"].AsNumber(), 1);
 
   // Directly below the root: the reload rebuilds the whole tree.
   Select(kLibraryBrowser, "snapshots");
-  RunPanelButton(WidgetID(kLBMoveFirst));
+  RunPanelButton(kLibraryMoveFirstButtonWidgetID);
   EXPECT_EQ(Children(kLibraryBrowser, "library").front(), "snapshots");
   EXPECT_FALSE(Loaded(kLibraryBrowser, "soft-text-closing"));
 
@@ -441,7 +420,7 @@ TEST_F(BrowsersTest, LibraryMovesReloadTheParentOrAlert) {
     SCOPED_TRACE(f.name);
     server->Script(f.script);
     const size_t from = JournalSize();
-    RunPanelButton(WidgetID(kLBDown));
+    RunPanelButton(kLibraryDownButtonWidgetID);
     EXPECT_EQ(AlertKeys(from), One("error kMoveSelectedItemFailedStringKey"));
   }
   // The last item cannot go further down: the server's "FAILED".
@@ -457,16 +436,16 @@ TEST_F(BrowsersTest, LibraryMovesReloadTheParentOrAlert) {
 TEST_F(BrowsersTest, LibraryCutCopyAndPasteReloadBothPlaces) {
   Load(kLibraryBrowser, {"soft-texts", "soft-texts-seasonal", "masters"});
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kLBPaste));  // nothing cut or copied yet
+  RunPanelButton(kLibraryPasteButtonWidgetID);  // nothing cut or copied yet
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommand"), 0);
   EXPECT_TRUE(AlertKeys(from).empty());
 
   Select(kLibraryBrowser, "soft-text-closing");
-  RunPanelButton(WidgetID(kLBCut));
+  RunPanelButton(kLibraryCutButtonWidgetID);
   EXPECT_EQ(Get("cpCommand"), "cut");
   Select(kLibraryBrowser, "masters");
   from = JournalSize();
-  RunPanelButton(WidgetID(kLBPaste));
+  RunPanelButton(kLibraryPasteButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents10StringKey"));
   EXPECT_EQ(Children(kLibraryBrowser, "soft-texts-seasonal"), std::vector<std::string>{"soft-text-greeting"});
   EXPECT_EQ(Children(kLibraryBrowser, "masters"), (std::vector<std::string>{"master-a4", "soft-text-closing"}));
@@ -474,10 +453,10 @@ TEST_F(BrowsersTest, LibraryCutCopyAndPasteReloadBothPlaces) {
   EXPECT_EQ(Get("cpItemID"), "");
 
   Select(kLibraryBrowser, "soft-text-greeting");
-  RunPanelButton(WidgetID(kLBCopy));
+  RunPanelButton(kLibraryCopyButtonWidgetID);
   Select(kLibraryBrowser, "masters");
   from = JournalSize();
-  RunPanelButton(WidgetID(kLBPaste));
+  RunPanelButton(kLibraryPasteButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents11StringKey"));
   EXPECT_EQ(Children(kLibraryBrowser, "masters").size(), 3u);
   EXPECT_EQ(Children(kLibraryBrowser, "soft-texts-seasonal"), std::vector<std::string>{"soft-text-greeting"});
@@ -487,7 +466,7 @@ TEST_F(BrowsersTest, LibraryCutCopyAndPasteReloadBothPlaces) {
   SetOption("cpItemID", "soft-text-greeting");
   server->Script(R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})");
   from = JournalSize();
-  RunPanelButton(WidgetID(kLBPaste));
+  RunPanelButton(kLibraryPasteButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommand"), 2);
   EXPECT_EQ(Get("cpCommand"), "copy");
@@ -522,7 +501,7 @@ TEST_F(BrowsersTest, LibraryPasteRepliesByCode) {
     SetOption("cpCommand", "copy");
     SetOption("cpItemID", "soft-texts-seasonal");
     SetOption("SelectedItemID", "masters");
-    GetNodeChildCount(PMString("soft-texts"), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+    GetNodeChildCount(PMString("soft-texts"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
     Reply("ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommandResult", std::to_string(c.code));
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     const size_t from = JournalSize();
@@ -559,10 +538,10 @@ TEST_F(BrowsersTest, ExtensionButtonsByKindAndPlace) {
     SCOPED_TRACE(std::string(c.node) + " " + c.kind);
     Select(kExtensionBrowser, c.node);
     UpdateExtensionButtons(PMString(c.kind));
-    EXPECT_EQ(States(kExtensionPanelWidgetID, {0x1497BE, 0x1497C0, 0x1497C1, 0x149818, 0x149819, 0x14981A, 0x14981B,
-                                               0x14981C, 0x14981D, 0x14981E, 0x149822}),
+    EXPECT_EQ(States(kExtensionBrowserWidgetID, {kExtensionRefreshButtonWidgetID, kExtensionLoadButtonWidgetID, kExtensionSaveButtonWidgetID, kExtensionAddButtonWidgetID, kExtensionAddFolderButtonWidgetID, kExtensionDeleteButtonWidgetID, kExtensionCutButtonWidgetID,
+                                               kExtensionCopyButtonWidgetID, kExtensionPasteButtonWidgetID, kExtensionMoveFirstButtonWidgetID, kExtensionInsertVariableButtonWidgetID}),
               c.states);
-    EXPECT_EQ(States(kExtensionPanelWidgetID, {0x14981E, 0x14981F, 0x149820, 0x149821}), std::string(4, c.states[9]));
+    EXPECT_EQ(States(kExtensionBrowserWidgetID, {kExtensionMoveFirstButtonWidgetID, kExtensionMoveLastButtonWidgetID, kExtensionUpButtonWidgetID, kExtensionDownButtonWidgetID}), std::string(4, c.states[9]));
   }
 }
 
@@ -571,17 +550,17 @@ TEST_F(BrowsersTest, ExtensionButtonsByKindAndPlace) {
 TEST_F(BrowsersTest, ExtensionItemsAndFoldersAreCreatedInContentMergeFolders) {
   Load(kExtensionBrowser, {"merge-folder"});
   Select(kExtensionBrowser, "merge-folder");
-  host::QueueAnswer("dialog", "set 0x149718 Postscript");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, "Postscript"));
   host::QueueAnswer("dialog", "ok");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kEBAdd));
+  RunPanelButton(kExtensionAddButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kCBButtonEvents1StringKey"));
   EXPECT_EQ(server->Requests("AddContentMergeItem")[0]["values"]["parentID"].AsString(), "merge-folder");
   EXPECT_EQ(ItemName(Children(kExtensionBrowser, "merge-folder").back()), "Postscript");
 
   host::QueueAnswer("dialog", "ok");
   from = JournalSize();
-  RunPanelButton(WidgetID(kEBAddFolder));
+  RunPanelButton(kExtensionAddFolderButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents3StringKey"));
   EXPECT_EQ(server->Requests("AddLibraryFolder")[0]["values"]["templateName"].AsString(), "Content merge folder");
   EXPECT_EQ(ItemName(Children(kExtensionBrowser, "merge-folder").back()), "New folder");
@@ -589,7 +568,7 @@ TEST_F(BrowsersTest, ExtensionItemsAndFoldersAreCreatedInContentMergeFolders) {
   Reply("AddContentMergeItem", "AddContentMergeItemResult", "\"\"");
   host::QueueAnswer("dialog", "ok");
   from = JournalSize();
-  RunPanelButton(WidgetID(kEBAdd));
+  RunPanelButton(kExtensionAddButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("warning kEBButtonEvents2StringKey"));
 
   Select(kExtensionBrowser, "task-publish");
@@ -607,20 +586,20 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   Load(kExtensionBrowser, {"merge-folder"});
   Select(kExtensionBrowser, "merge-signature");
   host::QueueAnswer("alert", "Cancel");
-  RunPanelButton(WidgetID(kEBDelete));
+  RunPanelButton(kExtensionDeleteButtonWidgetID);
   EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature"));
 
   host::QueueAnswer("alert", "OK");
-  RunPanelButton(WidgetID(kEBDelete));
+  RunPanelButton(kExtensionDeleteButtonWidgetID);
   EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-signature"));
   EXPECT_EQ(ServerChildren("merge-folder"), (std::vector<std::string>{"merge-greeting", "merge-archive"}));
-  EXPECT_EQ(Str(GetSelectedNodeId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "merge-folder");
+  EXPECT_EQ(Str(GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "merge-folder");
 
   Select(kExtensionBrowser, "merge-greeting");
   Reply("DeleteItem", "DeleteItemResult", "\"\"");
   host::QueueAnswer("alert", "OK");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kEBDelete));
+  RunPanelButton(kExtensionDeleteButtonWidgetID);
   const std::vector<std::string> alerts = AlertKeys(from);
   ASSERT_EQ(alerts.size(), 2u);  // the question, then the failure
   EXPECT_EQ(alerts[1], "error kDeleteItemFailedStringKey");
@@ -638,14 +617,14 @@ TEST_F(BrowsersTest, ExtensionVariablesByKind) {
   Load(kExtensionBrowser, {"merge-folder"});
   Select(kExtensionBrowser, "pattern-price");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kEBInsert));
+  RunPanelButton(kExtensionInsertVariableButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
 
   const TextDocument doc = MakeTextDocument();
   Cursor()->SetTextSelection(doc.story, 0);
   for (const char* node : {"pattern-price", "script-numbering", "merge-greeting"}) {
     Select(kExtensionBrowser, node);
-    RunPanelButton(WidgetID(kEBInsert));
+    RunPanelButton(kExtensionInsertVariableButtonWidgetID);
   }
   EXPECT_EQ(Variables(doc.document), (std::vector<std::string>{"PTR:pattern-price=PTR", "SCR:script-numbering=SCR",
                                                                 "MRG:merge-greeting=MRG"}));
@@ -654,7 +633,7 @@ TEST_F(BrowsersTest, ExtensionVariablesByKind) {
   // A selected range is replaced by the instance.
   Cursor()->SetTextSelection(doc.story, 3, 5);  // "Hello"
   Select(kExtensionBrowser, "pattern-price");
-  RunPanelButton(WidgetID(kEBInsert));
+  RunPanelButton(kExtensionInsertVariableButtonWidgetID);
   EXPECT_EQ(StoryText(doc.story), "[MRG:merge-greeting][SCR:script-numbering][PTR:pattern-price][PTR:pattern-price] world");
 
   SetOption("SelectedMaster", "pattern");
@@ -671,7 +650,7 @@ TEST_F(BrowsersTest, LoadRunsATaskAndShowsItsReplyAsItIs) {
   Select(kExtensionBrowser, "task-publish");
   host::SetTranslation(PMString("Catalogue queued for publishing"), PMString("translated"));
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kEBLoad));
+  RunPanelButton(kExtensionLoadButtonWidgetID);
   const qvtest::Json sent = server->Requests("ExecuteTask");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["values"]["itemID"].AsString(), "task-publish");
@@ -689,7 +668,7 @@ TEST_F(BrowsersTest, LoadRunsATaskAndShowsItsReplyAsItIs) {
 
   Select(kExtensionBrowser, "pattern-price");
   from = JournalSize();
-  RunPanelButton(WidgetID(kEBLoad));
+  RunPanelButton(kExtensionLoadButtonWidgetID);
   EXPECT_EQ(Requests("ExecuteTask"), 1);
   EXPECT_TRUE(AlertKeys(from).empty());
 }
@@ -702,7 +681,7 @@ TEST_F(BrowsersTest, LoadPlacesAContentMergeItemsTextInALinkedFrame) {
   server->Script(R"({"op": "FetchTextItemPattern", "match": {"itemID": "merge-greeting"}, "reply": )"
                  R"({"FetchTextItemPatternResult": ")" +
                  server->Url() + R"(quillworks/files/renditions/soft-text-greeting.xml"}})");
-  RunPanelButton(WidgetID(kEBLoad));
+  RunPanelButton(kExtensionLoadButtonWidgetID);
   UIDList linked(doc.document.GetDataBase());
   const UIDList items = CollectDocumentPageItems(doc.document, kTrue);
   for (int32 i = 0; i < items.Length(); ++i)
@@ -753,7 +732,7 @@ TEST_F(BrowsersTest, SavingAnExtensionItemNeedsAFrameLinkedToAContentMergeItem) 
     const int writes = Requests("SetDataFieldValue");
     // The write-back reports the server's answer in a modal alert.
     if (!c.warns) host::QueueAnswer("alert", "OK");
-    RunPanelButton(WidgetID(kEBSave));
+    RunPanelButton(kExtensionSaveButtonWidgetID);
     EXPECT_EQ(AlertKeys(from), c.warns ? One(warning) : One("modal kUpdateContent0"));
     EXPECT_EQ(Requests("SetDataFieldValue") - writes, c.warns ? 0 : 1);
   }
@@ -770,16 +749,16 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
   SetOption("cpCommand", "");
   SetOption("cpItemID", "");
   Select(kExtensionBrowser, "merge-folder");
-  RunPanelButton(WidgetID(kEBPaste));
+  RunPanelButton(kExtensionPasteButtonWidgetID);
   EXPECT_EQ(Requests("ProcessCopyAndPasteCommandExtensionBrowser"), 0);
 
   Select(kExtensionBrowser, "merge-signature");
-  RunPanelButton(WidgetID(kEBCut));
+  RunPanelButton(kExtensionCutButtonWidgetID);
   EXPECT_EQ(Get("fromLibraryBrowser"), "true");
-  GetNodeChildCount(PMString("merge-archive"), kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+  GetNodeChildCount(PMString("merge-archive"), kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   Select(kExtensionBrowser, "merge-archive");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kEBPaste));
+  RunPanelButton(kExtensionPasteButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents8StringKey"));
   EXPECT_EQ(Children(kExtensionBrowser, "merge-archive"), std::vector<std::string>{"merge-signature"});
   EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"), (std::vector<std::string>{"merge-greeting", "merge-archive"}));
@@ -797,13 +776,13 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
     Reply("ProcessCopyAndPasteCommandExtensionBrowser", "ProcessCopyAndPasteCommandExtensionBrowserResult",
           std::to_string(c.code));
     from = JournalSize();
-    RunPanelButton(WidgetID(kEBPaste));
+    RunPanelButton(kExtensionPasteButtonWidgetID);
     EXPECT_EQ(AlertKeys(from), c.alert.empty() ? None() : One(c.alert));
     EXPECT_EQ(Get("cpItemID"), c.pasted ? "" : "merge-greeting");
   }
 
   Select(kExtensionBrowser, "merge-greeting");
-  RunPanelButton(WidgetID(kEBLast));
+  RunPanelButton(kExtensionMoveLastButtonWidgetID);
   EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"), (std::vector<std::string>{"merge-archive", "merge-greeting"}));
 }
 
@@ -823,11 +802,11 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
     std::vector<std::string> alerts;
   } cases[] = {
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
-       [] { EXPECT_TRUE(IsTreeEmpty(kLibraryPanelWidgetID, kLibraryTreeWidgetID)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)); }, {}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
        [] { EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting")); }, {}},
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
-       [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)); }, {}},
       {"ProcessCopyAndPasteCommand",
        [] {
          SetOption("SelectedItemID", "masters");

@@ -38,7 +38,7 @@ class ButtonsTest : public SessionFixture {
 // its own tree (the save of an item the server grants no right on refuses it with the missing right).
 TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   struct Case {
-    uint32 button;
+    WidgetID button;
     const char* library;
     const char* workBox;
     const char* cpCommand;
@@ -47,23 +47,23 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
   };
   // The refreshes first: the library's reloads its tree from the server's library root.
   const Case refreshes[] = {
-      {0x149754, "false", "false", "", ""},                    // tooltip only
-      {0x14977D, "false", "true", "", ""},                     // work box refresh
-      {0x149793, "true", "false", "", ""},                     // library refresh
+      {kUpdateLanguageButtonWidgetID, "false", "false", "", ""},                    // tooltip only
+      {kWorkBoxRefreshButtonWidgetID, "false", "true", "", ""},                     // work box refresh
+      {kLibraryRefreshButtonWidgetID, "true", "false", "", ""},                     // library refresh
   };
   const Case cases[] = {
-      {0x14979E, "true", "false", "cut", "item-7"},            // library cut
-      {0x14981C, "true", "false", "copy", "item-8"},           // extension copy: library flag
+      {kLibraryCutButtonWidgetID, "true", "false", "cut", "item-7"},            // library cut
+      {kExtensionCopyButtonWidgetID, "true", "false", "copy", "item-8"},           // extension copy: library flag
       // A refused paste keeps it: the extension's content-merge item has no place in the library.
-      {0x1497A0, "true", "false", "copy", "item-8", {"warning 0x149700kLBButtonEvents38StringKey"}},
-      {0x149703, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
-      {0x14981E, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
-      {0x149784, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
+      {kLibraryPasteButtonWidgetID, "true", "false", "copy", "item-8", {"warning 0x149700kLBButtonEvents38StringKey"}},
+      {kSaveButtonWidgetID, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
+      {kExtensionMoveFirstButtonWidgetID, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
+      {kCheckOutButtonWidgetID, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out
   };
   auto press = [&](const Case& c) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(c.button.Get());
     const size_t from = JournalSize();
-    RunPanelButton(WidgetID(c.button));
+    RunPanelButton(c.button);
     EXPECT_EQ(Get("fromLibraryBrowser"), c.library);
     EXPECT_EQ(Get("fromWorkBox"), c.workBox);
     EXPECT_EQ(Get("cpCommand"), c.cpCommand);
@@ -71,8 +71,8 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
     EXPECT_EQ(Alerts(from), c.alerts);
   };
   for (const Case& c : refreshes) press(c);
-  SelectRootRow(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "item-7", "P_MasterSnippet");
-  SelectRootRow(kExtensionPanelWidgetID, kExtensionTreeWidgetID, "item-8", "ContentMerge");
+  SelectRootRow(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "item-7", "P_MasterSnippet");
+  SelectRootRow(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, "item-8", "ContentMerge");
   SelectProjectRoot();
   for (const Case& c : cases) press(c);
   EXPECT_EQ(Get("SelectedItemID"), "root-1");  // the check-out's own tree's node
@@ -85,31 +85,31 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
 TEST_F(ButtonsTest, APressWithNothingSelectedInItsTreeDoesNotTakeAnotherTreesNode) {
   SelectProjectRoot();
   const struct {
-    uint32 button;
+    WidgetID button;
     bool runs;
   } cases[] = {
-      {0x14981A, false},  // extension delete
-      {0x1497C0, false},  // extension load
-      {0x14981B, false},  // extension cut
-      {0x14981D, false},  // extension paste
-      {0x14979B, false},  // library delete
-      {0x149796, false},  // library load
-      {0x1497A0, false},  // library paste
-      {0x14977F, false},  // work box open project
-      {0x149786, false},  // work box accept
-      {0x149810, false},  // content browser insert field
-      {0x14992B, true},   // review update: a refresh of its own tree's selection
-      {0x14973B, true},   // review: the layout's selection
+      {kExtensionDeleteButtonWidgetID, false},  // extension delete
+      {kExtensionLoadButtonWidgetID, false},  // extension load
+      {kExtensionCutButtonWidgetID, false},  // extension cut
+      {kExtensionPasteButtonWidgetID, false},  // extension paste
+      {kLibraryDeleteButtonWidgetID, false},  // library delete
+      {kLibraryLoadButtonWidgetID, false},  // library load
+      {kLibraryPasteButtonWidgetID, false},  // library paste
+      {kWorkBoxOpenProjectButtonWidgetID, false},  // work box open project
+      {kWorkBoxAcceptButtonWidgetID, false},  // work box accept
+      {kContentInsertFieldButtonWidgetID, false},  // content browser insert field
+      {kReviewUpdateButtonWidgetID, true},   // review update: a refresh of its own tree's selection
+      {kReviewSelectFrameButtonWidgetID, true},   // review: the layout's selection
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.button);
-    RunPanelButton(WidgetID(0x149703));  // the main panel's Save records the project tree's node
+    SCOPED_TRACE(c.button.Get());
+    RunPanelButton(kSaveButtonWidgetID);  // the main panel's Save records the project tree's node
     ASSERT_EQ(Get("SelectedItemID"), "root-1");
     SetOption("cpCommand", "");
     SetOption("cpItemID", "");
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
     const size_t from = JournalSize();
-    RunPanelButton(WidgetID(c.button));
+    RunPanelButton(c.button);
     EXPECT_EQ(Get("SelectedItemID"), "");
     EXPECT_EQ(Get("SelectedMaster"), "");
     EXPECT_EQ(Get("cpCommand"), "");
@@ -135,7 +135,7 @@ TEST_F(ButtonsTest, EveryRowHasItsTipAndEitherACommandOrNoneAtAll) {
     EXPECT_EQ(row.run == nullptr, clipboard || none) << std::hex << row.button.Get();
   }
   EXPECT_EQ(rows, 56u);  // the panels' push buttons
-  EXPECT_EQ(FindPanelButton(WidgetID(0x149709)), nullptr);
+  EXPECT_EQ(FindPanelButton(kProjectTreeWidgetID), nullptr);
 }
 
 // Without the application's panel lookup a press only resets the browser flags.
@@ -143,18 +143,18 @@ TEST_F(ButtonsTest, APressWithoutThePanelLookupOnlyResetsTheFlags) {
   SetOption("fromLibraryBrowser", "true");
   SetOption("cpCommand", "copy");
   host::RemoveInterface(GetExecutionContextSession(), kPanelMgrIID);
-  RunPanelButton(WidgetID(0x14979E));  // library cut
+  RunPanelButton(kLibraryCutButtonWidgetID);  // library cut
   EXPECT_EQ(Get("fromLibraryBrowser"), "false");
   EXPECT_EQ(Get("cpCommand"), "copy");
   const size_t from = JournalSize();
-  RunPanelButton(WidgetID(0x149703));  // main panel save
+  RunPanelButton(kSaveButtonWidgetID);  // main panel save
   EXPECT_TRUE(Alerts(from).empty());
 }
 
 // A real press on the main panel's Save button records the selected node first.
 TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) {
   SelectProjectRoot();
-  IControlView* save = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149703));
+  IControlView* save = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kSaveButtonWidgetID);
   ASSERT_TRUE(save);
   const size_t from = JournalSize();
   ASSERT_TRUE(host::ui::PressButton(save));
@@ -167,21 +167,21 @@ TEST_F(ButtonsTest, APressThroughTheHostRecordsTheSelectedNodeBeforeTheCommand) 
 TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {
   IControlView* panel = host::ui::GetPanel(kMainPanelWidgetID);
   struct Case {
-    uint32 widget;
+    WidgetID widget;
     const char* tip;
   } const cases[] = {
-      {0x149703, "0x149700kMTSaveButtonStringKey"},
-      {0x149708, "0x149700kMTRefreshButtonStringKey"},
-      {0x149754, "0x149700kMTUpdateLanguageStringKey"},  // a button without a command still has its tip
+      {kSaveButtonWidgetID, "0x149700kMTSaveButtonStringKey"},
+      {kRefreshButtonWidgetID, "0x149700kMTRefreshButtonStringKey"},
+      {kUpdateLanguageButtonWidgetID, "0x149700kMTUpdateLanguageStringKey"},  // a button without a command still has its tip
   };
   for (const Case& c : cases) {
-    InterfacePtr<ITip> tip(host::ui::FindWidget(panel, WidgetID(c.widget)), ITip::kDefaultIID);
-    ASSERT_TRUE(tip) << std::hex << c.widget;
+    InterfacePtr<ITip> tip(host::ui::FindWidget(panel, c.widget), ITip::kDefaultIID);
+    ASSERT_TRUE(tip) << std::hex << c.widget.Get();
     const PMString text = tip->GetTipText();
     EXPECT_EQ(Str(text), c.tip);
     EXPECT_TRUE(text.IsTranslatable());
   }
-  IControlView* cut = host::ui::FindWidget(host::ui::GetPanel(kLibraryPanelWidgetID), WidgetID(0x14979E));
+  IControlView* cut = host::ui::FindWidget(host::ui::GetPanel(kLibraryBrowserWidgetID), kLibraryCutButtonWidgetID);
   InterfacePtr<ITip> cutTip(cut, ITip::kDefaultIID);
   ASSERT_TRUE(cutTip);
   EXPECT_EQ(Str(cutTip->GetTipText()), "0x149700kLBCutButtonStringKey");
@@ -198,7 +198,7 @@ TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
     InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
     if (!manager) return nullptr;
     manager->ChangeRoot(kTrue);
-    IControlView* text = host::ui::FindWidget(tree, WidgetID(0x14970D));  // the row's text
+    IControlView* text = host::ui::FindWidget(tree, kTreeRowTextWidgetID);  // the row's text
     InterfacePtr<IWidgetParent> parent(text, kWidgetParentIID);
     return parent ? parent->GetParent() : nullptr;
   };
@@ -208,7 +208,7 @@ TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
   ASSERT_TRUE(projectRow);
   const PMString tip = GetTreeNodeTip(projectRow);
   EXPECT_EQ(Str(tip), "Spring catalogue, 2 pages");
-  IPMUnknown* libraryRow = firstRow(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "lib-root");
+  IPMUnknown* libraryRow = firstRow(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "lib-root");
   ASSERT_TRUE(libraryRow);
   EXPECT_EQ(Str(GetTreeNodeTip(libraryRow)), "");
 }

@@ -8,28 +8,28 @@ namespace {
 
 class DialogRunnersTest : public SessionFixture {
  protected:
-  static void Answer(std::initializer_list<const char*> answers) {
-    for (const char* answer : answers) host::QueueAnswer("dialog", answer);
+  static void Answer(std::initializer_list<std::string> answers) {
+    for (const std::string& answer : answers) host::QueueAnswer("dialog", answer);
   }
 };
 
 TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
   struct Case {
     const char* name;
-    std::vector<const char*> okAnswers;
+    std::vector<std::string> okAnswers;
     std::function<std::string(bool* confirmed)> run;  // the out-arguments as text
     const char* expected;                              // after OK
   };
   const std::string untouched = "untouched";
   const Case cases[] = {
-      {"comment", {"set 0x14978C looks good", "ok"},
+      {"comment", {host::ui::DialogAction("set", kCommentTextWidgetID, "looks good"), "ok"},
        [&](bool* confirmed) {
          PMString out(untouched.c_str());
          *confirmed = RunCommentDialog(PMString("0x149700kMTCommentTitle"), PMString("preset"), PMString("label"), &out);
          return Str(out);
        },
        "looks good"},
-      {"name", {"set 0x149718 Page 2", "set 0x149921 Second page", "ok"},
+      {"name", {host::ui::DialogAction("set", kEntryTextWidgetID, "Page 2"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Second page"), "ok"},
        [&](bool* confirmed) {
          PMString name(untouched.c_str());
          PMString display(untouched.c_str());
@@ -38,14 +38,14 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(name) + "/" + Str(display);
        },
        "Page 2/Second page"},
-      {"amount", {"set 0x149732 3", "ok"},
+      {"amount", {host::ui::DialogAction("set", kAmountNumberWidgetID, "3"), "ok"},
        [&](bool* confirmed) {
          const PMReal amount = RunAmountDialog(PMString("title"), 1.0, PMString("label"));
          *confirmed = amount != -1.0;
          return std::to_string(ToDouble(amount));
        },
        "3.000000"},
-      {"language", {"choose 0x149715 2", "ok"},
+      {"language", {host::ui::DialogAction("choose", kLanguageListWidgetID, "2"), "ok"},
        [&](bool* confirmed) {
          K2Vector<PMString> entries;
          for (const char* entry : {"English", "Deutsch", "Français"}) entries.push_back(PMString(entry));
@@ -55,7 +55,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return std::to_string(index) + " " + Str(text);
        },
        "2 Français"},
-      {"settings", {"set 0x149915 /projects", "ok"},
+      {"settings", {host::ui::DialogAction("set", kProjectFolderTextWidgetID, "/projects"), "ok"},
        [&](bool* confirmed) {
          PMString folder(untouched.c_str());
          PMString hosts(untouched.c_str());
@@ -64,7 +64,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(folder) + " " + Str(hosts);
        },
        "/projects a.example.com|b.example.com"},
-      {"find", {"set 0x149718 sunset", "ok"},
+      {"find", {host::ui::DialogAction("set", kEntryTextWidgetID, "sunset"), "ok"},
        [&](bool* confirmed) {
          PMString out(untouched.c_str());
          *confirmed = RunFindDialog(PMString("0x149700kIVFindButtonStringKey"), PMString(""), PMString("label"),
@@ -72,7 +72,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(out);
        },
        "sunset"},
-      {"add item", {"set 0x1497A9 Spring", "choose 0x149790 1", "ok"},
+      {"add item", {host::ui::DialogAction("set", kItemNameWidgetID, "Spring"), host::ui::DialogAction("choose", kBranchListWidgetID, "1"), "ok"},
        [&](bool* confirmed) {
          PMString name(untouched.c_str());
          PMString display(untouched.c_str());
@@ -82,7 +82,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(name) + "/" + Str(display) + "/" + Str(branch);
        },
        "Spring//br-2"},
-      {"rename", {"set 0x149922 Shown", "ok"},
+      {"rename", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Shown"), "ok"},
        [&](bool* confirmed) {
          PMString name(untouched.c_str());
          PMString display(untouched.c_str());
@@ -91,7 +91,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(name) + "/" + Str(display);
        },
        "n1/Shown"},
-      {"save options", {"check 0x149836 on", "ok"},
+      {"save options", {host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "on"), "ok"},
        [&](bool* confirmed) {
          bool16 first = kFalse;
          bool16 second = kTrue;
@@ -100,7 +100,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return std::string(first ? "on" : "off") + "/" + (second ? "on" : "off");
        },
        "on/on"},
-      {"renumber", {"set 0x1497AA 7", "check 0x1497AB off", "ok"},
+      {"renumber", {host::ui::DialogAction("set", kStartNumberWidgetID, "7"), host::ui::DialogAction("check", kRenumberCheckWidgetID, "off"), "ok"},
        [&](bool* confirmed) {
          bool16 renumber = kTrue;
          PMString start(untouched.c_str());
@@ -109,7 +109,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(start) + (renumber ? " on" : " off");
        },
        "7 off"},
-      {"text frame", {"set 0x1497BB 3", "ok"},
+      {"text frame", {host::ui::DialogAction("set", kFlowOrderWidgetID, "3"), "ok"},
        [&](bool* confirmed) {
          bool16 fit = kTrue;
          PMString order(untouched.c_str());
@@ -119,7 +119,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(flow) + "/" + Str(order) + (fit ? " on" : " off");
        },
        "main/3 on"},
-      {"page", {"set 0x1497B5 B", "check 0x14992E on", "ok"},
+      {"page", {host::ui::DialogAction("set", kMasterPrefixWidgetID, "B"), host::ui::DialogAction("check", kFlowCheckWidgetID, "on"), "ok"},
        [&](bool* confirmed) {
          PMString prefix(untouched.c_str());
          PMString spread(untouched.c_str());
@@ -130,7 +130,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
          return Str(prefix) + "/" + Str(spread) + (flow ? " on" : " off");
        },
        "B/s-4 on"},
-      {"snippet", {"choose 0x14990B 0", "check 0x149912 on", "ok"},
+      {"snippet", {host::ui::DialogAction("choose", kScalingListWidgetID, "0"), host::ui::DialogAction("check", kSingleTableCheckWidgetID, "on"), "ok"},
        [&](bool* confirmed) {
          PMString scaling(untouched.c_str());
          bool16 child = kFalse;
@@ -145,7 +145,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool confirmed = false;
-    for (const char* answer : c.okAnswers) host::QueueAnswer("dialog", answer);
+    for (const std::string& answer : c.okAnswers) host::QueueAnswer("dialog", answer);
     EXPECT_EQ(c.run(&confirmed), c.expected);
     EXPECT_TRUE(confirmed);
 
@@ -164,7 +164,7 @@ TEST_F(DialogRunnersTest, EachRunnerGivesItsValuesOnOkAndNothingOnCancel) {
     else EXPECT_EQ(cancelled.find_first_not_of("untouched/ "), std::string::npos) << cancelled;
 
     // The flag is still set from the cancel; the next run clears it before it opens.
-    for (const char* answer : c.okAnswers) host::QueueAnswer("dialog", answer);
+    for (const std::string& answer : c.okAnswers) host::QueueAnswer("dialog", answer);
     EXPECT_EQ(c.run(&confirmed), c.expected);
     EXPECT_TRUE(confirmed);
   }
@@ -217,7 +217,7 @@ TEST_F(DialogRunnersTest, ATooLongWebHostListIsRefusedAndTheDialogOpensAgainWith
   std::string host(95, 'h');
   std::string hosts;
   for (int i = 0; i < 26; ++i) hosts += (i ? "|" : "") + host + std::to_string(10000 + i);
-  Answer({"ok", "select 0x14991B 0", "press 0x14991D"});
+  Answer({"ok", host::ui::DialogAction("select", kWebHostListWidgetID, "0"), host::ui::DialogAction("press", kDeleteHostButtonWidgetID)});
   host::QueueAnswer("alert", "OK");  // the delete question
   Answer({"ok"});
   PMString folder;

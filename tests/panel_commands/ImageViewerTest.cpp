@@ -36,7 +36,7 @@ class ImageViewerTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    panel = ShowPanel(kImageViewerPanelWidgetID);
+    panel = ShowPanel(kImageViewerWidgetID);
     ASSERT_TRUE(panel);
   }
 
@@ -50,13 +50,13 @@ class ImageViewerTest : public SessionFixture {
   };
   std::vector<Cell> Cells() const {
     std::vector<Cell> cells;
-    InterfacePtr<IPanelControlData> grid(W(kIVGridWidgetID), kPanelControlDataIID);
+    InterfacePtr<IPanelControlData> grid(W(kImageViewerGridWidgetID), kPanelControlDataIID);
     for (int32 i = 0; grid && i < grid->Length(); ++i) {
       IControlView* cell = grid->GetWidget(i);
       InterfacePtr<IStringData> id(cell, kWidgetStringDataIID);
-      InterfacePtr<ITextControlData> caption(host::ui::FindWidget(cell, kIVCellCaptionWidgetID), kTextControlDataIID);
+      InterfacePtr<ITextControlData> caption(host::ui::FindWidget(cell, kImageViewerCellCaptionWidgetID), kTextControlDataIID);
       cells.push_back({Str(id->GetString()), Str(caption->GetString()), cell->GetFrame(),
-                       host::ui::FindWidget(cell, kIVCellCaptionWidgetID)->IsHilited() != kFalse, cell});
+                       host::ui::FindWidget(cell, kImageViewerCellCaptionWidgetID)->IsHilited() != kFalse, cell});
     }
     return cells;
   }
@@ -80,18 +80,18 @@ class ImageViewerTest : public SessionFixture {
                    "Result\": " + qvtest::Json::Quote(reply) + "}}");
   }
   int32 ContentHeight() const {
-    InterfacePtr<IIntData> height(W(kIVScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
+    InterfacePtr<IIntData> height(W(kImageViewerScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
     return height ? height->GetInt() : -1;
   }
   double ScrolledBy() const {
-    InterfacePtr<IPanorama> panorama(W(kIVScrollPanelWidgetID), kPanoramaIID);
+    InterfacePtr<IPanorama> panorama(W(kImageViewerScrollPanelWidgetID), kPanoramaIID);
     return -double(panorama->GetScrollOffset_neg().Y());
   }
   std::string Line(WidgetID id) const {
     InterfacePtr<ITextControlData> text(W(id), kTextControlDataIID);
     return Str(text->GetString());
   }
-  bool InfoShown() const { return W(kIVInfoAreaWidgetID)->IsVisible() != kFalse; }
+  bool InfoShown() const { return W(kImageViewerInfoAreaWidgetID)->IsVisible() != kFalse; }
   void ResetScripts() { server->Control("POST", "reset", R"({"what": ["scripts", "requests", "stats"]})"); }
 
   IControlView* panel = nullptr;
@@ -178,7 +178,7 @@ TEST_F(ImageViewerTest, FillShowsCachedThumbnailsByNameAndDownloadsTheOthers) {
   EXPECT_EQ(cells[0].frame, PMRect(5, 5, 105, 125));
   EXPECT_EQ(cells[1].frame, PMRect(110, 5, 210, 125));
   EXPECT_EQ(ContentHeight(), 130);
-  InterfacePtr<IPictureData> picture(host::ui::FindWidget(cells[0].view, kIVCellPictureWidgetID), kPictureDataIID);
+  InterfacePtr<IPictureData> picture(host::ui::FindWidget(cells[0].view, kImageViewerCellPictureWidgetID), kPictureDataIID);
   EXPECT_EQ(picture->GetPictureFile().GetSysPath(), CacheFolder() + "/media-chair_th.png");
 
   // A second fill replaces the grid; a list of entries without "|" shows nothing.
@@ -219,17 +219,17 @@ TEST_F(ImageViewerTest, ResizingTheScrollingPanelLaysTheGridOutForItsWidth) {
   }
   ListReply(reply);
   ASSERT_EQ(FillThumbnailGrid(PMString("media"), PMString()), 4);
-  ASSERT_TRUE(host::ui::ResizeWidget(W(kIVScrollPanelWidgetID), PMPoint(330, 300)));
-  EXPECT_EQ(W(kIVGridWidgetID)->GetFrame().Width(), 330);
+  ASSERT_TRUE(host::ui::ResizeWidget(W(kImageViewerScrollPanelWidgetID), PMPoint(330, 300)));
+  EXPECT_EQ(W(kImageViewerGridWidgetID)->GetFrame().Width(), 330);
   EXPECT_EQ(Cells()[3].frame.LeftTop(), PMPoint(5, 130));
   EXPECT_EQ(ContentHeight(), 255);
   // Narrower than a cell: one column.
-  ASSERT_TRUE(host::ui::ResizeWidget(W(kIVScrollPanelWidgetID), PMPoint(90, 300)));
+  ASSERT_TRUE(host::ui::ResizeWidget(W(kImageViewerScrollPanelWidgetID), PMPoint(90, 300)));
   EXPECT_EQ(Cells()[3].frame.LeftTop(), PMPoint(5, 380));
   EXPECT_EQ(ContentHeight(), 505);
   // The information lines reach to the panel's right edge.
-  EXPECT_EQ(W(kIVInfoNameWidgetID)->GetFrame().Right(), 540);
-  EXPECT_EQ(W(kIVInfoAreaWidgetID)->GetFrame().Right(), 540);
+  EXPECT_EQ(W(kImageViewerInfoNameWidgetID)->GetFrame().Right(), 540);
+  EXPECT_EQ(W(kImageViewerInfoAreaWidgetID)->GetFrame().Right(), 540);
 }
 
 TEST_F(ImageViewerTest, ClicksSelectOneCellAndShowItsInformation) {
@@ -243,13 +243,13 @@ TEST_F(ImageViewerTest, ClicksSelectOneCellAndShowItsInformation) {
   ASSERT_TRUE(host::ui::ClickWidget(chair));
   EXPECT_TRUE(Cells()[0].hilited);
   EXPECT_TRUE(InfoShown());
-  EXPECT_EQ(Line(kIVInfoNameWidgetID), "Name: chair");
-  EXPECT_EQ(Line(kIVInfoDisplayNameWidgetID), "Display name: Lounge chair photo");
-  EXPECT_EQ(Line(kIVInfoDimensionsWidgetID), "Dimensions: 4x3");
-  EXPECT_EQ(Line(kIVInfoFormatWidgetID), "Format: image/png");
-  EXPECT_EQ(Line(kIVInfoSizeWidgetID), "Size: 73 bytes");
-  InterfacePtr<IPictureData> preview(W(kIVInfoPictureWidgetID), kPictureDataIID);
-  InterfacePtr<IBoolData> reload(W(kIVInfoPictureWidgetID), kBoolDataIID);
+  EXPECT_EQ(Line(kImageViewerInfoNameWidgetID), "Name: chair");
+  EXPECT_EQ(Line(kImageViewerInfoDisplayNameWidgetID), "Display name: Lounge chair photo");
+  EXPECT_EQ(Line(kImageViewerInfoDimensionsWidgetID), "Dimensions: 4x3");
+  EXPECT_EQ(Line(kImageViewerInfoFormatWidgetID), "Format: image/png");
+  EXPECT_EQ(Line(kImageViewerInfoSizeWidgetID), "Size: 73 bytes");
+  InterfacePtr<IPictureData> preview(W(kImageViewerInfoPictureWidgetID), kPictureDataIID);
+  InterfacePtr<IBoolData> reload(W(kImageViewerInfoPictureWidgetID), kBoolDataIID);
   EXPECT_EQ(preview->GetPictureFile().GetSysPath(), CacheFolder() + "/media-chair_th.png");
   EXPECT_TRUE(reload->GetBool());
   EXPECT_EQ(host::ui::DefaultHandlerCalls(chair), std::vector<std::string>{"LButtonDn"});
@@ -261,7 +261,7 @@ TEST_F(ImageViewerTest, ClicksSelectOneCellAndShowItsInformation) {
   EXPECT_EQ(host::ui::DefaultHandlerCalls(chair).size(), 2u);
 
   // Another cell: the first is unselected.
-  ASSERT_TRUE(host::ui::ClickWidget(host::ui::FindWidget(lamp, kIVCellCaptionWidgetID)));
+  ASSERT_TRUE(host::ui::ClickWidget(host::ui::FindWidget(lamp, kImageViewerCellCaptionWidgetID)));
   EXPECT_FALSE(Cells()[0].hilited);
   EXPECT_TRUE(Cells()[1].hilited);
   EXPECT_EQ(preview->GetPictureFile().GetSysPath(), CacheFolder() + "/media-lamp_th.jpg");
@@ -307,7 +307,7 @@ TEST_F(ImageViewerTest, TheWheelScrollsByStepsBetweenTheTopAndTheBottomOfTheGrid
   ASSERT_EQ(FillThumbnailGrid(PMString("media"), PMString()), 7);
   ASSERT_EQ(ContentHeight(), 380);  // three rows; the view is 300 high, so 80 points lie below
   IControlView* cell = Cells()[0].view;
-  IControlView* bar = W(kIVScrollBarWidgetID);
+  IControlView* bar = W(kImageViewerScrollBarWidgetID);
   EXPECT_EQ(host::ui::ScrollBarMaximum(bar), 80);
   const struct {
     int32 wheel;
@@ -357,12 +357,12 @@ class ImageViewerCommandsTest : public ImageViewerTest {
     host::ui::TreeRows(W(kImageViewerTreeWidgetID));
     Controller()->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
-  std::string Selected() const { return Str(GetSelectedNodeId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)); }
+  std::string Selected() const { return Str(GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID)); }
 };
 
 TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndShowsTheSelectedFolder) {
   ReloadImageViewer(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
+  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "media");
   EXPECT_EQ(Calls("GetImagesLibraryStartNodeId"), 1);
   EXPECT_TRUE(Cells().empty());  // nothing selected yet
   // Selecting the library's media folder shows its thumbnails, downloaded with their display names.
@@ -381,7 +381,7 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   ResetScripts();
   server->Script(R"({"op": "GetImagesLibraryStartNodeId", "reply": {"GetImagesLibraryStartNodeIdResult": ""}})");
   ReloadImageViewer(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "");
+  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "");
   EXPECT_EQ(Cells().size(), 2u);
 
   // Logged out: the tree and the grid are emptied without asking the server.
@@ -393,18 +393,18 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   ResetScripts();
   ReloadImageViewer(PMString("media"));
   EXPECT_TRUE(Cells().empty());
-  EXPECT_TRUE(IsTreeEmpty(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(kImageViewerWidgetID, kImageViewerTreeWidgetID));
   EXPECT_EQ(server->Requests().size(), 0u);
 }
 
 TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSelectsItsParent) {
   ReloadImageViewer(PMString());
   host::ui::TreeRows(W(kImageViewerTreeWidgetID));
-  ASSERT_TRUE(FindTreeNode(PMString("media-lamp"), kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  ASSERT_TRUE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
   Select("media-lamp");
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "media-lamp"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadImageViewer(PMString("media-lamp"));
-  EXPECT_FALSE(FindTreeNode(PMString("media-lamp"), kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_FALSE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
   EXPECT_EQ(Selected(), "media");
   EXPECT_FALSE(InfoShown());
 }
@@ -432,8 +432,8 @@ TEST_F(ImageViewerCommandsTest, TheButtonsAreEnabledForAMediaFolderOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     UpdateImageViewerButtons(PMString(c.type));
-    EXPECT_EQ(W(kIVFindButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
-    EXPECT_EQ(W(kIVRefreshButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
+    EXPECT_EQ(W(kImageViewerFindButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
+    EXPECT_EQ(W(kImageViewerRefreshButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
   }
 }
 
@@ -442,22 +442,22 @@ TEST_F(ImageViewerCommandsTest, SelectingAMediaFolderShowsItAndThePanelsButtonsR
   ReloadImageViewer(PMString());
   Select("media");
   EXPECT_EQ(Cells().size(), 2u);
-  EXPECT_TRUE(W(kIVRefreshButtonWidgetID)->IsEnabled());
+  EXPECT_TRUE(W(kImageViewerRefreshButtonWidgetID)->IsEnabled());
   EXPECT_EQ(Get("SelectedItemID"), "media");
 
   // Find shows what the server finds in the selected folder.
-  host::QueueAnswer("dialog", "set 0x149718 chair");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, "chair"));
   host::QueueAnswer("dialog", "ok");
-  ASSERT_TRUE(host::ui::PressButton(W(kIVFindButtonWidgetID)));
+  ASSERT_TRUE(host::ui::PressButton(W(kImageViewerFindButtonWidgetID)));
   EXPECT_EQ(CellIds(), std::vector<std::string>{"media-chair chair"});
   // Refresh with the root selected rebuilds the tree from the library's start node; the rebuilt
   // tree has no selection, so the grid and the buttons go back to their empty state.
   ResetScripts();
   Serve("media", Item("media", "Media Folder", "media-chair|media-lamp"));
-  ASSERT_TRUE(host::ui::PressButton(W(kIVRefreshButtonWidgetID)));
+  ASSERT_TRUE(host::ui::PressButton(W(kImageViewerRefreshButtonWidgetID)));
   EXPECT_EQ(Calls("GetImagesLibraryStartNodeId"), 1);
   EXPECT_TRUE(Cells().empty());
-  EXPECT_FALSE(W(kIVRefreshButtonWidgetID)->IsEnabled());
+  EXPECT_FALSE(W(kImageViewerRefreshButtonWidgetID)->IsEnabled());
 }
 
 TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothingCouldBeShown) {
@@ -478,7 +478,7 @@ TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothing
   FileUtils::DeleteDirectory(IDFile(PMString(CacheFolder().c_str())), kTrue);
   server->Script(R"({"op": "DownloadMediaItemThumbNail", "times": -1, "reply": {"DownloadMediaItemThumbNailResult": ""}})");
   const size_t before = JournalSize();
-  host::QueueAnswer("dialog", "set 0x149718 a");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, "a"));
   host::QueueAnswer("dialog", "ok");
   ShowImageViewerFind();
   EXPECT_EQ(Calls("SearchImagesIdsAndNames"), 1);
@@ -493,12 +493,12 @@ TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWh
   // Shown again while logged in and not asked to clear: the grid stays.
   SetOption("ClearMediaPanel", "false");
   InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
-  panels->HidePanelByWidgetID(kImageViewerPanelWidgetID);
-  panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
+  panels->HidePanelByWidgetID(kImageViewerWidgetID);
+  panels->ShowPanelByWidgetID(kImageViewerWidgetID);
   EXPECT_EQ(Cells().size(), 1u);
   SetOption("ClearMediaPanel", "TRUE");
-  panels->HidePanelByWidgetID(kImageViewerPanelWidgetID);
-  panels->ShowPanelByWidgetID(kImageViewerPanelWidgetID);
+  panels->HidePanelByWidgetID(kImageViewerWidgetID);
+  panels->ShowPanelByWidgetID(kImageViewerWidgetID);
   EXPECT_TRUE(Cells().empty());
   EXPECT_EQ(Get("ClearMediaPanel"), "false");
   // Log off empties the tree, the grid and the buttons.
@@ -510,8 +510,8 @@ TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWh
   host::QueueAnswer("alert", "Yes");
   ASSERT_TRUE(LogOffFromServer());
   EXPECT_TRUE(Cells().empty());
-  EXPECT_TRUE(IsTreeEmpty(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID));
-  EXPECT_FALSE(W(kIVFindButtonWidgetID)->IsEnabled());
+  EXPECT_TRUE(IsTreeEmpty(kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_FALSE(W(kImageViewerFindButtonWidgetID)->IsEnabled());
 }
 
 // ---- The picture view ----------------------------------------------------------------------
@@ -520,7 +520,7 @@ class PreviewTest : public ImageViewerTest {
  protected:
   void SetUp() override {
     ImageViewerTest::SetUp();
-    picture = W(kIVInfoPictureWidgetID);
+    picture = W(kImageViewerInfoPictureWidgetID);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->GetFrame(), PMRect(0, 0, 80, 60));
   }
@@ -650,7 +650,7 @@ TEST_F(PreviewTest, AFileNoReaderCanDecodeDrawsTheCrossAndKeepsThePreviousImage)
 TEST_F(PreviewTest, TheMainPanelsLanguageFlagIsDrawnByTheSameView) {
   ShowPanel(kMainPanelWidgetID);
   ShowLanguageFlagAndName(1);
-  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149733));
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageFlagWidgetID);
   ASSERT_TRUE(flag);
   const std::vector<host::ui::DrawCall> calls = host::ui::DrawWidget(flag);
   const host::ui::DrawCall* image = ImageOf(calls);

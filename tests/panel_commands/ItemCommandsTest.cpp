@@ -23,18 +23,6 @@
 
 namespace {
 
-// Buttons.
-constexpr uint32 kMainAdd = 0x149701;
-constexpr uint32 kMainDelete = 0x149705;
-constexpr uint32 kMainUp = 0x149706;
-constexpr uint32 kMainDown = 0x149707;
-constexpr uint32 kMainFirst = 0x149729;
-constexpr uint32 kMainLast = 0x14972A;
-constexpr uint32 kMainDuplicate = 0x14972F;
-constexpr uint32 kMainAddNote = 0x149750;
-constexpr uint32 kLibraryAdd = 0x149798;
-constexpr uint32 kLibraryDelete = 0x14979B;
-
 // The front document of the linked-pages fixture (pages tagged "page-cover", "page-2", "page-2";
 // the title frame tagged "frame-cover-title"), the project tree loaded from the demo project and
 // the library browser from its root.
@@ -42,7 +30,7 @@ class ItemCommandsTest : public LinkedPagesFixture {
  protected:
   void SetUp() override {
     LinkedPagesFixture::SetUp();
-    ShowPanel(kLibraryPanelWidgetID);
+    ShowPanel(kLibraryBrowserWidgetID);
     LoadTrees();
   }
 
@@ -51,7 +39,7 @@ class ItemCommandsTest : public LinkedPagesFixture {
     ReloadProjectTree(PMString());
     ReloadBrowser(kLibraryBrowser, PMString());
     for (const char* id : {"library", "masters", "master-snippets", "soft-texts", "snapshots"})
-      GetNodeChildCount(PMString(id), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+      GetNodeChildCount(PMString(id), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   }
 
   // Selects the node as the user does; the selection observer records it.
@@ -128,28 +116,28 @@ TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
     const char* newDisplayName;
   };
   const WidgetID main = kMainPanelWidgetID;
-  const WidgetID library = kLibraryPanelWidgetID;
+  const WidgetID library = kLibraryBrowserWidgetID;
   const Case cases[] = {
       {"book", "prj-spring", "p_book", main, {"ok"}, {}, {"information kMTButtonEvents3StringKey"}, "Documents folder",
        "Documents", ""},
-      {"document", "doc-brochure", "P_Document", main, {"set 0x149718 Inner pages", "set 0x149921 Inside", "ok"}, {},
+      {"document", "doc-brochure", "P_Document", main, {host::ui::DialogAction("set", kEntryTextWidgetID, "Inner pages"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Inside"), "ok"}, {},
        {"information kMTButtonEvents3StringKey"}, "Pages folder", "Inner pages", "Inside"},
       {"plain Documents folder", "prj-spring-docs", "Folder", main, {}, {"OK"},
        {"modal kAddDocument", "information kMTButtonEvents6StringKey"}, "Document Branch", "New Document", ""},
       {"plain Pages folder", "doc-brochure-pages", "FOLDER", main, {}, {"OK"},
        {"modal kAddPage", "information kMTButtonEvents7StringKey"}, "P_Page", "New Page", ""},
       {"master document", "masters", "Master documents folder", library,
-       {"set 0x149718 Catalogue master", "set 0x149921 A4 master", "ok"}, {}, {"information kMTID1StringKey"},
+       {host::ui::DialogAction("set", kEntryTextWidgetID, "Catalogue master"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"}, {}, {"information kMTID1StringKey"},
        "P_Image", "Catalogue masterindTMP2.indd", "A4 master"},
       {"master snippet", "master-snippets", "master snippets folder", library, {"ok"}, {},
        {"information kMTSnippet2StringKey"}, "P_MasterSnippet", "New master snippet", ""},
-      {"project", "projects", "Projects folder", library, {"set 0x1497A9 Autumn", "ok"}, {},
+      {"project", "projects", "Projects folder", library, {host::ui::DialogAction("set", kItemNameWidgetID, "Autumn"), "ok"}, {},
        {"information kMTButtonEvents33StringKey"}, "P_Project", "Autumn", ""},
       {"soft text", "soft-texts", "Soft texts folder", library, {}, {"OK"},
        {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents9StringKey"},
        "P_Text", "New Text item", ""},
       {"page from a branch", "doc-brochure-pages", "Pages folder", main,
-       {"set 0x1497A9 Back page", "set 0x149922 Back", "choose 0x149790 1", "ok"}, {},
+       {host::ui::DialogAction("set", kItemNameWidgetID, "Back page"), host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Back"), host::ui::DialogAction("choose", kBranchListWidgetID, "1"), "ok"}, {},
        {"information kMTButtonEvents35StringKey"}, "P_Page", "Back page", "Back"},
       {"document from a branch", "prj-spring-docs", "documents folder", main, {"ok"}, {},
        {"information kMTButtonEvents33StringKey"}, "P_Document", "New Document", ""},
@@ -185,12 +173,12 @@ TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
 TEST_F(ItemCommandsTest, TheAddButtonsWorkOnTheirOwnTrees) {
   Select("doc-brochure");
   Answers({"ok"});
-  RunPanelButton(WidgetID(kMainAdd));
+  RunPanelButton(kAddButtonWidgetID);
   EXPECT_EQ(ServerItem(ServerChildren("doc-brochure").back())["kind"].AsString(), "Pages folder");
 
-  Select("soft-texts", kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  Select("soft-texts", kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   Answers({}, {"OK"});
-  RunPanelButton(WidgetID(kLibraryAdd));
+  RunPanelButton(kLibraryAddButtonWidgetID);
   EXPECT_EQ(ServerItem(ServerChildren("soft-texts").back())["kind"].AsString(), "P_Text");
 }
 
@@ -214,7 +202,7 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
       {"locked", "page-3", "Folder", {}, {}, {}, One("warning kItemCantBeEdited")},
       {"kind takes nothing", "page-2", "P_Page", {}, {}, {}, One("warning kLevelDeniedStringKey")},
       {"plain folder of another name", "prj-spring", "Folder", {}, {}, {}, None()},
-      {"folder name refused", "doc-brochure", "P_Document", {}, {"set 0x149718 a/b", "ok"}, {},
+      {"folder name refused", "doc-brochure", "P_Document", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a/b"), "ok"}, {},
        One("warning kNoValidNameStringKey")},
       {"folder refused", "doc-brochure", "P_Document",
        {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"}, {},
@@ -224,7 +212,7 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
       {"plain-folder item refused", "doc-brochure-pages", "Folder",
        {R"({"op": "AddItem", "fault": {"code": "Receiver", "reason": "down"}})"}, {}, {"OK"},
        {"modal kAddPage", "information kMTButtonEvents34StringKey"}},
-      {"branch name refused", "doc-brochure-pages", "Pages folder", {}, {"set 0x1497A9 a*b", "ok"}, {},
+      {"branch name refused", "doc-brochure-pages", "Pages folder", {}, {host::ui::DialogAction("set", kItemNameWidgetID, "a*b"), "ok"}, {},
        One("warning kMTButtonEvents32StringKey")},
       {"no branch to choose", "doc-brochure-pages", "Pages folder",
        {R"({"op": "FetchBranchesFromFolder", "reply": {"FetchBranchesFromFolderResult": "|"}})"}, {"ok"}, {},
@@ -237,7 +225,7 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
       {"soft text refused", "soft-texts", "Soft texts folder",
        {R"({"op": "AddSoftTextItem", "reply": {"AddSoftTextItemResult": ""}})"}, {}, {"OK"},
        {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents34StringKey"}},
-      {"master name refused", "masters", "Master documents folder", {}, {"set 0x149718 <master>", "ok"}, {},
+      {"master name refused", "masters", "Master documents folder", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "<master>"), "ok"}, {},
        One("warning kNoValidNameStringKey")},
       {"master upload refused", "masters", "Master documents folder",
        {R"({"op": "AddMediaDocumentByteArray", "reply": {"AddMediaDocumentByteArrayResult": ""}})"}, {"ok"}, {},
@@ -261,10 +249,10 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
         Item("masters", "Master documents folder") + "#" + Item("master-snippets", "Master snippets folder", "", 16) +
             "#" + Item("soft-texts", "Soft texts folder") + "#" + Item("snapshots", "Snapshots folder"));
   ReloadBrowser(kLibraryBrowser, PMString());
-  GetNodeChildCount(PMString("library"), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  GetNodeChildCount(PMString("library"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   Target("master-snippets", "Master snippets folder");
   const size_t from = JournalSize();
-  AddNewItem(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  AddNewItem(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   EXPECT_TRUE(ServerChildren("master-snippets").empty());
 }
@@ -274,7 +262,7 @@ TEST_F(ItemCommandsTest, AMasterDocumentNeedsAFrontDocument) {
   CloseFrontDocument();
   Target("masters", "Master documents folder");
   const size_t from = JournalSize();
-  AddNewItem(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  AddNewItem(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
   EXPECT_EQ(ServerChildren("masters"), std::vector<std::string>{"master-a4"});
 }
@@ -284,9 +272,9 @@ TEST_F(ItemCommandsTest, AMasterDocumentNeedsAFrontDocument) {
 TEST_F(ItemCommandsTest, ANoteGoesBelowAPageOfTheFrontDocument) {
   const int32 items = CollectDocumentPageItems(fDoc, kTrue).Length();
   Select("page-cover");
-  Answers({"set 0x149718 Check price", "set 0x149921 Price?", "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Check price"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Price?"), "ok"});
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kMainAddNote));
+  RunPanelButton(kAddNoteButtonWidgetID);
   EXPECT_TRUE(AlertKeys(from).empty());
   const qvtest::Json note = ServerItem(ServerChildren("page-cover").back());
   EXPECT_EQ(note["kind"].AsString(), "P_StickyNote");
@@ -308,7 +296,7 @@ TEST_F(ItemCommandsTest, ANoteGoesBelowAPageOfTheFrontDocument) {
        "error kNoPermissionStringKey"},
       {"not a page", "doc-brochure", "P_Document", {}, {}, "warning kLevelDeniedStringKey"},
       {"page not in the document", "page-3", "p_page", {}, {}, "information kMTButtonEvents13StringKey"},
-      {"name refused", "page-cover", "P_Page", {}, {"set 0x149718 a|b", "ok"}, "warning kNoValidNameStringKey"},
+      {"name refused", "page-cover", "P_Page", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a|b"), "ok"}, "warning kNoValidNameStringKey"},
       {"note refused", "page-cover", "P_Page",
        {R"({"op": "AddStickyNote", "reply": {"AddStickyNoteResult": ""}})"}, {"ok"}, "error kEBButtonEvents2StringKey"},
   };
@@ -353,7 +341,7 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   FileUtils::AppendPath(&folder, PMString("Snapshots"));
   for (const char* refused : {"../../escape", "sub/cover", "a..b"}) {
     SCOPED_TRACE(refused);
-    Answers({std::string("set 0x149718 ") + refused, "ok"});
+    Answers({host::ui::DialogAction("set", kEntryTextWidgetID, refused), "ok"});
     const size_t from = JournalSize();
     EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
                                  PMString("master-a4")));
@@ -364,7 +352,7 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   EXPECT_EQ(ServerChildren("snapshots"), std::vector<std::string>{"snapshot-cover"});
 
   // A name the server refuses (it is longer than the server's limit) is refused after its check.
-  Answers({"set 0x149718 " + std::string(120, 'x'), "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, std::string(120, 'x')), "ok"});
   size_t from = JournalSize();
   EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
                                PMString("master-a4")));
@@ -397,7 +385,8 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   } cases[] = {{"Cover", true}, {"Current page", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Answers({std::string("set 0x149718 ") + c.name, "set 0x149921 Shown " + std::string(c.name), "ok"});
+    Answers({host::ui::DialogAction("set", kEntryTextWidgetID, c.name),
+             host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Shown " + std::string(c.name)), "ok"});
     const size_t from = JournalSize();
     EXPECT_TRUE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), c.wholeDocument,
                                 PMString("master-a4")));
@@ -425,7 +414,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 
   // The preview write failing in transport makes the snapshot count as not made, though uploaded.
   server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
-  Answers({"set 0x149718 Lost preview", "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Lost preview"), "ok"});
   EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
@@ -433,7 +422,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   // So does a preview write the server refuses (no field stored): the master keeps its preview.
   const std::string preview = Field("master-a4", "Preview Reference");
   server->Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
-  Answers({"set 0x149718 Refused preview", "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Refused preview"), "ok"});
   EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(Field("master-a4", "Preview Reference"), preview);
@@ -443,7 +432,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   SetOption("cpItemID", "master-a4");
   SetOption("SelectedItemID", "snapshots");
   server->Script(R"({"op": "ProcessCopyAndPasteCommand", "reply": {"ProcessCopyAndPasteCommandResult": 36}})");
-  Answers({"set 0x149718 Pasted", "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Pasted"), "ok"});
   from = JournalSize();
   EXPECT_TRUE(PasteLibraryItem());
   EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents39StringKey"));
@@ -452,7 +441,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   // A document without page items has nothing to picture.
   CloseFrontDocument();
   host::NewTestDocument("Empty");
-  Answers({"set 0x149718 Empty", "ok"});
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Empty"), "ok"});
   from = JournalSize();
   EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
                                PMString("master-a4")));
@@ -471,7 +460,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
     Select("frame-cover-title");
     Answers({}, {"OK"});
     const size_t from = JournalSize();
-    RunPanelButton(WidgetID(kMainDelete));
+    RunPanelButton(kDeleteButtonWidgetID);
     EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", "error kDeleteItemFailedStringKey"}));
     EXPECT_EQ(Tagged("frame-cover-title"), 1);
     EXPECT_TRUE(InTree("frame-cover-title"));
@@ -481,7 +470,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   Select("frame-cover-title");
   Answers({}, {"OK"});
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kMainDelete));
+  RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_EQ(Shown(from), One("question"));
   EXPECT_EQ(Tagged("frame-cover-title"), 0);
   EXPECT_FALSE(InTree("frame-cover-title"));
@@ -492,7 +481,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   // Cancel: nothing, locally or on the server.
   Select("frame-cover-photo");
   Answers({}, {"Cancel"});
-  RunPanelButton(WidgetID(kMainDelete));
+  RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_TRUE(ServerHas("frame-cover-photo"));
   EXPECT_EQ(Requests("DeleteItem"), 3);
 }
@@ -503,7 +492,7 @@ TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer)
   ASSERT_EQ(PageCount(), 3);
   Select("page-cover");
   Answers({}, {"OK"});
-  RunPanelButton(WidgetID(kMainDelete));
+  RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_EQ(PageCount(), 2);
   EXPECT_EQ(FindPageItemByServerId(PMString("page-cover")), kInvalidUID);
   EXPECT_FALSE(ServerHas("page-cover"));
@@ -511,14 +500,14 @@ TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer)
   server->Script(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})");
   Select("doc-brochure-pages");
   Answers({}, {"OK"});
-  RunPanelButton(WidgetID(kMainDelete));
+  RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_EQ(PageCount(), 2);
   EXPECT_TRUE(InTree("page-2"));
 
   // Confirmed: the first page linked to each child goes (two pages carry "page-2": one goes).
   Select("doc-brochure-pages");
   Answers({}, {"OK"});
-  RunPanelButton(WidgetID(kMainDelete));
+  RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_EQ(PageCount(), 1);
   EXPECT_FALSE(InTree("doc-brochure-pages"));
   EXPECT_FALSE(ServerHas("page-2"));
@@ -534,16 +523,16 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
     WidgetID panel;
     const char* alert;  // "" deleted
   } cases[] = {
-      {"page from the library", "page-2", "P_Page", kLibraryPanelWidgetID, "error kWrongTreeSelectedStringKey"},
+      {"page from the library", "page-2", "P_Page", kLibraryBrowserWidgetID, "error kWrongTreeSelectedStringKey"},
       {"project from the main panel", "prj-spring", "P_Project", kMainPanelWidgetID,
        "error kWrongTreeSelectedStringKey"},
       {"master document from the main panel", "master-a4", "P_MasterDocument", kMainPanelWidgetID,
        "error kWrongTreeSelectedStringKey"},
       {"unknown kind", "page-2", "Template field", kMainPanelWidgetID, "warning kLevelDeniedStringKey"},
-      {"no delete right", "snapshot-cover", "File", kLibraryPanelWidgetID, "error kNoPermissionStringKey"},
+      {"no delete right", "snapshot-cover", "File", kLibraryBrowserWidgetID, "error kNoPermissionStringKey"},
       {"locked", "page-3", "P_Page", kMainPanelWidgetID, "warning kItemCantBeEdited"},
-      {"file from the library", "snapshot-cover", "file", kLibraryPanelWidgetID, ""},
-      {"text frame from the library", "frame-cover-photo", "P_ImageFrame", kLibraryPanelWidgetID, ""},
+      {"file from the library", "snapshot-cover", "file", kLibraryBrowserWidgetID, ""},
+      {"text frame from the library", "frame-cover-photo", "P_ImageFrame", kLibraryBrowserWidgetID, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -558,11 +547,11 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
     EXPECT_EQ(ServerHas(c.id), !deletes);
   }
   // The library's button deletes from the library tree.
-  Select("master-a4", kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+  Select("master-a4", kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
   Answers({}, {"OK"});
-  RunPanelButton(WidgetID(kLibraryDelete));
+  RunPanelButton(kLibraryDeleteButtonWidgetID);
   EXPECT_FALSE(ServerHas("master-a4"));
-  EXPECT_FALSE(InTree("master-a4", kLibraryPanelWidgetID, kLibraryTreeWidgetID));
+  EXPECT_FALSE(InTree("master-a4", kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
 }
 
 // ---- Duplicating ------------------------------------------------------------------------------------
@@ -573,8 +562,8 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
 TEST_F(ItemCommandsTest, DuplicatesAreMadeBelowTheParentWithTheRightAskedThere) {
   Select("page-2");
   Answers({}, {"Yes"});  // the sub-items question comes first
-  Answers({"set 0x149732 2", "ok"});
-  RunPanelButton(WidgetID(kMainDuplicate));
+  Answers({host::ui::DialogAction("set", kAmountNumberWidgetID, "2"), "ok"});
+  RunPanelButton(kDuplicateButtonWidgetID);
   const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
   ASSERT_EQ(pages.size(), 5u);
   for (size_t i : {size_t(2), size_t(3)}) {
@@ -587,18 +576,18 @@ TEST_F(ItemCommandsTest, DuplicatesAreMadeBelowTheParentWithTheRightAskedThere) 
 
   Select("snippet-offer");
   Answers({"ok"});
-  RunPanelButton(WidgetID(kMainDuplicate));
+  RunPanelButton(kDuplicateButtonWidgetID);
   EXPECT_EQ(ServerChildren("page-2").size(), 2u);
 
   // Refused on the parent: nothing asked, nothing made; a kind that is not duplicated is refused.
   server->Script(R"({"op": "CheckRequestedPrivelege", "match": {"itemID": "doc-brochure-pages"}, "reply": {"CheckRequestedPrivelegeResult": false}})");
   Select("page-cover");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(kMainDuplicate));
+  RunPanelButton(kDuplicateButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   Select("frame-cover-title");
   from = JournalSize();
-  RunPanelButton(WidgetID(kMainDuplicate));
+  RunPanelButton(kDuplicateButtonWidgetID);
   EXPECT_EQ(AlertKeys(from), One("warning kLevelDeniedStringKey"));
   EXPECT_EQ(ServerChildren("doc-brochure-pages").size(), 5u);
   EXPECT_EQ(Requests("DuplicateItem"), 2);
@@ -611,19 +600,19 @@ TEST_F(ItemCommandsTest, DuplicatesAreMadeBelowTheParentWithTheRightAskedThere) 
 // alert and leaves the tree.
 TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
   const struct {
-    uint32 button;
+    WidgetID button;
     const char* item;
     std::vector<std::string> order;
   } moves[] = {
-      {kMainUp, "page-2", {"page-2", "page-cover", "page-3"}},
-      {kMainDown, "page-2", {"page-cover", "page-2", "page-3"}},
-      {kMainLast, "page-cover", {"page-2", "page-3", "page-cover"}},
-      {kMainFirst, "page-cover", {"page-cover", "page-2", "page-3"}},
+      {kUpButtonWidgetID, "page-2", {"page-2", "page-cover", "page-3"}},
+      {kDownButtonWidgetID, "page-2", {"page-cover", "page-2", "page-3"}},
+      {kMoveLastButtonWidgetID, "page-cover", {"page-2", "page-3", "page-cover"}},
+      {kMoveFirstButtonWidgetID, "page-cover", {"page-cover", "page-2", "page-3"}},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.item);
     Select(m.item);
-    RunPanelButton(WidgetID(m.button));
+    RunPanelButton(m.button);
     EXPECT_EQ(ServerChildren("doc-brochure-pages"), m.order);
     std::vector<std::string> shown;
     for (int32 i = 0; i < GetNodeChildCount(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID); ++i)
@@ -639,7 +628,7 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
     Select("page-2");
     const int rebuilt = Calls("CollectDataStringCaller");
     const size_t from = JournalSize();
-    RunPanelButton(WidgetID(kMainUp));
+    RunPanelButton(kUpButtonWidgetID);
     EXPECT_EQ(AlertKeys(from), One("error kMoveSelectedItemFailedStringKey"));
     EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
   }

@@ -23,7 +23,7 @@ class ItemPropertiesTest : public LinkedPagesFixture {
  protected:
   void SetUp() override {
     LinkedPagesFixture::SetUp();
-    for (WidgetID panel : {kContentBrowserPanelWidgetID, kWorkBoxPanelWidgetID, kExtensionPanelWidgetID})
+    for (WidgetID panel : {kContentBrowserWidgetID, kWorkBoxWidgetID, kExtensionBrowserWidgetID})
       ShowPanel(panel);
     SetOption("ProjectItemID", "prj-spring");
     ReloadProjectTree(PMString());
@@ -32,7 +32,7 @@ class ItemPropertiesTest : public LinkedPagesFixture {
     for (const char* page : {"page-cover", "page-2"}) manager->ExpandNode(MakeProjectTVNodeID(PMString(page)));
     ReloadExtensionBrowser(PMString());
     InterfacePtr<ITreeViewMgr> extensions(
-        host::ui::FindWidget(host::ui::GetPanel(kExtensionPanelWidgetID), kExtensionTreeWidgetID), kTreeViewMgrIID);
+        host::ui::FindWidget(host::ui::GetPanel(kExtensionBrowserWidgetID), kExtensionTreeWidgetID), kTreeViewMgrIID);
     extensions->ExpandNode(MakeProjectTVNodeID(PMString("merge-folder")));
   }
 
@@ -90,7 +90,7 @@ class ItemPropertiesTest : public LinkedPagesFixture {
 // writes nothing. OK without a change writes nothing and changes nothing.
 TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
   SetFields("page-2", kPageFieldNames, "A|Master|null|||TRUE");
-  Answers({"set 0x1497B5 B", "set 0x14992D F", "ok"});
+  Answers({host::ui::DialogAction("set", kMasterPrefixWidgetID, "B"), host::ui::DialogAction("set", kFlowMasterPrefixWidgetID, "F"), "ok"});
   size_t from = JournalSize();
   Edit edit = EditRow(Row("page-2"));
   EXPECT_TRUE(edit.changed);
@@ -103,7 +103,7 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
 
   // The flow box turned off is written as "False"; the page's spread as typed.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  Answers({"check 0x14992E off", "set 0x1497B9 s-9", "ok"});
+  Answers({host::ui::DialogAction("check", kFlowCheckWidgetID, "off"), host::ui::DialogAction("set", kSpreadIdWidgetID, "s-9"), "ok"});
   EXPECT_TRUE(EditRow(Row("page-2")).changed);
   EXPECT_EQ(Writes(), (std::vector<std::string>{"Spread ID=s-9", "Flow=False"}));
 
@@ -116,13 +116,13 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
 
   // A kind written in lower case is edited as a page.
   Script(R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "p_page"}})");
-  Answers({"set 0x1497B7 Other", "ok"});
+  Answers({host::ui::DialogAction("set", kMasterBaseWidgetID, "Other"), "ok"});
   EXPECT_TRUE(EditRow(Row("page-cover")).changed);
   EXPECT_EQ(Field("page-cover", "MasterBase"), "Other");
 
   // A refused field shows its own alert and ends the edit.
   Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
-  Answers({"set 0x1497B9 s-1", "set 0x14992D G", "ok"});
+  Answers({host::ui::DialogAction("set", kSpreadIdWidgetID, "s-1"), host::ui::DialogAction("set", kFlowMasterPrefixWidgetID, "G"), "ok"});
   from = JournalSize();
   EXPECT_FALSE(EditRow(Row("page-2")).changed);
   EXPECT_EQ(AlertKeys(from), One("error kMTTreeviewEventHandler5StringKey"));
@@ -150,7 +150,7 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "main|1|1|Title"}})"},
       {"text frame, empty reply", "frame-cover-title", kMainPanelWidgetID, kProjectTreeWidgetID,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": ""}})"},
-      {"content merge, two values", "merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID,
+      {"content merge, two values", "merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "1|/p"}})"},
   };
   for (const auto& c : cases) {
@@ -170,13 +170,13 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
 // item in the front document.
 TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
   SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
-  Answers({"check 0x1497AB off", "ok"});
+  Answers({host::ui::DialogAction("check", kFitFrameCheckWidgetID, "off"), "ok"});
   EXPECT_TRUE(EditRow(Row("frame-cover-title")).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"FlowName|FlowOrder|FitFrame=main|2|False"});
 
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   DeselectAll();
-  Answers({"set 0x1497AA ", "ok"});
+  Answers({host::ui::DialogAction("set", kFlowNameWidgetID, ""), "ok"});
   EXPECT_TRUE(EditRow(Row("frame-cover-title")).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"FlowName|FlowOrder|FitFrame=|2|False"});
   const UIDList selected = GetSelectedPageItems();
@@ -185,7 +185,7 @@ TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
 
   // Refused by the server: the edit did not change the item.
   Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})");
-  Answers({"set 0x1497BB 3", "ok"});
+  Answers({host::ui::DialogAction("set", kFlowOrderWidgetID, "3"), "ok"});
   EXPECT_FALSE(EditRow(Row("frame-cover-title")).changed);
   EXPECT_EQ(Field("frame-cover-title", "FlowOrder"), "2");
 }
@@ -195,12 +195,12 @@ TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
 TEST_F(ItemPropertiesTest, TheContentMergeEditorWritesTheChosenScalingsFirstElement) {
   SetFields("merge-greeting", "Image scaling|Path|Field|Child items|Single table", "Fill frame|/p|Body|1|0");
   Answers({"ok"});
-  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID)).changed);
+  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID)).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Body|1|0"});
 
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  Answers({"check 0x149912 on", "set 0x14990F Title", "ok"});
-  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionPanelWidgetID, kExtensionTreeWidgetID)).changed);
+  Answers({host::ui::DialogAction("check", kSingleTableCheckWidgetID, "on"), host::ui::DialogAction("set", kSnippetFieldWidgetID, "Title"), "ok"});
+  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID)).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Title|1|1"});
 }
 
@@ -216,17 +216,17 @@ TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
     std::vector<std::string> writes;
     std::vector<std::string> alerts;
   } cases[] = {
-      {"image frame", "frame-cover-photo", {"set 0x149718 Picture", "set 0x149921 Main picture", "ok"}, "", true,
+      {"image frame", "frame-cover-photo", {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Main picture"), "ok"}, "", true,
        {"SetItemName=Picture", "SetItemDisplayName=Main picture"}, {}},
-      {"only the case", "frame-cover-photo", {"set 0x149718 PICTURE", "ok"}, "", true, {"SetItemName=PICTURE"}, {}},
+      {"only the case", "frame-cover-photo", {host::ui::DialogAction("set", kEntryTextWidgetID, "PICTURE"), "ok"}, "", true, {"SetItemName=PICTURE"}, {}},
       {"nothing changed", "frame-cover-photo", {"ok"}, "", false, {}, {}},
-      {"name refused", "page-3", {"set 0x149718 a/b", "ok"},
+      {"name refused", "page-3", {host::ui::DialogAction("set", kEntryTextWidgetID, "a/b"), "ok"},
        R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "Folder"}})", false,
        {"SetItemName=a/b"}, {"error kNoValidNameStringKey"}},
-      {"display name refused", "frame-cover-photo", {"set 0x149921 x;y", "ok"}, "", false,
+      {"display name refused", "frame-cover-photo", {host::ui::DialogAction("set", kDisplayNameTextWidgetID, "x;y"), "ok"}, "", false,
        {"SetItemDisplayName=x;y"}, {}},
       {"cancelled", "frame-cover-photo", {"cancel"}, "", false, {}, {}},
-      {"master snippet", "snippet-offer", {"set 0x1497A9 Offers", "ok"},
+      {"master snippet", "snippet-offer", {host::ui::DialogAction("set", kItemNameWidgetID, "Offers"), "ok"},
        R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "P_MasterSnippet"}})", true,
        {"SetItemName=Offers"}, {}},
   };
@@ -246,7 +246,7 @@ TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
 // A document renumbers from "1", a pages folder from the number the server gives for its first
 // page; a renumbering sets the reload flag to the server's answer.
 TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
-  Answers({"check 0x1497AB on", "ok"});
+  Answers({host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"});
   Edit edit = EditRow(Row("doc-brochure"));
   EXPECT_TRUE(edit.changed);
   EXPECT_TRUE(edit.reload);
@@ -255,7 +255,7 @@ TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
   EXPECT_EQ(sent[0]["values"]["startNumber"].AsString(), "1");
 
   SetFields("doc-brochure-pages", "StartNumber", "7");
-  Answers({"check 0x1497AB on", "ok"});
+  Answers({host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"});
   EXPECT_TRUE(EditRow(Row("doc-brochure-pages")).reload);
   sent = server->Requests("RenumberPagesInFolder");
   ASSERT_EQ(sent.size(), 1u);
@@ -263,7 +263,7 @@ TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
 
   // Refused: no change, the flag stays clear; without the box nothing is renumbered.
   Script(R"({"op": "RenumberPagesInFolder", "reply": {"RenumberPagesInFolderResult": false}})");
-  Answers({"check 0x1497AB on", "ok"});
+  Answers({host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"});
   edit = EditRow(Row("doc-brochure-pages"));
   EXPECT_FALSE(edit.changed);
   EXPECT_FALSE(edit.reload);
@@ -277,7 +277,7 @@ TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
 TEST_F(ItemPropertiesTest, EditsEndBeforeTheDialogWhereNothingMayChange) {
   ReloadWorkBox(PMString());
   size_t from = JournalSize();
-  EXPECT_FALSE(EditRow(Row("prj-spring", kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)).changed);
+  EXPECT_FALSE(EditRow(Row("prj-spring", kWorkBoxWidgetID, kWorkBoxTreeWidgetID)).changed);
   EXPECT_EQ(AlertKeys(from), One("error kNoChangesFromWorkBoxKey"));
   // A row of another tree is edited again: its selection resets the work-box mark.
   Answers({"ok"});
@@ -312,11 +312,11 @@ TEST_F(ItemPropertiesTest, EditsEndBeforeTheDialogWhereNothingMayChange) {
   // A field row of the content browser is no item to edit.
   ReloadContentBrowser(PMString());
   InterfacePtr<ITreeViewController> items(
-      host::ui::FindWidget(host::ui::GetPanel(kContentBrowserPanelWidgetID), kContentItemsTreeWidgetID),
+      host::ui::FindWidget(host::ui::GetPanel(kContentBrowserWidgetID), kContentItemsTreeWidgetID),
       kTreeViewControllerIID);
   items->Select(MakeProjectTVNodeID(PMString("content-chair")), kTrue, kTrue);
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_FALSE(EditRow(Row("template-product-title", kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)).changed);
+  EXPECT_FALSE(EditRow(Row("template-product-title", kContentBrowserWidgetID, kContentFieldsTreeWidgetID)).changed);
   EXPECT_EQ(server->Requests("GetItemTemplateName").size(), 0u);
 }
 

@@ -23,34 +23,39 @@
 
 namespace {
 
-constexpr WidgetID kWorkBoxPanel{0x149777};
-constexpr WidgetID kLibraryPanel{0x149792};
-constexpr WidgetID kImageViewerPanel{0x14973D};
-constexpr WidgetID kExtensionPanel{0x1497BD};
-constexpr WidgetID kInsertFieldButton{0x149810};
-constexpr WidgetID kUpdateLanguageButton{0x149754};
-
 // The panels that the view serves, and the buttons (with the work box's command list) that their
 // updaters set: for no selection each is disabled.
 const struct {
   WidgetID panel;
-  std::vector<uint32> buttons;
+  std::vector<WidgetID> buttons;
 } kPanels[] = {
-    {kMainPanelWidgetID, {0x149701, 0x149702, 0x149703, 0x149704, 0x149705, 0x14972F, 0x149729, 0x149706, 0x149707,
-                          0x14972A, 0x149708, 0x149750, 0x1498F8, 0x149784, 0x149785, 0x14973A}},
-    {kWorkBoxPanel, {0x14977D, 0x14977F, 0x149786, 0x149787}},
-    {kLibraryPanel, {0x149793, 0x149796, 0x149797, 0x149798, 0x14979A, 0x14979B, 0x14979E, 0x14979F, 0x1497A0, 0x1498F4,
-                     0x1498F5, 0x1498F6, 0x1498F7}},
-    {kImageViewerPanel, {0x14974D, 0x149751}},
-    {kContentBrowserPanelWidgetID, {0x1497FB, 0x149810}},
-    {kExtensionPanel, {0x1497BE, 0x1497C0, 0x1497C1, 0x149818, 0x149819, 0x14981A, 0x14981B, 0x14981C, 0x14981D, 0x14981E,
-                       0x14981F, 0x149820, 0x149821, 0x149822}},
+    {kMainPanelWidgetID,
+     {kAddButtonWidgetID, kLoadButtonWidgetID, kSaveButtonWidgetID, kSaveContentButtonWidgetID, kDeleteButtonWidgetID,
+      kDuplicateButtonWidgetID, kMoveFirstButtonWidgetID, kUpButtonWidgetID, kDownButtonWidgetID, kMoveLastButtonWidgetID,
+      kRefreshButtonWidgetID, kAddNoteButtonWidgetID, kFindItemButtonWidgetID, kCheckOutButtonWidgetID,
+      kCheckInButtonWidgetID, kSelectFrameButtonWidgetID}},
+    {kWorkBoxWidgetID,
+     {kWorkBoxRefreshButtonWidgetID, kWorkBoxOpenProjectButtonWidgetID, kWorkBoxAcceptButtonWidgetID,
+      kWorkBoxCommandListWidgetID}},
+    {kLibraryBrowserWidgetID,
+     {kLibraryRefreshButtonWidgetID, kLibraryLoadButtonWidgetID, kLibrarySaveButtonWidgetID, kLibraryAddButtonWidgetID,
+      kLibraryAddFolderButtonWidgetID, kLibraryDeleteButtonWidgetID, kLibraryCutButtonWidgetID, kLibraryCopyButtonWidgetID,
+      kLibraryPasteButtonWidgetID, kLibraryMoveFirstButtonWidgetID, kLibraryMoveLastButtonWidgetID, kLibraryUpButtonWidgetID,
+      kLibraryDownButtonWidgetID}},
+    {kImageViewerWidgetID, {kImageViewerRefreshButtonWidgetID, kImageViewerFindButtonWidgetID}},
+    {kContentBrowserWidgetID, {kContentRefreshButtonWidgetID, kContentInsertFieldButtonWidgetID}},
+    {kExtensionBrowserWidgetID,
+     {kExtensionRefreshButtonWidgetID, kExtensionLoadButtonWidgetID, kExtensionSaveButtonWidgetID,
+      kExtensionAddButtonWidgetID, kExtensionAddFolderButtonWidgetID, kExtensionDeleteButtonWidgetID,
+      kExtensionCutButtonWidgetID, kExtensionCopyButtonWidgetID, kExtensionPasteButtonWidgetID,
+      kExtensionMoveFirstButtonWidgetID, kExtensionMoveLastButtonWidgetID, kExtensionUpButtonWidgetID,
+      kExtensionDownButtonWidgetID, kExtensionInsertVariableButtonWidgetID}},
 };
 
 class PanelViewTest : public SessionFixture {
  protected:
-  static IControlView* Widget(WidgetID panel, uint32 id) {
-    return host::ui::FindWidget(host::ui::GetPanel(panel), WidgetID(id));
+  static IControlView* Widget(WidgetID panel, WidgetID id) {
+    return host::ui::FindWidget(host::ui::GetPanel(panel), id);
   }
   static void ShowAgain(WidgetID panel) {
     InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
@@ -70,9 +75,9 @@ class PanelViewTest : public SessionFixture {
   static std::vector<std::string> EnabledButtons() {
     std::vector<std::string> enabled;
     for (const auto& p : kPanels)
-      for (uint32 id : p.buttons) {
+      for (WidgetID id : p.buttons) {
         IControlView* button = Widget(p.panel, id);
-        if (!button || button->IsEnabled()) enabled.push_back(std::to_string(p.panel.Get()) + "/" + std::to_string(id));
+        if (!button || button->IsEnabled()) enabled.push_back(std::to_string(p.panel.Get()) + "/" + std::to_string(id.Get()));
       }
     return enabled;
   }
@@ -82,11 +87,11 @@ class PanelViewTest : public SessionFixture {
     return count;
   }
   static std::string LanguageName() {
-    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID.Get()), kTextControlDataIID);
+    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID), kTextControlDataIID);
     return text ? Str(text->GetString()) : "<no name widget>";
   }
   static void SetLanguageName(const char* name) {
-    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID.Get()), kTextControlDataIID);
+    InterfacePtr<ITextControlData> text(Widget(kMainPanelWidgetID, kLanguageNameWidgetID), kTextControlDataIID);
     ASSERT_TRUE(text);
     PMString shown(name);
     shown.SetTranslatable(kFalse);
@@ -106,7 +111,7 @@ TEST_F(PanelViewTest, AResizedPanelIsHeldAtItsMinimumSize) {
       {340, 386, 340, 386},
       {800, 900, 800, 900},
   };
-  for (WidgetID panel : {kMainPanelWidgetID, kExtensionPanel}) {
+  for (WidgetID panel : {kMainPanelWidgetID, kExtensionBrowserWidgetID}) {
     IControlView* view = ShowPanel(panel);
     ASSERT_TRUE(view);
     for (const auto& c : cases) {
@@ -123,7 +128,7 @@ TEST_F(PanelViewTest, AResizedPanelIsHeldAtItsMinimumSize) {
 }
 
 TEST_F(PanelViewTest, ShowingAnyPanelLoggedOutPutsEveryPanelsButtonsInTheirStateForNoSelection) {
-  for (WidgetID shown : {kExtensionPanel, kMainPanelWidgetID, kWorkBoxPanel}) {
+  for (WidgetID shown : {kExtensionBrowserWidgetID, kMainPanelWidgetID, kWorkBoxWidgetID}) {
     SCOPED_TRACE(shown.Get());
     ShowAndEnableEverything();
     ASSERT_EQ(EnabledButtons().size(), ButtonCount());
@@ -131,7 +136,7 @@ TEST_F(PanelViewTest, ShowingAnyPanelLoggedOutPutsEveryPanelsButtonsInTheirState
     ShowAgain(shown);
     EXPECT_EQ(EnabledButtons(), std::vector<std::string>());
     // Widgets no updater sets keep their state.
-    EXPECT_TRUE(Widget(kMainPanelWidgetID, kUpdateLanguageButton.Get())->IsEnabled());
+    EXPECT_TRUE(Widget(kMainPanelWidgetID, kUpdateLanguageButtonWidgetID)->IsEnabled());
     SetOption("Username", "demo");
   }
 }
@@ -141,14 +146,15 @@ TEST_F(PanelViewTest, ShowingAnyPanelLoggedOutPutsEveryPanelsButtonsInTheirState
 // panel's Select-frame (which works on the layout's selection). The language is shown again by the
 // main panel only.
 TEST_F(PanelViewTest, ShowingAnyPanelLoggedInSetsEveryPanelsButtonsByItsOwnTreesSelection) {
-  const auto name = [](WidgetID panel, uint32 id) { return std::to_string(panel.Get()) + "/" + std::to_string(id); };
-  for (WidgetID shown : {kWorkBoxPanel, kLibraryPanel, kImageViewerPanel, kContentBrowserPanelWidgetID, kExtensionPanel}) {
+  const auto name = [](WidgetID panel, WidgetID id) { return std::to_string(panel.Get()) + "/" + std::to_string(id.Get()); };
+  for (WidgetID shown : {kWorkBoxWidgetID, kLibraryBrowserWidgetID, kImageViewerWidgetID, kContentBrowserWidgetID, kExtensionBrowserWidgetID}) {
     SCOPED_TRACE(shown.Get());
     ShowAndEnableEverything();
     SetLanguageName("before");
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
     ShowAgain(shown);
-    EXPECT_EQ(EnabledButtons(), (std::vector<std::string>{name(kMainPanelWidgetID, 0x14973A), name(kWorkBoxPanel, 0x14977D)}));
+    EXPECT_EQ(EnabledButtons(), (std::vector<std::string>{name(kMainPanelWidgetID, kSelectFrameButtonWidgetID),
+                                                          name(kWorkBoxWidgetID, kWorkBoxRefreshButtonWidgetID)}));
     EXPECT_EQ(LanguageName(), "before");
     EXPECT_EQ(Calls("GetLanguageByIndex"), 0);
   }
@@ -162,25 +168,28 @@ TEST_F(PanelViewTest, ShowingAPanelTakesEachPanelsSelectionFromItsOwnTree) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kMainPanelWidgetID, kProjectTreeWidgetID));
   ASSERT_TRUE(model);
   model->SetRoot(PMString("page-2"), kFalse, kFalse, kProjectTreeKind);
-  IControlView* tree = Widget(kMainPanelWidgetID, kProjectTreeWidgetID.Get());
+  IControlView* tree = Widget(kMainPanelWidgetID, kProjectTreeWidgetID);
   ASSERT_TRUE(tree);
   InterfacePtr<ITreeViewMgr>(tree, kTreeViewMgrIID)->ChangeRoot(kTrue);
   ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
   ShowAndEnableEverything();
   for (const auto& p : kPanels)
-    for (uint32 id : p.buttons) Widget(p.panel, id)->Enable(kFalse);
-  ShowAgain(kExtensionPanel);
+    for (WidgetID id : p.buttons) Widget(p.panel, id)->Enable(kFalse);
+  ShowAgain(kExtensionBrowserWidgetID);
   const std::vector<std::string> enabled = EnabledButtons();
-  auto on = [&](WidgetID panel, uint32 id) {
-    const std::string name = std::to_string(panel.Get()) + "/" + std::to_string(id);
+  auto on = [&](WidgetID panel, WidgetID id) {
+    const std::string name = std::to_string(panel.Get()) + "/" + std::to_string(id.Get());
     return std::find(enabled.begin(), enabled.end(), name) != enabled.end();
   };
   // A page: Load, Save, Delete and Check-out are on, Add is off.
-  for (uint32 id : {0x149702u, 0x149703u, 0x149705u, 0x149784u}) EXPECT_TRUE(on(kMainPanelWidgetID, id)) << std::hex << id;
-  EXPECT_FALSE(on(kMainPanelWidgetID, 0x149701));
-  for (uint32 id : {0x1497C0u, 0x1497C1u, 0x14981Au, 0x14981Bu, 0x14981Cu, 0x14981Du})
-    EXPECT_FALSE(on(kExtensionPanel, id)) << std::hex << id;
-  for (uint32 id : {0x149796u, 0x14979Bu, 0x14979Eu}) EXPECT_FALSE(on(kLibraryPanel, id)) << std::hex << id;
+  for (WidgetID id : {kLoadButtonWidgetID, kSaveButtonWidgetID, kDeleteButtonWidgetID, kCheckOutButtonWidgetID})
+    EXPECT_TRUE(on(kMainPanelWidgetID, id)) << std::hex << id.Get();
+  EXPECT_FALSE(on(kMainPanelWidgetID, kAddButtonWidgetID));
+  for (WidgetID id : {kExtensionLoadButtonWidgetID, kExtensionSaveButtonWidgetID, kExtensionDeleteButtonWidgetID,
+                      kExtensionCutButtonWidgetID, kExtensionCopyButtonWidgetID, kExtensionPasteButtonWidgetID})
+    EXPECT_FALSE(on(kExtensionBrowserWidgetID, id)) << std::hex << id.Get();
+  for (WidgetID id : {kLibraryLoadButtonWidgetID, kLibraryDeleteButtonWidgetID, kLibraryCutButtonWidgetID})
+    EXPECT_FALSE(on(kLibraryBrowserWidgetID, id)) << std::hex << id.Get();
 }
 
 TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) {
@@ -197,14 +206,14 @@ TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) 
   }
   EXPECT_EQ(Calls("GetLanguageByIndex"), 2);
   // The flag of that language, downloaded into the cache, is the picture the panel shows.
-  InterfacePtr<IPictureData> flag(Widget(kMainPanelWidgetID, kLanguageFlagWidgetID.Get()), kPictureDataIID);
+  InterfacePtr<IPictureData> flag(Widget(kMainPanelWidgetID, kLanguageFlagWidgetID), kPictureDataIID);
   ASSERT_TRUE(flag);
   EXPECT_EQ(Str(FileUtils::SysFileToPMString(flag->GetPictureFile())), Str(GetPanelServiceClient()->DownloadCountryFlag()));
 }
 
 TEST_F(PanelViewTest, TheInsertVariableButtonIsEnabledForAFieldOnly) {
-  ShowPanel(kContentBrowserPanelWidgetID);
-  IControlView* button = Widget(kContentBrowserPanelWidgetID, kInsertFieldButton.Get());
+  ShowPanel(kContentBrowserWidgetID);
+  IControlView* button = Widget(kContentBrowserWidgetID, kContentInsertFieldButtonWidgetID);
   ASSERT_TRUE(button);
   const struct {
     const char* kind;

@@ -35,7 +35,7 @@ class ProjectTreeDropTest : public LinkedPagesFixture {
   void SetUp() override {
     LinkedPagesFixture::SetUp();
     host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
-    for (WidgetID panel : {kLibraryPanelWidgetID, kContentBrowserPanelWidgetID, kExtensionPanelWidgetID})
+    for (WidgetID panel : {kLibraryBrowserWidgetID, kContentBrowserWidgetID, kExtensionBrowserWidgetID})
       ShowPanel(panel);
     ServiceClient* client = GetPanelServiceClient();
     frameA = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameA"), PMString()));
@@ -65,13 +65,13 @@ class ProjectTreeDropTest : public LinkedPagesFixture {
       GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID);
     ReloadBrowser(kLibraryBrowser, PMString());
     for (const char* id : {"library", "masters", "master-snippets", "soft-texts", "soft-texts-seasonal"})
-      GetNodeChildCount(PMString(id), kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+      GetNodeChildCount(PMString(id), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
     ReloadBrowser(kContentBrowser, PMString());
     for (const char* id : {"content", "content-seasonal"})
-      GetNodeChildCount(PMString(id), kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+      GetNodeChildCount(PMString(id), kContentBrowserWidgetID, kContentItemsTreeWidgetID);
     ReloadBrowser(kExtensionBrowser, PMString());
     for (const char* id : {"extensions", "merge-folder"})
-      GetNodeChildCount(PMString(id), kExtensionPanelWidgetID, kExtensionTreeWidgetID);
+      GetNodeChildCount(PMString(id), kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   }
 
   int Requests(const std::string& op) { return static_cast<int>(server->Requests(op).size()); }
@@ -371,7 +371,7 @@ TEST_F(ProjectTreeDropTest, SnapshotAnswersMakeThePreviewFirst) {
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     Answer(code);
     const std::string name = "Drop " + std::to_string(code);
-    host::QueueAnswer("dialog", "set 0x149718 " + name);
+    host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, name));
     host::QueueAnswer("dialog", "ok");
     const size_t from = JournalSize();
     EXPECT_EQ(Drop("master-a4", "snapshots"), kSuccess);
@@ -587,7 +587,7 @@ TEST_F(DropTargetTest, ARowTakesItsFlavorsInOrderByTheKindRulesAndOnlyInTheProje
        kProjectTreeWidgetID, {1, 1, 1}},
       {"a field, a rendering or a thumbnail", {kCBFieldFlavor, kEBTreeNodeFlavor, kIVCustomFlavor}, "", "page-2",
        kMainPanelWidgetID, kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
-      {"a row of the library browser", {kPageItemFlavor}, "", "masters", kLibraryPanelWidgetID, kLibraryTreeWidgetID,
+      {"a row of the library browser", {kPageItemFlavor}, "", "masters", kLibraryBrowserWidgetID, kLibraryTreeWidgetID,
        DragDrop::kWontAcceptTargetResponse},
   };
   for (const auto& c : cases) {

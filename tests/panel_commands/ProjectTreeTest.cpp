@@ -25,7 +25,7 @@ class ProjectTreeTest : public SessionFixture {
   void SetUp() override {
     SessionFixture::SetUp();
     ShowPanel(kMainPanelWidgetID);
-    ShowPanel(kContentBrowserPanelWidgetID);
+    ShowPanel(kContentBrowserWidgetID);
   }
   void TearDown() override {
     host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
@@ -52,7 +52,7 @@ class ProjectTreeTest : public SessionFixture {
     return view && view->IsEnabled();
   }
   static std::string Label() {
-    InterfacePtr<ITextControlData> text(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), WidgetID(0x149789)),
+    InterfacePtr<ITextControlData> text(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kOwnerLabelWidgetID),
                                         kTextControlDataIID);
     return text ? Str(text->GetString()) : "(none)";
   }
@@ -94,15 +94,15 @@ TEST_F(ProjectTreeTest, ReloadAtAnItemRereadsItOrDropsItAndSelectsItsParent) {
   EXPECT_EQ(Selected(), "page-cover");
   EXPECT_TRUE(Expanded("frame-cover-title"));  // below a page nothing has the stop kind
   EXPECT_GT(Calls(), before);
-  EXPECT_TRUE(Enabled(WidgetID(0x149784)));  // a page's check-out
+  EXPECT_TRUE(Enabled(kCheckOutButtonWidgetID));  // a page's check-out
 
   Missing("page-cover");
   ReloadProjectTree(PMString("page-cover"));
   EXPECT_FALSE(Loaded("page-cover"));
   EXPECT_FALSE(Loaded("text-cover-title"));
   EXPECT_EQ(Selected(), "doc-brochure-pages");
-  EXPECT_TRUE(Enabled(WidgetID(0x149701)));   // Add, as a pages folder
-  EXPECT_FALSE(Enabled(WidgetID(0x149784)));  // no check-out
+  EXPECT_TRUE(Enabled(kAddButtonWidgetID));   // Add, as a pages folder
+  EXPECT_FALSE(Enabled(kCheckOutButtonWidgetID));  // no check-out
 }
 
 // Revealing loads the parent chain from the server up to the first loaded node; an item three
@@ -167,17 +167,17 @@ TEST_F(ProjectTreeTest, ExpandingStopsAtTheStopKindInAnyCase) {
 // The find-item button reveals the selected item's "Item Reference" in the content browser's item
 // tree; an item without one selects nothing there.
 TEST_F(ProjectTreeTest, FindItemRevealsTheReferencedItemInTheContentBrowser) {
-  Model(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)
+  Model(kContentBrowserWidgetID, kContentItemsTreeWidgetID)
       ->SetRoot(PMString("content"), kFalse, kFalse, kContentItemsTreeKind);
   SetOption("SelectedItemID", "page-2");
   FindReferencedItem();
-  EXPECT_EQ(Selected(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID), "");
+  EXPECT_EQ(Selected(kContentBrowserWidgetID, kContentItemsTreeWidgetID), "");
 
   SetOption("ProjectItemID", "prj-spring");
   ReloadProjectTree(PMString());
   Controller()->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kFalse);
-  RunPanelButton(WidgetID(0x1498F8));
-  EXPECT_EQ(Selected(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID), "content-chair");
+  RunPanelButton(kFindItemButtonWidgetID);
+  EXPECT_EQ(Selected(kContentBrowserWidgetID, kContentItemsTreeWidgetID), "content-chair");
 }
 
 // The main panel's buttons by kind, host product and session, as one table. The tree below the
@@ -204,10 +204,10 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
   ASSERT_EQ(GetNodeChildCount(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID), 14);
   ASSERT_EQ(GetNodeChildCount(PMString("sf"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
 
-  const WidgetID columns[] = {WidgetID(0x149701), WidgetID(0x149702), WidgetID(0x149703), WidgetID(0x149704),
-                              WidgetID(0x149705), WidgetID(0x14972F), WidgetID(0x149729), WidgetID(0x149706),
-                              WidgetID(0x149707), WidgetID(0x14972A), WidgetID(0x149708), WidgetID(0x149750),
-                              WidgetID(0x1498F8), WidgetID(0x149784), WidgetID(0x149785)};
+  const WidgetID columns[] = {kAddButtonWidgetID, kLoadButtonWidgetID, kSaveButtonWidgetID, kSaveContentButtonWidgetID,
+                              kDeleteButtonWidgetID, kDuplicateButtonWidgetID, kMoveFirstButtonWidgetID, kUpButtonWidgetID,
+                              kDownButtonWidgetID, kMoveLastButtonWidgetID, kRefreshButtonWidgetID, kAddNoteButtonWidgetID,
+                              kFindItemButtonWidgetID, kCheckOutButtonWidgetID, kCheckInButtonWidgetID};
   // Columns: Add Load Save SaveContent Delete Duplicate MoveFirst Up Down MoveLast Refresh AddNote
   // FindItem CheckOut CheckIn.
   const struct {
@@ -252,7 +252,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
     std::string shown;
     for (WidgetID column : columns) shown += Enabled(column) ? '1' : '0';
     EXPECT_EQ(shown, c.buttons) << c.node << " " << c.kind << (c.copyEditing ? " copy-editing" : "");
-    EXPECT_EQ(Enabled(WidgetID(0x14973A)), !c.loggedOut) << c.node;  // left alone while logged in
+    EXPECT_EQ(Enabled(kSelectFrameButtonWidgetID), !c.loggedOut) << c.node;  // left alone while logged in
   }
 }
 
@@ -281,7 +281,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsAreDecidedFromTheLoadedNodesAndLoadNothi
       Controller()->Select(MakeProjectTVNodeID(PMString(selection.node)), kTrue, kFalse);
       UpdateMainPanelButtons(PMString(selection.kind));
       EXPECT_EQ(Calls(), calls) << selection.node;
-      EXPECT_EQ(Enabled(WidgetID(0x149702)), loadOn) << selection.node;
+      EXPECT_EQ(Enabled(kLoadButtonWidgetID), loadOn) << selection.node;
     }
   };
   selectEach(false);
@@ -310,8 +310,8 @@ TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
   UpdateMainPanelButtons(PMString());
   EXPECT_EQ(Label(), "");
   EXPECT_EQ(Calls("FetchOwnerOfItem"), queries);
-  EXPECT_FALSE(Enabled(WidgetID(0x14973A)));
-  EXPECT_FALSE(Enabled(WidgetID(0x149708)));
+  EXPECT_FALSE(Enabled(kSelectFrameButtonWidgetID));
+  EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));
 }
 
 }  // namespace

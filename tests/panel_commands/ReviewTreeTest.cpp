@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr WidgetID kSelectFrame = kRVSelectFrameButtonWidgetID;
-constexpr WidgetID kUpdate = kRVUpdateButtonWidgetID;
+constexpr WidgetID kSelectFrame = kReviewSelectFrameButtonWidgetID;
+constexpr WidgetID kUpdate = kReviewUpdateButtonWidgetID;
 
 // One frame of the test document and the tags it carries ("" leaves a tag unset).
 struct FrameSpec {
@@ -113,11 +113,11 @@ class ReviewTreeTest : public SessionFixture {
     app->SetFrontDocument(doc);
   }
 
-  static IControlView* ReviewTreeView() { return host::ui::FindWidget(host::ui::GetPanel(kRVPanelWidgetID), kRVTreeViewWidgetID); }
+  static IControlView* ReviewTreeView() { return host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), kReviewTreeWidgetID); }
   static IControlView* ReviewButton(WidgetID button) {
-    return host::ui::FindWidget(host::ui::GetPanel(kRVPanelWidgetID), button);
+    return host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), button);
   }
-  static InterfacePtr<IProjectTVDataModel> ReviewModel() { return Model(kRVPanelWidgetID, kRVTreeViewWidgetID); }
+  static InterfacePtr<IProjectTVDataModel> ReviewModel() { return Model(kReviewPanelWidgetID, kReviewTreeWidgetID); }
   static RVSelectionObserver* Observer(IControlView* tree) {
     InterfacePtr<IObserver> observer(tree, kActiveSelectionObserverIID);
     return dynamic_cast<RVSelectionObserver*>(observer.get());
@@ -187,7 +187,7 @@ const std::vector<FrameSpec> kReviewFrames = {
 };
 
 TEST_F(ReviewTreeTest, TheTreeGroupsTheLinkedFramesByTheirContentItem) {
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   MakeDocument("Review", kReviewFrames, {{"price", "body"}});
   IDocument* document = Front();
   RefreshReviewTree(document);
@@ -234,7 +234,7 @@ TEST_F(ReviewTreeTest, TheObserverFollowsTheFrontDocumentAndRebuildsTheTreeOnceP
   const UIDRef first = MakeDocument("First", {{"a", "text", "fa", "Title", "content-chair", ""}});
   const UIDRef second = MakeDocument("Second", {{"b", "rect", "fb", "Price", "content-lamp", ""}});
   BringToFront(first);
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   IControlView* tree = ReviewTreeView();
   ASSERT_TRUE(tree);
   RVSelectionObserver* observer = Observer(tree);
@@ -274,14 +274,14 @@ TEST_F(ReviewTreeTest, TheObserverFollowsTheFrontDocumentAndRebuildsTheTreeOnceP
 
   // Hidden, the panel's observer lets go of everything: a new document does not reach it.
   InterfacePtr<IPanelMgr> panels(UtilsBoss::QueryUtils<IPanelMgr>());
-  panels->HidePanelByWidgetID(kRVPanelWidgetID);
+  panels->HidePanelByWidgetID(kReviewPanelWidgetID);
   const UIDRef third = MakeDocument("Third", {{"c", "text", "fc", "Title", "content-chair", ""}});
   EXPECT_FALSE(ObservedBy(third, tree));
   EXPECT_EQ(observer->GetAttachedDocument(), nullptr);
 }
 
 TEST_F(ReviewTreeTest, OnlyTagsWrittenThroughTheSetTagCommandRebuildTheTree) {
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   MakeDocument("Tags", {{"a", "text", "fa", "Title", "content-chair", ""}, {"b", "rect", "fb", "", "", ""}});
   RefreshReviewTree(Front());
   EXPECT_EQ(NodeItem("fa"), fItems["a"]);
@@ -307,10 +307,10 @@ TEST_F(ReviewTreeTest, OnlyTagsWrittenThroughTheSetTagCommandRebuildTheTree) {
 }
 
 TEST_F(ReviewTreeTest, ALayoutSelectionOfOneFrameEnablesTheSelectFrameButtonsOfTreesWithNodes) {
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   ShowPanel(kMainPanelWidgetID);
   IControlView* reviewButton = ReviewButton(kSelectFrame);
-  IControlView* mainButton = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kMTSelectFrameButtonWidgetID);
+  IControlView* mainButton = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kSelectFrameButtonWidgetID);
   ASSERT_TRUE(reviewButton && mainButton);
   mainButton->Disable();
   MakeDocument("Selection", {{"a", "text", "fa", "Title", "content-chair", ""},
@@ -348,7 +348,7 @@ TEST_F(ReviewTreeTest, ALayoutSelectionOfOneFrameEnablesTheSelectFrameButtonsOfT
 }
 
 TEST_F(ReviewTreeTest, TheUpdateButtonFollowsTheSelectedNodeAndTheSession) {
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   MakeDocument("Buttons", kReviewFrames);
   RefreshReviewTree(Front());
   IControlView* tree = ReviewTreeView();
@@ -384,7 +384,7 @@ class ReviewCommandsTest : public ReviewTreeTest {
  protected:
   void SetUp() override {
     ReviewTreeTest::SetUp();
-    ShowPanel(kRVPanelWidgetID);
+    ShowPanel(kReviewPanelWidgetID);
     fDoc = MakeDocument("Update", {{"title", "text", "frame-cover-title", "Title", "content-chair", "Lounge chair"},
                                    {"photo", "image", "frame-photo", "Picture", "content-chair", ""},
                                    {"price", "rect", "frame-price", "Price", "content-chair", ""},

@@ -33,7 +33,7 @@ class ReviewTreeUpdateTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    ShowPanel(kRVPanelWidgetID);
+    ShowPanel(kReviewPanelWidgetID);
     fDoc = host::NewTestDocument(PMString("Updates"), kPages, 1).document;
     ASSERT_TRUE(fDoc.IsValid());
   }
@@ -46,7 +46,7 @@ class ReviewTreeUpdateTest : public SessionFixture {
     return InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>());
   }
   static RVDataModel* Model() {
-    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kRVPanelWidgetID, kRVTreeViewWidgetID));
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
     return dynamic_cast<RVDataModel*>(model.get());  // the tree view keeps it alive
   }
   IDocument* Document() const {

@@ -58,7 +58,7 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
     const char* name;
     uint16 featureSet;
     bool checkOut;
-    std::vector<std::pair<const char*, const char*>> answers;
+    std::vector<std::pair<std::string, std::string>> answers;
     int attributeLists, textLists;
     std::vector<std::string> alerts;
   };
@@ -67,7 +67,7 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
       {"frames and text",
        0x0100,
        false,
-       {{"dialog", "check 0x149837 on"}, {"dialog", "ok"}, {"progress", "never"}},
+       {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}, {"progress", "never"}},
        1,
        1,
        {kSaved}},
@@ -173,11 +173,11 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   ReloadProjectTree(PMString("page-2"));
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   Select({fTitle, fOffer, fThird});
-  host::QueueAnswer("dialog", "check 0x149837 on");
+  host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
   host::QueueAnswer("dialog", "ok");
   host::QueueAnswer("progress", "never");
   const size_t from = JournalSize();
-  RunPanelButton(WidgetID(0x149704));
+  RunPanelButton(kSaveContentButtonWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   ASSERT_EQ(Requests("SetItemsByXml"), 1);
   ASSERT_EQ(Requests("SetItemsContentByXml"), 1);
@@ -203,7 +203,7 @@ TEST_F(SaveItemsTest, HostileIdsReachTheServerAsWellFormedItemLists) {
   SetPageItemTag(fTitle, "QuorvaneID", hostile.c_str());
   SetText(fTitle, "x</Item><Item itemId=\"page-2\">");
   Select({fTitle});
-  host::QueueAnswer("dialog", "check 0x149837 on");
+  host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
   host::QueueAnswer("dialog", "ok");
   host::QueueAnswer("progress", "never");
   const size_t from = JournalSize();
@@ -243,7 +243,7 @@ TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDi
 TEST_F(SaveItemsTest, TheFirstSelectedFrameTheServerKnowsIsSelectedInTheTree) {
   SetPageItemTag(fRect, "QuorvaneID", "gone-from-server");
   Select({fThird, fRect, fTitle, fOffer});
-  RunPanelButton(WidgetID(0x14973A));
+  RunPanelButton(kSelectFrameButtonWidgetID);
   EXPECT_EQ(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID).GetUTF8String(), "frame-cover-title");
 
   host::MakeUtilityMissing(kSelectionUtilsIID);

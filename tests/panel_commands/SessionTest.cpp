@@ -54,9 +54,9 @@ class SessionTest : public SessionFixture {
   void OfferServer() { WriteConfigValue(PMString("WebHosts"), PMString(server->Url().c_str())); }
 
   static void AnswerLogIn(const std::string& user, const std::string& password) {
-    host::QueueAnswer("dialog", "set 0x149710 " + user);
-    host::QueueAnswer("dialog", "set 0x149711 " + password);
-    host::QueueAnswer("dialog", "choose 0x149776 1");
+    host::QueueAnswer("dialog", host::ui::DialogAction("set", kLogInUserWidgetID, user));
+    host::QueueAnswer("dialog", host::ui::DialogAction("set", kLogInPasswordWidgetID, password));
+    host::QueueAnswer("dialog", host::ui::DialogAction("choose", kLogInServerWidgetID, "1"));
     host::QueueAnswer("dialog", "ok");
   }
 
@@ -94,12 +94,12 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_EQ(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID), PMString("after-login"));
   // The browsers are rebuilt from their settings items; the panels of later commands are
   // refreshed through their reloads.
-  EXPECT_EQ(Str(GetTreeRootId(kLibraryPanelWidgetID, kLibraryTreeWidgetID)), "library");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID)), "content");
-  EXPECT_EQ(Str(GetTreeRootId(kExtensionPanelWidgetID, kExtensionTreeWidgetID)), "extensions");
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerPanelWidgetID, kImageViewerTreeWidgetID)), "media");
+  EXPECT_EQ(Str(GetTreeRootId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)), "library");
+  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentItemsTreeWidgetID)), "content");
+  EXPECT_EQ(Str(GetTreeRootId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "extensions");
+  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "media");
   // The review panel's update button follows its tree: nothing is selected there, so it is off.
-  IControlView* update = host::ui::FindWidget(host::ui::GetPanel(WidgetID(0x149929)), WidgetID(0x14992B));
+  IControlView* update = host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), kReviewUpdateButtonWidgetID);
   ASSERT_TRUE(update);
   EXPECT_FALSE(update->IsEnabled());
 }
@@ -144,14 +144,18 @@ TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
 TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {
   StartLoggedOut();
   OfferServer();
-  for (const char* answer : {"ok", "set 0x149710 demo", "ok", "set 0x149711 secret", "ok", "cancel"})
+  for (const std::string& answer :
+       {std::string("ok"), host::ui::DialogAction("set", kLogInUserWidgetID, "demo"), std::string("ok"),
+        host::ui::DialogAction("set", kLogInPasswordWidgetID, "secret"), std::string("ok"), std::string("cancel")})
     host::QueueAnswer("dialog", answer);
   const size_t from = JournalSize();
   EXPECT_FALSE(LogInToServer());
   std::string kept;
   for (const std::string& line : DialogLines(from))
     if (line.find("kept open") != std::string::npos) kept += line.substr(line.find("focus")) + ";";
-  EXPECT_EQ(kept, "focus 0x149710;focus 0x149711;focus 0x149776;");
+  EXPECT_EQ(kept, host::ui::DialogAction("focus", kLogInUserWidgetID) + ";" +
+                      host::ui::DialogAction("focus", kLogInPasswordWidgetID) + ";" +
+                      host::ui::DialogAction("focus", kLogInServerWidgetID) + ";");
 }
 
 TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMenu) {
@@ -396,7 +400,7 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_FALSE(SelectLanguage());
   EXPECT_EQ(Get("LanguageIndex"), "0");
 
-  host::QueueAnswer("dialog", "choose 0x149715 1");
+  host::QueueAnswer("dialog", host::ui::DialogAction("choose", kLanguageListWidgetID, "1"));
   host::QueueAnswer("dialog", "ok");
   EXPECT_TRUE(SelectLanguage());
   EXPECT_EQ(Get("LanguageIndex"), "1");
@@ -422,8 +426,8 @@ TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) 
   EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), "/old");
 
   const std::string folder = FileRootPath() + "/projects";
-  for (const std::string& answer : std::vector<std::string>{"press 0x14991C", "set 0x149718 not a host!", "ok", "set 0x149718 b.example.com",
-                                   "ok", "set 0x149915 " + folder, "ok"})
+  for (const std::string& answer : std::vector<std::string>{host::ui::DialogAction("press", kAddHostButtonWidgetID), host::ui::DialogAction("set", kEntryTextWidgetID, "not a host!"), "ok", host::ui::DialogAction("set", kEntryTextWidgetID, "b.example.com"),
+                                   "ok", host::ui::DialogAction("set", kProjectFolderTextWidgetID, folder), "ok"})
     host::QueueAnswer("dialog", answer);
   const size_t from = JournalSize();
   Choose(kMTSettingsActionID);

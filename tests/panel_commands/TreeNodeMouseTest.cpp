@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr WidgetID kRowTextWidgetID{0x14970D};
-
 class TreeNodeMouseTest : public SaveFixture {
  protected:
   void TearDown() override {
@@ -39,7 +37,7 @@ class TreeNodeMouseTest : public SaveFixture {
   // node has no row.
   static IControlView* Row(const char* id) {
     IControlView* tree = ProjectTree();
-    host::ui::FindWidget(tree, kRowTextWidgetID);  // an inspection: the rows are laid out
+    host::ui::FindWidget(tree, kTreeRowTextWidgetID);  // an inspection: the rows are laid out
     InterfacePtr<IPanelControlData> rows(tree, kPanelControlDataIID);
     for (int32 i = 0; rows && i < rows->Length(); ++i) {
       IControlView* row = rows->GetWidget(i);
@@ -51,7 +49,7 @@ class TreeNodeMouseTest : public SaveFixture {
   static IControlView* RowText(const char* id) {
     IControlView* row = Row(id);
     InterfacePtr<IPanelControlData> parts(row, kPanelControlDataIID);
-    return parts ? parts->FindWidget(kRowTextWidgetID) : nullptr;
+    return parts ? parts->FindWidget(kTreeRowTextWidgetID) : nullptr;
   }
   std::vector<UID> SelectedUIDs() const {
     std::vector<UID> uids;
@@ -119,7 +117,7 @@ TEST_F(TreeNodeMouseTest, AReviewTreeNodeSelectsItsOwnOrItsChildrensPageItems) {
     SetPageItemTag(item, "ItemReferenceID", "content-chair");
   }
   SetPageItemTag(fRect, "QuorvaneID", "rect-on-cover");
-  ShowPanel(kRVPanelWidgetID);
+  ShowPanel(kReviewPanelWidgetID);
   RefreshReviewTree(GetFrontDocument());
   const struct {
     const char* id;
@@ -131,9 +129,9 @@ TEST_F(TreeNodeMouseTest, AReviewTreeNodeSelectsItsOwnOrItsChildrensPageItems) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    ASSERT_TRUE(FindTreeNode(PMString(c.id), kRVPanelWidgetID, kRVTreeViewWidgetID));
+    ASSERT_TRUE(FindTreeNode(PMString(c.id), kReviewPanelWidgetID, kReviewTreeWidgetID));
     SelectAll();
-    SelectTreeNodePageItems(PMString(c.id), kRVPanelWidgetID, kRVTreeViewWidgetID);
+    SelectTreeNodePageItems(PMString(c.id), kReviewPanelWidgetID, kReviewTreeWidgetID);
     EXPECT_EQ(SelectedUIDs(), c.selected);
   }
 }
@@ -152,7 +150,7 @@ TEST_F(TreeNodeMouseTest, ARightClickEditsTheItemExceptOnTheCopyEditingHost) {
   const Case cases[] = {
       {host::kLayoutHostFeatureSet, {"cancel"}, {}, {}, "(unset)"},
       {host::kLayoutHostFeatureSet,
-       {"set 0x1497B5 B", "ok"},
+       {host::ui::DialogAction("set", kMasterPrefixWidgetID, "B"), "ok"},
        {"information 0x149700kMTTreeviewEventHandler1StringKey"},
        {},
        "B"},

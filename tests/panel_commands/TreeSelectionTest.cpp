@@ -38,9 +38,9 @@ class TreeSelectionTest : public SessionFixture {
 // Each selection resets both flags, records the item and its kind, and sets the flag of the
 // library browser or the work box; an empty selection clears the recorded item.
 TEST_F(TreeSelectionTest, ASelectionRecordsTheItemAndTheFlagOfItsPanel) {
-  LoadTree(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "library", kLibraryTreeKind);
-  LoadTree(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-  LoadTree(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, "projects", kWorkBoxTreeKind);
+  LoadTree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "library", kLibraryTreeKind);
+  LoadTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
+  LoadTree(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "projects", kWorkBoxTreeKind);
   const struct {
     WidgetID panel;
     WidgetID tree;
@@ -49,10 +49,10 @@ TEST_F(TreeSelectionTest, ASelectionRecordsTheItemAndTheFlagOfItsPanel) {
     const char* library;
     const char* workBox;
   } cases[] = {
-      {kLibraryPanelWidgetID, kLibraryTreeWidgetID, "masters", "Master documents folder", "true", "false"},
-      {kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content-lamp", "ContentMerge", "false", "false"},
-      {kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, "prj-spring", "P_Project", "false", "true"},
-      {kLibraryPanelWidgetID, kLibraryTreeWidgetID, "", "", "false", "false"},
+      {kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "masters", "Master documents folder", "true", "false"},
+      {kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-lamp", "ContentMerge", "false", "false"},
+      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "prj-spring", "P_Project", "false", "true"},
+      {kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "", "", "false", "false"},
   };
   for (const auto& c : cases) {
     Select(c.panel, c.tree, c.id);
@@ -76,7 +76,7 @@ TEST_F(TreeSelectionTest, AnItemDeletedOnTheServerWarnsAndIsStillRecorded) {
   EXPECT_NE(Alerts(from)[0].find("kInvalidMasterSnippetReference"), std::string::npos) << Alerts(from)[0];
   EXPECT_EQ(Get("SelectedItemID"), "prj-spring-docs");
   EXPECT_EQ(Get("SelectedMaster"), "Documents folder");
-  EXPECT_TRUE(Enabled(WidgetID(0x149701)));  // Add, as a documents folder
+  EXPECT_TRUE(Enabled(kAddButtonWidgetID));  // Add, as a documents folder
 
   // The same item again, still on the server: no warning.
   const size_t again = JournalSize();
@@ -87,18 +87,18 @@ TEST_F(TreeSelectionTest, AnItemDeletedOnTheServerWarnsAndIsStillRecorded) {
 
   Select(kMainPanelWidgetID, kProjectTreeWidgetID, "");
   EXPECT_EQ(Get("SelectedItemID"), "");
-  EXPECT_FALSE(Enabled(WidgetID(0x149708)));  // nothing selected: every button off
+  EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));  // nothing selected: every button off
 }
 
 // Clearing the content browser's item selection empties its field tree.
 TEST_F(TreeSelectionTest, ClearingTheContentItemSelectionEmptiesTheFieldTree) {
-  LoadTree(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-  LoadTree(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, "template-product", kContentFieldsTreeKind);
-  ASSERT_FALSE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
-  Select(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content-chair");
-  EXPECT_FALSE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
-  Select(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "");
-  EXPECT_TRUE(Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  LoadTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
+  LoadTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "template-product", kContentFieldsTreeKind);
+  ASSERT_FALSE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  Select(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-chair");
+  EXPECT_FALSE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  Select(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "");
+  EXPECT_TRUE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
   EXPECT_EQ(Get("SelectedMaster"), "");
 }
 

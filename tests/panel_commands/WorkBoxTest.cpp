@@ -22,25 +22,25 @@ class WorkBoxTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    ShowPanel(kWorkBoxPanelWidgetID);
+    ShowPanel(kWorkBoxWidgetID);
     ShowPanel(kMainPanelWidgetID);
   }
-  static IControlView* Widget(uint32 id) {
-    return host::ui::FindWidget(host::ui::GetPanel(kWorkBoxPanelWidgetID), WidgetID(id));
+  static IControlView* Widget(WidgetID id) {
+    return host::ui::FindWidget(host::ui::GetPanel(kWorkBoxWidgetID), id);
   }
-  static std::string Text(uint32 id) {
+  static std::string Text(WidgetID id) {
     InterfacePtr<ITextControlData> text(Widget(id), kTextControlDataIID);
     return text ? Str(text->GetString()) : "(none)";
   }
-  static bool Enabled(uint32 id) { return Widget(id) && Widget(id)->IsEnabled(); }
+  static bool Enabled(WidgetID id) { return Widget(id) && Widget(id)->IsEnabled(); }
   static std::string Entries() {
-    InterfacePtr<IStringListControlData> list(Widget(0x149787), kStringListControlDataIID);
+    InterfacePtr<IStringListControlData> list(Widget(kWorkBoxCommandListWidgetID), kStringListControlDataIID);
     std::string entries;
     for (int32 i = 0; list && i < list->Length(); ++i) entries += (i ? "|" : "") + Str(list->GetString(i));
     return entries;
   }
   static void Select(const char* id) {
-    InterfacePtr<ITreeViewController> controller(Widget(0x149779), kTreeViewControllerIID);
+    InterfacePtr<ITreeViewController> controller(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID);
     controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
   void Reply(const std::string& op, const std::string& field, const std::string& reply, int times = -1) {
@@ -79,16 +79,16 @@ TEST_F(WorkBoxTest, WorkflowInformationByItsReply) {
     Workflow(c.reply);
     Select("prj-spring");
     EXPECT_EQ(Get("fromWorkBox"), "true");
-    EXPECT_EQ(Text(0x149780), c.workflow);
-    EXPECT_EQ(Text(0x149781), c.state);
-    EXPECT_EQ(Text(0x149782), c.line1);
-    EXPECT_EQ(Text(0x149783), c.line2);
-    EXPECT_EQ(Text(0x149788), c.owner);
+    EXPECT_EQ(Text(kWorkBoxWorkflowTextWidgetID), c.workflow);
+    EXPECT_EQ(Text(kWorkBoxStateTextWidgetID), c.state);
+    EXPECT_EQ(Text(kWorkBoxInfoLine1WidgetID), c.line1);
+    EXPECT_EQ(Text(kWorkBoxInfoLine2WidgetID), c.line2);
+    EXPECT_EQ(Text(kWorkBoxOwnerTextWidgetID), c.owner);
     EXPECT_EQ(Entries(), c.entries);
-    EXPECT_EQ(Enabled(0x149786), c.commands);
-    EXPECT_EQ(Enabled(0x149787), c.commands);
-    EXPECT_TRUE(Enabled(0x14977F));  // a project opens
-    InterfacePtr<ITreeViewController>(Widget(0x149779), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+    EXPECT_EQ(Enabled(kWorkBoxAcceptButtonWidgetID), c.commands);
+    EXPECT_EQ(Enabled(kWorkBoxCommandListWidgetID), c.commands);
+    EXPECT_TRUE(Enabled(kWorkBoxOpenProjectButtonWidgetID));  // a project opens
+    InterfacePtr<ITreeViewController>(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
   }
   // A reply whose first field is empty shows and changes nothing.
   Workflow("|Draft");
@@ -107,7 +107,7 @@ TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
   Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "done", 1);
   host::QueueAnswer("dialog", "ok");
   const size_t from = JournalSize();
-  RunPanelButton(WidgetID(0x149786));
+  RunPanelButton(kWorkBoxAcceptButtonWidgetID);
   const qvtest::Json sent = server->Requests("ExecuteWorkflowCommand");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["values"]["commandId"].AsString(), "c1");
@@ -129,12 +129,12 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   ReloadWorkBox(PMString());
   Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve|c2|Reject");
   Select("prj-spring");
-  InterfacePtr<IDropDownListController>(Widget(0x149787), kDropDownListControllerIID)->Select(1);
+  InterfacePtr<IDropDownListController>(Widget(kWorkBoxCommandListWidgetID), kDropDownListControllerIID)->Select(1);
   Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "done", 1);
-  host::QueueAnswer("dialog", "set 0x14978C looks good");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kCommentTextWidgetID, "looks good"));
   host::QueueAnswer("dialog", "ok");
   size_t from = JournalSize();
-  RunPanelButton(WidgetID(0x149786));
+  RunPanelButton(kWorkBoxAcceptButtonWidgetID);
   qvtest::Json sent = server->Requests("ExecuteWorkflowCommand");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["values"]["itemId"].AsString(), "prj-spring");
@@ -158,46 +158,46 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
 // selected), and without a projects root (the tree stays).
 TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   ReloadWorkBox(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "projects");
-  GetNodeChildCount(PMString("projects"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  EXPECT_EQ(Str(GetTreeRootId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "projects");
+  GetNodeChildCount(PMString("projects"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "prj-spring-docs"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadWorkBox(PMString("prj-spring-docs"));
-  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
-  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
+  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
 
   Reply("GetDefaultSettingRootItemId", "GetDefaultSettingRootItemIdResult", "");
   ReloadWorkBox(PMString());
-  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
-  EXPECT_NE(FindTreeNode(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
+  EXPECT_NE(FindTreeNode(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
 }
 
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
 // both go and the list empties.
 TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
   UpdateWorkBoxButtons(PMString("p_page"));
-  EXPECT_TRUE(Enabled(0x14977F));
+  EXPECT_TRUE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
   UpdateWorkBoxButtons(PMString("p_pattern"));  // only "P_Pattern" exactly
-  EXPECT_FALSE(Enabled(0x14977F));
+  EXPECT_FALSE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
   UpdateWorkBoxButtons(PMString());
-  EXPECT_TRUE(Enabled(0x14977D));
-  EXPECT_FALSE(Enabled(0x14977F));
+  EXPECT_TRUE(Enabled(kWorkBoxRefreshButtonWidgetID));
+  EXPECT_FALSE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
   SetOption("Username", "");
   UpdateWorkBoxButtons(PMString());
-  EXPECT_FALSE(Enabled(0x14977D));
-  EXPECT_FALSE(Enabled(0x149786));
+  EXPECT_FALSE(Enabled(kWorkBoxRefreshButtonWidgetID));
+  EXPECT_FALSE(Enabled(kWorkBoxAcceptButtonWidgetID));
 }
 
 // Open project: the selected item's project becomes the main tree's root, and the item is
 // revealed and selected there.
 TEST_F(WorkBoxTest, OpenProjectShowsTheItemInTheMainTree) {
   ReloadWorkBox(PMString());
-  GetNodeChildCount(PMString("projects"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("projects"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   Select("doc-brochure");
-  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), nullptr);
-  RunPanelButton(WidgetID(0x14977F));
+  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  RunPanelButton(kWorkBoxOpenProjectButtonWidgetID);
   EXPECT_EQ(Get("ProjectItemID"), "prj-spring");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");
   EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "doc-brochure");

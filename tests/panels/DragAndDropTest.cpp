@@ -40,15 +40,15 @@ class DragAndDropTest : public RenderingMediaDropFixture {
  protected:
   void SetUp() override {
     RenderingMediaDropFixture::SetUp();
-    ShowTree(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-    SelectNode(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content-chair");
-    ShowTree(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+    ShowTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
+    SelectNode(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-chair");
+    ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
              {"template-drop"});
-    ShowTree(kExtensionPanelWidgetID, kExtensionTreeWidgetID, "extensions", kExtensionTreeKind);
+    ShowTree(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, "extensions", kExtensionTreeKind);
     ShowTree(kMainPanelWidgetID, kProjectTreeWidgetID, "page-cover", kProjectTreeKind, {"page-cover"});
     ServeMasterSnippet();
-    ShowTree(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "master-snippets", kLibraryTreeKind, {"master-snippets"});
-    ShowTree(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, "content", kWorkBoxTreeKind, {"content"});
+    ShowTree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "master-snippets", kLibraryTreeKind, {"master-snippets"});
+    ShowTree(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "content", kWorkBoxTreeKind, {"content"});
     ForgetRequests();
   }
   void TearDown() override {
@@ -59,20 +59,20 @@ class DragAndDropTest : public RenderingMediaDropFixture {
   }
 
   static IControlView* Field(const char* id) {
-    return Row(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, id);
+    return Row(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, id);
   }
   static IControlView* ContentItem(const char* id) {
-    return Row(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, id);
+    return Row(kContentBrowserWidgetID, kContentItemsTreeWidgetID, id);
   }
-  static IControlView* Extension(const char* id) { return Row(kExtensionPanelWidgetID, kExtensionTreeWidgetID, id); }
+  static IControlView* Extension(const char* id) { return Row(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, id); }
   // A thumbnail cell of the image viewer keeping the media id.
   IControlView* Thumbnail(const char* mediaId) {
-    ShowPanel(kImageViewerPanelWidgetID);
+    ShowPanel(kImageViewerWidgetID);
     const std::string picture = FileRootPath() + "/thumb-" + std::to_string(fThumbnails++) + ".png";
     host::WriteImageFile(picture, host::TestImage::kPng, 4, 3);
     EXPECT_TRUE(AddThumbnailCell(IDFile(PMString(picture.c_str())), PMString(mediaId), PMString("thumb")));
     InterfacePtr<IPanelControlData> grid(
-        host::ui::FindWidget(host::ui::GetPanel(kImageViewerPanelWidgetID), kIVGridWidgetID), kPanelControlDataIID);
+        host::ui::FindWidget(host::ui::GetPanel(kImageViewerWidgetID), kImageViewerGridWidgetID), kPanelControlDataIID);
     return grid && grid->Length() > 0 ? grid->GetWidget(grid->Length() - 1) : nullptr;
   }
   static InterfacePtr<IDragDropController> Controller() {
@@ -135,17 +135,17 @@ TEST_F(DragAndDropTest, EachSourceStartsItsDragsAndPutsItsDataOnTheDrag) {
        "media-chair|||", "media-chair", "earlier", "earlier"},
       {"a thumbnail without a media id", [this] { return Thumbnail(""); }, nullptr, false, false, {}, "", "earlier",
        "earlier", "earlier"},
-      {"a master snippet", [] { return Row(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "snippet-banner"); }, nullptr,
+      {"a master snippet", [] { return Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"); }, nullptr,
        true, true, {kMTProjectFlavor}, "snippet-banner|||", "snippet-banner", "earlier", "earlier"},
       {"a project-tree frame", [] { return Row(kMainPanelWidgetID, kProjectTreeWidgetID, "frame-cover-title"); },
        nullptr, true, true, {kPageItemFlavor}, "", "frame-cover-title", "earlier", "earlier"},
-      {"a work-box row", [] { return Row(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, "content-chair"); }, nullptr,
+      {"a work-box row", [] { return Row(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "content-chair"); }, nullptr,
        false, false, {}, "", "earlier", "earlier", "earlier"},
       {"a field while no item is selected", [] { return Field("field-drop-title"); },
        [] {
-         PanelTreeView items(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+         PanelTreeView items(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
          items.controller->DeselectAll(kTrue, kTrue);
-         ShowTree(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+         ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
                   {"template-drop"});
        },
        false, false, {}, "", "field-drop-title", "earlier", "earlier"},
@@ -182,7 +182,7 @@ TEST_F(DragAndDropTest, AFieldNotLoadedInTheFieldTreeAddsNoContent) {
   ASSERT_TRUE(row);
   InterfacePtr<IDragDropSource> source(row, kDragDropSourceIID);
   ASSERT_TRUE(source && source->WillDrag(nullptr));
-  Model(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID)->RemoveNodes(K2Vector<PMString>{PMString("field-drop-price")});
+  Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->RemoveNodes(K2Vector<PMString>{PMString("field-drop-price")});
   EXPECT_FALSE(source->DoAddDragContent(Controller()));
   EXPECT_TRUE(Offered().empty());
   EXPECT_EQ(DragData(kCBFieldFlavor), "field-drop-price|content-chair||");
@@ -241,7 +241,7 @@ TEST_F(DragAndDropTest, EveryDropRunsInTheFrameWithItsFlavorsRules) {
       {"field", &field, Field("field-drop-title"), kFailure, true, true},
       {"item", &item, ContentItem("content-lamp"), kFailure, true, true},
       {"rendering", &rendering, Extension("render-price-tag"), kSuccess, false, true},
-      {"master snippet", &snippet, Row(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "snippet-banner"), kSuccess, true,
+      {"master snippet", &snippet, Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"), kSuccess, true,
        false},
       {"media", &media, thumbnail, kSuccess, true, false},
   };
@@ -334,8 +334,8 @@ TEST_F(DragAndDropTest, FieldsDraggedFromTheFieldTreeRenderOntoTheLayout) {
   EXPECT_EQ(Tag(photo, "QuorvaneMediaID"), "media-chair");
 
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
-  SelectNode(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID, "content-lamp");
-  ShowTree(kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+  SelectNode(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-lamp");
+  ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
            {"template-drop"});
   const std::string before = ImageFileOf(photo);
   drag = DragTo(Field("field-drop-picture"), Over(photo));
@@ -404,7 +404,7 @@ TEST_F(DragAndDropTest, ARenderingDraggedOntoATextFrameKeepsItsStyle) {
 // A master snippet dragged from the library lands with its left-top corner at the point.
 TEST_F(DragAndDropTest, AMasterSnippetDraggedFromTheLibraryLandsAtThePoint) {
   const PMPoint point(-250, 120);
-  const host::DragResult drag = DragTo(Row(kLibraryPanelWidgetID, kLibraryTreeWidgetID, "snippet-banner"), point);
+  const host::DragResult drag = DragTo(Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"), point);
   EXPECT_TRUE(drag.dropped);
   EXPECT_EQ(drag.helper, kMTProjectFlavorHelperBoss);
   EXPECT_EQ(drag.result, kSuccess);

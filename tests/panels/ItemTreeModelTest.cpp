@@ -60,9 +60,9 @@ TEST_F(ItemTreeModelTest, TheServerIsAskedWithTheTreesKindAndFlags) {
     bool childrenFromImagesViewer;
   } cases[] = {
       {kMainPanelWidgetID, kProjectTreeWidgetID, false, false, 0, false},
-      {kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, true, false, 4, false},
-      {kImageViewerPanelWidgetID, kImageViewerTreeWidgetID, false, true, 5, true},
-      {kExtensionPanelWidgetID, kExtensionTreeWidgetID, false, false, 3, false},
+      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, true, false, 4, false},
+      {kImageViewerWidgetID, kImageViewerTreeWidgetID, false, true, 5, true},
+      {kExtensionBrowserWidgetID, kExtensionTreeWidgetID, false, false, 3, false},
   };
   for (const auto& c : cases) {
     server->Control("POST", "reset", R"({"what": ["requests"]})");

@@ -30,11 +30,11 @@ class MasterSnippetDropTest : public RenderingMediaDropFixture {
     RenderingMediaDropFixture::SetUp();
     ServeMasterSnippet();
     // The library browser shows the master snippets, as when the user drags one of its rows.
-    InterfacePtr<IProjectTVDataModel> library = Model(kLibraryPanelWidgetID, kLibraryTreeWidgetID);
+    InterfacePtr<IProjectTVDataModel> library = Model(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
     ASSERT_TRUE(library);
     library->SetRoot(PMString("master-snippets"), kFalse, kFalse, 0);
     ASSERT_EQ(Str(library->GetNthChildId(PMString("master-snippets"), 0)), kSnippet);
-    ASSERT_EQ(GetNodeChildCount(PMString(kSnippet), kLibraryPanelWidgetID, kLibraryTreeWidgetID), 2);
+    ASSERT_EQ(GetNodeChildCount(PMString(kSnippet), kLibraryBrowserWidgetID, kLibraryTreeWidgetID), 2);
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
   }
 

@@ -62,7 +62,7 @@ TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
     EXPECT_EQ(tree.fromWorkBox, tree.kind == kWorkBoxTreeKind ? kTrue : kFalse);
     EXPECT_EQ(tree.fromImagesViewer, tree.kind == kImageViewerTreeKind ? kTrue : kFalse);
   }
-  EXPECT_TRUE(Model(kRVPanelWidgetID, kRVTreeViewWidgetID));
+  EXPECT_TRUE(Model(kReviewPanelWidgetID, kReviewTreeWidgetID));
 }
 
 TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
@@ -76,7 +76,7 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   } places[] = {
       {"no panel", WidgetID(0x123456), kTree},
       {"no tree view", kPanel, WidgetID(0x123456)},
-      {"tree of another panel", kWorkBoxPanelWidgetID, kTree},
+      {"tree of another panel", kWorkBoxWidgetID, kTree},
   };
   for (const auto& p : places) {
     const PMString id("page-2");
@@ -108,7 +108,7 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   EXPECT_EQ(Str(GetNodeIconName(PMString("page-2"), kPanel, kTree)), "page.png");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure-pages");
   EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kFalse);
-  EXPECT_EQ(IsTreeEmpty(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID), kTrue);
+  EXPECT_EQ(IsTreeEmpty(kWorkBoxWidgetID, kWorkBoxTreeWidgetID), kTrue);
 }
 
 TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {

@@ -13,7 +13,7 @@
 // The row of the item in the tree (the tree lays its rows out when asked); null without one.
 inline IControlView* FindTreeRow(WidgetID panel, WidgetID tree, const std::string& id) {
   IControlView* treeView = host::ui::FindWidget(host::ui::GetPanel(panel), tree);
-  host::ui::FindWidget(treeView, WidgetID(0x14970D));  // an inspection: the rows are laid out
+  host::ui::FindWidget(treeView, kTreeRowTextWidgetID);  // an inspection: the rows are laid out
   InterfacePtr<IPanelControlData> rows(treeView, kPanelControlDataIID);
   for (int32 i = 0; rows && i < rows->Length(); ++i) {
     IControlView* row = rows->GetWidget(i);

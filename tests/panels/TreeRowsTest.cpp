@@ -94,7 +94,7 @@ TEST_F(TreeRowsTest, RowTextsShowNoteInfoReferenceAndField) {
   };
   host::ui::GetPanel(kMainPanelWidgetID);
   IControlView* main = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
-  IControlView* content = TreeView(kContentBrowserPanelWidgetID, kContentItemsTreeWidgetID);
+  IControlView* content = TreeView(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
   InterfacePtr<ITreeViewWidgetMgr> mainMgr(main);
   InterfacePtr<ITreeViewWidgetMgr> contentMgr(content);
   auto* project = dynamic_cast<ProjectTVWidgetMgr*>(static_cast<ITreeViewWidgetMgr*>(mainMgr.get()));
@@ -162,8 +162,8 @@ TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
     std::vector<int32> icons;
   } cases[] = {
       {kMainPanelWidgetID, kProjectTreeWidgetID, {302, 302, 332, 300}},
-      {kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID, {302, 302, 332, 401}},
-      {kContentBrowserPanelWidgetID, kContentFieldsTreeWidgetID, {300, 300, 300}},  // no root row
+      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, {302, 302, 332, 401}},
+      {kContentBrowserWidgetID, kContentFieldsTreeWidgetID, {300, 300, 300}},  // no root row
   };
   for (const auto& c : cases) {
     IControlView* tree = TreeView(c.panel, c.tree);
@@ -180,8 +180,8 @@ TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
 }
 
 TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
-  IControlView* tree = TreeView(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID);
-  Model(kWorkBoxPanelWidgetID, kWorkBoxTreeWidgetID)->SetRoot(PMString("projects"), kTrue, kFalse, 4);
+  IControlView* tree = TreeView(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  Model(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)->SetRoot(PMString("projects"), kTrue, kFalse, 4);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   manager->ExpandNode(MakeProjectTVNodeID(PMString("projects")));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "IDocument.h"
+#include "IPageItem.h"
 #include "host/Books.h"
 #include "host/DragDrop.h"
 #include "host/Documents.h"
@@ -43,6 +45,7 @@
 #include "ITextControlData.h"
 #include "ITreeViewMgr.h"
 #include "tools/host-shell/LayoutVerbs.h"
+#include "tools/host-shell/WidgetNames.h"
 
 namespace {
 
@@ -97,6 +100,65 @@ host::JournalEntry TranslatedDialogEntry(host::JournalEntry entry) {
     if (quote == std::string::npos || detail.size() < quote + 3 || detail.back() != '"') continue;
     const std::string text = detail.substr(quote + 2, detail.size() - quote - 3);
     detail = detail.substr(0, quote) + " \"" + Translated(text) + "\"";
+  }
+  return entry;
+}
+
+// The panel, shown first as the user opens it; null when the host has no such panel.
+IControlView* ShownPanel(uint32 panelId) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(panelId)) : nullptr;
+  if (panel) panels->ShowPanelByWidgetID(WidgetID(panelId));
+  return panel;
+}
+
+// What a drop left on the layout: the page items that were not there before it, each as its kind
+// and UID ("new page items: text frame 98"), or "no new page item".
+std::string NewPageItems(const std::vector<UIDRef>& before, const std::vector<UIDRef>& after) {
+  std::unordered_set<uint32> old;
+  for (const UIDRef& item : before) old.insert(item.GetUID().Get());
+  std::string made;
+  size_t count = 0;
+  for (const UIDRef& item : after) {
+    if (old.count(item.GetUID().Get()) != 0) continue;
+    InterfacePtr<IPageItemKind> kind(item, kPageItemKindIID);
+    if (kind && (kind->GetKind() == IPageItemKind::kTextColumn || kind->GetKind() == IPageItemKind::kImage)) continue;
+    const char* name = !kind                                           ? "page item"
+                       : kind->GetKind() == IPageItemKind::kTextFrame    ? "text frame"
+                       : kind->GetKind() == IPageItemKind::kGraphicFrame ? "graphic frame"
+                                                                         : "shape";
+    made += (made.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(item.GetUID().Get());
+    ++count;
+  }
+  if (count == 0) return "no new page item";
+  return (count == 1 ? "new page item: " : "new page items: ") + made;
+}
+
+// What a verb says of a tree that is not there.
+std::string NoTree(uint32 panelId, uint32 treeId) {
+  return "no tree " + widget_names::Named(treeId) + " in panel " + widget_names::Named(panelId);
+}
+
+// The text with the widget number that begins it (after blanks) printed with its name.
+std::string WithLeadingWidgetNamed(const std::string& text) {
+  const size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos || text.compare(at, 2, "0x") != 0) return text;
+  const size_t end = std::min(text.find(' ', at), text.size());
+  const std::optional<uint32> id = widget_names::WidgetOfWord(text.substr(at, end - at));
+  return id ? text.substr(0, at) + widget_names::Named(*id) + text.substr(end) : text;
+}
+
+// A dialog's journal entry with the widgets it names printed with their names: the preset fields
+// of an opened dialog, the widget a dialog kept open focuses, the widget of a user's answer.
+host::JournalEntry NamedDialogEntry(host::JournalEntry entry) {
+  if (entry.what == "open") {
+    for (std::string& detail : entry.details) detail = WithLeadingWidgetNamed(detail);
+  } else if (entry.what == "kept open") {
+    for (std::string& detail : entry.details)
+      if (detail.rfind("focus ", 0) == 0) detail = "focus " + WithLeadingWidgetNamed(detail.substr(6));
+  } else if (entry.what == "user") {
+    const size_t blank = entry.text.find(' ');
+    if (blank != std::string::npos) entry.text = entry.text.substr(0, blank + 1) + WithLeadingWidgetNamed(entry.text.substr(blank + 1));
   }
   return entry;
 }
@@ -202,6 +264,7 @@ std::string HostShell::Echoed(const std::string& line) {
 bool HostShell::Run(const std::string& line) {
   fOut << "> " << Echoed(line) << "\n";
   fStepFailed = false;
+  fVerbError.clear();
   const bool ran = RunVerb(line);
   if (ran) PrintSeen();
   if (fStepFailed) ++fFailedSteps;
@@ -253,7 +316,8 @@ bool HostShell::RunVerb(const std::string& line) {
     else if (line.rfind("select ", 0) == 0) done = SelectTreeRow(line.substr(7));
     else done = OpenDialog(line.substr(12));
     if (!done) {
-      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      if (fVerbError.empty()) fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      else fOut << "host-shell: " << fVerbError << " in \"" << line << "\"\n";
       return false;
     }
   } else {
@@ -390,31 +454,51 @@ bool HostShell::Answer(const std::string& rest) {
   if (blank == std::string::npos ||
       (question != "dialog" && question != "alert" && question != "folder" && question != "progress"))
     return false;
-  host::QueueAnswer(question, rest.substr(blank + 1));
+  std::string answer = rest.substr(blank + 1);
+  if (question == "dialog") {
+    // "<verb> <widget> [rest]": the widget by its name or number, queued as its number.
+    std::vector<std::string> words = Words(answer);
+    if (words.size() >= 2 && words[0] != "ok" && words[0] != "cancel") {
+      uint32 widget = 0;
+      if (!WidgetWord(words[1], &widget)) return false;
+      const size_t at = answer.find(words[1], answer.find(words[0]) + words[0].size());
+      answer = host::ui::DialogAction(words[0], WidgetID(widget), Trim(answer.substr(at + words[1].size())));
+    }
+  }
+  host::QueueAnswer(question, answer);
+  return true;
+}
+
+bool HostShell::WidgetWord(const std::string& word, uint32* id) {
+  const std::optional<uint32> widget = widget_names::WidgetOfWord(word);
+  if (!widget) {
+    if (widget_names::IsNameWord(word)) fVerbError = "no widget is named \"" + word + "\"";
+    return false;
+  }
+  *id = *widget;
   return true;
 }
 
 // "show panel <panel widget id>": shows the panel and prints its widgets.
 bool HostShell::ShowPanel(const std::string& rest) {
   uint32 id = 0;
-  if (!ParseId(Trim(rest), &id)) return false;
-  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(id)) : nullptr;
+  if (!WidgetWord(Trim(rest), &id)) return false;
+  IControlView* panel = ShownPanel(id);
   if (!panel) {
-    Failed("no panel " + Hex(id));
+    Failed("no panel " + widget_names::Named(id));
     return true;
   }
-  panels->ShowPanelByWidgetID(WidgetID(id));
   PrintWidgetTree(panel);
   return true;
 }
 
-// "press <panel widget id> <button widget id>".
+// "press <panel> <button>": shows the panel, as the user opens it to press one of its buttons,
+// and presses the button.
 bool HostShell::PressButton(const std::string& rest) {
   std::vector<std::string> words = Words(rest);
   uint32 panelId = 0, buttonId = 0;
-  if (words.size() != 2 || !ParseId(words[0], &panelId) || !ParseId(words[1], &buttonId)) return false;
-  IControlView* panel = host::ui::GetPanel(WidgetID(panelId));
+  if (words.size() != 2 || !WidgetWord(words[0], &panelId) || !WidgetWord(words[1], &buttonId)) return false;
+  IControlView* panel = ShownPanel(panelId);
   host::ui::PressButton(panel ? host::ui::FindWidget(panel, WidgetID(buttonId)) : nullptr);
   return true;
 }
@@ -423,7 +507,7 @@ bool HostShell::PressButton(const std::string& rest) {
 bool HostShell::SelectTreeRow(const std::string& rest) {
   std::vector<std::string> words = Words(rest);
   uint32 panelId = 0, treeId = 0, row = 0;
-  if (words.size() != 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId) ||
+  if (words.size() != 3 || !WidgetWord(words[0], &panelId) || !WidgetWord(words[1], &treeId) ||
       (words[2] != "none" && !ParseId(words[2], &row)))
     return false;
   IControlView* panel = host::ui::GetPanel(WidgetID(panelId));
@@ -437,11 +521,8 @@ namespace {
 
 // The tree view of a panel, the panel shown first; null when either is missing.
 IControlView* ShownTree(uint32 panelId, uint32 treeId) {
-  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(WidgetID(panelId)) : nullptr;
-  if (!panel) return nullptr;
-  panels->ShowPanelByWidgetID(WidgetID(panelId));
-  return host::ui::FindWidget(panel, WidgetID(treeId));
+  IControlView* panel = ShownPanel(panelId);
+  return panel ? host::ui::FindWidget(panel, WidgetID(treeId)) : nullptr;
 }
 
 // The texts of a row's visible widgets, as the user reads them, joined by blanks.
@@ -466,13 +547,13 @@ std::string RowText(IControlView* row) {
 bool HostShell::ShowTree(const std::string& rest) {
   std::vector<std::string> words = Words(rest);
   uint32 panelId = 0, treeId = 0, levels = 0;
-  if (words.size() != 3 || !ParseId(words[0], &panelId) || !ParseId(words[1], &treeId) ||
+  if (words.size() != 3 || !WidgetWord(words[0], &panelId) || !WidgetWord(words[1], &treeId) ||
       !ParseId(words[2], &levels))
     return false;
   IControlView* tree = ShownTree(panelId, treeId);
   InterfacePtr<ITreeViewMgr> manager(tree, kTreeViewMgrIID);
   if (!manager) {
-    Failed("no tree " + Hex(treeId) + " in panel " + Hex(panelId));
+    Failed(NoTree(panelId, treeId));
     return true;
   }
   // The root's children are level 1 (row depth 0): expand every row above the last level, as
@@ -494,9 +575,9 @@ namespace {
 
 // A tree row named as "<panel widget id> <tree widget id> <row text>": false for arguments that
 // do not name one.
-bool ParseTreeRow(const std::string& rest, uint32* panelId, uint32* treeId, std::string* text) {
+bool ParseTreeRow(HostShell& shell, const std::string& rest, uint32* panelId, uint32* treeId, std::string* text) {
   std::vector<std::string> words = Words(rest);
-  if (words.size() < 3 || !ParseId(words[0], panelId) || !ParseId(words[1], treeId)) return false;
+  if (words.size() < 3 || !shell.WidgetWord(words[0], panelId) || !shell.WidgetWord(words[1], treeId)) return false;
   const size_t textAt = rest.find(words[2], rest.find(words[1]) + words[1].size());
   *text = Trim(rest.substr(textAt));
   return true;
@@ -507,7 +588,7 @@ bool ParseTreeRow(const std::string& rest, uint32* panelId, uint32* treeId, std:
 int32 FindShownRow(HostShell& shell, uint32 panelId, uint32 treeId, const std::string& text, IControlView** tree) {
   *tree = ShownTree(panelId, treeId);
   if (!*tree) {
-    shell.Failed("no tree " + Hex(treeId) + " in panel " + Hex(panelId));
+    shell.Failed(NoTree(panelId, treeId));
     return -1;
   }
   const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(*tree);
@@ -524,7 +605,7 @@ int32 FindShownRow(HostShell& shell, uint32 panelId, uint32 treeId, const std::s
 bool HostShell::SelectTreeNode(const std::string& rest) {
   uint32 panelId = 0, treeId = 0;
   std::string text;
-  if (!ParseTreeRow(rest, &panelId, &treeId, &text)) return false;
+  if (!ParseTreeRow(*this, rest, &panelId, &treeId, &text)) return false;
   IControlView* tree = nullptr;
   const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
   if (index < 0) return true;
@@ -545,19 +626,32 @@ bool HostShell::DragTreeNode(const std::string& rest) {
   const std::optional<double> y = ParseReal(words[words.size() - 1]);
   uint32 panelId = 0, treeId = 0;
   std::string text;
-  if (!x || !y || !ParseTreeRow(rest.substr(0, rest.rfind(" at ")), &panelId, &treeId, &text)) return false;
+  if (!x || !y || !ParseTreeRow(*this, rest.substr(0, rest.rfind(" at ")), &panelId, &treeId, &text))
+    return false;
   IControlView* tree = nullptr;
   const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
   if (index < 0) return true;
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  if (!application || !application->GetFrontDocument()) {
+  IDocument* document = application ? application->GetFrontDocument() : nullptr;
+  if (!document) {
     Failed("no document is open");
     return true;
   }
+  const std::vector<UIDRef> before = PageItemsOf(document);
   const host::DragResult result =
       host::DragToLayout(host::ui::TreeRows(tree)[static_cast<size_t>(index)].widget, PMPoint(*x, *y));
   PrintSeen();
-  fOut << host::DescribeDragResult(result) << "\n";
+  // What was dragged, from which tree, to which point of which document, and what came of it.
+  const std::string what = "\"" + Shown(text) + "\" of " + widget_names::Named(treeId);
+  const std::string where = words[words.size() - 2] + " " + words[words.size() - 1] + " on \"" +
+                            document->GetName().GetUTF8String() + "\"";
+  if (!result.dropped) {
+    fOut << what << " not dropped at " << where << ": " << host::DescribeDragResult(result) << "\n";
+    return true;
+  }
+  fOut << "dropped " << what << " at " << where << " (taken by class " << Hex(result.helper.Get()) << "; result "
+       << result.result << (result.result == kSuccess ? ", success" : ", failure") << "): "
+       << NewPageItems(before, PageItemsOf(document)) << "\n";
   return true;
 }
 
@@ -611,7 +705,7 @@ bool HostShell::OpenDialog(const std::string& rest) {
 
 void HostShell::PrintWidgetTree(const IPMUnknown* widget) {
   std::istringstream lines(host::ui::DescribeWidgetTree(widget));
-  for (std::string line; std::getline(lines, line);) fOut << "  | " << Shown(line) << "\n";
+  for (std::string line; std::getline(lines, line);) fOut << "  | " << Shown(WithLeadingWidgetNamed(line)) << "\n";
 }
 
 void HostShell::PrintSeen() {
@@ -637,12 +731,12 @@ void HostShell::PrintSeen() {
       if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
     } else if (entry.kind == host::JournalKind::kDialog) {
-      fOut << "  " << Shown(TranslatedDialogEntry(entry).Line()) << "\n";
+      fOut << "  " << Shown(NamedDialogEntry(TranslatedDialogEntry(entry)).Line()) << "\n";
     }
   }
   fJournalSeen = entries.size();
   for (const std::string& failure : host::TakeFailures()) {
-    fOut << "  host: " << Shown(failure) << "\n";
+    fOut << "  host: " << Shown(widget_names::WithNames(failure)) << "\n";
     StepFailed();
   }
 }
@@ -702,9 +796,10 @@ bool HostShell::LogIn(const std::string& rest) {
     found = entry + 1;
     fOut << "config.ini: WebHosts now offers " << server << "\n";
   }
-  host::QueueAnswer("dialog", "set 0x149710 " + user);
-  host::QueueAnswer("dialog", "set 0x149711 " + password);
-  host::QueueAnswer("dialog", "choose 0x149776 " + std::to_string(found));
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", WidgetID(widget_names::kLogInUser), user));
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", WidgetID(widget_names::kLogInPassword), password));
+  host::QueueAnswer("dialog",
+                    host::ui::DialogAction("choose", WidgetID(widget_names::kLogInServer), std::to_string(found)));
   host::QueueAnswer("dialog", "ok");
   RunPlugInAction(kLogInAction);
   return true;

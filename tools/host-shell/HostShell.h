@@ -54,6 +54,9 @@ class HostShell {
   void Failed(const std::string& line);
   // Runs one verb line and prints what the user saw; false when the verb is unknown or malformed.
   bool Run(const std::string& line);
+  // The widget a word of a verb names, by its name (base/WidgetIds.def) or its number. False for
+  // a word that is neither; for a name the table lacks, the verb's error says so.
+  bool WidgetWord(const std::string& word, uint32* id);
   // The verb line as the shell prints it: a log-in's password is never shown.
   static std::string Echoed(const std::string& line);
   // Shuts the plug-in's services down (when the script did not), ends the session and unloads
@@ -111,6 +114,8 @@ class HostShell {
   host::PlugInResources fResources;
   std::vector<std::pair<std::string, Verb>> fVerbs;
   size_t fJournalSeen = 0;
+  // Why the verb being run could not be read, when it says more than "malformed".
+  std::string fVerbError;
   size_t fFailedSteps = 0;
   bool fStepFailed = false;
   bool fStarted = false;

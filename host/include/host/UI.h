@@ -114,6 +114,11 @@ bool SelectTreeRow(IControlView* tree, int32 row);
 // Carries out one answer of the dialog's modal loop ("set ...", "press ...", ...; not "ok" or
 // "cancel") on the widgets of the panel given. False (and a failure reported) when it cannot.
 bool PerformAction(const IPMUnknown* panelOrDialog, const std::string& action);
+// Such an answer on a widget: the verb, the widget's number and, when given, a blank and the rest
+// (DialogAction("check", WidgetID(0x12), "on") is "check 0x12 on").
+std::string DialogAction(const std::string& verb, WidgetID widget, const std::string& rest = std::string());
+// A widget's number as the journal, the failures and the answers write it ("0x12").
+std::string WidgetNumber(WidgetID widget);
 
 // ---- Tree views -------------------------------------------------------------------------------
 struct TreeRow {

@@ -485,8 +485,9 @@ class XMLNames {
     return uint64_t{1} << (mixed >> 58);
   }
   static uint64_t MarkOf(std::u16string_view name) {
-    auto unit = [&](size_t i) -> uint32 { return i < name.size() ? name[i] : 0u; };
-    return MarkOf(unit(0), unit(1), unit(2));
+    uint32 units[3] = {0, 0, 0};
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), 3), units);
+    return MarkOf(units[0], units[1], units[2]);
   }
   // The mark of a name given as UTF-8 bytes ending with a zero byte, found from its first bytes
   // only; 0 when one of them is not ASCII (the name's first units are then not its first bytes).
@@ -608,66 +609,22 @@ class XMLAttributes {
   uint64_t fMarks = 0;
 };
 
-// Whole numbers with room for a few in place: the lengths of an element's own texts, which are
-// one more than its children.
+// The lengths of an element's own texts, which are one more than its children, placed by index.
 class XMLSegments {
  public:
-  XMLSegments() = default;
-  XMLSegments(const XMLSegments& other) { *this = other; }
-  XMLSegments& operator=(const XMLSegments& other) {
-    if (this != &other) {
-      fSize = 0;
-      reserve(other.fSize);
-      std::copy(other.data(), other.data() + other.fSize, data());
-      fSize = other.fSize;
-    }
-    return *this;
-  }
-  ~XMLSegments() { delete[] fHeap; }
-
-  size_t size() const { return fSize; }
-  int32& operator[](size_t index) { return data()[index]; }
-  int32 operator[](size_t index) const { return data()[index]; }
-  int32& back() { return data()[fSize - 1]; }
-  void clear() { fSize = 0; }
-  void reserve(size_t count) {
-    if (count <= Capacity()) return;
-    int32* made = new int32[count];
-    std::copy(data(), data() + fSize, made);
-    delete[] fHeap;
-    fHeap = made;
-    fCapacity = count;
-  }
-  void resize(size_t count) {
-    if (count > Capacity()) reserve(std::max(count, 2 * Capacity()));
-    if (count > fSize) std::fill(data() + fSize, data() + count, 0);
-    fSize = count;
-  }
-  void push_back(int32 value) {
-    resize(fSize + 1);
-    back() = value;
-  }
-  void insert(size_t at, int32 value) {
-    resize(fSize + 1);
-    int32* d = data();
-    std::copy_backward(d + at, d + fSize - 1, d + fSize);
-    d[at] = value;
-  }
-  void erase(size_t at) {
-    int32* d = data();
-    std::copy(d + at + 1, d + fSize, d + at);
-    --fSize;
-  }
+  size_t size() const { return fLengths.size(); }
+  int32& operator[](size_t index) { return fLengths[index]; }
+  int32 operator[](size_t index) const { return fLengths[index]; }
+  int32& back() { return fLengths.back(); }
+  void clear() { fLengths.clear(); }
+  void reserve(size_t count) { fLengths.reserve(count); }
+  void resize(size_t count) { fLengths.resize(count, 0); }
+  void push_back(int32 value) { fLengths.push_back(value); }
+  void insert(size_t at, int32 value) { fLengths.insert(fLengths.begin() + static_cast<std::ptrdiff_t>(at), value); }
+  void erase(size_t at) { fLengths.erase(fLengths.begin() + static_cast<std::ptrdiff_t>(at)); }
 
  private:
-  static constexpr size_t kInPlace = 4;
-  size_t Capacity() const { return fHeap ? fCapacity : kInPlace; }
-  int32* data() { return fHeap ? fHeap : fInPlace; }
-  const int32* data() const { return fHeap ? fHeap : fInPlace; }
-  int32* fHeap = nullptr;
-  size_t fSize = 0;
-  size_t fCapacity = 0;
-  int32 fInPlace[kInPlace] = {};
+  std::vector<int32> fLengths;
 };
 
 // XML elements. The tag and the attributes' names are indices of the model's xmlNames.

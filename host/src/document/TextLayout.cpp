@@ -8,13 +8,13 @@
 
 #include "HostIds.h"
 #include "ITextAttributes.h"
+#include "host/Unicode.h"
 
 namespace host::doc {
 
 namespace {
 
 constexpr double kFit = 1e-6;  // a line fits when it ends no further than this below the column
-constexpr uint32 kStyleFontSize = 0x1B03;
 constexpr char16_t kParagraphReturn = 0x000D;
 constexpr char16_t kLineFeed = 0x000A;
 constexpr char16_t kTab = 0x0009;
@@ -29,52 +29,188 @@ bool EndsLine(char16_t c) {
 }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// visit(code point) for each character of the text: a surrogate pair is one, an unpaired surrogate
+// U+FFFD.
+template <class F>
+void ForEachCodePoint(const std::u16string& text, F visit) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    char32_t c = text[k];
+    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && IsLowSurrogate(text[k + 1]))
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = kReplacementCharacter;
+    visit(c);
+  }
+}
+
+// The variable instance anchored at the position of the story, and its variable (null when the
+// instance has none); both null for another anchored object.
+const Node* AnchoredVariable(const Model& m, const Node& story, int32 position, const Node** instance) {
+  *instance = nullptr;
+  if (story.content->records.Size() <= position) return nullptr;
+  const Node* anchored = m.Get(UID(story.content->records.At(position).anchor));
+  if (!anchored || anchored->kind != NodeKind::kVariableInstance) return nullptr;
+  *instance = anchored;
+  return m.Get(anchored->hyperlink->linkTarget);
+}
+
 // The paragraph style a paragraph of that style name takes: the last style of the name in the list.
 UID NamedStyle(const Model& m, const std::u16string& name) {
   return m.LastNamedIn(m.paragraphStyles, name);
 }
 
-// The point size the paragraph style gives, through its based-on styles; the body size when none
-// sets a usable one. The styles read are put in reads (when given).
-double StyleSize(const Model& m, UID style, std::vector<TextLayoutCache::Read>* reads) {
+// The same for a character style.
+UID NamedCharacterStyle(const Model& m, const std::u16string& name) {
+  return m.LastNamedIn(m.characterStyles, name);
+}
+
+// The attribute classes of a look: in styles, and as local attributes.
+constexpr uint32 kStyleFontColor = 0x1B01;
+constexpr uint32 kStyleFontFace = 0x1B02;
+constexpr uint32 kStyleFontSize = 0x1B03;
+constexpr uint32 kStyleAutoLeading = 0x1B1A;
+constexpr uint32 kStyleLeading = 0x1B1B;
+constexpr uint32 kStyleFontFamily = 0x1B2B;
+constexpr uint32 kStyleFillTint = 0x1B42;
+constexpr double kMaxTextSize = kMaxPointSize;
+constexpr double kMaxLeading = 5000.0;
+
+// A size taken at the nearest size a page can show; the body size when it is no number.
+double HeldSize(double size) { return std::isfinite(size) ? std::clamp(size, kMinPointSize, kMaxTextSize) : kBodyTextSize; }
+
+// A real written as text (a local attribute's value); false when the text is no number.
+bool RealOfText(const std::u16string& text, double* value) {
+  std::string ascii;
+  for (char16_t unit : text) {
+    if (unit >= 0x80) return false;
+    ascii.push_back(static_cast<char>(unit));
+  }
+  char* end = nullptr;
+  const double read = std::strtod(ascii.c_str(), &end);
+  if (ascii.empty() || end != ascii.c_str() + ascii.size() || !std::isfinite(read)) return false;
+  *value = read;
+  return true;
+}
+
+}  // namespace
+
+const AttrValue* StyleAttribute(const Model& m, UID style, uint32 attributeClass) {
   for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
     const Node* n = m.Get(style);
     if (!n) break;
-    if (reads) reads->push_back({style, false, n->resource->stamp});
     for (const auto& [cls, value] : n->resource->styleAttributes)
-      if (cls == kStyleFontSize) {
-        // Sizes outside what a page can show are taken at the nearest size that is.
-        if (!std::isfinite(value.real)) return kBodyTextSize;
-        return std::clamp(value.real, kMinPointSize, kMaxPointSize);
-      }
+      if (cls == attributeClass) return &value;
     style = n->resource->basedOn;
   }
-  return kBodyTextSize;
+  return nullptr;
 }
 
-// Sets the text of one story: its paragraph sizes are looked up once per style name.
+TextLooks::TextLooks(const Model& m, const Node& story) : fModel(m), fStory(story), fRecords(story.content->records) {}
+
+const TextLook& TextLooks::At(int32 position) {
+  const std::vector<CharRecords::Run>& runs = fRecords.Runs();
+  if (fLook && fRun < runs.size() && position < runs[fRun].end && position >= fRecords.RunStart(fRun)) return *fLook;
+  if (fLook && fRun + 1 < runs.size() && position >= runs[fRun].end && position < runs[fRun + 1].end) ++fRun;
+  else fRun = position >= 0 && position < fRecords.Size() ? fRecords.RunAt(position) : runs.size();
+  static const CharInfo kNone;
+  const CharInfo& info = fRun < runs.size() ? runs[fRun].info : kNone;
+  const TextLook*& known = fKnown[{info.paraStyle, info.charStyle, info.attrs}];
+  if (!known) {
+    fLooks.push_back(std::make_unique<TextLook>(Resolve(info)));
+    known = fLooks.back().get();
+  }
+  fLook = known;
+  return *fLook;
+}
+
+UID TextLooks::FindStyle(int32 index, bool character) {
+  const std::vector<std::u16string>& names = fStory.content->styles;
+  if (index <= 0 || static_cast<size_t>(index) >= names.size()) return kInvalidUID;
+  const std::u16string& name = names[static_cast<size_t>(index)];
+  const UID style = character ? NamedCharacterStyle(fModel, name) : NamedStyle(fModel, name);
+  if (fFound) fFound->push_back({index, character, style});
+  return style;
+}
+
+// Each part of the look is taken from the first of the character's local attributes, its character
+// style (through its based-on styles) and its paragraph style (likewise) that sets it.
+TextLook TextLooks::Resolve(const CharInfo& info) {
+  std::u16string family, face;
+  bool hasFamily = false, hasFace = false, hasColour = false;
+  double size = -1, leading = -1, autoLeading = -1, tint = -1;
+  UID colour;
+  auto familyNamed = [&](UID uid) {
+    const Node* n = fModel.Get(uid);
+    if (!n || std::find(fModel.fontFamilies.begin(), fModel.fontFamilies.end(), uid) == fModel.fontFamilies.end())
+      return false;
+    if (fReads) fReads->push_back({uid, false, n->resource->stamp});
+    family = n->name;
+    return true;
+  };
+  // Local attributes: a family by its UID (as text) or its name.
+  const std::vector<std::map<uint32, std::u16string>>& sets = fStory.content->attrSets;
+  if (info.attrs > 0 && static_cast<size_t>(info.attrs) < sets.size()) {
+    const std::map<uint32, std::u16string>& set = sets[static_cast<size_t>(info.attrs)];
+    if (const auto at = set.find(kTextAttrFontFamilyBoss.Get()); at != set.end() && !at->second.empty()) {
+      double uid = 0;
+      hasFamily = RealOfText(at->second, &uid) && uid >= 1 && uid <= 4294967295.0 &&
+                  familyNamed(UID(static_cast<uint32>(uid)));
+      if (!hasFamily) {
+        family = at->second;
+        hasFamily = true;
+      }
+    }
+    if (const auto at = set.find(kTextAttrFontStyleBoss.Get()); at != set.end()) {
+      face = at->second;
+      hasFace = true;
+    }
+    double value = 0;
+    if (const auto at = set.find(kTextAttrPointSizeBoss.Get()); at != set.end() && RealOfText(at->second, &value))
+      size = HeldSize(value);
+    if (const auto at = set.find(kTextAttrLeadingBoss.Get()); at != set.end() && RealOfText(at->second, &value))
+      leading = value;
+  }
+  // Then the styles, the character style first.
+  for (const UID first : {FindStyle(info.charStyle, true), FindStyle(info.paraStyle, false)}) {
+    UID style = first;
+    for (int depth = 0; depth < 64 && style != kInvalidUID; ++depth) {
+      const Node* n = fModel.Get(style);
+      if (!n) break;
+      if (fReads) fReads->push_back({style, false, n->resource->stamp});
+      for (const auto& [cls, value] : n->resource->styleAttributes) {
+        if (cls == kStyleFontFamily && !hasFamily) hasFamily = familyNamed(value.uid);
+        else if (cls == kStyleFontFace && !hasFace) face = value.text, hasFace = true;
+        else if (cls == kStyleFontSize && size < 0) size = HeldSize(value.real);
+        else if (cls == kStyleLeading && leading < 0 && std::isfinite(value.real)) leading = value.real;
+        else if (cls == kStyleAutoLeading && autoLeading < 0 && std::isfinite(value.real) && value.real > 0) autoLeading = value.real;
+        else if (cls == kStyleFontColor && !hasColour) colour = value.uid, hasColour = true;
+        else if (cls == kStyleFillTint && tint < 0 && std::isfinite(value.real) && value.real >= 0) tint = value.real;
+      }
+      style = n->resource->basedOn;
+    }
+  }
+  TextLook look;
+  look.face = &TextFace::Of(family, face);
+  look.size = size < 0 ? kBodyTextSize : size;
+  // A leading of 0 or less is the automatic leading; leadings are held within 1 to 5000 points.
+  const double automatic = look.size * (autoLeading > 0 ? autoLeading / 100.0 : kLineHeightPerSize);
+  look.leading = std::clamp(leading > 0 ? leading : automatic, 1.0, kMaxLeading);
+  look.colour = colour;
+  look.tint = tint < 0 ? 100.0 : std::min(tint, 100.0);
+  return look;
+}
+
+namespace {
+
+// Sets the text of one story, measuring each character in its look.
 class StorySetter {
  public:
   StorySetter(const Model& m, const Node& story)
       : fModel(m), fStory(story), fText(story.content->text.data()), fEnd(static_cast<int32>(story.content->text.size()) - 1),
-        fRecords(story.content->records) {}
+        fRecords(story.content->records), fLooks(m, story) {}
 
   int32 End() const { return fEnd; }  // before the end-of-story character
   char16_t At(int32 i) const { return fText[i]; }
-
-  double SizeAt(int32 i) {
-    const int32 index = fRecords.At(i).paraStyle;
-    auto known = fSizes.find(index);
-    if (known != fSizes.end()) return known->second;
-    double size = kBodyTextSize;
-    if (index > 0 && static_cast<size_t>(index) < fStory.content->styles.size()) {
-      const UID style = NamedStyle(fModel, fStory.content->styles[static_cast<size_t>(index)]);
-      if (fReads) fStyles.push_back({index, style});
-      size = StyleSize(fModel, style, fReads);
-    }
-    fSizes[index] = size;
-    return size;
-  }
 
   // The table anchored at the position; kInvalidUID for any other character.
   UID TableAt(int32 i) const {
@@ -87,52 +223,65 @@ class StorySetter {
     return t->resource->table ? anchored : kInvalidUID;
   }
 
-  // What the character shows: a variable instance its variable's text, another anchor a blank,
-  // a tab a blank, other control characters nothing.
-  std::u16string Shown(int32 i) const {
-    const char16_t c = At(i);
-    if (c == kTab) return u" ";
-    if (c < 0x20) return u"";
-    if (c == kAnchor) {
-      fReadAnchor = true;
-      const Node* anchored = fModel.Get(UID(fRecords.At(i).anchor));
-      if (anchored && anchored->kind == NodeKind::kVariableInstance) {
-        const Node* variable = fModel.Get(anchored->hyperlink->linkTarget);
-        if (fReads) {
-          fReads->push_back({UID(fRecords.At(i).anchor), true, anchored->hyperlink->stamp});
-          if (variable) fReads->push_back({anchored->hyperlink->linkTarget, false, variable->resource->stamp});
-        }
-        std::u16string text = variable ? variable->resource->contents : u"";
-        for (char16_t& t : text)
-          if (t < 0x20) t = u' ';
-        return text;
-      }
-      return u" ";
+  // The variable whose current text the character shows (a variable instance's, in *instance), or
+  // null.
+  const Node* VariableAt(int32 i, const Node** instance) const {
+    fReadAnchor = true;
+    const Node* variable = AnchoredVariable(fModel, fStory, i, instance);
+    if (fReads && *instance) {
+      fReads->push_back({UID(fRecords.At(i).anchor), true, (*instance)->hyperlink->stamp});
+      if (variable) fReads->push_back({(*instance)->hyperlink->linkTarget, false, variable->resource->stamp});
     }
-    return std::u16string(1, c);
-  }
-  size_t CellsOf(int32 i) const {
-    const char16_t c = At(i);
-    if (c == kAnchor) return Shown(i).size();
-    return c == kTab || c >= 0x20 ? 1 : 0;
+    return variable;
   }
 
-  // The end of the line that starts at start in a line of perLine cells (at least one character,
-  // unless the line starts with a table); columnBreak tells whether it ended with a column break.
-  int32 LineEnd(int32 start, size_t perLine, bool* columnBreak) const {
+  // The width of what the character at i shows, and in *units how many of the story's units it
+  // takes (two for a surrogate pair): a variable instance its variable's text, another anchor and
+  // a tab a blank, an unpaired surrogate U+FFFD, other control characters nothing.
+  double WidthAt(int32 i, int32* units) {
+    *units = 1;
+    const char16_t c = At(i);
+    if (c < 0x20 && c != kTab) return 0;
+    const TextLook& look = fLooks.At(i);
+    if (c == kTab) return look.Width(U' ');
+    if (c == kAnchor) {
+      const Node* instance = nullptr;
+      const Node* variable = VariableAt(i, &instance);
+      if (!variable) return instance ? 0 : look.Width(U' ');
+      double width = 0;
+      ForEachCodePoint(variable->resource->contents, [&](char32_t shown) { width += look.Width(shown < 0x20 ? U' ' : shown); });
+      return width;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < fEnd && IsLowSurrogate(At(i + 1))) {
+      *units = 2;
+      return look.Width(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (At(i + 1) - 0xDC00));
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) return look.Width(kReplacementCharacter);
+    return look.Width(c);
+  }
+
+  // Where the line that starts at start ends in a column of that width (at least one character,
+  // unless the line starts with a table); columnBreak tells whether it ended with a column break,
+  // nothing whether not even its first character fits the width (it then ends at start).
+  int32 LineEnd(int32 start, double width, bool* columnBreak, bool* nothing) {
     *columnBreak = false;
+    *nothing = false;
     const int32 end = End();
-    size_t cells = 0;
+    const double room = width + 1e-9;
+    double used = 0;
     int32 lastBreak = -1;  // the position after the last blank or tab of the line
-    for (int32 i = start; i < end; ++i) {
+    for (int32 i = start; i < end;) {
       const char16_t c = At(i);
       if (c > u' ' && c < kLineSeparator) {
-        // The most of text: a character of one cell that neither ends the line nor lets it break.
-        if (cells + 1 > perLine) {
+        // The most of text: a character of one unit that neither ends the line nor lets it break.
+        const double w = fLooks.At(i).Width(c);
+        if (used + w > room) {
           if (lastBreak > start) return lastBreak;
-          return i == start ? i + 1 : i;
+          if (i == start) *nothing = true;
+          return i;
         }
-        ++cells;
+        used += w;
+        ++i;
         continue;
       }
       if (EndsLine(c)) {
@@ -140,25 +289,45 @@ class StorySetter {
         return i + 1;
       }
       if (TableAt(i) != kInvalidUID) return i;  // a table stands on lines of its own
-      const size_t width = CellsOf(i);
-      if (cells + width > perLine) {
+      int32 units = 1;
+      const double w = WidthAt(i, &units);
+      if (used + w > room) {
         if (c == u' ' || c == kTab) return i + 1;  // a blank that does not fit ends the line
         if (lastBreak > start) return lastBreak;
-        if (i == start) return i + 1;  // one thing wider than the line: it stands alone
-        // A word longer than the line breaks where the line ends, never inside a character.
-        return IsLowSurrogate(c) && i - 1 > start ? i - 1 : i;
+        if (i == start) {
+          if (c == kAnchor) return i + 1;  // an anchored object wider than the line stands alone
+          *nothing = true;
+          return i;
+        }
+        return i;  // a word longer than the line breaks where the line ends, never inside a character
       }
-      cells += width;
-      if (c == u' ' || c == kTab) lastBreak = i + 1;
+      used += w;
+      i += units;
+      if (c == u' ' || c == kTab) lastBreak = i;
     }
     return end;
   }
 
-  // What the lines set read from other objects: the styles, variable instances and variables
-  // are put in reads; the styles their style names found (by style index); whether they read an
-  // anchored object, and a table (whose cells are stories).
-  void RecordReads(std::vector<TextLayoutCache::Read>* reads) { fReads = reads; }
-  const std::vector<std::pair<int32, UID>>& StylesFound() const { return fStyles; }
+  // The height and the largest size of the characters [start, end): the largest leading and size
+  // of their looks.
+  void LineMeasures(int32 start, int32 end, double* height, double* size) {
+    *height = 0;
+    *size = 0;
+    fStory.content->records.ForEachRun(start, end, [&](int32 from, int32, const CharInfo&) {
+      const TextLook& look = fLooks.At(from);
+      *height = std::max(*height, look.leading);
+      *size = std::max(*size, look.size);
+    });
+  }
+
+  // What the lines set read from other objects: the styles, font families, variable instances and
+  // variables are put in reads; the styles their style names found (by style index); whether they
+  // read an anchored object, and a table (whose cells are stories).
+  void RecordReads(std::vector<TextLayoutCache::Read>* reads) {
+    fReads = reads;
+    fLooks.RecordReads(reads, reads ? &fStyles : nullptr);
+  }
+  const std::vector<TextLayoutCache::FoundStyle>& StylesFound() const { return fStyles; }
   bool ReadAnchor() const { return fReadAnchor; }
   bool ReadTable() const { return fReadTable; }
 
@@ -169,12 +338,12 @@ class StorySetter {
   const char16_t* fText;
   int32 fEnd;
   std::vector<TextLayoutCache::Read>* fReads = nullptr;
-  std::vector<std::pair<int32, UID>> fStyles;
+  std::vector<TextLayoutCache::FoundStyle> fStyles;
   mutable bool fReadAnchor = false;
   mutable bool fReadTable = false;
-  std::map<int32, double> fSizes;
   // The records as the lines are set, front to back.
   mutable CharRecords::Reader fRecords;
+  TextLooks fLooks;
 };
 
 // Sets lines from position at into a column box of that width and height (height < 0: no limit),
@@ -212,14 +381,14 @@ int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double
       setLine(at + 1, h, kBodyTextSize, table);
       continue;
     }
-    const double size = setter.SizeAt(at);
-    const double lineHeight = size * kLineHeightPerSize;
-    const double cells = width / (size * kCharWidthPerSize) + 1e-9;
-    if (!(cells >= 1) || (height >= 0 && y + lineHeight > height + kFit)) break;
-    bool columnBreak = false;
-    const size_t perLine = cells >= 1e9 ? static_cast<size_t>(1e9) : static_cast<size_t>(std::floor(cells));
-    int32 lineEnd = std::min(setter.LineEnd(at, perLine, &columnBreak), end);
+    if (!(width > 0)) break;
+    bool columnBreak = false, nothing = false;
+    int32 lineEnd = std::min(setter.LineEnd(at, width, &columnBreak, &nothing), end);
+    if (nothing) break;  // the column is narrower than the line's first character
     if (!allowTables && lineEnd == at) lineEnd = at + 1;  // a table in a cell counts as one character
+    double lineHeight = 0, size = 0;
+    setter.LineMeasures(at, lineEnd, &lineHeight, &size);
+    if (height >= 0 && y + lineHeight > height + kFit) break;
     setLine(lineEnd, lineHeight, size, kInvalidUID);
     if (columnBreak) break;
   }
@@ -473,8 +642,10 @@ bool ReadsStand(const Model& m, const TextLayoutCache::Story& kept) {
 // renamed since: they read no anchored object, and their style names find the same styles.
 bool NamesFindTheSame(const Model& m, const Node& s, const TextLayoutCache::Story& kept) {
   if (kept.anchors) return false;
-  for (const auto& [index, style] : kept.styles)
-    if (NamedStyle(m, s.content->styles[static_cast<size_t>(index)]) != style) return false;
+  for (const TextLayoutCache::FoundStyle& found : kept.styles) {
+    const std::u16string& name = s.content->styles[static_cast<size_t>(found.index)];
+    if ((found.character ? NamedCharacterStyle(m, name) : NamedStyle(m, name)) != found.style) return false;
+  }
   return true;
 }
 
@@ -568,6 +739,27 @@ const TextLayoutCache::Story& StoryFrames(const Model& m, UID story, const Node&
 
 }  // namespace
 
+namespace {
+
+struct CellInsets {
+  double left = kTableCellInset, top = kTableCellInset, right = kTableCellInset, bottom = kTableCellInset;
+};
+
+// The insets the cell style sets (through its based-on styles); those it does not set are the
+// rule's. An inset that is no finite number, or below 0, is not taken; one beyond reason is held.
+CellInsets CellInsetsOf(const Model& m, UID style) {
+  CellInsets insets;
+  if (style == kInvalidUID) return insets;
+  const std::pair<uint32, double*> sides[] = {
+      {0xB62B, &insets.left}, {0xB62C, &insets.top}, {0xB62D, &insets.right}, {0xB62E, &insets.bottom}};
+  for (const auto& [cls, side] : sides)
+    if (const AttrValue* value = StyleAttribute(m, style, cls); value && std::isfinite(value->real) && value->real >= 0)
+      *side = std::min(value->real, 1e6);
+  return insets;
+}
+
+}  // namespace
+
 TableLayout LayOutTable(const Model& m, UID table) {
   TableLayout layout;
   const Node* t = m.Get(table);
@@ -581,28 +773,45 @@ TableLayout LayOutTable(const Model& m, UID table) {
     const double width = std::isfinite(given) && given > 0 ? std::min(given, 1e6) : 36.0;
     layout.columnLefts.push_back(layout.columnLefts.back() + width);
   }
-  // Each row as high as its highest cell of one row; a cell over several rows takes what they give.
-  std::vector<double> heights(static_cast<size_t>(rows), kBodyTextSize * kLineHeightPerSize + 2 * kTableCellInset);
+  layout.rows = rows;
+  layout.columns = columns;
+  layout.style = data.style;
+  layout.cover.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), -1);
+  // Each row as high as its highest cell of one row (its text, at least one line of body text, and
+  // its insets); a cell over several rows takes what they give, and a row no cell of one row
+  // starts in is as high as an empty cell.
+  std::vector<double> heights(static_cast<size_t>(rows), 0);
   for (int32 row = 0; row < rows; ++row)
     for (int32 col = 0; col < columns; ++col) {
       const TableCell& cell = data.cells[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col)];
       if (cell.rowSpan <= 0 || cell.columnSpan <= 0) continue;  // covered by a merge
       const int32 last = std::min(columns, col + cell.columnSpan);
+      for (int32 r = row; r < std::min(rows, row + cell.rowSpan); ++r)
+        for (int32 c = col; c < last; ++c)
+          layout.cover[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] =
+              static_cast<int32>(layout.cells.size());
       LaidCell laid;
       laid.row = row;
       laid.column = col;
       laid.left = layout.columnLefts[static_cast<size_t>(col)];
       laid.width = layout.columnLefts[static_cast<size_t>(last)] - laid.left;
       laid.story = cell.story;
-      laid.lines = SetCellText(m, cell.story, laid.width - 2 * kTableCellInset);
+      laid.style = cell.style;
+      const CellInsets insets = CellInsetsOf(m, cell.style);
+      laid.insetLeft = insets.left;
+      laid.insetTop = insets.top;
+      laid.lines = SetCellText(m, cell.story, laid.width - insets.left - insets.right);
       double text = 0;
       for (const LaidLine& line : laid.lines) text += line.height;
       if (cell.rowSpan == 1)
-        heights[static_cast<size_t>(row)] = std::max(heights[static_cast<size_t>(row)], text + 2 * kTableCellInset);
+        heights[static_cast<size_t>(row)] =
+            std::max(heights[static_cast<size_t>(row)],
+                     std::max(text, kBodyTextSize * kLineHeightPerSize) + insets.top + insets.bottom);
       layout.cells.push_back(std::move(laid));
     }
   layout.rowTops.push_back(0);
-  for (double h : heights) layout.rowTops.push_back(layout.rowTops.back() + h);
+  for (double h : heights)
+    layout.rowTops.push_back(layout.rowTops.back() + (h > 0 ? h : kBodyTextSize * kLineHeightPerSize + 2 * kTableCellInset));
   for (LaidCell& cell : layout.cells) {
     const int32 span = data.cells[static_cast<size_t>(cell.row) * static_cast<size_t>(columns) + static_cast<size_t>(cell.column)].rowSpan;
     const int32 last = std::min(rows, cell.row + span);
@@ -699,36 +908,44 @@ double NeededTextHeight(const Model& m, UID column, int32 start, int32 count) {
   return ends[lo];
 }
 
-void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text) {
-  text->clear();
+LineShower::LineShower(const Model& m, UID story) : fModel(m) {
   const Node* s = m.Get(story);
-  if (!s || s->kind != NodeKind::kStory || line.table != kInvalidUID || s->content->text.empty()) return;
-  const std::u16string& chars = s->content->text;
+  if (!s || s->kind != NodeKind::kStory || s->content->text.empty()) return;
+  fStory = s;
+  fLooks = std::make_unique<TextLooks>(m, *s);
+}
+
+void LineShower::Show(const LaidLine& line, std::vector<ShownChar>* shown) {
+  shown->clear();
+  if (!fStory || line.table != kInvalidUID) return;
+  const std::u16string& chars = fStory->content->text;
   const int32 end = std::min(line.end, static_cast<int32>(chars.size()) - 1);  // before the end-of-story character
-  int32 i = std::max(0, line.start);
-  while (i < end) {
-    // The characters that show as they are, taken at once.
-    int32 plain = i;
-    while (plain < end && chars[static_cast<size_t>(plain)] >= 0x20 && chars[static_cast<size_t>(plain)] != kAnchor)
-      ++plain;
-    text->append(chars, static_cast<size_t>(i), static_cast<size_t>(plain - i));
-    if (plain == end) break;
-    const char16_t c = chars[static_cast<size_t>(plain)];
+  double x = 0;
+  auto show = [&](char32_t c, const TextLook& look) {
+    shown->push_back({c, x, &look});
+    x += look.Width(c);
+  };
+  for (int32 i = std::max(0, line.start); i < end; ++i) {
+    const char16_t c = chars[static_cast<size_t>(i)];
+    if (c < 0x20 && c != kTab) continue;
+    const TextLook& look = fLooks->At(i);
     if (c == kTab) {
-      text->push_back(u' ');
+      show(U' ', look);
     } else if (c == kAnchor) {
       // A variable instance shows its variable's text (control characters as blanks), another
       // anchored object a blank.
-      const Node* anchored = s->content->records.Size() > plain ? m.Get(UID(s->content->records.At(plain).anchor)) : nullptr;
-      if (anchored && anchored->kind == NodeKind::kVariableInstance) {
-        const Node* variable = m.Get(anchored->hyperlink->linkTarget);
-        if (variable)
-          for (char16_t t : variable->resource->contents) text->push_back(t < 0x20 ? u' ' : t);
-      } else {
-        text->push_back(u' ');
-      }
+      const Node* instance = nullptr;
+      if (const Node* variable = AnchoredVariable(fModel, *fStory, i, &instance))
+        ForEachCodePoint(variable->resource->contents, [&](char32_t v) { show(v < 0x20 ? U' ' : v, look); });
+      else if (!instance)
+        show(U' ', look);
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && IsLowSurrogate(chars[static_cast<size_t>(i) + 1])) {
+      show(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (chars[static_cast<size_t>(++i)] - 0xDC00), look);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      show(kReplacementCharacter, look);
+    } else {
+      show(c, look);
     }
-    i = plain + 1;
   }
 }
 

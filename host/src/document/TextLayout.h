@@ -2,30 +2,51 @@
 // frames of its thread, line by line. What a frame shows, what overflows, where the table of
 // contents finds a paragraph and what the PDF export draws all come from this one layout.
 //
-// A line is set in one monospaced size: the point size of its paragraph's style (FontSize, through
-// its based-on styles; 10 points when none sets one), each character 0.6 of the size wide, the
-// line 1.2 of the size high. A paragraph return or line break ends the line; a column break ends
-// the column; a line wraps after the last space that fits (a word longer than the line breaks
-// where the line ends); a space that does not fit ends the line. A text variable's instance takes
-// the width of its variable's current text. A table stands on lines of its own, as high as its
-// rows: a row is as high as its highest cell's text (laid out by the same rule in the cell's
-// width) and the cell insets. Lines and tables fill a frame's columns from the top; what does not
-// fit goes to the next column, then the next frame of the thread; what no frame takes is overset.
+// Each character is measured in the face it is drawn in (TextFaces.h): its look (face, size,
+// leading, colour) comes from its local attributes, then its character style, then its paragraph
+// style (each through its based-on styles). A line is as high as the largest leading of its
+// characters (a style's leading, else 1.2 of the size). A paragraph return or line break ends the
+// line; a column break ends the column; a line wraps after the last blank whose line fits the
+// column's width (a word longer than the line breaks where the line ends); a blank that does not
+// fit ends the line. A text variable's instance takes the width of its variable's current text. A
+// table stands on lines of its own, as high as its rows: a row is as high as its highest cell's
+// text (laid out by the same rule in the cell's width) and the cell's insets. Lines and tables fill
+// a frame's columns from the top; what does not fit goes to the next column, then the next frame
+// of the thread; what no frame takes is overset.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "DocModel.h"
+#include "TextFaces.h"
 
 namespace host::doc {
 
-// Measures of the rule at the body size, and the cell insets of tables.
+// Measures of the rule: the size of text no style sizes, the automatic leading (of the size), the
+// width a character of body text is reckoned at where there is no text to measure, the baseline's
+// place above a line's bottom (of its largest size), and the insets of a table cell its style does
+// not set.
 constexpr double kBodyTextSize = 10.0;
 constexpr double kCharWidthPerSize = 0.6;
 constexpr double kLineHeightPerSize = 1.2;
+constexpr double kDescentPerSize = 0.3;
 constexpr double kTableCellInset = 3.0;
+
+// What a character is set and drawn in.
+struct TextLook {
+  const TextFace* face = nullptr;
+  double size = kBodyTextSize;
+  double leading = kBodyTextSize * kLineHeightPerSize;  // the height of line it asks for
+  UID colour;                                           // its swatch or colour; kInvalidUID: black
+  double tint = 100;                                    // percent
+  // The width of a character in this look.
+  double Width(char32_t c) const { return face->Advance(c) * size; }
+};
 
 // One line of a frame or cell: the story's characters [start, end) (its return or break
 // included), or one table (table set, end = start + 1). Positions are measured from the left-top
@@ -37,7 +58,7 @@ struct LaidLine {
   double top = 0;
   double width = 0;   // the column's width
   double height = 0;  // the line's height (a table's: all its rows)
-  double size = kBodyTextSize;
+  double size = kBodyTextSize;  // the largest size of its characters
   UID table;
 };
 
@@ -90,6 +111,16 @@ struct TextLayoutCache {
     }
     bool operator==(const Read& o) const { return object == o.object && hyperlink == o.hyperlink && stamp == o.stamp; }
   };
+  // The style a style name of the lines found (by its index in the story's names), among the
+  // paragraph or the character styles.
+  struct FoundStyle {
+    int32 index = 0;
+    bool character = false;
+    UID style;
+    bool operator==(const FoundStyle& o) const {
+      return index == o.index && character == o.character && style == o.style;
+    }
+  };
   struct Story {
     uint64_t stamp = 0;           // the story part's
     uint64_t resources = 0;       // LayoutStamps::Resources() when set
@@ -104,7 +135,7 @@ struct TextLayoutCache {
     std::vector<Box> boxes;
     std::vector<Holders> holders;
     std::vector<Read> reads;      // what its lines read from other objects, in order
-    std::vector<std::pair<int32, UID>> styles;  // the style each style name of its lines found (by index)
+    std::vector<FoundStyle> styles;  // the style each style name of its lines found
   };
   // A holder's frame: the story and the frame's index in its thread.
   struct Place {
@@ -134,27 +165,84 @@ bool FrameTakesNoText(const Model& m, UID column);
 // [start, start + count): the least height that takes them all.
 double NeededTextHeight(const Model& m, UID column, int32 start, int32 count);
 
+// The value of the attribute class the style (a paragraph, character, table or cell style) sets,
+// or the nearest of its based-on styles sets; null when none does.
+const AttrValue* StyleAttribute(const Model& m, UID style, uint32 attributeClass);
+
 // A table set by the rule: its column edges, its rows' heights and each cell that shows (covered
 // cells do not) with its lines.
 struct LaidCell {
   int32 row = 0;
   int32 column = 0;
   double left = 0, top = 0, width = 0, height = 0;  // from the table's left-top corner
+  double insetLeft = kTableCellInset, insetTop = kTableCellInset;  // of its text area, from its style
   UID story;
+  UID style;                    // its cell style; kInvalidUID none
   std::vector<LaidLine> lines;  // from the cell's text area (inside its insets)
 };
 struct TableLayout {
+  int32 rows = 0, columns = 0;
   std::vector<double> columnLefts;  // columns + 1 edges
   std::vector<double> rowTops;      // rows + 1 edges
   std::vector<LaidCell> cells;
+  std::vector<int32> cover;         // rows x columns, row by row: the index in cells of the cell shown there
+  UID style;                        // the table style; kInvalidUID none
   double Width() const { return columnLefts.empty() ? 0 : columnLefts.back(); }
   double Height() const { return rowTops.empty() ? 0 : rowTops.back(); }
 };
 TableLayout LayOutTable(const Model& m, UID table);
 
-// The text a line shows, as it is drawn, put in *text (whose room is kept from line to line):
-// control characters left out, a text variable's instance replaced by its variable's current text
-// (its control characters as blanks), another anchored object and a tab as a blank.
-void LineText(const Model& m, UID story, const LaidLine& line, std::u16string* text);
+// The looks of a story's characters, each combination of styles and attributes worked out once.
+class TextLooks {
+ public:
+  TextLooks(const Model& m, const Node& story);
+  // The look of the character at the position (0 <= position < the story's length); a position at
+  // or just after the last one asked for is found without a search. Valid as long as this object.
+  const TextLook& At(int32 position);
+  // The styles and font families the looks read are put in reads, the styles their style names
+  // found in found (when given).
+  void RecordReads(std::vector<TextLayoutCache::Read>* reads, std::vector<TextLayoutCache::FoundStyle>* found) {
+    fReads = reads;
+    fFound = found;
+  }
+
+ private:
+  TextLook Resolve(const CharInfo& info);
+  UID FindStyle(int32 index, bool character);
+
+  const Model& fModel;
+  const Node& fStory;
+  const CharRecords& fRecords;
+  std::vector<TextLayoutCache::Read>* fReads = nullptr;
+  std::vector<TextLayoutCache::FoundStyle>* fFound = nullptr;
+  std::map<std::tuple<int32, int32, int32>, const TextLook*> fKnown;  // by a record's styles and attributes
+  std::vector<std::unique_ptr<TextLook>> fLooks;
+  size_t fRun = 0;                  // the run of the last position asked for
+  const TextLook* fLook = nullptr;  // its look
+};
+
+// A character a line shows, as it is drawn: its code point in its look, its left edge from the
+// line's left edge.
+struct ShownChar {
+  char32_t c = 0;
+  double x = 0;
+  const TextLook* look = nullptr;
+};
+
+// The characters the lines of one story show, measured as the rule measured them: control
+// characters take no room and show nothing, a text variable's instance shows its variable's
+// current text (its control characters as blanks), another anchored object and a tab a blank, a
+// surrogate pair its character and an unpaired surrogate U+FFFD.
+class LineShower {
+ public:
+  LineShower(const Model& m, UID story);
+  // The characters of the line in *shown (whose room is kept from line to line).
+  void Show(const LaidLine& line, std::vector<ShownChar>* shown);
+
+ private:
+  const Model& fModel;
+  const Node* fStory = nullptr;
+  std::unique_ptr<TextLooks> fLooks;
+};
 
 }  // namespace host::doc

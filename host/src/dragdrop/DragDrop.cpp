@@ -379,7 +379,10 @@ class LayoutDropTargetImpl : public CPMUnknown<IDragDropTarget> {
 std::string DescribeWidget(const IPMUnknown* widget) {
   std::string text = "widget " + Hex(ui::WidgetIDOf(widget).Get());
   InterfacePtr<ITreeNodeIDData> node(widget, kTreeNodeIDDataIID);
-  if (node && node->Get().IsValid()) text += " row " + node->Get().Get()->GetDescription().GetUTF8String();
+  if (node && node->Get().IsValid()) {
+    const std::string row = node->Get().Get()->GetDescription().GetUTF8String();
+    text += row.empty() ? " row" : " row " + row;
+  }
   return text;
 }
 

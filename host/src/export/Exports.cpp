@@ -40,9 +40,11 @@ constexpr ImplementationID kBookPrintPresetCmdImpl{66011};
 constexpr ImplementationID kUsedFontListImpl{66012};
 constexpr ImplementationID kDocFontListImpl{66013};
 
+// The PDF export settings current in a new session are those of its first style, as the
+// application always has current settings.
 struct ExportState {
   std::vector<std::string> pdfStyles{"[High Quality Print]", "[Press Quality]", "[Smallest File Size]"};
-  std::string currentPdfStyle;
+  std::string currentPdfStyle{pdfStyles.front()};
   std::vector<std::string> printStyles{"[Default]"};
   std::map<std::string, std::string> bookPrintStyles;  // book file to the style it was given
   std::vector<PrintJob> jobs;
@@ -104,13 +106,14 @@ class SetPDFExportPrefsCmd : public Command {
 };
 
 // What the PDF of documents says of itself: the document's or book's name as its title (never a
-// path of this machine), the preset as its subject.
+// path of this machine), the preset as its subject (none when no settings are current).
 bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models, const std::string& title) {
   std::vector<exporting::PageRef> pages;
   for (const doc::Model* m : models)
     for (UID page : doc::AllPages(*m)) pages.push_back({m, page});
   std::string error;
-  return exporting::WritePdf(path, pages, title, "PDF export preset " + State().currentPdfStyle, &error);
+  const std::string& preset = State().currentPdfStyle;
+  return exporting::WritePdf(path, pages, title, preset.empty() ? std::string() : "PDF export preset " + preset, &error);
 }
 
 // The last part of a path: a file's name.
@@ -393,7 +396,13 @@ class DocFontListImpl : public CPMUnknown<IDocFontList> {
 
 }  // namespace
 
-void SetPDFExportStyles(const std::vector<std::string>& names) { State().pdfStyles = names; }
+void SetPDFExportStyles(const std::vector<std::string>& names) {
+  ExportState& state = State();
+  state.pdfStyles = names;
+  // Settings of a style no longer listed give way to the first style's (none without a style).
+  if (std::find(names.begin(), names.end(), state.currentPdfStyle) == names.end())
+    state.currentPdfStyle = names.empty() ? std::string() : names.front();
+}
 std::string CurrentPDFExportStyle() { return State().currentPdfStyle; }
 void SetPrintStyles(const std::vector<std::string>& names) { State().printStyles = names; }
 const std::vector<PrintJob>& PrintJobs() { return State().jobs; }

@@ -11,13 +11,11 @@
 #include <unordered_map>
 
 #include <cairo-pdf.h>
-#include <fontconfig/fontconfig.h>
 #include <jpeglib.h>
 
 #include "PMString.h"
 #include "host/Images.h"
 #include "host/Journal.h"
-#include "host/Unicode.h"
 #include "../document/TextLayout.h"
 #include "../files/InputFile.h"
 #include "../files/OutputFile.h"
@@ -30,9 +28,7 @@ using doc::Model;
 using doc::Node;
 using doc::NodeKind;
 
-constexpr const char* kTextFace = "DejaVu Sans Mono";  // advances about 0.6 of its size a character
-constexpr double kBaselineShare = 0.75;  // the baseline's place in a line, from its top
-constexpr double kTableRuleWidth = 0.5;  // points
+constexpr double kTableRuleWidth = 0.5;  // points: a table's rule no style sets
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -96,193 +92,147 @@ void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
   if (n.item->closed) cairo_close_path(cr);
 }
 
-// cairo keeps the font faces it selected, and fontconfig its configuration, for the rest of the
-// process. Both are given back when the process ends (after everything drawn), so that a leak
-// check at exit reports only what the host itself lost.
-void ReleaseFontCachesAtExit() {
-  static const bool registered = [] {
-    std::atexit([] {
-      cairo_debug_reset_static_data();
-      FcFini();
-    });
+// The colour of a swatch or colour by its UID (kInvalidUID: black) with the tint; false for none.
+bool ColourOfUID(const Model& m, UID colour, double tint, Rgb* out) {
+  if (colour == kInvalidUID) {
+    *out = Rgb();
     return true;
-  }();
-  (void)registered;
+  }
+  return ColourOf(m.Get(colour), tint, out);
 }
 
-// Appends the code point as UTF-8.
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// The monospaced face, looked up once, with the glyphs of each character found once. Its font
-// matrix is narrowed across (a share of the size such that a glyph advances exactly one cell of
-// the text rule, where the face's own advance is a little wider), so that a line of characters in
-// their cells needs no adjustment of its glyphs' places in the PDF.
-class TextFace {
- public:
-  static TextFace& Get() {
-    static TextFace face;
-    return face;
-  }
-  TextFace(const TextFace&) = delete;
-  TextFace& operator=(const TextFace&) = delete;
-
-  cairo_font_face_t* Face() const { return fFace; }
-  // The font matrix of text of the size.
-  cairo_matrix_t MatrixOf(double size) const {
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, size * fWidthPerSize, size);
-    return matrix;
-  }
-  // The one glyph of a character of Basic Latin; -1 when it has none or more than one.
-  long AsciiGlyph(char32_t c) {
-    long& glyph = fAscii[c & 0x7F];
-    if (glyph == kUnknown) {
-      const Span& span = SpanOf(c & 0x7F);
-      glyph = span.count == 1 ? static_cast<long>(fGlyphs[span.first].index) : -1;
-    }
-    return glyph;
-  }
-  // Appends the character's glyphs, its first at (x, y) and each other at its offset from the
-  // first (the face's advance within a character of more than one glyph); their count, 0 when the
-  // face gives it none.
-  int AddGlyphs(char32_t c, double x, double y, double size, std::vector<cairo_glyph_t>* glyphs) {
-    const Span& span = SpanOf(c);
-    for (uint32_t g = 0; g < span.count; ++g) {
-      const Glyph& glyph = fGlyphs[span.first + g];
-      glyphs->push_back({glyph.index, x + glyph.offset * size, y});
-    }
-    return static_cast<int>(span.count);
-  }
-
- private:
-  struct Glyph {
-    unsigned long index = 0;
-    double offset = 0;  // from the character's first glyph, at size 1
-  };
-  struct Span {  // a character's glyphs in fGlyphs
-    uint32_t first = 0;
-    uint32_t count = 0;
-    bool known = false;
-  };
-  static constexpr double kProbeSize = 1000;  // the size glyphs are looked up and measured at
-  static constexpr char32_t kTabled = 0x800;  // characters below are found in a table, others in a map
-
-  TextFace() {
-    std::fill(std::begin(fAscii), std::end(fAscii), kUnknown);
-    ReleaseFontCachesAtExit();  // first, so that it runs after this object is destroyed
-    fFace = cairo_toy_font_face_create(kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_matrix_t matrix, identity;
-    cairo_matrix_init_scale(&matrix, kProbeSize, kProbeSize);
-    cairo_matrix_init_identity(&identity);
-    fProbe = cairo_scaled_font_create(fFace, &matrix, &identity, options);
-    cairo_font_options_destroy(options);
-    // The face's own advance (unhinted, as a PDF sets it), taken from a digit.
-    double advance = 0;
-    if (const Span& digit = SpanOf(U'0'); digit.count == 1) {
-      cairo_glyph_t glyph{fGlyphs[digit.first].index, 0, 0};
-      cairo_text_extents_t extents;
-      cairo_scaled_font_glyph_extents(fProbe, &glyph, 1, &extents);
-      advance = extents.x_advance / kProbeSize;
-    }
-    fWidthPerSize = advance > 0 ? doc::kCharWidthPerSize / advance : 1.0;
-    for (Glyph& glyph : fGlyphs) glyph.offset *= fWidthPerSize;
-  }
-  ~TextFace() {
-    cairo_scaled_font_destroy(fProbe);
-    cairo_font_face_destroy(fFace);
-  }
-
-  const Span& SpanOf(char32_t c) {
-    Span& span = c < kTabled ? fTabled[c] : fOthers[c];
-    return span.known ? span : LookUp(c, span);
-  }
-  // Finds the character's glyphs, once.
-  const Span& LookUp(char32_t c, Span& span) {
-    span.known = true;
-    span.first = static_cast<uint32_t>(fGlyphs.size());
-    std::string utf8;
-    AppendUtf8(c, &utf8);
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(fProbe, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
-                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-      for (int g = 0; g < count; ++g)
-        fGlyphs.push_back({glyphs[g].index, (glyphs[g].x - glyphs[0].x) / kProbeSize * fWidthPerSize});
-      span.count = static_cast<uint32_t>(count);
-    }
-    cairo_glyph_free(glyphs);
-    return span;
-  }
-
-  static constexpr long kUnknown = -2;
-  cairo_font_face_t* fFace = nullptr;
-  cairo_scaled_font_t* fProbe = nullptr;
-  long fAscii[0x80];
-  double fWidthPerSize = 1.0;  // the font matrix's width over its height
-  std::vector<Span> fTabled = std::vector<Span>(kTabled);
-  std::unordered_map<char32_t, Span> fOthers;
-  std::vector<Glyph> fGlyphs;
+// A stroke of a table's rule: weight, colour and tint, each taken from the first source that sets it.
+struct Stroke {
+  double weight = -1;
+  UID colour;
+  bool hasColour = false;
+  double tint = -1;
 };
 
-// The text of a frame as it is drawn: one run of glyphs for each text size, with the text they
-// show, and the cells of its tables, whose rules are stroked as one path. Kept from frame to frame
-// so that its buffers are made once.
+// The attribute classes of one stroke: weight, colour and tint.
+struct StrokeClasses {
+  uint32 weight, colour, tint;
+};
+
+// Takes what the style (through its based-on styles) sets of the stroke and the stroke does not
+// have yet.
+void TakeStroke(const Model& m, UID style, const StrokeClasses& classes, Stroke* stroke) {
+  if (style == kInvalidUID) return;
+  if (stroke->weight < 0)
+    if (const doc::AttrValue* v = doc::StyleAttribute(m, style, classes.weight); v && std::isfinite(v->real) && v->real >= 0)
+      stroke->weight = std::min(v->real, 1000.0);
+  if (!stroke->hasColour)
+    if (const doc::AttrValue* v = doc::StyleAttribute(m, style, classes.colour)) {
+      stroke->colour = v->uid;
+      stroke->hasColour = true;
+    }
+  if (stroke->tint < 0)
+    if (const doc::AttrValue* v = doc::StyleAttribute(m, style, classes.tint); v && std::isfinite(v->real) && v->real >= 0)
+      stroke->tint = v->real;
+}
+
+// An integer the style sets (through its based-on styles), or the default.
+int32 StyleInteger(const Model& m, UID style, uint32 cls, int32 otherwise) {
+  const doc::AttrValue* v = style != kInvalidUID ? doc::StyleAttribute(m, style, cls) : nullptr;
+  return v ? v->integer : otherwise;
+}
+
+// The settings a table style alternates over its rows or columns: the first settings for so many,
+// then the next settings for so many, and so on, leaving out so many at the start and at the end.
+struct Alternation {
+  uint32 firstCount, nextCount, skipFirst, skipLast;
+};
+
+// 1 when the row or column at the index (of count) takes the first settings, 2 the next, 0 none.
+int Alternate(const Model& m, UID style, const Alternation& classes, int32 index, int32 count) {
+  const int64_t skipFirst = std::max(0, StyleInteger(m, style, classes.skipFirst, 0));
+  const int64_t skipLast = std::max(0, StyleInteger(m, style, classes.skipLast, 0));
+  if (index < skipFirst || index >= count - skipLast) return 0;
+  const int64_t first = std::max(0, StyleInteger(m, style, classes.firstCount, 1));
+  const int64_t next = std::max(0, StyleInteger(m, style, classes.nextCount, 1));
+  if (first + next == 0) return 1;
+  return (index - skipFirst) % (first + next) < first ? 1 : 2;
+}
+
+// The row and column strokes and fills of a table style.
+constexpr Alternation kRowStrokeCounts{0xB686, 0xB687, 0xB6E2, 0xB6E3};
+constexpr StrokeClasses kRowStrokeFirst{0xB690, 0xB684, 0xB6B4}, kRowStrokeNext{0xB691, 0xB685, 0xB6B5};
+constexpr Alternation kColumnStrokeCounts{0xB68C, 0xB68D, 0xB6E4, 0xB6E5};
+constexpr StrokeClasses kColumnStrokeFirst{0xB692, 0xB68A, 0xB6B6}, kColumnStrokeNext{0xB693, 0xB68B, 0xB6B7};
+constexpr uint32 kFillPattern = 0xB683;  // 0 rows, 1 columns
+constexpr Alternation kRowFillCounts{0xB67D, 0xB67E, 0xB695, 0xB696};
+constexpr Alternation kColumnFillCounts{0xB681, 0xB682, 0xB697, 0xB698};
+constexpr StrokeClasses kRowFillFirst{0, 0xB67B, 0xB6B0}, kRowFillNext{0, 0xB67C, 0xB6B1};
+constexpr StrokeClasses kColumnFillFirst{0, 0xB67F, 0xB6B2}, kColumnFillNext{0, 0xB680, 0xB6B3};
+// A table style's border and a cell style's edges, left, top, right and bottom.
+constexpr StrokeClasses kBorder[4] = {{0xB653, 0xB654, 0xB6AC}, {0xB659, 0xB65A, 0xB6AE},
+                                      {0xB656, 0xB657, 0xB6AD}, {0xB65C, 0xB65D, 0xB6AF}};
+constexpr StrokeClasses kCellEdge[4] = {{0xB645, 0xB649, 0xB6A8}, {0xB647, 0xB64A, 0xB6AA},
+                                        {0xB646, 0xB64B, 0xB6A9}, {0xB648, 0xB64C, 0xB6AB}};
+enum Side { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
+constexpr uint32 kCellFillColour = 0xB63D, kCellFillTint = 0xB63E;
+
+// The text of a frame as it is drawn: the fills and rules of its tables, then one run of glyphs
+// for each face, size and colour, with the text they show. Kept from frame to frame so that its
+// buffers are made once.
 class FrameText {
  public:
   void Clear() {
     fUsed = 0;
-    fCells.clear();
+    fFills.clear();
+    fRules.clear();
   }
-  bool Empty() const { return fUsed == 0 && fCells.empty(); }
+  bool Empty() const { return fUsed == 0 && fFills.empty() && fRules.empty(); }
 
   // The lines as the text rule set them, from the left-top corner of their text area, and the
   // tables among them.
   void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left, double top) {
+    doc::LineShower shower(m, story);
+    fColours.clear();
     for (const doc::LaidLine& line : lines) {
-      if (line.table != kInvalidUID) AddTable(m, line.table, left + line.left, top + line.top);
-      else {
-        doc::LineText(m, story, line, &fLine);
-        AddLine(fLine, line, left, top);
+      if (line.table != kInvalidUID) {
+        AddTable(m, line.table, left + line.left, top + line.top);
+        fColours.clear();  // the looks of the cells' stories are gone
+      } else {
+        shower.Show(line, &fShown);
+        AddLine(m, line, left, top);
       }
     }
   }
 
-  // Draws the rules, then the runs, in black: the frame's clip and the face are set once.
+  // Draws the fills, the rules, then the runs: the frame's clip is set once.
   void Draw(cairo_t* cr) {
     if (Empty()) return;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    if (!fCells.empty()) {
+    for (const Fill& fill : fFills) {
+      cairo_rectangle(cr, fill.left, fill.top, fill.width, fill.height);
+      cairo_set_source_rgb(cr, fill.colour.r, fill.colour.g, fill.colour.b);
+      cairo_fill(cr);
+    }
+    // The rules of one colour and weight as one path.
+    std::vector<bool> drawn(fRules.size(), false);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    for (size_t r = 0; r < fRules.size(); ++r) {
+      if (drawn[r]) continue;
+      const Rule& first = fRules[r];
       cairo_new_path(cr);
-      for (const Cell& cell : fCells) cairo_rectangle(cr, cell.left, cell.top, cell.width, cell.height);
-      cairo_set_line_width(cr, kTableRuleWidth);
+      for (size_t o = r; o < fRules.size(); ++o) {
+        const Rule& rule = fRules[o];
+        if (drawn[o] || rule.weight != first.weight || !SameColour(rule.colour, first.colour)) continue;
+        drawn[o] = true;
+        cairo_move_to(cr, rule.x0, rule.y0);
+        cairo_line_to(cr, rule.x1, rule.y1);
+      }
+      cairo_set_source_rgb(cr, first.colour.r, first.colour.g, first.colour.b);
+      cairo_set_line_width(cr, first.weight);
       cairo_stroke(cr);
     }
-    if (fUsed == 0) return;
-    cairo_set_font_face(cr, TextFace::Get().Face());
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (size_t r = 0; r < fUsed; ++r) {
       const Run& run = fRuns[r];
       if (run.glyphs.empty()) continue;
-      const cairo_matrix_t matrix = TextFace::Get().MatrixOf(run.size);
-      cairo_set_font_matrix(cr, &matrix);
+      cairo_set_font_face(cr, run.face->Face());
+      cairo_set_font_size(cr, run.size);
+      cairo_set_source_rgb(cr, run.colour.r, run.colour.g, run.colour.b);
       cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
                              static_cast<int>(run.glyphs.size()), run.clusters.data(),
                              static_cast<int>(run.clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
@@ -291,108 +241,167 @@ class FrameText {
 
  private:
   struct Run {
+    const doc::TextFace* face = nullptr;
     double size = 0;
+    Rgb colour;
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
   };
-  struct Cell {
+  struct Fill {
     double left, top, width, height;
+    Rgb colour;
+  };
+  struct Rule {
+    double x0, y0, x1, y1;
+    Rgb colour;
+    double weight;
+  };
+  // The colour a look's text is drawn in (drawn false: none).
+  struct LookColour {
+    const doc::TextLook* look;
+    bool drawn;
+    Rgb colour;
   };
 
-  Run& RunOf(double size) {
+  static bool SameColour(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+  // The run of the face, size and colour (its index in fRuns).
+  size_t RunOf(const doc::TextFace* face, double size, const Rgb& colour) {
     for (size_t r = 0; r < fUsed; ++r)
-      if (fRuns[r].size == size) return fRuns[r];
+      if (fRuns[r].face == face && fRuns[r].size == size && SameColour(fRuns[r].colour, colour)) return r;
     if (fUsed == fRuns.size()) fRuns.emplace_back();
-    Run& run = fRuns[fUsed++];
+    Run& run = fRuns[fUsed];
+    run.face = face;
     run.size = size;
+    run.colour = colour;
     run.utf8.clear();
     run.glyphs.clear();
     run.clusters.clear();
-    return run;
+    return fUsed++;
   }
 
-  // A table at its place: each cell's rules and its text, in the cell's insets.
+  const LookColour& ColourOfLook(const Model& m, const doc::TextLook* look) {
+    for (const LookColour& known : fColours)
+      if (known.look == look) return known;
+    LookColour made{look, false, Rgb()};
+    made.drawn = ColourOfUID(m, look->colour, look->tint, &made.colour);
+    fColours.push_back(made);
+    return fColours.back();
+  }
+
+  // A table at its place: each cell's fill, the rules between and around its cells, and each
+  // cell's text in its insets.
   void AddTable(const Model& m, UID table, double left, double top) {
     const doc::TableLayout laid = doc::LayOutTable(m, table);
-    for (const doc::LaidCell& cell : laid.cells)
-      fCells.push_back({left + cell.left, top + cell.top, cell.width, cell.height});
-    for (const doc::LaidCell& cell : laid.cells)
-      AddLines(m, cell.story, cell.lines, left + cell.left + doc::kTableCellInset, top + cell.top + doc::kTableCellInset);
-  }
-
-  // Each character in its cell of the line's size, so that the face's own advance never moves a
-  // character away from where the rule put it: a character outside the basic plane (a surrogate
-  // pair) is one character in two cells, its glyph in the first; an unpaired surrogate shows
-  // U+FFFD in its own cell; blanks between the line's first and last other characters are drawn
-  // as the face's blank, so that text taken from the PDF has them; blanks before or after are
-  // left out.
-  void AddLine(const std::u16string& text, const doc::LaidLine& line, double left, double top) {
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] == u' ') ++first;
-    while (last > first && text[last - 1] == u' ') --last;
-    if (first == last) return;
-    Run& run = RunOf(line.size);
-    const double cell = line.size * doc::kCharWidthPerSize;
-    const double x = left + line.left;
-    const double baseline = top + line.top + line.height * kBaselineShare;
-    TextFace& face = TextFace::Get();
-    size_t i = first;
-    {
-      // The most of text: characters of Basic Latin of one byte and one glyph each, written in
-      // place into room made for the whole line, up to the first character of another kind.
-      const size_t room = last - first;
-      const size_t bytes = run.utf8.size(), glyphs = run.glyphs.size(), clusters = run.clusters.size();
-      run.utf8.resize(bytes + room);
-      run.glyphs.resize(glyphs + room);
-      run.clusters.resize(clusters + room);
-      char* utf8 = &run.utf8[bytes];
-      cairo_glyph_t* glyph = run.glyphs.data() + glyphs;
-      cairo_text_cluster_t* cluster = run.clusters.data() + clusters;
-      size_t done = 0;
-      for (; i < last && text[i] < 0x80; ++i, ++done) {
-        const long index = face.AsciiGlyph(text[i]);
-        if (index < 0) break;
-        utf8[done] = static_cast<char>(text[i]);
-        glyph[done] = {static_cast<unsigned long>(index), x + static_cast<double>(i) * cell, baseline};
-        cluster[done] = {1, 1};
-      }
-      run.utf8.resize(bytes + done);
-      run.glyphs.resize(glyphs + done);
-      run.clusters.resize(clusters + done);
-    }
-    for (; i < last; ++i) {
-      const size_t at = i;
-      char32_t c = text[i];
-      if (c < 0x80) {  // one byte, one glyph
-        if (const long glyph = face.AsciiGlyph(c); glyph >= 0) {
-          run.utf8.push_back(static_cast<char>(c));
-          run.glyphs.push_back({static_cast<unsigned long>(glyph), x + static_cast<double>(at) * cell, baseline});
-          run.clusters.push_back({1, 1});
-          continue;
+    const UID style = laid.style;
+    for (const doc::LaidCell& cell : laid.cells) {
+      Stroke fill;
+      if (cell.style != kInvalidUID) TakeStroke(m, cell.style, {0, kCellFillColour, kCellFillTint}, &fill);
+      if (!fill.hasColour && style != kInvalidUID) {
+        if (const doc::AttrValue* pattern = doc::StyleAttribute(m, style, kFillPattern)) {
+          const bool rows = pattern->integer == 0;
+          const int which = rows ? Alternate(m, style, kRowFillCounts, cell.row, laid.rows)
+                                 : Alternate(m, style, kColumnFillCounts, cell.column, laid.columns);
+          if (which == 1) TakeStroke(m, style, rows ? kRowFillFirst : kColumnFillFirst, &fill);
+          if (which == 2) TakeStroke(m, style, rows ? kRowFillNext : kColumnFillNext, &fill);
         }
       }
-      if (c >= 0xD800 && c <= 0xDFFF) {
-        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-          c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else
-          c = kReplacementCharacter;
+      Rgb colour;
+      if (fill.hasColour && ColourOfUID(m, fill.colour, fill.tint < 0 ? 100 : fill.tint, &colour))
+        fFills.push_back({left + cell.left, top + cell.top, cell.width, cell.height, colour});
+    }
+    AddRules(m, laid, left, top);
+    for (const doc::LaidCell& cell : laid.cells)
+      AddLines(m, cell.story, cell.lines, left + cell.left + cell.insetLeft, top + cell.top + cell.insetTop);
+  }
+
+  // The rules of the table, one for each edge of a row or column between two cells or at the
+  // table's border: the stroke the cell styles on either side set (the cell below or to the right
+  // first), else the table style's border or its row or column strokes, else a 0.5-point black rule.
+  void AddRules(const Model& m, const doc::TableLayout& laid, double left, double top) {
+    const int32 rows = laid.rows, columns = laid.columns;
+    if (rows <= 0 || columns <= 0 || laid.cover.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
+      return;
+    auto cellAt = [&](int32 row, int32 column) -> const doc::LaidCell* {
+      if (row < 0 || row >= rows || column < 0 || column >= columns) return nullptr;
+      const int32 index = laid.cover[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)];
+      return index >= 0 ? &laid.cells[static_cast<size_t>(index)] : nullptr;
+    };
+    // across: a rule along the top of row `at`; else along the left of column `at`. `along` is the
+    // column or row the rule runs beside.
+    auto add = [&](bool across, int32 at, int32 along) {
+      const doc::LaidCell* before = across ? cellAt(at - 1, along) : cellAt(along, at - 1);
+      const doc::LaidCell* after = across ? cellAt(at, along) : cellAt(along, at);
+      if (before == after) return;  // inside one cell, or beside none
+      Stroke stroke;
+      if (after) TakeStroke(m, after->style, kCellEdge[across ? kTop : kLeft], &stroke);
+      if (before) TakeStroke(m, before->style, kCellEdge[across ? kBottom : kRight], &stroke);
+      const int32 count = across ? rows : columns;
+      if (at == 0) TakeStroke(m, laid.style, kBorder[across ? kTop : kLeft], &stroke);
+      else if (at == count) TakeStroke(m, laid.style, kBorder[across ? kBottom : kRight], &stroke);
+      else if (laid.style != kInvalidUID) {
+        const int which = Alternate(m, laid.style, across ? kRowStrokeCounts : kColumnStrokeCounts, at - 1, count);
+        if (which == 1) TakeStroke(m, laid.style, across ? kRowStrokeFirst : kColumnStrokeFirst, &stroke);
+        if (which == 2) TakeStroke(m, laid.style, across ? kRowStrokeNext : kColumnStrokeNext, &stroke);
       }
-      const size_t bytes = run.utf8.size();
-      AppendUtf8(c, &run.utf8);
-      const int glyphs = face.AddGlyphs(c, x + static_cast<double>(at) * cell, baseline, line.size, &run.glyphs);
-      if (glyphs == 0) {
-        run.utf8.resize(bytes);
-        continue;
+      const double weight = stroke.weight < 0 ? kTableRuleWidth : stroke.weight;
+      Rgb colour;
+      if (!(weight > 0) || !ColourOfUID(m, stroke.hasColour ? stroke.colour : kInvalidUID, stroke.tint < 0 ? 100 : stroke.tint, &colour))
+        return;
+      if (across) {
+        const double y = top + laid.rowTops[static_cast<size_t>(at)];
+        fRules.push_back({left + laid.columnLefts[static_cast<size_t>(along)], y,
+                          left + laid.columnLefts[static_cast<size_t>(along) + 1], y, colour, weight});
+      } else {
+        const double x = left + laid.columnLefts[static_cast<size_t>(at)];
+        fRules.push_back({x, top + laid.rowTops[static_cast<size_t>(along)], x,
+                          top + laid.rowTops[static_cast<size_t>(along) + 1], colour, weight});
       }
-      run.clusters.push_back({static_cast<int>(run.utf8.size() - bytes), glyphs});
+    };
+    for (int32 row = 0; row <= rows; ++row)
+      for (int32 column = 0; column < columns; ++column) add(true, row, column);
+    for (int32 column = 0; column <= columns; ++column)
+      for (int32 row = 0; row < rows; ++row) add(false, column, row);
+  }
+
+  // Each character where the rule measured it, in its look's face, size and colour: blanks between
+  // the line's first and last other characters are drawn as the face's blank, so that text taken
+  // from the PDF has them; blanks before or after are left out. The baseline lies above the line's
+  // bottom by a share of its largest size.
+  void AddLine(const Model& m, const doc::LaidLine& line, double left, double top) {
+    size_t first = 0, last = fShown.size();
+    while (first < last && fShown[first].c == U' ') ++first;
+    while (last > first && fShown[last - 1].c == U' ') --last;
+    if (first == last) return;
+    const double x = left + line.left;
+    const double baseline = top + line.top + line.height - line.size * doc::kDescentPerSize;
+    const doc::TextLook* runLook = nullptr;
+    size_t run = 0;
+    bool drawn = false;
+    for (size_t i = first; i < last; ++i) {
+      const doc::ShownChar& shown = fShown[i];
+      if (shown.look != runLook) {
+        runLook = shown.look;
+        const LookColour& colour = ColourOfLook(m, runLook);
+        drawn = colour.drawn;
+        if (drawn) run = RunOf(runLook->face, runLook->size, colour.colour);
+      }
+      if (!drawn) continue;  // text of no colour
+      Run& into = fRuns[run];
+      const size_t bytes = into.utf8.size();
+      doc::AppendUtf8(shown.c, &into.utf8);
+      into.glyphs.push_back({runLook->face->GlyphOf(shown.c).index, x + shown.x, baseline});
+      into.clusters.push_back({static_cast<int>(into.utf8.size() - bytes), 1});
     }
   }
 
   std::vector<Run> fRuns;
   size_t fUsed = 0;  // the runs of this frame: the first fUsed of fRuns
-  std::vector<Cell> fCells;
-  std::u16string fLine;  // the text of the line being added
+  std::vector<Fill> fFills;
+  std::vector<Rule> fRules;
+  std::vector<doc::ShownChar> fShown;  // the characters of the line being added
+  std::vector<LookColour> fColours;    // of the looks of the story being added
 };
 
 // The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
@@ -699,7 +708,7 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
                                                         size(pages[0]).Height())
                   : cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+  if (!subject.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
   cairo_t* cr = cairo_create(surface);
   PageDrawer drawer;

@@ -55,8 +55,8 @@ struct PageRef {
   UID page;
 };
 
-// Writes the pages into one PDF file, each at its own size; title and subject go into the PDF's
-// metadata. False (with *error) when the file could not be written or there is no page.
+// Writes the pages into one PDF file, each at its own size; title and subject (when not empty) go
+// into the PDF's metadata. False (with *error) when the file could not be written or there is no page.
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error);
 

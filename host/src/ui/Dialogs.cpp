@@ -399,6 +399,12 @@ bool SelectTreeRow(IControlView* view, int32 row) {
   return true;
 }
 
+std::string WidgetNumber(WidgetID widget) { return Hex(widget.Get()); }
+
+std::string DialogAction(const std::string& verb, WidgetID widget, const std::string& rest) {
+  return verb + " " + WidgetNumber(widget) + (rest.empty() ? std::string() : " " + rest);
+}
+
 bool PerformAction(const IPMUnknown* panelOrDialog, const std::string& action) {
   std::istringstream in(action);
   std::string verb, id;
@@ -457,9 +463,15 @@ IControlView* GetPanel(WidgetID panelWidgetId) {
 }
 
 namespace {
+// A blank and the node's description; nothing for a node that describes itself as "".
+std::string Described(const NodeID& node) {
+  const std::string text = node.Get()->GetDescription().GetUTF8String();
+  return text.empty() ? text : " " + text;
+}
+
 void Describe(const Widget& w, int level, std::string& out) {
   out += std::string(static_cast<size_t>(level) * 2, ' ') + Hex(w.id.Get()) + " " + w.kind;
-  if (w.rowNode.IsValid()) out += " row " + w.rowNode.Get()->GetDescription().GetUTF8String();
+  if (w.rowNode.IsValid()) out += " row" + Described(w.rowNode);
   if (w.kind == "checkbox") out += " state " + std::to_string(w.state);
   if (w.rsrcID != 0) out += " icon " + std::to_string(w.rsrcID);
   if (w.kind == "dropdown") out += " " + Joined(w.entries) + " selected " + std::to_string(w.selected);

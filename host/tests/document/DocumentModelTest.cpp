@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -418,13 +419,15 @@ TEST_F(DocumentModelTest, CapacityRuleDecidesOversetAndThreadsCarryTheText) {
   const UIDRef doc = NewDoc();
   const UIDRef layer = host::SpreadLayerOf(doc, 0);
   InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
-  // 60 x 24 points: 10 characters per line, 2 lines = 20 characters.
-  const UIDRef first = items->CreateTextFrame(layer, PMRect(0, 0, 60, 24));
-  // Two columns with gutter 12 in 132 x 12: (132 - 12) / 2 = 60 wide: 10 per line, 1 line, 2 columns.
-  const UIDRef second = items->CreateTextFrame(layer, PMRect(0, 100, 132, 112), 2, 12);
+  // Text in DejaVu Sans Mono, 6.02 points a character. 61 x 24 points: 10 characters per line, 2
+  // lines = 20 characters (also as the capacity counts, in 6-point cells).
+  const UIDRef first = items->CreateTextFrame(layer, PMRect(0, 0, 61, 24));
+  // Two columns with gutter 12 in 134 x 12: (134 - 12) / 2 = 61 wide: 10 per line, 1 line, 2 columns.
+  const UIDRef second = items->CreateTextFrame(layer, PMRect(0, 100, 134, 112), 2, 12);
   InterfacePtr<ITextUtils> text = Utils<ITextUtils>();
   const UIDRef story = text->GetStory(first);
   InsertText(story, 0, "abcdefghijklmnopqrstuvwxyz0123456789");  // 36 characters
+  host::SetFontFamily(story, 0, 36, "DejaVu Sans Mono");
   InterfacePtr<IGraphicFrameData> fd1(first, kGraphicFrameDataIID);
   InterfacePtr<ITextFrameColumn> col1(doc.GetDataBase(), fd1->GetTextContentUID(), kTextFrameColumnIID);
   EXPECT_EQ(col1->GetCapacity(), 20);
@@ -480,9 +483,10 @@ TEST_F(DocumentModelTest, ClosingADocumentLeavesTheTextLayoutOfTheOthersAsItWas)
     Thread t;
     t.doc = NewDoc();
     const UIDRef layer = host::SpreadLayerOf(t.doc, 0);
-    t.first = items->CreateTextFrame(layer, PMRect(0, 0, 60, 24));
-    t.second = items->CreateTextFrame(layer, PMRect(0, 100, 132, 112), 2, 12);
+    t.first = items->CreateTextFrame(layer, PMRect(0, 0, 61, 24));
+    t.second = items->CreateTextFrame(layer, PMRect(0, 100, 134, 112), 2, 12);
     InsertText(text->GetStory(t.first), 0, letters);
+    host::SetFontFamily(text->GetStory(t.first), 0, static_cast<int32>(std::strlen(letters)), "DejaVu Sans Mono");
     EXPECT_EQ(text->LinkFrames(t.first, t.second), kSuccess);
     InterfacePtr<IGraphicFrameData> data(t.second, kGraphicFrameDataIID);
     t.column = InterfacePtr<ITextFrameColumn>(t.doc.GetDataBase(), data->GetTextContentUID(), kTextFrameColumnIID);

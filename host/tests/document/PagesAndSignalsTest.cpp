@@ -1,6 +1,7 @@
 // Pages and masters through the host's page commands, the front view's page, document signals,
 // anchored objects, story locks and database transactions.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <optional>
 
 #include "CPMUnknown.h"
@@ -475,14 +476,16 @@ TEST_F(PagesAndSignalsTest, MergeStoriesCommandThenLinkAsTheFlowThreadingDoes) {
   const UIDRef doc = NewDoc(1);
   const UIDRef layer = host::SpreadLayerOf(doc);
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
-  const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 60, 12));  // 10 characters
-  const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 20, 60, 32));
+  // 10 characters of DejaVu Sans Mono (6.02 points each) a line.
+  const UIDRef a = items->CreateTextFrame(layer, PMRect(0, 0, 61, 12));
+  const UIDRef b = items->CreateTextFrame(layer, PMRect(0, 20, 61, 32));
   InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
   const UIDRef storyA = text->GetStory(a), storyB = text->GetStory(b);
   for (const auto& [story, chars] : {std::make_pair(storyA, "0123456789AB"), std::make_pair(storyB, "xyz")}) {
     InterfacePtr<ITextModelCmds> cmds(story, kTextModelCmdsIID);
     InterfacePtr<ICommand> insert(cmds->InsertCmd(0, WideString(chars)));
     ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    host::SetFontFamily(story, 0, static_cast<int32>(std::strlen(chars)), "DejaVu Sans Mono");
   }
   EXPECT_TRUE(text->IsOverset(storyA));
   InterfacePtr<IFrameListComposer> composer(storyA, kFrameListComposerIID);

@@ -89,7 +89,7 @@ TEST(XMLStorageTest, MarksRuleOutOnlyNamesTheAttributesLack) {
   EXPECT_EQ(attrs.Marks(), XMLNames::MarkOf(u"Y"));
 }
 
-TEST(XMLStorageTest, SegmentsGrowBeyondThoseInPlace) {
+TEST(XMLStorageTest, SegmentsGrowAndAreInsertedErasedAndCopied) {
   {
     XMLSegments segments;
     for (int32 i = 0; i < 40; ++i) segments.push_back(i);

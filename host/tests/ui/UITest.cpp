@@ -157,6 +157,16 @@ class TestNodeID : public NodeIDClass {
   int32 fN;
 };
 
+// A node id whose class says nothing of its node.
+class SilentNodeID : public NodeIDClass {
+ public:
+  NodeType GetNodeType() const override { return kTestNodeType + 1; }
+  int32 Compare(const NodeIDClass*) const override { return 0; }
+  NodeIDClass* Clone() const override { return new SilentNodeID; }
+  void Read(IPMStream*) override {}
+  void Write(IPMStream*) const override {}
+};
+
 int32 N(const NodeID& node) {
   return node.GetNodeType() == kTestNodeType ? TreeNodePtr<TestNodeID>(node)->N() : -1;
 }
@@ -481,6 +491,14 @@ TEST_F(UITest, TheTreeAsksItsAdapterOnlyForWhatItShows) {
   shown.clear();
   for (const auto& row : host::ui::TreeRows(tree)) shown.push_back(row.description);
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "3"}));
+}
+
+// A node id class that does not describe its nodes leaves the description empty: the host puts
+// no text of its own where a user or a test reads the node.
+TEST_F(UITest, ANodeIdThatDoesNotDescribeItselfIsDescribedAsNothing) {
+  const NodeID silent(new SilentNodeID);
+  EXPECT_TRUE(silent.Get()->GetDescription().IsEmpty());
+  EXPECT_EQ(NodeID(new TestNodeID(7)).Get()->GetDescription(), PMString("7"));
 }
 
 TEST_F(UITest, AnAdapterWhoseNodesLeadBackToThemselvesFailsInsteadOfWalkingForever) {

@@ -1,0 +1,80 @@
+#include "tools/host-shell/WidgetNames.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "IDTypes.h"
+#include "WidgetBaseIds.h"
+
+namespace widget_names {
+namespace {
+
+struct NamedWidget {
+  const char* name;
+  uint32 id;
+};
+
+constexpr NamedWidget kWidgets[] = {
+#define QV_WIDGET(Name, id) {#Name, id},
+#define QV_HOST_WIDGET(Name, hostConstant) {#Name, hostConstant.Get()},
+#include "base/WidgetIds.def"
+#undef QV_HOST_WIDGET
+#undef QV_WIDGET
+};
+
+std::string Hex(uint32 value) {
+  std::ostringstream out;
+  out << "0x" << std::uppercase << std::hex << value;
+  return out.str();
+}
+
+}  // namespace
+
+bool IsNameWord(const std::string& word) {
+  return !word.empty() && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+std::optional<uint32> WidgetOfWord(const std::string& word) {
+  if (IsNameWord(word)) {
+    for (const NamedWidget& widget : kWidgets)
+      if (word == widget.name) return widget.id;
+    return std::nullopt;
+  }
+  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long number = std::strtoull(word.c_str(), &end, 0);
+  if (errno != 0 || !end || *end != '\0' || number > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32>(number);
+}
+
+std::string NamesOf(uint32 id) {
+  std::string names;
+  for (const NamedWidget& widget : kWidgets)
+    if (widget.id == id) names += (names.empty() ? "" : "/") + std::string(widget.name);
+  return names;
+}
+
+std::string Named(uint32 id) {
+  const std::string names = NamesOf(id);
+  return names.empty() ? Hex(id) : names + " (" + Hex(id) + ")";
+}
+
+std::string WithNames(const std::string& text) {
+  static const std::regex kReference("\\b(widget|panel|tree|drop-down) (0x[0-9A-Fa-f]+)\\b");
+  std::string result;
+  std::string::const_iterator from = text.begin();
+  for (std::sregex_iterator it(text.begin(), text.end(), kReference), end; it != end; ++it) {
+    const std::smatch& match = *it;
+    result.append(from, match[2].first);
+    result += Named(static_cast<uint32>(std::strtoul(match[2].str().c_str(), nullptr, 16)));
+    from = match[2].second;
+  }
+  result.append(from, text.end());
+  return result;
+}
+
+}  // namespace widget_names

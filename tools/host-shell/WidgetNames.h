@@ -1,0 +1,34 @@
+// The names of the widgets that the plug-in and the host define (base/WidgetIds.def): a script of
+// the host shell names a widget by its name or by its number, and the shell prints the name beside
+// the number.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "HostTypes.h"
+
+namespace widget_names {
+
+// k<Name>: the number of every widget of the table that the plug-in defines.
+#define QV_WIDGET(Name, id) constexpr uint32 k##Name = id;
+#define QV_HOST_WIDGET(Name, hostConstant)
+#include "base/WidgetIds.def"
+#undef QV_HOST_WIDGET
+#undef QV_WIDGET
+
+// The widget a word names: a name of the table, or a number ("0x..." or decimal). Nothing for a
+// word that is neither; a number need not be a widget of the table.
+std::optional<uint32> WidgetOfWord(const std::string& word);
+// True for a word written as a name (it begins with a letter), which must be one of the table.
+bool IsNameWord(const std::string& word);
+// The widget's names, joined by "/" (a widget that serves a role in each of several dialogs has a
+// name for each); "" for an id without a name.
+std::string NamesOf(uint32 id);
+// How the shell prints a widget: "Name (0x...)", or "0x..." for an id without a name.
+std::string Named(uint32 id);
+// The text with every widget number that follows one of the words "widget", "panel", "tree" or
+// "drop-down" (as the host names widgets in what it reports) printed as Named does.
+std::string WithNames(const std::string& text);
+
+}  // namespace widget_names
