@@ -242,7 +242,7 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
       // A script of an item built before took the element away, and those after it with it.
       PMString message;
       message.AppendNumber(static_cast<int32>(entries.size() - i));
-      message.Append(Fixed(" page items not built: their elements were taken away while the items before them were built"));
+      message.Append(Fixed(" page items are left out: their elements were taken away while the items before them were built"));
       AddPublishError(Fixed("PageItem"), message);
       break;
     }
@@ -268,7 +268,7 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
 
 void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
   PMString message = ElementNamed(PMString(xml ? xml->GetTagString() : WideString()), xml);
-  message.Append(Fixed(" not built: "));
+  message.Append(Fixed(" is left out: "));
   message.Append(why);
   AddPublishError(Fixed("PageItem"), message);
 }

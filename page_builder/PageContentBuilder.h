@@ -262,11 +262,11 @@ class PageContentBuilder {
   void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
   void CollectZOrder(const XMLReference& element);
   // A page-item element that BuildPageItems or a multi-state object lists: BuildPageItem, with
-  // the publish error `<element> not built: <why>` for an element of no page-item kind and for
+  // the publish error `<element> is left out: <why>` for an element of no page-item kind and for
   // one that made nothing without an error of its own (a frame its overflow script deleted is
   // what the script asked for, and no error).
   UIDRef BuildListedItem(const UIDRef& document, UID page, const XMLReference& element);
-  // The publish error `<tag>[ Name="..." | QuorvaneID="..."] not built: <why>` under "PageItem".
+  // The publish error `<tag>[ Name="..." | QuorvaneID="..."] is left out: <why>` under "PageItem".
   void AddNotBuiltError(const IIDXMLElement* xml, const PMString& why);
   // Records the item under its spread and its non-empty GroupID; for an item that is a state of
   // a multi-state object, the object.

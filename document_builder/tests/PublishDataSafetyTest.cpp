@@ -693,14 +693,14 @@ TEST_F(PublishDataSafetyTest, APageItemTheBuildersSkipIsAnErrorNamingIt) {
   for (const char* built : {"built", "state"}) EXPECT_NE(ItemLine(picture, built), "") << built << "\n" << picture;
   for (const char* skipped : {"no-z", "round", "dot", "no-image", "star"}) EXPECT_EQ(ItemLine(picture, skipped), "") << skipped;
   for (const char* error :
-       {"PageItem: Rectangle Name=\"no-z\" not built: it has no Z-Index",
-        "PageItem: Ellipse QuorvaneID=\"q-empty\" not built: its Z-Index is empty",
-        "PageItem: TextFrame not built: its Z-Index \"-1\" is negative",
-        "PageItem: Circle Name=\"round\" not built: it is no kind of page item the builders build (Path, Ellipse, "
+       {"PageItem: Rectangle Name=\"no-z\" is left out: it has no Z-Index",
+        "PageItem: Ellipse QuorvaneID=\"q-empty\" is left out: its Z-Index is empty",
+        "PageItem: TextFrame is left out: its Z-Index \"-1\" is negative",
+        "PageItem: Circle Name=\"round\" is left out: it is no kind of page item the builders build (Path, Ellipse, "
         "Rectangle, TextFrame, StickyNote, Line, Polygon or ImageFrame)",
-        "PageItem: Line Name=\"dot\" not built: it has fewer than two usable LinePoint elements",
-        "PageItem: ImageFrame Name=\"no-image\" not built: it has no Image element",
-        "PageItem: Star Name=\"star\" not built: it is no kind of page item",
+        "PageItem: Line Name=\"dot\" is left out: it has fewer than two usable LinePoint elements",
+        "PageItem: ImageFrame Name=\"no-image\" is left out: it has no Image element",
+        "PageItem: Star Name=\"star\" is left out: it is no kind of page item",
         "Layer \"Loose\" has no Z-Index; the document lacks the layer, and its Layers element does not make it",
         "Layer \"Under\" has a negative Z-Index; the document lacks the layer, and its Layers element does not make it"})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
