@@ -7,6 +7,7 @@
 // failure, no reference held once the documents and books are closed.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -59,8 +60,15 @@ inline std::string ReadAll(const std::string &path) {
   return bytes;
 }
 
+// Whether the path ends in the extension, compared without regard to case as the run names its
+// outputs ("d.iNdd" is a document's name).
 inline bool EndsWith(const std::string &text, const std::string &end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(end[i])))
+      return false;
+  return true;
 }
 
 // Whether the document file opens again (and closes).
