@@ -19,7 +19,7 @@
 #include "InterfacePtr.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
 #include "base/LayerHelpers.h"

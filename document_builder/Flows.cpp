@@ -9,10 +9,9 @@
 #include "page_builder/DocumentOperations.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "document_builder/PublishLog.h"
 #include "base/TextFrameLinks.h"
-#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
@@ -89,7 +88,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
   const K2Vector<XMLReference> children = ElementChildren(element);
   bool firstFlow = true;
   for (const XMLReference& flow : children) {
-    if (ElementTag(flow) != WideString("Flow")) continue;
+    if (TagOf(flow) != WideString("Flow")) continue;
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (!pages) continue;
     // The first Flow starts on the first page, every later one on a new last page.
@@ -105,7 +104,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     ApplyFlowMasters(document, frame, flow);
   }
   for (const XMLReference& footnotes : children)
-    if (ElementTag(footnotes) == WideString("Footnotes")) ReadFlowFootnotes(document, footnotes);
+    if (TagOf(footnotes) == WideString("Footnotes")) ReadFlowFootnotes(document, footnotes);
 }
 
 void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDRef& frame,

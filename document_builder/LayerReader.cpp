@@ -9,10 +9,9 @@
 #include "ILayer.h"
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 

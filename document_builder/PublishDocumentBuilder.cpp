@@ -16,15 +16,13 @@
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ColorSwatches.h"
-#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 #include "base/DocumentChangeBurst.h"
 
 namespace {
@@ -41,7 +39,7 @@ UIDRef Workspace(const UIDRef& document) {
 void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
   // The build's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
-  if (ElementTag(element) != WideString("Document")) {
+  if (TagOf(element) != WideString("Document")) {
     for (const XMLReference& child : ElementChildren(element)) BuildDocument(document, child, swfFlag);
     ReadWatermark(element, document);
     return;
@@ -118,7 +116,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
 
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
   for (const XMLReference& child : ElementChildren(documentElement)) {
-    if (ElementTag(child) != WideString("Pages")) continue;
+    if (TagOf(child) != WideString("Pages")) continue;
     const K2Vector<XMLReference> pages = ElementChildren(child);
     if (!pages.empty()) ReadFirstPageNumber(pages[0], document);
     return;
@@ -178,7 +176,7 @@ void PublishDocumentBuilder::ReadVariablesElement(const UIDRef& document, const 
     XMLReference find;
     XMLReference replace;
     for (const XMLReference& part : ElementChildren(variable)) {
-      const WideString tag = ElementTag(part);
+      const WideString tag = TagOf(part);
       if (tag == WideString("Find")) find = part;
       if (tag == WideString("Replace")) replace = part;
     }

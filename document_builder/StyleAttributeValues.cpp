@@ -12,9 +12,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
-#include "page_builder/ElementAttribute.h"
-#include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

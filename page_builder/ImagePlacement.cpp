@@ -16,7 +16,7 @@
 #include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "base/DocumentHelpers.h"
 #include "base/StringHelpers.h"

@@ -22,7 +22,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/TextFrameOptions.h"
@@ -34,29 +34,6 @@ bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether the text is the literal, without a string made for it.
 bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
-
-// The element's tag; empty when it does not resolve.
-WideString TagOf(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetTagString() : WideString();
-}
-
-// Whether the element resolves and has the tag, without a copy of its tag.
-bool Tagged(const XMLReference& element, const char16_t* tag) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasTag(tag);
-}
-
-// A style name attribute: its value when present and not empty, else the fallback.
-WideString NameOr(const IIDXMLElement* xml, const char* attribute, const char* fallback) {
-  ElementAttribute name = ReadElementAttribute(xml, attribute);
-  return name.present && !name.value.IsEmpty() ? std::move(name.value) : WideString(fallback);
-}
-
-WideString NameOr(const XMLReference& element, const char* attribute, const char* fallback) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return NameOr(xml.get(), attribute, fallback);
-}
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
@@ -323,7 +300,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
       part.ranges = child->GetContent();
       if (!OnlyText(part.ranges)) return false;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
-      part.runStyle = NameOr(child.get(), "Style", "Default");
+      part.runStyle = ValueOr(child.get(), "Style", "Default");
       part.ownText = false;
     }
   }
@@ -575,7 +552,7 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !characters || !paragraphs) return insertBreak();
   const UID paragraphStyle =
-      FindOrMakeStyle(styles.workspace, paragraphs, NameOr(xml.get(), "Style", "Default"), true);
+      FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true);
   if (paragraphStyle == kInvalidUID) return insertBreak();
   const UID root = characters->GetRootStyleUID();
   const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters};
@@ -593,7 +570,7 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
                                                 PendingFormats& formats, int32 position) {
   if (!Tagged(element, u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
-  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(element, "Style", "Default"), false);
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(element, "Style", "Default"), false);
   if (runStyle == kInvalidUID) return position;
   return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
 }
@@ -689,7 +666,7 @@ int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReferenc
   if (!url.present || url.value.IsEmpty()) return position;
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
   const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
-  const WideString styleName = NameOr(element, "Style", "Hyperlink");
+  const WideString styleName = ValueOr(element, "Style", "Hyperlink");
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
     style = characters->FindByName(PMString(styleName));
