@@ -24,6 +24,7 @@ void AddEdgeStroke(const FourSidesRow& row, const XMLReference& element, const U
   if (!text.empty()) return AddFourSides(row, text, document, list);
   for (int edge = 0; edge < 4; ++edge) {
     const WideString value = ReadElementAttribute(element, kEdgeAttributes[edge]).value;
+    StyleValueReport::SetAttribute(row.element);
     if (!value.empty())
       AddTableValue(row.kind, value, TextSource::kAttributeValue, document, ClassID(row.classes[edge]), list);
   }
@@ -39,12 +40,12 @@ void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossLis
     const WideString tag = xml->GetTagString();
     for (const AttributeRow& row : kCellElements)
       if (tag == WideString(row.attribute))
-        return AddTableValue(row.kind, ElementText(child), TextSource::kElementText, document,
+        return StyleValueReport::SetAttribute(row.attribute), AddTableValue(row.kind, ElementText(child), TextSource::kElementText, document,
                              ClassID(row.attributeClass), list);
     for (const auto& e : kCellEnumerations) {
       if (tag != WideString(e.element)) continue;
       int32 value = 0;
-      if (FindEnumText(e.texts, e.count, ElementText(child), kFalse, &value))
+      if (FindStyleEnumText(e.texts, e.count, ElementText(child), kFalse, e.element, "it is not set.", &value))
         AddTableInt32Attribute(value, ClassID(e.attributeClass), list);
       return;
     }
@@ -52,7 +53,7 @@ void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossLis
       if (tag == WideString(row.element)) return AddEdgeStroke(row, child, document, list);
     if (tag == WideString("DiagnolLine")) {
       int32 line = 0;
-      FindEnumText(kDiagonalLines, ElementText(child), kFalse, &line);
+      FindStyleEnumText(kDiagonalLines, ElementText(child), kFalse, "DiagnolLine", "the cell has no diagonal line.", &line);
       for (int i = 0; i < 3; ++i) AddTableInt16Attribute(kDiagonalValues[line][i], ClassID(kDiagonalClasses[i]), list);
     }
   });

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CmdUtils.h"
 #include "HostIds.h"
@@ -22,6 +23,7 @@
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingRun.h"
 #include "base/StringHelpers.h"
+#include "page_builder/PublishNumbers.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ int32 SelectPdfStyle(const PMString& presetName) {
 // The SWF settings of the Book start tag, read from its first character.
 class SwfSettings {
  public:
-  explicit SwfSettings(const PMString& bookTag) : fTag(bookTag) {}
+  // A number that is refused (PublishNumbers.h) gives the default, and its refusal goes into
+  // refused.
+  SwfSettings(const PMString& bookTag, std::vector<PMString>* refused) : fTag(bookTag), fRefused(refused) {}
 
   PMString Value(const char* name) const { return ReadPublishAttribute(fTag, name, 0); }
   bool Contains(const char* name, const char* text) const { return Value(name).IndexOf(Plain(text)) >= 0; }
@@ -64,13 +68,9 @@ class SwfSettings {
   // On only when the value holds "True" (case-sensitive).
   bool16 OffUnlessTrue(const char* name) const { return Contains(name, "True") ? kTrue : kFalse; }
   int32 Integer(const char* name, int32 otherwise) const {
-    const PMString value = Value(name);
-    return value.IsEmpty() ? otherwise : WideStringToInt(WideString(value));
+    return static_cast<int32>(double(Number(name, NumberKind::kWholeNumber, otherwise)));
   }
-  PMReal Real(const char* name, PMReal otherwise) const {
-    const PMString value = Value(name);
-    return value.IsEmpty() ? otherwise : WideStringToReal(WideString(value));
-  }
+  PMReal Real(const char* name, PMReal otherwise) const { return Number(name, NumberKind::kPercentage, otherwise); }
   struct Choice {
     const char* text;
     int32 value;
@@ -84,7 +84,16 @@ class SwfSettings {
   }
 
  private:
+  PMReal Number(const char* name, NumberKind kind, PMReal otherwise) const {
+    const WideString text(Value(name));
+    PMReal value = otherwise;
+    if (ReadNumberText(text, kind, kFalse, value) == NumberRead::kRefused && fRefused)
+      fRefused->push_back(RefusedNumberMessage(WideString("Book"), name, text, kind, "the SWF export takes its default"));
+    return value;
+  }
+
   const PMString& fTag;
+  std::vector<PMString>* fRefused;
 };
 
 // The Book tag's settings set on the command's preferences, in the order the export takes them.
@@ -149,7 +158,9 @@ int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString&
   data->Set(stream.get(), 0);
   Trace(Plain("setting preferences"));
   if (current) prefs->CopyPrefs(current);
-  SetSwfPreferences(prefs, SwfSettings(bookTag));
+  std::vector<PMString> refused;
+  SetSwfPreferences(prefs, SwfSettings(bookTag, &refused));
+  for (const PMString& message : refused) Error(message);
   Trace(Plain("processing command"));
   // A SWF the command could not write is no export: the caller lists only a written file.
   const ErrorCode result = CmdUtils::ProcessCommand(command);

@@ -20,6 +20,7 @@
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "base/XmlHelpers.h"
+#include "document_builder/PublishLog.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
 #include "base/LayerHelpers.h"
@@ -146,14 +147,24 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
     marker.Append(PMString(ReadElementAttribute(footnote, "Suffix").value));
     const WideString characterStyleName = ReadElementAttribute(footnote, "Style").value;
     UID characterStyle = characterStyleName.IsEmpty() ? kInvalidUID : characterStyles->FindByName(PMString(characterStyleName));
+    if (characterStyle == kInvalidUID && !characterStyleName.IsEmpty() && log) {
+      PMString message("footnote Name=\"", kFalse);
+      message.Append(variableName);
+      message.Append(Plain("\" Style=\""));
+      message.Append(PMString(characterStyleName));
+      message.Append(Plain("\": the document has no character style of that name; its marker keeps the paragraph's style"));
+      log->AddError(Plain("ReadFlowFootnotes"), message);
+    }
     SetTextVariableText(UIDRef(story.GetDataBase(), story.GetDataBase()->GetRootUID()), variableName, number);
 
-    const ElementAttribute paragraphStyleName = ReadElementAttribute(element->GetNthChild(0), "Style");
+    InterfacePtr<IIDXMLElement> first(element->GetNthChild(0).Instantiate());
+    const ElementAttribute paragraphStyleName = ReadElementAttribute(first.get(), "Style");
     if (!paragraphStyleName.present) return counter;
     UID paragraphStyle = paragraphStyles->FindByName(PMString(paragraphStyleName.value));
     if (paragraphStyle == kInvalidUID && !paragraphStyleName.value.IsEmpty()) {
       EnsureParagraphStyle(workspace, paragraphStyleName.value);
       paragraphStyle = paragraphStyles->FindByName(PMString(paragraphStyleName.value));
+      ReportMissingStyle(builder, first.get(), true, paragraphStyle);
     }
     if (paragraphStyle == kInvalidUID) return counter;
     builder.InsertStyledText(story, marker, paragraphStyle, characterStyle, text->TotalLength() - 1);
@@ -164,5 +175,8 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
     int32 end = text->TotalLength() - 1;
     PageContentBuilder::InsertText(story, Plain("\r"), end);
   }
+  if (log)
+    for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
+      for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
   return counter;
 }

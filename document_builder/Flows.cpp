@@ -14,6 +14,7 @@
 #include "base/TextFrameLinks.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PublishNumbers.h"
 #include "page_builder/TextFrameOptions.h"
 #include "base/LayerHelpers.h"
 
@@ -67,13 +68,42 @@ UIDRef MasterFlowFrame(const UIDRef& document, const FlowMaster& master) {
   return kInvalidUIDRef;
 }
 
+// How a Flow is named in the log: its place among the Flow children of its Flows element, and its
+// Name or QuorvaneID when it has one.
+PMString FlowName(const XMLReference& flow, int32 number) {
+  PMString label = Plain("Flow ");
+  label.AppendNumber(number);
+  InterfacePtr<IIDXMLElement> xml(flow.Instantiate());
+  return ElementNamed(label, xml.get());
+}
+
+// The master as the publish file names it: "prefix-base".
+PMString MasterName(const FlowMaster& master) {
+  PMString name(master.prefix);
+  name.SetTranslatable(kFalse);
+  name.Append(Plain("-"));
+  name.Append(master.baseName);
+  return name;
+}
+
+// Why a Flow's text went onto no page: the master is not named, the document lacks it, or it holds
+// no frame on layer "flow"; "" when it has one.
+PMString WhyNoFlowFrame(const UIDRef& document, const FlowMaster& master) {
+  if (!master.present) return Plain("names no master (it needs MasterPrefix and MasterBase)");
+  PMString why = Plain("names the master \"");
+  why.Append(MasterName(master));
+  if (FindMasterSpread(document, master.prefix, master.baseName).GetUID() == kInvalidUID)
+    why.Append(Plain("\", which the document lacks"));
+  else
+    why.Append(Plain("\", which has no frame on layer \"flow\""));
+  return why;
+}
+
 // A line in the run's log (when there is one) about a flow that stopped before its text fitted.
 void LogFlowStop(PublishLog* log, const FlowMaster& master, const PMString& why) {
   if (!log) return;
   PMString message = Plain("The flow of master ");
-  message.Append(master.prefix);
-  message.Append(Plain("-"));
-  message.Append(master.baseName);
+  message.Append(MasterName(master));
   message.Append(why);
   log->AddError(Plain("ApplyFlowMasters"), message);
 }
@@ -87,20 +117,48 @@ void PublishDocumentBuilder::ReadFlows(const UIDRef& document, const XMLReferenc
 void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLReference& element) {
   const K2Vector<XMLReference> children = ElementChildren(element);
   bool firstFlow = true;
+  int32 number = 0;
+  // A Flow whose text goes onto no page is an error of the run: its text stays only in the
+  // document's XML structure.
+  const auto placedNowhere = [&](const XMLReference& flow, const PMString& why) {
+    if (!log) return;
+    PMString message = FlowName(flow, number);
+    message.Append(Plain(" "));
+    message.Append(why);
+    message.Append(Plain("; its text is placed on no page."));
+    log->AddError(Plain("ReadFlows"), message);
+  };
   for (const XMLReference& flow : children) {
     if (TagOf(flow) != WideString("Flow")) continue;
+    ++number;
     InterfacePtr<IPageList> pages(document, kPageListIID);
-    if (!pages) continue;
+    if (!pages) {
+      placedNowhere(flow, Plain("has no page: the document's page list cannot be had"));
+      continue;
+    }
     // The first Flow starts on the first page, every later one on a new last page.
     const UID page = firstFlow ? pages->GetNthPageUID(0) : AddPage(document, -1, UIDRef());
     firstFlow = false;
     const FlowMaster master = ReadFlowMaster(flow);
-    if (!master.present || page == kInvalidUID) continue;
+    if (page == kInvalidUID) {
+      placedNowhere(flow, Plain("has no page: none could be added"));
+      continue;
+    }
+    if (!master.present) {
+      placedNowhere(flow, WhyNoFlowFrame(document, master));
+      continue;
+    }
     ApplyMasterToPage(document, page, master.prefix, master.baseName);
     const UIDRef frame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("flow"));
-    if (frame.GetUID() == kInvalidUID) continue;
+    if (frame.GetUID() == kInvalidUID) {
+      placedNowhere(flow, WhyNoFlowFrame(document, master));
+      continue;
+    }
     PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
     builder.FillStory(frame, flow);
+    if (log)
+      for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
+        for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
     ApplyFlowMasters(document, frame, flow);
   }
   for (const XMLReference& footnotes : children)
@@ -123,13 +181,20 @@ void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDR
     // Tested before a page is added: a master whose "flow" frame takes no text would only add
     // empty pages.
     const UIDRef masterFrame = MasterFlowFrame(document, master);
-    if (masterFrame.GetUID() == kInvalidUID) return;  // the master offers no "flow" frame: nothing to thread
+    if (masterFrame.GetUID() == kInvalidUID) {
+      LogFlowStop(log, master, Plain(" offers no frame on layer \"flow\" for a continuation page; the flow's further text "
+                                     "is not placed."));
+      return;
+    }
     if (TakesNoText(masterFrame)) {
       LogFlowStop(log, master, Plain(": its flow frame takes no text; the flow's further text is not placed."));
       return;
     }
     const UIDRef next = AddFlowPage(document, master);
-    if (next.GetUID() == kInvalidUID) return;
+    if (next.GetUID() == kInvalidUID) {
+      LogFlowStop(log, master, Plain(": no continuation page could be made; the flow's further text is not placed."));
+      return;
+    }
     LinkTextFrames(last, next);
     // A frame that takes nothing of what is left (a table taller than the frame) would never take
     // it: its page goes again, so that the flow ends on its last page of text.

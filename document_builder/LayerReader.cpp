@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
 #include "base/XmlHelpers.h"
+#include "page_builder/PublishNumbers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 
@@ -52,8 +53,9 @@ bool TiesInteractiveLayersToSwf() {
 
 }  // namespace
 
-void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
-  ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child); });
+void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element,
+                       std::vector<PMString>* reports) {
+  ForEachChild(element, [&](const XMLReference& child) { OrderLayersByZIndex(list, document, child, reports); });
   std::sort(list.begin(), list.end());
   // Read from a copy: ReadLayer is handed the list, which stays as it is meanwhile.
   const LayerOrderList ordered = list;
@@ -65,16 +67,46 @@ void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference
                 [&](const XMLReference& layers) { ReadLayersElement(list, document, layers); });
 }
 
-void OrderLayersByZIndex(LayerOrderList& list, const UIDRef&, const XMLReference& layerElement) {
+void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement,
+                         std::vector<PMString>* reports) {
   InterfacePtr<IIDXMLElement> xml(layerElement.Instantiate());
   if (!xml) return;
-  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+  const auto named = [&layerElement] {
+    PMString layer("Layer \"", kFalse);
+    layer.Append(ReadLayerTexts(layerElement).name);
+    layer.Append(PMString("\"", kFalse));
+    return layer;
+  };
+  WideString text;
+  bool found = false;
+  for (int32 i = 0; i < xml->GetChildCount() && !found; ++i) {
     const XMLReference child = xml->GetNthChild(i);
     if (TagOf(child) != WideString("Z-Index")) continue;
-    const int32 z = GetXmlElementText(child).GetAsNumber();
-    if (z >= 0) list.emplace_back(z, layerElement);
-    return;
+    text = WideString(GetXmlElementText(child));
+    found = true;
   }
+  PMReal z = -1.0;
+  if (found) {
+    z = 0.0;
+    if (ReadNumberText(text, NumberKind::kWholeNumber, kFalse, z) == NumberRead::kRefused && reports)
+      reports->push_back(RefusedNumberMessage(WideString(named()), "Z-Index", text, NumberKind::kWholeNumber,
+                                              "the layer is ordered at Z-Index 0"));
+    if (z >= 0) {
+      list.emplace_back(static_cast<int32>(double(z)), layerElement);
+      return;
+    }
+  }
+  // Not ordered, the layer is not made: a name the document lacks is an error.
+  const PMString name = ReadLayerTexts(layerElement).name;
+  InterfacePtr<ILayerList> layers(document, kLayerListIID);
+  if (!reports || name.IsEmpty() || !layers || layers->FindByName(name) != kInvalidUID) return;
+  PMString message = named();
+  message.Append(PMString(found ? " has a negative Z-Index; the document lacks the layer, and its Layers element "
+                                  "does not make it"
+                                : " has no Z-Index; the document lacks the layer, and its Layers element does not "
+                                  "make it",
+                          kFalse));
+  reports->push_back(message);
 }
 
 void ReadLayer(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement) {

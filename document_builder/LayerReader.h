@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IXMLElement.h"
+#include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
 
@@ -17,10 +18,16 @@ using LayerOrderList = std::vector<std::pair<int32, XMLReference>>;
 // join the list, which is sorted by Z-Index (equal ones in element order) and read from the
 // highest down. The list is not emptied between Layers elements.
 void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element);
-// One Layers element: its layers made in the order of their Z-Index, as ReadLayers reads each.
-void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element);
-// Appends (Z-Index, element) for the Layer's first Z-Index child when it is not negative.
-void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement);
+// One Layers element: its layers made in the order of their Z-Index, as ReadLayers reads each. A
+// Z-Index that is no whole number counts as 0 and is reported into reports (when given), naming
+// the layer and the text.
+void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLReference& element,
+                       std::vector<PMString>* reports = nullptr);
+// Appends (Z-Index, element) for the Layer's first Z-Index child when it is not negative. Without
+// one, or with a negative one, a layer of a name the document lacks is not made, which is reported
+// into reports (when given).
+void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement,
+                         std::vector<PMString>* reports = nullptr);
 // Finds or makes the layer the element names (a new one visible unless Visible is "False", locked
 // when Locked is "True"; an existing one keeps both) and sets its printing: printable unless
 // Printable is other than "True".

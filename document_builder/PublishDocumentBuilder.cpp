@@ -4,11 +4,13 @@
 #include "HostIds.h"
 #include "ICommand.h"
 #include "IDataBase.h"
+#include "IColor.h"
 #include "IDocument.h"
 #include "IDocumentPreferences.h"
 #include "IPageSetupCmdData.h"
 #include "IPageSetupPrefs.h"
 #include "ISectionList.h"
+#include "ITextAttributes.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "page_builder/DocumentOperations.h"
@@ -51,16 +53,15 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   if (!doc || !setup) return;
   const PMPageSize current = setup->GetPageSizePref();
   PMRect bleed = setup->GetBleedBox();
-  const ElementAttribute width = ReadElementAttribute(element, "PageWidth");
-  const ElementAttribute height = ReadElementAttribute(element, "PageHeight");
-  const ElementAttribute bleedText = ReadElementAttribute(element, "Bleed");
-  const PMPageSize size(width.value.empty() ? current.Width() : ParseMeasurement(unitsMm, width.value),
-                        height.value.empty() ? current.Height() : ParseMeasurement(unitsMm, height.value));
-  if (!bleedText.value.empty()) {
-    // Bleed is always millimetres.
-    const PMReal points = MillimetresToPoints(WideStringToReal(bleedText.value));
-    bleed = PMRect(points, points, points, points);
-  }
+  // Each side the host takes as a page length, else the document keeps it; bleed is always
+  // millimetres.
+  PMReal width = current.Width(), height = current.Height(), bleedSide = 0.0;
+  ReadNumber(element, "PageWidth", NumberKind::kPageLength, unitsMm, width, "the document keeps its page width");
+  ReadNumber(element, "PageHeight", NumberKind::kPageLength, unitsMm, height, "the document keeps its page height");
+  const PMPageSize size(width, height);
+  if (ReadNumber(element, "Bleed", NumberKind::kPageDistance, kTrue, bleedSide, "the document keeps its bleed") ==
+      NumberRead::kRead)
+    bleed = PMRect(bleedSide, bleedSide, bleedSide, bleedSide);
   ReadPagesSetup(element, document);
   ReadShuffle(element, document);
   InterfacePtr<ICommand> pageSetup(CmdUtils::CreateCommand(kPageSetupCmdBoss));
@@ -84,17 +85,24 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   for (const XMLReference& child : children) found.push_back(CollectTagged(child, readTags));
   for (const auto& child : found)
     for (const XMLReference& preferences : child[kPreferencesFound]) ReadPreferencesElement(document, preferences);
+  std::vector<PMString> refusedColors;
   for (const auto& child : found)
-    for (const XMLReference& colors : child[kColorsFound]) ReadColorsElement(document, colors);
+    for (const XMLReference& colors : child[kColorsFound]) ReadColorsElement(document, colors, &refusedColors);
+  if (log)
+    for (const PMString& message : refusedColors) log->AddError(PMString("ReadColors", kFalse), message);
   std::vector<PMString> unresolved;
   for (const auto& child : found)
     for (const XMLReference& styles : child[kStylesFound]) ReadStylesElement(document, styles, &unresolved);
   if (log)
     for (const PMString& message : unresolved) log->AddError(PMString("ReadStyles", kFalse), message);
+  std::vector<PMString> refusedLayers;
   for (const auto& child : found) {
     LayerOrderList layers;
-    for (const XMLReference& layersElement : child[kLayersFound]) ReadLayersElement(layers, document, layersElement);
+    for (const XMLReference& layersElement : child[kLayersFound])
+      ReadLayersElement(layers, document, layersElement, &refusedLayers);
   }
+  if (log)
+    for (const PMString& message : refusedLayers) log->AddError(PMString("ReadLayers", kFalse), message);
   EnsureDefaultLayers(document);
   // Each child's flows, then its pages with a page-content builder of its own, so that flows,
   // z-order and groups never cross children.
@@ -104,7 +112,8 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
     pages.BuildPages(document, child);
     if (log)
-      for (const PMString& error : pages.PublishErrors()) log->AddError(PMString("Publish", kFalse), error);
+      for (const auto* reports : {&pages.PublishErrors(), &pages.Substitutions()})
+        for (const PMString& error : *reports) log->AddError(PMString("Publish", kFalse), error);
   }
   // Variables of each child, then the Layer elements of them all.
   for (const auto& child : found)
@@ -112,6 +121,20 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   for (const auto& child : found)
     for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag);
   ReadWatermark(element, document);
+}
+
+NumberRead PublishDocumentBuilder::ReadNumber(const XMLReference& element, const char* name, NumberKind kind,
+                                              bool16 millimetres, PMReal& value, const char* unused) {
+  const ElementAttribute text = ReadElementAttribute(element, name);
+  if (!text.present) return NumberRead::kAbsent;
+  const NumberRead read = ReadNumberText(text.value, kind, millimetres, value);
+  if (read == NumberRead::kRefused) LogRefused(element, name, text.value, kind, unused);
+  return read;
+}
+
+void PublishDocumentBuilder::LogRefused(const XMLReference& element, const char* name, const WideString& text,
+                                        NumberKind kind, const char* unused) {
+  if (log) log->AddError(PMString(name, kFalse), RefusedNumberMessage(TagOf(element), name, text, kind, unused));
 }
 
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
@@ -124,9 +147,10 @@ void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement,
 }
 
 void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document) {
-  const ElementAttribute number = ReadElementAttribute(firstPage, "Number");
   const ElementAttribute continues = ReadElementAttribute(firstPage, "ContNr");
-  const int32 start = number.value.empty() ? 0 : WideStringToInt(number.value);
+  PMReal number = 0.0;
+  ReadNumber(firstPage, "Number", NumberKind::kWholeNumber, kFalse, number, "the pages keep their numbers");
+  const int32 start = static_cast<int32>(double(number));
   if (start <= 0) return;
   InterfacePtr<ISectionList> sections(document, kSectionListIID);
   if (!sections) return;
@@ -152,18 +176,24 @@ void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLRe
 }
 
 void PublishDocumentBuilder::ReadPreferencesElement(const UIDRef& document, const XMLReference& element) {
-  const ElementAttribute superPosition = ReadElementAttribute(element, "SuperScriptPos");
-  const ElementAttribute superSize = ReadElementAttribute(element, "SuperScriptSize");
-  const ElementAttribute subPosition = ReadElementAttribute(element, "SubScriptPos");
-  const ElementAttribute subSize = ReadElementAttribute(element, "SubScriptSize");
-  if (!superPosition.present || !superSize.present || !subPosition.present || !subSize.present) return;
+  static const char* const kNames[4] = {"SuperScriptPos", "SuperScriptSize", "SubScriptPos", "SubScriptSize"};
+  for (const char* name : kNames)
+    if (!ReadElementAttribute(element, name).present) return;
+  // All four as numbers, or the preferences stay as they are.
+  PMReal values[4] = {0.0, 0.0, 0.0, 0.0};
+  bool usable = true;
+  for (int i = 0; i < 4; ++i)
+    usable = ReadNumber(element, kNames[i], NumberKind::kReal, kFalse, values[i],
+                        "the text preferences are left as they are") != NumberRead::kRefused &&
+             usable;
+  if (!usable) return;
   InterfacePtr<ITextPreferences> prefs(Workspace(document), kTextPreferencesIID);
   if (!prefs) return;
   DatabaseTransaction transaction(document.GetDataBase());
-  prefs->SetSuperscriptPosition(WideStringToReal(superPosition.value));
-  prefs->SetSuperscriptSize(WideStringToReal(superSize.value));
-  prefs->SetSubscriptPosition(WideStringToReal(subPosition.value));
-  prefs->SetSubscriptSize(WideStringToReal(subSize.value));
+  prefs->SetSuperscriptPosition(values[0]);
+  prefs->SetSuperscriptSize(values[1]);
+  prefs->SetSubscriptPosition(values[2]);
+  prefs->SetSubscriptSize(values[3]);
 }
 
 void PublishDocumentBuilder::ReadVariables(const UIDRef& document, const XMLReference& element) {
@@ -214,8 +244,13 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   }
   record.fontFamily = Plain("Arial");
   record.fontStyle = PMString();
-  record.fontSize = size.present ? WideStringToInt(size.value) : kDefaultFontSize;
-  if (record.fontSize < 1) record.fontSize = kDefaultFontSize;
+  PMReal fontSize = kDefaultFontSize;
+  ReadNumber(element, "MarkFontSize", NumberKind::kWholeNumber, kFalse, fontSize, "the watermark's size is 58 points");
+  record.fontSize = static_cast<int32>(double(fontSize));
+  if (record.fontSize < kMinPointSize || record.fontSize > kMaxPointSize) {
+    LogRefused(element, "MarkFontSize", size.value, NumberKind::kPointSize, "the watermark's size is 58 points");
+    record.fontSize = kDefaultFontSize;
+  }
   record.opacity = 100;
   record.rotation = -15;
   record.horizontalPosition = 1;
@@ -227,7 +262,12 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   if (!doc) return;
   InterfacePtr<IWatermarkPrefs> prefs(doc->GetDocWorkSpace(), kWatermarkPrefsIID);
   if (!prefs) return;
-  record.colour = ResolveColorSwatch(document, colour.value.empty() ? WideString("#555555") : colour.value);
+  const WideString colourText = colour.value.empty() ? WideString("#555555") : colour.value;
+  InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+  const bool16 named = swatches && swatches->FindSwatch(PMString(colourText)) != kInvalidUID;
+  record.colour = ResolveColorSwatch(document, colourText);
+  const PMString colourError = ColorTextError(TagOf(element), "MarkFontColor", colourText, named, record.colour);
+  if (log && !colourError.IsEmpty()) log->AddError(Plain("ReadWatermark"), colourError);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kWatermarkCmdBoss));
   if (!command) return;
   InterfacePtr<IWatermarkCmdData> data(command, kWatermarkCmdDataIID);

@@ -12,6 +12,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
+#include "page_builder/PublishNumbers.h"
 
 class PublishLog;
 
@@ -56,7 +57,9 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // first page (later Flows: a new last page), and continued on new pages of that master; then
   // each Footnotes child is read.
   void ReadFlows(const UIDRef& document, const XMLReference& element);
-  // One Flows element: its Flow children, then its Footnotes children.
+  // One Flows element: its Flow children, then its Footnotes children. A Flow whose text goes onto
+  // no page (no master named, a master the document lacks or one without a frame on layer "flow",
+  // no page) is an error of the log naming the Flow and the master.
   void ReadFlowsElement(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
   // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
@@ -75,4 +78,13 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
                        int32 counter);
 
   PublishLog* const log;
+
+ private:
+  // The attribute as a number of the kind (PublishNumbers.h), lengths in millimetres when
+  // millimetres is set; a text that is refused is an error of the log naming the element, the
+  // attribute and the text, and what is done without it (unused).
+  NumberRead ReadNumber(const XMLReference& element, const char* name, NumberKind kind, bool16 millimetres,
+                        PMReal& value, const char* unused);
+  void LogRefused(const XMLReference& element, const char* name, const WideString& text, NumberKind kind,
+                  const char* unused);
 };

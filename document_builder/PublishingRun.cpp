@@ -730,6 +730,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       } else if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
         isListed = true;
         tocDocuments.push_back(document);
+      } else if (fLog) {
+        fLog->AddError(Plain("Publish"), UnknownDocumentTypeMessage(text, docStart, type, target, !master.IsEmpty()));
       }
       if (isListed) {
         listed.push_back(document);

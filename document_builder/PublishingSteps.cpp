@@ -13,6 +13,7 @@
 #include "document_builder/PublishText.h"
 #include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
+#include "page_builder/PublishNumbers.h"
 #include "base/ScriptHelpers.h"
 #include "base/StringHelpers.h"
 
@@ -26,6 +27,30 @@ bool IsDocumentElement(const XMLReference& element, InterfacePtr<IIDXMLElement>&
 }
 
 }  // namespace
+
+PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const PMString& type, const PMString& target,
+                                    bool fromMaster) {
+  PMString name = ReadPublishAttribute(text, "DocFilename", docStart);
+  const char* nameAttribute = "DocFilename";
+  if (name.IsEmpty()) {
+    name = ReadPublishAttribute(text, "Name", docStart);
+    nameAttribute = "Name";
+  }
+  PMString document = Plain("Document");
+  if (!name.IsEmpty()) {
+    document.Append(Plain(" "));
+    document.Append(Plain(nameAttribute));
+    document.Append(Plain("=\""));
+    document.Append(name);
+    document.Append(Plain("\""));
+  }
+  document.Append(Plain(":"));
+  PMString used = Plain("nothing of the Document was built, and ");
+  used.Append(target);
+  used.Append(Plain(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
+  return UnknownValueMessage(WideString(document), "Type", WideString(type), "Dynamic, Static, TableOfContents and Index",
+                             used);
+}
 
 void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder, PublishLog* log) {
   InterfacePtr<IIDXMLElement> xml;

@@ -14,6 +14,14 @@ class PublishLog;
 void RunDocumentScript(const UIDRef& document, const XMLReference& element, const PMString& folder,
                        PublishLog* log = nullptr);
 
+// The error of a Document element whose Type (as the run compares it, in any case) is none of
+// "Dynamic", "Static", "TableOfContents" and "Index": the Document is named by its DocFilename, or
+// its Name, from its start tag at docStart in the publish text; the message gives the Type as
+// written and says what the file at target holds instead: the master (fromMaster) or the default
+// document, as opened, with nothing of the Document element built.
+PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const PMString& type, const PMString& target,
+                                    bool fromMaster);
+
 // PageCount "Odd" (any case) or any other non-empty value (even) of every Document element at or
 // below the element: one page with the last page's master is appended when the document's page
 // count has the other parity.

@@ -196,7 +196,7 @@ inline const FourSidesRow kBorder[] = {
     {"BorderGapOverprint", StyleValue::kBool, {0x1043A, 0x1043C, 0x1043B, 0x1043D}},
 };
 
-// Whole numbers (PMString::GetAsNumber) stored as reals.
+// Reals (a fraction is kept, never cut to a whole number).
 struct SpacingRow {
   const char* element;
   uint32 attributeClass;

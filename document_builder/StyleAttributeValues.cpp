@@ -1,5 +1,7 @@
 #include "document_builder/StyleAttributeValues.h"
 
+#include <string>
+
 #include "HostIds.h"
 #include "IDataBase.h"
 #include "IColor.h"
@@ -12,6 +14,9 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
+#include "base/XmlHelpers.h"
+#include "page_builder/PublishNumbers.h"
+#include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
 #include "base/StringHelpers.h"
 
@@ -47,9 +52,58 @@ void AddStrokeType(const WideString& name, const UIDRef& document, ClassID attri
 }
 
 // The swatch of a colour text; kInvalidUID when the document cannot be reached or none results.
-// Where unresolvable style values are reported (StyleValueReport), and the style being read.
+// Where unresolvable style values are reported (StyleValueReport), the style being read and the
+// element or attribute whose value is being read.
 std::vector<PMString>* gReports = nullptr;
 PMString gReportStyle;
+const char* gReportAttribute = "";
+
+// Reports `Style "<style>": <what>`, when reports are kept.
+void Report(const PMString& what) {
+  if (!gReports) return;
+  PMString message("Style \"", kFalse);
+  message.Append(gReportStyle);
+  message.Append(PMString("\": ", kFalse));
+  message.Append(what);
+  gReports->push_back(message);
+}
+
+// The text as a number of the kind (PublishNumbers.h); a text that is refused is reported, naming
+// the style, the element or attribute and the text, and false answered: the attribute is not set.
+bool StyleNumber(const WideString& text, NumberKind kind, PMReal* value) {
+  if (ReadNumberText(text, kind, kFalse, *value) == NumberRead::kRead) return true;
+  if (gReports) {
+    PMString message("Style \"", kFalse);
+    message.Append(gReportStyle);
+    message.Append(PMString("\":", kFalse));
+    gReports->push_back(RefusedNumberMessage(WideString(message), gReportAttribute, text, kind, "it is not set."));
+  }
+  return false;
+}
+
+// A real of the class: a point size (the FontSize class) within the sizes text is set in, any
+// other a finite number.
+bool StyleReal(const WideString& text, ClassID attributeClass, PMReal* value) {
+  constexpr uint32 kPointSizeClass = 0x1B03;
+  return StyleNumber(text, attributeClass.Get() == kPointSizeClass ? NumberKind::kPointSize : NumberKind::kReal, value);
+}
+
+// A whole number, of 16 bits when wide is false.
+bool StyleWhole(const WideString& text, bool wide, int32* value) {
+  PMReal number = 0.0;
+  if (!StyleNumber(text, NumberKind::kWholeNumber, &number)) return false;
+  const double whole = number;
+  if (!wide && (whole < -32768 || whole > 32767)) {
+    PMString what(gReportAttribute, kFalse);
+    what.Append(PMString("=\"", kFalse));
+    what.Append(PMString(text));
+    what.Append(PMString("\" is no whole number of 16 bits; it is not set.", kFalse));
+    Report(what);
+    return false;
+  }
+  *value = static_cast<int32>(whole);
+  return true;
+}
 
 // The swatch of a colour text. A CMYK or "#" RGB text makes its colour when the document lacks
 // it; a name must be one of the document's swatches: an unknown name resolves to nothing (and is
@@ -57,24 +111,30 @@ PMString gReportStyle;
 UID ColorSwatch(const WideString& text, const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc || text.empty()) return kInvalidUID;
-  if (text.IndexOf(WideString("c=")) < 0 && text.IndexOf(WideString("#")) < 0) {
-    InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
-    const UID named = swatches ? swatches->FindSwatch(PMString(text)) : kInvalidUID;
-    if (named == kInvalidUID && gReports) {
-      PMString message("Style \"", kFalse);
-      message.Append(gReportStyle);
-      message.Append(PMString("\": the document has no swatch named \"", kFalse));
-      message.Append(PMString(text));
-      message.Append(PMString("\"; the colour is not set.", kFalse));
-      gReports->push_back(message);
+  InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+  const UID named = swatches ? swatches->FindSwatch(PMString(text)) : kInvalidUID;
+  if (IsSwatchNameText(text)) {
+    if (named == kInvalidUID) {
+      PMString what("the document has no swatch named \"", kFalse);
+      what.Append(PMString(text));
+      what.Append(PMString("\"; the colour is not set.", kFalse));
+      Report(what);
     }
     return named;
   }
+  if (named == kInvalidUID) {
+    // A CMYK or "#" text its reading changes.
+    const PMString problem = ColorTextProblem(text);
+    if (!problem.IsEmpty()) {
+      PMString what(gReportAttribute, kFalse);
+      what.Append(PMString("=\"", kFalse));
+      what.Append(PMString(text));
+      what.Append(PMString("\": ", kFalse));
+      what.Append(problem);
+      Report(what);
+    }
+  }
   return ResolveColorSwatch(document, text);
-}
-
-PMReal RealOf(const WideString& text, TextSource source) {
-  return source == TextSource::kElementText ? PMReal(PMString(text).GetAsDouble()) : WideStringToReal(text);
 }
 
 bool IsTrue(const WideString& text) { return EqualWideStrings(text, WideString("True"), kFalse) != kFalse; }
@@ -89,6 +149,12 @@ StyleValueReport::~StyleValueReport() {
   gReportStyle = fStyle;
 }
 void StyleValueReport::SetStyle(const PMString& name) { gReportStyle = name; }
+void StyleValueReport::SetAttribute(const char* name) { gReportAttribute = name ? name : ""; }
+
+bool ReadStyleNumber(const WideString& text, NumberKind kind, const char* attribute, PMReal* value) {
+  StyleValueReport::SetAttribute(attribute);
+  return StyleNumber(text, kind, value);
+}
 
 void AddTextBoolAttribute(bool16 value, ClassID attributeClass, AttributeBossList& list) {
   AddAttribute<ITextAttrInt16>(attributeClass, kAttrBoolValueIID, list,
@@ -119,7 +185,7 @@ void AddTextUIDAttribute(UID value, ClassID attributeClass, AttributeBossList& l
 
 void AddTextAlignmentAttribute(const WideString& text, ClassID attributeClass, AttributeBossList& list) {
   int32 alignment = 0;
-  if (!FindEnumText(kAlignments, text, kTrue, &alignment)) return;
+  if (!FindStyleEnumText(kAlignments, text, kTrue, nullptr, "it is not set.", &alignment)) return;
   AddAttribute<ITextAttrInt32>(attributeClass, kAttrAlignmentValueIID, list,
                                [&](ITextAttrInt32* v) { v->Set(alignment); });
 }
@@ -137,7 +203,13 @@ void AddCharStyleAttribute(const WideString& name, const UIDRef& document, Class
   InterfacePtr<IStyleGroupManager> styles(doc ? doc->GetDocWorkSpace() : UIDRef(), kCharStyleGroupManagerIID);
   if (!styles) return;
   UID style = styles->FindByName(PMString(name));
-  if (style == kInvalidUID) style = styles->GetRootStyleUID();
+  if (style == kInvalidUID) {
+    style = styles->GetRootStyleUID();
+    PMString what("the document has no character style \"", kFalse);
+    what.Append(PMString(name));
+    what.Append(PMString("\"; its root character style is used.", kFalse));
+    Report(what);
+  }
   AddTextUIDAttribute(style, attributeClass, list);
 }
 
@@ -172,18 +244,18 @@ void AddTableStrokeTypeAttribute(const WideString& name, const UIDRef& document,
   AddTableValue(StyleValue::kStrokeType, name, TextSource::kAttributeValue, document, attributeClass, list);
 }
 
-void AddTextValue(StyleValue kind, const WideString& text, TextSource source, const UIDRef& document,
+void AddTextValue(StyleValue kind, const WideString& text, TextSource, const UIDRef& document,
                   ClassID attributeClass, AttributeBossList& list) {
-  const bool attribute = source == TextSource::kAttributeValue;
   int32 number = 0;
+  PMReal real = 0.0;
   switch (kind) {
     case StyleValue::kBool: return AddTextBoolAttribute(IsTrue(text) ? kTrue : kFalse, attributeClass, list);
     case StyleValue::kHyphenationMode:
-      if (!FindEnumText(kHyphenationModes, text, kFalse, &number)) number = 3;
+      if (!FindStyleEnumText(kHyphenationModes, text, kFalse, nullptr, "the host's mode 3 is set.", &number)) number = 3;
       return AddAttribute<ITextAttrInt16>(attributeClass, kAttrHyphenModeValueIID, list,
                                           [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
     case StyleValue::kParagraphStart:
-      FindEnumText(kParagraphStarts, text, kFalse, &number);
+      FindStyleEnumText(kParagraphStarts, text, kFalse, nullptr, "the paragraph starts anywhere.", &number);
       return AddAttribute<ITextAttrInt16>(attributeClass, kAttrParagraphStartValueIID, list,
                                           [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(number)); });
     default: break;
@@ -191,11 +263,14 @@ void AddTextValue(StyleValue kind, const WideString& text, TextSource source, co
   if (text.empty()) return;
   switch (kind) {
     case StyleValue::kInt16:
-      return AddTextInt16Attribute(attribute ? WideStringToBool(text) : static_cast<int16>(PMString(text).GetAsNumber()),
-                                   attributeClass, list);
+      if (StyleWhole(text, false, &number)) AddTextInt16Attribute(static_cast<int16>(number), attributeClass, list);
+      return;
     case StyleValue::kInt32:
-      return AddTextInt32Attribute(attribute ? WideStringToInt(text) : PMString(text).GetAsNumber(), attributeClass, list);
-    case StyleValue::kReal: return AddTextRealAttribute(RealOf(text, source), attributeClass, list);
+      if (StyleWhole(text, true, &number)) AddTextInt32Attribute(number, attributeClass, list);
+      return;
+    case StyleValue::kReal:
+      if (StyleReal(text, attributeClass, &real)) AddTextRealAttribute(real, attributeClass, list);
+      return;
     case StyleValue::kString: return AddTextStringAttribute(PMString(text), attributeClass, list);
     case StyleValue::kColor: return AddTextColorAttribute(text, document, attributeClass, list);
     case StyleValue::kStrokeType: return AddTextStrokeTypeAttribute(text, document, attributeClass, list);
@@ -205,10 +280,9 @@ void AddTextValue(StyleValue kind, const WideString& text, TextSource source, co
   }
 }
 
-TableValue ConvertTableValue(StyleValue kind, const WideString& text, TextSource source, const UIDRef& document) {
+TableValue ConvertTableValue(StyleValue kind, const WideString& text, TextSource, const UIDRef& document) {
   TableValue value;
   value.kind = kind;
-  const bool attribute = source == TextSource::kAttributeValue;
   if (kind == StyleValue::kBool) {
     value.integer = IsTrue(text) ? 1 : 0;
     value.valid = true;
@@ -216,18 +290,9 @@ TableValue ConvertTableValue(StyleValue kind, const WideString& text, TextSource
   }
   if (text.empty()) return value;
   switch (kind) {
-    case StyleValue::kInt16:
-      value.integer = attribute ? WideStringToBool(text) : static_cast<int16>(PMString(text).GetAsNumber());
-      value.valid = true;
-      break;
-    case StyleValue::kInt32:
-      value.integer = attribute ? WideStringToInt(text) : PMString(text).GetAsNumber();
-      value.valid = true;
-      break;
-    case StyleValue::kReal:
-      value.real = RealOf(text, source);
-      value.valid = true;
-      break;
+    case StyleValue::kInt16: value.valid = StyleWhole(text, false, &value.integer); break;
+    case StyleValue::kInt32: value.valid = StyleWhole(text, true, &value.integer); break;
+    case StyleValue::kReal: value.valid = StyleNumber(text, NumberKind::kReal, &value.real); break;
     case StyleValue::kColor:
       value.uid = ColorSwatch(text, document);
       value.valid = value.uid != kInvalidUID;
@@ -259,6 +324,7 @@ void AddTableValue(StyleValue kind, const WideString& text, TextSource source, c
 }
 
 void AddFourSides(const FourSidesRow& row, const WideString& text, const UIDRef& document, AttributeBossList& list) {
+  StyleValueReport::SetAttribute(row.element);
   const TableValue value = ConvertTableValue(row.kind, text, TextSource::kElementText, document);
   for (uint32 cls : row.classes) AddTableValue(value, ClassID(cls), list);
 }
@@ -268,6 +334,7 @@ void AddAttributeRows(const XMLReference& element, const AttributeRow* rows, siz
   for (size_t i = 0; i < count; ++i) {
     const ElementAttribute value = ReadElementAttribute(element, rows[i].attribute);
     if (value.value.empty()) continue;
+    StyleValueReport::SetAttribute(rows[i].attribute);
     if (table)
       AddTableValue(rows[i].kind, value.value, TextSource::kAttributeValue, document, ClassID(rows[i].attributeClass), list);
     else
@@ -275,12 +342,21 @@ void AddAttributeRows(const XMLReference& element, const AttributeRow* rows, siz
   }
 }
 
-bool FindEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value) {
-  for (size_t i = 0; i < count; ++i)
-    if (EqualWideStrings(text, WideString(table[i].text), caseSensitive)) {
-      *value = table[i].value;
-      return true;
-    }
+
+bool FindStyleEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive,
+                       const char* attribute, const char* used, int32* value) {
+  if (FindNamedValue(table, count, text, caseSensitive, value)) return true;
+  if (!gReports || text.empty()) return false;
+  std::string values;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) values += i + 1 == count ? " and " : ", ";
+    values += table[i].name;
+  }
+  PMString style("Style \"", kFalse);
+  style.Append(gReportStyle);
+  style.Append(PMString("\":", kFalse));
+  gReports->push_back(
+      UnknownValueMessage(WideString(style), attribute ? attribute : gReportAttribute, text, values.c_str(), used));
   return false;
 }
 

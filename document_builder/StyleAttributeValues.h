@@ -18,10 +18,13 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
+#include "page_builder/PublishNumbers.h"
 
 // While one lives, a style value that cannot be resolved (a colour name the document has no swatch
-// of) is reported: a message naming the style last set goes into the list (none: not reported).
-// The report before is restored when it goes.
+// of, a character style it lacks, a CMYK or "#" text its reading changes, a number its kind does
+// not take: PublishNumbers.h) is reported: a message naming the style and the element or
+// attribute last set goes into the list (none: not reported). The report before is restored when
+// it goes.
 class StyleValueReport {
  public:
   explicit StyleValueReport(std::vector<PMString>* reports);
@@ -29,11 +32,17 @@ class StyleValueReport {
   StyleValueReport(const StyleValueReport&) = delete;
   StyleValueReport& operator=(const StyleValueReport&) = delete;
   static void SetStyle(const PMString& name);
+  // The element or attribute whose value is read next (a name that lives as long as the reading).
+  static void SetAttribute(const char* name);
 
  private:
   std::vector<PMString>* fReports;
   PMString fStyle;
 };
+
+// The text of the attribute (or element) as a number of the kind (PublishNumbers.h); a text that is
+// refused is reported, naming the style, the attribute and the text, and false answered.
+bool ReadStyleNumber(const WideString& text, NumberKind kind, const char* attribute, PMReal* value);
 
 // Makes the attribute object of the class with the value interface I (under valueInterface), lets
 // set give it its value and adds it to the list; nothing when the host cannot make it.
@@ -150,17 +159,17 @@ void AddTableAttributeRows(const XMLReference& element, const AttributeRow (&row
   AddAttributeRows(element, rows, N, true, document, list);
 }
 
-// An enumeration text and its value.
-struct EnumText {
-  const char* text;
-  int32 value;
-};
-// The value of the first entry whose text equals the text (exactly, or in any case); false when
-// none does.
-bool FindEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value);
+// An enumeration text and its value; FindNamedValue finds one (PublishNumbers.h).
+using EnumText = NamedValue;
+// FindNamedValue, and a text that is not empty and names no entry is reported (StyleValueReport):
+// `Style "<style>": <attribute>="<text>" is none of <the entries>; <used>`, the attribute the one
+// last set when attribute is null.
+bool FindStyleEnumText(const EnumText* table, size_t count, const WideString& text, bool16 caseSensitive,
+                       const char* attribute, const char* used, int32* value);
 template <size_t N>
-bool FindEnumText(const EnumText (&table)[N], const WideString& text, bool16 caseSensitive, int32* value) {
-  return FindEnumText(table, N, text, caseSensitive, value);
+bool FindStyleEnumText(const EnumText (&table)[N], const WideString& text, bool16 caseSensitive, const char* attribute,
+                       const char* used, int32* value) {
+  return FindStyleEnumText(table, N, text, caseSensitive, attribute, used, value);
 }
 
 // The document that holds the element: the root object of the element's database, when it is a

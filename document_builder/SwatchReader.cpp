@@ -1,5 +1,7 @@
 #include "document_builder/SwatchReader.h"
 
+#include <iterator>
+
 #include "CmdUtils.h"
 #include "HostIds.h"
 #include "ICommand.h"
@@ -9,42 +11,76 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "base/XmlHelpers.h"
+#include "page_builder/PublishNumbers.h"
+#include "base/StringHelpers.h"
+#include "base/XmlHelpers.h"
 #include "base/StringHelpers.h"
 
 namespace {
 
-// What a Swatch element's children say: its mode text and its components as written (RGB 0 to
-// 255, CMYK 0 to 100). A component the element lacks reads as 0; of two, the later counts.
+// What a Swatch element's children say: its mode text and its components (RGB 0 to 255, CMYK 0
+// to 100). A component the element lacks reads as 0; of two, the later counts. usable is false
+// when the mode is neither RGB nor CMYK (any case) or one of its components is no number of its
+// range; each such text is reported, when reports are given, naming the swatch.
 struct SwatchValues {
   WideString mode;
   double red = 0, green = 0, blue = 0;
   double cyan = 0, magenta = 0, yellow = 0, key = 0;
+  bool usable = true;
 };
 
 const struct {
   const char* element;
   double SwatchValues::*component;
-} kComponents[] = {{"Red", &SwatchValues::red},         {"Green", &SwatchValues::green},
-                   {"Blue", &SwatchValues::blue},       {"Cyan", &SwatchValues::cyan},
-                   {"Magenta", &SwatchValues::magenta}, {"Yellow", &SwatchValues::yellow},
-                   {"Key", &SwatchValues::key}};
+  bool rgb;
+} kComponents[] = {{"Red", &SwatchValues::red, true},         {"Green", &SwatchValues::green, true},
+                   {"Blue", &SwatchValues::blue, true},       {"Cyan", &SwatchValues::cyan, false},
+                   {"Magenta", &SwatchValues::magenta, false}, {"Yellow", &SwatchValues::yellow, false},
+                   {"Key", &SwatchValues::key, false}};
 
-SwatchValues ReadSwatchValues(const XMLReference& swatchElement) {
+bool IsMode(const WideString& text, const char* mode) { return EqualWideStrings(text, WideString(mode), kFalse) != kFalse; }
+bool IsMode(const SwatchValues& values, const char* mode) { return IsMode(values.mode, mode); }
+
+SwatchValues ReadSwatchValues(const XMLReference& swatchElement, const char* unused, std::vector<PMString>* reports) {
   SwatchValues values;
+  WideString texts[std::size(kComponents)];
   ForEachChild(swatchElement, [&](const XMLReference& child) {
     const WideString tag = TagOf(child);
     if (tag == WideString("Mode")) {
       values.mode = WideString(GetXmlElementText(child));
       return;
     }
-    for (const auto& c : kComponents)
-      if (tag == WideString(c.element)) values.*(c.component) = GetXmlElementText(child).GetAsDouble();
+    for (size_t i = 0; i < std::size(kComponents); ++i)
+      if (tag == WideString(kComponents[i].element)) texts[i] = WideString(GetXmlElementText(child));
   });
+  PMString swatch("Swatch \"", kFalse);
+  swatch.Append(PMString(ReadElementAttribute(swatchElement, "Name").value));
+  swatch.Append(PMString("\"", kFalse));
+  const bool rgb = IsMode(values.mode, "RGB");
+  if (!rgb && !IsMode(values.mode, "CMYK")) {
+    values.usable = false;
+    if (reports) {
+      PMString message = swatch;
+      message.Append(PMString(" Mode=\"", kFalse));
+      message.Append(PMString(values.mode));
+      message.Append(PMString("\" is neither RGB nor CMYK; ", kFalse));
+      message.Append(PMString(unused, kFalse));
+      reports->push_back(message);
+    }
+    return values;
+  }
+  for (size_t i = 0; i < std::size(kComponents); ++i) {
+    if (kComponents[i].rgb != rgb) continue;
+    PMReal value = 0.0;
+    const NumberKind kind = rgb ? NumberKind::kRgbComponent : NumberKind::kPercentage;
+    if (ReadNumberText(texts[i], kind, kFalse, value) == NumberRead::kRefused) {
+      values.usable = false;
+      if (reports)
+        reports->push_back(RefusedNumberMessage(WideString(swatch), kComponents[i].element, texts[i], kind, unused));
+    }
+    values.*(kComponents[i].component) = value;
+  }
   return values;
-}
-
-bool IsMode(const SwatchValues& values, const char* mode) {
-  return EqualWideStrings(values.mode, WideString(mode), kFalse) != kFalse;
 }
 
 UIDRef WorkspaceOf(const UIDRef& document) {
@@ -54,17 +90,18 @@ UIDRef WorkspaceOf(const UIDRef& document) {
 
 }  // namespace
 
-void ReadColors(const UIDRef& document, const XMLReference& element) {
-  ForEachTagged(element, WideString("Colors"), [&](const XMLReference& colors) { ReadColorsElement(document, colors); });
+void ReadColors(const UIDRef& document, const XMLReference& element, std::vector<PMString>* reports) {
+  ForEachTagged(element, WideString("Colors"),
+                [&](const XMLReference& colors) { ReadColorsElement(document, colors, reports); });
 }
 
-void ReadColorsElement(const UIDRef& document, const XMLReference& colors) {
-  ForEachChild(colors, [&](const XMLReference& child) { ReadSwatch(document, child); });
+void ReadColorsElement(const UIDRef& document, const XMLReference& colors, std::vector<PMString>* reports) {
+  ForEachChild(colors, [&](const XMLReference& child) { ReadSwatch(document, child, reports); });
 }
 
-void ReadSwatch(const UIDRef& document, const XMLReference& element) {
+void ReadSwatch(const UIDRef& document, const XMLReference& element, std::vector<PMString>* reports) {
   if (TagOf(element) != WideString("Swatch")) {
-    ForEachChild(element, [&](const XMLReference& child) { ReadSwatch(document, child); });
+    ForEachChild(element, [&](const XMLReference& child) { ReadSwatch(document, child, reports); });
     return;
   }
   InterfacePtr<ISwatchList> swatches(WorkspaceOf(document), kSwatchListIID);
@@ -72,17 +109,18 @@ void ReadSwatch(const UIDRef& document, const XMLReference& element) {
   if (!swatches || !name.present) return;
   const UID existing = swatches->FindSwatch(PMString(name.value));
   if (existing == kInvalidUID)
-    CreateColor(document, element);
+    CreateColor(document, element, reports);
   else
-    UpdateColor(document, UIDRef(document.GetDataBase(), existing), element);
+    UpdateColor(document, UIDRef(document.GetDataBase(), existing), element, reports);
 }
 
-void CreateColor(const UIDRef& document, const XMLReference& swatchElement) {
+void CreateColor(const UIDRef& document, const XMLReference& swatchElement, std::vector<PMString>* reports) {
   const UIDRef workspace = WorkspaceOf(document);
   InterfacePtr<ISwatchUtils> utils(UtilsBoss::QueryUtils<ISwatchUtils>());
   const ElementAttribute name = ReadElementAttribute(swatchElement, "Name");
   if (!workspace.IsValid() || !utils || !name.present) return;
-  const SwatchValues v = ReadSwatchValues(swatchElement);
+  const SwatchValues v = ReadSwatchValues(swatchElement, "the swatch is not made", reports);
+  if (!v.usable) return;
   if (IsMode(v, "RGB"))
     utils->CreateProcessRGBSwatch(workspace, PMString(name.value), v.red / 255, v.green / 255, v.blue / 255);
   else if (IsMode(v, "CMYK"))
@@ -90,7 +128,8 @@ void CreateColor(const UIDRef& document, const XMLReference& swatchElement) {
                                    v.key / 100);
 }
 
-void UpdateColor(const UIDRef& document, const UIDRef& swatch, const XMLReference& swatchElement) {
+void UpdateColor(const UIDRef& document, const UIDRef& swatch, const XMLReference& swatchElement,
+                 std::vector<PMString>* reports) {
   InterfacePtr<ISwatchRenderingData> rendering(swatch, kSwatchRenderingDataIID);
   if (!rendering || !rendering->CanBeEdited()) return;
   const int16 setting = rendering->GetSetting();
@@ -98,7 +137,8 @@ void UpdateColor(const UIDRef& document, const UIDRef& swatch, const XMLReferenc
   InterfacePtr<ISwatchList> swatches(workspace, kSwatchListIID);
   const ElementAttribute name = ReadElementAttribute(swatchElement, "Name");
   if (!swatches || !name.present) return;
-  const SwatchValues v = ReadSwatchValues(swatchElement);
+  const SwatchValues v = ReadSwatchValues(swatchElement, "the swatch keeps its colour", reports);
+  if (!v.usable) return;
   // A mode the host has no colour space for would reach it as an RGB colour without components:
   // such a swatch keeps its colour.
   int32 space = 0;

@@ -27,8 +27,9 @@ void BuildTableStyleAttributes(const XMLReference& styleElement, AttributeBossLi
       if (tag == WideString(row.element)) return AddFourSides(row, ElementText(child), document, list);
     for (const auto& spacing : kSpacing)
       if (tag == WideString(spacing.element)) {
-        const WideString text = ElementText(child);
-        if (!text.empty()) AddTableRealAttribute(PMString(text).GetAsNumber(), ClassID(spacing.attributeClass), list);
+        StyleValueReport::SetAttribute(spacing.element);
+        AddTableValue(StyleValue::kReal, ElementText(child), TextSource::kElementText, document,
+                      ClassID(spacing.attributeClass), list);
         return;
       }
     for (const auto& compound : kCompoundElements)
@@ -46,7 +47,9 @@ void ReadColumnStrokes(const UIDRef& document, const XMLReference& element, Attr
 
 void ReadTableFills(const UIDRef& document, const XMLReference& element, AttributeBossList& list) {
   int32 pattern = 0;
-  if (!FindEnumText(kFillPatterns, ReadElementAttribute(element, "Pattern").value, kFalse, &pattern)) return;
+  if (!FindStyleEnumText(kFillPatterns, ReadElementAttribute(element, "Pattern").value, kFalse, "Pattern",
+                         "the fills are not set.", &pattern))
+    return;
   AddTableInt32Attribute(pattern, ClassID(0xB683), list);
   if (pattern == 0)
     AddTableAttributeRows(element, kRowFills, document, list);

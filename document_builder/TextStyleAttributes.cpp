@@ -45,10 +45,10 @@ UIDRef WorkspaceOf(const UIDRef& document) {
   return doc ? doc->GetDocWorkSpace() : UIDRef();
 }
 
-void AddEnumeration(const EnumText* table, size_t count, const WideString& text, PMIID valueInterface,
-                    ClassID attributeClass, AttributeBossList& list) {
+void AddEnumeration(const EnumText* table, size_t count, const WideString& text, const char* element,
+                    PMIID valueInterface, ClassID attributeClass, AttributeBossList& list) {
   int32 value = 0;
-  FindEnumText(table, count, text, kTrue, &value);
+  FindStyleEnumText(table, count, text, kTrue, element, "the first is set.", &value);
   AddAttribute<ITextAttrInt16>(attributeClass, valueInterface, list,
                                [&](ITextAttrInt16* v) { v->Set(static_cast<int16>(value)); });
 }
@@ -114,7 +114,8 @@ void ReadRule(const UIDRef& document, const XMLReference& element, AttributeBoss
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   int32 width = 0;
-  const bool known = FindEnumText(kRuleWidths, ReadElementAttribute(element, "Width").value, kFalse, &width);
+  const bool known =
+      FindStyleEnumText(kRuleWidths, ReadElementAttribute(element, "Width").value, kFalse, "Width", "it is not set.", &width);
   AddAttribute<ITextAttrInt16>(ClassID(widthClass), kAttrRuleWidthValueIID, list, [&](ITextAttrInt16* v) {
     if (known) v->Set(static_cast<int16>(width));
   });
@@ -138,11 +139,13 @@ void BuildTextStyleAttributes(const XMLReference& styleElement, AttributeBossLis
       switch (row.handling) {
         case TextHandling::kFontFamily: return AddFontFamily(document, text, cls, list);
         case TextHandling::kFontStyle: return AddFontStyle(text, cls, list);
-        case TextHandling::kCase: return AddEnumeration(kCases, std::size(kCases), text, kAttrCaseValueIID, cls, list);
+        case TextHandling::kCase:
+          return AddEnumeration(kCases, std::size(kCases), text, row.element, kAttrCaseValueIID, cls, list);
         case TextHandling::kPosition:
-          return AddEnumeration(kPositions, std::size(kPositions), text, kAttrPositionValueIID, cls, list);
+          return AddEnumeration(kPositions, std::size(kPositions), text, row.element, kAttrPositionValueIID, cls, list);
         case TextHandling::kLanguage: return AddLanguage(document, text, cls, list);
         case TextHandling::kValue:
+          StyleValueReport::SetAttribute(row.element);
           if (!text.empty()) AddTextValue(row.kind, text, TextSource::kElementText, document, cls, list);
           return;
       }
@@ -157,9 +160,13 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
   const WideString bulletChar = AttributeOr(element, "BulletChar", "1");
   const WideString charStyle = ReadElementAttribute(element, "CharStyle").value;
   if (kind == WideString("Bulleted")) {
+    // A character code that is refused leaves the bullet character as the list sets it.
+    PMReal code = 0.0;
+    const bool coded = ReadStyleNumber(bulletChar, NumberKind::kWholeNumber, "BulletChar", &code);
     AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(1); });
-    AddAttribute<ITextAttrInt32>(ClassID(0x1A406), kAttrBulletCharValueIID, list,
-                            [&](ITextAttrInt32* v) { v->Set(WideStringToInt(bulletChar)); });
+    if (coded)
+      AddAttribute<ITextAttrInt32>(ClassID(0x1A406), kAttrBulletCharValueIID, list,
+                                   [&](ITextAttrInt32* v) { v->Set(static_cast<int32>(double(code))); });
     AddTextStringAttribute(PMString(ReadElementAttribute(element, "TextAfter").value), ClassID(0x1A424), list);
     AddCharStyleAttribute(charStyle, document, ClassID(0x1A41F), list);
   } else if (kind == WideString("Numbered")) {
@@ -167,13 +174,15 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     const WideString continues = ReadElementAttribute(element, "ContinueFromPrevious").value;
     const WideString startAt = ReadElementAttribute(element, "StartAt").value;
     int32 format = 0x1A477;
-    FindEnumText(kNumberFormats, bulletChar, kTrue, &format);
+    FindStyleEnumText(kNumberFormats, bulletChar, kTrue, "BulletChar", "the list's first number format is set.", &format);
     AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(2); });
     AddAttribute<ITextAttrInt32>(ClassID(0x1A40B), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
     AddTextStringAttribute(PMString(number), ClassID(0x1A423), list);
     AddCharStyleAttribute(charStyle, document, ClassID(0x1A420), list);
     if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(0x1A419), list);
-    if (!startAt.empty()) AddTextInt32Attribute(WideStringToInt(startAt), ClassID(0x1A407), list);
+    PMReal start = 0.0;
+    if (!startAt.empty() && ReadStyleNumber(startAt, NumberKind::kWholeNumber, "StartAt", &start))
+      AddTextInt32Attribute(static_cast<int32>(double(start)), ClassID(0x1A407), list);
   }
 }
 
@@ -220,16 +229,30 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
     if (!stopElement) return;
     for (const char* required : {"LeaderCount", "Position", "Alignment", "AlignToChar"})
       if (!stopElement->HasAttribute(WideString(required))) return;
+    // A number that is refused (reported) leaves the stop, or the leader character, out.
+    PMReal position = 0.0, alignment = 0.0, alignTo = 0.0;
+    const auto number = [&](const char* name, NumberKind kind, PMReal* value) {
+      const WideString text = stopElement->GetAttributeValue(WideString(name));
+      return text.IsEmpty() || ReadStyleNumber(text, kind, name, value);
+    };
+    // Each is read, and so reported, whether or not one before it was refused.
+    const bool positioned = number("Position", NumberKind::kReal, &position);
+    const bool aligned = number("Alignment", NumberKind::kWholeNumber, &alignment);
+    const bool alignedTo = number("AlignToChar", NumberKind::kWholeNumber, &alignTo);
+    if (!positioned || !aligned || !alignedTo) return;
     TabStop stop;
-    stop.SetPosition(WideStringToReal(stopElement->GetAttributeValue(WideString("Position"))));
-    stop.SetAlignment(WideStringToInt(stopElement->GetAttributeValue(WideString("Alignment"))));
-    stop.SetAlignToChar(static_cast<char16_t>(WideStringToInt(stopElement->GetAttributeValue(WideString("AlignToChar")))));
+    stop.SetPosition(position);
+    stop.SetAlignment(static_cast<int32>(double(alignment)));
+    stop.SetAlignToChar(static_cast<char16_t>(static_cast<int32>(double(alignTo))));
     std::u16string leader;
     ForEachChild(child, [&](const XMLReference& leaderElement) {
       InterfacePtr<IIDXMLElement> l(leaderElement.Instantiate());
       if (!l || l->GetTagString() != WideString("Leader") || !l->HasAttribute(WideString("CharValue"))) return;
+      const WideString text = l->GetAttributeValue(WideString("CharValue"));
+      PMReal code = 0.0;
+      if (!text.IsEmpty() && !ReadStyleNumber(text, NumberKind::kWholeNumber, "CharValue", &code)) return;
       // The low 16 bits of the code, as one UTF-16 unit.
-      leader.push_back(static_cast<char16_t>(static_cast<uint32>(WideStringToInt(l->GetAttributeValue(WideString("CharValue")))) & 0xFFFFu));
+      leader.push_back(static_cast<char16_t>(static_cast<uint32>(static_cast<int32>(double(code))) & 0xFFFFu));
     });
     stop.SetLeader(WideString(leader));
     table.Insert(stop);

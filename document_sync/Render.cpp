@@ -112,14 +112,6 @@ struct AskedItems {
   int32 unbuildable = 0;
 };
 
-bool IsBuildableTag(const WideString& tag) {
-  static const char16_t* const kKinds[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
-                                           u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
-  for (const char16_t* kind : kKinds)
-    if (tag.GetUTF16() == kind) return true;
-  return false;
-}
-
 void CountAskedItems(const XMLReference& container, AskedItems* asked) {
   InterfacePtr<IIDXMLElement> xml(container.Instantiate());
   for (int32 i = 0; xml && i < xml->GetChildCount(); ++i) {
@@ -131,7 +123,7 @@ void CountAskedItems(const XMLReference& container, AskedItems* asked) {
     }
     const WideString index = child->GetAttributeValue(WideString("Z-Index"));
     if (!child->HasAttribute(WideString("Z-Index")) || index.IsEmpty() || WideStringToInt(index) < 0) continue;
-    if (IsBuildableTag(child->GetTagString()))
+    if (PageContentBuilder::IsPageItemTag(child->GetTagString()))
       ++asked->buildable;
     else
       ++asked->unbuildable;

@@ -219,11 +219,6 @@ const AttributeRow& CellRow(const char* element) {
     if (std::strcmp(row.attribute, element) == 0) return row;
   return kCellElements[0];
 }
-const char* EnumName(const EnumText* texts, size_t count, int32 value) {
-  for (size_t i = 0; i < count; ++i)
-    if (texts[i].value == value) return texts[i].text;
-  return nullptr;
-}
 
 // Rules: the rows with the width after the gap settings.
 template <size_t N>
@@ -234,7 +229,7 @@ void Rule(PMString& xml, const char* name, const StyleValues& values, const Attr
     if (std::strcmp(rows[i].attribute, "Offset") == 0) {
       int16 width = 0;
       const bool has = values.Int16(widthClass, kAttrRuleWidthValueIID, &width);
-      const char* text = has ? EnumName(kRuleWidths, std::size(kRuleWidths), width) : nullptr;
+      const char* text = has ? NameOfValue(kRuleWidths, std::size(kRuleWidths), width) : nullptr;
       Attribute(xml, "Width", PMString(text ? text : ""));
     }
     Attribute(xml, rows[i].attribute, values.Text(rows[i].kind, rows[i].attributeClass));
@@ -281,7 +276,7 @@ void Bullets(PMString& xml, const StyleValues& values) {
   } else if (type == 2) {
     int32 format = 0;
     const char* formatText = values.Int32(0x1A40B, kAttrNumberFormatValueIID, &format)
-                                 ? EnumName(kNumberFormats, std::size(kNumberFormats), format)
+                                 ? NameOfValue(kNumberFormats, std::size(kNumberFormats), format)
                                  : nullptr;
     // Each value is followed by its quotation mark and one blank, so the tag ends in a blank.
     const auto spaced = [&xml](const char* name, const PMString& value) {
@@ -390,14 +385,14 @@ PMString ExportTextStyle(const UIDRef& document, const PMString& escapedName, co
   if (values.Real(row("FontSize"), &real)) Element(xml, "FontSize", RealText(real));
   ElementIfAny(xml, "FontStyle", values.String(row("FontStyle"), kAttrFontStyleValueIID));
   if (values.Int16(row("Position"), kAttrPositionValueIID, &small))
-    if (const char* position = EnumName(kPositions, std::size(kPositions), small)) Element(xml, "Position", position);
+    if (const char* position = NameOfValue(kPositions, std::size(kPositions), small)) Element(xml, "Position", position);
   for (const char* positive : {"LetterSpacing", "LineHeight", "LeftIndent", "RightIndent"})
     if (values.Real(row(positive), &real) && real > 1e-8) Element(xml, positive, RealText(real));
   for (const char* any : {"FirstLineIndent", "LastLineIndent"})
     if (values.Real(row(any), &real)) Element(xml, any, RealText(real));
   ElementIfAny(xml, "HorizontalAlignment", values.Alignment(row("HorizontalAlignment")));
   if (values.Int16(row("Case"), kAttrCaseValueIID, &small)) {
-    const char* text = EnumName(kCases, std::size(kCases), small);
+    const char* text = NameOfValue(kCases, std::size(kCases), small);
     Element(xml, "Case", text ? text : "Normal");
   }
   ElementIfAny(xml, "BulletAlignment", values.Alignment(row("BulletAlignment")));
@@ -448,7 +443,7 @@ PMString ExportTableStyle(const UIDRef& document, const PMString& escapedName, c
   int32 pattern = -1;
   if (values.Int32(0xB683, kAttrInt32ValueIID, &pattern) && (pattern == 0 || pattern == 1)) {
     xml.Append("<Fills");
-    Attribute(xml, "Pattern", PMString(EnumName(kFillPatterns, std::size(kFillPatterns), pattern)));
+    Attribute(xml, "Pattern", PMString(NameOfValue(kFillPatterns, std::size(kFillPatterns), pattern)));
     for (const AttributeRow& row : pattern == 0 ? kRowFills : kColumnFills)
       Attribute(xml, row.attribute, values.Text(row.kind, row.attributeClass));
     xml.Append(" />");
@@ -469,7 +464,7 @@ PMString ExportCellStyle(const UIDRef& document, const PMString& escapedName, co
   const auto enumeration = [&](const CellEnumerationRow& row) {
     int32 value = -1;
     if (!values.Int32(row.attributeClass, kAttrInt32ValueIID, &value)) return;
-    if (const char* text = EnumName(row.texts, row.count, value)) Element(xml, row.element, text);
+    if (const char* text = NameOfValue(row.texts, row.count, value)) Element(xml, row.element, text);
   };
   for (const char* element : {"InsetLeft", "InsetTop", "InsetRight", "InsetBottom"}) simple(element);
   enumeration(kCellEnumerations[0]);

@@ -34,17 +34,28 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   // The preset must stand after the first place of the list: position 0 is refused like a name
   // that the list does not hold.
   const int32 position = presets->FindByName(PMString(name));
-  if (position <= 0) return;
+  if (position <= 0) {
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), "Animation", name);
+    message.Append(Fixed(position < 0 ? ": the host has no motion preset of that name"
+                                      : ": the preset at the first place of the host's list is not applied"));
+    message.Append(Fixed("; the item is not animated"));
+    AddSubstitution(Fixed("Animation"), message);
+    return;
+  }
   const UID preset = presets->GetNthPresetUID(position);
   InterfacePtr<IAnimationUtils> animation(UtilsBoss::QueryUtils<IAnimationUtils>());
   if (preset == kInvalidUID || !animation) return;
   animation->ApplyMotionPreset(item, presets->GetDataBase(), preset);
 
-  const WideString duration = Value(element, "Duration"), plays = Value(element, "NPlays");
-  animation->SetDuration(item, duration.IsEmpty() ? PMReal(1.0) : WideStringToReal(duration));
+  // A duration or play count that is no number is its default, with a publish error.
+  PMReal duration = 1.0, plays = 1.0;
+  ReadNumber(element, "Duration", NumberKind::kDuration, kFalse, duration, "the duration is 1 second");
+  ReadNumber(element, "NPlays", NumberKind::kCountFromOne, kFalse, plays, "it plays once");
+  animation->SetDuration(item, duration);
   animation->SetHideAfterAnimating(item, IsTrue(Value(element, "HideA")));
   animation->SetHideUntilAnimated(item, IsTrue(Value(element, "HideI")));
-  animation->SetPlayCount(item, plays.IsEmpty() ? 1 : WideStringToInt(plays));
+  animation->SetPlayCount(item, static_cast<int32>(double(plays)));
   animation->SetLoop(item, IsTrue(Value(element, "Loop")));
   animation->SetEaseType(item, ValueByName(kEasings, Value(element, "Speed"), 0));
   animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, "Animate"), 0));

@@ -99,13 +99,13 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
     // Neither bold nor italic, where the style may set either: the plain face.
     Add(list, CreateStringTextAttribute(kTextAttrFontStyleBoss, PMString("Regular")));
   }
-  // From here on an attribute the host cannot make leaves the whole Format unapplied.
-  WideString size;
-  if (Set(element, "FontSize", &size)) {
-    PMReal points = WideStringToReal(size);
-    if (points < 0.99999999) points = 1.0;
-    if (!Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points))) return;
-  }
+  // From here on an attribute the host cannot make leaves the whole Format unapplied. A number
+  // the host does not take is left out, with a publish error.
+  PMReal points = 0.0;
+  if (ReadNumber(xml.get(), "FontSize", NumberKind::kPointSize, kFalse, points, "the run keeps its size") ==
+          NumberRead::kRead &&
+      !Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points)))
+    return;
   // A flag that is off takes back what the style sets: underline off, the normal position.
   if (underline != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrUnderlineBoss, On(underline) ? 1 : 0)))
     return;
@@ -120,8 +120,10 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
                  {"Leading", kTextAttrLeadingBoss},        {"HScale", kTextAttrHorizontalScaleBoss},
                  {"VScale", kTextAttrVerticalScaleBoss}};
   for (const auto& number : numbers) {
-    WideString value;
-    if (Set(element, number.name, &value) && !Add(list, CreateRealAttribute(number.attribute, WideStringToReal(value))))
+    PMReal value = 0.0;
+    if (ReadNumber(xml.get(), number.name, NumberKind::kReal, kFalse, value, "that attribute is left out") ==
+            NumberRead::kRead &&
+        !Add(list, CreateRealAttribute(number.attribute, value)))
       return;
   }
   if (strike != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrStrikethroughBoss, On(strike) ? 1 : 0)))

@@ -4,6 +4,7 @@
 // no colour was found or made.
 #pragma once
 
+#include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
 
@@ -23,3 +24,17 @@ UID ParseHexColor(const UIDRef& document, WideString colorText);
 
 // The swatch of that name, or a new 50 % grey CMYK swatch of that name.
 UID FindOrCreateSwatchByName(const UIDRef& document, WideString colorText);
+
+// Whether the text is read as a swatch name: it holds neither "c=" nor "#".
+bool16 IsSwatchNameText(const WideString& colorText);
+// What a CMYK or "#" text holds that its reading changes without a word, said as the reading
+// takes it ("its magenta \"150\" is no percentage from 0 to 100; 0 is used", "is no \"#\" and six
+// hexadecimal digits; red is used"); "" for a text read as written and for a swatch name.
+PMString ColorTextProblem(const WideString& colorText);
+// The publish error of a colour text that an element's attribute gives, as ResolveColorSwatch
+// read it: `<tag> <attribute>="<text>": ` and what was used instead of a swatch name the document
+// lacked (found: whether the document had a swatch of the whole text before; resolved: what the
+// text resolved to) or of a CMYK or "#" text's ColorTextProblem; "" when the text was read as
+// written.
+PMString ColorTextError(const WideString& tag, const char* attribute, const WideString& colorText, bool16 found,
+                        UID resolved);

@@ -30,7 +30,7 @@ UIDRef PageContentBuilder::ReadStates(const UIDRef& document, UID page, const XM
     InterfacePtr<IIDXMLElement> states(xml->GetNthChild(i).Instantiate());
     if (!states || !states->HasTag(u"States")) continue;
     for (int32 j = 0; j < states->GetChildCount(); ++j) {
-      const UIDRef state = BuildPageItem(document, page, states->GetNthChild(j));
+      const UIDRef state = BuildListedItem(document, page, states->GetNthChild(j));
       if (state.IsValid()) built.Append(state.GetUID());
     }
   }

@@ -76,11 +76,18 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
-// A file that can be placed: a regular file with content.
-bool Usable(const fs::path& path) {
+// Why the file at the path cannot be placed, "" for a regular file with content (links followed).
+const char* UnusableReason(const fs::path& path) {
   struct stat st;
-  return PathStatus(path.native(), true, &st) && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (path.empty() || !PathStatus(path.native(), true, &st)) return "it does not exist";
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is no regular file";
+  if (st.st_size == 0) return "it is empty (0 bytes)";
+  return "";
 }
+
+// A file that can be placed: a regular file with content.
+bool Usable(const fs::path& path) { return *UnusableReason(path) == '\0'; }
 
 }  // namespace
 
@@ -169,24 +176,72 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
 
   // The file of the same name in the publish folder.
   const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  fs::path byName;
   if (!publish.empty() && !name.empty() && name != "." && name != "..") {
-    const fs::path byName = Resolved(publish / name);
+    byName = Resolved(publish / name);
     if (Inside(byName, publish) && Usable(byName)) return found(byName.string());
   }
   if (!inside) {
     PMString message("Image outside the publish and project folders not placed: ", kFalse);
     message.Append(PMString(source));
     AddPublishError(attribute, message);
+  } else {
+    PMString why(UnusableReason(candidate), kFalse);
+    if (byName != candidate) why.Append(Fixed(", and the publish folder holds no usable file of its name"));
+    NotPlaced(attribute, source, found(candidate.string()), why);
   }
   return PMString();
 }
 
+void PageContentBuilder::CheckScaling(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const ElementAttribute scaling = ReadElementAttribute(xml.get(), "Scaling");
+  if (!scaling.present || ImageModeByName(scaling.value) != ImageMode::kFittingByName ||
+      IsFittingName(PMString(scaling.value)))
+    return;
+  AddUnknownValueError(xml.get(), "Scaling", scaling.value,
+                       "AsIs, None, Center Content, Fit Frame to Content, Fit Content to Frame, Fit Content "
+                       "Proportionally, Fill Frame Proportionally, Fit Content Proportionally and Center and Fill "
+                       "Frame Proportionally and Center",
+                       "the image is neither sized nor fitted");
+}
+
+void PageContentBuilder::NotPlaced(const PMString& attribute, const WideString& source, const PMString& file,
+                                   const PMString& why) {
+  PMString message("Image ", kFalse);
+  message.Append(attribute);
+  message.Append(Fixed("=\""));
+  message.Append(PMString(source));
+  message.Append(Fixed("\""));
+  if (!file.IsEmpty()) {
+    message.Append(Fixed(" ("));
+    message.Append(file);
+    message.Append(Fixed(")"));
+  }
+  message.Append(Fixed(" not placed: "));
+  message.Append(why);
+  message.Append(Fixed("; its frame stays empty"));
+  AddPublishError(attribute, message);
+}
+
+const char* PageContentBuilder::ImageSourceAttribute() const { return fHighResolution ? "HighResSrc" : "LowResSrc"; }
+
+WideString PageContentBuilder::ImageSource(const XMLReference& imageElement) const {
+  return ReadElementAttribute(imageElement, ImageSourceAttribute()).value;
+}
+
 PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement) {
   // The source the resolution asks for, never the other one.
-  static const PMString kHigh = Fixed("HighResSrc"), kLow = Fixed("LowResSrc");
-  const PMString& sourceName = fHighResolution ? kHigh : kLow;
-  const WideString source = ReadElementAttribute(imageElement, fHighResolution ? "HighResSrc" : "LowResSrc").value;
-  return source.IsEmpty() ? PMString() : FindImageFile(source, sourceName);
+  const PMString sourceName = Fixed(ImageSourceAttribute());
+  const WideString source = ImageSource(imageElement);
+  if (source.IsEmpty()) return PMString();
+  const PMString file = FindImageFile(source, sourceName);
+  if (file.IsEmpty()) return file;
+  // A file the host's image readers cannot decode would be placed and drawn nowhere.
+  const PMString problem = ImageFileProblem(IDFile(file));
+  if (problem.IsEmpty()) return file;
+  NotPlaced(sourceName, source, file, problem);
+  return PMString();
 }
 
 UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
@@ -213,7 +268,7 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
                                     const XMLReference& scalingElement, const XMLReference& imageElement,
                                     const PMRect* imageBounds) {
   RotateAndSkewImageInFrame(image, imageElement);
-  ApplyObjectStyle(document, image, imageElement);
+  ApplyObjectStyle(*this, document, image, imageElement);
   const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
   if (mode == ImageMode::kFittingByName) {
     ApplyFrameFitting(frame, scalingElement);
@@ -235,7 +290,11 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
 
 UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || xml->GetChildCount() < 1) return kInvalidUIDRef;
+  if (!xml) return kInvalidUIDRef;
+  if (xml->GetChildCount() < 1) {
+    AddNotBuiltError(xml.get(), Fixed("it has no Image element"));
+    return kInvalidUIDRef;
+  }
   const XMLReference imageElement = xml->GetNthChild(0);
   InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
   if (!imageXml) return kInvalidUIDRef;
@@ -243,18 +302,26 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   PMRect frameBounds;
   UIDRef layer;
   if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
+  CheckScaling(element);
   PMRect imageBounds;
   const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
 
-  const PMString file = ImageSourceFile(imageElement);
-  if (file.IsEmpty()) {
+  // Without a file that can be placed, and when placing it fails, the frame is built empty with
+  // its attributes and tags; why the file was not placed is a publish error.
+  const auto emptyFrame = [&] {
     const UIDRef empty = BuildEmptyImageFrame(document, page, element);
-    if (empty.IsValid()) ApplyImagePlacement(empty, element);
+    if (empty.IsValid()) ApplyImagePlacement(*this, empty, element);
     return empty;
-  }
+  };
+  const PMString file = ImageSourceFile(imageElement);
+  if (file.IsEmpty()) return emptyFrame();
 
   const UIDRef frame = PlaceImageInNewFrame(IDFile(file), layer, frameBounds);
-  if (!frame.IsValid()) return kInvalidUIDRef;
+  if (!frame.IsValid()) {
+    NotPlaced(Fixed(ImageSourceAttribute()), ImageSource(imageElement), file,
+              Fixed("the host could not place it"));
+    return emptyFrame();
+  }
   ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
   // Rotation, scale, then skew, as every other frame and shape takes them (and as the attribute
   // writer takes the matrix apart).
@@ -269,12 +336,12 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
     static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
     ApplySteps(document, page, image, imageElement, kImageSteps);
     ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
-    ApplyTextWrap(image, imageElement);
+    ApplyTextWrap(*this, image, imageElement);
     ApplyWrapContour(image, imageElement);
     ApplyServerIdAttribute(image, imageElement);
   }
 
-  ApplyImagePlacement(frame, element);
+  ApplyImagePlacement(*this, frame, element);
   // The step lists are made once, not for each frame.
   static const std::vector<int> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
                                             kBlendMode,   kCornerType,      kCornerRadius, kNameTag,  kScriptLabel,
@@ -294,9 +361,15 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   const XMLReference imageElement = inlineXml->GetNthChild(0);
   InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
   if (!imageXml || imageXml->GetTagString() != WideString("Image")) return;
+  CheckScaling(inlineElement);
 
   const PMString file = ImageSourceFile(imageElement);
-  if (file.IsEmpty() || !PlaceImageInFrame(frame, IDFile(file))) return;
+  if (file.IsEmpty()) return;
+  if (!PlaceImageInFrame(frame, IDFile(file))) {
+    NotPlaced(Fixed(ImageSourceAttribute()), ImageSource(imageElement), file,
+              Fixed("the host could not place it"));
+    return;
+  }
   PMRect imageBounds;
   const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
   ApplyFrameTags(frame, imageElement, {"QuorvaneMediaID"});
@@ -305,7 +378,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
   ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);
-  ApplyImagePlacement(frame, inlineElement);
-  ApplyTextWrap(image, imageElement);
+  ApplyImagePlacement(*this, frame, inlineElement);
+  ApplyTextWrap(*this, image, imageElement);
   ApplyWrapContour(image, imageElement);
 }

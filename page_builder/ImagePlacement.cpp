@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -10,14 +11,19 @@
 #include "IDataBase.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
+#include "IImageReadFormat.h"
+#include "IK2ServiceRegistry.h"
 #include "ILink.h"
 #include "IPageItem.h"
 #include "IPlaceCmdData.h"
+#include "ISession.h"
 #include "InterfacePtr.h"
 #include "K2Vector.h"
+#include "StreamUtil.h"
 #include "UtilsBoss.h"
 #include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
+#include "page_builder/PageContentBuilder.h"
 #include "base/DocumentHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
@@ -166,13 +172,37 @@ UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRe
   return frame;
 }
 
+PMString ImageFileProblem(const IDFile& file) {
+  const std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file));
+  if (!stream) return PMString("it cannot be read", kFalse);
+  InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
+  if (!registry) return PMString("it is no image the host reads (PNG or JPEG)", kFalse);
+  bool recognised = false;
+  const int32 readers = registry->GetServiceProviderCount(kImageReadFormatService);
+  for (int32 i = 0; i < readers; ++i) {
+    InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kImageReadFormatService, i));
+    InterfacePtr<IImageReadFormat> reader(provider, kImageReadFormatIID);
+    InterfacePtr<IImagePixelReader> pixels(provider, kImagePixelReaderIID);
+    stream->SeekTo(0);
+    if (!reader || !pixels || reader->CanRead(stream.get()) != IImageReadFormat::kCanRead) continue;
+    recognised = true;
+    // The whole image is decoded; one pixel of it is kept.
+    uint8 pixel[3] = {0, 0, 0};
+    stream->SeekTo(0);
+    if (pixels->ReadPixels(pixel, 1, 1, stream.get(), kTrue)) return PMString();
+  }
+  return PMString(recognised ? "its image cannot be decoded (it is damaged, cut short or too large)"
+                             : "it is no image the host reads (PNG or JPEG)",
+                  kFalse);
+}
+
 bool16 IsPageItemLocked(const UIDRef& item) {
   InterfacePtr<IItemLockData> locks(item, kItemLockDataIID);
   if (!locks) return kFalse;
   return locks->GetAttributeLock() || locks->GetInsertLock() ? kTrue : kFalse;
 }
 
-void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element) {
+void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (!fitting) return;
   const UIDList frames(frame);
@@ -194,11 +224,19 @@ void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element) {
   const WideString cropAmount = ReadElementAttribute(element, "CropAmount").value;
   const K2Vector<PMString> amounts =
       cropAmount.IsEmpty() ? K2Vector<PMString>() : SplitString(PMString(cropAmount), PMString("|", kFalse));
-  if (amounts.size() == 4)
-    crop = PMRect(MillimetresToPoints(WideStringToReal(WideString(amounts[0]))),
-                  MillimetresToPoints(WideStringToReal(WideString(amounts[1]))),
-                  MillimetresToPoints(WideStringToReal(WideString(amounts[2]))),
-                  MillimetresToPoints(WideStringToReal(WideString(amounts[3]))));
+  if (amounts.size() == 4) {
+    // Crop amounts are millimetres; an empty one is 0, and one that is refused leaves the frame's
+    // crop as it is.
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    PMReal sides[4] = {0.0, 0.0, 0.0, 0.0};
+    bool usable = true;
+    for (size_t i = 0; i < 4; ++i)
+      usable = builder.ReadListNumber(xml.get(), "CropAmount", cropAmount, WideString(amounts[i]),
+                                       NumberKind::kCropAmount, kTrue, sides[i],
+                                       "the crop is left as it is") != NumberRead::kRefused &&
+               usable;
+    if (usable) crop = PMRect(sides[0], sides[1], sides[2], sides[3]);
+  }
 
   InterfacePtr<IFrameType> frameType(frame, kFrameTypeIID);
   if (frameType && frameType->GetFrameType() == IFrameType::kEmptyGraphicFrame) {

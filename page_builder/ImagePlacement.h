@@ -13,6 +13,7 @@
 #include "WideString.h"
 
 class IDataBase;
+class PageContentBuilder;
 
 // How the image-frame builders size and move an image, from a Scaling text (any case).
 enum class ImageMode : int32 {
@@ -40,16 +41,23 @@ bool16 PlaceImageInFrame(const UIDRef& frame, const IDFile& file);
 // null reference, and then no frame made for it stays behind.
 UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRect& bounds);
 
+// Why the file is no picture the host can place, as the host's image readers find it: "" when one
+// of them decodes it whole; else "it cannot be read", "it is no image the host reads (PNG or
+// JPEG)" or "its image cannot be decoded (it is damaged, cut short or too large)". A file the host
+// imports by its header alone would otherwise be placed and then drawn nowhere.
+PMString ImageFileProblem(const IDFile& file);
+
 // Whether either of the item's two lock flags is set; false without lock data.
 bool16 IsPageItemLocked(const UIDRef& item);
 
 // Fitting options of the frame from the element: ReferencePoint (nine names "Top Left" ..
 // "Bottom Right", any case), CropAmount (exactly four millimetre lengths joined by "|", one
-// trailing "|" dropped) and, for an empty graphic frame only, Scaling ("Fit Content to Frame",
+// trailing "|" dropped; an amount the host does not take is a publish error of the builder and
+// leaves the crop) and, for an empty graphic frame only, Scaling ("Fit Content to Frame",
 // "Fit Content Proportionally", "Fill Frame Proportionally", "None"). What the element does not
 // set keeps the frame's options (reference point 4 when the frame has none); the options are
 // written back also when nothing changed.
-void ApplyImagePlacement(const UIDRef& frame, const XMLReference& element);
+void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 
 // Centres the image in its frame (when the host's fitting applies to it), then sizes it about its
 // centre along its frame's axes: its inner size times its scale factors in the frame (its matrix

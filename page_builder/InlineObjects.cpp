@@ -25,16 +25,10 @@
 
 namespace {
 
-struct Code {
-  const char* name;
-  int32 value;
-};
-
 // The value of the name (exact case) in the table; fallback for any other text.
 template <size_t N>
-int32 CodeOf(const WideString& name, const Code (&codes)[N], int32 fallback) {
-  for (const Code& code : codes)
-    if (name == WideString(code.name)) return code.value;
+int32 CodeOf(const WideString& name, const NamedValue (&codes)[N], int32 fallback) {
+  FindNamedValue(codes, name, kTrue, &fallback);
   return fallback;
 }
 
@@ -46,14 +40,14 @@ bool Yes(const XMLReference& element, const char* name) {
   return EqualWideStrings(Read(element, name, "No"), WideString("Yes"), kFalse) != kFalse;
 }
 
-const Code kHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}, {"TextAlignment", 3}};
-const Code kObjectHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}};
-const Code kVertical[] = {{"Top", 0}, {"Center", 1}, {"Bottom", 2}};
-const Code kXRelativeTo[] = {{"ColumnEdge", 0}, {"TextFrame", 1}, {"PageMargin", 2}, {"PageEdge", 3}, {"AnchorMarker", 4}};
-const Code kYRelativeTo[] = {{"ColumnEdge", 0}, {"TextFrame", 1}, {"PageMargin", 2}, {"PageEdge", 3},
+const NamedValue kHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}, {"TextAlignment", 3}};
+const NamedValue kObjectHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}};
+const NamedValue kVertical[] = {{"Top", 0}, {"Center", 1}, {"Bottom", 2}};
+const NamedValue kXRelativeTo[] = {{"ColumnEdge", 0}, {"TextFrame", 1}, {"PageMargin", 2}, {"PageEdge", 3}, {"AnchorMarker", 4}};
+const NamedValue kYRelativeTo[] = {{"ColumnEdge", 0}, {"TextFrame", 1}, {"PageMargin", 2}, {"PageEdge", 3},
                              {"Baseline", 4},   {"LineCapHeight", 6}, {"LineTopLeading", 8}};
-const Code kPosition[] = {{"Inline", 0}, {"Custom", 1}, {"AboveLine", 2}};
-const Code kContentType[] = {{"Text", 0}, {"Graphic", 1}};
+const NamedValue kPosition[] = {{"Inline", 0}, {"Custom", 1}, {"AboveLine", 2}};
+const NamedValue kContentType[] = {{"Text", 0}, {"Graphic", 1}};
 
 }  // namespace
 
@@ -89,19 +83,37 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
           GeometryRead::kRefused)
     return position;
   const WideString type = Read(element, "Type", "");
+  // A text that names none of its attribute's values gives the fallback, with a publish error; an
+  // absent or empty attribute the fallback without one.
+  const auto code = [&](const char* name, const auto& codes, const char* values, int32 fallback, const char* used) {
+    const WideString text = Read(element, name, "");
+    int32 found = fallback;
+    if (!text.IsEmpty() && !FindNamedValue(codes, text, kTrue, &found)) AddUnknownValueError(xml.get(), name, text, values, used);
+    return found;
+  };
+  const char* const horizontal = "Right, Center, Left and TextAlignment";
+  const char* const vertical = "Top, Center and Bottom";
+  const char* const references = "ColumnEdge, TextFrame, PageMargin, PageEdge and AnchorMarker";
   AnchoredObjectSettings settings;
-  settings.anchorPointHorizontal = CodeOf(Read(element, "AnchPosPtHor", "Left"), kHorizontal, 2);
-  settings.anchorPointVertical = CodeOf(Read(element, "AnchPosPtVer", "Top"), kVertical, 0);
-  settings.horizontalReference = CodeOf(Read(element, "XRelativeTo", "TextFrame"), kXRelativeTo, 1);
-  settings.verticalReference = CodeOf(Read(element, "YRelativeTo", "Baseline"), kYRelativeTo, 4);
+  settings.anchorPointHorizontal = code("AnchPosPtHor", kHorizontal, horizontal, 2, "the anchor point is at the left");
+  settings.anchorPointVertical = code("AnchPosPtVer", kVertical, vertical, 0, "the anchor point is at the top");
+  settings.horizontalReference = code("XRelativeTo", kXRelativeTo, references, 1, "the object is placed from the text frame");
+  settings.verticalReference =
+      code("YRelativeTo", kYRelativeTo,
+           "ColumnEdge, TextFrame, PageMargin, PageEdge, Baseline, LineCapHeight and LineTopLeading", 4,
+           "the object is placed from the baseline");
   settings.further = 0;
-  const WideString alignment = Read(element, "Alignment", "");
-  settings.horizontalAlignment = alignment.IsEmpty() ? 2 : CodeOf(alignment, kHorizontal, 2);
+  settings.horizontalAlignment = code("Alignment", kHorizontal, horizontal, 2, "the object is aligned left");
   // The object's own reference point replaces the alignment when it names a side.
-  settings.horizontalAlignment = CodeOf(Read(element, "AnchObjPtHor", ""), kObjectHorizontal, settings.horizontalAlignment);
-  settings.objectPointVertical = CodeOf(Read(element, "AnchObjPtVer", "Top"), kVertical, 0);
+  settings.horizontalAlignment = code("AnchObjPtHor", kObjectHorizontal, "Right, Center and Left",
+                                      settings.horizontalAlignment, "the alignment decides");
+  settings.objectPointVertical = code("AnchObjPtVer", kVertical, vertical, 0, "the object's point is at its top");
   settings.keepWithinBoundaries = Yes(element, "BottomTopBoundries") ? kTrue : kFalse;
-  settings.position = CodeOf(Read(element, "Position", "Inline"), kPosition, 0);
+  settings.position = code("Position", kPosition, "Inline, Custom and AboveLine", 0, "the object is inline");
+  if (!type.IsEmpty() && type != WideString("Graphic") && type != WideString("Text") && type != WideString("Ellipse") &&
+      type != WideString("Rectangle") && type != WideString("Path"))
+    AddUnknownValueError(xml.get(), "Type", type, "Graphic, Text, Ellipse, Rectangle and Path",
+                         "an empty frame of no kind is made");
   settings.relativeToSpine = Yes(element, "RelativeToSpine") ? kTrue : kFalse;
   settings.xOffset = length("XOffset", "the offset is 0");
   settings.yOffset = length("YOffset", "the offset is 0");
@@ -124,8 +136,13 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
       static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, kParaStyleGroupManagerIID)));
   if (!paragraphStyles) return position;
   const WideString paragraphName = Read(element, "ParagraphStyle", "");
-  const UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
-                                                     : paragraphStyles->FindByName(PMString(paragraphName));
+  UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
+                                               : paragraphStyles->FindByName(PMString(paragraphName));
+  if (paragraphStyle == kInvalidUID) {
+    AddMissingNameError(xml.get(), "ParagraphStyle", paragraphName, "paragraph style",
+                        "the frame is made with the root paragraph style");
+    paragraphStyle = paragraphStyles->GetRootStyleUID();
+  }
   frameData->Set(CodeOf(type, kContentType, 2), width, height, objectStyle, paragraphStyle);
   InterfacePtr<IRangeData> range(create, kRangeDataIID);
   if (!range) return position;
@@ -138,19 +155,21 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplyRotation(*this, frame, element);
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
-  ApplyObjectStyle(document, frame, element);
+  ApplyObjectStyle(*this, document, frame, element);
   if (type == WideString("Graphic")) {
     ReadImageElement(frame, element);
   } else if (type == WideString("Text")) {
-    const int32 columns = std::max<int32>(1, WideStringToInt(Read(element, "NrOfColumns", "1")));
+    PMReal count = 1.0;
+    ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column");
+    const int32 columns = std::max<int32>(1, static_cast<int32>(double(count)));
     // The gutter is a length like the others: millimetres under the builder's flag, as the
     // attribute writer writes it (0.5 points when the element has none).
     PMReal gutter = 0.5;
     ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 0.5 points");
-    ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
-    ApplyVerticalAlignment(frame, element);
+    ApplyFrameInsets(*this, frame, element);
+    ApplyVerticalAlignment(*this, frame, element);
     appliers.FillStory(frame, element);
-    for (const PMString& error : appliers.PublishErrors()) fPublishErrors.push_back(error);
+    TakeReports(appliers);
     SetFrameColumns(frame, columns, gutter);
     ApplyBalanceColumns(document, frame, element);
     if (columns == 1) ApplyFitFrame(frame, element);
@@ -161,23 +180,19 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   } else if (type == WideString("Path")) {
     ConvertItemShape(frame, 6);
   }
-  const ElementAttribute cornerType = ReadElementAttribute(element, "CornerType");
-  if (cornerType.present) ApplyCornerType(frame, PMString(cornerType.value));
-  const ElementAttribute cornerRadius = ReadElementAttribute(element, "CornerRadius");
-  if (cornerRadius.present) ApplyCornerRadius(frame, PMString(cornerRadius.value), fLengthsInMillimetres);
+  ApplyCornerTypes(*this, frame, element);
+  ApplyCornerRadius(*this, frame, element);
   // The stroke type as on every other page item (the inline writer writes it): without it a
   // dashed inline frame would come back solid.
-  ApplyStrokeType(document, frame, element);
-  ApplyStrokeThickness(frame, element);
-  ApplyStroke(document, frame, element);
-  ApplyTextWrap(frame, element);
+  ApplyStrokeType(*this, document, frame, element);
+  ApplyStrokeThickness(*this, frame, element);
+  ApplyStroke(*this, document, frame, element);
+  ApplyTextWrap(*this, frame, element);
   ApplyWrapIgnore(frame, element);
-  ApplyStrokeEnds(frame, element);
-  ApplyBackground(document, frame, element);
-  const ElementAttribute opacity = ReadElementAttribute(element, "Opacity");
-  if (opacity.present) SetItemOpacity(frame, WideStringToReal(opacity.value));
-  const ElementAttribute transparency = ReadElementAttribute(element, "Transparency");
-  if (transparency.present) ApplyBlendModeByName(frame, PMString(transparency.value));
+  ApplyStrokeEnds(*this, frame, element);
+  ApplyBackground(*this, document, frame, element);
+  ApplyOpacity(frame, element);
+  ApplyTransparency(*this, frame, element);
   const ElementAttribute name = ReadElementAttribute(element, "Name");
   if (name.present) SetItemTag(frame, PMString(name.value), PMString("Name"));
   if (Yes(element, "PreventManualPositioning")) {

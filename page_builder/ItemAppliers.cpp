@@ -57,23 +57,31 @@ UID FindSwatchByName(const UIDRef& document, const WideString& name) {
   return swatches ? swatches->FindSwatch(PMString(name)) : kInvalidUID;
 }
 
-// Fill (fill set) or stroke colour and, for a swatch named by the text, its tint.
-void ApplyColor(const UIDRef& document, const UIDRef& item, const XMLReference& element, bool fill) {
-  const Attribute color = Read(element, fill ? "Background" : "Stroke");
+// Fill (fill set) or stroke colour and, for a swatch named by the text, its tint. A swatch name
+// the document lacks is a publish error: the grey swatch of that name that the colour texts make
+// for it is used.
+void ApplyColor(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element,
+                bool fill) {
+  const char* const name = fill ? "Background" : "Stroke";
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute color = ReadElementAttribute(xml.get(), name);
   if (!color.present || color.value.IsEmpty()) return;
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
   if (!utils) return;
   const UIDList items(item);
   const UID named = FindSwatchByName(document, color.value);
   const UID swatch = named != kInvalidUID ? named : ResolveColorSwatch(document, color.value);
+  const PMString error = ColorTextError(xml->GetTagString(), name, color.value, named != kInvalidUID, swatch);
+  if (!error.IsEmpty()) builder.AddSubstitution(PMString(name, kFalse), error);
   if (swatch == kInvalidUID) return;
   if (!Process(fill ? utils->CreateFillSwatchCommand(items, swatch) : utils->CreateStrokeSwatchCommand(items, swatch)))
     return;
   if (named == kInvalidUID) return;
-  const Attribute tint = Read(element, fill ? "FillTint" : "StrokeTint");
-  if (!tint.present || tint.value.IsEmpty()) return;
-  const PMReal value = PMString(tint.value).GetAsNumber();
-  Process(fill ? utils->CreateFillTintCommand(items, value) : utils->CreateStrokeTintCommand(items, value));
+  PMReal tint = 0.0;
+  if (builder.ReadNumber(xml.get(), fill ? "FillTint" : "StrokeTint", NumberKind::kTint, kFalse, tint,
+                         "the tint is left as it is") != NumberRead::kRead)
+    return;
+  Process(fill ? utils->CreateFillTintCommand(items, tint) : utils->CreateStrokeTintCommand(items, tint));
 }
 
 // The four pieces of a corner list: one value four times, or four values joined by "|".
@@ -187,44 +195,45 @@ bool ItemCentre(const UIDRef& item, PMPoint& centre) {
 
 // ---- Fill and stroke ---------------------------------------------------------------------------
 
-void ApplyBackground(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
-  ApplyColor(document, item, element, true);
+void ApplyBackground(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                     const XMLReference& element) {
+  ApplyColor(builder, document, item, element, true);
 }
 
-void ApplyStroke(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
-  ApplyColor(document, item, element, false);
+void ApplyStroke(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+  ApplyColor(builder, document, item, element, false);
 }
 
-void ApplyStrokeType(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
-  const Attribute type = Read(element, "StrokeType");
-  if (!type.present || type.value.IsEmpty()) return;
-  ApplyStrokeTypeByName(document, item, PMString(type.value));
+void ApplyStrokeType(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                     const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute type = ReadElementAttribute(xml.get(), "StrokeType");
+  if (!type.present || type.value.IsEmpty() || ApplyStrokeTypeByName(document, item, PMString(type.value))) return;
+  builder.AddMissingNameError(xml.get(), "StrokeType", type.value, "stroke style", "the stroke type is left as it is");
 }
 
-void ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name) {
-  if (name.IsEmpty()) return;
+bool16 ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name) {
+  if (name.IsEmpty()) return kTrue;
   InterfacePtr<IStrokeStyleUtils> styles(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
-  if (!styles) return;
+  if (!styles) return kTrue;
   InterfacePtr<IStrokeStyleList> list(styles->QueryStrokeStyleList(document.GetDataBase()));
-  if (!list) return;
+  if (!list) return kTrue;
   const UID style = list->FindStrokeStyle(name);
-  if (style == kInvalidUID) return;
+  if (style == kInvalidUID) return kFalse;
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
-  if (!utils) return;
+  if (!utils) return kTrue;
   Process(utils->CreateStrokeTypeCommand(UIDList(item), list->GetStrokeTypeClass(style), style));
+  return kTrue;
 }
 
-void ApplyStrokeThickness(const UIDRef& item, const XMLReference& element) {
-  const Attribute weight = Read(element, "StrokeThickness");
-  if (!weight.present || weight.value.IsEmpty()) return;
-  ApplyStrokeWeightText(item, PMString(weight.value));
-}
-
-void ApplyStrokeWeightText(const UIDRef& item, const PMString& value) {
-  if (value.IsEmpty()) return;
+void ApplyStrokeThickness(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  PMReal weight = 0.0;
+  if (builder.ReadNumber(element, "StrokeThickness", NumberKind::kStrokeWeight, kFalse, weight,
+                         "the stroke weight is left as it is") != NumberRead::kRead)
+    return;
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
   if (!utils) return;
-  Process(utils->CreateStrokeWeightCommand(UIDList(item), WideStringToReal(WideString(value))));
+  Process(utils->CreateStrokeWeightCommand(UIDList(item), weight));
 }
 
 void ApplyStrokeColorText(const UIDRef& document, const UIDRef& item, const WideString& colorText) {
@@ -245,6 +254,34 @@ void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName) {
   utils->SetBlendMode(UIDList(item), mode);
 }
 
+void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute mode = ReadElementAttribute(xml.get(), "Transparency");
+  if (!mode.present || mode.value.IsEmpty()) return;
+  if (BlendModeByName(PMString(mode.value)) < 0)
+    return builder.AddUnknownValueError(xml.get(), "Transparency", mode.value,
+                                        "the host's blend modes (\"Normal\", \"Multiply\" ... \"Luminosity\")",
+                                        "the item keeps its blend mode");
+  ApplyBlendModeByName(item, PMString(mode.value));
+}
+
+void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute corners = ReadElementAttribute(xml.get(), "CornerType");
+  if (!corners.present) return;
+  const PMString text(corners.value);
+  K2Vector<PMString> pieces;
+  if (CornerPieces(text, pieces))
+    for (const PMString& piece : pieces)
+      if (CornerTypeByName(piece).Get() == 0 && piece != PMString("None")) {
+        builder.AddUnknownValueError(xml.get(), "CornerType", corners.value,
+                                     "None, Rounded, Inverse Rounded, Inset, Bevel and Fancy (one, or four joined by \"|\")",
+                                     "such a corner is plain");
+        break;
+      }
+  ApplyCornerType(item, text);
+}
+
 void ApplyCornerType(const UIDRef& item, const PMString& corners) {
   ApplyCorners(item, corners, [](IGraphicAttributeUtils* utils, int32 corner, const PMString& piece,
                                  GraphicAttribute* attribute) {
@@ -252,12 +289,32 @@ void ApplyCornerType(const UIDRef& item, const PMString& corners) {
   });
 }
 
-void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengthsInMillimetres) {
-  ApplyCorners(item, corners, [lengthsInMillimetres](IGraphicAttributeUtils* utils, int32 corner,
-                                                     const PMString& piece, GraphicAttribute* attribute) {
-    PMReal radius = WideStringToReal(WideString(piece));
-    if (lengthsInMillimetres) radius = MillimetresToPoints(radius);
-    return utils->CreateCornerRadiusAttribute(corner, radius, attribute) != kFalse;
+void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute corners = ReadElementAttribute(xml.get(), "CornerRadius");
+  if (!corners.present) return;
+  const PMString text(corners.value);
+  // Every corner is read before any changes: one that is refused leaves all four as they are.
+  K2Vector<PMString> corner;
+  if (!CornerPieces(text, corner)) return;
+  PMReal radii[4] = {0.0, 0.0, 0.0, 0.0};
+  bool usable = true;
+  const char* const unused = "the corners are left as they are";
+  if (text.IndexOf(PMString("|")) < 0) {
+    usable = builder.ReadNumber(xml.get(), "CornerRadius", NumberKind::kCornerRadius, builder.LengthsInMillimetres(),
+                                radii[0], unused) != NumberRead::kRefused;
+    radii[1] = radii[2] = radii[3] = radii[0];
+  } else {
+    for (size_t i = 0; i < 4; ++i)
+      usable = builder.ReadListNumber(xml.get(), "CornerRadius", corners.value, WideString(corner[i]),
+                                       NumberKind::kCornerRadius, builder.LengthsInMillimetres(), radii[i],
+                                       unused) != NumberRead::kRefused &&
+               usable;
+  }
+  if (!usable) return;
+  ApplyCorners(item, text, [&radii](IGraphicAttributeUtils* utils, int32 corner, const PMString&,
+                                    GraphicAttribute* attribute) {
+    return utils->CreateCornerRadiusAttribute(corner, radii[corner - 1], attribute) != kFalse;
   });
 }
 
@@ -282,29 +339,46 @@ PMString ArrowheadName(ClassID arrowhead) {
   return PMString(arrowhead.Get() >= kArrowSimpleBoss.Get() && index < 11 ? kArrowheadNames[index] : "None", kFalse);
 }
 
-void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
+void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
   if (!utils) return;
   const UIDList items(item);
   // The six attributes of the one element.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  // An attribute that is absent or empty reads as its fallback ("0", "None"), whose value is had
-  // without reading the fallback's text each time.
-  const auto read = [&xml](const char* name, auto parse, auto fallback) {
-    const ElementAttribute attribute = ReadElementAttribute(xml.get(), name);
-    return attribute.present && !attribute.value.IsEmpty() ? parse(attribute.value) : fallback;
+  // An attribute that is absent or empty reads as its fallback (0, "None"). A cap, join or
+  // alignment is one of the host's codes 0, 1 and 2, a miter limit a number the host takes: any
+  // other text is a publish error, and the fallback is used.
+  const auto code = [&](const char* name, const char* what) {
+    PMReal value = 0.0;
+    if (builder.ReadNumber(xml.get(), name, NumberKind::kWholeNumber, kFalse, value, what) != NumberRead::kRead)
+      return int32{0};
+    const int32 whole = static_cast<int32>(double(value));
+    if (whole >= 0 && whole <= 2) return whole;
+    PMString message = AttributeText(xml->GetTagString(), name, ReadElementAttribute(xml.get(), name).value);
+    message.Append(PMString(" is none of the codes 0, 1 and 2; ", kFalse));
+    message.Append(PMString(what, kFalse));
+    builder.AddPublishError(PMString(name, kFalse), message);
+    return int32{0};
   };
-  const auto toInt = [](const WideString& text) { return WideStringToInt(text); };
-  const auto toReal = [](const WideString& text) { return double(WideStringToReal(text)); };
-  static const int32 kZero = WideStringToInt(WideString("0"));
-  static const double kZeroReal = double(WideStringToReal(WideString("0")));
-  static const ClassID kNoArrowhead = ArrowheadByName(WideString("None"));
-  const int32 cap = read("LCap", toInt, kZero);
-  const int32 join = read("JType", toInt, kZero);
-  const double miter = read("MLim", toReal, kZeroReal);
-  const int32 alignment = read("SAlign", toInt, kZero);
-  const ClassID end = read("LEnd", ArrowheadByName, kNoArrowhead);
-  const ClassID start = read("LStart", ArrowheadByName, kNoArrowhead);
+  const auto arrowhead = [&](const char* name) {
+    const ElementAttribute attribute = ReadElementAttribute(xml.get(), name);
+    if (!attribute.present || attribute.value.IsEmpty()) return kInvalidClass;
+    const ClassID named = ArrowheadByName(attribute.value);
+    if (named == kInvalidClass && !EqualWideStrings(attribute.value, WideString("None"), kFalse))
+      builder.AddUnknownValueError(xml.get(), name, attribute.value,
+                                   "None, Simple, SimpleWide, Triangle, TriangleWide, Barbed, Curved, Circle, "
+                                   "CircleSolid, Square, SquareSolid and Bar",
+                                   "that end has no arrowhead");
+    return named;
+  };
+  const int32 cap = code("LCap", "the cap is 0");
+  const int32 join = code("JType", "the join is 0");
+  PMReal miterLimit = 0.0;
+  builder.ReadNumber(xml.get(), "MLim", NumberKind::kMiterLimit, kFalse, miterLimit, "the miter limit is 0");
+  const double miter = miterLimit;
+  const int32 alignment = code("SAlign", "the alignment is 0");
+  const ClassID end = arrowhead("LEnd");
+  const ClassID start = arrowhead("LStart");
   // A value the item already holds is left as it is: its command would change nothing.
   InterfacePtr<IGraphicStyleAttributes> held(item, kGraphicStyleIID);
   const auto apply = [&held](auto get, auto value, auto make) {
@@ -323,40 +397,50 @@ void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element) {
 
 // ---- Text wrap ---------------------------------------------------------------------------------
 
-void ApplyTextWrap(const UIDRef& item, const XMLReference& element) {
+void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
-  const Attribute mode = Read(element, "WMode");
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute mode = ReadElementAttribute(xml.get(), "WMode");
   if (!mode.present) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
   const UIDList items(item);
   // Each part the item's wrap already has is left as it is.
   InterfacePtr<ITextWrapData> held(item, kTextWrapDataIID);
-  const int32 modeCode = CodeOf(mode.value, 8, 0);
+  // A mode or side that is none of its codes is 0, with a publish error.
+  const auto code = [&](const Attribute& text, const char* name, int32 last, const char* values, const char* used) {
+    const int32 found = CodeOf(text.value, last, -1);
+    if (found >= 0) return found;
+    builder.AddUnknownValueError(xml.get(), name, text.value, values, used);
+    return int32{0};
+  };
+  const int32 modeCode = code(mode, "WMode", 8, "the codes 0 to 8", "the wrap mode is 0");
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
-  const Attribute invert = Read(element, "WInvert");
+  const Attribute invert = ReadElementAttribute(xml.get(), "WInvert");
   if (!invert.present) return;
   const bool inverted = EqualWideStrings(invert.value, WideString("1"), kFalse) != kFalse;
   if (!held || (held->GetInvert() != kFalse) != inverted) wrap->SetInvert(items, inverted ? kTrue : kFalse);
-  const Attribute offsets = Read(element, "WOffset");
+  const Attribute offsets = ReadElementAttribute(xml.get(), "WOffset");
   if (!offsets.present) return;
-  // Fields that are missing (fewer than four) count as 0; fields after the fourth are ignored.
+  // Fields that are missing (fewer than four) or empty count as 0; fields after the fourth are
+  // ignored. A field that is no wrap offset counts as 0, with a publish error.
   PMReal values[4] = {0.0, 0.0, 0.0, 0.0};
   if (!offsets.value.IsEmpty()) {
     const K2Vector<PMString> fields = SplitString(PMString(offsets.value), PMString(";"));
     for (size_t i = 0; i < 4 && i < fields.size(); ++i)
-      values[i] = MillimetresToPoints(WideStringToReal(WideString(fields[i])));
+      builder.ReadListNumber(xml.get(), "WOffset", offsets.value, WideString(fields[i]), NumberKind::kWrapOffset,
+                              kTrue, values[i], "that offset is 0");
   }
   bool offsetsHeld = held != nullptr;
   for (int32 i = 0; offsetsHeld && i < 4; ++i) offsetsHeld = Same(held->GetOffset(i), values[i]);
   if (!offsetsHeld) wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
-  const Attribute ignore = Read(element, "WIgnore");
+  const Attribute ignore = ReadElementAttribute(xml.get(), "WIgnore");
   if (!ignore.present) return;
   const bool ignored = EqualWideStrings(ignore.value, WideString("1"), kFalse) != kFalse;
   if (!held || (held->GetIgnoreWrap() != kFalse) != ignored) wrap->SetIgnoreWrap(items, ignored ? kTrue : kFalse);
-  const Attribute side = Read(element, "WSide");
+  const Attribute side = ReadElementAttribute(xml.get(), "WSide");
   if (!side.present) return;
-  const int32 sideCode = CodeOf(side.value, 5, 0);
+  const int32 sideCode = code(side, "WSide", 5, "the codes 0 to 5", "the wrap side is 0");
   if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 
@@ -384,26 +468,33 @@ void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
 
 // ---- Object style and locks --------------------------------------------------------------------
 
-void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                      const XMLReference& element) {
   // An element that names no style is told before the document and the item are asked for.
-  const Attribute style = Read(element, "ObjectStyle");
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const Attribute style = ReadElementAttribute(xml.get(), "ObjectStyle");
   if (!style.present) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (!doc || !geometry) return;
-  ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value);
+  if (ApplyObjectStyleByName(document, item, style.value.IsEmpty() ? WideString("[Basic Graphics Frame]") : style.value) ||
+      style.value.IsEmpty())
+    return;
+  // A style the publish file names that the document lacks.
+  builder.AddMissingNameError(xml.get(), "ObjectStyle", style.value, "object style", "the item keeps the style it has");
 }
 
-void ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName) {
+bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  if (!doc) return;
+  if (!doc) return kTrue;
   InterfacePtr<IStyleGroupManager> styles(doc->GetDocWorkSpace(), kObjectStyleGroupManagerIID);
-  if (!styles) return;
+  if (!styles) return kTrue;
   const UID style = styles->FindByName(PMString(styleName));
-  if (style == kInvalidUID) return;
+  if (style == kInvalidUID) return kFalse;
   InterfacePtr<IObjectStylesUtils> utils(UtilsBoss::QueryUtils<IObjectStylesUtils>());
-  if (!utils) return;
+  if (!utils) return kTrue;
   utils->ApplyObjectStyle(UIDList(item), style, K2Vector<ClassID>(), kFalse);
+  return kTrue;
 }
 
 void ApplyLock(const UIDRef& item, const XMLReference& element) {

@@ -1,9 +1,9 @@
 // The attribute appliers of the page-item builders: each reads its own attributes of a
 // publish-XML page-item element and changes the item through host commands or utilities. An
-// absent attribute changes nothing unless an applier names a default; a missing host interface,
-// style or command ends the applier quietly. Lengths are in the builder's units where the
-// builder's flag is passed, degrees, scale factors, stroke weights and tints are never converted,
-// wrap offsets are always millimetres.
+// absent attribute changes nothing unless an applier names a default; a missing host interface
+// or command ends the applier quietly. Lengths are in the builder's units where the builder
+// reads them, degrees, scale factors, stroke weights and tints are never converted, wrap offsets
+// are always millimetres.
 #pragma once
 
 #include "IXMLElement.h"
@@ -27,40 +27,64 @@ void ResizeItemAboutCenter(const UIDRef& item, PMReal width, PMReal height);
 // The centre of the item's pasteboard bounds; false for an object without geometry.
 bool ItemCentre(const UIDRef& item, PMPoint& centre);
 
-// Fill and stroke. A Background or Stroke that names a swatch takes its tint as well; a colour
-// text resolved to a new colour does not.
-void ApplyBackground(const UIDRef& document, const UIDRef& item, const XMLReference& element);
-void ApplyStroke(const UIDRef& document, const UIDRef& item, const XMLReference& element);
-void ApplyStrokeType(const UIDRef& document, const UIDRef& item, const XMLReference& element);
-void ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name);
-void ApplyStrokeThickness(const UIDRef& item, const XMLReference& element);
-void ApplyStrokeWeightText(const UIDRef& item, const PMString& value);
+// The appliers that read numbers or names take the builder: what they refuse (a number its kind
+// does not take, PublishNumbers.h, or a swatch or style name the document lacks) is a publish
+// error of the builder naming the element, the attribute and its text, and what is used instead.
+//
+// Fill and stroke. A Background or Stroke that names a swatch takes its tint (FillTint,
+// StrokeTint: a tint from 0 to 100) as well; a colour text resolved to a new colour does not. A
+// swatch name the document lacks gets a new grey swatch of that name, with a publish error, and so
+// does a CMYK or "#" text that its reading changes (ColorTextError).
+void ApplyBackground(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                     const XMLReference& element);
+void ApplyStroke(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element);
+// A stroke style the document lacks leaves the stroke type as it is, with a publish error.
+void ApplyStrokeType(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                     const XMLReference& element);
+// False when the document has no stroke style of that name (nothing changed); true otherwise.
+bool16 ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name);
+// StrokeThickness: a stroke weight from 0 to kMaxStrokeWeight points.
+void ApplyStrokeThickness(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 void ApplyStrokeColorText(const UIDRef& document, const UIDRef& item, const WideString& colorText);
 
 // Opacity, blend mode and corners of the item.
 void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName);
+// Transparency: the blend mode of that name (exact case); a name that is no blend mode of the
+// host leaves the item's, with a publish error.
+void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 // One value for all four corners, or four values joined by "|"; any other count changes nothing.
 void ApplyCornerType(const UIDRef& item, const PMString& corners);
-void ApplyCornerRadius(const UIDRef& item, const PMString& corners, bool16 lengthsInMillimetres);
+// CornerType, as ApplyCornerType sets it: a value that is neither "None" nor a corner shape
+// (exact case) makes its corner plain, with a publish error.
+void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+// CornerRadius, the same way: corner radii in the builder's units; one that is refused leaves all
+// four corners as they are.
+void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 
 // LCap, JType, MLim, SAlign, LEnd and LStart, always all six (absent: 0 and no arrowhead); one
-// the item already holds is left as it is, without a command.
-void ApplyStrokeEnds(const UIDRef& item, const XMLReference& element);
+// the item already holds is left as it is, without a command. A cap, join or alignment that is
+// none of the codes 0, 1 and 2, or a miter limit the host does not take, is 0, with a publish error.
+void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+// An LEnd or LStart that names no arrowhead (any case) and is not "None" is no arrowhead, with a
+// publish error; so is a cap, join or alignment that is no code.
 // The arrowhead class of a name (any case); kInvalidClass for "None" and unknown names.
 ClassID ArrowheadByName(const WideString& name);
 // The name of an arrowhead class, the other way round; "None" for no arrowhead and other classes.
 PMString ArrowheadName(ClassID arrowhead);
 
 // Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
-// it is present. A part the item's wrap already has is left as it is, without a command.
-void ApplyTextWrap(const UIDRef& item, const XMLReference& element);
+// it is present. A part the item's wrap already has is left as it is, without a command. A WOffset
+// field that is no wrap offset (millimetres) is 0, with a publish error.
+void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
 void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element);
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element);
 
 // Object style by name ("[Basic Graphics Frame]" for an empty ObjectStyle); a missing style
-// changes nothing.
-void ApplyObjectStyle(const UIDRef& document, const UIDRef& item, const XMLReference& element);
-void ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName);
+// changes nothing, and one the element names is a publish error.
+void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+                      const XMLReference& element);
+// False when the document has no object style of that name (nothing changed); true otherwise.
+bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName);
 // Lock / InsLck values that contain "True" (exact case) set the lock; nothing ever unlocks.
 void ApplyLock(const UIDRef& item, const XMLReference& element);
 void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);

@@ -51,6 +51,10 @@ WideString Value(const XMLReference& element, const char* name) { return ReadEle
 // Whether the text is the literal, without a string made for it.
 bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
 
+// The tags BuildPageItem builds.
+const char16_t* const kPageItemTags[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
+                                         u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
+
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml != nullptr;
@@ -158,15 +162,54 @@ PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highR
       fHighResolution(highResolution),
       fSpecialCharacters(SpecialCharacterTable()) {}
 
-void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
+namespace {
+
+// A report of the build as the run logs it: `<function>: <message>`.
+PMString Report(const PMString& function, const PMString& message) {
   PMString entry(function);
   entry.SetTranslatable(kFalse);
   entry.Append(Fixed(": "));
   entry.Append(message);
-  fPublishErrors.push_back(entry);
+  return entry;
+}
+
+}  // namespace
+
+void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
+  fPublishErrors.push_back(Report(function, message));
+}
+
+void PageContentBuilder::AddSubstitution(const PMString& function, const PMString& message) {
+  fSubstitutions.push_back(Report(function, message));
+}
+
+void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text,
+                                              const char* values, const char* used) {
+  AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
+}
+
+void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
+  for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
+  for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
+}
+
+void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
+                                             const char* what, const char* used) {
+  PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), attribute, name);
+  message.Append(Fixed(": the document has no "));
+  message.Append(Fixed(what));
+  message.Append(Fixed(" of that name; "));
+  message.Append(Fixed(used));
+  AddSubstitution(Fixed(attribute), message);
 }
 
 // ---- Dispatch ----------------------------------------------------------------------------------
+
+bool PageContentBuilder::IsPageItemTag(const WideString& tag) {
+  for (const char16_t* kind : kPageItemTags)
+    if (Is(tag, kind)) return true;
+  return false;
+}
 
 UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -193,10 +236,40 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
   std::sort(fZOrderList.begin(), fZOrderList.end());
   // The list is copied: a nested build (a State of a multi-state object) may refill the field.
   const auto entries = fZOrderList;
-  for (const auto& entry : entries) {
-    if (!Resolves(entry.second)) break;
-    BuildPageItem(document, page, entry.second);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!Resolves(entries[i].second)) {
+      // A script of an item built before took the element away, and those after it with it.
+      PMString message;
+      message.AppendNumber(static_cast<int32>(entries.size() - i));
+      message.Append(Fixed(" page items are left out: their elements were taken away while the items before them were built"));
+      AddPublishError(Fixed("PageItem"), message);
+      break;
+    }
+    BuildListedItem(document, page, entries[i].second);
   }
+}
+
+UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return kInvalidUIDRef;
+  if (!IsPageItemTag(xml->GetTagString())) {
+    AddNotBuiltError(xml.get(), Fixed("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
+                                      "TextFrame, StickyNote, Line, Polygon or ImageFrame)"));
+    return kInvalidUIDRef;
+  }
+  const size_t errors = fPublishErrors.size();
+  fDeletedByScript = false;
+  const UIDRef item = BuildPageItem(document, page, element);
+  if (!item.IsValid() && fPublishErrors.size() == errors && !fDeletedByScript)
+    AddNotBuiltError(xml.get(), Fixed("the host made no item of it"));
+  return item;
+}
+
+void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
+  PMString message = ElementNamed(PMString(xml ? xml->GetTagString() : WideString()), xml);
+  message.Append(Fixed(" is left out: "));
+  message.Append(why);
+  AddPublishError(Fixed("PageItem"), message);
 }
 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
@@ -206,10 +279,25 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
     for (int32 i = 0; i < xml->GetChildCount(); ++i) CollectZOrder(xml->GetNthChild(i));
     return;
   }
-  WideString value;
-  if (!xml->FindAttribute("Z-Index", &value)) return;
-  const int32 index = value.IsEmpty() ? -1 : WideStringToInt(value);
-  if (index >= 0) fZOrderList.emplace_back(index, element);
+  // A Z-Index that is no whole number is 0, with a publish error: the item is still built.
+  PMReal value = -1.0;
+  const NumberRead read =
+      ReadNumber(xml.get(), "Z-Index", NumberKind::kWholeNumber, kFalse, value, "the item is built at Z-Index 0");
+  if (read == NumberRead::kRefused) value = 0.0;
+  const int32 index = static_cast<int32>(double(value));
+  if (index >= 0) {
+    fZOrderList.emplace_back(index, element);
+    return;
+  }
+  // An element of another kind without a Z-Index is no page item: another reader's, or none.
+  if (!IsPageItemTag(xml->GetTagString())) return;
+  const ElementAttribute z = ReadElementAttribute(xml.get(), "Z-Index");
+  PMString why = Fixed(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
+  if (read == NumberRead::kRead) {
+    why.Append(PMString(z.value));
+    why.Append(Fixed("\" is negative"));
+  }
+  AddNotBuiltError(xml.get(), why);
 }
 
 void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
@@ -246,52 +334,26 @@ void PageContentBuilder::ApplyFrameFitting(const UIDRef& frame, const XMLReferen
   ApplyFittingByName(frame, PMString(Value(element, "Scaling")));
 }
 
+void PageContentBuilder::ApplyOpacity(const UIDRef& item, const XMLReference& element) {
+  PMReal opacity = 100.0;
+  if (ReadNumber(element, "Opacity", NumberKind::kTint, kFalse, opacity, "the opacity is left as it is") ==
+      NumberRead::kRead)
+    SetItemOpacity(item, opacity);
+}
+
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
   const PMString id(Value(element, "QuorvaneID"));
   if (id.IsEmpty()) return;
   SetItemTag(object, id, Fixed("QuorvaneID"));
 }
 
-// ---- Geometry ----------------------------------------------------------------------------------
+// ---- Numbers ------------------------------------------------------------------------------------
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const WideString& text, GeometryKind kind,
                                                                       bool16 millimetres, PMReal& value,
                                                                       const MillimetreUnit* unit) {
-  if (text.IsEmpty()) return GeometryRead::kAbsent;
-  PMReal number = 0.0;
-  if (stringnumeric::FromString(text, number, 15) != kSuccess) return GeometryRead::kRefused;
-  // Checked after the conversion: 1e307 millimetres is finite, its points are not.
-  double checked = number;
-  switch (kind) {
-    case GeometryKind::kLength:
-      if (millimetres) checked = unit ? unit->ToPoints(number) : MillimetresToPoints(number);
-      if (!std::isfinite(checked) || std::fabs(checked) > kMaxLayoutCoordinate) return GeometryRead::kRefused;
-      break;
-    case GeometryKind::kAngle:
-      if (!std::isfinite(checked)) return GeometryRead::kRefused;
-      // The same turn: a huge angle would overflow on its way to radians.
-      checked = std::fmod(checked, 360.0);
-      break;
-    case GeometryKind::kScale:
-      if (!std::isfinite(checked) || std::fabs(checked) < kMinScaleFactor || std::fabs(checked) > kMaxScaleFactor)
-        return GeometryRead::kRefused;
-      break;
-  }
-  value = checked;
-  return GeometryRead::kRead;
+  return ReadNumberText(text, kind, millimetres, value, unit);
 }
-
-namespace {
-
-const char* GeometryRule(PageContentBuilder::GeometryKind kind) {
-  switch (kind) {
-    case PageContentBuilder::GeometryKind::kLength: return "is no length within the page bounds (1000000000 points either side)";
-    case PageContentBuilder::GeometryKind::kAngle: return "is no finite angle";
-    default: return "is no scale factor from 0.001 to 1000 in size";
-  }
-}
-
-}  // namespace
 
 PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
                                                                   GeometryKind kind, PMReal& value, const char* unused) {
@@ -304,25 +366,35 @@ PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLEl
                                                                   const MillimetreUnit* unit) {
   WideString text;
   if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
-  const GeometryRead read = ReadGeometryText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
-  if (read != GeometryRead::kRefused) return read;
-  // "<tag> <name>="<text>" is no ...; <unused>", the text cut to 40 characters.
-  PMString shown(text);
-  if (shown.CharCount() > 40) {
-    shown = shown.Substring(0, 40);
-    shown.Append(Fixed("..."));
-  }
-  PMString message(xml->GetTagString());
-  message.SetTranslatable(kFalse);
-  message.Append(Fixed(" "));
-  message.Append(Fixed(name));
-  message.Append(Fixed("=\""));
-  message.Append(shown);
-  message.Append(Fixed("\" "));
-  message.Append(Fixed(GeometryRule(kind)));
-  message.Append(Fixed("; "));
-  message.Append(Fixed(unused));
-  AddPublishError(Fixed(name), message);
+  const GeometryRead read = ReadNumberText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
+  if (read == GeometryRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+  return read;
+}
+
+NumberRead PageContentBuilder::ReadNumber(const XMLReference& element, const char* name, NumberKind kind,
+                                          bool16 millimetres, PMReal& value, const char* unused) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return ReadNumber(xml.get(), name, kind, millimetres, value, unused);
+}
+
+NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind,
+                                          bool16 millimetres, PMReal& value, const char* unused) {
+  WideString text;
+  if (!xml || !xml->FindAttribute(name, &text)) return NumberRead::kAbsent;
+  const NumberRead read = ReadNumberText(text, kind, millimetres, value, &fMillimetreUnit);
+  if (read == NumberRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+  return read;
+}
+
+NumberRead PageContentBuilder::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
+                                              const WideString& field, NumberKind kind, bool16 millimetres,
+                                              PMReal& value, const char* unused) {
+  const NumberRead read = ReadNumberText(field, kind, millimetres, value, &fMillimetreUnit);
+  if (read == NumberRead::kRefused)
+    AddPublishError(Fixed(name), RefusedNumberMessage(xml ? xml->GetTagString() : WideString(), name, text, kind,
+                                                      unused, &field));
   return read;
 }
 
@@ -362,26 +434,46 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
     usable = ReadGeometry(child, y, GeometryKind::kLength, py, "the point is left out") != GeometryRead::kRefused && usable;
     return PMPoint(origin.X() + px, origin.Y() + py);
   };
+  // A point without its type or a coordinate its type needs is left out, with a publish error.
+  const auto lacking = [&](const IIDXMLElement* linePoint, const char* what) {
+    PMString message(linePoint->GetTagString());
+    message.SetTranslatable(kFalse);
+    message.Append(Fixed(" lacks "));
+    message.Append(Fixed(what));
+    message.Append(Fixed("; the point is left out"));
+    AddPublishError(Fixed("LinePoint"), message);
+  };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
-    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint") || !Has(child, "PointType")) continue;
+    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint")) continue;
+    if (!Has(child, "PointType")) {
+      lacking(linePoint.get(), "a PointType");
+      continue;
+    }
     const WideString type = Value(child, "PointType");
     PMPathPoint result;
     usable = true;
     if (type == WideString("kL")) {
-      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) continue;
+      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) {
+        lacking(linePoint.get(), "LeftDirPointX or LeftDirPointY");
+        continue;
+      }
       result.anchor = result.left = result.right = point(child, "LeftDirPointX", "LeftDirPointY");
       result.type = PMPathPoint::kL;
     } else if (type == WideString("kCS") || type == WideString("kCK")) {
       static const char* const kNames[] = {"LeftDirPointX",  "LeftDirPointY",  "AnchorPointX",
                                            "AnchorPointY",   "RightDirPointX", "RightDirPointY"};
-      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) continue;
+      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) {
+        lacking(linePoint.get(), "one of the six direction and anchor coordinates a curve point needs");
+        continue;
+      }
       result.left = point(child, "LeftDirPointX", "LeftDirPointY");
       result.anchor = point(child, "AnchorPointX", "AnchorPointY");
       result.right = point(child, "RightDirPointX", "RightDirPointY");
       result.type = type == WideString("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
     } else {
+      AddUnknownValueError(linePoint.get(), "PointType", type, "kL, kCS and kCK", "the point is left out");
       continue;
     }
     if (usable) points.push_back(result);
@@ -455,8 +547,13 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  if (points.size() < 2) {
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    AddNotBuiltError(xml.get(), Fixed("it has fewer than two usable LinePoint elements"));
+    return kInvalidUIDRef;
+  }
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
-  if (!layer.IsValid() || points.size() < 2) return kInvalidUIDRef;
+  if (!layer.IsValid()) return kInvalidUIDRef;
   UIDRef item;
   if (points.size() == 2) {
     item = utils->CreateLine(layer, points[0].left, points[1].left);
@@ -510,26 +607,14 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kRotation: ApplyRotation(*this, item, element, kInnerSpace, PMMatrix()); break;
       case kScale: ApplyScale(*this, item, element); break;
       case kSkew: ApplySkew(*this, item, element); break;
-      case kStrokeType: ApplyStrokeType(document, item, element); break;
-      case kStrokeThickness: ApplyStrokeThickness(item, element); break;
-      case kStroke: ApplyStroke(document, item, element); break;
-      case kBackground: ApplyBackground(document, item, element); break;
-      case kOpacity:
-        if (const ElementAttribute a = ReadElementAttribute(element, "Opacity"); a.present)
-          SetItemOpacity(item, WideStringToReal(a.value));
-        break;
-      case kBlendMode:
-        if (const ElementAttribute a = ReadElementAttribute(element, "Transparency"); a.present)
-          ApplyBlendModeByName(item, PMString(a.value));
-        break;
-      case kCornerType:
-        if (const ElementAttribute a = ReadElementAttribute(element, "CornerType"); a.present)
-          ApplyCornerType(item, PMString(a.value));
-        break;
-      case kCornerRadius:
-        if (const ElementAttribute a = ReadElementAttribute(element, "CornerRadius"); a.present)
-          ApplyCornerRadius(item, PMString(a.value), fLengthsInMillimetres);
-        break;
+      case kStrokeType: ApplyStrokeType(*this, document, item, element); break;
+      case kStrokeThickness: ApplyStrokeThickness(*this, item, element); break;
+      case kStroke: ApplyStroke(*this, document, item, element); break;
+      case kBackground: ApplyBackground(*this, document, item, element); break;
+      case kOpacity: ApplyOpacity(item, element); break;
+      case kBlendMode: ApplyTransparency(*this, item, element); break;
+      case kCornerType: ApplyCornerTypes(*this, item, element); break;
+      case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
         if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
           SetItemTag(item, PMString(a.value), Fixed("Name"));
@@ -538,9 +623,9 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
         if (const ElementAttribute a = ReadElementAttribute(element, "ScriptLabel"); a.present)
           SetItemLabel(item, PMString(a.value));
         break;
-      case kTextWrap: ApplyTextWrap(item, element); break;
-      case kStrokeEnds: ApplyStrokeEnds(item, element); break;
-      case kObjectStyle: ApplyObjectStyle(document, item, element); break;
+      case kTextWrap: ApplyTextWrap(*this, item, element); break;
+      case kStrokeEnds: ApplyStrokeEnds(*this, item, element); break;
+      case kObjectStyle: ApplyObjectStyle(*this, document, item, element); break;
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
         if (const ElementAttribute a = ReadElementAttribute(element, "QuorvaneFieldname"); a.present)
@@ -590,7 +675,10 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
 
   int32 columns = 1;
-  if (const ElementAttribute a = ReadElementAttribute(element, "NrOfColumns"); a.present) columns = WideStringToInt(a.value);
+  PMReal count = 1.0;
+  if (ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column") ==
+      NumberRead::kRead)
+    columns = static_cast<int32>(double(count));
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
   ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
@@ -600,20 +688,20 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyRotation(*this, frame, element, kInnerSpace, PMMatrix());
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
-  ApplyVerticalAlignment(frame, element);
-  ApplyStrokeType(document, frame, element);
-  ApplyStrokeThickness(frame, element);
-  ApplyStroke(document, frame, element);
-  ApplyBackground(document, frame, element);
-  ApplyFrameInsets(frame, element, fLengthsInMillimetres ? &fMillimetreUnit : nullptr);
+  ApplyVerticalAlignment(*this, frame, element);
+  ApplyStrokeType(*this, document, frame, element);
+  ApplyStrokeThickness(*this, frame, element);
+  ApplyStroke(*this, document, frame, element);
+  ApplyBackground(*this, document, frame, element);
+  ApplyFrameInsets(*this, frame, element);
   // The step list is made once, not for each frame.
   static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
   ApplyWrapIgnore(frame, element);
   ApplyBalanceColumns(document, frame, element);
-  ApplyStrokeEnds(frame, element);
-  ApplyObjectStyle(document, frame, element);
+  ApplyStrokeEnds(*this, frame, element);
+  ApplyObjectStyle(*this, document, frame, element);
   FillStory(frame, element);
   RegisterFlowFrame(frame, element);
   CollectGroupItem(frame, element);
@@ -663,6 +751,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   // when a script deleted it by itself.
   if (!Alive(standing)) {
     if (standing == frame) ForgetFrame(frame);
+    fDeletedByScript = true;
     return kInvalidUIDRef;
   }
   if (standing == frame) ApplyLock(frame, element);
@@ -684,8 +773,12 @@ PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const 
 void PageContentBuilder::RegisterFlowFrame(const UIDRef& frame, const XMLReference& element) {
   const PMString name(Value(element, "FlowName"));
   if (name.IsEmpty()) return;
-  const PMString order(Value(element, "FlowOrder"));
-  AddFlowEntry(name, order.IsEmpty() ? Fixed("0") : order, frame);
+  // An order that is no whole number counts as 0, as the threading reads the frame's tag.
+  PMReal order = 0.0;
+  ReadNumber(element, "FlowOrder", NumberKind::kWholeNumber, kFalse, order, "the frame takes FlowOrder 0");
+  PMString text;
+  text.AppendNumber(static_cast<int32>(double(order)));
+  AddFlowEntry(name, text, frame);
 }
 
 void PageContentBuilder::AddFlowEntry(const PMString& name, const PMString& order, const UIDRef& frame) {

@@ -19,6 +19,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "base/UnitHelpers.h"
+#include "page_builder/PublishNumbers.h"
 
 class IPageItemUtils;
 class MillimetreUnit;
@@ -40,6 +41,23 @@ class PageContentBuilder {
   // for the publishing run's log.
   const K2Vector<PMString>& PublishErrors() const { return fPublishErrors; }
   void AddPublishError(const PMString& function, const PMString& message);
+  // What the build used in place of what an element names: a swatch, style or stroke style the
+  // document lacks, a colour text read otherwise than written. The item stands, built otherwise
+  // than asked; the publishing run logs these as errors beside PublishErrors(), while a render,
+  // which takes a build whole when PublishErrors() is empty, keeps it.
+  const K2Vector<PMString>& Substitutions() const { return fSubstitutions; }
+  void AddSubstitution(const PMString& function, const PMString& message);
+  // A swatch, style or stroke style that the element names and the document lacks: the
+  // substitution `<tag> <attribute>="<name>": the document has no <what> of that name; <used>`
+  // under the attribute's name.
+  void AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name, const char* what,
+                           const char* used);
+  // A text of an enumerated attribute that names none of its values: the substitution
+  // UnknownValueMessage (PublishNumbers.h) under the attribute's name.
+  void AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text, const char* values,
+                            const char* used);
+  // Takes over what a builder of a part of this build (an inline object) refused and substituted.
+  void TakeReports(const PageContentBuilder& part);
 
   // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
   // A Pages element: its Page children become pages with their items, a Flow child a page whose
@@ -65,6 +83,11 @@ class PageContentBuilder {
   void ReadPageSize(const XMLReference& element, const UIDRef& document, UID page);
   // "Margin": left, right, top and bottom millimetres joined by "|" (four or more values).
   void ReadPageMargins(const XMLReference& element, const UIDRef& document, UID page);
+  // The fields of a "|" list of millimetres as numbers of the kind in points (an empty field 0)
+  // appended to values; a field that is refused is left out with a publish error (unused says
+  // what is done without it), and false is answered.
+  bool ReadMillimetreList(const XMLReference& element, const char* name, NumberKind kind, const char* unused,
+                          std::vector<PMReal>& values);
   // A Flow element: its page with master, tag and items, its flows threaded, then each flow whose
   // text overflows continued on pages of the flow master, all flows starting on one shared page.
   void BuildFlow(const UIDRef& document, const XMLReference& element);
@@ -93,6 +116,8 @@ class PageContentBuilder {
   // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
   // element that does not resolve, makes nothing and answers kInvalidUIDRef.
   UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
+  // Whether the tag names a kind of page item that BuildPageItem builds.
+  static bool IsPageItemTag(const WideString& tag);
 
   // The shape builders: each creates its item on the page's spread and applies the element's
   // attributes in its fixed order. A creation that makes no item answers kInvalidUIDRef and
@@ -114,9 +139,10 @@ class PageContentBuilder {
   // An ImageFrame element: its first child (the Image element) names the image file (HighResSrc
   // with the high-resolution flag set, else LowResSrc; never the other), which is placed into a
   // new graphic frame and sized and moved by the frame's Scaling; then the frame's attributes and
-  // tags. Without a usable file an empty graphic frame is built instead. kInvalidUIDRef when the
-  // element or its first child does not resolve, or when placing the file failed (then no frame
-  // stays behind).
+  // tags. Without a usable file, and when placing the file fails (no frame made for it stays
+  // behind), an empty graphic frame with the attributes and tags is built instead; a source that
+  // names a file that is not placed is a publish error saying why. kInvalidUIDRef when the element
+  // or its first child does not resolve.
   UIDRef BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element);
   // An empty graphic frame with the element's attributes and tags ("Default" for an empty
   // LayerName); kInvalidUIDRef when none was made.
@@ -125,18 +151,30 @@ class PageContentBuilder {
   // (as an image frame's) placed into the anchored graphic frame and centred, the QuorvaneMediaID
   // tag on the frame, the image's rotation, skew and object style, the image mode of the Inline
   // element's Scaling, the Inline element's placement settings, then the image's text wrap.
-  // Nothing happens for another first child or without a usable file; the frame stays empty.
+  // Nothing happens for another first child or without a usable file; the frame stays empty (a
+  // source whose file is not placed is a publish error, as an image frame's).
   void ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement);
   // The file that an image source of the publish XML names, when it lies inside the publish
   // folder or the project folder (option "ProjectFolder", with its download cache) and is a
   // non-empty file: the source itself (a relative source is taken in the publish folder), else
   // the file of the same name in the publish folder. A source that leads outside those folders
-  // is only looked for by its name in the publish folder; found nowhere, it is noted in
-  // PublishErrors() under the attribute's name. "" when there is no usable file.
+  // is only looked for by its name in the publish folder. Found nowhere, it is noted in
+  // PublishErrors() under the attribute's name, with why the file at the source is no usable file
+  // (missing, a folder, empty). "" when there is no usable file.
   PMString FindImageFile(const WideString& source, const PMString& attribute);
   // The file of an Image element's source: HighResSrc with the high-resolution flag set, else
-  // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable.
+  // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable,
+  // also when the host's image readers cannot decode the file (ImageFileProblem, a publish error).
   PMString ImageSourceFile(const XMLReference& imageElement);
+  // The name of the source attribute the resolution reads, and its text of an Image element.
+  const char* ImageSourceAttribute() const;
+  WideString ImageSource(const XMLReference& imageElement) const;
+  // A Scaling that is none of the image modes (ImageModeByName) and names no fitting
+  // (IsFittingName) is an unknown value of the element: the image is neither sized nor fitted.
+  void CheckScaling(const XMLReference& element);
+  // The publish error of an image source that is not placed: `Image <attribute>="<source>"
+  // (<file>) not placed: <why>; its frame stays empty` (the file when it was found).
+  void NotPlaced(const PMString& attribute, const WideString& source, const PMString& file, const PMString& why);
 
   // Threads the registered frames of each flow (flows in registration order, names compared
   // exactly): by FlowOrder, equal orders by UID; the first frame of each becomes a thread head.
@@ -217,9 +255,19 @@ class PageContentBuilder {
   int32 BuildInlineObject(const UIDRef& story, const XMLReference& element, int32 position);
 
   // Builds the children of the element (Grid children included) that carry a non-negative
-  // Z-Index, lowest first; equal indexes in element-reference order.
+  // Z-Index, lowest first; equal indexes in element-reference order. A child of a page-item kind
+  // without a Z-Index (or with an empty or negative one), a child with a Z-Index that is of no
+  // kind BuildPageItem builds, and one whose builder made nothing without saying why are publish
+  // errors naming the element; so are the entries left when an element can no longer be read.
   void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
   void CollectZOrder(const XMLReference& element);
+  // A page-item element that BuildPageItems or a multi-state object lists: BuildPageItem, with
+  // the publish error `<element> is left out: <why>` for an element of no page-item kind and for
+  // one that made nothing without an error of its own (a frame its overflow script deleted is
+  // what the script asked for, and no error).
+  UIDRef BuildListedItem(const UIDRef& document, UID page, const XMLReference& element);
+  // The publish error `<tag>[ Name="..." | QuorvaneID="..."] is left out: <why>` under "PageItem".
+  void AddNotBuiltError(const IIDXMLElement* xml, const PMString& why);
   // Records the item under its spread and its non-empty GroupID; for an item that is a state of
   // a multi-state object, the object.
   void CollectGroupItem(const UIDRef& item, const XMLReference& element);
@@ -230,28 +278,40 @@ class PageContentBuilder {
   void ApplyFrameFitting(const UIDRef& frame, const XMLReference& element);
   // A non-empty QuorvaneID becomes the "QuorvaneID" tag of the item or page.
   void ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element);
+  // Opacity, a percentage from 0 to 100 (PublishNumbers.h); absent or empty: nothing.
+  void ApplyOpacity(const UIDRef& item, const XMLReference& element);
 
-  // ---- Geometry numbers of the publish XML ----
-  // What a number stands for decides the values it may take. A length (a position, size, offset
-  // or point coordinate, in the builder's units) is converted to points and must lie within the
-  // host's page bounds, kMaxLayoutCoordinate points either side; an angle is any finite number of
-  // degrees, taken modulo 360; a scale factor lies from kMinScaleFactor to kMaxScaleFactor in size, either sign (a
-  // smaller one leaves an item that cannot be inverted, through which its content is placed).
-  enum class GeometryKind { kLength, kAngle, kScale };
-  static constexpr double kMinScaleFactor = 0.001;
-  static constexpr double kMaxScaleFactor = 1000.0;
-  enum class GeometryRead { kAbsent, kRead, kRefused };
-  // The attribute as a number of the kind. kAbsent (value unchanged) for an absent or empty
-  // attribute; kRefused (value unchanged) for text that is no number or a number the kind does not
-  // take, with a publish error naming the element, the attribute, its text and what is done
-  // without it (unused: "the item is left out", "the rotation is left out" ...).
+  // ---- Numbers of the publish XML (PublishNumbers.h) ----
+  // What a number stands for decides the values it may take (NumberKind): a length in the
+  // builder's units is converted to points and must lie within the host's page bounds, an angle is
+  // any finite number of degrees, a scale factor lies from kMinScaleFactor to kMaxScaleFactor in
+  // size, a tint from 0 to 100, a stroke weight, corner radius, font size ... within what the host
+  // takes.
+  using GeometryKind = NumberKind;
+  using GeometryRead = NumberRead;
+  // The attribute as a number of the kind, lengths in the builder's units. kAbsent (value
+  // unchanged) for an absent or empty attribute; kRefused (value unchanged) for text that is no
+  // number or a number the kind does not take, with a publish error naming the element, the
+  // attribute, its text and what is done without it (unused: "the item is left out", "the
+  // rotation is left out" ...).
   GeometryRead ReadGeometry(const XMLReference& element, const char* name, GeometryKind kind, PMReal& value,
                             const char* unused);
   // The same of an element already instantiated (none: kAbsent).
   // A length in millimetres converts through the unit when one is given (asked for once for
-  // several lengths), else through MillimetresToPoints.
+  // several lengths), else through the builder's.
   GeometryRead ReadGeometry(const IIDXMLElement* xml, const char* name, GeometryKind kind, PMReal& value,
                             const char* unused, const MillimetreUnit* unit = nullptr);
+  // The same with the lengths' unit given: millimetres when millimetres is set (the attributes
+  // that are millimetres whatever the builder's units), else points.
+  NumberRead ReadNumber(const XMLReference& element, const char* name, NumberKind kind, bool16 millimetres,
+                        PMReal& value, const char* unused);
+  NumberRead ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind, bool16 millimetres,
+                        PMReal& value, const char* unused);
+  // One field of a list the attribute holds ("a|b|c|d"), read as the kind, with the publish error
+  // naming the element, the attribute, its whole text and the field.
+  NumberRead ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
+                            const WideString& field, NumberKind kind, bool16 millimetres, PMReal& value,
+                            const char* unused);
   // The same check of a text, without a message.
   static GeometryRead ReadGeometryText(const WideString& text, GeometryKind kind, bool16 lengthsInMillimetres,
                                        PMReal& value, const MillimetreUnit* unit = nullptr);
@@ -352,9 +412,12 @@ class PageContentBuilder {
   // The millimetre unit for every length this builder converts, asked for at the first of them.
   MillimetreUnit fMillimetreUnit;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
+  // Set when the overflow script of the text frame being built deleted it.
+  bool fDeletedByScript = false;
   const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
+  K2Vector<PMString> fSubstitutions;
   std::vector<PMString> fFlowNames;
   std::vector<std::pair<PMString, UIDRef>> fFlowEntries;
   std::vector<std::pair<int32, UIDRef>> fFlowOrders;

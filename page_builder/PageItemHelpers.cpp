@@ -12,6 +12,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
+#include "page_builder/PageContentBuilder.h"
 #include "base/UnitHelpers.h"
 #include "base/XmlHelpers.h"
 
@@ -27,13 +28,15 @@ ITextFrameColumn* QueryTextFrameColumn(const UIDRef& frame) {
 
 }  // namespace
 
-void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
-  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
-  if (!fitting) return;
-  const UIDList list(frame);
+namespace {
+
+enum { kContentToFrame, kFrameToContent, kCenter, kProportionally, kFill, kProportionallyCentred, kFillCentred,
+       kFittings };
+
+// The fitting the name names (any case); kFittings for none.
+int FittingOf(const PMString& fittingName) {
   // The names as the host's strings, made once. Texts equal without case have the same length:
   // a name of another length is passed over without a comparison.
-  enum { kContentToFrame, kFrameToContent, kCenter, kProportionally, kFill, kProportionallyCentred, kFillCentred };
   static const PMString kNames[] = {PMString("Fit Content to Frame"),
                                     PMString("Fit Frame to Content"),
                                     PMString("Center Content"),
@@ -41,9 +44,21 @@ void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
                                     PMString("Fill Frame Proportionally"),
                                     PMString("Fit Content Proportionally and Center"),
                                     PMString("Fill Frame Proportionally and Center")};
-  const auto is = [&fittingName](int name) {
-    return fittingName.CharCount() == kNames[name].CharCount() && fittingName.IsEqual(kNames[name], kFalse);
-  };
+  for (int name = 0; name < kFittings; ++name)
+    if (fittingName.CharCount() == kNames[name].CharCount() && fittingName.IsEqual(kNames[name], kFalse)) return name;
+  return kFittings;
+}
+
+}  // namespace
+
+bool IsFittingName(const PMString& fittingName) { return FittingOf(fittingName) != kFittings; }
+
+void ApplyFittingByName(const UIDRef& frame, PMString fittingName) {
+  InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
+  if (!fitting) return;
+  const UIDList list(frame);
+  const int named = FittingOf(fittingName);
+  const auto is = [named](int name) { return named == name; };
   if (is(kContentToFrame)) {
     fitting->FitContentToFrame(list);
   } else if (is(kFrameToContent)) {
@@ -95,12 +110,13 @@ PMString BlendModeName(int32 blendMode) {
   return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
 }
 
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres) {
+void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   const auto side = [&](const char* name) {
-    WideString value;
-    return xml->FindAttribute(name, &value) ? ParseMeasurement(millimetres, value) : PMReal(0.0);
+    PMReal value = 0.0;
+    builder.ReadGeometry(xml.get(), name, NumberKind::kLength, value, "that inset is 0");
+    return value;
   };
   const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
                bottom = side("margin-bottom");

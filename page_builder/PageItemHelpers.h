@@ -14,12 +14,16 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class PageContentBuilder;
+
 class MillimetreUnit;
 
 // Runs the fitting of that name (compared ignoring case) on the frame: "Fit Content to Frame",
 // "Fit Frame to Content", "Center Content", "Fit Content Proportionally", "Fill Frame
 // Proportionally", and the last two followed by "and Center". Any other name changes nothing.
 void ApplyFittingByName(const UIDRef& frame, PMString fittingName);
+// Whether the name is one of those fittings (compared ignoring case).
+bool IsFittingName(const PMString& fittingName);
 
 // The corner-shape class of the name (exact case): "Rounded" 23061, "Inverse Rounded" 23062,
 // "Inset" 23063, "Bevel" 23064, "Fancy" 23065; 0 for any other name.
@@ -38,10 +42,10 @@ PMString BlendModeName(int32 blendMode);
 // sign of a zero (a NaN is never held). A value held so is left without a command.
 bool HoldsExactly(PMReal held, PMReal value);
 
-// Reads margin-left, margin-top, margin-right and margin-bottom of the element (absent: 0; in
-// millimetres converted through the unit when one is given, points otherwise) and sets all four
-// insets of the text frame.
-void ApplyFrameInsets(const UIDRef& textFrame, const XMLReference& element, const MillimetreUnit* millimetres);
+// Reads margin-left, margin-top, margin-right and margin-bottom of the element, lengths in the
+// builder's units (absent, empty or refused with a publish error: 0) and sets all four insets of
+// the text frame.
+void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element);
 // Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
 // already has are left as they are.
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);

@@ -44,21 +44,10 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
-// The pieces of a "|" list as lengths in points (each piece millimetres, converted by the unit).
-std::vector<PMReal> MillimetreList(const XMLReference& element, const char* name, const MillimetreUnit& unit) {
-  std::vector<PMReal> values;
-  const PMString text(Value(element, name));
-  if (text.IsEmpty()) return values;
-  for (const PMString& piece : SplitString(text, Fixed("|"))) values.push_back(ParseMeasurement(&unit, WideString(piece)));
-  return values;
-}
-
 }  // namespace
 
 int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback) {
-  if (text.IsEmpty()) return fallback;
-  for (size_t i = 0; i < count; ++i)
-    if (EqualWideStrings(text, WideString(table[i].name), kFalse)) return table[i].value;
+  if (!text.IsEmpty()) FindNamedValue(table, count, text, kFalse, &fallback);
   return fallback;
 }
 
@@ -72,9 +61,8 @@ namespace {
 
 // The name of the first entry of the value; the fallback when none has it.
 PMString NameByValue(const NamedValue* table, size_t count, int32 value, const char* fallback) {
-  for (size_t i = 0; i < count; ++i)
-    if (table[i].value == value) return PMString(table[i].name, kFalse);
-  return PMString(fallback, kFalse);
+  const char* name = NameOfValue(table, count, value);
+  return PMString(name ? name : fallback, kFalse);
 }
 
 }  // namespace
@@ -200,9 +188,26 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
   BuildPageItems(document, page, element);
 }
 
+bool PageContentBuilder::ReadMillimetreList(const XMLReference& element, const char* name, NumberKind kind,
+                                            const char* unused, std::vector<PMReal>& values) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString text = ReadElementAttribute(xml.get(), name).value;
+  if (text.IsEmpty()) return true;
+  bool usable = true;
+  for (const PMString& field : SplitString(PMString(text), Fixed("|"))) {
+    PMReal value = 0.0;  // an empty field is 0, as the host reads an empty number
+    if (ReadListNumber(xml.get(), name, text, WideString(field), kind, kTrue, value, unused) == NumberRead::kRefused)
+      usable = false;
+    else
+      values.push_back(value);
+  }
+  return usable;
+}
+
 void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& document, UID page) {
-  const std::vector<PMReal> horizontal = MillimetreList(element, "HorizontalGuides", fMillimetreUnit);
-  const std::vector<PMReal> vertical = MillimetreList(element, "VerticalGuides", fMillimetreUnit);
+  std::vector<PMReal> horizontal, vertical;
+  ReadMillimetreList(element, "HorizontalGuides", NumberKind::kLength, "that guide is left out", horizontal);
+  ReadMillimetreList(element, "VerticalGuides", NumberKind::kLength, "that guide is left out", vertical);
   const UIDRef pageRef(document.GetDataBase(), page);
   if (horizontal.empty() && vertical.empty()) {
     // No guide to make: of the look-ups for guides only the guides' layer, made when the document
@@ -245,6 +250,27 @@ void PageContentBuilder::ReadPageTransition(const UIDRef& document, UID page, co
   const ClassID type = PageTransitionTypeByName(transition.value);
   const int32 direction = TransitionDirectionByName(Value(element, "Direction"));
   const int32 speed = TransitionSpeedByName(Value(element, "Speed"));
+  // A text that names none of its values (and is not "None", the transition the writer writes for
+  // none) is an unknown value: the transition, direction or speed the host takes without it.
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const auto check = [&](const char* name, const NamedValue* table, size_t count, const char* values, const char* used,
+                         bool noneNamed) {
+    const WideString text = Value(element, name);
+    int32 found = 0;
+    if (text.IsEmpty() || (noneNamed && EqualWideStrings(text, WideString("None"), kFalse)) ||
+        FindNamedValue(table, count, text, kFalse, &found))
+      return;
+    AddUnknownValueError(xml.get(), name, text, values, used);
+  };
+  check("Transition", kTransitionTypes, std::size(kTransitionTypes),
+        "None, Blinds, Box, Comb, Cover, Dissolve, Fade, PageTurn, Push, Split, Uncover, Wipe, ZoomIn and ZoomOut",
+        "the page has no transition", true);
+  check("Direction", kTransitionDirections, std::size(kTransitionDirections),
+        "Down, Left, LeftDown, LeftUp, Right, RightDown, RightUp, Up, In, Out, Horizontal, Vertical, HorizontalIn, "
+        "HorizontalOut, VerticalIn and VerticalOut",
+        "the transition has no direction", false);
+  check("Speed", kTransitionSpeeds, std::size(kTransitionSpeeds), "Slow, Medium and Fast", "the transition is medium fast",
+        false);
   InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
   if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return;
   InterfacePtr<IPageTransitionUtils> transitions(UtilsBoss::QueryUtils<IPageTransitionUtils>());
@@ -254,12 +280,14 @@ void PageContentBuilder::ReadPageTransition(const UIDRef& document, UID page, co
 }
 
 void PageContentBuilder::ReadPageSize(const XMLReference& element, const UIDRef& document, UID page) {
-  const WideString widthText = Value(element, "Width"), heightText = Value(element, "Height");
+  // Millimetres whatever the builder's units; a side that is no page length leaves the page the
+  // document's size.
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   PMReal width = 0, height = 0;
-  if (!widthText.IsEmpty() && !heightText.IsEmpty()) {
-    width = ParseMeasurement(&fMillimetreUnit, widthText);
-    height = ParseMeasurement(&fMillimetreUnit, heightText);
-  } else {
+  const char* const unused = "the page takes the document's page size";
+  const NumberRead widthRead = ReadNumber(xml.get(), "Width", NumberKind::kPageLength, kTrue, width, unused);
+  const NumberRead heightRead = ReadNumber(xml.get(), "Height", NumberKind::kPageLength, kTrue, height, unused);
+  if (widthRead != NumberRead::kRead || heightRead != NumberRead::kRead) {
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kPageSetupPrefsIID);
     if (!setup) return;
@@ -282,10 +310,11 @@ void PageContentBuilder::ReadPageMargins(const XMLReference& element, const UIDR
   if (text.IsEmpty()) return;
   InterfacePtr<IMargins> margins(UIDRef(document.GetDataBase(), page), kMarginsIID);
   if (!margins) return;
-  const K2Vector<PMString> pieces = SplitString(text, Fixed("|"));
-  if (pieces.size() < 4) return;
-  PMReal value[4];
-  for (size_t i = 0; i < 4; ++i) value[i] = ParseMeasurement(&fMillimetreUnit, WideString(pieces[i]));
+  // Millimetres; a margin that is no distance the host takes leaves all four as they are.
+  std::vector<PMReal> value;
+  if (!ReadMillimetreList(element, "Margin", NumberKind::kPageDistance, "the margins are left as they are", value) ||
+      value.size() < 4)
+    return;
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageMarginsCmdBoss));
   InterfacePtr<IMarginsCmdData> data(command, kMarginsCmdDataIID);
   if (!command || !data) return;

@@ -7,11 +7,8 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "WideString.h"
+#include "page_builder/PublishNumbers.h"
 
-struct NamedValue {
-  const char* name;
-  int32 value;
-};
 // The value of the first entry whose name equals the text, case ignored; the fallback for the
 // empty text and for a text no entry names.
 int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback);

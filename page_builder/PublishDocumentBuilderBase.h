@@ -13,6 +13,9 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "page_builder/PublishNumbers.h"
+
+class MillimetreUnit;
 
 class PublishDocumentBuilderBase {
  public:
@@ -68,9 +71,11 @@ class PublishDocumentBuilderBase {
   const int16 unitsMm;
   const int16 useHighRes;
   const PMString publishFolder;
-  // What the table builders refused ("Table: ..." and the cells' page-content errors), for the
-  // caller to report.
+  // What the table builders refused ("Table: ..." and the cells' page-content errors), and what
+  // they used in place of what the table names (a table or cell style the document lacks; the
+  // cells' substitutions), for the caller to report.
   K2Vector<PMString> publishErrors;
+  K2Vector<PMString> substitutions;
 
  private:
   // What every row and cell of one table asks for, found once for the table (PublishTables.cpp).
@@ -78,4 +83,19 @@ class PublishDocumentBuilderBase {
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
+  // A text of a table element's enumerated attribute that names none of its values: the
+  // substitution "Table: " and UnknownValueMessage (PublishNumbers.h).
+  void AddUnknownValue(const IIDXMLElement* element, const char* name, const WideString& text, const char* values,
+                       const char* used);
+  // A number of a table element, read by its kind (PublishNumbers.h): a text that is refused is a
+  // publish error naming the element, the attribute and the text, and value is left as it is.
+  NumberRead ReadTableNumber(const IIDXMLElement* element, const char* name, NumberKind kind, PMReal& value,
+                             const char* unused);
+  // A row height or column width text as points (millimetres under unitsMm, through the unit);
+  // false, with the publish error, when it is refused.
+  bool ReadTableLength(const IIDXMLElement* element, const char* name, const WideString& text, PMReal& points,
+                       const char* unused, const MillimetreUnit* unit);
+  // A TableStyle or CellStyle the document lacks: `<attribute>="<name>": the document has no style
+  // of that name; <used>`, a substitution, or an error when the table or cell is left out.
+  void AddMissingStyleError(const char* attribute, const PMString& name, const char* used, bool leftOut);
 };

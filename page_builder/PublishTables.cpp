@@ -26,12 +26,6 @@
 
 namespace {
 
-// A cell's span attribute as a number; 0 when it is absent or empty, as the text "0" reads.
-int32 SpanOf(const IIDXMLElement* cell, const char* name) {
-  const ElementAttribute attribute = ReadElementAttribute(cell, name);
-  return attribute.present && !attribute.value.IsEmpty() ? WideStringToInt(attribute.value) : 0;
-}
-
 bool Holds(const WideString& text, std::u16string_view part) { return text.GetUTF16().find(part) != std::u16string::npos; }
 
 // "OncePerFrame" 1, "OncePerPage" 2 (any case), any other text 0.
@@ -120,22 +114,27 @@ struct PublishDocumentBuilderBase::TableParts {
   const int32 rows, columns;
 
   // A length text of the rows or cells and its points, kept from the last row or cell that gave
-  // it: the rows and cells of a table mostly repeat it, and it is converted once.
+  // it: the rows and cells of a table mostly repeat it, and it is converted once. A text the
+  // conversion refuses (convert answers false, with the points to use) is converted, and so
+  // reported, again for each row or cell that gives it.
   struct Length {
     template <class Convert>
     PMReal Points(const WideString& given, Convert convert) {
-      if (!read || text != given) {
-        points = convert(given);
+      if (!read || refused || text != given) {
+        refused = !convert(given, points);
         text = given;
         read = true;
       }
       return points;
     }
     bool read = false;
+    bool refused = false;
     WideString text;
     PMReal points = 0.0;
   };
   Length width, rowMinimum, rowMaximum;
+  // The millimetre unit for the lengths of the table's rows and cells.
+  MillimetreUnit unit;
 
   // The attributes of the last row and the list made of them.
   struct RowValues {
@@ -157,23 +156,24 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   const XMLReference firstRow = Child(table, 0);
   if (!model || !Tagged(table, u"Table") || !Tagged(firstRow, u"Row") || !Tagged(Child(firstRow, 0), u"Cell"))
     return position;
-  const ElementAttribute headerAttribute = ReadElementAttribute(table, "HeaderRows");
-  const ElementAttribute footerAttribute = ReadElementAttribute(table, "FooterRows");
-  const int32 headerRows = headerAttribute.present ? std::max<int32>(0, WideStringToInt(headerAttribute.value)) : 0;
-  const int32 footerRows = footerAttribute.present ? std::max<int32>(0, WideStringToInt(footerAttribute.value)) : 0;
+  InterfacePtr<IIDXMLElement> tableElement(table.Instantiate());
+  PMReal header = 0.0, footer = 0.0;
+  ReadTableNumber(tableElement.get(), "HeaderRows", NumberKind::kCount, header, "the table has no header rows");
+  ReadTableNumber(tableElement.get(), "FooterRows", NumberKind::kCount, footer, "the table has no footer rows");
+  const int32 headerRows = static_cast<int32>(double(header)), footerRows = static_cast<int32>(double(footer));
   const ElementAttribute styleName = ReadElementAttribute(table, "TableStyle");
   const ElementAttribute repeatHeader = ReadElementAttribute(table, "RepeatHeader");
   const ElementAttribute repeatFooter = ReadElementAttribute(table, "RepeatFooter");
 
+  // Never fewer rows and columns than the element has.
   const int32 cellsInFirstRow = ChildCount(firstRow), rowElements = ChildCount(table);
-  const ElementAttribute colCount = ReadElementAttribute(table, "ColCount");
-  int32 columns = colCount.present ? WideStringToInt(colCount.value) : cellsInFirstRow;
-  if (columns <= 0) return position;
-  columns = std::max(columns, cellsInFirstRow);
-  const ElementAttribute rowCount = ReadElementAttribute(table, "RowCount");
-  int32 rows = rowCount.present ? WideStringToInt(rowCount.value) : rowElements;
-  if (rows <= 0) return position;
-  rows = std::max(rows, rowElements);
+  PMReal columnCount = cellsInFirstRow, rowCount = rowElements;
+  ReadTableNumber(tableElement.get(), "ColCount", NumberKind::kCountFromOne, columnCount,
+                  "the table has as many columns as its first row has cells");
+  ReadTableNumber(tableElement.get(), "RowCount", NumberKind::kCountFromOne, rowCount,
+                  "the table has as many rows as the element has");
+  const int32 columns = std::max(static_cast<int32>(double(columnCount)), cellsInFirstRow);
+  const int32 rows = std::max(static_cast<int32>(double(rowCount)), rowElements);
   if (static_cast<int64_t>(rows) * columns > kMaxTableCells) {
     PMString message("Table of ", kFalse);
     message.AppendNumber(rows);
@@ -191,33 +191,60 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     style = styles->FindByName(name);
     if (style == kInvalidUID && !name.IsEmpty()) {
       InterfacePtr<ITableStyleUtils> maker(UtilsBoss::QueryUtils<ITableStyleUtils>());
-      if (!maker || maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) == 1) return position;
+      const bool made = maker && maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) != 1;
+      AddMissingStyleError("TableStyle", name,
+                           made ? "a new one based on [Basic Table], with no attributes of its own, is used"
+                                : "none could be made, and the table is left out",
+                           !made);
+      if (!made) return position;
       style = styles->FindByName(name);
     }
   }
   InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
   if (!tables) return position;
   const int32 lengthBefore = model->TotalLength();
-  if (tables->InsertTable(story, position, rows, columns, headerRows, footerRows, 10.0, 10.0, kTableBoss, style) !=
-      kSuccess)
+  const UIDRef made =
+      tables->InsertTable(story, position, rows, columns, headerRows, footerRows, 10.0, 10.0, kTableBoss, style) ==
+              kSuccess
+          ? tables->GetTableAt(story, position)
+          : kInvalidUIDRef;
+  if (!made.IsValid()) {
+    PMString message("Table of ", kFalse);
+    message.AppendNumber(rows);
+    message.Append(PMString(" rows (", kFalse));
+    message.AppendNumber(headerRows);
+    message.Append(PMString(" header and ", kFalse));
+    message.AppendNumber(footerRows);
+    message.Append(PMString(" footer rows) and ", kFalse));
+    message.AppendNumber(columns);
+    message.Append(PMString(" columns: the host made no such table; the table is left out", kFalse));
+    AddPublishError(message);
     return position;
-  const UIDRef made = tables->GetTableAt(story, position);
-  if (!made.IsValid()) return position;
+  }
   {
     TableParts parts(story, made);
-    InterfacePtr<IIDXMLElement> tableXml(table.Instantiate());
-    if (parts.model && tableXml)
+    if (parts.model && tableElement)
       for (int32 i = 0; i < rowElements; ++i) {
-        InterfacePtr<IIDXMLElement> row(tableXml->GetNthChild(i).Instantiate());
+        InterfacePtr<IIDXMLElement> row(tableElement->GetNthChild(i).Instantiate());
         if (row && row->HasTag(u"Row")) BuildRow(parts, *row, i);
       }
   }
   // After everything the table put into the story, whatever the rows held.
   const int32 after = position + (model->TotalLength() - lengthBefore);
 
+  // "EveryTextColumn", which the story writer writes, and any other text repeat in every column;
+  // a text that is none of the three is an unknown value as well.
+  const auto repeat = [&](const char* name, const ElementAttribute& given) {
+    const WideString text = given.present ? given.value : WideString("OncePerFrame");
+    const int32 code = RepeatCode(text);
+    if (code == 0 && !text.IsEmpty() && !EqualWideStrings(text, WideString("EveryTextColumn"), kFalse))
+      AddUnknownValue(tableElement.get(), name, text, "EveryTextColumn, OncePerFrame and OncePerPage",
+                      "it repeats in every text column");
+    return code;
+  };
   AttributeBossList repetition;
-  AddInt(repetition, kTableAttrHeaderRepeatBoss, RepeatCode(repeatHeader.present ? repeatHeader.value : WideString("OncePerFrame")));
-  AddInt(repetition, kTableAttrFooterRepeatBoss, RepeatCode(repeatFooter.present ? repeatFooter.value : WideString("OncePerFrame")));
+  AddInt(repetition, kTableAttrHeaderRepeatBoss, repeat("RepeatHeader", repeatHeader));
+  AddInt(repetition, kTableAttrFooterRepeatBoss, repeat("RepeatFooter", repeatFooter));
   ApplyAttributes(kTableAttrCmdBoss, made, repetition);
   return after;
 }
@@ -239,23 +266,35 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
 void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement& rowXml, int32 rowIndex) {
   const IIDXMLElement* const row = &rowXml;
   const WideString heightRule = ValueOr(row, "RowHeight", "AtLeast");
-  const auto height = [this](const WideString& text) {
-    const PMReal value = WideStringToReal(text);
-    return unitsMm ? MillimetresToPoints(value) : value;
+  // A height that is refused is the one the row has without it.
+  const auto height = [&](const char* name, const char* fallback, TableParts::Length& length) {
+    return length.Points(ValueOr(row, name, fallback), [&](const WideString& text, PMReal& points) {
+      if (ReadTableLength(row, name, text, points, "the row takes its default", &parts.unit)) return true;
+      ReadNumberText(WideString(fallback), NumberKind::kPageDistance, unitsMm, points, &parts.unit);
+      return false;
+    });
   };
-  const PMReal minimum = parts.rowMinimum.Points(ValueOr(row, "RowMin", "2"), height);
-  const PMReal maximum = parts.rowMaximum.Points(ValueOr(row, "RowMax", "200"), height);
+  const PMReal minimum = height("RowMin", "2", parts.rowMinimum);
+  const PMReal maximum = height("RowMax", "200", parts.rowMaximum);
   const WideString start = ValueOr(row, "StartRow", "Anywhere");
   int32 startCode = 0;
   const struct {
     const char16_t* name;
     int32 code;
   } starts[] = {{u"Anywhere", 0}, {u"NextColumn", 2}, {u"NextFrame", 3}, {u"NextPage", 4}, {u"NextOddPage", 5}, {u"NextEvenPage", 6}};
+  // The story writer writes Anywhere as "AnyWhere", which names the same start.
+  bool startNamed = Holds(start, u"AnyWhere");
   for (const auto& s : starts)
     if (Holds(start, s.name)) {
       startCode = s.code;
+      startNamed = true;
       break;
     }
+  if (!startNamed)
+    AddUnknownValue(row, "StartRow", start, "Anywhere, NextColumn, NextFrame, NextPage, NextOddPage and NextEvenPage",
+                    "the row starts anywhere");
+  if (!Holds(heightRule, u"AtLeast") && !Holds(heightRule, u"Exactly"))
+    AddUnknownValue(row, "RowHeight", heightRule, "AtLeast and Exactly", "the row is at least its minimum high");
   TableParts::RowValues values;
   values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
@@ -308,12 +347,35 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
   const PMReal columnWidth =
       width.present && !width.value.IsEmpty()
-          ? parts.width.Points(width.value, [this](const WideString& text) { return ParseMeasurement(unitsMm, text); })
+          ? parts.width.Points(width.value,
+                               [&](const WideString& text, PMReal& points) {
+                                 if (ReadTableLength(cell, "ColWidth", text, points, "the column is 120 points wide",
+                                                     &parts.unit))
+                                   return true;
+                                 points = 120.0;
+                                 return false;
+                               })
           : PMReal(120.0);
-  // A span that is no number, or negative, spans nothing further; a span is cut at the table's
-  // last row and column.
-  const int32 across = std::clamp<int32>(SpanOf(cell, "HorStradle"), 0, std::max<int32>(0, parts.columns - c - 1));
-  const int32 down = std::clamp<int32>(SpanOf(cell, "VerStradle"), 0, std::max<int32>(0, parts.rows - r - 1));
+  // A span that is no count spans nothing further; a span beyond the table's last row or column
+  // is cut there. Either is a publish error.
+  const auto span = [&](const char* name, int32 further, const char* cut) {
+    PMReal asked = 0.0;
+    ReadTableNumber(cell, name, NumberKind::kCount, asked, "the cell spans no further");
+    const int32 whole = static_cast<int32>(double(asked));
+    if (whole <= further) return whole;
+    PMString message(cell->GetTagString());
+    message.Append(PMString(" ", kFalse));
+    message.Append(PMString(name, kFalse));
+    message.Append(PMString("=\"", kFalse));
+    message.AppendNumber(whole);
+    message.Append(PMString("\" spans beyond the table's last ", kFalse));
+    message.Append(PMString(cut, kFalse));
+    message.Append(PMString("; the span is cut there", kFalse));
+    AddPublishError(message);
+    return further;
+  };
+  const int32 across = span("HorStradle", std::max<int32>(0, parts.columns - c - 1), "column");
+  const int32 down = span("VerStradle", std::max<int32>(0, parts.rows - r - 1), "row");
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
   UID style = kInvalidUID;
@@ -325,7 +387,12 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       if (!create || !info) return;
       info->SetStyleInfo(styles->GetRootStyleUID(), kInvalidUID, styleName, 3, 0);
       create->SetItemList(UIDList(parts.workspace));
-      if (CmdUtils::ProcessCommand(create) == 1) return;
+      const bool made = CmdUtils::ProcessCommand(create) != 1;
+      AddMissingStyleError("CellStyle", styleName,
+                           made ? "a new one with no attributes of its own is used"
+                                : "none could be made, and the cell is left as it is",
+                           !made);
+      if (!made) return;
       style = styles->FindByName(styleName);
     }
   }
@@ -351,6 +418,44 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       ++position;
   }
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
+  for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);
+}
+
+void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, const PMString& name, const char* used,
+                                                      bool leftOut) {
+  PMString message(attribute, kFalse);
+  message.Append(PMString("=\"", kFalse));
+  message.Append(name);
+  message.Append(PMString("\": the document has no style of that name; ", kFalse));
+  message.Append(PMString(used, kFalse));
+  if (leftOut) return AddPublishError(message);
+  PMString entry("Table: ", kFalse);
+  entry.Append(message);
+  substitutions.push_back(entry);
+}
+
+void PublishDocumentBuilderBase::AddUnknownValue(const IIDXMLElement* element, const char* name, const WideString& text,
+                                                 const char* values, const char* used) {
+  PMString entry("Table: ", kFalse);
+  entry.Append(UnknownValueMessage(element ? element->GetTagString() : WideString(), name, text, values, used));
+  substitutions.push_back(entry);
+}
+
+NumberRead PublishDocumentBuilderBase::ReadTableNumber(const IIDXMLElement* element, const char* name, NumberKind kind,
+                                                       PMReal& value, const char* unused) {
+  const ElementAttribute text = ReadElementAttribute(element, name);
+  if (!text.present) return NumberRead::kAbsent;
+  const NumberRead read = ReadNumberText(text.value, kind, kFalse, value);
+  if (read == NumberRead::kRefused)
+    AddPublishError(RefusedNumberMessage(element->GetTagString(), name, text.value, kind, unused));
+  return read;
+}
+
+bool PublishDocumentBuilderBase::ReadTableLength(const IIDXMLElement* element, const char* name, const WideString& text,
+                                                 PMReal& points, const char* unused, const MillimetreUnit* unit) {
+  if (ReadNumberText(text, NumberKind::kPageDistance, unitsMm, points, unit) == NumberRead::kRead) return true;
+  AddPublishError(RefusedNumberMessage(element->GetTagString(), name, text, NumberKind::kPageDistance, unused));
+  return false;
 }
 
 void PublishDocumentBuilderBase::AddPublishError(const PMString& message) {

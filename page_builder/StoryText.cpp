@@ -81,23 +81,26 @@ void EnsureStyle(const UIDRef& workspace, const WideString& name, ClassID comman
   CmdUtils::ProcessCommand(create);
 }
 
-// The style of that name among the manager's, made when the document lacks it; kInvalidUID when
-// it cannot be had.
-UID FindOrMakeStyle(const UIDRef& workspace, IStyleGroupManager* styles, const WideString& name, bool paragraph) {
+// The style of that name among the manager's, made when the document lacks it (then *made is
+// set, when given); kInvalidUID when it cannot be had.
+UID FindOrMakeStyle(const UIDRef& workspace, IStyleGroupManager* styles, const WideString& name, bool paragraph,
+                    bool* made = nullptr) {
+  if (made) *made = false;
   if (!styles) return kInvalidUID;
   const PMString styleName(name);
   UID style = styles->FindByName(styleName);
-  if (style == kInvalidUID) {
-    (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
-    style = styles->FindByName(styleName);
-  }
-  return style;
+  if (style != kInvalidUID) return style;
+  (paragraph ? EnsureParagraphStyle : EnsureCharacterStyle)(workspace, name);
+  if (made) *made = true;
+  return styles->FindByName(styleName);
 }
 
-UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph) {
+UID FindOrMakeStyle(const UIDRef& workspace, PMIID manager, const WideString& name, bool paragraph,
+                    bool* made = nullptr) {
   InterfacePtr<IStyleGroupManager> styles(QueryStyles(workspace, manager));
-  return FindOrMakeStyle(workspace, styles.get(), name, paragraph);
+  return FindOrMakeStyle(workspace, styles.get(), name, paragraph, made);
 }
+
 
 // GetTextRangeText for ranges of one model, appended where they go, with one read of the model
 // for all of them: the span from the character before the lowest start to the one after the
@@ -243,6 +246,7 @@ struct ParagraphPart {
   XMLContentItem own;
   K2Vector<XMLContentItem> ranges;
   WideString runStyle;
+  XMLReference run;  // the CharacterStyle element of a run
   bool ownText = true;
   size_t at = 0;
   size_t length = 0;
@@ -266,6 +270,7 @@ struct ParagraphContext {
   const ITextModel* model;
   IStyleGroupManager* paragraphs;
   IStyleGroupManager* characters;
+  PageContentBuilder* builder;  // that reports a style the document lacks
 };
 
 // A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
@@ -301,6 +306,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
       if (!OnlyText(part.ranges)) return false;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
       part.runStyle = ValueOr(child.get(), "Style", "Default");
+      part.run = item.child;
       part.ownText = false;
     }
   }
@@ -344,7 +350,12 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   // be had is left out, as its reader leaves it out.
   bool allKept = true;
   for (ParagraphPart& part : parts) {
-    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false);
+    bool made = false;
+    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false, &made);
+    if (made) {
+      InterfacePtr<IIDXMLElement> run(part.run.Instantiate());
+      ReportMissingStyle(*at.builder, run.get(), false, part.style);
+    }
     part.kept = part.ownText || part.style != kInvalidUID;
     allKept = allKept && part.kept;
   }
@@ -418,6 +429,26 @@ void EnsureParagraphStyle(const UIDRef& workspace, const WideString& name) {
 }
 void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
   EnsureStyle(workspace, name, kCreateCharStyleCmdBoss, 0);
+}
+
+void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style) {
+  if (!element) return;
+  const ElementAttribute named = ReadElementAttribute(element, "Style");
+  if (!named.present || named.value.IsEmpty()) return;
+  // "Default" is the style the reader makes for text that names none, and the story writer
+  // writes it back by its name: made again, it is what the text had.
+  if (style != kInvalidUID && named.value == WideString("Default")) return;
+  if (style != kInvalidUID) {
+    builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
+                                "a new one with no attributes of its own, looking as the root style does, is used");
+    return;
+  }
+  // Nothing could be made for it: the text is left out.
+  PMString message = AttributeText(element->GetTagString(), "Style", named.value);
+  message.Append(PMString(paragraph ? ": no paragraph style of that name could be made; the paragraph is left out"
+                                    : ": no character style of that name could be made; the run's text is left out",
+                          kFalse));
+  builder.AddPublishError(PMString("Style", kFalse), message);
 }
 
 ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
@@ -507,11 +538,12 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       position = nested.BuildInlineObject(story, item.child, position + 1);
       // What the inline object refused (an image or script source outside the folders) is this
       // build's to report.
-      for (const PMString& error : nested.PublishErrors()) fPublishErrors.push_back(error);
+      TakeReports(nested);
     } else if (Is(tag, u"Table")) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
+      for (const PMString& substitution : tables.substitutions) fSubstitutions.push_back(substitution);
     } else if (Is(tag, u"HyperlinkTextSource")) {
       // A hyperlink inside a hyperlink is skipped, as any other element a container does not read.
       if (container != Container::kHyperlink) position = ReadHyperlinkIn(story, item.child, paragraphStyle, formats, position);
@@ -551,11 +583,12 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   IStyleGroupManager* const characters = styles.characters.get();
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !characters || !paragraphs) return insertBreak();
-  const UID paragraphStyle =
-      FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true);
+  bool made = false;
+  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true, &made);
+  if (made) ReportMissingStyle(*this, xml.get(), true, paragraphStyle);
   if (paragraphStyle == kInvalidUID) return insertBreak();
   const UID root = characters->GetRootStyleUID();
-  const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters};
+  const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters, this};
   if (InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position)) return insertBreak();
   insertBreak();
   PendingFormats formats;
@@ -570,7 +603,10 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
                                                 PendingFormats& formats, int32 position) {
   if (!Tagged(element, u"CharacterStyle")) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
-  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(element, "Style", "Default"), false);
+  InterfacePtr<IIDXMLElement> run(element.Instantiate());
+  bool made = false;
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(run.get(), "Style", "Default"), false, &made);
+  if (made) ReportMissingStyle(*this, run.get(), false, runStyle);
   if (runStyle == kInvalidUID) return position;
   return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
 }
@@ -666,11 +702,18 @@ int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReferenc
   if (!url.present || url.value.IsEmpty()) return position;
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
   const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
-  const WideString styleName = ValueOr(element, "Style", "Hyperlink");
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString styleName = ValueOr(xml.get(), "Style", "Hyperlink");
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
     style = characters->FindByName(PMString(styleName));
-    if (style == kInvalidUID) style = characters->FindByName(PMString("Hyperlink"));
+    if (style == kInvalidUID) {
+      style = characters->FindByName(PMString("Hyperlink"));
+      // A style the element names that the document lacks.
+      if (ReadElementAttribute(xml.get(), "Style").value == styleName)
+        AddMissingNameError(xml.get(), "Style", styleName, "character style",
+                            style != kInvalidUID ? "\"Hyperlink\" is used" : "the text keeps its style");
+    }
   }
   InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   if (!links) return position;

@@ -5,6 +5,9 @@
 #include "UIDRef.h"
 #include "WideString.h"
 
+class IIDXMLElement;
+class PageContentBuilder;
+
 // Inserts U+FFFC at the position of the story (the position is not moved): the host's error
 // code, 1 without a text model.
 ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position);
@@ -15,5 +18,10 @@ WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end);
 // result is not checked: the caller looks the style up again.
 void EnsureParagraphStyle(const UIDRef& workspace, const WideString& name);
 void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name);
+// A style that the element names by its Style attribute and the document lacked, made for it
+// (style; kInvalidUID when none could be made): a publish error of the builder naming the element
+// and the style, and what is used instead (the new style has no attributes of its own, so its text
+// looks as the root style makes it). Nothing for an element without a Style of its own.
+void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style);
 // The workspace of the document that holds the story; kInvalidUIDRef when none.
 UIDRef WorkspaceOfStory(const UIDRef& story);

@@ -56,13 +56,18 @@ int32 VerticalJustificationByName(const WideString& name) {
   return -1;
 }
 
-void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element) {
+void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute alignment = Read(element, "VerticalAlignment");
   if (!alignment.present) return;
-  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
-  if (!column) return;
   const int32 code = VerticalJustificationByName(alignment.value);
-  if (code < 0 || column->GetVerticalJustification() == code) return;
+  if (code < 0) {
+    InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+    builder.AddUnknownValueError(xml.get(), "VerticalAlignment", alignment.value, "Top, Middle, Bottom and Justify",
+                                 "the frame keeps its vertical justification");
+    return;
+  }
+  InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
+  if (!column || column->GetVerticalJustification() == code) return;
   IDataBase* db = frame.GetDataBase();
   db->BeginTransaction();
   column->SetVerticalJustification(code);

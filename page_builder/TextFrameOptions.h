@@ -10,6 +10,7 @@
 
 // The text frame inside a text frame item (its first child); null otherwise. With a reference.
 class ITextFrameColumn;
+class PageContentBuilder;
 ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame);
 
 // BalCols "True" turns balancing on, "False" or "" off (any case); another text changes nothing.
@@ -19,8 +20,9 @@ void ApplyBalanceColumns(const UIDRef& document, const UIDRef& frame, const XMLR
 // 1, "Bottom" 2, "Justify" 3, "Invalid" 15, "NumValues" 16; -1 for any other text.
 int32 VerticalJustificationByName(const WideString& name);
 // VerticalAlignment, when present and one of those names, sets the code inside a transaction of
-// the frame's database, unless the frame already has it; another text changes nothing.
-void ApplyVerticalAlignment(const UIDRef& frame, const XMLReference& element);
+// the frame's database, unless the frame already has it; another text changes nothing and is an
+// unknown value of the builder's.
+void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 // FitFrame "True" (any case) fits a frame that holds a text frame to its content.
 void ApplyFitFrame(const UIDRef& frame, const XMLReference& element);
 // Column count, then gutter, through the frame's column settings; no command.

@@ -946,8 +946,8 @@ TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
        "viewAfterExport=1"},
       {"<Book ExportSWF=\"True\" MediaHandling=\"IncludeAll AppearanceOnly\" JpegQuality=\"Medium-Low\" "
        "Compression=\"JPEG\" ResamplingType=\"Subsample\" Sizing=\"Size\" FitToValue=\"1280 x 801\" "
-       "TextExport=\"live\" Transparency=\"Native\" FrameRate=\"fast\">",
-       "pageCurl=1,1,1,50 curveQuality=80 mediaHandling=0 frameRate=0 generateHTML=1 transparentBackground=0 "
+       "TextExport=\"live\" Transparency=\"Native\" FrameRate=\"fast\" EdgePercentage=\"150\">",
+       "pageCurl=1,1,1,50 curveQuality=80 mediaHandling=0 frameRate=24 generateHTML=1 transparentBackground=0 "
        "includePreloader=1 jpegQuality=1 exportUIID=9710 compression=0 remainingSetting=0 resolution=72 spreads=0 "
        "threshold=72 resamplingType=2 sizing=1,0,100,100,100 textExport=2 transparency=2 useNetwork=1 "
        "viewAfterExport=0"},
@@ -958,6 +958,13 @@ TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
     EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(Path("settings.swf").c_str())), 1);
     EXPECT_EQ(SwfCommandSettings(), std::vector<std::string>{c.settings});
   }
+  // A number that is refused takes its default and is an error naming it.
+  const std::string errors = fLog.WriteErrorsXml().GetUTF8String();
+  EXPECT_EQ(fLog.ErrorCount(), 2) << errors;
+  EXPECT_NE(errors.find("Book FrameRate=&quot;fast&quot; is no whole number; the SWF export takes its default"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("Book EdgePercentage=&quot;150&quot; is no percentage from 0 to 100"), std::string::npos) << errors;
 }
 
 // The SWF file: the first page's size as the frame size, one frame per page, each page a JPEG

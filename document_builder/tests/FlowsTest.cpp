@@ -24,6 +24,7 @@
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_builder/PublishLog.h"
 #include "host/Documents.h"
+#include "host/Faults.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/LayerHelpers.h"
 
@@ -35,7 +36,7 @@ namespace {
 //   C-Plain: a frame on "Flow" (40 characters), nothing on "footnotes";
 //   D-Shapes: a frame on "Layer 1" only;
 //   E-Short: a frame on "Flow" two lines of body text high (500 x 24 points, the text rule).
-// One document page (master A).
+// One document page (master A), and the paragraph style "Body" the stories are in.
 constexpr const char* kFixture = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
   <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
   <Layer uid="4" name="Flow" visible="true" locked="false" printable="true"/>
@@ -106,6 +107,7 @@ constexpr const char* kFixture = R"(<HostDocument version="1" document="1" works
   <Story uid="103" text="" frames="35"/>
   <Story uid="104" text="" frames="44"/>
   <Story uid="105" text="" frames="65"/>
+  <TextResource uid="110" kind="ParagraphStyle" name="Body"/>
 </HostDocument>
 )";
 
@@ -256,6 +258,19 @@ TEST_F(FlowsTest, AMasterFrameThatTakesNoTextStopsTheFlowWithALogLine) {
   EXPECT_EQ(PageCount(), 1);  // tested before a page is added: no empty continuation page
   ASSERT_EQ(fLog.ErrorCount(), 1);
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("B-Closed: its flow frame takes no text"), std::string::npos)
+      << fLog.Errors()[0].GetUTF8String();
+}
+
+// A continuation page the host does not make stops the flow, and the log says so: the text left
+// is placed nowhere.
+TEST_F(FlowsTest, AContinuationPageTheHostDoesNotMakeStopsTheFlowWithALogLine) {
+  host::FailCommand(kNewPageCmdBoss);
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" + Paragraph(Letters(60)) + "</Flow></Flows>");
+  EXPECT_EQ(PageCount(), 1);
+  ASSERT_EQ(fLog.ErrorCount(), 1);
+  EXPECT_NE(fLog.Errors()[0].GetUTF8String().find(
+                "A-Body: no continuation page could be made; the flow's further text is not placed."),
+            std::string::npos)
       << fLog.Errors()[0].GetUTF8String();
 }
 

@@ -176,8 +176,8 @@ TEST_F(PublishDataSafetyTest, StatesSharingAGroupIdStayInTheirMultiStateObject) 
   EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
 }
 
-// Spans are cut at the table's last row and column; a table of more than 100,000 cells is an
-// error and is not built; the document opens again.
+// Spans are cut at the table's last row and column, each an error; a table of more than 100,000
+// cells is an error and is not built; the document opens again.
 TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
   const std::string tables =
       R"(<Table><Row><Cell HorStradle="2147483647" VerStradle="2147483647"><ParagraphStyle>a</ParagraphStyle></Cell>)"
@@ -193,7 +193,11 @@ TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
   const std::string picture = Reopen(Path("tables.indd"));
   EXPECT_NE(picture.find(" | a (2x3) | - | - |\n"), std::string::npos) << picture.substr(0, 2000);
   EXPECT_EQ(picture.find("10000x10001"), std::string::npos);
-  ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+  // The spans cut at the table's last column and row, each an error; the huge table left out.
+  ASSERT_EQ(log.ErrorCount(), 3) << Errors(log);
+  EXPECT_TRUE(Logged(log, "Table: Cell HorStradle=\"2147483647\" spans beyond the table's last column; the span is cut there"))
+      << Errors(log);
+  EXPECT_TRUE(Logged(log, "Table: Cell VerStradle=\"2147483647\" spans beyond the table's last row")) << Errors(log);
   EXPECT_TRUE(Logged(log, "Table: Table of 10000 rows and 10001 columns has more than 100000 cells")) << Errors(log);
 }
 
@@ -456,6 +460,381 @@ TEST_F(PublishDataSafetyTest, GeneratedNamesAreMadeFromDecodedText) {
                            "<Document Name=\"Caf\xC3\xA9 &amp; Co\" QuorvaneID=\"&#x2116;2\"/></Documents></Book>"),
           log);
   CheckResults(results, {{"Caf\xC3\xA9_\xC3\x9C" "1.indd", "document"}, {"Caf\xC3\xA9 _ Co_\xE2\x84\x96" "2.indd", "document"}});
+}
+
+// ---- What the run does not build as the publish file asks is an error naming it ----------------
+
+// A master document file that lists no swatch and no style of its own: master "A-Body" holds a text
+// frame on layer "Text", master "B-Flow" one on layer "flow"; its one page shows "A-Body".
+constexpr const char* kBareMaster = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
+  <Layer uid="3" name="Text" visible="true" locked="false" printable="true"/>
+  <Layer uid="4" name="flow" visible="true" locked="false" printable="true"/>
+  <MasterSpread uid="10" prefix="A" name="Body">
+    <Page uid="11" bounds="0 0 600 800"/>
+    <SpreadLayer uid="12" layer="3">
+      <Item uid="13" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-250 -350 250 250">
+        <Item uid="14" kind="textframe" story="100" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+    <SpreadLayer uid="15" layer="4"/>
+  </MasterSpread>
+  <MasterSpread uid="20" prefix="B" name="Flow">
+    <Page uid="21" bounds="0 0 600 800"/>
+    <SpreadLayer uid="22" layer="3"/>
+    <SpreadLayer uid="23" layer="4">
+      <Item uid="24" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-250 -350 250 250">
+        <Item uid="25" kind="textframe" story="101" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+  </MasterSpread>
+  <Spread uid="30">
+    <Page uid="31" bounds="0 0 600 800" master="10"/>
+    <SpreadLayer uid="32" layer="3"/>
+    <SpreadLayer uid="33" layer="4"/>
+  </Spread>
+  <Story uid="100" text="" frames="14"/>
+  <Story uid="101" text="" frames="25"/>
+</HostDocument>
+)";
+
+// The lines of a picture that start with the text (after their indentation).
+std::vector<std::string> LinesStarting(const std::string& picture, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(picture);
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' '),
+                     start.size(), start) == 0)
+      found.push_back(line);
+  return found;
+}
+
+// The picture's lines of the items below the item whose Name tag is name (its frame's content).
+std::vector<std::string> ContentOf(const std::string& picture, const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(picture);
+  size_t depth = std::string::npos;
+  for (std::string line; std::getline(in, line);) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (depth != std::string::npos) {
+      if (indent == std::string::npos || indent <= depth) break;
+      lines.push_back(line);
+    } else if (line.find("Name=\"" + name + "\"") != std::string::npos && line.find('<') == std::string::npos) {
+      depth = indent;
+    }
+  }
+  return lines;
+}
+
+// A Flow whose master the document lacks, or whose master has no frame on layer "flow", or that
+// names no master, places its text on no page: each is an error naming the flow and the master,
+// while a Flow whose master has the frame is poured and names nothing.
+TEST_F(PublishDataSafetyTest, FlowTextPlacedOnNoPageIsAnErrorNamingTheFlowAndItsMaster) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="flows.indd"><Flows>)"
+                       R"(<Flow MasterPrefix="B" MasterBase="Flow"><ParagraphStyle>poured text</ParagraphStyle></Flow>)"
+                       R"(<Flow MasterPrefix="A" MasterBase="Body"><ParagraphStyle>body text</ParagraphStyle></Flow>)"
+                       R"(<Flow MasterPrefix="Z" MasterBase="Missing" QuorvaneID="f-3"><ParagraphStyle>lost text</ParagraphStyle></Flow>)"
+                       R"(<Flow><ParagraphStyle>no master text</ParagraphStyle></Flow>)"
+                       R"(</Flows></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"flows.indd", "document"}});
+  const std::string picture = Reopen(Path("flows.indd"));
+  std::string stories;
+  for (const std::string& line : LinesStarting(picture, "story ")) stories += line + "\n";
+  EXPECT_NE(stories.find("poured text"), std::string::npos) << picture;
+  for (const char* lost : {"body text", "lost text", "no master text"}) EXPECT_EQ(stories.find(lost), std::string::npos) << lost;
+  for (const char* error : {"Flow 2 names the master \"A-Body\", which has no frame on layer \"flow\"; its text is placed on no page.",
+                            "Flow 3 QuorvaneID=\"f-3\" names the master \"Z-Missing\", which the document lacks; its text is "
+                            "placed on no page.",
+                            "Flow 4 names no master (it needs MasterPrefix and MasterBase); its text is placed on no page."})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_FALSE(Logged(log, "Flow 1")) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 3) << Errors(log);
+}
+
+// A picture file that is no picture (text, a PNG or JPEG cut short, an empty file, a folder, a
+// missing file) leaves its frame empty, but the frame is built with its attributes and tags, and the
+// run names the file and why it was not placed. A whole picture beside them is placed.
+TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAndIsAnErrorSayingWhy) {
+  host::WriteImageFile(Path("whole.png"), host::TestImage::kPng, 40, 20);
+  const std::string png = ReadBytes(host::WriteImageFile(Path("source.png"), host::TestImage::kPng, 300, 200));
+  const std::string jpeg = ReadBytes(host::WriteImageFile(Path("source.jpg"), host::TestImage::kJpeg, 300, 200));
+  Write("cut.png", png.substr(0, png.size() / 2));
+  Write("cut.jpg", jpeg.substr(0, 24));
+  Write("text.png", "this is no picture");
+  Write("empty.png", "");
+  std::filesystem::create_directory(Path("folder.png"));
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"text.png", "it is no image the host reads (PNG or JPEG)"},
+      {"cut.png", "its image cannot be decoded (it is damaged, cut short or too large)"},
+      {"cut.jpg", "its image cannot be decoded (it is damaged, cut short or too large)"},
+      {"empty.png", "it is empty (0 bytes)"},
+      {"folder.png", "it is a folder"},
+      {"gone.png", "it does not exist"},
+  };
+  std::string items = R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-whole" QuorvaneMediaID="m-whole">)"
+                      R"(<Image LowResSrc="whole.png"/></ImageFrame>)";
+  int z = 0;
+  for (const auto& c : cases) {
+    ++z;
+    items += "<ImageFrame Z-Index=\"" + std::to_string(z) + "\" X=\"" + std::to_string(30 * (z + 1)) +
+             "\" Y=\"30\" Width=\"20\" Height=\"20\" Stroke=\"Black\" Name=\"f-" + c.name + "\" QuorvaneMediaID=\"m-" +
+             c.name + "\"><Image LowResSrc=\"" + c.name + "\"/></ImageFrame>";
+  }
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"pictures.indd\"><Pages><Page>" + items +
+                           "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"pictures.indd", "document"}});
+  const std::string picture = Reopen(Path("pictures.indd"));
+  ASSERT_EQ(ContentOf(picture, "f-whole").size(), 1u) << picture;
+  EXPECT_NE(ContentOf(picture, "f-whole")[0].find("image "), std::string::npos) << picture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string frame = ItemLine(picture, std::string("f-") + c.name);
+    EXPECT_NE(frame.find(std::string("QuorvaneMediaID=\"m-") + c.name + "\""), std::string::npos) << picture;
+    EXPECT_NE(frame.find("stroke=Black"), std::string::npos) << frame;
+    EXPECT_TRUE(ContentOf(picture, std::string("f-") + c.name).empty()) << picture;
+    EXPECT_TRUE(Logged(log, std::string("Image LowResSrc=\"") + c.name + "\"")) << Errors(log);
+    EXPECT_TRUE(Logged(log, std::string(" not placed: ") + c.why)) << Errors(log);
+  }
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(cases))) << Errors(log);
+}
+
+// Every number the builders read is refused, with an error naming the element, the attribute and
+// the text, when it is no number or one the host does not take; the document is built without it.
+TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNamingThem) {
+  PublishLog log;
+  std::string documents;
+  const char* const sizes[] = {"1e308", "0", "-50", "0x10", "2,5e2"};
+  for (size_t i = 0; i < std::size(sizes); ++i)
+    documents += "<Document DocFilename=\"size-" + std::to_string(i) + ".indd\" PageWidth=\"" + sizes[i] +
+                 "\" PageHeight=\"500\"/>";
+  documents +=
+      R"(<Document DocFilename="items.indd"><Palette><Colors>)"
+      R"(<Swatch Name="Hot"><Mode>RGB</Mode><Red>300</Red><Green>0</Green><Blue>0</Blue></Swatch></Colors></Palette>)"
+      R"(<Layers><Layer><Name>Art</Name><Z-Index>top</Z-Index></Layer></Layers>)"
+      R"(<Styles><ParagraphStyles><Style Stylename="Tabbed"><Tabs><Tab LeaderCount="1" Position="wide" Alignment="0" )"
+      R"(AlignToChar="46"/></Tabs><Bullets BulletChar="dot">Bulleted</Bullets></Style></ParagraphStyles></Styles><Pages><Page>)"
+      R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="r" Background="Black" FillTint="1e308" )"
+      R"(Stroke="Black" StrokeTint="-5" StrokeThickness="1e308" CornerRadius="1e308" Opacity="150"/>)"
+      R"(<TextFrame Z-Index="1" X="200" Y="200" Width="200" Height="100" Name="t"><ParagraphStyle>big )"
+      R"(<Format FontSize="1e308">text</Format><Table><Row RowMin="1e308"><Cell ColWidth="-3"/></Row></Table>)"
+      R"(</ParagraphStyle></TextFrame></Page>)"
+      R"(<Page Width="abc" Height="300" Margin="10|-4|10|10"/>)"
+      R"(</Pages></Document>)";
+  const std::vector<std::string> results = Run(WritePublish("", "<Book><Documents>" + documents + "</Documents></Book>"), log);
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (size_t i = 0; i < std::size(sizes); ++i) expected.emplace_back("size-" + std::to_string(i) + ".indd", "document");
+  expected.emplace_back("items.indd", "document");
+  CheckResults(results, expected);
+  for (const char* size : sizes) {
+    const std::string error = std::string("Document PageWidth=\"") + size +
+                              "\" is no page length from 0.001 to 1000000000 points; the document keeps its page width";
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  }
+  // The height the file gives is taken, the refused width is the document's own (612 points).
+  EXPECT_NE(Reopen(Path("size-0.indd")).find("[-306 0 306 500]"), std::string::npos) << Reopen(Path("size-0.indd"));
+  for (const char* error :
+       {"FillTint: Rectangle FillTint=\"1e308\" is no tint from 0 to 100 percent; the tint is left as it is",
+        "StrokeTint: Rectangle StrokeTint=\"-5\" is no tint from 0 to 100 percent",
+        "StrokeThickness: Rectangle StrokeThickness=\"1e308\" is no stroke weight from 0 to 1000 points",
+        "CornerRadius: Rectangle CornerRadius=\"1e308\" is no corner radius from 0 to 10000 points",
+        "Opacity: Rectangle Opacity=\"150\" is no tint from 0 to 100 percent",
+        "FontSize: Format FontSize=\"1e308\" is no font size from 1 to 1296 points; the run keeps its size",
+        "Width: Page Width=\"abc\" is no page length from 0.001 to 1000000000 points",
+        "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points",
+        "Swatch \"Hot\" Red=\"300\" is no RGB component from 0 to 255; the swatch is not made",
+        "Layer \"Art\" Z-Index=\"top\" is no whole number; the layer is ordered at Z-Index 0",
+        "Table: Row RowMin=\"1e308\" is no distance from 0 to 1000000000 points; the row takes its default",
+        "Table: Cell ColWidth=\"-3\" is no distance from 0 to 1000000000 points; the column is 120 points wide",
+        "Style \"Tabbed\": Position=\"wide\" is no finite number; it is not set.",
+        "Style \"Tabbed\": BulletChar=\"dot\" is no whole number; it is not set."})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 14) << Errors(log);
+  // The item keeps what a new item has where its numbers were refused.
+  const std::string rectangle = ItemLine(Reopen(Path("items.indd")), "r");
+  EXPECT_EQ(rectangle.find("opacity="), std::string::npos) << rectangle;
+  EXPECT_EQ(rectangle.find("weight="), std::string::npos) << rectangle;
+}
+
+// A page-item element the builders skip is an error naming it: one of a page-item kind without a
+// Z-Index (or with an empty or negative one), one with a Z-Index of no kind the builders build
+// (also as a state of a multi-state object), a line of one point and an image frame without its
+// Image element; a Layer the document lacks without a Z-Index, or with a negative one, is not made.
+// An element of another kind without a Z-Index is no page item and says nothing; the items beside
+// them are built.
+TEST_F(PublishDataSafetyTest, APageItemTheBuildersSkipIsAnErrorNamingIt) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document DocFilename="skipped.indd"><Layers>)"
+                       R"(<Layer><Name>Loose</Name></Layer><Layer><Name>Under</Name><Z-Index>-2</Z-Index></Layer>)"
+                       R"(<Layer><Name>Made</Name><Z-Index>1</Z-Index></Layer></Layers><Pages><Page>)"
+                       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="built"/>)"
+                       R"(<Rectangle X="50" Y="150" Width="40" Height="40" Name="no-z"/>)"
+                       R"(<Ellipse Z-Index="" X="150" Y="150" Width="40" Height="40" QuorvaneID="q-empty"/>)"
+                       R"(<Grid><TextFrame Z-Index="-1" X="250" Y="150" Width="40" Height="40"/></Grid>)"
+                       R"(<Circle Z-Index="1" X="50" Y="250" Width="40" Height="40" Name="round"/>)"
+                       R"(<Line Z-Index="2" Name="dot"><LinePoint PointType="kL" LeftDirPointX="5" LeftDirPointY="5"/></Line>)"
+                       R"(<ImageFrame Z-Index="3" X="150" Y="250" Width="40" Height="40" Name="no-image"/>)"
+                       R"(<Rectangle Z-Index="4" X="250" Y="250" Width="40" Height="40" Name="multi"><States>)"
+                       R"(<Ellipse X="250" Y="250" Width="40" Height="40" Name="state"/><Star Name="star"/></States></Rectangle>)"
+                       R"(<Note>no page item</Note>)"
+                       R"(</Page></Pages></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"skipped.indd", "document"}});
+  const std::string picture = Reopen(Path("skipped.indd"));
+  for (const char* built : {"built", "state"}) EXPECT_NE(ItemLine(picture, built), "") << built << "\n" << picture;
+  for (const char* skipped : {"no-z", "round", "dot", "no-image", "star"}) EXPECT_EQ(ItemLine(picture, skipped), "") << skipped;
+  for (const char* error :
+       {"PageItem: Rectangle Name=\"no-z\" is left out: it has no Z-Index",
+        "PageItem: Ellipse QuorvaneID=\"q-empty\" is left out: its Z-Index is empty",
+        "PageItem: TextFrame is left out: its Z-Index \"-1\" is negative",
+        "PageItem: Circle Name=\"round\" is left out: it is no kind of page item the builders build (Path, Ellipse, "
+        "Rectangle, TextFrame, StickyNote, Line, Polygon or ImageFrame)",
+        "PageItem: Line Name=\"dot\" is left out: it has fewer than two usable LinePoint elements",
+        "PageItem: ImageFrame Name=\"no-image\" is left out: it has no Image element",
+        "PageItem: Star Name=\"star\" is left out: it is no kind of page item",
+        "Layer \"Loose\" has no Z-Index; the document lacks the layer, and its Layers element does not make it",
+        "Layer \"Under\" has a negative Z-Index; the document lacks the layer, and its Layers element does not make it"})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_FALSE(Logged(log, "PageItem: Note")) << Errors(log);
+  EXPECT_FALSE(Logged(log, "Made")) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 9) << Errors(log);
+}
+
+// A text that names none of its attribute's values, compared as its reader compares it, is an
+// error naming the element, the attribute and the text, the values it may take and what the item
+// has instead; the item is built. The same values spelt right (also in another case where the
+// reader ignores case) say nothing.
+TEST_F(PublishDataSafetyTest, AValueThatNamesNoneOfItsAttributesValuesIsAnErrorSayingWhatIsUsed) {
+  host::WriteImageFile(Path("a.png"), host::TestImage::kPng, 40, 20);
+  const std::string wrong =
+      R"(<Page Transition="Spin" Speed="warp"><Rectangle Z-Index="0" X="20" Y="20" Width="20" Height="20" Name="r" Transparency="Multiplyy" )"
+      R"(CornerType="Round" LEnd="Arrow" WMode="9"/>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="20" Width="20" Height="20" Name="i" Scaling="Fit"><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<Path Z-Index="2" Name="p"><LinePoint PointType="kL" LeftDirPointX="0" LeftDirPointY="0"/>)"
+      R"(<LinePoint PointType="kX" LeftDirPointX="5" LeftDirPointY="5"/><LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="0"/></Path>)"
+      R"(<TextFrame Z-Index="3" X="100" Y="100" Width="80" Height="80" Name="t" VerticalAlignment="Center"><ParagraphStyle>x)"
+      R"(<Inline Type="Rectangle" Position="Floating" Width="5" Height="5"/>)"
+      R"(<Table RepeatHeader="Always"><Row StartRow="Later" RowHeight="Tall"><Cell/></Row></Table></ParagraphStyle></TextFrame></Page>)";
+  const std::string right =
+      R"(<Page Transition="fade" Speed="FAST"><Rectangle Z-Index="0" X="20" Y="20" Width="20" Height="20" Name="r2" Transparency="Multiply" )"
+      R"(CornerType="Rounded|None|Inset|None" LEnd="triangle" WMode="2"/>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="20" Width="20" Height="20" Name="i2" Scaling="fit content to frame"><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<TextFrame Z-Index="3" X="100" Y="100" Width="80" Height="80" Name="t2" VerticalAlignment="Bottom"><ParagraphStyle>x)"
+      R"(<Inline Type="Rectangle" Position="AboveLine" Width="5" Height="5"/>)"
+      R"(<Table RepeatHeader="EveryTextColumn"><Row StartRow="AnyWhere" RowHeight="Exactly"><Cell/></Row></Table></ParagraphStyle></TextFrame></Page>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"values.indd\"><Styles><ParagraphStyles>"
+                       "<Style Stylename='Body'><HorizontalAlignment>middle</HorizontalAlignment><Case>Caps</Case></Style>"
+                       "<Style Stylename='Fine'><HorizontalAlignment>center</HorizontalAlignment><Case>All</Case></Style>"
+                       "</ParagraphStyles></Styles><Pages>" + wrong + right + "</Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"values.indd", "document"}});
+  const std::string picture = Reopen(Path("values.indd"));
+  for (const char* built : {"r", "i", "p", "t", "r2", "i2", "t2"}) EXPECT_NE(ItemLine(picture, built), "") << built;
+  for (const char* error :
+       {"Transition: Page Transition=\"Spin\" is none of None, Blinds, Box, Comb, Cover, Dissolve, Fade, PageTurn, Push, "
+        "Split, Uncover, Wipe, ZoomIn and ZoomOut; the page has no transition",
+        "Speed: Page Speed=\"warp\" is none of Slow, Medium and Fast; the transition is medium fast",
+        "Transparency: Rectangle Transparency=\"Multiplyy\" is none of the host's blend modes",
+        "CornerType: Rectangle CornerType=\"Round\" is none of None, Rounded, Inverse Rounded, Inset, Bevel and Fancy",
+        "LEnd: Rectangle LEnd=\"Arrow\" is none of None, Simple, SimpleWide, Triangle, TriangleWide, Barbed, Curved, "
+        "Circle, CircleSolid, Square, SquareSolid and Bar; that end has no arrowhead",
+        "WMode: Rectangle WMode=\"9\" is none of the codes 0 to 8; the wrap mode is 0",
+        "Scaling: ImageFrame Scaling=\"Fit\" is none of AsIs, None, Center Content",
+        "PointType: LinePoint PointType=\"kX\" is none of kL, kCS and kCK; the point is left out",
+        "VerticalAlignment: TextFrame VerticalAlignment=\"Center\" is none of Top, Middle, Bottom and Justify; the frame "
+        "keeps its vertical justification",
+        "Position: Inline Position=\"Floating\" is none of Inline, Custom and AboveLine; the object is inline",
+        "Table: Table RepeatHeader=\"Always\" is none of EveryTextColumn, OncePerFrame and OncePerPage",
+        "Table: Row StartRow=\"Later\" is none of Anywhere, NextColumn",
+        "Table: Row RowHeight=\"Tall\" is none of AtLeast and Exactly",
+        "Style \"Body\": HorizontalAlignment=\"middle\" is none of left, center, right, justify full",
+        "Style \"Body\": Case=\"Caps\" is none of Normal, SmallLowerCase, All and SmallEverything; the first is set."})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 15) << Errors(log);
+}
+
+// A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
+// says so, naming the attribute and its text and what the listed file holds instead.
+TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(WritePublish("", R"(<Book><Documents>)"
+                           R"(<Document DocFilename="typo.indd" Type="dynamic "><Pages><Page>)"
+                           R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="never"/></Page></Pages></Document>)"
+                           R"(<Document Name="mastered" MasterFilename="master.indd" Type="Dinamic"/>)"
+                           R"(<Document DocFilename="built.indd" Type="dynamic"><Pages><Page>)"
+                           R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="built"/></Page></Pages></Document>)"
+                           R"(</Documents></Book>)"),
+          log);
+  ASSERT_EQ(results.size(), 3u);
+  CheckResults(results, {{"typo.indd", "document"}, {results[1].substr(results[1].rfind('/') + 1), "document"},
+                         {"built.indd", "document"}});
+  EXPECT_EQ(ItemLine(Reopen(Path("typo.indd")), "never"), "");
+  EXPECT_NE(ItemLine(Reopen(Path("built.indd")), "built"), "");
+  const std::string typo = "Document DocFilename=\"typo.indd\": Type=\"dynamic \" is none of Dynamic, Static, "
+                           "TableOfContents and Index; nothing of the Document was built, and " +
+                           Path("typo.indd") + " holds the default document, one empty page.";
+  EXPECT_TRUE(Logged(log, typo)) << typo << "\n" << Errors(log);
+  const std::string mastered = "Document Name=\"mastered\": Type=\"Dinamic\" is none of Dynamic, Static, TableOfContents "
+                               "and Index; nothing of the Document was built, and " +
+                               results[1] + " holds its master as it was opened.";
+  EXPECT_TRUE(Logged(log, mastered)) << mastered << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 2) << Errors(log);
+}
+
+// A document made from a master file that lists no swatch has the host's standard swatches, so
+// Stroke="Black" is black; a swatch or style name the document lacks is an error saying what is
+// used instead.
+TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIsAnError) {
+  Write("master.indd", kBareMaster);
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book><Documents><Document MasterFilename="master.indd" DocFilename="form.indd"><Pages><Page>)"
+                       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="box" Stroke="Black" Background="Paper"/>)"
+                       R"(<Rectangle Z-Index="1" X="150" Y="50" Width="40" Height="40" Name="typo" Stroke="Blak" ObjectStyle="Boxes" )"
+                       R"(Animation="Spin Wildly"/>)"
+                       R"(<TextFrame Z-Index="2" X="200" Y="300" Width="200" Height="100" Name="t">)"
+                       R"(<ParagraphStyle Style="Heading">Order form<CharacterStyle Style="Strong">now</CharacterStyle>)"
+                       R"(<Inline Type="Text" Width="30" Height="10" ParagraphStyle="Caption"><ParagraphStyle>note</ParagraphStyle>)"
+                       R"(</Inline></ParagraphStyle>)"
+                       R"(<ParagraphStyle>plain</ParagraphStyle></TextFrame>)"
+                       R"(</Page></Pages></Document></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"form.indd", "document"}});
+  const std::string picture = Reopen(Path("form.indd"));
+  for (const char* swatch : {"swatch \"None\" space 0", "swatch \"Paper\" space 6 0 0 0 0", "swatch \"Black\" space 6 0 0 0 1",
+                             "swatch \"Registration\" space 6 1 1 1 1"})
+    EXPECT_EQ(LinesStarting(picture, swatch).size(), 1u) << swatch << "\n" << picture;
+  const std::string box = ItemLine(picture, "box");
+  EXPECT_NE(box.find("stroke=Black"), std::string::npos) << box;
+  EXPECT_NE(box.find("fill=Paper"), std::string::npos) << box;
+  for (const char* error :
+       {"Stroke: Rectangle Stroke=\"Blak\": the document has no swatch \"Blak\"; a new swatch of that name, CMYK "
+        "50/50/50/50, is used",
+        "ObjectStyle: Rectangle ObjectStyle=\"Boxes\": the document has no object style of that name; the item keeps the "
+        "style it has",
+        "Style: ParagraphStyle Style=\"Heading\": the document has no paragraph style of that name; a new one with no "
+        "attributes of its own, looking as the root style does, is used",
+        "Style: CharacterStyle Style=\"Strong\": the document has no character style of that name; a new one with no "
+        "attributes of its own, looking as the root style does, is used",
+        "ParagraphStyle: Inline ParagraphStyle=\"Caption\": the document has no paragraph style of that name; the frame "
+        "is made with the root paragraph style",
+        "Animation: Rectangle Animation=\"Spin Wildly\": the host has no motion preset of that name; the item is not "
+        "animated"})
+    EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 6) << Errors(log);
 }
 
 }  // namespace

@@ -297,7 +297,8 @@ TEST_F(StyleAttributesTest, TableBorderSpacingStrokesAndFills) {
        {{0xB653, "B614:1.5"}, {0xB659, "B614:1.5"}, {0xB656, "B614:1.5"}, {0xB65C, "B614:1.5"}}},
       {Builder::kTable, "<BorderOverprint></BorderOverprint>",
        {{0xB6BE, "B648:0"}, {0xB6C0, "B648:0"}, {0xB6BF, "B648:0"}, {0xB6C1, "B648:0"}}},
-      {Builder::kTable, "<SpaceBefore>4.9</SpaceBefore><SpaceAfter>-2</SpaceAfter>", {{0xB662, "B614:4"}, {0xB663, "B614:-2"}}},
+      // Spacing is a real: its fraction is kept, not cut to a whole number without a word.
+      {Builder::kTable, "<SpaceBefore>4.9</SpaceBefore><SpaceAfter>-2</SpaceAfter>", {{0xB662, "B614:4.9"}, {0xB663, "B614:-2"}}},
       {Builder::kTable, "<RowStrokes FirstCount='2' FirstWeight='0.5'/>", {{0xB686, "B602:2"}, {0xB690, "B614:0.5"}}},
       {Builder::kTable, "<RowStrokes NextTint='40'/><ColumnStrokes NextTint='60' SkipLast='1'/>",
        {{0xB6B5, "B614:40"}, {0xB6B7, "B614:60"}, {0xB6E5, "B602:1"}}},

@@ -85,6 +85,8 @@ class IGeometryUtils : public IPMUnknown {
 // page or layout length, so a page item built from outside data keeps its positions, sizes and
 // points within it.
 constexpr double kMaxLayoutCoordinate = 1e9;
+// The smallest page side the page setup and a page's geometry take, in points.
+constexpr double kMinPageLength = 1e-3;
 
 // Rotate, scale and skew matrices the way the utilities take them.
 namespace TransformMatrices {

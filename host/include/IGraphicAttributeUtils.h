@@ -14,6 +14,15 @@
 
 #pragma GCC visibility push(default)
 
+// The values the graphic-attribute commands take: a stroke weight from 0 to kMaxStrokeWeight
+// points, a miter limit from 0 to kMaxMiterLimit, a corner radius from 0 to kMaxCornerRadius
+// points, tints (and an item's opacity) from 0 to 100 percent. A command given another value fails
+// and changes no item; the document file holds no other value either.
+constexpr double kMaxStrokeWeight = 1000.0;
+constexpr double kMaxMiterLimit = 500.0;
+constexpr double kMaxCornerRadius = 10000.0;
+constexpr double kMaxTint = 100.0;
+
 // One attribute of an apply-attributes command's list: a corner's shape (a corner class, 0 none)
 // or a corner's radius in points. Corners are numbered 1 to 4 in the host's corner order.
 struct GraphicAttribute {

@@ -12,6 +12,9 @@
 
 class IDataBase;
 
+// The longest animation the animation utilities take, in seconds.
+constexpr double kMaxAnimationDuration = 100000.0;
+
 // A list of motion presets: names in list order, each preset an object of the list's database.
 class IMotionPresetList : public IPMUnknown {
  public:

@@ -12,6 +12,9 @@
 
 #pragma GCC visibility push(default)
 
+// A crop amount of a frame's fitting options: at most kMaxCropAmount points either side.
+constexpr double kMaxCropAmount = 10000.0;
+
 // What a page item is.
 class IPageItemKind : public IPMUnknown {
  public:

@@ -11,6 +11,11 @@
 
 #pragma GCC visibility push(default)
 
+// The point sizes the text composition sets text in, kMinPointSize to kMaxPointSize; a style or
+// text attribute's size outside them is taken at the nearest of them.
+constexpr double kMinPointSize = 1.0;
+constexpr double kMaxPointSize = 1296.0;
+
 // Every text attribute object: its kind and its value as text ("1" for a flag that is on).
 class IAttrReport : public IPMUnknown {
  public:

@@ -9,6 +9,9 @@
 
 #pragma GCC visibility push(default)
 
+// A wrap offset the wrap utilities take: at most kMaxWrapOffset points either side.
+constexpr double kMaxWrapOffset = 10000.0;
+
 // The wrap record of a page item (read; changes go through ITextWrapUtils).
 class ITextWrapData : public IPMUnknown {
  public:

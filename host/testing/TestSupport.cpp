@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "ILayer.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "TestImages.h"
 #include "UtilsBoss.h"
 #include "host/Documents.h"
 
@@ -61,32 +64,25 @@ UIDRef SpreadLayerOf(const UIDRef& document, int32 spreadIndex, int32 layerIndex
   return UIDRef(document.GetDataBase(), spread->QueryLayer(layers->GetNthLayerUID(layerIndex)));
 }
 
-namespace {
-
-void PutBigEndian(std::string& bytes, uint32 value, int size) {
-  for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-}  // namespace
 
 std::string WriteImageFile(const std::string& path, TestImage format, uint32 width, uint32 height) {
   std::string bytes;
+  // Real pictures of one colour: the host's image readers decode them whole, as they decode what
+  // the builders place.
+  constexpr Rgb kColour{200, 120, 40};
+  std::vector<uint8> encoded;
   switch (format) {
     case TestImage::kPng:
-      // Signature, then the IHDR chunk's length (13) and type; the size reader stops after
-      // width and height.
-      bytes.assign("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-      PutBigEndian(bytes, width, 4);
-      PutBigEndian(bytes, height, 4);
+      if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) ADD_FAILURE() << "a PNG holds sizes up to 2^31 - 1";
+      encoded = EncodePng(static_cast<int32>(width), static_cast<int32>(height), kColour);
+      if (encoded.empty()) ADD_FAILURE() << "cannot encode a PNG of " << width << " x " << height;
+      bytes.assign(encoded.begin(), encoded.end());
       break;
     case TestImage::kJpeg:
       if (width > 0xFFFF || height > 0xFFFF) ADD_FAILURE() << "a JPEG holds sizes up to 65535";
-      // SOI; an APP0 segment of 2 bytes that the reader must step over; SOF0 of 11 bytes:
-      // precision 8, height, width, one component.
-      bytes.assign("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08", 13);
-      PutBigEndian(bytes, height, 2);
-      PutBigEndian(bytes, width, 2);
-      bytes.append("\x01\x01\x11\x00", 4);
+      encoded = EncodeJpeg(static_cast<int32>(width), static_cast<int32>(height), kColour);
+      if (encoded.empty()) ADD_FAILURE() << "cannot encode a JPEG of " << width << " x " << height;
+      bytes.assign(encoded.begin(), encoded.end());
       break;
     case TestImage::kNoImage:
       bytes = "not an image header";

@@ -40,14 +40,13 @@ std::string PictureBody(const UIDRef& document);
 void SetFontFamily(const UIDRef& story, int32 start, int32 length, const char* family);
 
 enum class TestImage {
-  kPng,      // the PNG signature and an IHDR chunk header with the size
-  kJpeg,     // SOI, an APP0 segment, then a baseline frame header with the size
-  kNoImage,  // text that is no image: the host places it at its default 100 x 100
+  kPng,      // a PNG of the size in one colour (TestImages.h), which the image readers decode
+  kJpeg,     // a baseline JPEG of the size in one colour, the same way
+  kNoImage,  // text that is no image
 };
 
-// Writes the file at path (replacing it) and returns the path. Width and height go into the
-// header of a PNG or JPEG (a JPEG holds 16 bits of each). A file that cannot be written fails
-// the test.
+// Writes the file at path (replacing it) and returns the path: a picture of width x height (a
+// JPEG holds 16 bits of each). A file that cannot be written fails the test.
 std::string WriteImageFile(const std::string& path, TestImage format, uint32 width = 100, uint32 height = 100);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "host/Journal.h"
+#include "page_builder/PageContentBuilder.h"
 
 class BuilderFixture : public host::HostTest {
  protected:
@@ -30,7 +32,15 @@ class BuilderFixture : public host::HostTest {
     fDoc = host::NewTestDocument("Build", 2, 1);
     fPublishFolder = FileRootPath() + "/publish";
     std::filesystem::create_directories(fPublishFolder);
+    fAppliers = std::make_unique<PageContentBuilder>(kFalse, kFalse, PMString());
   }
+  void TearDown() override {
+    fAppliers.reset();
+    host::HostTest::TearDown();
+  }
+  // A builder for the appliers that read numbers and names (lengths in points): it lives from
+  // SetUp to TearDown, within the host's session, whose millimetre unit it may hold.
+  PageContentBuilder& Appliers() { return *fAppliers; }
 
   // Imports the fragment (one root element) and answers its element.
   XMLReference Import(const std::string& xml) {
@@ -80,6 +90,7 @@ class BuilderFixture : public host::HostTest {
   }
 
   host::TestDocument fDoc;
+  std::unique_ptr<PageContentBuilder> fAppliers;
   std::string fPublishFolder;
   int fImports = 0;
 };

@@ -114,10 +114,10 @@ TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
       {outsideOnly, "", 1},                                  // outside and not in the folder: empty, noted
       {"../outside/only.png", "", 1},
       {"link.png", "", 1},                                   // a link inside that leads outside
-      {"folder.png", "", 0},                                 // a folder is no image
-      {"empty.png", "", 0},                                  // nor is an empty file
-      {"missing.png", "", 0},
-      {"sub/..", "", 0},
+      {"folder.png", "", 1},                                 // a folder is no image: noted why
+      {"empty.png", "", 1},                                  // nor is an empty file
+      {"missing.png", "", 1},
+      {"sub/..", "", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -305,30 +305,44 @@ TEST_F(ImageFrameBuilderTest, EmptyFramesKeepAttributesTagsAndTheFittingForLater
   EXPECT_NEAR(Bounds(ImageOf(frame)).Height(), 40, 1e-9);
 }
 
-TEST_F(ImageFrameBuilderTest, AFailedImportLeavesNoFrame) {
+// A file that is no picture, and a picture the host fails to place, leave no half-made frame: the
+// frame is built empty with its tags, and the builder notes the file and why.
+TEST_F(ImageFrameBuilderTest, AFileThatCannotBePlacedLeavesTheFrameEmptyWithItsTagsAndAnError) {
   host::WriteImageFile(fPublishFolder + "/text.png", host::TestImage::kNoImage);
   InPublish("a.png");
-  const struct { const char* source; bool failCommand; } cases[] = {{"text.png", false}, {"a.png", true}};
+  const struct { const char* source; bool failCommand; const char* why; } cases[] = {
+      {"text.png", false, "not placed: it is no image the host reads (PNG or JPEG); its frame stays empty"},
+      {"a.png", true, "not placed: the host could not place it; its frame stays empty"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     if (c.failCommand) host::FailCommand(kImportAndPlaceCmdBoss);
     const int32 before = LayerItems(nullptr);
-    EXPECT_FALSE(Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50' Name='x'><Image LowResSrc='") +
-                       c.source + "'/></ImageFrame>")
-                     .IsValid());
-    EXPECT_EQ(LayerItems(nullptr), before);
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
+    const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50' Name='x' "
+                                           "QuorvaneMediaID='m'><Image LowResSrc='") + c.source + "'/></ImageFrame>",
+                               kFalse, &builder);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(LayerItems(nullptr), before + 1);
+    EXPECT_EQ(FileShown(frame), "");
+    EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), PMString("m"));
+    ASSERT_EQ(builder.PublishErrors().size(), 1u);
+    EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find(std::string("Image LowResSrc=\"") + c.source + "\""),
+              std::string::npos);
+    EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find(c.why), std::string::npos)
+        << builder.PublishErrors()[0].GetUTF8String();
   }
-  // Without a first child element nothing is made either.
+  // Without a first child element nothing is made.
+  const int32 before = LayerItems(nullptr);
   EXPECT_FALSE(Build("<ImageFrame X='100' Y='100' Width='50' Height='50'/>").IsValid());
   EXPECT_FALSE(Build("<imageframe X='100' Y='100' Width='50' Height='50'><Image/></imageframe>").IsValid());
-  EXPECT_EQ(LayerItems(nullptr), 0);
+  EXPECT_EQ(LayerItems(nullptr), before);
 }
 
-// What the file's header says decides the picture: a JPEG shows the size of its frame header
-// however far past the file's start a long segment puts it; a JPEG whose segments run past its
-// end shows the size of a picture of unknown size; a PNG signature without the rest of its
-// header is no picture, and no frame is left for it.
-TEST_F(ImageFrameBuilderTest, TheHeaderDecidesThePictureWhereverItLiesAndWhereItIsCutShort) {
+// A file whose header names a picture but that holds no picture the host's readers decode (a JPEG
+// of headers only, one cut short, a PNG signature without the rest) is not placed, though the host
+// would import it by its header and then draw nothing: its frame is built empty and the builder
+// says why. (What the host reads of such headers is its own: host/tests ImagePlacingTest.)
+TEST_F(ImageFrameBuilderTest, AHeaderWithoutAPictureBehindItIsNotPlaced) {
   // Start of image, an application segment of that length, a frame header of 48 rows of 64
   // columns; the file cut after that many bytes when cut is not npos.
   auto jpeg = [this](const char* name, size_t segment, size_t cut = std::string::npos) {
@@ -343,27 +357,22 @@ TEST_F(ImageFrameBuilderTest, TheHeaderDecidesThePictureWhereverItLiesAndWhereIt
   jpeg("far.jpg", 9000);
   jpeg("cut.jpg", 9000, 7000);
   std::ofstream(fPublishFolder + "/short.png", std::ios::binary) << std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
-  const struct { const char* source; double width, height; } shown[] = {{"far.jpg", 64, 48}, {"cut.jpg", 100, 100}};
-  for (const auto& c : shown) {
-    SCOPED_TRACE(c.source);
+  for (const char* source : {"far.jpg", "cut.jpg", "short.png"}) {
+    SCOPED_TRACE(source);
+    const int32 before = LayerItems(nullptr);
     PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
     const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50' Scaling='AsIs'><Image "
-                                           "LowResSrc='") + c.source + "'/></ImageFrame>",
+                                           "LowResSrc='") + source + "'/></ImageFrame>",
                                kFalse, &builder);
     ASSERT_TRUE(frame.IsValid());
-    EXPECT_EQ(FileShown(frame), fPublishFolder + "/" + c.source);
-    InterfacePtr<IImageItem> image(ImageOf(frame), kImageItemIID);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->GetNaturalBounds(), PMRect(0, 0, c.width, c.height));
-    EXPECT_TRUE(builder.PublishErrors().empty());
+    EXPECT_EQ(LayerItems(nullptr), before + 1);
+    EXPECT_EQ(FileShown(frame), "");
+    ASSERT_EQ(builder.PublishErrors().size(), 1u);
+    EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find(
+                  "not placed: its image cannot be decoded (it is damaged, cut short or too large)"),
+              std::string::npos)
+        << builder.PublishErrors()[0].GetUTF8String();
   }
-  const int32 before = LayerItems(nullptr);
-  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder.c_str()));
-  EXPECT_FALSE(Build("<ImageFrame X='100' Y='100' Width='50' Height='50'><Image LowResSrc='short.png'/></ImageFrame>",
-                     kFalse, &builder)
-                   .IsValid());
-  EXPECT_EQ(LayerItems(nullptr), before);
-  EXPECT_TRUE(builder.PublishErrors().empty());
 }
 
 TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {

@@ -189,16 +189,16 @@ TEST_F(ImagePlacementTest, ReferencePointNamesInAnyCase) {
     std::string lower = names[i];
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const std::string& name : {std::string(names[i]), lower}) {
-      ApplyImagePlacement(frame, ImportChild("<P><ImageFrame ReferencePoint='" + name + "'/></P>"));
+      ApplyImagePlacement(Appliers(), frame, ImportChild("<P><ImageFrame ReferencePoint='" + name + "'/></P>"));
       EXPECT_EQ(OptionsOf(frame).reference, i) << name;
     }
   }
   // An unknown or absent name keeps the frame's point.
-  ApplyImagePlacement(frame, ImportChild("<P><ImageFrame ReferencePoint='Middle'/></P>"));
+  ApplyImagePlacement(Appliers(), frame, ImportChild("<P><ImageFrame ReferencePoint='Middle'/></P>"));
   EXPECT_EQ(OptionsOf(frame).reference, 8);
   // A frame without options reports none: the centre stands.
   const UIDRef fresh = EmptyFrame(PMRect(100, 0, 150, 50));
-  ApplyImagePlacement(fresh, ImportChild("<P><ImageFrame ReferencePoint='Top left corner'/></P>"));
+  ApplyImagePlacement(Appliers(), fresh, ImportChild("<P><ImageFrame ReferencePoint='Top left corner'/></P>"));
   EXPECT_EQ(OptionsOf(fresh).reference, 4);
 }
 
@@ -215,8 +215,8 @@ TEST_F(ImagePlacementTest, CropAmountNeedsExactlyFourMillimetreFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crop);
     const UIDRef frame = EmptyFrame(PMRect(0, 0, 50, 50));
-    ApplyImagePlacement(frame, ImportChild(std::string("<P><ImageFrame CropAmount='5|5|5|5'/></P>")));
-    ApplyImagePlacement(frame, ImportChild(std::string("<P><ImageFrame CropAmount='") + c.crop + "'/></P>"));
+    ApplyImagePlacement(Appliers(), frame, ImportChild(std::string("<P><ImageFrame CropAmount='5|5|5|5'/></P>")));
+    ApplyImagePlacement(Appliers(), frame, ImportChild(std::string("<P><ImageFrame CropAmount='") + c.crop + "'/></P>"));
     const PMRect crop = OptionsOf(frame).crop;
     const PMRect expected = c.taken ? c.expected : PMRect(5 * kMm, 5 * kMm, 5 * kMm, 5 * kMm);
     EXPECT_NEAR(crop.Left(), expected.Left(), 1e-9);
@@ -234,14 +234,14 @@ TEST_F(ImagePlacementTest, ScalingIsReadOnlyForAnEmptyFrameAndOptionsAreWrittenB
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scaling);
     // Each case starts from "Fit Content Proportionally"; a name outside the table keeps it.
-    ApplyImagePlacement(empty, ImportChild("<P><ImageFrame Scaling='Fit Content Proportionally'/></P>"));
-    ApplyImagePlacement(empty, ImportChild(std::string("<P><ImageFrame Scaling='") + c.scaling + "'/></P>"));
+    ApplyImagePlacement(Appliers(), empty, ImportChild("<P><ImageFrame Scaling='Fit Content Proportionally'/></P>"));
+    ApplyImagePlacement(Appliers(), empty, ImportChild(std::string("<P><ImageFrame Scaling='") + c.scaling + "'/></P>"));
     EXPECT_EQ(OptionsOf(empty).fitting, c.fitting);
   }
   const UIDRef full = EmptyFrame(PMRect(100, 0, 150, 50));
   ASSERT_TRUE(PlaceImageInFrame(full, File(Png("a.png", 10, 10))));
   const size_t before = host::GetJournal().OfClass(kFittingOptionsCmdBoss).size();
-  ApplyImagePlacement(full, ImportChild("<P><ImageFrame Scaling='Fill Frame Proportionally'/></P>"));
+  ApplyImagePlacement(Appliers(), full, ImportChild("<P><ImageFrame Scaling='Fill Frame Proportionally'/></P>"));
   EXPECT_EQ(OptionsOf(full).fitting, 0);
   // Written back although nothing changed.
   EXPECT_EQ(host::GetJournal().OfClass(kFittingOptionsCmdBoss).size(), before + 1);

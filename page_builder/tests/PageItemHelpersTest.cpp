@@ -165,9 +165,8 @@ TEST_F(PageItemHelpersTest, FrameInsets) {
     SCOPED_TRACE(c.attributes);
     const UIDRef frame = TextFrame();
     Column(frame)->SetInsets(PMRect(9, 9, 9, 9));
-    const MillimetreUnit millimetres;
-    ApplyFrameInsets(frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"),
-                     c.mm ? &millimetres : nullptr);
+    PageContentBuilder builder(c.mm, kFalse, PMString());
+    ApplyFrameInsets(builder, frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"));
     const PMRect insets = Column(frame)->GetInsets();
     EXPECT_NEAR(insets.Left(), c.insets.Left(), 1e-9);
     EXPECT_NEAR(insets.Top(), c.insets.Top(), 1e-9);
@@ -270,7 +269,7 @@ TEST_F(PageItemHelpersTest, ResizeToTheSizeTheItemHasIsNoCommand) {
 TEST_F(PageItemHelpersTest, StrokeEndsSetEveryValueANewItemDoesNotHave) {
   const UIDRef item = Rectangle();
   const size_t from = host::GetJournal().Size();
-  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Simple'/></P>"));
+  ApplyStrokeEnds(Appliers(), item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Simple'/></P>"));
   EXPECT_EQ(Commands(from), (std::vector<uint32>{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
                                                  kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
                                                  kLineEndStartCmdBoss.Get()}));
@@ -288,7 +287,7 @@ TEST_F(PageItemHelpersTest, StrokeEndsSetEveryValueANewItemDoesNotHave) {
   InterfacePtr<IGraphicStyleAttributes> freshStyle(fresh, kGraphicStyleIID);
   ASSERT_DOUBLE_EQ(freshStyle->GetMiterLimit(), 4.0);
   const size_t bare = host::GetJournal().Size();
-  ApplyStrokeEnds(fresh, ImportChild("<P><Rectangle/></P>"));
+  ApplyStrokeEnds(Appliers(), fresh, ImportChild("<P><Rectangle/></P>"));
   EXPECT_EQ(Commands(bare), std::vector<uint32>{kMiterLimitCmdBoss.Get()});
   EXPECT_DOUBLE_EQ(freshStyle->GetMiterLimit(), 0.0);
   EXPECT_EQ(freshStyle->GetLineCap(), 0);
@@ -299,9 +298,9 @@ TEST_F(PageItemHelpersTest, StrokeEndsTheItemAlreadyHoldsIssueNoCommand) {
   const UIDRef item = Rectangle();
   const XMLReference ends =
       ImportChild("<P><Rectangle LCap='2' JType='1' MLim='7.5' SAlign='2' LEnd='Circle' LStart='Bar'/></P>");
-  ApplyStrokeEnds(item, ends);
+  ApplyStrokeEnds(Appliers(), item, ends);
   size_t from = host::GetJournal().Size();
-  ApplyStrokeEnds(item, ends);
+  ApplyStrokeEnds(Appliers(), item, ends);
   EXPECT_TRUE(Commands(from).empty());
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   EXPECT_EQ(style->GetLineCap(), 2);
@@ -313,7 +312,7 @@ TEST_F(PageItemHelpersTest, StrokeEndsTheItemAlreadyHoldsIssueNoCommand) {
 
   // One value changed: only its command, the others stay.
   from = host::GetJournal().Size();
-  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='2' JType='1' MLim='7.5' SAlign='0' LEnd='circle' LStart='Bar'/></P>"));
+  ApplyStrokeEnds(Appliers(), item, ImportChild("<P><Rectangle LCap='2' JType='1' MLim='7.5' SAlign='0' LEnd='circle' LStart='Bar'/></P>"));
   EXPECT_EQ(Commands(from), std::vector<uint32>{kStrokeAlignmentCmdBoss.Get()});
   EXPECT_EQ(style->GetStrokeAlignment(), 0);
   EXPECT_EQ(style->GetLineEndEnd(), kArrowCircleBoss);
@@ -324,7 +323,7 @@ TEST_F(PageItemHelpersTest, StrokeEndsOfAnItemWhoseValuesCannotBeReadAreAllSet) 
   const UIDRef item = Rectangle();
   host::RemoveInterface(item, kGraphicStyleIID);
   const size_t from = host::GetJournal().Size();
-  ApplyStrokeEnds(item, ImportChild("<P><Rectangle/></P>"));
+  ApplyStrokeEnds(Appliers(), item, ImportChild("<P><Rectangle/></P>"));
   EXPECT_EQ(Commands(from), (std::vector<uint32>{kLineCapCmdBoss.Get(), kLineJoinCmdBoss.Get(), kMiterLimitCmdBoss.Get(),
                                                  kStrokeAlignmentCmdBoss.Get(), kLineEndEndCmdBoss.Get(),
                                                  kLineEndStartCmdBoss.Get()}));
@@ -334,7 +333,7 @@ TEST_F(PageItemHelpersTest, StrokeEndsStopAtACommandThatCannotBeMade) {
   const UIDRef item = Rectangle();
   host::FailCommandCreation(kLineJoinCmdBoss);
   const size_t from = host::GetJournal().Size();
-  ApplyStrokeEnds(item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Bar'/></P>"));
+  ApplyStrokeEnds(Appliers(), item, ImportChild("<P><Rectangle LCap='1' JType='2' MLim='6' SAlign='1' LEnd='Bar' LStart='Bar'/></P>"));
   EXPECT_EQ(Commands(from), std::vector<uint32>{kLineCapCmdBoss.Get()});
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   EXPECT_EQ(style->GetLineCap(), 1);
@@ -347,11 +346,11 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
   const XMLReference wrap =
       ImportChild("<P><Rectangle WMode='2' WInvert='1' WOffset='1;2;3;4' WIgnore='1' WSide='3' WCont='4'/></P>");
   size_t from = host::GetJournal().Size();
-  ApplyTextWrap(item, wrap);
+  ApplyTextWrap(Appliers(), item, wrap);
   ApplyWrapContour(item, wrap);
   EXPECT_EQ(Commands(from).size(), 6u);
   from = host::GetJournal().Size();
-  ApplyTextWrap(item, wrap);
+  ApplyTextWrap(Appliers(), item, wrap);
   ApplyWrapIgnore(item, wrap);
   ApplyWrapContour(item, wrap);
   EXPECT_TRUE(Commands(from).empty());
@@ -365,7 +364,7 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
 
   // Only the parts that differ: the offsets and the side.
   from = host::GetJournal().Size();
-  ApplyTextWrap(item, ImportChild("<P><Rectangle WMode='2' WInvert='1' WOffset='1;2;3' WIgnore='1' WSide='1'/></P>"));
+  ApplyTextWrap(Appliers(), item, ImportChild("<P><Rectangle WMode='2' WInvert='1' WOffset='1;2;3' WIgnore='1' WSide='1'/></P>"));
   EXPECT_EQ(Commands(from), (std::vector<uint32>{kTextWrapCmdBoss.Get(), kTextWrapCmdBoss.Get()}));
   EXPECT_EQ(data->GetOffset(3), 0.0);
   EXPECT_EQ(data->GetSide(), 1);
@@ -378,24 +377,24 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
 TEST_F(PageItemHelpersTest, InsetsAndColumnOptionsTheFrameAlreadyHasAreLeftAsTheyAre) {
   const UIDRef frame = TextFrame();
   size_t from = host::GetJournal().Size();
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame/></P>"), nullptr);
+  ApplyFrameInsets(Appliers(), frame, ImportChild("<P><TextFrame/></P>"));
   EXPECT_EQ(ColumnChanges(from), 0u) << "a new frame has no insets";
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), nullptr);
+  ApplyFrameInsets(Appliers(), frame, ImportChild("<P><TextFrame margin-top='4'/></P>"));
   EXPECT_EQ(ColumnChanges(from), 1u);
   EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
   from = host::GetJournal().Size();
-  ApplyFrameInsets(frame, ImportChild("<P><TextFrame margin-top='4'/></P>"), nullptr);
+  ApplyFrameInsets(Appliers(), frame, ImportChild("<P><TextFrame margin-top='4'/></P>"));
   EXPECT_EQ(ColumnChanges(from), 0u);
   EXPECT_EQ(Column(frame)->GetInsets(), PMRect(0, 4, 0, 0));
 
   const XMLReference options = ImportChild("<P><TextFrame BalCols='True' VerticalAlignment='Bottom'/></P>");
   from = host::GetJournal().Size();
   ApplyBalanceColumns(fDoc.document, frame, options);
-  ApplyVerticalAlignment(frame, options);
+  ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 2u);
   from = host::GetJournal().Size();
   ApplyBalanceColumns(fDoc.document, frame, options);
-  ApplyVerticalAlignment(frame, options);
+  ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 0u);
   EXPECT_TRUE(Column(frame)->GetBalanceColumns());
   EXPECT_EQ(Column(frame)->GetVerticalJustification(), 2);

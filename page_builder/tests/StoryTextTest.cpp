@@ -40,10 +40,14 @@ class StoryTextTest : public BuilderFixture {
     ASSERT_TRUE(fStory.IsValid());
   }
   // Reads the fragment's root element as a paragraph at the end of the story; the position after.
-  int32 Read(const std::string& xml, bool millimetres = false) {
+  // The advance of the story by the paragraph read; what the build refused into errors (when given).
+  int32 Read(const std::string& xml, bool millimetres = false, std::vector<std::string>* errors = nullptr) {
     PageContentBuilder builder(millimetres, kFalse, PMString(fPublishFolder));
     const int32 at = Model()->TotalLength() - 1;
-    return builder.ReadParagraph(fStory, Import(xml), at) - at;
+    const int32 advance = builder.ReadParagraph(fStory, Import(xml), at) - at;
+    if (errors)
+      for (const PMString& error : builder.PublishErrors()) errors->push_back(error.GetUTF8String());
+    return advance;
   }
   InterfacePtr<ITextModel> Model() const { return InterfacePtr<ITextModel>(fStory, kTextModelIID); }
   // The story's text without its end-of-story character.
@@ -247,9 +251,12 @@ TEST_F(StoryTextTest, FormatAttributesGoOnInOneCommand) {
       {"Bold='1' Italic='Yes'", {}},
       {"Italic='True'", {{face, "Italic"}}},
       {"Bold='True' Italic='True'", {{face, "Bold Italic"}}},
-      {"FontSize='0'", {{size, "1"}}},
-      {"FontSize='0.5'", {{size, "1"}}},
+      // A size the text composition does not set (1 to 1296 points) is left out, with a publish error.
+      {"FontSize='0'", {}},
+      {"FontSize='0.5'", {}},
+      {"FontSize='1e308'", {}},
       {"FontSize='12'", {{size, "12"}}},
+      {"FontSize='1296'", {{size, "1296"}}},
       {"FontSize=''", {}},
       {"SuperScript='True' SubScript='True'", {{position, "2"}}},
       {"SuperScript='True'", {{position, "1"}}},
@@ -843,28 +850,42 @@ TEST_F(StoryTextTest, ACoveredCellWithoutAStyleKeepsTheMergedCellsStyle) {
   }
 }
 
+// A count that is refused (no whole number, or one the table cannot have) is a publish error, and
+// the table has what its elements give; a table the host does not make is an error too.
 TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   const struct {
     const char* table;
     int32 advance;  // 0: no table
     int32 rows, columns;
+    const char* error;  // the start of the one publish error; none when null
   } cases[] = {
-      {"<Table ColCount='2'><Row><Cell/><Cell/><Cell/></Row></Table>", 1, 1, 3},
-      {"<Table ColCount='0'><Row><Cell/></Row></Table>", 0, 0, 0},
-      {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1},
-      {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 0, 0, 0},
-      {"<Table><Row/></Table>", 0, 0, 0},
-      {"<Table><Cell/></Table>", 0, 0, 0},
-      {"<table><Row><Cell/></Row></table>", 0, 0, 0},
-      {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1},
-      {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1},
-      {"<Table HeaderRows='1'><Row><Cell/></Row></Table>", 0, 0, 0},  // no body row: the host makes none
+      {"<Table ColCount='2'><Row><Cell/><Cell/><Cell/></Row></Table>", 1, 1, 3, nullptr},
+      {"<Table ColCount='0'><Row><Cell/></Row></Table>", 1, 1, 1,
+       "Table: Table ColCount=\"0\" is no count, a whole number from 1 up; the table has as many columns as its "
+       "first row has cells"},
+      {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1, nullptr},
+      {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 1, 1, 1, "Table: Table RowCount=\"-1\" is no count"},
+      {"<Table><Row/></Table>", 0, 0, 0, nullptr},
+      {"<Table><Cell/></Table>", 0, 0, 0, nullptr},
+      {"<table><Row><Cell/></Row></table>", 0, 0, 0, nullptr},
+      {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1, nullptr},
+      {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1,
+       "Table: Table HeaderRows=\"-3\" is no count, a whole number from 0 up; the table has no header rows"},
+      // No body row: the host makes none.
+      {"<Table HeaderRows='1'><Row><Cell/></Row></Table>", 0, 0, 0,
+       "Table: Table of 1 rows (1 header and 0 footer rows) and 1 columns: the host made no such table; the table "
+       "is left out"},
   };
   InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     const int32 at = Model()->TotalLength() - 1;
-    EXPECT_EQ(Read(std::string("<ParagraphStyle>") + c.table + "</ParagraphStyle>"), c.advance);
+    std::vector<std::string> errors;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle>") + c.table + "</ParagraphStyle>", false, &errors), c.advance);
+    ASSERT_EQ(errors.size(), c.error ? 1u : 0u) << ::testing::PrintToString(errors);
+    if (c.error) {
+      EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    }
     InterfacePtr<ITableModel> model(tables->GetTableAt(fStory, at), kTableModelIID);
     EXPECT_EQ(model != nullptr, c.advance != 0);
     if (!model) continue;
@@ -873,9 +894,13 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   }
   // Two cells of one column with their own ColWidth: the later one decides; no ColWidth is 120.
   const int32 at = Model()->TotalLength() - 1;
+  std::vector<std::string> errors;
   Read("<ParagraphStyle><Table RepeatHeader='' RepeatFooter='Sometimes'><Row><Cell ColWidth='10'/><Cell/></Row>"
        "<Row><Cell ColWidth='20' VerStradle='x'/><Cell HorStradle='5'/></Row></Table></ParagraphStyle>",
-       true);
+       true, &errors);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Table: Cell VerStradle=\"x\" is no count, a whole number from 0 up; the cell spans no further",
+                        "Table: Cell HorStradle=\"5\" spans beyond the table's last column; the span is cut there"}));
   const UIDRef made = tables->GetTableAt(fStory, at);
   InterfacePtr<ITableGeometry> geometry(made, kTableGeometryIID);
   EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 20 * 72 / 25.4, 1e-9);

@@ -125,12 +125,18 @@ TEST_F(TextFrameBuilderTest, BalanceAndVerticalAlignment) {
   // an absent attribute leaves them.
   const UIDRef frame = Build(builder, Frame("BalCols='True' VerticalAlignment='Bottom'"));
   InterfacePtr<ITextFrameColumn> column(Column(frame));
-  ApplyVerticalAlignment(frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
+  PageContentBuilder applier(kFalse, kFalse, PMString(fPublishFolder));
+  ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
   ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols='maybe'/>"));
   ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 2);
   EXPECT_TRUE(column->GetBalanceColumns());
-  ApplyVerticalAlignment(frame, Element("<TextFrame VerticalAlignment=''/>"));
+  // The unknown text is said.
+  ASSERT_EQ(applier.Substitutions().size(), 1u);
+  EXPECT_EQ(applier.Substitutions()[0].GetUTF8String(),
+            "VerticalAlignment: TextFrame VerticalAlignment=\"Sideways\" is none of Top, Middle, Bottom and Justify; the "
+            "frame keeps its vertical justification");
+  ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment=''/>"));
   ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols=''/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 0);
   EXPECT_FALSE(column->GetBalanceColumns());

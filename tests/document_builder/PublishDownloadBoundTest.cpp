@@ -90,21 +90,36 @@ TEST_F(PublishDownloadBoundTest, FilesBeyondTheBoundAreNotFetchedAndTheRunReport
   EXPECT_EQ(names, (std::vector<std::string>{"one.png", "prj-bounded.xml", "two.png"}));
 
   ASSERT_TRUE(shell.Run("publish")) << out.str();
-  const std::vector<std::string> reported = {
-      "File not downloaded (over the download limit of 1 MB for the files of one publish file): three.png",
-      "File not downloaded (over the download limit of 1 MB for the files of one publish file): four.png"};
+  // The files not fetched, then each picture's frame left empty: the served bytes are no image,
+  // and the files not fetched are not there.
+  const std::string notFetched = "File not downloaded (over the download limit of 1 MB for the files of one publish file): ";
+  const auto notPlaced = [](const fs::path& in, const std::string& picture, const std::string& why) {
+    return "LowResSrc: Image LowResSrc=\"" + picture + "\" (" + (in / picture).string() + ") not placed: " + why +
+           "; its frame stays empty";
+  };
+  const std::string noImage = "it is no image the host reads (PNG or JPEG)";
+  const std::vector<std::string> reported = {notFetched + "three.png",
+                                             notFetched + "four.png",
+                                             notPlaced(folder, "one.png", noImage),
+                                             notPlaced(folder, "two.png", noImage),
+                                             notPlaced(folder, "three.png", "it does not exist"),
+                                             notPlaced(folder, "four.png", "it does not exist")};
   ASSERT_EQ(verbs.LogErrors().size(), reported.size()) << out.str();
   for (size_t i = 0; i < reported.size(); ++i)
     EXPECT_NE(verbs.LogErrors()[i].find(">" + reported[i] + "<"), std::string::npos) << verbs.LogErrors()[i];
 
-  // Without the setting, the default bound takes the same files, and the run reports nothing.
+  // Without the setting, the default bound takes the same files, and the run reports no file
+  // not fetched: only the four pictures that are no image.
   ASSERT_TRUE(ini.Write(PMString(ConfigFile::kSection), PMString("MaxDownloadMB"), PMString("none")));
   ScriptPublishFile("prj-unbounded", pictures, 400 * 1024);
   ASSERT_TRUE(shell.Run("download publish prj-unbounded")) << out.str();
   const fs::path unbounded = fs::path(verbs.Downloaded()).parent_path();
   for (const std::string& picture : pictures) EXPECT_TRUE(fs::exists(unbounded / picture)) << picture;
   ASSERT_TRUE(shell.Run("publish")) << out.str();
-  EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+  ASSERT_EQ(verbs.LogErrors().size(), pictures.size()) << out.str();
+  for (size_t i = 0; i < pictures.size(); ++i)
+    EXPECT_NE(verbs.LogErrors()[i].find(">" + notPlaced(unbounded, pictures[i], noImage) + "<"), std::string::npos)
+        << verbs.LogErrors()[i];
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();
 }

@@ -468,14 +468,22 @@ TEST_F(PublishEndToEndTest, NoFileTheServerSentRunsAsAScript) {
   // Only the installed script ran: as the document's script and as the rectangle's.
   EXPECT_EQ(installedRuns, 2) << out.str();
   for (const host::ScriptRun& run : host::ScriptRuns()) EXPECT_EQ(run.path, installed);
-  const std::vector<std::string> refused = {
-      "ScriptOverflow: Script not in the scripts folder, not run: payload.png",
-      "RunScript: Script not in the scripts folder, not run: payload.png",
-      "RunScript: Script not in the scripts folder, not run: prj-hostile.xml"};
-  // The publish log's entries, as it writes them, in the order the items were built.
+  // The publish log's entries, as it writes them, in the order the items were built: each begins
+  // and ends so (a picture's entry names its file between them). The files are no pictures either,
+  // and their frames stay empty.
+  const std::string noPicture = " not placed: it is no image the host reads (PNG or JPEG); its frame stays empty";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"LowResSrc: Image LowResSrc=\"payload.png\" (", noPicture},
+      {"LowResSrc: Image LowResSrc=\"runme\" (", noPicture},
+      {"ScriptOverflow: Script not in the scripts folder, not run: payload.png", ""},
+      {"RunScript: Script not in the scripts folder, not run: payload.png", ""},
+      {"RunScript: Script not in the scripts folder, not run: prj-hostile.xml", ""}};
   ASSERT_EQ(verbs.LogErrors().size(), refused.size()) << out.str();
-  for (size_t i = 0; i < refused.size(); ++i)
-    EXPECT_NE(verbs.LogErrors()[i].find(">" + refused[i] + "<"), std::string::npos) << verbs.LogErrors()[i];
+  for (size_t i = 0; i < refused.size(); ++i) {
+    const std::string& entry = verbs.LogErrors()[i];
+    EXPECT_NE(entry.find(">" + refused[i].first), std::string::npos) << entry;
+    EXPECT_NE(entry.find(refused[i].second + "<"), std::string::npos) << entry;
+  }
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();
 }

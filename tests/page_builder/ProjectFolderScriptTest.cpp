@@ -203,7 +203,8 @@ TEST_F(ProjectFolderScriptTest, ImagesComeFromThePublishFolderTheProjectFolderOr
   const std::string outside = host::WriteImageFile(FileRootPath() + "/other/o.png", host::TestImage::kPng);
 
   const struct { std::string source; std::string shown; size_t errors; } cases[] = {
-      {inProject, inProject, 0}, {cached, cached, 0}, {outside, "", 1}, {"p.png", "", 0}};
+      // A plain name is a file of the publish folder only: found nowhere, it is noted as missing.
+      {inProject, inProject, 0}, {cached, cached, 0}, {outside, "", 1}, {"p.png", "", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     PageContentBuilder builder(kFalse, kTrue, PMString(publish));

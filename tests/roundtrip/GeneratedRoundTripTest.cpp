@@ -108,9 +108,9 @@ std::string CommonAttributes(Random& r, bool box, std::set<std::string>& losses,
   if (r.Chance(50)) a += Attribute("Rotation", r.Decimal(-180, 180, 1));
   if (scaled && r.Chance(40)) a += Attribute("HorizontalScale", r.Decimal(1, 3, 2)) + Attribute("VerticalScale", r.Decimal(1, 3, 2));
   if (scaled && r.Chance(30)) a += Attribute("Skew", r.Decimal(-40, 40, 1));
-  if (r.Chance(60)) a += Attribute("Background", r.Pick(kColours)) + Attribute("FillTint", std::to_string(r.Int(0, 100)));
+  if (r.Chance(60)) a += Attribute("Background", r.Pick(kColours)) + Attribute("FillTint", r.Decimal(0, 100, 1));
   if (r.Chance(60)) {
-    a += Attribute("Stroke", r.Pick(kColours)) + Attribute("StrokeTint", std::to_string(r.Int(0, 100)));
+    a += Attribute("Stroke", r.Pick(kColours)) + Attribute("StrokeTint", r.Decimal(0, 100, 1));
     a += Attribute("StrokeThickness", r.Decimal(0, 12, 2)) + Attribute("StrokeType", r.Pick(kStrokeTypes));
   }
   if (r.Chance(40)) a += Attribute("Opacity", r.Decimal(0, 100, 1)) + Attribute("Transparency", r.Pick(kBlendModes));
@@ -369,9 +369,9 @@ std::string RandomResources(Random& r, uint32_t seed) {
     element("BorderGapColor", colour());
     element("BorderGapTint", r.Decimal(0, 100, 1));
     element("BorderGapOverprint", flag());
-    // Whole spaces: the reader reads whole numbers (a fraction is the known loss TableStyleSpacing).
-    element("SpaceBefore", std::to_string(r.Int(0, 20)));
-    element("SpaceAfter", std::to_string(r.Int(0, 20)));
+    // Spaces with a fraction: the reader keeps it.
+    element("SpaceBefore", r.Decimal(0, 20, 1));
+    element("SpaceAfter", r.Decimal(0, 20, 1));
     for (const char* strokes : {"RowStrokes", "ColumnStrokes"}) {
       if (!r.Chance(50)) continue;
       style += std::string("<") + strokes;
@@ -544,6 +544,11 @@ TEST_F(GeneratedRoundTripTest, RandomItemsOfAFixedSeedRangeComeBackTheSame) {
       PageContentBuilder secondBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
       const UIDRef again = secondBuilder.BuildPageItem(second.document, secondPages->GetNthPageUID(0), ImportChild("<Page>" + rebuilt + "</Page>"));
       ASSERT_TRUE(again.IsValid()) << rebuilt;
+      // Within the vocabulary nothing is refused or substituted, neither of the element nor of
+      // what the writers made of it.
+      for (const PageContentBuilder* builder : {&firstBuilder, &secondBuilder})
+        for (const auto* reports : {&builder->PublishErrors(), &builder->Substitutions()})
+          for (const PMString& report : *reports) ADD_FAILURE() << report.GetUTF8String() << "\n" << rebuilt;
       // Exactly the known losses the element shows, and nothing else.
       const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, again);
       std::set<std::string> seen;

@@ -12,8 +12,6 @@ namespace {
 
 // What the round trip loses, by the field the comparison names, with its reason.
 inline const std::map<std::string, std::string> kKnownLosses = {
-    {"FillTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
-    {"StrokeTint", "the builders read tints as whole numbers: a tint of 33.5 comes back as 33"},
     {"Swatch/Cyan", "the swatches \"Cyan\", \"Magenta\" and \"Yellow\" are not exported: a document's own swatch of "
                     "such a name is lost"},
     {"RuleWidth", "every paragraph and character style is written with RuleAbove and RuleBelow elements, and the reader adds "
@@ -35,8 +33,6 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                            "animation comes back without key frames"},
     {"Duration", "the animation writer writes the duration with three decimals: a duration of 1.2346 s comes back as "
                  "1.235 s"},
-    {"TableStyleSpacing", "the styles reader reads a table style's SpaceBefore and SpaceAfter as whole numbers: a "
-                          "space of 2.5 comes back as 2"},
     {"States", "no writer writes the states of a multi-state object: the item that was its first state comes back "
                "alone, and the other states are not written at all"},
     {"Lock", "the builders lock an item's position by its \"Lock\" attribute, and no attribute writer writes it: a "

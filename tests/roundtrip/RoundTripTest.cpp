@@ -35,6 +35,7 @@
 #include "HostIds.h"
 #include "document_builder/LayerReader.h"
 #include "document_builder/PublishDocumentBuilder.h"
+#include "document_builder/PublishLog.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/SwatchReader.h"
 #include "document_sync/DocumentSetupXml.h"
@@ -56,9 +57,8 @@ namespace {
 // The losses of the table that the page items do not show, each shown (and required) by
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
-const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "TableStyleSpacing",
-                                                   "StyleTrackingLigaturesNoBreak", "InlineNotWritten",
-                                                   "FormatNoBreakLigatures", "Threads"};
+const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "StyleTrackingLigaturesNoBreak",
+                                                   "InlineNotWritten", "FormatNoBreakLigatures", "Threads"};
 
 struct Fixture {
   const char* name;
@@ -185,6 +185,20 @@ class RoundTripTest : public BuilderFixture {
     PageContentBuilder builder(kTrue, kFalse, PMString(folder.c_str()));
     return builder.BuildPageItem(document, page, element);
   }
+  // What a build refused and substituted: the written form of an item reads back without either,
+  // but where a loss of the table says otherwise.
+  static std::vector<std::string> Reports(const PageContentBuilder& builder) {
+    std::vector<std::string> reports;
+    for (const auto* listed : {&builder.PublishErrors(), &builder.Substitutions()})
+      for (const PMString& report : *listed) reports.push_back(report.GetUTF8String());
+    return reports;
+  }
+  // Builds the Pages element into the document; what the build refused and substituted.
+  std::vector<std::string> BuildPagesOf(const UIDRef& document, const std::string& pages) {
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    builder.BuildPages(document, Import(pages));
+    return Reports(builder);
+  }
   static UID FirstPage(const UIDRef& document) {
     InterfacePtr<IPageList> pages(document, kPageListIID);
     return pages->GetNthPageUID(0);
@@ -194,6 +208,7 @@ class RoundTripTest : public BuilderFixture {
   struct Trip {
     UIDRef first, second;
     std::string rebuilt;
+    std::vector<std::string> reports;  // what building the rebuilt element refused or substituted
   };
   Trip RoundTrip(const std::string& element, void (*prepare)(const UIDRef&) = nullptr) {
     Trip trip;
@@ -204,8 +219,10 @@ class RoundTripTest : public BuilderFixture {
     const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-    trip.second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + trip.rebuilt + "</Page>"),
-                            fPublishFolder);
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    trip.second = builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document),
+                                        ImportChild("<Page>" + trip.rebuilt + "</Page>"));
+    trip.reports = Reports(builder);
     return trip;
   }
   // The fixture's differences hold exactly its listed losses, all of them in the table.
@@ -218,6 +235,10 @@ class RoundTripTest : public BuilderFixture {
     for (const roundtrip::Difference& d : roundtrip::CompareItems(trip.first, trip.second)) seen.insert(LossOf(d.field, f.losses));
     for (const std::string& loss : f.losses) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(roundtrip::CompareItems(trip.first, trip.second)) << trip.rebuilt;
+    // A preset at the list's first place is written, and read as not applied.
+    for (const std::string& report : trip.reports)
+      EXPECT_TRUE(f.losses.count("AnimationPreset0") == 1 && report.rfind("Animation: ", 0) == 0)
+          << report << "\n" << trip.rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
 
@@ -614,8 +635,9 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
                                       R"(VerticalScale="1.25" Skew="-15" Background="#00FF00" Opacity="55.5" Transparency="Soft Light" )"
                                       R"(CornerType="Bevel|Inset|Fancy|Rounded" CornerRadius="3|1|2|4"/>)",
        {}},
+      // A tint is a real: its fraction comes back.
       {"fractional tints", R"(<Rectangle X="10" Y="10" Width="10" Height="10" Background="Black" FillTint="33.5" Stroke="Black" StrokeTint="12.25"/>)",
-       {"FillTint", "StrokeTint"}, FractionalTints},
+       {}, FractionalTints},
       {"ellipse", R"(<Ellipse X="20" Y="20" Width="10" Height="15" Background="Black" Rotation="45" ScriptLabel="e"/>)", {}},
       {"open path with curves",
        R"(<Path Closed="False" Rotation="90"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="12.7"/>)"
@@ -773,18 +795,28 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Layers><Layer><Name>Art</Name><Z-Index>2</Z-Index><Visible>True</Visible><Locked>False</Locked><Printable>True</Printable></Layer>"
       "<Layer><Name>Notes</Name><Z-Index>1</Z-Index><Visible>False</Visible><Locked>True</Locked><Printable>False</Printable></Layer>"
       "</Layers></Document>";
-  const auto read = [this](const UIDRef& document, const std::string& xml) {
+  // What the readers reported goes into reports.
+  std::vector<PMString> reports;
+  const auto read = [this, &reports](const UIDRef& document, const std::string& xml) {
     const XMLReference root = Import(xml);
     InterfacePtr<IIDXMLElement> element(root.Instantiate());
     ASSERT_TRUE(element) << xml;
-    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadColors(document, element->GetNthChild(i));
-    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadStyles(document, element->GetNthChild(i));
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadColors(document, element->GetNthChild(i), &reports);
+    for (int32 i = 0; i < element->GetChildCount(); ++i) ReadStyles(document, element->GetNthChild(i), &reports);
     for (int32 i = 0; i < element->GetChildCount(); ++i) {
       LayerOrderList layers;
       ReadLayers(layers, document, element->GetNthChild(i));
     }
   };
   read(fDoc.document, resources);
+  // The readers take the fixture, and what the writers make of it, without a word.
+  const auto said = [&reports] {
+    std::vector<std::string> texts;
+    for (const PMString& report : reports) texts.push_back(report.GetUTF8String());
+    reports.clear();
+    return texts;
+  };
+  EXPECT_EQ(said(), std::vector<std::string>());
   SpaceBeforeOfTwoAndAHalf(fDoc.document, "Grid");
   ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kParaStyleGroupManagerIID, "Body", 25, true, false), kSuccess);
   ASSERT_EQ(roundtrip::GiveTrackingLigaturesNoBreak(fDoc.document, kCharStyleGroupManagerIID, "Em", -10, false, true), kSuccess);
@@ -793,6 +825,7 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
                                "</Document>";
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
   read(fSecond.document, exported);
+  EXPECT_EQ(said(), std::vector<std::string>()) << exported;
 
   std::vector<roundtrip::Difference> differences = roundtrip::CompareTexts("Swatch/", roundtrip::SwatchTexts(fDoc.document),
                                                                            roundtrip::SwatchTexts(fSecond.document));
@@ -803,21 +836,19 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   for (const roundtrip::Difference& d : roundtrip::CompareTexts("Layers", {{"", ::testing::PrintToString(firstLayers)}},
                                                                 {{"", ::testing::PrintToString(secondLayers)}}))
     differences.push_back(d);
-  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth", a
-  // table style's space before or after (0xB662, 0xB663) as "TableStyleSpacing".
+  // A rule width (0x1B52 above, 0x1B59 below) of any style counts as the one loss "RuleWidth".
   const auto lossName = [](const std::string& field) {
     const size_t slash = field.rfind('/');
     const std::string attribute = slash == std::string::npos ? "" : field.substr(slash + 1);
     if (field.rfind("Style/", 0) != 0) return field;
     if (attribute == "1B52" || attribute == "1B59") return std::string("RuleWidth");
-    if (field.rfind("Style/Table/", 0) == 0 && (attribute == "B662" || attribute == "B663")) return std::string("TableStyleSpacing");
     if (attribute == "1B0B" || attribute == "1B08" || attribute == "1B24")
       return std::string("StyleTrackingLigaturesNoBreak");
     return field;
   };
   std::set<std::string> seen;
   for (const roundtrip::Difference& d : differences) seen.insert(lossName(d.field));
-  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "TableStyleSpacing", "StyleTrackingLigaturesNoBreak"};
+  const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "StyleTrackingLigaturesNoBreak"};
   for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
   EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
   // Nothing compared is empty: the readers made what the fixture holds.
@@ -844,7 +875,9 @@ TEST_F(RoundTripTest, DocumentSetupPreferencesAndResources) {
   const std::string rebuilt = roundtrip::DocumentElementFrom(ExportDocumentSetup(fDoc.document).GetUTF8String(),
                                                              ExportDocumentResources(fDoc.document).GetUTF8String());
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str())).BuildDocument(fSecond.document, Import(rebuilt), 0);
+  PublishLog log;
+  PublishDocumentBuilder(1, 0, PMString(fPublishFolder.c_str()), &log).BuildDocument(fSecond.document, Import(rebuilt), 0);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.WriteErrorsXml().GetUTF8String() << rebuilt;
 
   const auto setupText = [](const UIDRef& doc) {
     InterfacePtr<IDocument> d(doc, kDocumentIID);
@@ -917,7 +950,7 @@ TEST_F(RoundTripTest, GroupsComeBackFromTheirLeavesGroupIds) {
         {{"GroupID", GetPageItemGroupId(leaf).GetUTF8String()}});
   }
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
   const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
   ASSERT_EQ(second.size(), first.size()) << rebuilt;
   // Each leaf's group as the labels of its members.
@@ -964,7 +997,7 @@ TEST_F(RoundTripTest, ThreadedFrames) {
                                                story.GetUTF8String());
   }
   fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fSecond.document, Import(rebuilt + "</Page></Pages>"));
+  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
   const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
   ASSERT_EQ(second.size(), first.size()) << rebuilt;
   const std::set<std::string> losses = {"Threads"};
@@ -1044,7 +1077,7 @@ TEST_F(RoundTripTest, PageDataFields) {
       rebuilt += "<Page Number='" + std::to_string(i + 1) + "'" + page.substr(5);
     }
     const host::TestDocument second = host::NewTestDocument("Rebuilt", perSpread, perSpread, w, h);
-    PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(second.document, Import(rebuilt + "</Pages>"));
+    EXPECT_EQ(BuildPagesOf(second.document, rebuilt + "</Pages>"), std::vector<std::string>()) << rebuilt;
     InterfacePtr<IPageList> secondPages(second.document, kPageListIID);
     ASSERT_EQ(secondPages->GetPageCount(), perSpread) << rebuilt;
     for (int32 i = 0; i < perSpread; ++i) {
@@ -1176,8 +1209,11 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     GetFrameStoryXml(first, story);
     const std::string rebuilt = roundtrip::ItemElementWithStory(
         "P_TextFrame", ExportAttrsForKind(first, "P_TextFrame", "").GetUTF8String(), story.GetUTF8String());
-    const UIDRef second = BuildItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"), fPublishFolder);
+    PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+    const UIDRef second =
+        builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"));
     ASSERT_TRUE(second.IsValid()) << rebuilt;
+    EXPECT_EQ(Reports(builder), std::vector<std::string>()) << rebuilt;
     std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(first, second);
     for (const roundtrip::Difference& d : roundtrip::CompareStories(first, second)) differences.push_back(d);
     std::set<std::string> seen;

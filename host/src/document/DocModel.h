@@ -23,6 +23,7 @@
 #include "IAnchoredObjects.h"
 #include "IDataBase.h"
 #include "IDocumentPreferences.h"
+#include "IInteractive.h"
 #include "PMPoint.h"
 #include "UIDList.h"
 
@@ -132,7 +133,7 @@ struct Animation {
   bool onPageLoad = false;      // started by the page events of the item's spread
   bool onPageClick = false;
 };
-constexpr double kMaxAnimationDuration = 100000.0;  // seconds
+// (kMaxAnimationDuration, the longest animation in seconds, is IInteractive.h's.)
 constexpr int32 kMaxTriggerCode = 255;
 
 // The text-wrap record of a page item.

@@ -2384,6 +2384,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();
   EnsureRootStyles(m);
+  // The standard swatches, as a new document has them, also when the file lists none.
+  AddDefaultSwatches(m);
   LayoutSpreads(m);
   return true;
 }

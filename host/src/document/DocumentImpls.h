@@ -2,7 +2,9 @@
 #pragma once
 
 #include "DocModel.h"
+#include "IGraphicAttributeUtils.h"
 #include "IPageItem.h"
+#include "ITextWrap.h"
 #include "host/ObjectModel.h"
 
 namespace host::doc {
@@ -171,6 +173,9 @@ void RegisterXMLImpls(Registrar& r);
 void RegisterResourceImpls(Registrar& r);
 void RegisterLinkImpls(Registrar& r);
 void RegisterTextAttributeImpls(Registrar& r);
+// The standard swatches "None", "Paper", "Black" and "Registration" that the document lacks by
+// name, at the front of its swatch list in that order: a new document's, and a document read from
+// a file that lists some or none of them.
 void AddDefaultSwatches(Model& m);
 void RegisterGraphicAttributeImpls(Registrar& r);
 // Registers the page-setup preferences and the section list and binds them to the document's
@@ -193,12 +198,9 @@ void AddDefaultStyles(Model& m);
 
 // The ranges of the graphic attributes and the wrap record: the commands refuse a value outside
 // them and the document file reader refuses a file that holds one, so that every saved document
-// opens again.
-constexpr double kMaxStrokeWeight = 1000.0;  // points
-constexpr double kMaxMiterLimit = 500.0;
-constexpr double kMaxCornerRadius = 10000.0;  // points
-constexpr double kMaxWrapOffset = 10000.0;    // points, either sign
-constexpr double kMaxCropAmount = 10000.0;    // fitting options' crop, points, either sign
+// opens again. Those the plug-in reads its numbers by are public: kMaxStrokeWeight,
+// kMaxMiterLimit and kMaxCornerRadius (IGraphicAttributeUtils.h), kMaxWrapOffset (ITextWrap.h)
+// and kMaxCropAmount (IPageItem.h).
 constexpr int32 kMaxBlendMode = 17;
 constexpr int32 kMaxWrapMode = 8;
 constexpr int32 kMaxWrapSide = 5;

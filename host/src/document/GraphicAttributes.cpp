@@ -476,7 +476,7 @@ void DoGraphicAttr(ICommand*, DocCmdArgs& a, const UIDList& items) {
               (Contains(m->swatches, a.other.GetUID()) || Contains(m->colors, a.other.GetUID()));
       break;
     case GraphicAttr::kFillTint:
-    case GraphicAttr::kStrokeTint: valid = inRange(a.number, 0, 100); break;
+    case GraphicAttr::kStrokeTint: valid = inRange(a.number, 0, kMaxTint); break;
     case GraphicAttr::kStrokeWeight: valid = inRange(a.number, 0, kMaxStrokeWeight); break;
     case GraphicAttr::kStrokeType: {
       const Node* style = Named(m, &Model::strokeStyles, a.other.GetUID());

@@ -152,7 +152,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
   ErrorCode SetPageSize(const PMRect& bounds) const {
     Model* m = M();
     Node* n = N();
-    const auto isSide = [](double v) { return std::isfinite(v) && v >= 1e-3 && v <= kMaxLayoutCoordinate; };
+    const auto isSide = [](double v) { return std::isfinite(v) && v >= kMinPageLength && v <= kMaxLayoutCoordinate; };
     if (!m || !n || n->kind != NodeKind::kPage || !isSide(bounds.Width()) || !isSide(bounds.Height())) return kFailure;
     const ItemPlaces places = RecordItemPlaces(*m, n->parent);
     n->item->bounds = PMRect(0, 0, bounds.Width(), bounds.Height());

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kMaxSetupLength = kMaxLayoutCoordinate;  // points, as the document file takes them
 
-bool IsPageLength(PMReal value) { return std::isfinite(value) && value >= 1e-3 && value <= kMaxSetupLength; }
+bool IsPageLength(PMReal value) { return std::isfinite(value) && value >= kMinPageLength && value <= kMaxSetupLength; }
 bool IsBleed(PMReal value) { return std::isfinite(value) && value >= 0 && value <= kMaxSetupLength; }
 
 class PageSetupPrefsImpl : public DocImpl<IPageSetupPrefs> {

@@ -548,7 +548,8 @@ void DoRelateLink(ICommand*, DocCmdArgs& a, const UIDList&) {
   a.changedProtocol = kLinkIID;
 }
 
-// The default swatches of a new document.
+// The standard swatches a document lacks by name, each made at its place among them at the front
+// of the list (all four for a new document).
 void AddDefaultSwatches(Model& m) {
   const struct {
     const char16_t* name;
@@ -556,14 +557,17 @@ void AddDefaultSwatches(Model& m) {
     std::vector<double> components;
   } defaults[] = {{u"None", 0, {}}, {u"Paper", 6, {0, 0, 0, 0}}, {u"Black", 6, {0, 0, 0, 1}},
                   {u"Registration", 6, {1, 1, 1, 1}}};
+  size_t at = 0;
   for (const auto& d : defaults) {
+    if (m.FirstNamedIn(m.swatches, d.name) != kInvalidUID) continue;
     const UID uid = m.New(kSwatchBoss, NodeKind::kSwatch);
     Node* n = m.Get(uid);
+    if (!n) return;
     n->parent = m.root;
     m.SetName(uid, d.name);
     n->resource->space = d.space;
     n->resource->components = d.components;
-    m.swatches.push_back(uid);
+    m.swatches.insert(m.swatches.begin() + static_cast<std::ptrdiff_t>(at++), uid);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "HostIds.h"
+#include "ITextAttributes.h"
 #include "host/Unicode.h"
 
 namespace host::doc {
@@ -71,11 +72,11 @@ constexpr uint32 kStyleAutoLeading = 0x1B1A;
 constexpr uint32 kStyleLeading = 0x1B1B;
 constexpr uint32 kStyleFontFamily = 0x1B2B;
 constexpr uint32 kStyleFillTint = 0x1B42;
-constexpr double kMaxTextSize = 1296.0;
+constexpr double kMaxTextSize = kMaxPointSize;
 constexpr double kMaxLeading = 5000.0;
 
 // A size taken at the nearest size a page can show; the body size when it is no number.
-double HeldSize(double size) { return std::isfinite(size) ? std::clamp(size, 1.0, kMaxTextSize) : kBodyTextSize; }
+double HeldSize(double size) { return std::isfinite(size) ? std::clamp(size, kMinPointSize, kMaxTextSize) : kBodyTextSize; }
 
 // A real written as text (a local attribute's value); false when the text is no number.
 bool RealOfText(const std::u16string& text, double* value) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,15 @@ class DocumentFileTest : public host::HostTest {
   }
   // Opens the text as a saved document; the caller closes it.
   UIDRef Open(const std::string& text) { return Docs()->OpenDocument(IDFile(PMString(Write(text).c_str()))); }
+  // The document is saved, and the saved file opens again as the same document (closed again).
+  void ExpectSavedOpensAgainTheSame(const UIDRef& doc) {
+    const std::string saved = FileRootPath() + "/saved.xml";
+    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(saved.c_str()))), kSuccess);
+    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(saved.c_str())));
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
+    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  }
 };
 
 TEST_F(DocumentFileTest, HostileFilesAreRefusedWholeWithTheirReason) {
@@ -249,12 +259,7 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
     const UIDRef doc = Open(c.text);
     ASSERT_TRUE(doc.IsValid());
     // What opens is saved, and the saved file opens again as the same document.
-    const std::string saved = FileRootPath() + "/saved.xml";
-    ASSERT_EQ(Docs()->SaveDocument(doc, IDFile(PMString(saved.c_str()))), kSuccess);
-    const UIDRef again = Docs()->OpenDocument(IDFile(PMString(saved.c_str())));
-    ASSERT_TRUE(again.IsValid());
-    EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(doc)));
-    EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+    ExpectSavedOpensAgainTheSame(doc);
     EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
     EXPECT_EQ(OpenCount(), 0);
   }
@@ -267,16 +272,20 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
   ASSERT_NE(innermost, nullptr);
   EXPECT_EQ(innermost->GetParentUID(), UID(354));
   EXPECT_EQ(Docs()->CloseDocument(deep), kSuccess);
-  // The largest UID opens when the file brings its own XML structure and root styles (a document
-  // gets what it lacks of them as new objects); a document grown past it is not saved, so that no
-  // file is written that would not open again.
+  // The largest UID opens when the file brings its own XML structure, root styles and standard
+  // swatches (a document gets what it lacks of them as new objects); a document grown past it is
+  // not saved, so that no file is written that would not open again.
   const UIDRef wide = Open(Doc("", R"(<Story uid="13" text="" frames="" xml="true"/><XMLStructure story="13">)"
                                    R"(<Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"
                                    R"(<ObjectStyle uid="20" name="[None]"/>)"
                                    R"(<TextResource uid="21" kind="ParagraphStyle" name="[No Paragraph Style]"/>)"
                                    R"(<TextResource uid="22" kind="CharacterStyle" name="[None]"/>)"
                                    R"(<TextResource uid="23" kind="TableStyle" name="[Basic Table]"/>)"
-                                   R"(<TextResource uid="24" kind="CellStyle" name="[None]"/>)"));
+                                   R"(<TextResource uid="24" kind="CellStyle" name="[None]"/>)"
+                                   R"(<Swatch uid="25" name="None" space="0" components=""/>)"
+                                   R"(<Swatch uid="26" name="Paper" space="6" components="0 0 0 0"/>)"
+                                   R"(<Swatch uid="27" name="Black" space="6" components="0 0 0 1"/>)"
+                                   R"(<Swatch uid="28" name="Registration" space="6" components="1 1 1 1"/>)"));
   ASSERT_TRUE(wide.IsValid());
   IDataBase* db = wide.GetDataBase();
   EXPECT_TRUE(db->IsValidUID(UID(1000000)));
@@ -289,6 +298,37 @@ TEST_F(DocumentFileTest, FilesAtTheBoundsOpen) {
   EXPECT_NE(Docs()->SaveDocument(wide, IDFile(PMString(beyond.c_str()))), kSuccess);
   EXPECT_FALSE(std::ifstream(beyond).good());
   EXPECT_EQ(Docs()->CloseDocument(wide), kSuccess);
+}
+
+// A document read from a file has the standard swatches a new document has: those the file does
+// not list are made at the front of its list in their order, and one it lists keeps its colour.
+TEST_F(DocumentFileTest, ADocumentReadFromAFileHasTheStandardSwatches) {
+  const struct {
+    const char* what;
+    std::string swatches;
+    std::string listed;
+  } cases[] = {
+      {"none listed", "",
+       "swatch \"None\" space 0\nswatch \"Paper\" space 6 0 0 0 0\nswatch \"Black\" space 6 0 0 0 1\n"
+       "swatch \"Registration\" space 6 1 1 1 1\n"},
+      {"its own black and another",
+       R"(<Swatch uid="50" name="Brand" space="5" components="1 0 0"/><Swatch uid="51" name="Black" space="6" components="0.1 0.1 0.1 0.9"/>)",
+       "swatch \"None\" space 0\nswatch \"Paper\" space 6 0 0 0 0\nswatch \"Registration\" space 6 1 1 1 1\n"
+       "swatch \"Brand\" space 5 1 0 0\nswatch \"Black\" space 6 0.1 0.1 0.1 0.9\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UIDRef doc = Open(Doc("", c.swatches));
+    ASSERT_TRUE(doc.IsValid());
+    std::string listed;
+    std::istringstream lines(host::DescribeDocument(doc));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("swatch ", 0) == 0) listed += line + "\n";
+    EXPECT_EQ(listed, c.listed);
+    // Saved, the document opens again with the same list.
+    ExpectSavedOpensAgainTheSame(doc);
+    EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+  }
 }
 
 TEST_F(DocumentFileTest, CapacityRuleAndPageNumbersStayWithinTheirTypes) {

@@ -1,0 +1,207 @@
+#include "page_builder/PublishNumbers.h"
+
+#include <cmath>
+
+#include "IGeometry.h"
+#include "IGraphicAttributeUtils.h"
+#include "IInteractive.h"
+#include "IXMLElement.h"
+#include "IPageItem.h"
+#include "ITextAttributes.h"
+#include "ITextWrap.h"
+#include "StringNumeric.h"
+#include "base/StringHelpers.h"
+#include "base/UnitHelpers.h"
+
+namespace {
+
+PMString Fixed(const char* text) { return PMString(text, kFalse); }
+
+// What a kind takes: its bounds (in points for a length), whether they bound its size (either
+// sign), and how a refusal names it.
+struct KindRule {
+  double low;
+  double high;
+  bool eitherSign;
+  const char* noun;  // "length", "tint" ...
+  const char* unit;  // " points", " percent" or ""
+};
+
+KindRule RuleOf(NumberKind kind) {
+  switch (kind) {
+    case NumberKind::kLength: return {0, kMaxLayoutCoordinate, true, "length", " points"};
+    case NumberKind::kAngle: return {0, 0, true, "angle", ""};
+    case NumberKind::kScale: return {kMinScaleFactor, kMaxScaleFactor, true, "scale factor", ""};
+    case NumberKind::kPageLength: return {kMinPageLength, kMaxLayoutCoordinate, false, "page length", " points"};
+    case NumberKind::kPageDistance: return {0, kMaxLayoutCoordinate, false, "distance", " points"};
+    case NumberKind::kTint: return {0, kMaxTint, false, "tint", " percent"};
+    case NumberKind::kStrokeWeight: return {0, kMaxStrokeWeight, false, "stroke weight", " points"};
+    case NumberKind::kCornerRadius: return {0, kMaxCornerRadius, false, "corner radius", " points"};
+    case NumberKind::kWrapOffset: return {0, kMaxWrapOffset, true, "wrap offset", " points"};
+    case NumberKind::kCropAmount: return {0, kMaxCropAmount, true, "crop amount", " points"};
+    case NumberKind::kMiterLimit: return {0, kMaxMiterLimit, false, "miter limit", ""};
+    case NumberKind::kPointSize: return {kMinPointSize, kMaxPointSize, false, "font size", " points"};
+    case NumberKind::kDuration: return {0, kMaxAnimationDuration, false, "duration", " seconds"};
+    case NumberKind::kCount: return {0, 2147483647.0, false, "count", ""};
+    case NumberKind::kCountFromOne: return {1, 2147483647.0, false, "count", ""};
+    case NumberKind::kRgbComponent: return {0, 255, false, "RGB component", ""};
+    case NumberKind::kPercentage: return {0, 100, false, "percentage", ""};
+    case NumberKind::kReal: return {0, 0, true, "number", ""};
+    case NumberKind::kWholeNumber: return {0, 0, true, "whole number", ""};
+  }
+  return {0, 0, true, "number", ""};
+}
+
+// Kinds bounded only by being finite (or whole).
+bool Unbounded(NumberKind kind) {
+  return kind == NumberKind::kAngle || kind == NumberKind::kReal || kind == NumberKind::kWholeNumber;
+}
+
+// The text cut to 40 characters.
+PMString Shown(const WideString& text) {
+  PMString shown(text);
+  shown.SetTranslatable(kFalse);
+  if (shown.CharCount() > 40) {
+    shown = shown.Substring(0, 40);
+    shown.Append(Fixed("..."));
+  }
+  return shown;
+}
+
+}  // namespace
+
+bool IsLengthKind(NumberKind kind) {
+  switch (kind) {
+    case NumberKind::kLength:
+    case NumberKind::kPageLength:
+    case NumberKind::kPageDistance:
+    case NumberKind::kCornerRadius:
+    case NumberKind::kWrapOffset:
+    case NumberKind::kCropAmount: return true;
+    default: return false;
+  }
+}
+
+NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millimetres, PMReal& value,
+                          const MillimetreUnit* unit) {
+  if (text.IsEmpty()) return NumberRead::kAbsent;
+  if (kind == NumberKind::kWholeNumber || kind == NumberKind::kCount || kind == NumberKind::kCountFromOne) {
+    int32 whole = 0;
+    if (stringnumeric::FromString(text, whole) != kSuccess) return NumberRead::kRefused;
+    if (kind != NumberKind::kWholeNumber && whole < RuleOf(kind).low) return NumberRead::kRefused;
+    value = whole;
+    return NumberRead::kRead;
+  }
+  PMReal number = 0.0;
+  if (stringnumeric::FromString(text, number, 15) != kSuccess) return NumberRead::kRefused;
+  // Checked after the conversion: 1e307 millimetres is finite, its points are not.
+  double checked = number;
+  if (millimetres && IsLengthKind(kind)) checked = unit ? unit->ToPoints(number) : MillimetresToPoints(number);
+  if (!std::isfinite(checked)) return NumberRead::kRefused;
+  if (kind == NumberKind::kAngle) {
+    checked = std::fmod(checked, 360.0);
+  } else if (!Unbounded(kind)) {
+    const KindRule rule = RuleOf(kind);
+    const double measured = rule.eitherSign ? std::fabs(checked) : checked;
+    if (measured < rule.low || measured > rule.high) return NumberRead::kRefused;
+  }
+  value = checked;
+  return NumberRead::kRead;
+}
+
+PMString NumberRule(NumberKind kind) {
+  const KindRule rule = RuleOf(kind);
+  PMString text = Fixed("is no ");
+  switch (kind) {
+    case NumberKind::kLength:
+      text.Append(Fixed("length within the page bounds ("));
+      text.AppendNumber(rule.high);
+      text.Append(Fixed(" points either side)"));
+      return text;
+    case NumberKind::kAngle: text.Append(Fixed("finite angle")); return text;
+    case NumberKind::kReal: text.Append(Fixed("finite number")); return text;
+    case NumberKind::kWholeNumber: text.Append(Fixed("whole number")); return text;
+    case NumberKind::kCount: text.Append(Fixed("count, a whole number from 0 up")); return text;
+    case NumberKind::kCountFromOne: text.Append(Fixed("count, a whole number from 1 up")); return text;
+    default: break;
+  }
+  text.Append(Fixed(rule.noun));
+  if (rule.eitherSign && rule.low == 0) {
+    text.Append(Fixed(" within "));
+    text.AppendNumber(rule.high);
+    text.Append(Fixed(rule.unit));
+    text.Append(Fixed(" either side"));
+    return text;
+  }
+  text.Append(Fixed(" from "));
+  text.AppendNumber(rule.low);
+  text.Append(Fixed(" to "));
+  text.AppendNumber(rule.high);
+  text.Append(Fixed(rule.unit));
+  if (rule.eitherSign) text.Append(Fixed(" in size"));
+  return text;
+}
+
+PMString AttributeText(const WideString& tag, const char* name, const WideString& text) {
+  PMString message(tag);
+  message.SetTranslatable(kFalse);
+  message.Append(Fixed(" "));
+  message.Append(Fixed(name));
+  message.Append(Fixed("=\""));
+  message.Append(Shown(text));
+  message.Append(Fixed("\""));
+  return message;
+}
+
+PMString ElementNamed(const PMString& label, const IIDXMLElement* xml) {
+  PMString text(label);
+  text.SetTranslatable(kFalse);
+  WideString value;
+  for (const char* name : {"Name", "QuorvaneID"})
+    if (xml && xml->FindAttribute(name, &value) && !value.IsEmpty()) {
+      text.Append(AttributeText(WideString(), name, value));
+      break;
+    }
+  return text;
+}
+
+PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
+                              const char* unused, const WideString* field) {
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" "));
+  if (field && !(*field == text)) {
+    message.Remove(message.CharCount() - 1);
+    message.Append(Fixed(": \""));
+    message.Append(Shown(*field));
+    message.Append(Fixed("\" "));
+  }
+  message.Append(NumberRule(kind));
+  message.Append(Fixed("; "));
+  message.Append(Fixed(unused));
+  return message;
+}
+
+bool FindNamedValue(const NamedValue* table, size_t count, const WideString& text, bool16 caseSensitive, int32* value) {
+  for (size_t i = 0; i < count; ++i)
+    if (EqualWideStrings(text, WideString(table[i].name), caseSensitive)) {
+      *value = table[i].value;
+      return true;
+    }
+  return false;
+}
+
+const char* NameOfValue(const NamedValue* table, size_t count, int32 value) {
+  for (size_t i = 0; i < count; ++i)
+    if (table[i].value == value) return table[i].name;
+  return nullptr;
+}
+
+PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
+                             const PMString& used) {
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" is none of "));
+  message.Append(Fixed(values));
+  message.Append(Fixed("; "));
+  message.Append(used);
+  return message;
+}
