@@ -12,6 +12,71 @@ WideString GetXmlAttributeValue(const XMLReference& element, WideString name, Wi
   return xml->GetAttributeValue(name);
 }
 
+WideString TagOf(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetTagString() : WideString();
+}
+
+bool Tagged(const XMLReference& element, std::u16string_view tag) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && xml->HasTag(tag);
+}
+
+int32 ChildCount(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml ? xml->GetChildCount() : 0;
+}
+
+XMLReference Child(const XMLReference& element, int32 index) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return xml && index >= 0 && index < xml->GetChildCount() ? xml->GetNthChild(index) : kInvalidXMLReference;
+}
+
+K2Vector<XMLReference> ElementChildren(const XMLReference& element) {
+  K2Vector<XMLReference> children;
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return children;
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) children.push_back(xml->GetNthChild(i));
+  return children;
+}
+
+int32 IndexInParent(const XMLReference& element) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  InterfacePtr<IIDXMLElement> parent(xml ? xml->GetParent().Instantiate() : nullptr);
+  if (!parent) return -1;
+  for (int32 i = 0; i < parent->GetChildCount(); ++i)
+    if (parent->GetNthChild(i) == element) return i;
+  return -1;
+}
+
+namespace {
+
+// Adds to found[t] the element when its tag is tags[t] and bit t of `open` is set, and looks below
+// it for the tags still open: the element's tag is asked for once and compared with each tag.
+void CollectTaggedBelow(const XMLReference& element, const std::vector<WideString>& tags, uint32 open,
+                        std::vector<K2Vector<XMLReference>>& found) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  const WideString tag = xml->GetTagString();
+  for (size_t t = 0; t < tags.size(); ++t)
+    if ((open >> t & 1u) != 0 && tag.GetUTF16() == tags[t].GetUTF16()) {
+      found[t].push_back(element);
+      open &= ~(1u << t);
+    }
+  if (open == 0) return;
+  const int32 count = xml->GetChildCount();
+  for (int32 i = 0; i < count; ++i) CollectTaggedBelow(xml->GetNthChild(i), tags, open, found);
+}
+
+}  // namespace
+
+std::vector<K2Vector<XMLReference>> CollectTagged(const XMLReference& element, const std::vector<WideString>& tags) {
+  std::vector<K2Vector<XMLReference>> found(tags.size());
+  const uint32 open = tags.size() >= 32 ? ~0u : (1u << tags.size()) - 1u;
+  CollectTaggedBelow(element, tags, open, found);
+  return found;
+}
+
 namespace {
 
 bool IsLeftOut(UTF16TextChar unit) {

@@ -9,9 +9,10 @@
 # Per size it prints the best wall time of the runs and the time a page (with its ratio to the
 # time a page of the smallest size of its kind); whose code the runs spent it in: the plug-in's own,
 # the stand-in's (the host library, and the benchmark's shell) and the libraries' (with the system
-# calls made from them), as shares of the samples of all the runs (bench/CodeShares.h); the same
-# publication with the export switched off (saved, not exported as PDF: best of as many runs) with
-# its shares; the process's peak memory (VmHWM, the highest of the runs); the stand-in's floor
+# calls made from them), as shares of the samples of one more run (bench/CodeShares.h: sampling
+# slows a run down, so the timed runs are not sampled); the same publication with the export
+# switched off (saved, not exported as PDF: best of as many runs) with its shares; the process's
+# peak memory (VmHWM, the highest of the timed runs); the stand-in's floor
 # (bench_floor: the same pages drawn through cairo into PDFs and the same document bytes written,
 # which is what the stand-in costs at the least, not the plug-in; best of the runs) and the plain
 # pugixml parse of the publish file in a fresh process (best of the runs), each as "(<ratio>x ...)":
@@ -52,7 +53,7 @@ measure() {
   shift 2
   local folder="$work/$label-$pages" bare_folder="$work/$label-$pages-no-export"
   local best="" peak=0 made="" floor_best="" parse_best="" line bare_line bare_best=""
-  local samples=(0 0 0) bare_samples=(0 0 0)
+  local samples bare_samples
   for _ in $(seq 1 "$runs"); do
     rm -rf "$folder" "$bare_folder"
     "$bench" generate "$folder" "$pages" "$@"
@@ -69,12 +70,6 @@ measure() {
     mb=$(awk '{print $5}' <<<"$line")
     made=$(awk '{print $9}' <<<"$line")
     bare_took=$(awk '{print $2}' <<<"$bare_line")
-    read -r -a counts <<<"$(awk '{print $12, $13, $14}' <<<"$line")"
-    read -r -a bare_counts <<<"$(awk '{print $12, $13, $14}' <<<"$bare_line")"
-    for i in 0 1 2; do
-      samples[i]=$((samples[i] + counts[i]))
-      bare_samples[i]=$((bare_samples[i] + bare_counts[i]))
-    done
     if [ -z "$best" ] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$took; fi
     if [ -z "$bare_best" ] || awk -v a="$bare_took" -v b="$bare_best" 'BEGIN { exit !(a < b) }'; then bare_best=$bare_took; fi
     if awk -v a="$mb" -v b="$peak" 'BEGIN { exit !(a > b) }'; then peak=$mb; fi
@@ -84,6 +79,19 @@ measure() {
     p=$("$bench" parse "$folder/publish.xml" | awk '{print $2}')
     if [ -z "$parse_best" ] || awk -v a="$p" -v b="$parse_best" 'BEGIN { exit !(a < b) }'; then parse_best=$p; fi
   done
+  # One more run of each, sampled, for the shares.
+  rm -rf "$folder" "$bare_folder"
+  "$bench" generate "$folder" "$pages" "$@"
+  "$bench" generate "$bare_folder" "$pages" "$@" --no-export
+  if ! line=$(timeout "$timeout_s" "$bench" run "$folder" --shares) ||
+     ! bare_line=$(timeout "$timeout_s" "$bench" run "$bare_folder" --shares); then
+    echo "publish $label $pages pages: the sampled run did not end well within ${timeout_s}s" >&2
+    per_page=""
+    status=1
+    return
+  fi
+  read -r -a samples <<<"$(awk '{print $12, $13, $14}' <<<"$line")"
+  read -r -a bare_samples <<<"$(awk '{print $12, $13, $14}' <<<"$bare_line")"
   rm -rf "$folder" "$bare_folder"
   per_page=$(awk -v t="$best" -v n="$made" 'BEGIN { printf "%.4f", t * 1000 / n }')
   local growth="1.00"

@@ -33,8 +33,9 @@ namespace bench {
 class CodeShares {
  public:
   enum Owner { kPlugin, kStandin, kLibraries, kOwners };
-  // Samples a second: often enough for a run of a few milliseconds to be seen, seldom enough that
-  // the interruptions cost the run well under a percent.
+  // Samples a second: often enough for a run of a few milliseconds to be seen. The interruptions
+  // are not free (on a virtual machine a run sampled so took up to a third longer), so a run whose
+  // time is measured is not sampled.
   static constexpr long kRate = 2000;
 
   CodeShares() {

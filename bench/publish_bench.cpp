@@ -6,13 +6,14 @@
 //       documents of N pages (10 by default), or one document whose story flows over about PAGES
 //       pages of a master (with FOLDER/flow-master.xml); with --no-export the documents are saved
 //       and not exported as PDF
-//   bench_publish run FOLDER [--bare]
+//   bench_publish run FOLDER [--bare] [--shares]
 //       runs RunPublishingInstance on FOLDER/publish.xml as publish-shell runs it: a host session
 //       with the plug-in registered from its resources and started, so that its observers sit on
 //       every document and its panels are there (--bare: a host session without the plug-in);
-//       prints "run <seconds> s, peak <MB> MB, <n> documents, <p> pages, samples <a> <b> <c>":
-//       the samples of the run in the plug-in's own code, the stand-in's and the libraries'
-//       (bench/CodeShares.h)
+//       prints "run <seconds> s, peak <MB> MB, <n> documents, <p> pages", with --shares followed by
+//       ", samples <a> <b> <c>": the samples of the run in the plug-in's own code, the stand-in's
+//       and the libraries' (bench/CodeShares.h). The sampling slows the run down, so a run that
+//       is timed is one without it
 //   bench_publish generate FOLDER COUNT --scale layers|swatches|styles|pages
 //       a publication of one document with COUNT layers, swatches or paragraph styles, or COUNT
 //       plain pages (bench/PublishInputs.h, ScalePublishFile)
@@ -124,7 +125,13 @@ int Generate(int argc, char** argv) {
 int Run(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string folder = argv[2];
-  const bool bare = argc > 3 && std::string(argv[3]) == "--bare";
+  bool bare = false, sampled = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--bare") bare = true;
+    else if (option == "--shares") sampled = true;
+    else return 2;
+  }
   const std::string path = folder + "/publish.xml";
   std::ostringstream shown;  // what the shell would print: not measured
   HostShell shell(shown, folder);
@@ -138,7 +145,7 @@ int Run(int argc, char** argv) {
   host::GetJournal().SetRecording(false);
 
   bench::CodeShares shares;
-  shares.Start();
+  if (sampled) shares.Start();
   const auto start = std::chrono::steady_clock::now();
   PublishLog log;
   PublishingRun run(&log);
@@ -153,9 +160,11 @@ int Run(int argc, char** argv) {
   if (bare) host::EndSession();
   else shell.Stop();
   const int pages = SavedPages(folder);
-  std::printf("run %.4f s, peak %.1f MB, %d documents, %d pages, samples %llu %llu %llu\n", took, peak, documents,
-              pages, static_cast<unsigned long long>(shares.plugin), static_cast<unsigned long long>(shares.standin),
-              static_cast<unsigned long long>(shares.libraries));
+  std::printf("run %.4f s, peak %.1f MB, %d documents, %d pages", took, peak, documents, pages);
+  if (sampled)
+    std::printf(", samples %llu %llu %llu", static_cast<unsigned long long>(shares.plugin),
+                static_cast<unsigned long long>(shares.standin), static_cast<unsigned long long>(shares.libraries));
+  std::printf("\n");
   if (documents == 0 || left != 0 || pages == 0) {
     std::fprintf(stderr, "publish: %d documents made, %d left open, %d pages saved\n", documents, left, pages);
     return 1;
@@ -210,7 +219,7 @@ int main(int argc, char** argv) {
   if (status == 2)
     std::fprintf(stderr,
                  "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND] [--no-export] | "
-                 "run FOLDER [--bare] | "
+                 "run FOLDER [--bare] [--shares] | "
                  "read FILE | parse FILE\n",
                  argv[0]);
   return status;

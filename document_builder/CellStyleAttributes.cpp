@@ -6,8 +6,7 @@
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "document_builder/XmlWalk.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 
 using namespace style_tables;
 

@@ -9,10 +9,9 @@
 #include "page_builder/DocumentOperations.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "document_builder/PublishLog.h"
 #include "base/TextFrameLinks.h"
-#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PublishNumbers.h"
@@ -130,7 +129,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     log->AddError(Plain("ReadFlows"), message);
   };
   for (const XMLReference& flow : children) {
-    if (ElementTag(flow) != WideString("Flow")) continue;
+    if (TagOf(flow) != WideString("Flow")) continue;
     ++number;
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (!pages) {
@@ -163,7 +162,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     ApplyFlowMasters(document, frame, flow);
   }
   for (const XMLReference& footnotes : children)
-    if (ElementTag(footnotes) == WideString("Footnotes")) ReadFlowFootnotes(document, footnotes);
+    if (TagOf(footnotes) == WideString("Footnotes")) ReadFlowFootnotes(document, footnotes);
 }
 
 void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDRef& frame,

@@ -9,11 +9,10 @@
 #include "ILayer.h"
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 

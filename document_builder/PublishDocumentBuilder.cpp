@@ -18,15 +18,13 @@
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ColorSwatches.h"
-#include "page_builder/ElementAttribute.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 #include "base/DocumentChangeBurst.h"
 
 namespace {
@@ -43,7 +41,7 @@ UIDRef Workspace(const UIDRef& document) {
 void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
   // The build's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
-  if (ElementTag(element) != WideString("Document")) {
+  if (TagOf(element) != WideString("Document")) {
     for (const XMLReference& child : ElementChildren(element)) BuildDocument(document, child, swfFlag);
     ReadWatermark(element, document);
     return;
@@ -136,12 +134,12 @@ NumberRead PublishDocumentBuilder::ReadNumber(const XMLReference& element, const
 
 void PublishDocumentBuilder::LogRefused(const XMLReference& element, const char* name, const WideString& text,
                                         NumberKind kind, const char* unused) {
-  if (log) log->AddError(PMString(name, kFalse), RefusedNumberMessage(ElementTag(element), name, text, kind, unused));
+  if (log) log->AddError(PMString(name, kFalse), RefusedNumberMessage(TagOf(element), name, text, kind, unused));
 }
 
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
   for (const XMLReference& child : ElementChildren(documentElement)) {
-    if (ElementTag(child) != WideString("Pages")) continue;
+    if (TagOf(child) != WideString("Pages")) continue;
     const K2Vector<XMLReference> pages = ElementChildren(child);
     if (!pages.empty()) ReadFirstPageNumber(pages[0], document);
     return;
@@ -208,7 +206,7 @@ void PublishDocumentBuilder::ReadVariablesElement(const UIDRef& document, const 
     XMLReference find;
     XMLReference replace;
     for (const XMLReference& part : ElementChildren(variable)) {
-      const WideString tag = ElementTag(part);
+      const WideString tag = TagOf(part);
       if (tag == WideString("Find")) find = part;
       if (tag == WideString("Replace")) replace = part;
     }
@@ -268,7 +266,7 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
   const bool16 named = swatches && swatches->FindSwatch(PMString(colourText)) != kInvalidUID;
   record.colour = ResolveColorSwatch(document, colourText);
-  const PMString colourError = ColorTextError(ElementTag(element), "MarkFontColor", colourText, named, record.colour);
+  const PMString colourError = ColorTextError(TagOf(element), "MarkFontColor", colourText, named, record.colour);
   if (log && !colourError.IsEmpty()) log->AddError(Plain("ReadWatermark"), colourError);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kWatermarkCmdBoss));
   if (!command) return;

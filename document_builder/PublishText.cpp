@@ -767,7 +767,7 @@ PMString FitOutputName(const PMString& path, const char* extension, int* changes
     }
     std::u16string cut = stem.substr(0, kept);
     while (!cut.empty() && (cut.back() == u' ' || cut.back() == u'.')) cut.pop_back();
-    if (cut.empty()) cut = u"_";
+    if (cut.empty()) cut.push_back(u'_');
     name = cut + ending;
     *changes |= kNameShortened;
   }

@@ -11,7 +11,7 @@
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PublishNumbers.h"
 #include "base/ScriptHelpers.h"

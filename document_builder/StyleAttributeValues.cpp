@@ -14,10 +14,11 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

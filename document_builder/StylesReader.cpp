@@ -13,8 +13,7 @@
 #include "InterfacePtr.h"
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "document_builder/XmlWalk.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 
 namespace {
 

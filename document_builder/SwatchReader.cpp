@@ -10,11 +10,11 @@
 #include "ISwatchUtils.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "document_builder/XmlWalk.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "base/StringHelpers.h"
 #include "base/XmlHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 

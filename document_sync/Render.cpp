@@ -74,10 +74,7 @@ class TemporaryElement {
 
   const XMLReference& Ref() const { return fElement; }
   // The index-th child; the invalid reference when there is none.
-  XMLReference Child(int32 index) const {
-    InterfacePtr<IIDXMLElement> xml(fElement.Instantiate());
-    return xml && index < xml->GetChildCount() ? xml->GetNthChild(index) : kInvalidXMLReference;
-  }
+  XMLReference Child(int32 index) const { return ::Child(fElement, index); }
 
  private:
   InterfacePtr<IXMLUtils> fUtils;
@@ -85,7 +82,6 @@ class TemporaryElement {
 };
 
 bool HoldsPages(const XMLReference& element);
-bool HasTag(const XMLReference& element, const char* tag);
 void AlertRenditionNotBuilt();
 
 // The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
@@ -144,7 +140,7 @@ void CountAskedPageItems(const XMLReference& element, AskedItems* asked) {
     const XMLReference child = xml->GetNthChild(i);
     if (!pages)
       CountAskedPageItems(child, asked);
-    else if (HasTag(child, "Page") || HasTag(child, "Flow"))
+    else if (Tagged(child, u"Page") || Tagged(child, u"Flow"))
       CountAskedItems(child, asked);
   }
 }
@@ -237,7 +233,7 @@ bool HoldsPages(const XMLReference& element) {
   const bool pages = xml->GetTagString() == WideString("Pages");
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
-    if (pages ? HasTag(child, "Page") || HasTag(child, "Flow") : HoldsPages(child)) return true;
+    if (pages ? Tagged(child, u"Page") || Tagged(child, u"Flow") : HoldsPages(child)) return true;
   }
   return false;
 }
@@ -285,16 +281,11 @@ PMString Attribute(const XMLReference& element, const char* name) {
   return PMString(GetXmlAttributeValue(element, WideString(name), WideString()));
 }
 
-bool HasTag(const XMLReference& element, const char* tag) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->GetTagString() == WideString(tag);
-}
-
 // The imported TextFrame element when the frame is a text frame of the document and the
 // rendition renders one; else the invalid reference.
 XMLReference TextFrameRendition(const UIDRef& frame, const TemporaryElement& element) {
   const XMLReference first = element.Child(0);
-  if (!GetPageItemKind(frame).IsEqual(PMString("P_TextFrame"), kFalse) || !HasTag(first, "TextFrame"))
+  if (!GetPageItemKind(frame).IsEqual(PMString("P_TextFrame"), kFalse) || !Tagged(first, u"TextFrame"))
     return kInvalidXMLReference;
   return first;
 }
@@ -493,7 +484,7 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
     const XMLReference child = element.Child(i);
     InterfacePtr<IIDXMLElement> xml(child.Instantiate());
     if (!xml) break;
-    if (HasTag(child, "Grid")) {
+    if (Tagged(child, u"Grid")) {
       for (int32 j = 0; j < xml->GetChildCount(); ++j) {
         const XMLReference member = xml->GetNthChild(j);
         InterfacePtr<IIDXMLElement> resolved(member.Instantiate());
@@ -507,9 +498,9 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
           else
             regroup = true;
         }
-        if (HasTag(member, "TextFrame") && !Attribute(member, "FlowName").IsEmpty()) LinkFlowTextFrames(id, doc.get());
+        if (Tagged(member, u"TextFrame") && !Attribute(member, "FlowName").IsEmpty()) LinkFlowTextFrames(id, doc.get());
       }
-    } else if (HasTag(child, "TextFrame") && !Attribute(child, "FlowName").IsEmpty()) {
+    } else if (Tagged(child, u"TextFrame") && !Attribute(child, "FlowName").IsEmpty()) {
       LinkFlowTextFrames(Attribute(child, "QuorvaneID"), doc.get());
     }
   }

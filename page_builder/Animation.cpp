@@ -4,12 +4,11 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/Pages.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
       points.push_back(point);
       continue;
     }
-    PMString message(ElementTag(element));
+    PMString message(TagOf(element));
     message.SetTranslatable(kFalse);
     message.Append(Fixed(" AniPath point \""));
     message.Append(pointText.CharCount() > 40 ? pointText.Substring(0, 40) + Fixed("...") : pointText);

@@ -9,7 +9,7 @@
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
 #include "base/StringHelpers.h"

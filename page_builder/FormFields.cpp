@@ -10,10 +10,9 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
 
 void ConvertItemToButton(const UIDList& items) {
   InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());

@@ -15,7 +15,7 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"

@@ -21,7 +21,7 @@
 #include "K2Vector.h"
 #include "StreamUtil.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "base/DocumentHelpers.h"

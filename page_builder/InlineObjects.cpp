@@ -13,7 +13,7 @@
 #include "ITextModel.h"
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
@@ -22,7 +22,6 @@
 #include "page_builder/TextFrameOptions.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/OptionKeys.h"
@@ -32,7 +32,6 @@
 #include "base/StringHelpers.h"
 #include "base/TransformHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 #include "base/ConfigFile.h"
 
 namespace {

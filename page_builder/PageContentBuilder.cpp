@@ -18,7 +18,7 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
@@ -27,7 +27,6 @@
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 

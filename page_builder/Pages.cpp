@@ -19,13 +19,12 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/LayerHelpers.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
 
 namespace {
 
@@ -44,11 +43,6 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
-
-WideString Tag(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetTagString() : WideString();
-}
 
 }  // namespace
 
@@ -90,7 +84,7 @@ void PageContentBuilder::BuildPages(const UIDRef& document, const XMLReference& 
     fFirstPageUsed = kFalse;
     for (int32 i = 0; i < xml->GetChildCount(); ++i) {
       const XMLReference child = xml->GetNthChild(i);
-      const WideString tag = Tag(child);
+      const WideString tag = TagOf(child);
       if (tag.GetUTF16() == u"Page") {
         BuildPage(document, child);
       } else if (tag.GetUTF16() == u"Flow") {

@@ -17,7 +17,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/StoryText.h"
@@ -25,39 +25,6 @@
 #include "base/UnitHelpers.h"
 
 namespace {
-
-// The element and its tag; tagged is false when it does not resolve or has another tag.
-bool Tagged(const XMLReference& element, const char16_t* tag) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasTag(tag);
-}
-
-int32 ChildCount(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetChildCount() : 0;
-}
-
-XMLReference Child(const XMLReference& element, int32 index) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetNthChild(index) : kInvalidXMLReference;
-}
-
-// The position of the element among its parent's children; -1 when it has no parent.
-int32 IndexInParent(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  InterfacePtr<IIDXMLElement> parent(xml ? xml->GetParent().Instantiate() : nullptr);
-  if (!parent) return -1;
-  for (int32 i = 0; i < parent->GetChildCount(); ++i)
-    if (parent->GetNthChild(i) == element) return i;
-  return -1;
-}
-
-// An attribute's value, or the fallback when it is absent or empty.
-WideString ValueOr(const IIDXMLElement* element, const char* name, const char* fallback) {
-  ElementAttribute attribute = ReadElementAttribute(element, name);
-  if (attribute.present && !attribute.value.IsEmpty()) return std::move(attribute.value);
-  return WideString(fallback);
-}
 
 bool Holds(const WideString& text, std::u16string_view part) { return text.GetUTF16().find(part) != std::u16string::npos; }
 

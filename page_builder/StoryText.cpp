@@ -22,7 +22,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/TextFrameOptions.h"
@@ -34,24 +34,6 @@ bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether the text is the literal, without a string made for it.
 bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
-
-// The element's tag; empty when it does not resolve.
-WideString TagOf(const XMLReference& element) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml ? xml->GetTagString() : WideString();
-}
-
-// Whether the element resolves and has the tag, without a copy of its tag.
-bool Tagged(const XMLReference& element, const char16_t* tag) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return xml && xml->HasTag(tag);
-}
-
-// A style name attribute: its value when present and not empty, else the fallback.
-WideString NameOr(const IIDXMLElement* xml, const char* attribute, const char* fallback) {
-  ElementAttribute name = ReadElementAttribute(xml, attribute);
-  return name.present && !name.value.IsEmpty() ? std::move(name.value) : WideString(fallback);
-}
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
@@ -323,7 +305,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
       part.ranges = child->GetContent();
       if (!OnlyText(part.ranges)) return false;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
-      part.runStyle = NameOr(child.get(), "Style", "Default");
+      part.runStyle = ValueOr(child.get(), "Style", "Default");
       part.run = item.child;
       part.ownText = false;
     }
@@ -602,7 +584,7 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !characters || !paragraphs) return insertBreak();
   bool made = false;
-  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, NameOr(xml.get(), "Style", "Default"), true, &made);
+  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true, &made);
   if (made) ReportMissingStyle(*this, xml.get(), true, paragraphStyle);
   if (paragraphStyle == kInvalidUID) return insertBreak();
   const UID root = characters->GetRootStyleUID();
@@ -623,7 +605,7 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<IIDXMLElement> run(element.Instantiate());
   bool made = false;
-  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, NameOr(run.get(), "Style", "Default"), false, &made);
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(run.get(), "Style", "Default"), false, &made);
   if (made) ReportMissingStyle(*this, run.get(), false, runStyle);
   if (runStyle == kInvalidUID) return position;
   return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
@@ -721,7 +703,7 @@ int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReferenc
   const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
   const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const WideString styleName = NameOr(xml.get(), "Style", "Hyperlink");
+  const WideString styleName = ValueOr(xml.get(), "Style", "Hyperlink");
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
     style = characters->FindByName(PMString(styleName));

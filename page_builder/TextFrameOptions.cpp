@@ -11,7 +11,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "base/StringHelpers.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 
 namespace {

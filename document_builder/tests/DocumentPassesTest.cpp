@@ -7,7 +7,7 @@
 #include "IObjectStyles.h"
 #include "ReaderFixture.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "document_builder/XmlWalk.h"
+#include "base/XmlHelpers.h"
 #include "host/Locale.h"
 
 namespace {

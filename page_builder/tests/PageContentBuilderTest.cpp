@@ -16,7 +16,7 @@
 #include "ITextWrap.h"
 #include "host/Faults.h"
 #include "host/Scripts.h"
-#include "page_builder/ElementAttribute.h"
+#include "base/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"

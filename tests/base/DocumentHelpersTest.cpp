@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "IColor.h"
 #include "IDocument.h"
@@ -120,6 +121,75 @@ TEST_F(DocumentHelpersTest, AttributeValueOrTheDefault) {
   EXPECT_EQ(GetXmlAttributeValue(frame, "width", "none"), WideString("none"));
   EXPECT_EQ(GetXmlAttributeValue(kInvalidXMLReference, "Width", "d"), WideString("d"));
   EXPECT_EQ(GetXmlAttributeValue(XMLReference(fDoc.GetDataBase(), UID(999999)), "Width", "d"), WideString("d"));
+}
+
+// The element helpers over an element that cannot be instantiated (the invalid reference and one
+// that names no element), an element without children and a tree of nested elements.
+TEST_F(DocumentHelpersTest, ElementTagsChildrenAndPlaces) {
+  const XMLReference root = Import("<Table Style=\"\" Name=\"T\"><Row><Cell/><Cell><Row/></Cell></Row><Row/></Table>");
+  ASSERT_TRUE(root.IsValid());
+  const XMLReference firstRow = Child(root, 0);
+  const XMLReference secondCell = Child(firstRow, 1);
+  const XMLReference empty = Child(firstRow, 0);
+  EXPECT_EQ(TagOf(root), WideString("Table"));
+  EXPECT_TRUE(Tagged(secondCell, u"Cell"));
+  EXPECT_FALSE(Tagged(secondCell, u"cell"));
+  EXPECT_EQ(ChildCount(root), 2);
+  EXPECT_EQ(ElementChildren(firstRow).size(), 2);
+  EXPECT_EQ(IndexInParent(secondCell), 1);
+  EXPECT_EQ(IndexInParent(Child(root, 1)), 1);
+
+  // No children: none counted or listed, no child at any index.
+  EXPECT_EQ(ChildCount(empty), 0);
+  EXPECT_TRUE(ElementChildren(empty).empty());
+  EXPECT_FALSE(Child(empty, 0).IsValid());
+  EXPECT_FALSE(Child(root, 2).IsValid());
+  EXPECT_FALSE(Child(root, -1).IsValid());
+  int32 visited = 0;
+  ForEachChild(empty, [&](const XMLReference&) { ++visited; });
+  EXPECT_EQ(visited, 0);
+
+  // An absent or empty attribute gives the fallback, a present one its value.
+  EXPECT_EQ(ValueOr(root, "Name", "x"), WideString("T"));
+  EXPECT_EQ(ValueOr(root, "Style", "x"), WideString("x"));
+  EXPECT_EQ(ValueOr(root, "Width", "x"), WideString("x"));
+
+  const XMLReference unresolved[] = {kInvalidXMLReference, XMLReference(fDoc.GetDataBase(), UID(999999))};
+  for (const XMLReference& element : unresolved) {
+    EXPECT_EQ(TagOf(element), WideString());
+    EXPECT_FALSE(Tagged(element, u""));
+    EXPECT_EQ(ChildCount(element), 0);
+    EXPECT_FALSE(Child(element, 0).IsValid());
+    EXPECT_TRUE(ElementChildren(element).empty());
+    EXPECT_EQ(IndexInParent(element), -1);
+    EXPECT_EQ(ValueOr(element, "Name", "x"), WideString("x"));
+    ForEachChild(element, [&](const XMLReference&) { ++visited; });
+    ForEachTagged(element, WideString("Row"), [&](const XMLReference&) { ++visited; });
+    EXPECT_EQ(visited, 0);
+    const std::vector<K2Vector<XMLReference>> found = CollectTagged(element, {WideString("Row")});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].empty());
+  }
+
+  // A tag searched below nested elements: found at any depth, in document order, but not inside
+  // an element already found.
+  K2Vector<XMLReference> rows;
+  ForEachTagged(root, WideString("Row"), [&](const XMLReference& element) { rows.push_back(element); });
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], firstRow);
+  EXPECT_EQ(rows[1], Child(root, 1));
+  const std::vector<K2Vector<XMLReference>> found =
+      CollectTagged(root, {WideString("Cell"), WideString("Row"), WideString("Missing")});
+  ASSERT_EQ(found.size(), 3u);
+  ASSERT_EQ(found[0].size(), 2);
+  EXPECT_EQ(found[0][0], empty);
+  EXPECT_EQ(found[0][1], secondCell);
+  EXPECT_EQ(found[1].size(), rows.size());
+  EXPECT_TRUE(found[2].empty());
+  // Below a Cell found for the first tag, a Row is still looked for by the second.
+  const std::vector<K2Vector<XMLReference>> inCell = CollectTagged(secondCell, {WideString("Cell"), WideString("Row")});
+  ASSERT_EQ(inCell[1].size(), 1);
+  EXPECT_EQ(inCell[1][0], Child(secondCell, 0));
 }
 
 TEST_F(DocumentHelpersTest, ColorToText) {
