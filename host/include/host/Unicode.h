@@ -15,6 +15,22 @@ namespace host {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// Calls emit(code point) for every character of the UTF-16 text: a surrogate pair is one code
+// point, an unpaired surrogate U+FFFD.
+template <typename Emit>
+void ForEachCodePoint(std::u16string_view text, Emit emit) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacementCharacter;
+    }
+    emit(c);
+  }
+}
+
 std::u16string Utf32ToUtf16(std::u32string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);

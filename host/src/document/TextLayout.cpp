@@ -29,20 +29,6 @@ bool EndsLine(char16_t c) {
 }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// visit(code point) for each character of the text: a surrogate pair is one, an unpaired surrogate
-// U+FFFD.
-template <class F>
-void ForEachCodePoint(const std::u16string& text, F visit) {
-  for (size_t k = 0; k < text.size(); ++k) {
-    char32_t c = text[k];
-    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && IsLowSurrogate(text[k + 1]))
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = kReplacementCharacter;
-    visit(c);
-  }
-}
-
 // The variable instance anchored at the position of the story, and its variable (null when the
 // instance has none); both null for another anchored object.
 const Node* AnchoredVariable(const Model& m, const Node& story, int32 position, const Node** instance) {
