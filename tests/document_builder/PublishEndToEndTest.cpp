@@ -287,8 +287,8 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   // continued on a second page of its master with each footnote on the page of its reference,
   // and the tables of the price list.
   EXPECT_NE(built["chairs.indd"].find("image "), std::string::npos);
-  EXPECT_NE(built["chairs.indd"].find("file " + f + "chair.png"), std::string::npos) << built["chairs.indd"];
-  EXPECT_NE(built["lamps.indd"].find("file " + f + "lamp.jpg"), std::string::npos) << built["lamps.indd"];
+  EXPECT_NE(built["chairs.indd"].find("file " + f + "pictures/chair.png"), std::string::npos) << built["chairs.indd"];
+  EXPECT_NE(built["lamps.indd"].find("file " + f + "pictures/lamp.jpg"), std::string::npos) << built["lamps.indd"];
   EXPECT_NE(built["chairs.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["price-list.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("page 21 \"5\""), std::string::npos) << built["workshop.indd"];
@@ -359,11 +359,12 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_TRUE(border[2] - border[0] > 40 && border[2] - border[1] > 40 && border[2] > 120)
       << border[0] << " " << border[1] << " " << border[2];
 
-  // Nothing temporary is left, and the masters are the bytes the server sent.
+  // Nothing temporary is left, and the masters are the bytes the server sent, in the folder the
+  // publish file names them in.
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
     EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
   for (const char* master : {"catalogue-master.indd", "contents-master.indd", "flow-master.indd"}) {
-    EXPECT_EQ(ReadBytes(f + master),
+    EXPECT_EQ(ReadBytes(f + "masters/" + master),
               ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/masters/" + master))
         << master;
   }
