@@ -2,27 +2,24 @@
 // folder it was downloaded into and in that server's cache folder, never in another server's
 // cache folder nor anywhere else on the machine; and every distinct file the server names is a
 // file of its own here, so two files of one name never become one.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ContentServer.h"
 #include "IDocument.h"
-#include "IDocumentCommands.h"
 #include "IPlugIn.h"
-#include "ISession.h"
 #include "InterfacePtr.h"
 #include "base/ConfigFile.h"
 #include "base/IniFileAccess.h"
 #include "host/Documents.h"
 #include "plugin/demo/PublishVerbs.h"
+#include "tests/document_builder/PublishShellFixture.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -31,12 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qvtest::OpenDocumentOf;
+using qvtest::ReadBytes;
 
 // Every file below the folder, relative to it, in order.
 std::vector<std::string> FilesBelow(const fs::path& folder) {
@@ -45,14 +38,6 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
     if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
   std::sort(files.begin(), files.end());
   return files;
-}
-
-// The open document of a file, or the null reference.
-UIDRef OpenDocumentOf(const std::string& path) {
-  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
-  IDocument* document = documents ? documents->FindDoc(IDFile(PMString(path))) : nullptr;
-  return document ? ::GetUIDRef(document) : UIDRef();
 }
 
 // The files the images of an open document show, in the order the document lists them.
@@ -80,18 +65,27 @@ std::string Master(int width) {
          R"(</HostDocument>)";
 }
 
-class PublishServerFilesTest : public ::testing::Test {
+// The host shell with the publishing verbs, logged in to the program's server as the demo user.
+class PublishServerFilesTest : public qvtest::PublishShellTest {
  protected:
   void SetUp() override {
-    fServer.Reset();
-    std::string pattern = (fs::temp_directory_path() / "publish-servers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fRoot = pattern;
+    PublishShellTest::SetUp();
+    fShell = std::make_unique<HostShell>(fOut, fRoot);
+    ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << fOut.str();
+    fVerbs = std::make_unique<PublishVerbs>(*fShell);
+    fVerbs->AddTo(*fShell);
+    ASSERT_TRUE(fShell->Run("login " + fServer.Url() + " demo demo-password")) << fOut.str();
   }
   void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(fRoot, ignored);
+    if (fVerbs) {
+      EXPECT_TRUE(fShell->Run("logoff")) << fOut.str();
+    }
+    if (fShell) fShell->Stop();
+    fVerbs.reset();
+    fShell.reset();
+    PublishShellTest::TearDown();
   }
+  bool Run(const std::string& line) { return fShell->Run(line); }
 
   // The server answers BuildPublishXml for the item with a publish file of the Documents given
   // (their start tags and pages), each with RequestSender="1" so that the run leaves them open.
@@ -109,13 +103,15 @@ class PublishServerFilesTest : public ::testing::Test {
            R"(" Y="40" Width="30" Height="30"><Image LowResSrc=")" + source + R"("/></ImageFrame>)";
   }
   // The log errors of the last run that hold the text.
-  static size_t ErrorsSaying(const PublishVerbs& verbs, const std::string& text) {
-    return static_cast<size_t>(std::count_if(verbs.LogErrors().begin(), verbs.LogErrors().end(),
-                                             [&](const std::string& e) { return e.find(text) != std::string::npos; }));
+  size_t ErrorsSaying(const std::string& text) const {
+    const std::vector<std::string>& errors = fVerbs->LogErrors();
+    return static_cast<size_t>(
+        std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; }));
   }
 
-  qvtest::ContentServer& fServer = qvtest::SharedContentServer();
-  std::string fRoot;
+  std::ostringstream fOut;
+  std::unique_ptr<HostShell> fShell;
+  std::unique_ptr<PublishVerbs> fVerbs;
 };
 
 // The user worked with another server before (its cache folder holds a picture and a master).
@@ -123,12 +119,6 @@ class PublishServerFilesTest : public ::testing::Test {
 // their full paths, and names an output in that folder: nothing of the other server is read or
 // placed, each name is an error that names it, and the output lands in the publish folder.
 TEST_F(PublishServerFilesTest, APublishFileReadsAndWritesNoFileOfAnotherServer) {
-  std::ostringstream out;
-  HostShell shell(out, fRoot);
-  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
-  PublishVerbs verbs(shell);
-  verbs.AddTo(shell);
-  ASSERT_TRUE(shell.Run("login " + fServer.Url() + " demo demo-password")) << out.str();
   IniFileAccess ini;
   ASSERT_TRUE(ini.SetFile(ConfigFile::GetConfigFilePath()));
   const fs::path project = ini.Read(PMString(ConfigFile::kSection), PMString("ProjectFolder")).GetUTF8String();
@@ -155,36 +145,28 @@ TEST_F(PublishServerFilesTest, APublishFileReadsAndWritesNoFileOfAnotherServer) 
                         R"("><Pages><Page Number="1"/></Pages></Document>)");
   // This server has no file of those names.
   fServer.Script(R"({"path": "/quillworks/handlers/PrintCacheHandler.ashx", "times": -1, "http_status": 404})");
-  ASSERT_TRUE(shell.Run("download publish prj-other")) << out.str();
-  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
-  const fs::path folder = fs::path(verbs.Downloaded()).parent_path();
-  ASSERT_TRUE(shell.Run("publish")) << out.str();
+  ASSERT_TRUE(Run("download publish prj-other")) << fOut.str();
+  ASSERT_FALSE(fVerbs->Downloaded().empty()) << fOut.str();
+  const fs::path folder = fs::path(fVerbs->Downloaded()).parent_path();
+  ASSERT_TRUE(Run("publish")) << fOut.str();
 
   // Both frames stay empty, and each source is named as leading outside.
-  EXPECT_EQ(ImageFiles((folder / "pictures.indd").string()), std::vector<std::string>{}) << out.str();
+  EXPECT_EQ(ImageFiles((folder / "pictures.indd").string()), std::vector<std::string>{}) << fOut.str();
   const std::string leads = "\" leads outside the publish folder and the server's cache folder and is not read";
-  EXPECT_EQ(ErrorsSaying(verbs, "LowResSrc=\"" + climbing + leads), 1u) << out.str();
-  EXPECT_EQ(ErrorsSaying(verbs, "LowResSrc=\"" + fullPicture + leads), 1u) << out.str();
+  EXPECT_EQ(ErrorsSaying("LowResSrc=\"" + climbing + leads), 1u) << fOut.str();
+  EXPECT_EQ(ErrorsSaying("LowResSrc=\"" + fullPicture + leads), 1u) << fOut.str();
   // The other server's master is not opened: the Document is left out, its master named.
-  EXPECT_EQ(ErrorsSaying(verbs, "MasterFilename \"" + fullMaster + leads), 1u) << out.str();
+  EXPECT_EQ(ErrorsSaying("MasterFilename \"" + fullMaster + leads), 1u) << fOut.str();
   EXPECT_FALSE(fs::exists(folder / "from-master.indd"));
   // The output lands in the publish folder; the other server's folder is as it was.
-  EXPECT_TRUE(fs::exists(folder / "written.indd")) << out.str();
+  EXPECT_TRUE(fs::exists(folder / "written.indd")) << fOut.str();
   EXPECT_EQ(FilesBelow(other), otherFiles);
-  ASSERT_TRUE(shell.Run("logoff")) << out.str();
-  shell.Stop();
 }
 
 // Two pictures and two masters of one file name in different folders of the server: each is
 // downloaded to a file of its own, each frame shows its own picture and each document is built
 // from its own master.
 TEST_F(PublishServerFilesTest, TwoServerFilesOfOneNameStayTwo) {
-  std::ostringstream out;
-  HostShell shell(out, fRoot);
-  ASSERT_TRUE(shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) << out.str();
-  PublishVerbs verbs(shell);
-  verbs.AddTo(shell);
-  ASSERT_TRUE(shell.Run("login " + fServer.Url() + " demo demo-password")) << out.str();
 
   ScriptPublishFile("prj-years",
                     R"(<Document Name="Old" DocFilename="old.indd" MasterFilename="2023/master.indd">)"
@@ -199,17 +181,17 @@ TEST_F(PublishServerFilesTest, TwoServerFilesOfOneNameStayTwo) {
                  qvtest::Json::Quote(Master(400)) +
                  R"(}, {"path": "/quillworks/handlers/PrintCacheHandler.ashx", "raw": )" +
                  qvtest::Json::Quote(Master(500)) + "}]");
-  ASSERT_TRUE(shell.Run("download publish prj-years")) << out.str();
-  ASSERT_FALSE(verbs.Downloaded().empty()) << out.str();
-  const fs::path folder = fs::path(verbs.Downloaded()).parent_path();
+  ASSERT_TRUE(Run("download publish prj-years")) << fOut.str();
+  ASSERT_FALSE(fVerbs->Downloaded().empty()) << fOut.str();
+  const fs::path folder = fs::path(fVerbs->Downloaded()).parent_path();
   const fs::path demo = fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files";
   EXPECT_EQ(ReadBytes(folder / "2023/master.indd"), Master(400));
   EXPECT_EQ(ReadBytes(folder / "2024/master.indd"), Master(500));
   EXPECT_EQ(ReadBytes(folder / "pictures/chair.png"), ReadBytes(demo / "pictures/chair.png"));
   EXPECT_EQ(ReadBytes(folder / "media/chair.png"), ReadBytes(demo / "media/chair.png"));
 
-  ASSERT_TRUE(shell.Run("publish")) << out.str();
-  EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+  ASSERT_TRUE(Run("publish")) << fOut.str();
+  EXPECT_TRUE(fVerbs->LogErrors().empty()) << fOut.str();
   EXPECT_EQ(ImageFiles((folder / "old.indd").string()), std::vector<std::string>{(folder / "pictures/chair.png").string()});
   EXPECT_EQ(ImageFiles((folder / "new.indd").string()), std::vector<std::string>{(folder / "media/chair.png").string()});
   for (const auto& [name, width] : {std::make_pair("old.indd", 400.0), std::make_pair("new.indd", 500.0)}) {
@@ -217,8 +199,6 @@ TEST_F(PublishServerFilesTest, TwoServerFilesOfOneNameStayTwo) {
     ASSERT_TRUE(document) << name;
     EXPECT_EQ(document->GetPageWidth(), width) << name;
   }
-  ASSERT_TRUE(shell.Run("logoff")) << out.str();
-  shell.Stop();
 }
 
 }  // namespace
