@@ -266,6 +266,18 @@ template <class T, class = void>
 struct HasLanguageIndex : std::false_type {};
 template <class T>
 struct HasLanguageIndex<T, std::void_t<decltype(&T::languageIndex)>> : std::true_type {};
+// Whether the fault the server answered says that the call came without a live session: its
+// subcode (SOAP 1.2) or code (SOAP 1.1) names NotLoggedIn, whatever the prefix.
+bool FaultSaysSessionEnded(const Proxy& proxy) {
+  const SOAP_ENV__Fault* fault = proxy.fault;
+  if (!fault) return false;
+  const char* name = fault->faultcode;
+  if (fault->SOAP_ENV__Code && fault->SOAP_ENV__Code->SOAP_ENV__Subcode)
+    name = fault->SOAP_ENV__Code->SOAP_ENV__Subcode->SOAP_ENV__Value;
+  if (!name) return false;
+  const char* colon = std::strrchr(name, ':');
+  return std::strcmp(colon ? colon + 1 : name, "NotLoggedIn") == 0;
+}
 }  // namespace
 
 template <class Request, class Response, class Fill>
@@ -279,7 +291,13 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   lastCallPastActionBound = false;
   lastCallRefusedCertificate = false;
   lastFaultReason = PMString();
-  if (endpoint.empty()) return kNoUsableEndpoint;
+  lastCallOutcome = CallOutcome::kUnanswered;
+  if (endpoint.empty()) {
+    lastFailure = lastCallOutcome;
+    lastFailurePastActionBound = false;
+    ++failedCalls;
+    return kNoUsableEndpoint;
+  }
   const char* const name = OperationName<Request>::kName;
   const bool bounded = gAction.users > 0;
   if (bounded) {
@@ -289,6 +307,9 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
       gAction.NotDone(name);
       lastCallFoundNoServer = false;
       lastCallPastActionBound = true;
+      lastFailure = lastCallOutcome;
+      lastFailurePastActionBound = lastCallPastActionBound;
+      ++failedCalls;
       return kPastActionBound;
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
@@ -313,6 +334,14 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
     }
   }
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
+  lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
+                    : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
+                                                    : CallOutcome::kUnanswered;
+  if (status != SOAP_OK) {
+    lastFailure = lastCallOutcome;
+    lastFailurePastActionBound = lastCallPastActionBound;
+    ++failedCalls;
+  }
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();

@@ -83,9 +83,24 @@ class ServiceClient {
   // Whether the last call failed because the user action it belongs to ran past its time bound
   // (ServiceAction): it was cut, or refused without a connection.
   bool LastCallPastActionBound() const { return lastCallPastActionBound; }
+  // Whether the most recent call that failed failed so: the action's end tells the user.
+  bool LastFailurePastActionBound() const { return lastFailurePastActionBound; }
   // Whether the last call failed because the server's certificate was not accepted: it does not
   // chain to a trusted CA (the system's, or config.ini's "CAFile") or does not name the server.
   bool LastCallRefusedCertificate() const { return lastCallRefusedCertificate; }
+  // How the last call ended: answered (the server's reply was read, whatever it says), refused
+  // because the session has ended (the server's fault names NotLoggedIn: the user must log in
+  // again), or unanswered (no server, a dropped or cut connection, an HTTP error, a reply that is
+  // no SOAP, any other fault). A failed call's answer ("", false, 0) says nothing about the item
+  // it asked about.
+  enum class CallOutcome { kAnswered, kSessionEnded, kUnanswered };
+  CallOutcome LastCallOutcome() const { return lastCallOutcome; }
+  bool LastCallFailed() const { return lastCallOutcome != CallOutcome::kAnswered; }
+  // The outcome of the most recent call that failed; kAnswered while none has.
+  CallOutcome LastFailure() const { return lastFailure; }
+  // The number of calls that failed since the client was made: a caller that makes several calls
+  // compares it before and after to learn whether any of them failed.
+  unsigned long long FailedCallCount() const { return failedCalls; }
 
   // Operations, one method each; arguments carry the names of the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
@@ -263,7 +278,11 @@ class ServiceClient {
   ServiceCallLimits limits;
   bool lastCallFoundNoServer = false;
   bool lastCallPastActionBound = false;
+  bool lastFailurePastActionBound = false;
   bool lastCallRefusedCertificate = false;
+  CallOutcome lastCallOutcome = CallOutcome::kAnswered;
+  CallOutcome lastFailure = CallOutcome::kAnswered;
+  unsigned long long failedCalls = 0;
   PMString lastFaultReason;
 };
 
