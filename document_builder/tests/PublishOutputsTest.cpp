@@ -29,6 +29,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "host/Books.h"
+#include "host/Documents.h"
 #include "host/Faults.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "tests/FailureConditions.h"
@@ -626,9 +627,14 @@ TEST_F(PublishOutputsTest, ADocumentOfAnUnknownTypeIsClosedAndTheErrorSaysWhereI
   std::string problem;
   ASSERT_TRUE(host::ReadBookFile(Path("b.indb"), &book, &problem)) << problem;
   EXPECT_EQ(book.documents, (std::vector<std::string>{Path("typo.indd"), Path("good.indd")}));
-  // The file holds what it was saved as, nothing of the Document element.
-  EXPECT_EQ(ReadBytes(Path("typo.indd")).find("Dinamic"), std::string::npos);
-  EXPECT_NE(ReadBytes(Path("good.indd")).find("good"), std::string::npos);
+  // The file holds the default document, nothing of the Document element built.
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef typo = utils->OpenDocument(IDFile(PMString(Path("typo.indd"))));
+  ASSERT_TRUE(typo.IsValid());
+  const std::string picture = host::DescribeDocument(typo);
+  utils->CloseDocument(typo);
+  EXPECT_EQ(picture.find("on layer"), std::string::npos) << "no page item\n" << picture;
+  EXPECT_EQ(picture.find("\nspread ", picture.find("\nspread ") + 1), std::string::npos) << "one spread\n" << picture;
 }
 
 }  // namespace
