@@ -38,9 +38,10 @@ std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, v
 // again, a picture named by a path of a machine (downloads::IsPathOfAMachine) is never fetched,
 // and nothing that could run as a script or program is fetched. The files fetched for one XML are
 // bounded in total (downloads::ReferencedFilesBound): a file that would pass the bound is not
-// kept, and the ones after it are fetched while they fit. The XML is scanned as UTF-8 bytes in
-// chunks, so memory stays flat whatever its size. What was not fetched, and every name whose
-// place is another name's, is kept for the run that publishes the XML (downloads::FilesNotFetched).
+// kept, and the ones after it are fetched while they fit. Their transfers are bounded in time
+// together (downloads::PublishDownloadSeconds). The XML is scanned as UTF-8 bytes in chunks, so
+// memory stays flat whatever its size. What was not fetched, and every name whose place is
+// another name's, is kept for the run that publishes the XML (downloads::FilesNotFetched).
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes);
 
 // A file an XML names that DownloadReferencedFiles did not fetch, and why.
@@ -90,6 +91,12 @@ bool FlushDownloadData(Sink& sink);
 // mebibytes (whole, at least 1), else 10 GiB. Each file is bounded by Limits::maxBytes as well.
 std::int64_t ReferencedFilesBound();
 constexpr std::int64_t kDefaultReferencedFilesMB = 10240;
+
+// The bound in seconds of the transfers of all the files one XML names together: config.ini's
+// "MaxDownloadSeconds" (whole, at least 1), else one hour, the bound of one transfer. Each transfer
+// gets what is left of it; a file it cuts, and every file after it, is not fetched.
+std::int64_t PublishDownloadSeconds();
+constexpr std::int64_t kDefaultPublishDownloadSeconds = 3600;
 
 // The files the last DownloadReferencedFiles of the XML at xmlPath did not fetch, in the order the
 // XML names them; none when it fetched them all or never read that XML. The last few XMLs are
