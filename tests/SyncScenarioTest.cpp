@@ -125,10 +125,6 @@ class SyncScenarioTest : public ScenarioTest {
 
 const char kAnotherServer[] = "alert (warning): \"The front document belongs to another server.";
 
-const char kPrefix[] = "0x149700";
-
-std::string Key(const char* name) { return std::string("(") + kPrefix + name + ")"; }
-
 // Renditions of the cover page that the builder cannot make whole: a frame whose X no page can
 // hold, a good rectangle beside such a frame, and a page without items. Each Load keeps the cover's
 // title and backdrop, takes back what it built (the good rectangle) and tells the user.
@@ -157,8 +153,8 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
-  EXPECT_EQ(Count(seen, Key("kRenditionNotBuiltStringKey")), 2u) << seen;
-  EXPECT_EQ(Count(seen, Key("kRenditionNotAvailableStringKey")), 1u) << seen;
+  EXPECT_EQ(Count(seen, "The server's content for this item could not be built whole."), 2u) << seen;
+  EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
 }
 
 // The title moved onto the pasteboard loses its server item at the next save, and with it the link
