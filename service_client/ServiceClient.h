@@ -147,6 +147,10 @@ class ServiceClient {
   // BuildPublishXml, RenderItem and RenderTextFrame also fetch the files that the XML names.
   // Every part of a path that comes from the server or from an id must be a plain name.
   PMString BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  // The second half of BuildPublishXml: the publish XML at the URL reply (SendBuildPublishXml's
+  // answer) downloaded into the item's cache folder with the files it names; "" when the reply is
+  // empty or the XML could not be downloaded.
+  PMString DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes);
   PMString FetchTextItemPattern(const PMString& itemID);
   // The XML is named after itemId, else renderId, else a new GUID.
   PMString RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
