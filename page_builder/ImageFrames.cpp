@@ -363,6 +363,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
     ApplySteps(document, page, image, imageElement, kImageSteps);
+    KeepImageSources(image, imageElement);
     ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
     ApplyTextWrap(*this, image, imageElement);
     ApplyWrapContour(image, imageElement);
@@ -410,6 +411,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
+  KeepImageSources(image, imageElement);
   ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);
   ApplyImagePlacement(*this, frame, inlineElement);
   ApplyTextWrap(*this, image, imageElement);

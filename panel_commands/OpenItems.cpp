@@ -185,6 +185,7 @@ void ShowCheckOutStateOfPageItems() {
 
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kLoadActionStringKey");
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
