@@ -333,6 +333,20 @@ TEST_F(OpenItemsTest, ALoadWhoseCallsPassTheTimeBoundStopsAndNamesWhatWasNotDone
   EXPECT_LE(slow, 2u);
 }
 
+// A server that refuses to compose the publication with a reason of 10 MB: the Load's alert
+// shows the first 300 characters of it, the cut marked.
+TEST_F(OpenItemsTest, ALoadRefusedWithAHugeReasonShowsItCutToAReadableLength) {
+  std::string reason;
+  for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "part " + std::to_string(i) + " missing; ";
+  server->Script(R"({"op": "BuildPublishXml", "match": {"itemID": "prj-spring-docs"}, "fault": )"
+                 R"({"code": "Receiver", "reason": ")" + reason + R"("}})");
+  const size_t from = JournalSize();
+  Open("Documents folder", "prj-spring-docs");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error Nothing was loaded: the server did not compose the "
+                                                   "publication. The server says: " +
+                                                   reason.substr(0, 300) + "\xE2\x80\xA6"});
+}
+
 // On a disk that takes no more (a file-size limit that the publish file fits and its document
 // does not), Load shows the save that failed and leaves no temporary
 // file.
