@@ -23,6 +23,7 @@
 #include "base/MTFacade.h"
 #include "base/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
+#include "page_builder/PageItemVocabulary.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& tem
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
   const PMString id = client->AddItem(templateName, parentId, Fixed(itemName), PMString());
   if (id.IsEmpty()) return id;
-  SetItemField(client, id, "GroupID", groupId);
+  SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
   ++count.made;
   return id;
@@ -151,7 +152,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
-    SetItemField(client, serverId, "GroupID", groupId);
+    SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
     return;
   }
   if (IsGroup(item)) {

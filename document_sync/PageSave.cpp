@@ -22,6 +22,7 @@
 #include "base/PageItemCollections.h"
 #include "base/StringHelpers.h"
 #include "service_client/ServiceClient.h"
+#include "page_builder/PageItemVocabulary.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
   bool16 stored = kTrue;
-  if (withGroupId && !SetItemField(client, id, "GroupID", GetPageItemGroupId(item))) stored = kFalse;
+  if (withGroupId && !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item))) stored = kFalse;
   if (IsKindOf(kind, "P_EmptyImageFrame") || IsKindOf(kind, "P_ImageFrame")) {
     const PMString childId = client->GetImageFrameChildID(id);
     if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;

@@ -19,6 +19,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "base/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PublishNumbers.h"
 
 class IPageItemUtils;
@@ -325,6 +326,19 @@ class PageContentBuilder {
                         PMReal& value, const char* unused);
   NumberRead ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind, bool16 millimetres,
                         PMReal& value, const char* unused);
+  // The same for a name of the page-item vocabulary (PageItemVocabulary.h), the kind and the unit
+  // by the name's rule: a length in the builder's units, a number in millimetres where the rule
+  // says so, any other without a unit.
+  NumberRead ReadNumber(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused);
+  NumberRead ReadNumber(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
+                        const MillimetreUnit* unit = nullptr);
+  GeometryRead ReadGeometry(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused) {
+    return ReadNumber(element, name, value, unused);
+  }
+  GeometryRead ReadGeometry(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
+                            const MillimetreUnit* unit = nullptr) {
+    return ReadNumber(xml, name, value, unused, unit);
+  }
   // One field of a list the attribute holds ("a|b|c|d"), read as the kind, with the publish error
   // naming the element, the attribute, its whole text and the field.
   NumberRead ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,

@@ -33,7 +33,7 @@ ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame) {
 }
 
 void ApplyBalanceColumns(const UIDRef& /*document*/, const UIDRef& frame, const XMLReference& element) {
-  const Attribute balance = Read(element, "BalCols");
+  const Attribute balance = Read(element, vocabulary::ReadName(vocabulary::kTextFrameBalCols));
   if (!balance.present) return;
   const WideString value = balance.value.IsEmpty() ? WideString("False") : balance.value;
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
@@ -57,12 +57,12 @@ int32 VerticalJustificationByName(const WideString& name) {
 }
 
 void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
-  const Attribute alignment = Read(element, "VerticalAlignment");
+  const Attribute alignment = Read(element, vocabulary::ReadName(vocabulary::kTextFrameVerticalAlignment));
   if (!alignment.present) return;
   const int32 code = VerticalJustificationByName(alignment.value);
   if (code < 0) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    builder.AddUnknownValueError(xml.get(), "VerticalAlignment", alignment.value, "Top, Middle, Bottom and Justify",
+    builder.AddUnknownValueError(xml.get(), vocabulary::TextOf(vocabulary::kTextFrameVerticalAlignment), alignment.value, "Top, Middle, Bottom and Justify",
                                  "the frame keeps its vertical justification");
     return;
   }
@@ -77,7 +77,7 @@ void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, co
 void ApplyFitFrame(const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  const Attribute fit = Read(element, "FitFrame");
+  const Attribute fit = Read(element, vocabulary::ReadName(vocabulary::kTextFrameFitFrame));
   if (!fit.present || !Is(fit.value, "True")) return;
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (fitting) fitting->FitFrameToContent(UIDList(frame));
