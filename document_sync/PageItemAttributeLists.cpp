@@ -21,11 +21,15 @@ namespace {
 
 WideString Millimetres(PMReal points) { return RealToWideString(PointsToMillimetres(points)); }
 
-// HorizontalScale, VerticalScale, X, Y, Width, Height.
-void AppendScaledBox(AttrPairList& pairs, UID ownerPage, const UIDRef& item) {
+// HorizontalScale, VerticalScale, X, Y, Width, Height. With lineSides, a side below 1e-8 points
+// is written as 1.2 points: a straight line has no height (or width), and the builder takes such a
+// side as 1.2 points.
+void AppendScaledBox(AttrPairList& pairs, UID ownerPage, const UIDRef& item, bool lineSides = false) {
   PMReal horizontal = 1.0, vertical = 1.0, width = 0.0, height = 0.0;
   GetItemScale(item, &horizontal, &vertical);
   GetItemSize(item, &width, &height);
+  if (lineSides && std::fabs(double(width)) < 1e-8) width = 1.2;
+  if (lineSides && std::fabs(double(height)) < 1e-8) height = 1.2;
   const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
   AppendPair(pairs, WrittenName(kItemHorizontalScale), RealToWideString(horizontal));
   AppendPair(pairs, WrittenName(kItemVerticalScale), RealToWideString(vertical));
@@ -100,22 +104,9 @@ AttrPairList CollectPathAttributes(UID ownerPage, const UIDRef& item) {
   InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
   InterfacePtr<IPage> page(item.GetDataBase(), ownerPage, kPageIID);
   if (!HasHierarchyAndGeometry(item) || !path || !page) return pairs;
-  PMReal width = 0.0, height = 0.0;
-  GetItemSize(item, &width, &height);
-  // A straight line has no height (or width); the builder takes such a side as 1.2 points.
-  if (std::fabs(double(width)) < 1e-8) width = 1.2;
-  if (std::fabs(double(height)) < 1e-8) height = 1.2;
-  const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
   // The scale as for rectangles: a polygon is built again from its size, rotation, scale and
   // skew, and would come back unscaled without it (paths and lines carry theirs in their points).
-  PMReal horizontal = 1.0, vertical = 1.0;
-  GetItemScale(item, &horizontal, &vertical);
-  AppendPair(pairs, WrittenName(kItemHorizontalScale), RealToWideString(horizontal));
-  AppendPair(pairs, WrittenName(kItemVerticalScale), RealToWideString(vertical));
-  AppendPair(pairs, WrittenName(kBoxX), Millimetres(centre.X()));
-  AppendPair(pairs, WrittenName(kBoxY), Millimetres(centre.Y()));
-  AppendPair(pairs, WrittenName(kBoxWidth), Millimetres(width));
-  AppendPair(pairs, WrittenName(kBoxHeight), Millimetres(height));
+  AppendScaledBox(pairs, ownerPage, item, true);
   AppendPair(pairs, WrittenName(kPathClosed), WideString(path->IsClosed() ? "True" : "False"));
   AppendPairs(pairs, CollectCommonItemAttributes(ownerPage, item));
   return pairs;
