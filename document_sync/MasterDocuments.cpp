@@ -19,6 +19,7 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
 #include "base/ProjectFolder.h"
@@ -224,6 +225,7 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
   }
   RenameDocumentKeepingSuffix(opened, displayName);
   EnsureDefaultLayers(opened);
+  RecordSessionServer(opened);
 }
 
 PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, bool16* attributesStored) {

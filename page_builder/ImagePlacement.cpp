@@ -172,28 +172,35 @@ UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRe
   return frame;
 }
 
-PMString ImageFileProblem(const IDFile& file) {
+PMString ImageFileProblem(const IDFile& file, int64* pixels) {
+  if (pixels) *pixels = 0;
   const std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file));
   if (!stream) return PMString("it cannot be read", kFalse);
   InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
   if (!registry) return PMString("it is no image the host reads (PNG or JPEG)", kFalse);
-  bool recognised = false;
+  // The problem the first reader that takes the file found.
+  PMString problem;
   const int32 readers = registry->GetServiceProviderCount(kImageReadFormatService);
   for (int32 i = 0; i < readers; ++i) {
     InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kImageReadFormatService, i));
     InterfacePtr<IImageReadFormat> reader(provider, kImageReadFormatIID);
-    InterfacePtr<IImagePixelReader> pixels(provider, kImagePixelReaderIID);
+    InterfacePtr<IImagePixelReader> decoder(provider, kImagePixelReaderIID);
     stream->SeekTo(0);
-    if (!reader || !pixels || reader->CanRead(stream.get()) != IImageReadFormat::kCanRead) continue;
-    recognised = true;
+    if (!reader || !decoder || reader->CanRead(stream.get()) != IImageReadFormat::kCanRead) continue;
     // The whole image is decoded; one pixel of it is kept.
     uint8 pixel[3] = {0, 0, 0};
     stream->SeekTo(0);
-    if (pixels->ReadPixels(pixel, 1, 1, stream.get(), kTrue)) return PMString();
+    const bool decoded = decoder->ReadPixels(pixel, 1, 1, stream.get(), kTrue) != kFalse;
+    int32 width = 0, height = 0;
+    PMString why;
+    decoder->GetLastRead(&width, &height, &why);
+    if (decoded) {
+      if (pixels) *pixels = int64{width} * int64{height};
+      return PMString();
+    }
+    if (problem.IsEmpty()) problem = why.IsEmpty() ? PMString("its image cannot be decoded", kFalse) : why;
   }
-  return PMString(recognised ? "its image cannot be decoded (it is damaged, cut short or too large)"
-                             : "it is no image the host reads (PNG or JPEG)",
-                  kFalse);
+  return problem.IsEmpty() ? PMString("it is no image the host reads (PNG or JPEG)", kFalse) : problem;
 }
 
 bool16 IsPageItemLocked(const UIDRef& item) {

@@ -42,10 +42,11 @@ bool16 PlaceImageInFrame(const UIDRef& frame, const IDFile& file);
 UIDRef PlaceImageInNewFrame(const IDFile& file, const UIDRef& parent, const PMRect& bounds);
 
 // Why the file is no picture the host can place, as the host's image readers find it: "" when one
-// of them decodes it whole; else "it cannot be read", "it is no image the host reads (PNG or
-// JPEG)" or "its image cannot be decoded (it is damaged, cut short or too large)". A file the host
-// imports by its header alone would otherwise be placed and then drawn nowhere.
-PMString ImageFileProblem(const IDFile& file);
+// of them decodes it whole (*pixels, when given, is then its number of pixels); else "it cannot be
+// read", "it is no image the host reads (PNG or JPEG)", or what the reader that takes it found (its
+// size beyond the reader's limit, the damage its decoder met). A file the host imports by its
+// header alone would otherwise be placed and then drawn nowhere.
+PMString ImageFileProblem(const IDFile& file, int64* pixels = nullptr);
 
 // Whether either of the item's two lock flags is set; false without lock data.
 bool16 IsPageItemLocked(const UIDRef& item);

@@ -18,6 +18,7 @@
 #include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
 #include "base/OptionKeys.h"
+#include "base/DocumentServer.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/DocumentHelpers.h"
@@ -122,12 +123,15 @@ void OpenServerDocument() {
   const bool16 fromLibrary = OptionValue(kFromLibraryBrowserOptionKey).IsEqual(PMString("true"), kFalse);
   const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
+  const K2Vector<IDocument*> before = OpenDocuments();
   PublishLog log;
   PublishingRun run(&log);
   run.RunPublishingInstance(path, 0, PMString(), PMString(), 0);
   ShowPublishErrors(log);
   RefreshFrontReviewTree();
   for (IDocument* document : OpenDocuments()) {
+    // What the run opened is of the session's server, wherever the project folder later points.
+    if (std::find(before.begin(), before.end(), document) == before.end()) RecordSessionServer(::GetUIDRef(document));
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;
     const ProjectTVDataNode* node = FindTreeNode(tag, kMainPanelWidgetID, kProjectTreeWidgetID);
@@ -162,7 +166,9 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     OpenServerDocument();
     showCheckOutState = true;
   } else if (SameKind(kind, PMString("Pages folder"))) {
-    if (FrontDocument()) {
+    // Pages are rendered only into the document they belong to, brought to the front; without it
+    // open they are built as without a front document.
+    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
       if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
     } else {
       const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
@@ -172,7 +178,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   } else if (IsAnyKindOf(kind, {"P_MasterDocument", "File"})) {
     OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, PMString("P_Page"))) {
-    if (FrontDocument()) {
+    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
       if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
     } else {
       const PMString document = FindAncestorIdOfType(id, PMString("P_Document"), panelWidgetId, treeWidgetId);

@@ -144,8 +144,12 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
-  // Every save sends the front document's content: only to the server the document belongs to.
+  // Every save sends the front document's content: only to the server the document belongs to,
+  // and a page's or a document's only from the document it belongs to.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
+  if ((SameKind(kind, PMString("P_Page")) || SameKind(kind, PMString("P_Document"))) &&
+      !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId))
+    return;
   if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
   if (SameKind(kind, PMString("P_Document"))) {
     SaveDocumentToServer(panelWidgetId, treeWidgetId);

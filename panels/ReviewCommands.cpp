@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -111,6 +112,8 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
   if (Option(kUsernameOptionKey).IsEmpty()) return;
+  // The frames are updated only from the server the document belongs to.
+  if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return;
   ServiceClient* client = GetPanelServiceClient();
 
   K2Vector<PMString> ids;

@@ -3,11 +3,13 @@
 // SOAP session (another workstation of the demo user) changes the server's items in between.
 // Afterwards the server's items, the requests it received and the open document are checked.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/Documents.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "tests/ScenarioFixture.h"
 
@@ -97,7 +99,15 @@ class SyncScenarioTest : public ScenarioTest {
     for (const qvtest::Json& request : requests.AsArray()) count += request["seq"].AsNumber() > seq;
     return count;
   }
+  // Expects that the session logged in twice and sent none of the operations after the second.
+  void ExpectNoneAfterSecondLogIn(std::initializer_list<const char*> ops) {
+    const qvtest::Json logIns = fServer.Requests("LogIn");
+    ASSERT_EQ(logIns.size(), 2u);
+    for (const char* op : ops) EXPECT_EQ(RequestsAfter(op, logIns[1]["seq"].AsNumber()), 0u) << op;
+  }
 };
+
+const char kAnotherServer[] = "alert (warning): \"The front document belongs to another server.";
 
 const char kPrefix[] = "0x149700";
 
@@ -298,18 +308,158 @@ TEST_F(MasterTransferTest, AMasterSaveAnsweredFailedIsToldAndNothingFollowsIt) {
 TEST_F(SyncScenarioTest, ADocumentOfOneServerIsNeitherCheckedOutNorSavedInAnother) {
   const std::string seen = PlayedPart("scenario-other-server.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-  const qvtest::Json logIns = fServer.Requests("LogIn");
-  ASSERT_EQ(logIns.size(), 2u);
-  const double second = logIns[1]["seq"].AsNumber();
-  for (const char* op : {"CheckOutPageItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues",
-                         "SetDataFieldValue", "CreateStaticTextItem", "DeleteItem", "BuildPublishXml"})
-    EXPECT_EQ(RequestsAfter(op, second), 0u) << op;
-  EXPECT_EQ(Count(seen, "alert (warning): \"The front document belongs to another server."), 2u) << seen;
+  ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml",
+                              "SetDataFieldsValues", "SetDataFieldValue", "CreateStaticTextItem", "DeleteItem",
+                              "BuildPublishXml"});
+  EXPECT_EQ(Count(seen, kAnotherServer), 2u) << seen;
   EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
 
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+}
+
+// ---- A document keeps its server, and a page its document ---------------------------------------
+
+// The brochure loaded from the server under 127.0.0.1 keeps that server when the project folder
+// changes: logged in to the server under the name localhost, the check-out, save and check-in of
+// its cover are refused with the warning and send nothing, and the cover stays checked out from
+// the first server; back on the first server, the save stores the text typed there.
+TEST_F(SyncScenarioTest, ADocumentKeepsItsServerWhenTheProjectFolderChanges) {
+  const char script[] = "scenario-folder-changed-other-server.txt";
+  const std::string changeFolder = "# the user gives another project folder in Settings";
+  const std::string backOnFirst = "# back on the first server";
+  std::string seen = PlayedPart(script, changeFolder);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const fs::path otherFolder = fs::path(fRoot) / "OtherProjects";
+  for (const std::string& line :
+       {"answer dialog set ProjectFolderText " + otherFolder.string(), std::string("answer dialog ok"),
+        std::string("choose Settings")})
+    ASSERT_TRUE(fShell->Run(line)) << fOut.str();
+  EXPECT_NE(fOut.str().find("dialog close 0x114 \"Settings\" | ok"), std::string::npos) << fOut.str();
+  seen = PlayedPart(script, backOnFirst, changeFolder);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: unanswered"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kAnotherServer), 3u) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("The item is checked in."), std::string::npos) << seen;
+
+  ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
+                              "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
+                              "BuildPublishXml"});
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+
+  seen = PlayedPart(script, "", backOnFirst);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(kAnotherServer), std::string::npos) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  bool typed = false;
+  for (const std::string& member : members)
+    typed = typed || Item(member)["content_xml"].AsString().find("Spring chairs on sale") != std::string::npos;
+  EXPECT_TRUE(typed) << AllItems();
+}
+
+// The brochure of the server under 127.0.0.1 stays in front while the user is logged in to the
+// server under the name localhost: the Title and Picture fields dropped on its cover, the
+// rendering "Price tag" dropped on its title and the review panel's update of "Lounge chair" are
+// each refused with the warning before anything is asked of the server, and the brochure stays
+// as it was.
+TEST_F(SyncScenarioTest, NoDropOrUpdateFromAnotherServerReachesADocument) {
+  const char script[] = "scenario-other-server-drops.txt";
+  const std::string logIn = "login localhost:@PORT@ demo demo-password";
+  std::string seen = PlayedPart(script, logIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string before = host::DescribeDocument(::GetUIDRef(document));
+  ASSERT_NE(before.find("Spring collection"), std::string::npos) << before;
+
+  seen = PlayedPart(script, "", "logoff");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ExpectNoneAfterSecondLogIn({"RenderItem", "RenderTextFrame", "GetMediaItemIDByFieldName",
+                              "DownloadMediaItemByFieldName", "HasField", "BuildPublishXml"});
+  EXPECT_EQ(Count(seen, kAnotherServer), 4u) << seen;
+  EXPECT_EQ(FrontDocument(), document);
+  EXPECT_EQ(host::DescribeDocument(::GetUIDRef(document)), before);
+}
+
+// The cover saved from the brochure, then the library's master loaded, so that it is in front.
+class PageOfAnotherDocumentTest : public SyncScenarioTest {
+ protected:
+  static constexpr const char* kScript = "scenario-page-of-another-document.txt";
+  static constexpr const char* kSave = "# save with the master in front";
+  static constexpr const char* kLoad = "# load with the master in front";
+
+  void SetUp() override {
+    SyncScenarioTest::SetUp();
+    fServer.Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "reply": )"
+                   R"({"DownloadMasterResult": ")" + fServer.Url() + R"(quillworks/files/masters/catalogue-master.indd"}})");
+  }
+  // Plays the script up to the save with the master in front; false when it did not run through
+  // or left another document than the master in front.
+  bool MasterInFrontAfterSavedCover() {
+    const std::string seen = PlayedPart(kScript, kSave);
+    EXPECT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    fBrochure = nullptr;
+    InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+    for (int32 i = 0; documents && i < documents->GetDocCount(); ++i)
+      if (Tag(::GetUIDRef(documents->GetNthDoc(i)), "QuorvaneID") == "doc-brochure") fBrochure = documents->GetNthDoc(i);
+    fMaster = FrontDocument();
+    EXPECT_NE(fBrochure, nullptr) << seen;
+    EXPECT_NE(fMaster, fBrochure) << seen;
+    fSaved = SnippetMembers("page-cover");
+    EXPECT_EQ(fSaved.size(), 2u) << AllItems();  // the title and the backdrop
+    return seen.find("host-shell: ") == std::string::npos && fBrochure && fMaster && fMaster != fBrochure &&
+           fSaved.size() == 2;
+  }
+
+  IDocument* fBrochure = nullptr;
+  IDocument* fMaster = nullptr;
+  std::vector<std::string> fSaved;
+};
+
+// Load of the cover with the master in front renders it into the brochure, which comes to the
+// front; the master keeps its page untagged and empty.
+TEST_F(PageOfAnotherDocumentTest, ALoadedPageIsRenderedIntoItsOwnDocumentOnly) {
+  ASSERT_TRUE(MasterInFrontAfterSavedCover());
+  const std::string master = host::DescribeDocument(::GetUIDRef(fMaster));
+  const std::string seen = PlayedPart(kScript, "", kLoad);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(host::DescribeDocument(::GetUIDRef(fMaster)), master);
+  EXPECT_EQ(FrontDocument(), fBrochure);
+  const UIDRef title = FindTaggedPageItem(fBrochure, "QuorvaneID", "frame-cover-title");
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Spring chairs\r");
+  EXPECT_EQ(LinkedPages(fBrochure)[0], "page-cover");
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
+}
+
+// A save of the cover while the master, one of whose pages carries the cover's id, is in front is
+// refused with the warning before anything is sent: the server keeps the brochure's saved items.
+TEST_F(PageOfAnotherDocumentTest, ASaveOfAPageFromAnotherDocumentIsRefused) {
+  ASSERT_TRUE(MasterInFrontAfterSavedCover());
+  InterfacePtr<IPageList> pages(::GetUIDRef(fMaster), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() > 0);
+  InterfacePtr<ITagStore> tags(UIDRef(::GetDataBase(fMaster), pages->GetNthPageUID(0)), kTagStoreIID);
+  ASSERT_TRUE(tags);
+  tags->SetTag(PMString("QuorvaneID"), PMString("page-cover"));
+  const double last = fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber();
+
+  const std::string seen = PlayedPart(kScript, kLoad, kSave);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The front document is not the document the selected item belongs to on "
+                        "the server, and nothing was saved."),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : {"DeleteItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+    EXPECT_EQ(RequestsAfter(op, last), 0u) << op;
+  EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
+  EXPECT_EQ(FrontDocument(), fMaster);
 }
 
 // Log off with the cover checked out and retyped: the question names the page that would stay

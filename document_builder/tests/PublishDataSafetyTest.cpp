@@ -21,6 +21,7 @@
 #include "ISession.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
@@ -554,15 +555,17 @@ TEST_F(PublishDataSafetyTest, FlowTextPlacedOnNoPageIsAnErrorNamingTheFlowAndIts
   EXPECT_EQ(log.ErrorCount(), 3) << Errors(log);
 }
 
-// A picture file that is no picture (text, a PNG or JPEG cut short, an empty file, a folder, a
-// missing file) leaves its frame empty, but the frame is built with its attributes and tags, and the
-// run names the file and why it was not placed. A whole picture beside them is placed.
+// A picture file that is no picture (text, a PNG or JPEG cut short, one larger than the host reads,
+// an empty file, a folder, a missing file) leaves its frame empty, but the frame is built with its
+// attributes and tags, and the run names the file and why it was not placed, as the host's reader
+// found it. A whole picture beside them is placed.
 TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAndIsAnErrorSayingWhy) {
   host::WriteImageFile(Path("whole.png"), host::TestImage::kPng, 40, 20);
   const std::string png = ReadBytes(host::WriteImageFile(Path("source.png"), host::TestImage::kPng, 300, 200));
   const std::string jpeg = ReadBytes(host::WriteImageFile(Path("source.jpg"), host::TestImage::kJpeg, 300, 200));
   Write("cut.png", png.substr(0, png.size() / 2));
   Write("cut.jpg", jpeg.substr(0, 24));
+  host::WriteBytes(Path("huge.png"), host::EncodePngClaiming(9000, 9000));
   Write("text.png", "this is no picture");
   Write("empty.png", "");
   std::filesystem::create_directory(Path("folder.png"));
@@ -571,8 +574,9 @@ TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAnd
     const char* why;
   } cases[] = {
       {"text.png", "it is no image the host reads (PNG or JPEG)"},
-      {"cut.png", "its image cannot be decoded (it is damaged, cut short or too large)"},
-      {"cut.jpg", "its image cannot be decoded (it is damaged, cut short or too large)"},
+      {"cut.png", "its PNG data is damaged or cut short ("},
+      {"cut.jpg", "its JPEG data is damaged or cut short ("},
+      {"huge.png", "it is 9000 x 9000 pixels, more than the host reads (at most 30000 a side and 40 million pixels)"},
       {"empty.png", "it is empty (0 bytes)"},
       {"folder.png", "it is a folder"},
       {"gone.png", "it does not exist"},

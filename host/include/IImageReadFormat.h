@@ -8,6 +8,7 @@
 #pragma GCC visibility push(default)
 
 class IPMStream;
+class PMString;
 
 class IImageReadFormat : public IPMUnknown {
  public:
@@ -26,6 +27,10 @@ class IImagePixelReader : public IPMUnknown {
   // larger than the reader's limit; the buffer may then be partly written.
   virtual bool16 ReadPixels(uint8* buffer, int32 width, int32 height, IPMStream* stream,
                             bool16 fitProportionally) = 0;
+  // What the last ReadPixels of this reader found: the image's size in pixels (0 x 0 when it did
+  // not get that far) and, when it failed, why, in a user's words (the size beyond the reader's
+  // limit, the damage its decoder met); "" after a success.
+  virtual void GetLastRead(int32* imageWidth, int32* imageHeight, PMString* problem) const = 0;
 };
 
 #pragma GCC visibility pop

@@ -49,6 +49,23 @@ std::vector<uint8> EncodePngPixels(int32 width, int32 height, int channels, cons
   return bytes;
 }
 
+std::vector<uint8> EncodePngClaiming(uint32 width, uint32 height) {
+  std::vector<uint8> bytes = EncodePng(1, 1, {1, 2, 3});
+  auto put32 = [&bytes](size_t at, uint32 v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8>(v >> (24 - 8 * i));
+  };
+  put32(16, width);
+  put32(20, height);
+  // The chunk's checksum over its type and data (IHDR: bytes 12 to 28).
+  uint32 crc = 0xFFFFFFFFu;
+  for (size_t at = 12; at < 29; ++at) {
+    crc ^= bytes[at];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  put32(29, crc ^ 0xFFFFFFFFu);
+  return bytes;
+}
+
 namespace {
 void AppendToVector(png_structp png, png_bytep data, size_t length) {
   auto* out = static_cast<std::vector<uint8>*>(png_get_io_ptr(png));
@@ -131,10 +148,12 @@ std::vector<uint8> EncodePngLayout(const PngLayout& layout) {
   return bytes;
 }
 
-std::vector<uint8> EncodeJpegPixels(int32 width, int32 height, int channels, const std::vector<uint8>& pixels) {
-  if ((channels != 1 && channels != 3) ||
-      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels))
-    return {};
+namespace {
+
+// The JPEG of the samples: channels 1 grey, 3 RGB, 4 inks (CMYK, or YCCK with ycck set, the
+// Adobe marker written).
+std::vector<uint8> EncodeJpegSamples(int32 width, int32 height, int channels, const std::vector<uint8>& pixels,
+                                     bool ycck) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -145,8 +164,9 @@ std::vector<uint8> EncodeJpegPixels(int32 width, int32 height, int channels, con
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = channels;
-  info.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  info.in_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&info);
+  if (channels == 4) jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);  // with the Adobe marker
   jpeg_set_quality(&info, 95, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
@@ -158,6 +178,22 @@ std::vector<uint8> EncodeJpegPixels(int32 width, int32 height, int channels, con
   jpeg_destroy_compress(&info);
   std::free(out);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8> EncodeJpegPixels(int32 width, int32 height, int channels, const std::vector<uint8>& pixels) {
+  if ((channels != 1 && channels != 3) ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels))
+    return {};
+  return EncodeJpegSamples(width, height, channels, pixels, false);
+}
+
+std::vector<uint8> EncodeJpegInks(int32 width, int32 height, const std::vector<uint8>& inks, bool ycck) {
+  if (inks.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return {};
+  std::vector<uint8> inverted(inks.size());
+  for (size_t i = 0; i < inks.size(); ++i) inverted[i] = static_cast<uint8>(255 - inks[i]);
+  return EncodeJpegSamples(width, height, 4, inverted, ycck);
 }
 
 std::string WriteBytes(const std::string& path, const std::vector<uint8>& bytes) {

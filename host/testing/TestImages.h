@@ -23,6 +23,13 @@ std::vector<uint8> EncodeJpeg(int32 width, int32 height, Rgb color);
 std::vector<uint8> EncodePngPixels(int32 width, int32 height, int channels, const std::vector<uint8>& pixels,
                                    bool deep = false);
 std::vector<uint8> EncodeJpegPixels(int32 width, int32 height, int channels, const std::vector<uint8>& pixels);
+// A four-channel JPEG of the inks (cyan, magenta, yellow and black of each pixel, 0 none to 255
+// full), as the print applications write one: CMYK, or YCCK when ycck is set, with the Adobe
+// marker and the inks stored inverted (255 for none). Empty when encoding failed.
+std::vector<uint8> EncodeJpegInks(int32 width, int32 height, const std::vector<uint8>& inks, bool ycck);
+// A PNG of one pixel whose header (its checksum right) claims width x height pixels, with nothing
+// after the header that holds them: what a reader sees of a file larger than it takes.
+std::vector<uint8> EncodePngClaiming(uint32 width, uint32 height);
 // A PNG file as libpng's writer lays it out, for tests of every kind the readers meet.
 struct PngLayout {
   int32 width = 1, height = 1;

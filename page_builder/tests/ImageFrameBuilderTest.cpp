@@ -369,7 +369,8 @@ TEST_F(ImageFrameBuilderTest, AHeaderWithoutAPictureBehindItIsNotPlaced) {
     EXPECT_EQ(FileShown(frame), "");
     ASSERT_EQ(builder.PublishErrors().size(), 1u);
     EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find(
-                  "not placed: its image cannot be decoded (it is damaged, cut short or too large)"),
+                  source == std::string("short.png") ? "not placed: its PNG header is damaged ("
+                                                     : "not placed: its JPEG data is damaged or cut short ("),
               std::string::npos)
         << builder.PublishErrors()[0].GetUTF8String();
   }

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "CServiceProvider.h"
 #include "IImageReadFormat.h"
 #include "IK2ServiceRegistry.h"
 #include "IObjectModel.h"
+#include "PMString.h"
 #include "StreamUtil.h"
 #include "host/Images.h"
 #include "host/ObjectModel.h"
@@ -30,9 +33,24 @@ namespace {
 
 int32 gDecoded = 0;
 
-bool Fits(uint64 width, uint64 height) {
-  return width > 0 && height > 0 && width <= static_cast<uint64>(kMaxImageSide) &&
-         height <= static_cast<uint64>(kMaxImageSide) && width * height <= static_cast<uint64>(kMaxImagePixels);
+// Whether the image's size is one the readers take; *problem says why not.
+bool Fits(uint64 width, uint64 height, std::string* problem) {
+  if (width > 0 && height > 0 && width <= static_cast<uint64>(kMaxImageSide) &&
+      height <= static_cast<uint64>(kMaxImageSide) && width * height <= static_cast<uint64>(kMaxImagePixels))
+    return true;
+  if (problem) {
+    if (width == 0 || height == 0)
+      *problem = "its header gives it no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+    else
+      *problem = "it is " + std::to_string(width) + " x " + std::to_string(height) +
+                 " pixels, more than the host reads (at most " + std::to_string(kMaxImageSide) + " a side and " +
+                 std::to_string(kMaxImagePixels / 1000000) + " million pixels)";
+  }
+  return false;
+}
+
+void Say(std::string* problem, std::string text) {
+  if (problem) *problem = std::move(text);
 }
 
 // The rows a decoder writes: the caller's (rows given), asked for at the image's size, else rgb
@@ -78,12 +96,15 @@ void SpreadRows(uint8* out, size_t stride, int32 width, int32 height) {
 
 // Through libpng's simplified reader, into rgb, or (rows given) into the caller's rows.
 bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
-               int32* height) {
+               int32* height, std::string* problem) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (!Fits(image.width, image.height)) {
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    Say(problem, std::string("its PNG header is damaged (") + image.message + ")");
+    return false;
+  }
+  if (!Fits(image.width, image.height, problem)) {
     png_image_free(&image);
     return false;
   }
@@ -92,7 +113,13 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
   size_t stride = 0;
   uint8* out = RowsFor(w, h, rgb, rows, &stride);
   const png_color white{255, 255, 255};
-  if (!out || !png_image_finish_read(&image, &white, out, static_cast<png_int_32>(stride), nullptr)) {
+  if (!out) {
+    png_image_free(&image);
+    Say(problem, "there is no memory for its pixels");
+    return false;
+  }
+  if (!png_image_finish_read(&image, &white, out, static_cast<png_int_32>(stride), nullptr)) {
+    Say(problem, std::string("its PNG data is damaged or cut short (") + image.message + ")");
     png_image_free(&image);
     if (rgb) rgb->clear();
     return false;
@@ -104,25 +131,62 @@ bool DecodePNG(const uint8* data, size_t size, std::vector<uint8>* rgb, const Pi
 }
 
 // libjpeg reports errors through error_exit, which must not return: it jumps back to the decoder.
+// The library's message of the error is kept for the reader's answer.
 struct JpegErrors {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
 };
 
-[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+[[noreturn]] void JpegFail(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
 void JpegQuiet(j_common_ptr) {}
+
+// Why the library stopped, in a user's words.
+std::string JpegProblem(const JpegErrors& errors) {
+  switch (errors.manager.msg_code) {
+    case JERR_OUT_OF_MEMORY:
+      return "there is no memory for its pixels";
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_BAD_J_COLORSPACE:
+    case JERR_BAD_IN_COLORSPACE:
+      return std::string("its JPEG colour space is none the host reads (") + errors.message + ")";
+    default:
+      return std::string("its JPEG data is damaged or cut short (") + errors.message + ")";
+  }
+}
 
 // A progressive file may hold any number of scans, each a full pass over the image: more than
 // this many is refused, so that a small file cannot keep the decoder busy for minutes.
 constexpr int kMaxJpegScans = 256;
+constexpr char kTooManyScans[] = "its progressive JPEG data holds more than 256 scans, more than the host reads";
 void JpegProgress(j_common_ptr info) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-  if (decompress->input_scan_number > kMaxJpegScans) JpegFail(info);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "%s", kTooManyScans);
+  std::longjmp(errors->jump, 2);
+}
+
+// A row of inks as the drawing paints a CMYK colour: each of red, green and blue is the white the
+// ink of its own channel and the black leave, (1 - c)(1 - k) and so on. A file with the Adobe
+// marker (all CMYK files the print applications write) holds the inks inverted, 255 for none.
+void InksToRgb(const JSAMPLE* inks, uint8* rgb, int32 width, bool inverted) {
+  for (int32 x = 0; x < width; ++x, inks += 4, rgb += 3) {
+    const unsigned k = inverted ? inks[3] : 255u - inks[3];
+    for (int i = 0; i < 3; ++i) {
+      const unsigned left = inverted ? inks[i] : 255u - inks[i];
+      rgb[i] = static_cast<uint8>((left * k + 127) / 255);
+    }
+  }
 }
 
 // Into rgb, or (rows given) into the caller's rows.
 bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const PixelRows* rows, int32* width,
-                int32* height) {
+                int32* height, std::string* problem) {
   jpeg_decompress_struct info;
   JpegErrors errors;
   jpeg_progress_mgr progress;
@@ -130,22 +194,40 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const P
   errors.manager.error_exit = JpegFail;
   errors.manager.output_message = JpegQuiet;
   progress.progress_monitor = JpegProgress;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    if (rgb) rgb->clear();
-    return false;
+  switch (setjmp(errors.jump)) {
+    case 0:
+      break;
+    case 2:  // too many scans: the message is the whole reason
+      jpeg_destroy_decompress(&info);
+      if (rgb) rgb->clear();
+      Say(problem, errors.message);
+      return false;
+    default:
+      jpeg_destroy_decompress(&info);
+      if (rgb) rgb->clear();
+      Say(problem, JpegProblem(errors));
+      return false;
   }
   jpeg_create_decompress(&info);
   info.progress = &progress;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !Fits(info.image_width, info.image_height)) {
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    Say(problem, "its JPEG data holds no image");
+    return false;
+  }
+  if (!Fits(info.image_width, info.image_height, problem)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  info.out_color_space = JCS_RGB;
+  // Four-channel files (CMYK, or YCCK, which the library turns into CMYK) are read as inks and
+  // converted row by row; the others as RGB.
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&info);
-  if (info.output_components != 3 || !Fits(info.output_width, info.output_height)) {
+  if (info.output_components != (inks ? 4 : 3) || !Fits(info.output_width, info.output_height, problem)) {
     jpeg_destroy_decompress(&info);
+    if (info.output_components != (inks ? 4 : 3)) Say(problem, "its JPEG colour space is none the host reads");
     return false;
   }
   const int32 w = static_cast<int32>(info.output_width), h = static_cast<int32>(info.output_height);
@@ -153,11 +235,21 @@ bool DecodeJPEG(const uint8* data, size_t size, std::vector<uint8>* rgb, const P
   uint8* out = RowsFor(w, h, rgb, rows, &stride);
   if (!out) {
     jpeg_destroy_decompress(&info);
+    Say(problem, "there is no memory for its pixels");
     return false;
   }
+  // The row of inks lives in the library's memory, which goes with the decompressor.
+  JSAMPARRAY inkRow =
+      inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4, 1)
+           : nullptr;
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out + static_cast<size_t>(info.output_scanline) * stride;
-    jpeg_read_scanlines(&info, &row, 1);
+    if (!inks) {
+      jpeg_read_scanlines(&info, &row, 1);
+      continue;
+    }
+    jpeg_read_scanlines(&info, inkRow, 1);
+    InksToRgb(inkRow[0], row, w, info.saw_Adobe_marker != 0);
   }
   if (rows) SpreadRows(out, stride, w, h);
   *width = static_cast<int32>(info.output_width);
@@ -175,18 +267,26 @@ Format SniffFormat(const uint8* data, size_t size) {
   return Format::kUnknown;
 }
 
-bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height) {
+bool Decode(Format format, const uint8* data, size_t size, std::vector<uint8>* rgb, int32* width, int32* height,
+            std::string* problem) {
   rgb->clear();
-  if (!data || SniffFormat(data, size) != format) return false;
-  if (format == Format::kPNG) return DecodePNG(data, size, rgb, nullptr, width, height);
-  if (format == Format::kJPEG) return DecodeJPEG(data, size, rgb, nullptr, width, height);
+  if (!data || SniffFormat(data, size) != format) {
+    Say(problem, "it is no image of its reader's format");
+    return false;
+  }
+  if (format == Format::kPNG) return DecodePNG(data, size, rgb, nullptr, width, height, problem);
+  if (format == Format::kJPEG) return DecodeJPEG(data, size, rgb, nullptr, width, height, problem);
   return false;
 }
 
-bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height) {
-  if (!data || !rows || SniffFormat(data, size) != format) return false;
-  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height);
-  if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height);
+bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRows& rows, int32* width, int32* height,
+                    std::string* problem) {
+  if (!data || !rows || SniffFormat(data, size) != format) {
+    Say(problem, "it is no image of its reader's format");
+    return false;
+  }
+  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height, problem);
+  if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height, problem);
   return false;
 }
 
@@ -240,15 +340,31 @@ class PixelReaderImpl : public CPMUnknown<IImagePixelReader> {
  public:
   using CPMUnknown::CPMUnknown;
   bool16 ReadPixels(uint8* buffer, int32 width, int32 height, IPMStream* stream, bool16) override {
-    if (!buffer || width <= 0 || height <= 0) return kFalse;
+    fWidth = fHeight = 0;
+    fProblem.clear();
+    if (!buffer || width <= 0 || height <= 0) {
+      fProblem = "no pixels were asked for";
+      return kFalse;
+    }
     const std::vector<uint8> bytes = ReadAll(stream);
     std::vector<uint8> rgb;
     int32 w = 0, h = 0;
-    if (!Decode(F, bytes.data(), bytes.size(), &rgb, &w, &h)) return kFalse;
+    if (!Decode(F, bytes.data(), bytes.size(), &rgb, &w, &h, &fProblem)) return kFalse;
+    fWidth = w;
+    fHeight = h;
     FitInto(rgb, w, h, buffer, width, height);
     ++gDecoded;
     return kTrue;
   }
+  void GetLastRead(int32* imageWidth, int32* imageHeight, PMString* problem) const override {
+    if (imageWidth) *imageWidth = fWidth;
+    if (imageHeight) *imageHeight = fHeight;
+    if (problem) *problem = PMString(fProblem.c_str(), kFalse);
+  }
+
+ private:
+  int32 fWidth = 0, fHeight = 0;
+  std::string fProblem;
 };
 
 class ImageReaderProvider : public CServiceProvider {

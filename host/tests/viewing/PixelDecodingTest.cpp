@@ -283,6 +283,69 @@ TEST(PixelDecodingTest, JpegGivesTheColoursOfTheRgbDecoding) {
     }
 }
 
+// CMYK and YCCK files, as the print applications write them (Adobe marker, inks inverted), are
+// converted as the drawing paints a CMYK colour: red (1 - c)(1 - k), green (1 - m)(1 - k), blue
+// (1 - y)(1 - k); both decodings give the same colours.
+TEST(PixelDecodingTest, CmykAndYcckJpegsAreConvertedAsTheDrawingPaintsCmyk) {
+  const struct {
+    uint8 c, m, y, k;
+  } inks[] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 255}, {51, 153, 255, 26}, {128, 64, 0, 0}};
+  for (bool ycck : {false, true})
+    for (const auto& ink : inks) {
+      const std::string what = std::string(ycck ? "YCCK " : "CMYK ") + std::to_string(ink.c) + "," +
+                               std::to_string(ink.m) + "," + std::to_string(ink.y) + "," + std::to_string(ink.k);
+      SCOPED_TRACE(what);
+      std::vector<uint8> samples;
+      for (int i = 0; i < 16 * 8; ++i) samples.insert(samples.end(), {ink.c, ink.m, ink.y, ink.k});
+      const std::vector<uint8> file = EncodeJpegInks(16, 8, samples, ycck);
+      std::vector<uint8> rgb;
+      int32 width = 0, height = 0;
+      std::string problem;
+      ASSERT_TRUE(images::Decode(Format::kJPEG, file.data(), file.size(), &rgb, &width, &height, &problem)) << problem;
+      EXPECT_EQ(problem, "");
+      ASSERT_EQ(width, 16);
+      ASSERT_EQ(height, 8);
+      const double white = (255 - ink.k) / 255.0;
+      const double expected[3] = {(255 - ink.c) * white, (255 - ink.m) * white, (255 - ink.y) * white};
+      for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(rgb[static_cast<size_t>(5 * 3 + channel)], expected[channel], 4.0);
+      ExpectSameColours(file, Format::kJPEG, 2, what);
+    }
+}
+
+// A file the decoders refuse says why, in a user's words: its size beyond the limits, the damage
+// the library met, cut short.
+TEST(PixelDecodingTest, ARefusedFileSaysWhy) {
+  const std::vector<uint8> png = EncodePngPixels(40, 30, 3, Pattern(40, 30, 3));
+  const std::vector<uint8> jpeg = EncodeJpegPixels(40, 30, 3, Pattern(40, 30, 3));
+  const struct {
+    const char* name;
+    Format format;
+    std::vector<uint8> bytes;
+    const char* said;
+  } cases[] = {
+      {"PNG cut short", Format::kPNG, std::vector<uint8>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+       "its PNG data is damaged or cut short ("},
+      {"PNG of no header", Format::kPNG, std::vector<uint8>(png.begin(), png.begin() + 12), "its PNG header is damaged ("},
+      {"JPEG cut after its header", Format::kJPEG,
+       std::vector<uint8>(jpeg.begin(), jpeg.begin() + 20), "its JPEG data is damaged or cut short ("},
+      {"PNG of 9000 x 9000", Format::kPNG, EncodePngClaiming(9000, 9000),
+       "it is 9000 x 9000 pixels, more than the host reads (at most 30000 a side and 40 million pixels)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    std::vector<uint8> rgb;
+    int32 w = 0, h = 0;
+    std::string problem;
+    EXPECT_FALSE(images::Decode(c.format, c.bytes.data(), c.bytes.size(), &rgb, &w, &h, &problem));
+    EXPECT_EQ(problem.rfind(c.said, 0), 0u) << problem;
+    std::string again;
+    Rows rows;
+    EXPECT_FALSE(images::DecodeToPixels(c.format, c.bytes.data(), c.bytes.size(), rows.Provider(), &w, &h, &again));
+    EXPECT_EQ(again, problem);
+  }
+}
+
 TEST(PixelDecodingTest, WhatTheRgbDecodingRefusesIsRefusedBeforeRowsAreAskedFor) {
   const std::vector<uint8> png = EncodePngPixels(4, 4, 3, Pattern(4, 4, 3));
   const std::vector<uint8> jpeg = EncodeJpegPixels(4, 4, 3, Pattern(4, 4, 3));

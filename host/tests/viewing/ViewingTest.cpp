@@ -2,8 +2,6 @@
 // registry (PNG and JPEG decoded for real, fitted and centred, bad and oversized files refused),
 // frame bindings on resize, views made from a view resource and added to and removed from a
 // panel, hiliting, and mouse events offered outwards until a handler takes them.
-#include <zlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -110,18 +108,6 @@ TEST_F(ViewingTest, ImagesAreDecodedScaledToFitAndCentred) {
   }
 }
 
-// A PNG whose header claims the size, with its checksum right, and nothing after the header.
-std::vector<uint8> PngHeaderClaiming(uint32 width, uint32 height) {
-  std::vector<uint8> bytes = host::EncodePng(1, 1, {1, 2, 3});
-  auto put32 = [&](size_t at, uint32 v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8>(v >> (24 - 8 * i));
-  };
-  put32(16, width);
-  put32(20, height);
-  put32(29, static_cast<uint32>(crc32(0, bytes.data() + 12, 17)));
-  return bytes;
-}
-
 TEST_F(ViewingTest, FilesThatAreNoReadableImageOrTooLargeAreRefused) {
   std::vector<uint8> png = host::EncodePng(40, 40, {9, 9, 9});
   std::vector<uint8> jpeg = host::EncodeJpeg(40, 40, {9, 9, 9});
@@ -133,8 +119,8 @@ TEST_F(ViewingTest, FilesThatAreNoReadableImageOrTooLargeAreRefused) {
       {"empty", {}},
       {"PNG cut after its header", std::vector<uint8>(png.begin(), png.begin() + 40)},
       {"JPEG cut in its middle", std::vector<uint8>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 3))},
-      {"PNG of 40000 x 40000", PngHeaderClaiming(40000, 40000)},
-      {"PNG of 8000 x 8000 (above the pixel limit)", PngHeaderClaiming(8000, 8000)},
+      {"PNG of 40000 x 40000", host::EncodePngClaiming(40000, 40000)},
+      {"PNG of 8000 x 8000 (above the pixel limit)", host::EncodePngClaiming(8000, 8000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
