@@ -96,7 +96,11 @@ bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, 
 bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   IDocument* front = GetFrontDocument();
   const PMString owner = ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId);
-  if (!front || owner.IsEmpty() || GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey)) == owner) return kTrue;
+  if (!front || owner.IsEmpty()) return kTrue;
+  const PMString linked = GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey));
+  // A document built from no server document holds no server page: a page id it carries was put
+  // there by a render into the wrong document. Without one it only takes a document's master.
+  if (linked == owner || (linked.IsEmpty() && ListDocumentServerIds(front).empty())) return kTrue;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrontDocumentNotOfItemStringKey"));
   return kFalse;
 }

@@ -48,7 +48,9 @@ IDocument* FindOpenDocumentOf(const PMString& documentItemId);
 bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // True when a write for the node may come from the front document: the tree shows the node under
-// no document, or the front document is linked to that document. False, with the warning
-// "kFrontDocumentNotOfItemStringKey", when the front document is another one (a page of it may
-// carry the node's page's id, put there by a render into the wrong document); nothing is sent then.
+// no document, or the front document is linked to that document, or it is linked to no server
+// document and none of its pages to a server page (a new document, which a document's save may
+// take as the master). False, with the warning "kFrontDocumentNotOfItemStringKey", for any other
+// front document (a page of it may carry the node's page's id, put there by a render into the
+// wrong document); nothing is sent then. True without a front document (the command says so).
 bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);

@@ -60,6 +60,13 @@ class PublishMarkup {
   // text's elements of that name; 0 when none begins there.
   int32 ElementNumber(const char* name, int32 begin) const;
 
+  // The first reference in the text's content or attribute values (not in comments, CDATA
+  // sections, processing instructions or the document type declaration) to an entity other than
+  // XML's own five: [begin, end) from its "&" to its ";". The run expands no entity a file
+  // declares, so a file that refers to one is not built.
+  bool HasEntityReference() const { return fEntityEnd > 0; }
+  std::pair<size_t, size_t> EntityReference() const { return {fEntityBegin, fEntityEnd}; }
+
   // The names whose tags are recorded.
   static constexpr size_t kNames = 5;
 
@@ -78,6 +85,8 @@ class PublishMarkup {
   std::vector<int32> fAllStarts;
   size_t fDeclarationBegin = 0;
   size_t fDeclarationEnd = 0;
+  size_t fEntityBegin = 0;
+  size_t fEntityEnd = 0;
 };
 
 // The Books and Documents of a publish file as the run builds them. Every Book element inside a

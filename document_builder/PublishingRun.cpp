@@ -38,6 +38,7 @@
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
 #include "page_builder/PathStatus.h"
+#include "page_builder/PublishNumbers.h"
 #include "base/OptionKeys.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
@@ -482,6 +483,18 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
 
   file->markup = std::make_unique<PublishMarkup>(text);
   const PublishMarkup& markup = *file->markup;
+  // An entity the file declares (or one it does not) would reach the documents and the names of
+  // the outputs as the reference itself: such a file is refused, naming the entity.
+  if (markup.HasEntityReference()) {
+    const auto [begin, end] = markup.EntityReference();
+    constexpr size_t kShown = 80;  // of a long name, its start
+    PMString entity = DecodePublishValue(text.Substring(static_cast<int32>(begin), static_cast<int32>(std::min(end - begin, kShown))));
+    if (end - begin > kShown) entity.Append(Plain("..."));
+    Error(Plain("Xml-File ") + path + Plain(" refers to the entity ") + entity +
+          Plain(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
+                "references); nothing is built."));
+    return false;
+  }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
   file->structure = FindPublishStructure(markup, declarationEnd, text.CharCount());
   const PublishStructure& structure = file->structure;
@@ -560,6 +573,10 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
       markup.StartTag("Project", markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0);
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
   const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
+  // Lengths are points but for "mm": a unit that is neither is read as points, never silently.
+  if (!units.IsEmpty() && !unitsMm && !units.IsEqual(Plain("pt"), kFalse))
+    Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
+                              "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
@@ -736,10 +753,26 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           continue;
         }
       }
+      // The Document's XML goes into the untitled document before it is saved under its name, so
+      // that a Document whose XML does not import leaves a file of that name as it was.
+      ImportXmlFileIntoDocument(IDFile(tempPath), document);
+      Trace(Plain("XML file imported"));
+      const XMLReference root = xml ? xml->GetRootElement(document.GetDataBase()) : XMLReference();
+      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
+      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
+        // An untitled document with nothing of the publication in it: it goes again, unsaved.
+        const bool existing = FileUtils::DoesFileExist(IDFile(target));
+        Error(label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
+              (existing ? target + Plain(" is left as it was.") : Plain("no file ") + target + Plain(" is written.")));
+        rootElement.reset();
+        if (handler && handler->CanClose(document)) handler->Close(document);
+        continue;
+      }
       if (handler && handler->CanSaveAs(document)) {
         if (handler->SaveAs(document, IDFile(target)) != kSuccess) {
           // An untitled document that holds nothing of the publication yet: it goes again.
           Error(label + Plain("Document could not be saved under its DocFilename: ") + target);
+          rootElement.reset();
           if (handler->CanClose(document)) handler->Close(document);
           continue;
         }
@@ -748,18 +781,6 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       if (!doc) continue;
       const size_t documentProduced = produced.size();
       produced.push_back({target, true});
-
-      ImportXmlFileIntoDocument(IDFile(tempPath), document);
-      Trace(Plain("XML file imported"));
-      if (!xml) continue;
-      const XMLReference root = xml->GetRootElement(document.GetDataBase());
-      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
-        // Saved, but with nothing of the publication in it: no result.
-        Error(label + Plain("XML file of the Document could not be imported."));
-        produced[documentProduced].written = false;
-        continue;
-      }
 
       PMString type(rootElement->GetAttributeValue(WideString("Type")));
       if (type.IsEmpty()) type = Plain("Dynamic");
@@ -801,7 +822,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         CmdUtils::ProcessCommand(built);
       }
       RunDocumentScript(document, root, folder, fLog);
-      ApplyPageCountParity(document, root);
+      ApplyPageCountParity(document, root, fLog, PublishElementLabel(text, markup, "Document", docStart) + Plain(":"));
       if (bookOn && !AddDocumentToBook(bookFile, book, document))
         Error(label + Plain("the document could not be added to the book ") + bookPath);
     }

@@ -71,16 +71,20 @@ void RunDocumentScript(const UIDRef& document, const XMLReference& element, cons
   RunScriptFile(IDFile(file), message);
 }
 
-void ApplyPageCountParity(const UIDRef& document, const XMLReference& element) {
+void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, PublishLog* log, const PMString& label) {
   InterfacePtr<IIDXMLElement> xml;
   if (!IsDocumentElement(element, xml)) {
     if (xml)
-      for (int32 i = 0; i < xml->GetChildCount(); ++i) ApplyPageCountParity(document, xml->GetNthChild(i));
+      for (int32 i = 0; i < xml->GetChildCount(); ++i) ApplyPageCountParity(document, xml->GetNthChild(i), log, label);
     return;
   }
   const WideString parity = xml->GetAttributeValue(WideString("PageCount"));
   if (parity.empty()) return;
   const bool wantOdd = EqualWideStrings(parity, WideString("Odd"), kFalse) != kFalse;
+  if (!wantOdd && !EqualWideStrings(parity, WideString("Even"), kFalse) && log)
+    log->AddError(Plain("Publish"), UnknownValueMessage(label.IsEmpty() ? xml->GetTagString() : WideString(label),
+                                                        "PageCount", parity, "Odd and Even",
+                                                        "the document's page count is made even"));
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return;
   const int32 count = pages->GetPageCount();

@@ -70,7 +70,13 @@ class PageContentBuilder {
   // The page a Page or Flow element goes on: the page whose text is its non-empty "Number" (a new
   // last page when none is), unless a Flow was built by this builder; else the document's only
   // page once per Pages element, else a new last page. kInvalidUID without a page list.
+  // Every page that a Number does not name, and every page that a second element goes on (a
+  // Number given twice, the document's only page taken by two Pages elements), is a substitution
+  // naming the element and the page its items are on.
   UID FindOrAddPage(const UIDRef& document, const XMLReference& element);
+  // The Page and Flow elements of several builders of one document go on pages the others took:
+  // each reports a page another one took first (its record lives as long as the builders).
+  void SharePagesPlaced(std::map<uint32, PMString>* placed) { fPagesPlaced = placed; }
   // The first page whose page text equals the text exactly; kInvalidUID when none. Found through
   // the texts of the document's pages kept in fPageNames.
   UID FindPageByName(const UIDRef& document, const PMString& text) const;
@@ -373,6 +379,10 @@ class PageContentBuilder {
   // The page of a Page or Flow element (FindOrAddPage) with the element's master and server-id
   // tag; kInvalidUID when there is none.
   UID StartPage(const UIDRef& document, const XMLReference& element);
+  // The substitutions of FindOrAddPage for the element put on the page (added: a new last page for
+  // a Number no page shows), and the page recorded as the element's.
+  void ReportPagePlace(const UIDRef& document, const XMLReference& element, const PMString& number, UID page,
+                       bool added);
   // Forgets the flow registrations (names, entries, orders) once threaded; the thread heads stay.
   void ForgetFlowRegistrations();
   // The button choice: "CtoBtn" "True" (case ignored) makes a button, else the "States" children
@@ -435,6 +445,10 @@ class PageContentBuilder {
   bool16 fFlowMode = kFalse;
   // Cleared at each Pages element, set by each page found or added: the only page is used once.
   bool16 fFirstPageUsed = kFalse;
+  // The pages Page and Flow elements went on, by UID, each with how the first element on it is
+  // named: the builder's own, or one shared by the builders of a document.
+  std::map<uint32, PMString> fOwnPagesPlaced;
+  std::map<uint32, PMString>* fPagesPlaced = nullptr;
   // Elements (by XML element UID) that the overflow script has had built again.
   std::set<uint32> fRebuiltElements;
   // The page texts of the document being built, each with the first page that shows it, as they

@@ -102,8 +102,9 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
 }
 
 // Before anything is saved: the front document's own document for a page or a document (one of
-// another server document is refused whatever its pages carry), the "write" right (also for a kind
-// that cannot be saved), the edit lock, the kind, the front document's page.
+// another server document, or of none but with linked pages, is refused; one of none without
+// linked pages may take the document's master), the "write" right (also for a kind that cannot be
+// saved), the edit lock, the kind, the front document's page.
 TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
   struct Case {
     const char* kind;
@@ -111,6 +112,7 @@ TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
     const char* script;  // a server reply, or null
     std::string alert;
     const char* document = "doc-brochure";  // the front document's server document
+    bool pagesLinked = true;                // the front document's pages keep their server ids
   };
   const Case cases[] = {
       {"P_Page", "page-cover", nullptr, "warning 0x149700kFrontDocumentNotOfItemStringKey", "doc-other"},
@@ -120,18 +122,23 @@ TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
       {"P_Page", "page-3", nullptr, "warning 0x149700kItemCantBeEdited"},  // locked for print
       {"Folder", "library", nullptr, "warning 0x149700kLevelDeniedStringKey"},
       {"P_Page", "snippet-offer", nullptr, "information 0x149700kMTButtonEvents15StringKey"},  // no such page
+      {"P_Document", "doc-brochure",
+       R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
+       "error 0x149700kNoPermissionStringKey", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.id);
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     if (c.script) server->Script(c.script);
     SetPageItemTag(fDoc, "QuorvaneID", c.document);
+    if (!c.pagesLinked)
+      for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
     const size_t from = JournalSize();
     Save(c.kind, c.id);
     EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
     EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetDataFieldsValues"), 0);
     // Another document in front is refused before the server is asked anything.
-    if (std::string(c.document) != "doc-brochure") {
+    if (c.alert == "warning 0x149700kFrontDocumentNotOfItemStringKey") {
       EXPECT_EQ(Requests("CheckRequestedPrivelege"), 0);
     }
   }
