@@ -63,7 +63,7 @@ class PublishMarkup {
   // The first reference in the text's content or attribute values (not in comments, CDATA
   // sections, processing instructions or the document type declaration) to an entity other than
   // XML's own five: [begin, end) from its "&" to its ";". The run expands no entity a file
-  // declares, so a file that refers to one is not built.
+  // declares, so a file that refers to one is refused whole.
   bool HasEntityReference() const { return fEntityEnd > 0; }
   std::pair<size_t, size_t> EntityReference() const { return {fEntityBegin, fEntityEnd}; }
 

@@ -180,10 +180,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
   ServiceClient* client = GetPanelServiceClient();
   if (SameKind(kind, "P_Document")) {
     const PMString documentId = Option(kSelectedItemIDOptionKey);
-    if (!client->CheckIfItemExist(documentId)) {
-      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
-      return;
-    }
+    if (!ItemExistsOrAlert(client, documentId)) return;
     const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
     if (masterId.IsEmpty()) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
@@ -192,10 +189,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
     DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, "P_MasterDocument") || SameKind(kind, "File")) {
     const PMString masterId = Option(kSelectedItemIDOptionKey);
-    if (client->CheckIfItemExist(masterId))
-      DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
-    else
-      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+    if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
   }
 }
 

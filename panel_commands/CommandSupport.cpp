@@ -8,6 +8,7 @@
 #include "IPanelMgr.h"
 #include "ISession.h"
 #include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
 #include "base/FolionetID.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
@@ -44,23 +45,21 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
-  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+  if (!AlertIfCallFailed(client)) CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
                        WidgetID treeWidgetId) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
-  if (client->CheckIfItemExist(itemId))
+  if (!TellWhyRefused(client, itemId, panelWidgetId, treeWidgetId))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
-  else
-    AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
   return false;
 }
 
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
   if (client->CheckIfItemCanBeEdited(itemId)) return true;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
+  if (!AlertIfCallFailed(client)) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
   return false;
 }
 

@@ -24,16 +24,18 @@ enum class AlertKind { kNone, kInformation, kWarning };
 // Shows the alert of that kind with the key; nothing for kNone or a null key.
 void ShowAlertOfKind(AlertKind kind, const char* key);
 
-// The user's privilege word on the item; a refusal, or a failed call, shows the error alert
-// "kNoPermissionStringKey" and gives false.
+// The user's privilege word on the item; a refusal shows the error alert "kNoPermissionStringKey"
+// and gives false. A call that failed is no refusal: the user is told why (the session ended, no
+// server: AlertCallFailed), and the answer is false too.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);
-// The same for the item of a node of the panel's tree: a refusal for an item the server no longer
-// knows (another session deleted it) says so instead ("kInvalidMasterSnippetReference") and
-// removes the node from the tree (AlertItemGoneFromServer).
+// The same for the item of a node of the panel's tree: a refusal for an item the server answers it
+// no longer knows (another session deleted it) says so instead ("kInvalidMasterSnippetReference")
+// and removes the node from the tree (AlertItemGoneFromServer); when that question fails, the user
+// is told why and the tree stays as it is.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
                        WidgetID treeWidgetId);
-// The item may be edited; a lock, or a failed call, shows the warning "kItemCantBeEdited" and
-// gives false.
+// The item may be edited; a lock shows the warning "kItemCantBeEdited" and gives false, a failed
+// call tells why (AlertCallFailed) and gives false.
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
 
 // The name dialog of a new item (the item-name and display-name labels, the default name, an

@@ -115,13 +115,23 @@ void LoadExtensionItem() {
 
 namespace {
 
-// A task answered with nothing: it is gone from the server (its node goes from the tree too), or
-// the server's fault says why, or the server gave no answer at all.
+// A task answered with nothing: the session has ended, or the server answers that the task is gone
+// (its node goes from the tree too), or the server's fault says why, or the server gave no answer
+// at all. A question the server does not answer removes nothing.
 void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
+  if (client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded) {
+    AlertCallFailed(client);
+    return;
+  }
   const PMString reason = client->GetLastFaultReason();
-  if (!client->CheckIfItemExist(taskId)) {
+  const ItemOnServer task = AskItemOnServer(client, taskId);
+  if (task == ItemOnServer::kGone) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
     ReloadExtensionBrowser(taskId);
+    return;
+  }
+  if (task == ItemOnServer::kUnanswered) {
+    AlertCallFailed(client);
     return;
   }
   if (reason.IsEmpty()) {

@@ -1,6 +1,7 @@
 #include "service_client/ServiceClient.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -163,6 +164,18 @@ template <class T, class = void>
 struct HasLanguageIndex : std::false_type {};
 template <class T>
 struct HasLanguageIndex<T, std::void_t<decltype(&T::languageIndex)>> : std::true_type {};
+// Whether the fault the server answered says that the call came without a live session: its
+// subcode (SOAP 1.2) or code (SOAP 1.1) names NotLoggedIn, whatever the prefix.
+bool FaultSaysSessionEnded(const Proxy& proxy) {
+  const SOAP_ENV__Fault* fault = proxy.fault;
+  if (!fault) return false;
+  const char* name = fault->faultcode;
+  if (fault->SOAP_ENV__Code && fault->SOAP_ENV__Code->SOAP_ENV__Subcode)
+    name = fault->SOAP_ENV__Code->SOAP_ENV__Subcode->SOAP_ENV__Value;
+  if (!name) return false;
+  const char* colon = std::strrchr(name, ':');
+  return std::strcmp(colon ? colon + 1 : name, "NotLoggedIn") == 0;
+}
 }  // namespace
 
 template <class Request, class Response, class Fill>
@@ -174,10 +187,22 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   fill(request);
   lastCallFoundNoServer = true;
   lastFaultReason = PMString();
-  if (endpoint.empty()) return kNoUsableEndpoint;
+  lastCallOutcome = CallOutcome::kUnanswered;
+  if (endpoint.empty()) {
+    lastFailure = lastCallOutcome;
+    ++failedCalls;
+    return kNoUsableEndpoint;
+  }
   proxy->soap_endpoint = endpoint.c_str();
   const int status = ((*proxy).*operation)(&request, response);
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
+  lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
+                    : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
+                                                    : CallOutcome::kUnanswered;
+  if (status != SOAP_OK) {
+    lastFailure = lastCallOutcome;
+    ++failedCalls;
+  }
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();

@@ -45,6 +45,19 @@ class ServiceClient {
   // could be made (the name does not resolve, nothing listens, the connection timed out). A call
   // that reached the server and was refused or failed there is not such a call.
   bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
+  // How the last call ended: answered (the server's reply was read, whatever it says), refused
+  // because the session has ended (the server's fault names NotLoggedIn: the user must log in
+  // again), or unanswered (no server, a dropped or cut connection, an HTTP error, a reply that is
+  // no SOAP, any other fault). A failed call's answer ("", false, 0) says nothing about the item
+  // it asked about.
+  enum class CallOutcome { kAnswered, kSessionEnded, kUnanswered };
+  CallOutcome LastCallOutcome() const { return lastCallOutcome; }
+  bool LastCallFailed() const { return lastCallOutcome != CallOutcome::kAnswered; }
+  // The outcome of the most recent call that failed; kAnswered while none has.
+  CallOutcome LastFailure() const { return lastFailure; }
+  // The number of calls that failed since the client was made: a caller that makes several calls
+  // compares it before and after to learn whether any of them failed.
+  unsigned long long FailedCallCount() const { return failedCalls; }
 
   // Operations, one method each; arguments carry the names of the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
@@ -218,6 +231,9 @@ class ServiceClient {
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
   bool lastCallFoundNoServer = false;
+  CallOutcome lastCallOutcome = CallOutcome::kAnswered;
+  CallOutcome lastFailure = CallOutcome::kAnswered;
+  unsigned long long failedCalls = 0;
   PMString lastFaultReason;
 };
 

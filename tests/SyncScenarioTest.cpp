@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "base/FolionetID.h"
 #include "host/Documents.h"
+#include "host/UI.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "tests/ScenarioFixture.h"
 
@@ -17,15 +21,18 @@ namespace {
 
 using namespace scenario;
 
-// Another session of the demo user: a SOAP client of the test's own, logged in on construction.
+// Another session of the demo user (or of the user named): a SOAP client of the test's own, logged
+// in on construction.
 class OtherSession {
  public:
-  explicit OtherSession(const std::string& url)
-      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx") {
+  explicit OtherSession(const std::string& url, const std::string& user = "demo",
+                        const std::string& password = "demo-password")
+      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx"),
+        fUser(Wide(user)) {
     fProxy.soap_endpoint = fEndpoint.c_str();
     _ns1__LogIn request;
-    request.username = L"demo";
-    request.password = L"demo-password";
+    request.username = fUser;
+    request.password = Wide(password);
     _ns1__LogInResponse response;
     fLoggedIn = fProxy.LogIn(&request, response) == SOAP_OK && response.LogInResult == 0;
   }
@@ -34,7 +41,7 @@ class OtherSession {
   // DeleteItem's answer; "(failed)" when the call failed.
   std::string Delete(const std::string& id) {
     _ns1__DeleteItem request;
-    request.username = L"demo";
+    request.username = fUser;
     request.itemID = Wide(id);
     _ns1__DeleteItemResponse response;
     if (fProxy.DeleteItem(&request, response) != SOAP_OK) return "(failed)";
@@ -44,18 +51,27 @@ class OtherSession {
   // answer, -1 when the call failed.
   int MoveUnder(const std::string& id, const std::string& target) {
     _ns1__ProcessDragAndDropCommand request;
-    request.username = L"demo";
+    request.username = fUser;
     request.sourceId = Wide(id);
     request.targetId = Wide(target);
     _ns1__ProcessDragAndDropCommandResponse response;
     if (fProxy.ProcessDragAndDropCommand(&request, response) != SOAP_OK) return -1;
     return response.ProcessDragAndDropCommandResult;
   }
+  // Whether the server checked the item out to this session's user.
+  bool CheckOut(const std::string& id) {
+    _ns1__CheckOutPageItem request;
+    request.username = fUser;
+    request.pageItemID = Wide(id);
+    _ns1__CheckOutPageItemResponse response;
+    return fProxy.CheckOutPageItem(&request, response) == SOAP_OK && response.CheckOutPageItemResult;
+  }
 
  private:
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
   std::string fEndpoint;
+  std::wstring fUser;
   InDesignFolionetServiceSoapProxy fProxy;
   bool fLoggedIn = false;
 };
@@ -109,10 +125,6 @@ class SyncScenarioTest : public ScenarioTest {
 
 const char kAnotherServer[] = "alert (warning): \"The front document belongs to another server.";
 
-const char kPrefix[] = "0x149700";
-
-std::string Key(const char* name) { return std::string("(") + kPrefix + name + ")"; }
-
 // Renditions of the cover page that the builder cannot make whole: a frame whose X no page can
 // hold, a good rectangle beside such a frame, and a page without items. Each Load keeps the cover's
 // title and backdrop, takes back what it built (the good rectangle) and tells the user.
@@ -141,8 +153,8 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
-  EXPECT_EQ(Count(seen, Key("kRenditionNotBuiltStringKey")), 2u) << seen;
-  EXPECT_EQ(Count(seen, Key("kRenditionNotAvailableStringKey")), 1u) << seen;
+  EXPECT_EQ(Count(seen, "The server's content for this item could not be built whole."), 2u) << seen;
+  EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
 }
 
 // The title moved onto the pasteboard loses its server item at the next save, and with it the link
@@ -497,6 +509,255 @@ TEST_F(SyncScenarioTest, ClosingADocumentWithACheckedOutPageAndEditsAsksToCheckI
   EXPECT_EQ(OpenDocumentCount(), 0);
   EXPECT_EQ(fServer.Requests("CheckInPageItem").size(), 1u);
   EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+}
+
+// ---- Sessions and saves: what a failed call, an unread page and a page not held do --------------
+
+// The project tree's rows from the last "show tree MainPanel ProjectTree" in what the user saw.
+std::string LastProjectTree(const std::string& seen) {
+  const size_t tree = seen.rfind("> show tree MainPanel ProjectTree");
+  return tree == std::string::npos ? std::string() : seen.substr(tree);
+}
+
+// The cells of the image viewer's thumbnail grid; -1 without the grid.
+int32 ThumbnailCells() {
+  InterfacePtr<IPanelControlData> cells(
+      host::ui::FindWidget(host::ui::GetPanel(kImageViewerWidgetID), kImageViewerGridWidgetID), kPanelControlDataIID);
+  return cells ? cells->Length() : -1;
+}
+
+// The write operations of a save.
+const char* const kSaveWrites[] = {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues",
+                                   "SetDataFieldValue", "SetAttributesByXml", "CreateStaticTextItem", "DeleteItem"};
+
+// The session ends on the server (a restart with fresh data), or the server answers nothing more,
+// between the check-out and the save. The save, the selection of "Page 2" and its refresh each tell
+// the user why the server did not answer; nothing is taken for an item the server deleted, and the
+// project tree keeps the cover and page 2.
+TEST_F(SyncScenarioTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
+  const struct {
+    const char* what;
+    bool restart;  // the server restarts with fresh data; else it drops every connection
+    const char* told;
+  } cases[] = {
+      {"restart", true, "alert (error): \"The session has ended: log in again.\""},
+      {"silent", false, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
+  };
+  const std::string marker = "# the server loses the session or stops answering";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart("scenario-session-lost.txt", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    if (c.restart)
+      fServer.Control("POST", "reset", R"({"what": ["data"]})");
+    else
+      fServer.Script(R"({"op": "*", "drop": true, "times": -1})");
+    const size_t before = fServer.Requests().size();
+
+    seen = PlayedPart("scenario-session-lost.txt", "", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
+    // The save, the selection and the refresh: one alert each.
+    EXPECT_EQ(Count(seen, c.told), 3u) << seen;
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    const std::string tree = LastProjectTree(seen);
+    EXPECT_NE(tree.find("Cover page"), std::string::npos) << seen;
+    EXPECT_NE(tree.find("Page 2"), std::string::npos) << seen;
+    // Nothing reached the server's items: no write was even tried, and the pages are there.
+    const qvtest::Json requests = fServer.Requests();
+    for (size_t i = before; i < requests.size(); ++i)
+      for (const char* op : kSaveWrites) EXPECT_NE(requests[i]["op"].AsString(), op) << op;
+    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+    EXPECT_TRUE(ServerKnows("page-cover"));
+    EXPECT_TRUE(ServerKnows("page-2"));
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+  }
+}
+
+// The second save of the cover re-reads the page's children, and the server answers that read with
+// nothing, or drops it: the save stops with the error that the page could not be read, sends none of
+// the page's items or fields, and says nothing of "saved". The server keeps the first save's title.
+TEST_F(SyncScenarioTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
+  const struct {
+    const char* what;
+    const char* answer;
+  } cases[] = {
+      {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})"},
+      {"dropped", R"("drop": true)"},
+  };
+  const std::string marker = "# the second save";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart("scenario-save-twice.txt", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    ASSERT_NE(seen.find("The items were saved."), std::string::npos) << seen;
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+    ASSERT_FALSE(titleId.empty()) << seen;
+    const std::string storedTitle = Item(titleId)["content_xml"].AsString();
+    ASSERT_NE(storedTitle.find("Spring chairs on sale"), std::string::npos) << storedTitle;
+    fServer.Script(std::string(R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover"}, )") + c.answer +
+                   "}");
+    const qvtest::Json sent = fServer.Requests();
+    const double scripted = sent[sent.size() - 1]["seq"].AsNumber();
+
+    seen = PlayedPart("scenario-save-twice.txt", "", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, "alert (error): \"The page could not be read from the server, so nothing of it was saved: "
+                          "Cover page\""),
+              1u)
+        << seen;
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, scripted), 0u) << op;
+    EXPECT_EQ(Item(titleId)["content_xml"].AsString(), storedTitle);
+    EXPECT_NE(LastProjectTree(seen).find("Cover page"), std::string::npos) << seen;
+  }
+}
+
+// The cover's rendition links its title and photo frames to server items directly under the page
+// (no snippet), as the demo data has them. Loaded, checked out, retyped and moved, the page's save
+// stores the title's text and both frames' attributes on those items, and only then says "saved".
+TEST_F(SyncScenarioTest, FramesDirectlyUnderThePageAreSavedOnTheirItems) {
+  ServeRenditionOnce("page-cover", "cover-frames.xml",
+                     R"(<Pages><Page Number="1" QuorvaneID="page-cover">)"
+                     R"(<TextFrame Z-Index="0" X="80" Y="30" Width="120" Height="30" Name="Title" )"
+                     R"(QuorvaneID="frame-cover-title"><ParagraphStyle Style="Title">Spring chairs</ParagraphStyle>)"
+                     R"(</TextFrame><Rectangle Z-Index="1" X="80" Y="120" Width="100" Height="80" Name="Photo" )"
+                     R"(Background="Black" QuorvaneID="frame-cover-photo"/></Page></Pages>)");
+  const std::string seen = PlayedPart("scenario-cover-frames.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(Tag(FindNamedPageItem(document, "Title"), "QuorvaneID"), "frame-cover-title");
+  ASSERT_EQ(Tag(FindNamedPageItem(document, "Photo"), "QuorvaneID"), "frame-cover-photo");
+
+  const std::string text = Item("frame-cover-title")["content_xml"].AsString();
+  EXPECT_NE(text.find("<![CDATA[Spring chairs on sale]]>"), std::string::npos) << text;
+  EXPECT_FALSE(Item("frame-cover-title")["attributes_xml"].AsString().empty());
+  const std::string photo = Item("frame-cover-photo")["attributes_xml"].AsString();
+  EXPECT_NE(photo.find("frame-cover-photo"), std::string::npos) << photo;
+  // Linked as they are, the frames make no new snippet and stay where the server keeps them.
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  EXPECT_EQ(Item("frame-cover-title")["parent"].AsString(), "page-cover");
+  EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+}
+
+// Another user holds the cover checked out, and page 3 is locked: the save of the document node
+// saves page 2 only, names the two pages it passed over, and writes nothing under them.
+TEST_F(SyncScenarioTest, ADocumentSaveWritesNothingIntoPagesTheUserDoesNotHold) {
+  const std::string marker = "# another user checks the cover page out";
+  std::string seen = PlayedPart("scenario-document-save-held.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::vector<std::string> coverBefore = Strings(Item("page-cover")["children"]);
+  const double held = fServer.Requests("CheckOutPageItem")[0]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-document-save-held.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"These pages are checked out to another user, locked, or not yours to "
+                        "change; nothing was saved into them: Cover page, Page 3\""),
+            1u)
+      << seen;
+  EXPECT_EQ(Strings(Item("page-cover")["children"]), coverBefore) << AllItems();
+  EXPECT_EQ(Item("page-3")["children"].size(), 0u) << AllItems();
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray()) {
+    if (request["seq"].AsNumber() <= held) continue;
+    const std::string op = request["op"].AsString();
+    if (op == "AddItem") {
+      EXPECT_EQ(request["values"]["parentID"].AsString().rfind("page-", 0), std::string::npos);
+    }
+    if (op == "SetDataFieldsValues" || op == "SetDataFieldValue") {
+      EXPECT_NE(request["values"]["itemID"].AsString(), "page-cover");
+      EXPECT_NE(request["values"]["itemID"].AsString(), "page-3");
+    }
+  }
+  // Page 2 was saved: its fields reached the server.
+  EXPECT_FALSE(Item("page-2")["fields"]["Width"].AsString().empty()) << AllItems();
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "editor");
+}
+
+// The second snapshot's upload is answered "FAILED": the user is told that the file was not
+// uploaded, not that the snapshot was made; no snapshot item is named or added, and the master's
+// preview still names the first snapshot.
+TEST_F(SyncScenarioTest, ASnapshotUploadAnsweredFailedMakesNothingAndKeepsThePreview) {
+  const std::string marker = "# the server answers the next upload \"FAILED\"";
+  std::string seen = PlayedPart("scenario-snapshot-upload-failed.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(Count(seen, "The snapshot was made."), 1u) << seen;
+  const std::string preview = Item("master-a4")["fields"]["Preview Reference"].AsString();
+  ASSERT_FALSE(preview.empty());
+  const std::vector<std::string> snapshots = Strings(Item("snapshots")["children"]);
+  fServer.Script(R"({"op": "AddMediaDocumentByteArray", "reply": {"AddMediaDocumentByteArrayResult": "FAILED"}})");
+  const qvtest::Json sent = fServer.Requests();
+  const double before = sent[sent.size() - 1]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-snapshot-upload-failed.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(RequestsAfter("AddMediaDocumentByteArray", before), 1u);
+  EXPECT_EQ(seen.find("The snapshot was made."), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The file could not be uploaded.\""), 1u) << seen;
+  EXPECT_EQ(Item("master-a4")["fields"]["Preview Reference"].AsString(), preview);
+  EXPECT_EQ(Strings(Item("snapshots")["children"]), snapshots);
+  EXPECT_EQ(RequestsAfter("SetItemDisplayName", before), 0u);
+  EXPECT_EQ(RequestsAfter("SetDataFieldValue", before), 0u);
+}
+
+// A media folder of two pictures and 58 items without thumbnails: the connection of one call in
+// the middle of the load is dropped. The load stops there and says so; the two thumbnails loaded
+// stay, and nothing more is asked of the server for the list.
+TEST_F(SyncScenarioTest, ALongImageListStopsAtTheFirstUnansweredCallAndKeepsItsRows) {
+  std::string list = "media-chair|Chair;media-lamp|Lamp;";
+  for (int i = 2; i < 60; ++i) list += "missing-" + std::to_string(i) + "|Picture " + std::to_string(i) + ";";
+  fServer.Script(R"({"op": "GetImagesIDsNames", "times": -1, "reply": {"GetImagesIDsNamesResult": ")" + list +
+                 R"("}})");
+  fServer.Script(R"({"op": "GetItemDisplayNameByID", "match": {"itemID": "missing-10"}, "drop": true})");
+  const std::string seen = PlayedPart("scenario-image-list-server-gone.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""), 1u)
+      << seen;
+  // The items up to the dropped one were asked for, none after it.
+  EXPECT_EQ(fServer.Requests("DownloadMediaItemThumbNail").size(), 11u);
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray())
+    EXPECT_EQ(request["body"].AsString().find(">missing-11<"), std::string::npos) << request["body"].AsString();
+  EXPECT_EQ(ThumbnailCells(), 2);
+}
+
+// Two saves of the cover page with its content: no progress bar ever counts more tasks done than
+// it announced.
+TEST_F(SyncScenarioTest, TheSaveProgressBarNeverRunsPastItsTaskCount) {
+  const std::string seen = PlayedPart("scenario-save-twice.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The items were saved."), 2u) << seen;
+  size_t tasks = 0;
+  for (size_t at = seen.find("progress task"); at != std::string::npos; at = seen.find("progress task", at + 1)) {
+    const std::string line = seen.substr(at, seen.find('\n', at) - at);
+    const size_t slash = line.rfind('/');
+    ASSERT_NE(slash, std::string::npos) << line;
+    const size_t start = line.rfind(' ', slash) + 1;
+    const int done = std::stoi(line.substr(start, slash - start));
+    const int count = std::stoi(line.substr(slash + 1));
+    EXPECT_LE(done, count) << line;
+    ++tasks;
+  }
+  EXPECT_GT(tasks, 0u) << seen;
 }
 
 }  // namespace

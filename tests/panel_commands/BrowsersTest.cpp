@@ -788,9 +788,11 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
 
 // ---- Server failures ------------------------------------------------------------------------------
 
-// A call the server answers with a fault reads as the negative answer everywhere: the trees
-// empty or drop the item, the pastes warn and keep the clipboard, a delete is reported, a task
-// shows that it did not run and the server's reason.
+// A call the server answers with a fault reads as the negative answer, except where the answer
+// would say that an item is gone: a root the tree cannot read leaves it empty, the pastes warn and
+// keep the clipboard, a delete is reported, a task shows that it did not run and the server's
+// reason; but a failed question whether an item exists keeps its node and says that the server did
+// not answer.
 TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
   const auto fault = [](const char* op) {
     return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
@@ -804,7 +806,7 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
        [] { EXPECT_TRUE(IsTreeEmpty(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)); }, {}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
-       [] { EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting")); }, {}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {"error kServerUnansweredStringKey"}},
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
        [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)); }, {}},
       {"ProcessCopyAndPasteCommand",

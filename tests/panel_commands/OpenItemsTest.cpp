@@ -112,8 +112,9 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
   EXPECT_EQ(OpenDocuments().size(), 2u);
   InterfacePtr<IDocument> document(opened, kDocumentIID);
   ASSERT_TRUE(document);
-  // The run's new document, "Untitled-2", keeps its suffix.
-  EXPECT_EQ(Str(document->GetName()), "Spring brochure-2");
+  // The run saved its new document as brochure.indd, its title until it is named after its node;
+  // that title has no suffix to keep.
+  EXPECT_EQ(Str(document->GetName()), "Spring brochure");
   EXPECT_EQ(Tag(opened, "QuorvaneID"), "doc-brochure");
   const qvtest::Json publish = server->Requests("BuildPublishXml");
   ASSERT_EQ(publish.size(), 1u);
