@@ -6,6 +6,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "base/TreeQueries.h"  // PanelTreeView
+#include "service_client/ServiceClient.h"  // ServiceAction
 
 class IDocument;
 class ServiceClient;
@@ -43,3 +44,20 @@ bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
 // "kNoValidNameStringKey". False on cancel or a refused name; the out-arguments are written on OK.
 bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
                     PMString* displayName);
+
+// One user action whose server calls are bounded in time together (ServiceAction: config.ini's
+// "MaxActionSeconds"). When they passed the bound, the end of the action (the end of the outermost
+// one, when actions nest) shows the error alert "kActionTimeBoundStringKey": the action's name
+// (the translated key given), the bound in seconds and every operation not done, with the number
+// of its calls when more than one.
+class BoundedUserAction {
+ public:
+  explicit BoundedUserAction(const char* actionNameKey) : fNameKey(actionNameKey) {}
+  ~BoundedUserAction();
+  BoundedUserAction(const BoundedUserAction&) = delete;
+  BoundedUserAction& operator=(const BoundedUserAction&) = delete;
+
+ private:
+  ServiceAction fAction;
+  const char* fNameKey;
+};
