@@ -181,8 +181,7 @@ TEST_F(SyncScenarioTest, ALoadWithoutAPublishFileSaysWhyNothingWasLoaded) {
       "> press MainPanel LoadButton\n"
       "  alert (error): \"Nothing was loaded: the publish file could not be downloaded from " + missing + ".\"\n",
       "> press MainPanel LoadButton\n"
-      "  alert (error): \"Nothing was loaded: the server sent no publish file for this item.\" (" + std::string(kPrefix) +
-          "kPublishXmlNotSentStringKey)\n",
+      "  alert (error): \"Nothing was loaded: the server sent no publish file for this item.\"\n",
   };
   size_t at = 0;
   for (const std::string& load : loads) {
