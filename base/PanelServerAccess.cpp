@@ -46,6 +46,9 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
 }
 
 void AlertCallFailed(const ServiceClient* client) {
+  // A call the user action's time bound refused or cut: the end of the action names every call
+  // not made, in one alert.
+  if (client->LastFailurePastActionBound()) return;
   const bool sessionEnded = client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded;
   CAlert::ErrorAlert(PMString(sessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
                                            : kFolionetStringPrefix "kServerUnansweredStringKey"));

@@ -21,7 +21,8 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
 
 // Tells the user why the client's most recent failed call failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, else "the server cannot
-// be reached".
+// be reached"; nothing for a call its user action's time bound refused or cut, which the end of
+// that action names (BoundedUserAction).
 void AlertCallFailed(const ServiceClient* client);
 // The same when the client's last call failed, answering true; false (and nothing shown) after a
 // call the server answered.

@@ -142,23 +142,23 @@ class PageContentBuilder {
   // the element does not resolve, no frame was made, or the overflow script deleted it without
   // a rebuild. A deleted frame is never answered.
   UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
-  // An ImageFrame element: its first child (the Image element) names the image file (HighResSrc
-  // with the high-resolution flag set, else LowResSrc; never the other), which is placed into a
+  // An ImageFrame element: its Image child, wherever it stands among the children, names the
+  // image file (ImageSourceFile), which is placed into a
   // new graphic frame and sized and moved by the frame's Scaling; then the frame's attributes and
   // tags. Without a usable file, and when placing the file fails (no frame made for it stays
   // behind), an empty graphic frame with the attributes and tags is built instead; a source that
   // names a file that is not placed is a publish error saying why. kInvalidUIDRef when the element
-  // or its first child does not resolve.
+  // does not resolve or has no Image child (a publish error).
   UIDRef BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element);
   // An empty graphic frame with the element's attributes and tags ("Default" for an empty
   // LayerName); kInvalidUIDRef when none was made.
   UIDRef BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element);
-  // The Image element that is the first child of an Inline element of Type "Graphic": its file
+  // The Image child of an Inline element of Type "Graphic", wherever it stands: its file
   // (as an image frame's) placed into the anchored graphic frame and centred, the QuorvaneMediaID
   // tag on the frame, the image's rotation, skew and object style, the image mode of the Inline
   // element's Scaling, the Inline element's placement settings, then the image's text wrap.
-  // Nothing happens for another first child or without a usable file; the frame stays empty (a
-  // source whose file is not placed is a publish error, as an image frame's).
+  // Without an Image child or a usable file the frame stays empty, a publish error (as an image
+  // frame's).
   void ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement);
   // The file that an image source of the publish XML names, when it lies inside the publish
   // folder or the project folder (option "ProjectFolder", with its download cache) and is a
@@ -168,13 +168,24 @@ class PageContentBuilder {
   // PublishErrors() under the attribute's name, with why the file at the source is no usable file
   // (missing, a folder, empty). "" when there is no usable file.
   PMString FindImageFile(const WideString& source, const PMString& attribute);
+  // The source attribute an Image element's file came from, and its text.
+  struct ImageSourceUsed {
+    PMString attribute;
+    WideString source;
+  };
   // The file of an Image element's source: HighResSrc with the high-resolution flag set, else
-  // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable,
-  // also when the host's image readers cannot decode the file (ImageFileProblem, a publish error).
-  PMString ImageSourceFile(const XMLReference& imageElement);
-  // The name of the source attribute the resolution reads, and its text of an Image element.
+  // LowResSrc, found by FindImageFile. With the flag set and no HighResSrc, the LowResSrc is
+  // taken, a substitution that says so; the low resolution never reads HighResSrc. "" for an
+  // empty source (an empty frame asked for), for an Image without the source (a publish error: the
+  // frame stays empty) and when there is no usable file, also when the host's
+  // image readers cannot decode the file (ImageFileProblem, a publish error). *used names the
+  // source taken.
+  PMString ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used);
+  // The name of the source attribute the resolution reads.
   const char* ImageSourceAttribute() const;
-  WideString ImageSource(const XMLReference& imageElement) const;
+  // The first child of the element whose tag is "Image", wherever it stands among the children;
+  // the invalid reference when there is none.
+  static XMLReference ImageChild(const IIDXMLElement* xml);
   // A Scaling that is none of the image modes (ImageModeByName) and names no fitting
   // (IsFittingName) is an unknown value of the element: the image is neither sized nor fitted.
   void CheckScaling(const XMLReference& element);

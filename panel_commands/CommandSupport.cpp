@@ -13,6 +13,7 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/StringHelpers.h"
+#include "panel_commands/MenuStates.h"
 #include "service_client/ServiceClient.h"
 
 PMString OptionValue(const char* key) {
@@ -71,4 +72,26 @@ bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString
   if (client->IsItemNameValid(*name)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
   return false;
+}
+
+BoundedUserAction::~BoundedUserAction() {
+  if (!fAction.Started() || !fAction.BoundPassed()) return;
+  PMString name(fNameKey);
+  name.Translate();
+  PMString seconds;
+  seconds.AppendNumber(static_cast<int32>(fAction.Seconds()));
+  PMString notDone;
+  notDone.SetTranslatable(kFalse);
+  for (const auto& [operation, calls] : fAction.NotDone()) {
+    if (!notDone.IsEmpty()) notDone.Append(PMString(", ", kFalse));
+    notDone.Append(PMString(operation.c_str(), kFalse));
+    if (calls > 1) {
+      PMString count;
+      count.AppendNumber(static_cast<int32>(calls));
+      notDone.Append(FormatTranslated(kFolionetStringPrefix "kActionCallsStringKey", {count}));
+    }
+  }
+  PMString message = FormatTranslated(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
+  message.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(message);
 }

@@ -3,9 +3,12 @@
 // of a server item.
 #pragma once
 
+#include <cstddef>
+
 #include "IDTypes.h"
 #include "PMString.h"
 #include "base/TreeQueries.h"  // PanelTreeView
+#include "service_client/ServiceClient.h"  // ServiceAction
 
 class IDocument;
 class ServiceClient;
@@ -43,3 +46,25 @@ bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
 // "kNoValidNameStringKey". False on cancel or a refused name; the out-arguments are written on OK.
 bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
                     PMString* displayName);
+
+// The characters of the server's own words (a fault's reason, a task's answer) an alert shows: a
+// few lines a person reads (CutServerText). The client keeps more of a fault's reason
+// (kKeptFaultReasonCharacters).
+constexpr std::size_t kShownServerTextCharacters = 300;
+
+// One user action whose server calls are bounded in time together (ServiceAction: config.ini's
+// "MaxActionSeconds"). When they passed the bound, the end of the action (the end of the outermost
+// one, when actions nest) shows the error alert "kActionTimeBoundStringKey": the action's name
+// (the translated key given), the bound in seconds and every operation not done, with the number
+// of its calls when more than one.
+class BoundedUserAction {
+ public:
+  explicit BoundedUserAction(const char* actionNameKey) : fNameKey(actionNameKey) {}
+  ~BoundedUserAction();
+  BoundedUserAction(const BoundedUserAction&) = delete;
+  BoundedUserAction& operator=(const BoundedUserAction&) = delete;
+
+ private:
+  ServiceAction fAction;
+  const char* fNameKey;
+};

@@ -140,7 +140,7 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
   }
   PMString text(kFolionetStringPrefix "kTaskFailedStringKey");
   text.Translate();
-  StringUtils::ReplaceStringParameters(&text, reason);
+  StringUtils::ReplaceStringParameters(&text, CutServerText(reason, kShownServerTextCharacters));
   text.SetTranslatable(kFalse);
   CAlert::ErrorAlert(text);
 }
@@ -160,10 +160,8 @@ void RunTaskOnSelectedItem() {
     TellWhyTaskFailed(client, itemId);
     return;
   }
-  // The server's own words: shown as they are, never looked up as a key.
-  PMString shown(reply);
-  shown.SetTranslatable(kFalse);
-  CAlert::InformationAlert(shown);
+  // The server's own words: shown as they are (cut to a readable length), never looked up as a key.
+  CAlert::InformationAlert(CutServerText(reply, kShownServerTextCharacters));
 }
 
 void SaveExtensionItem() {

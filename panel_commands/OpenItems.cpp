@@ -33,6 +33,7 @@
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
 #include "base/PageItemCollections.h"
+#include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -89,6 +90,39 @@ void RefreshFrontReviewTree() {
   if (IDocument* front = FrontDocument()) RefreshReviewTree(front);
 }
 
+// The publish XML the server composes for the item, downloaded with the files it names; "" when
+// there is none, after an alert that says why: the server's fault and its reason, no connection,
+// an answer without a publish file, or the download of the file the server named.
+PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary);
+  if (reply.IsEmpty()) {
+    // A call the Load's time bound refused or cut: the end of the Load names it.
+    if (client->LastCallPastActionBound()) return PMString();
+    const PMString reason = client->GetLastFaultReason();
+    if (!reason.IsEmpty()) {
+      PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
+                                          {CutServerText(reason, kShownServerTextCharacters)});
+      message.SetTranslatable(kFalse);
+      CAlert::ErrorAlert(message);
+    } else if (client->LastCallFoundNoServer()) {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
+    } else {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
+    }
+    return PMString();
+  }
+  const PMString path = client->DownloadPublishXml(reply, id, highRes);
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+    PMString message =
+        FormatTranslated(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
+    return PMString();
+  }
+  return path;
+}
+
 }  // namespace
 
 void ShowPublishErrors(const PublishLog& log) {
@@ -121,8 +155,8 @@ void OpenServerDocument() {
   }
   const bool16 highRes = OptionValue(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse);
   const bool16 fromLibrary = OptionValue(kFromLibraryBrowserOptionKey).IsEqual(PMString("true"), kFalse);
-  const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
+  const PMString path = FetchPublishXmlOrAlert(id, highRes, fromLibrary);
+  if (path.IsEmpty()) return;
   const K2Vector<IDocument*> before = OpenDocuments();
   PublishLog log;
   PublishingRun run(&log);
@@ -154,6 +188,7 @@ void ShowCheckOutStateOfPageItems() {
 
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kLoadActionStringKey");
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();

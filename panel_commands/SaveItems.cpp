@@ -150,6 +150,7 @@ bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
 
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
@@ -188,6 +189,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 void SaveSelectedContent() {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
   if (!FrontDocument()) {
     AlertOpenMasterFirst();
     return;

@@ -157,6 +157,41 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
 }
 
+// Loads of a document for which the server gives no publish XML: a fault, a URL of a file it does
+// not have, an empty answer. Each Load opens no document and tells the user why: the server's
+// reason, the address that could not be downloaded, or that no publish file came.
+TEST_F(SyncScenarioTest, ALoadWithoutAPublishFileSaysWhyNothingWasLoaded) {
+  // These answers come before the demo's own answer of the brochure, which follows them again.
+  fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, )"
+                 R"("fault": {"code": "Receiver", "reason": "the brochure is being rebuilt"}})");
+  const std::string missing = fServer.Url() + "quillworks/files/renditions/gone.xml";
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "reply": {"BuildPublishXmlResult": ")" +
+                 missing + R"("}})");
+  fServer.Script(R"({"path": "/quillworks/files/renditions/gone.xml", "http_status": 404})");
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "reply": {"BuildPublishXmlResult": ""}})");
+  scenario::ScriptReplies(fServer);
+  const std::string seen = PlayedPart("scenario-publish-xml-not-had.txt", "");
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("BuildPublishXml").size(), 3u) << seen;
+  const std::string loads[] = {
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the server did not compose the publication. The server says: the "
+      "brochure is being rebuilt\"\n",
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the publish file could not be downloaded from " + missing + ".\"\n",
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the server sent no publish file for this item.\"\n",
+  };
+  size_t at = 0;
+  for (const std::string& load : loads) {
+    const size_t found = seen.find(load, at);
+    ASSERT_NE(found, std::string::npos) << load << "\n" << seen;
+    at = found + load.size();
+  }
+  EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
 // The title moved onto the pasteboard loses its server item at the next save, and with it the link
 // to that item; moved back, retyped and saved with its content, it is a server item again that
 // holds the typed text.

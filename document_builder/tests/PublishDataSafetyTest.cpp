@@ -358,8 +358,8 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
     std::string books;
     std::vector<std::pair<std::string, std::string>> results;
     std::vector<std::pair<std::string, std::string>> markers;  // document, Marker of its imported root
-    // An input taken as an output, or a name without its kind's extension, is an error; an output
-    // taken twice is traced.
+    // An input taken as an output, a name without its kind's extension, or a name the publish file
+    // asked for that another output took, is an error; a generated name taken twice is traced.
     std::vector<std::string> errors;
     std::string traced;  // the path renamed, as the log names it
   };
@@ -402,8 +402,9 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
        {{"same.indb", "book"}, {"one.indd", "document"}, {"same.pdf", "pdf"},
         {"same-2.indb", "book"}, {"two.indd", "document"}, {"same-2.pdf", "pdf"}},
        {{"one.indd", "1"}, {"two.indd", "2"}},
-       {},
-       "book same.indb"},
+       {"book " + Path("same.indb") + " is written already in this run; written as " + Path("same-2.indb"),
+        "book PDF " + Path("same.pdf") + " is written already in this run; written as " + Path("same-2.pdf")},
+       ""},
       {"book, document and PDF of one name",
        R"(<Book CreateBook="True" BookFilename="x.indd" )" + pdf + R"( PDFFilename="x.indd"><Documents>)"
        R"(<Document DocFilename="x.indd" Marker="x"/></Documents></Book>)",
@@ -417,8 +418,15 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
        R"(<Book><Documents><Document DocFilename="d.indd" Marker="second"/></Documents></Book>)",
        {{"d.indd", "document"}, {"d-2.indd", "document"}},
        {{"d.indd", "first"}, {"d-2.indd", "second"}},
+       {"document " + Path("d.indd") + " is written already in this run; written as " + Path("d-2.indd")},
+       ""},
+      {"two Documents of one generated name",
+       R"(<Book><Documents><Document Name="n" QuorvaneID="q" Marker="first"/>)"
+       R"(<Document Name="n" QuorvaneID="q" Marker="second"/></Documents></Book>)",
+       {{"n_q.indd", "document"}, {"n_q-2.indd", "document"}},
+       {{"n_q.indd", "first"}, {"n_q-2.indd", "second"}},
        {},
-       "document d.indd"},
+       "document n_q.indd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -469,6 +477,45 @@ TEST_F(PublishDataSafetyTest, ATemporaryFileWhoseNameIsTakenIsClaimedAsAnyOutput
   EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml4.xml"))) << Errors(log);
   EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
   EXPECT_TRUE(std::filesystem::is_symlink(Path("tmpDocXml1.xml")));
+}
+
+// A symbolic link standing under an output's name (a document, a book, a PDF, a temporary file) is
+// replaced by the file written, never written through: the files the links lead to outside the
+// publish folder keep their bytes, and each output is a file of its kind under its own name.
+TEST_F(PublishDataSafetyTest, AnOutputIsNeverWrittenThroughALinkUnderItsName) {
+  namespace fs = std::filesystem;
+  const std::string outside = FileRootPath() + "-elsewhere";
+  fs::create_directories(outside);
+  const char* const names[] = {"d.indd", "b.indb", "b.pdf", "tmpDocXml1.xml", "e.indd", "e.pdf"};
+  for (const char* name : names) {
+    std::ofstream(outside + "/" + name, std::ios::binary) << "kept " << name;
+    fs::create_symlink(outside + "/" + name, Path(name));
+  }
+  fs::create_symlink(outside + "/nothing-there.indd", Path("dangling.indd"));
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)"
+                       R"(<Document DocFilename="d.indd" Marker="d"/><Document DocFilename="dangling.indd" Marker="x"/>)"
+                       R"(</Documents></Book><Book ExportPDF="True" PDFFilename="e.pdf"><Documents>)"
+                       R"(<Document DocFilename="e.indd" Marker="e"/></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"b.indb", "book"}, {"d.indd", "document"}, {"dangling.indd", "document"}, {"b.pdf", "pdf"},
+                         {"e.indd", "document"}, {"e.pdf", "pdf"}});
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+  for (const char* name : names) {
+    EXPECT_EQ(ReadBytes(outside + "/" + name), std::string("kept ") + name) << name;
+    EXPECT_FALSE(fs::is_symlink(Path(name))) << name;
+  }
+  EXPECT_FALSE(fs::exists(outside + "/nothing-there.indd"));
+  EXPECT_EQ(MarkerOf(Path("d.indd")), "d");
+  EXPECT_EQ(MarkerOf(Path("dangling.indd")), "x");
+  EXPECT_FALSE(fs::exists(Path("tmpDocXml1.xml"))) << "the temporary file goes when the run ends";
+  bool traced = false;
+  for (const PMString& trace : log.Traces())
+    traced = traced || U8(trace).find("document " + Path("d.indd") + " was a symbolic link to " + outside +
+                                      "/d.indd; the link is replaced by the file written") != std::string::npos;
+  EXPECT_TRUE(traced);
+  fs::remove_all(outside);
 }
 
 // Paths are compared as the files they name: a picture named through a link in the publish folder
@@ -756,6 +803,53 @@ TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAnd
     EXPECT_TRUE(Logged(log, std::string(" not placed: ") + c.why)) << Errors(log);
   }
   EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(cases))) << Errors(log);
+}
+
+// A picture is found wherever its Image element stands among the frame's children: after a caption
+// in an ImageFrame, late in a graphic Inline. With UseHighRes and no HighResSrc the LowResSrc is
+// placed, with an error saying so. A frame left empty (its Image names no source, a graphic Inline
+// has no Image) is an error saying why; an empty source asks for an empty frame.
+TEST_F(PublishDataSafetyTest, APictureIsPlacedWhereverItsImageStandsAndAFrameLeftEmptyIsAnError) {
+  host::WriteImageFile(Path("a.png"), host::TestImage::kPng, 40, 20);
+  const std::string items =
+      R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-captioned">)"
+      R"(<Caption>Chair</Caption><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="30" Width="20" Height="20" Name="f-no-source"><Image Name="x"/></ImageFrame>)"
+      R"(<ImageFrame Z-Index="2" X="90" Y="30" Width="20" Height="20" Name="f-asked-empty"><Image LowResSrc=""/></ImageFrame>)"
+      R"(<TextFrame Z-Index="3" X="30" Y="100" Width="100" Height="60" Name="t-inline"><ParagraphStyle>x)"
+      R"(<Inline Type="Graphic" Width="10" Height="10" Name="g-late"><Caption>c</Caption><Image LowResSrc="a.png"/></Inline>)"
+      R"(<Inline Type="Graphic" Width="10" Height="10" Name="g-none"><Caption>c</Caption></Inline>)"
+      R"(</ParagraphStyle></TextFrame>)";
+  const std::string highRes =
+      R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-low-only"><Image LowResSrc="a.png"/></ImageFrame>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"low.indd\"><Pages><Page>" + items +
+                           "</Page></Pages></Document></Documents></Book>"
+                           "<Book UseHighRes=\"True\"><Documents><Document DocFilename=\"high.indd\"><Pages><Page>" +
+                           highRes + "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"low.indd", "document"}, {"high.indd", "document"}});
+  const std::string low = Reopen(Path("low.indd"));
+  const std::string high = Reopen(Path("high.indd"));
+  const auto placed = [](const std::string& picture, const char* name) {
+    const std::vector<std::string> content = ContentOf(picture, name);
+    return !content.empty() && content[0].find("image ") != std::string::npos;
+  };
+  EXPECT_TRUE(placed(low, "f-captioned")) << low;
+  EXPECT_TRUE(placed(low, "g-late")) << low;
+  EXPECT_TRUE(placed(high, "f-low-only")) << high;
+  for (const char* empty : {"f-no-source", "f-asked-empty", "g-none"}) {
+    EXPECT_NE(ItemLine(low, empty), "") << empty << "\n" << low;
+    EXPECT_FALSE(placed(low, empty)) << empty << "\n" << low;
+  }
+  const std::vector<std::string> expected = {
+      "LowResSrc: Image has no LowResSrc; its frame stays empty",
+      "Image: Inline Name=\"g-none\" of Type \"Graphic\" has no Image element; its frame stays empty",
+      "HighResSrc: Image has no HighResSrc; LowResSrc=\"a.png\" is placed in its stead",
+  };
+  ASSERT_EQ(log.ErrorCount(), static_cast<int32>(expected.size())) << Errors(log);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(U8(log.ErrorMessage(i)), expected[i]) << Errors(log);
 }
 
 // Every number the builders read is refused, with an error naming the element, the attribute and

@@ -106,7 +106,9 @@ TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
   const std::string root = FileRootPath();
   EXPECT_EQ(U8(result), root + "/first.indb;" + root + "/d1.indd;" + root + "/d2.indd;" + root + "/d3.indd;" + root +
                             "/Fourth_44.indd;");
-  EXPECT_EQ(log.ErrorCount(), 0) << (log.Errors().empty() ? "" : U8(log.Errors()[0]));
+  // The book's folder is left out, and the log says so.
+  ASSERT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(U8(log.ErrorMessage(0)), "book books/first.indb is no file of the publish folder; written as " + root + "/first.indb");
   // Each document imported the file cut from its own Document element, and the files are gone.
   EXPECT_EQ(RootOfSaved(root + "/d1.indd"), "Document one");
   EXPECT_EQ(RootOfSaved(root + "/d2.indd"), "Document two");

@@ -17,6 +17,7 @@
 #include "host/Locale.h"
 #include "document_sync/LinkedPages.h"
 #include "panel_commands/CommandSupport.h"
+#include "panel_commands/ConfigValues.h"
 #include "tests/FailureConditions.h"
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/OpenItems.h"
@@ -304,6 +305,46 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
     EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>());
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
+}
+
+// The calls of a Load are bounded together by config.ini's "MaxActionSeconds": with the server
+// answering slowly, the Load stops making calls once the bound is passed and ends with one error
+// naming the calls not made.
+TEST_F(OpenItemsTest, ALoadWhoseCallsPassTheTimeBoundStopsAndNamesWhatWasNotDone) {
+  SetReference("doc-brochure", "master-a4");
+  WriteConfigValue(PMString("MaxActionSeconds"), PMString("1"));
+  server->Script(R"({"op": "*", "times": -1, "delay": 0.6})");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+  Open("P_Document", "doc-brochure");
+  const std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back().rfind("error The load stopped: the server took more than 1 s in all to answer its calls "
+                                "(MaxActionSeconds in config.ini). Not done: ",
+                                0),
+            0u)
+      << alerts.back();
+  // At most two slow calls (the second one passing the bound) reached the server, besides the
+  // publish file's, which is answered at once.
+  const qvtest::Json requests = server->Requests();
+  size_t slow = 0;
+  for (const qvtest::Json& r : requests.AsArray())
+    if (r["kind"].AsString() != "file" && r["op"].AsString() != "BuildPublishXml") ++slow;
+  EXPECT_LE(slow, 2u);
+}
+
+// A server that refuses to compose the publication with a reason of 10 MB: the Load's alert
+// shows the first 300 characters of it, the cut marked.
+TEST_F(OpenItemsTest, ALoadRefusedWithAHugeReasonShowsItCutToAReadableLength) {
+  std::string reason;
+  for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "part " + std::to_string(i) + " missing; ";
+  server->Script(R"({"op": "BuildPublishXml", "match": {"itemID": "prj-spring-docs"}, "fault": )"
+                 R"({"code": "Receiver", "reason": ")" + reason + R"("}})");
+  const size_t from = JournalSize();
+  Open("Documents folder", "prj-spring-docs");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error Nothing was loaded: the server did not compose the "
+                                                   "publication. The server says: " +
+                                                   reason.substr(0, 300) + "\xE2\x80\xA6"});
 }
 
 // On a disk that takes no more (a file-size limit that the publish file fits and its document
