@@ -21,6 +21,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PathStatus.h"
+#include "page_builder/RunPictures.h"
 #include "base/OptionKeys.h"
 #include "base/DocumentHelpers.h"
 #include "base/IMTFacade.h"
@@ -237,8 +238,9 @@ PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement) {
   if (source.IsEmpty()) return PMString();
   const PMString file = FindImageFile(source, sourceName);
   if (file.IsEmpty()) return file;
-  // A file the host's image readers cannot decode would be placed and drawn nowhere.
-  const PMString problem = ImageFileProblem(IDFile(file));
+  // A file the host's image readers cannot decode would be placed and drawn nowhere; in a run, a
+  // file is decoded once for all its frames, and its pixels count against the run's budget.
+  const PMString problem = PictureProblem(file);
   if (problem.IsEmpty()) return file;
   NotPlaced(sourceName, source, file, problem);
   return PMString();

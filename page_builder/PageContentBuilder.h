@@ -164,7 +164,8 @@ class PageContentBuilder {
   PMString FindImageFile(const WideString& source, const PMString& attribute);
   // The file of an Image element's source: HighResSrc with the high-resolution flag set, else
   // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable,
-  // also when the host's image readers cannot decode the file (ImageFileProblem, a publish error).
+  // also when the host's image readers cannot decode the file or, in a run, when its pixels would
+  // take the run past its budget (PictureProblem, a publish error).
   PMString ImageSourceFile(const XMLReference& imageElement);
   // The name of the source attribute the resolution reads, and its text of an Image element.
   const char* ImageSourceAttribute() const;
