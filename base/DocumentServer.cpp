@@ -5,13 +5,16 @@
 
 #include "CAlert.h"
 #include "IDocument.h"
+#include "ISession.h"
 #include "InterfacePtr.h"
 #include "base/FolionetID.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/OptionKeys.h"
+#include "base/PageItemCollections.h"
 #include "base/PageItemTags.h"
 #include "base/ProjectFolder.h"
+#include "base/TreeQueries.h"
 
 namespace {
 
@@ -48,11 +51,56 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
   const PMString session = Option(kServerHostOptionKey);
   if (!doc || session.IsEmpty()) return kTrue;
   const PMString owner = DocumentServerHost(document);
-  if (owner.IsEmpty()) {
-    if (!Option(kUsernameOptionKey).IsEmpty()) SetPageItemTag(document, PMString(kServerHostTagKey), session);
-    return kTrue;
+  if (!owner.IsEmpty() && owner != session) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfAnotherServerStringKey"));
+    return kFalse;
   }
-  if (owner == session) return kTrue;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfAnotherServerStringKey"));
+  // A server told only by the cache folder is recorded too: the folder is a setting, and a
+  // document of this session must not pass to another server when the setting changes.
+  if (!Option(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
+  return kTrue;
+}
+
+void RecordSessionServer(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  const PMString session = Option(kServerHostOptionKey);
+  if (doc && !session.IsEmpty() && GetPageItemTag(document, PMString(kServerHostTagKey)) != session)
+    SetPageItemTag(document, PMString(kServerHostTagKey), session);
+}
+
+PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (itemId.IsEmpty()) return PMString();
+  return FindAncestorIdOfType(itemId, PMString("P_Document"), panelWidgetId, treeWidgetId);
+}
+
+IDocument* FindOpenDocumentOf(const PMString& documentItemId) {
+  if (documentItemId.IsEmpty()) return nullptr;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
+    IDocument* document = documents->GetNthDoc(i);
+    if (document && GetPageItemTag(::GetUIDRef(document), PMString(kServerIdTagKey)) == documentItemId) return document;
+  }
+  return nullptr;
+}
+
+bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId));
+  if (!own) return false;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  if (!application) return false;
+  if (application->GetFrontDocument() != own) application->SetFrontDocument(own);
+  return application->GetFrontDocument() == own;
+}
+
+bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* front = GetFrontDocument();
+  const PMString owner = ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId);
+  if (!front || owner.IsEmpty()) return kTrue;
+  const PMString linked = GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey));
+  // A document built from no server document holds no server page: a page id it carries was put
+  // there by a render into the wrong document. Without one it only takes a document's master.
+  if (linked == owner || (linked.IsEmpty() && ListDocumentServerIds(front).empty())) return kTrue;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrontDocumentNotOfItemStringKey"));
   return kFalse;
 }

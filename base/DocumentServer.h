@@ -3,12 +3,19 @@
 // tells its server by the server host recorded on it (the document's "QuorvaneServer" tag), else
 // by the cache folder its file lies in (option "ProjectFolder" / server host / ..., where the
 // publishing run keeps the documents it builds). A document that tells neither (a new document,
-// one built elsewhere) belongs to no server until a save, check-out, check-in or render of the
-// session claims it.
+// one built elsewhere) belongs to no server until a save, check-out, check-in, render or drop of
+// the session claims it. Whatever claims or opens a document records its server on it, so that
+// the document keeps it whatever the project folder becomes.
+//
+// The server document a page belongs to: the "P_Document" node the page lies under in the project
+// tree, whose id the document built from it carries as its own "QuorvaneID" tag.
 #pragma once
 
+#include "IDTypes.h"
 #include "PMString.h"
 #include "UIDRef.h"
+
+class IDocument;
 
 // Key of the tag on the document that names the server host its links belong to.
 constexpr char kServerHostTagKey[] = "QuorvaneServer";
@@ -17,8 +24,33 @@ constexpr char kServerHostTagKey[] = "QuorvaneServer";
 PMString DocumentServerHost(const UIDRef& document);
 
 // True when the document may take part in a server call of the session: it belongs to the
-// session's server (option "ServerHost"), or to none, which it then is recorded to (while a user is
-// logged in). False, with the warning "kDocumentOfAnotherServerStringKey", when it belongs to
-// another server; nothing is sent for it then. True for an invalid reference (no document: the
-// command says so itself) and while no server host is set.
+// session's server (option "ServerHost"), or to none; while a user is logged in the session's
+// server is then recorded on it unless it already is. False, with the warning
+// "kDocumentOfAnotherServerStringKey", when it belongs to another server; nothing is sent for it
+// then. True for an invalid reference (no document: the command says so itself) and while no
+// server host is set.
 bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document);
+
+// Records the session's server on a document the session has just opened or built from the server
+// (nothing while no server host is set).
+void RecordSessionServer(const UIDRef& document);
+
+// The id of the server document the node lies under in the tree (the node itself when it is
+// one); "" when the tree shows it under none.
+PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// The first open document, in the host's list order, linked to the server document (its
+// "QuorvaneID" tag); null for an empty id and when none is open. No reference added.
+IDocument* FindOpenDocumentOf(const PMString& documentItemId);
+
+// Brings the open document of the server document the node lies under to the front; false, with
+// nothing changed, when the tree shows the node under no document or that document is not open.
+bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+
+// True when a write for the node may come from the front document: the tree shows the node under
+// no document, or the front document is linked to that document, or it is linked to no server
+// document and none of its pages to a server page (a new document, which a document's save may
+// take as the master). False, with the warning "kFrontDocumentNotOfItemStringKey", for any other
+// front document (a page of it may carry the node's page's id, put there by a render into the
+// wrong document); nothing is sent then. True without a front document (the command says so).
+bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);

@@ -47,6 +47,11 @@ class IProjectTVDataModel : public IPMUnknown {
   // Drops the node's loaded descendants and marks it to re-read its own data string at the next
   // fetch of its children.
   virtual void ResetChildren(const PMString& itemId) = 0;
+  // Reads the node's own data string and then its children from the server again now, in place of
+  // what was loaded below it. False, with the node and what was loaded below it left as they were,
+  // when the node is not loaded or the server answered either read with nothing (a failed call
+  // answers nothing): a node the server lists children for never reads as one without.
+  virtual bool16 ReloadChildren(const PMString& itemId) = 0;
   // Re-reads the node's own data string (not its child ids); its loaded children stay.
   virtual void RefreshNode(const PMString& itemId) = 0;
   // Removes the nodes and their loaded descendants.

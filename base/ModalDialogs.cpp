@@ -19,6 +19,7 @@
 #include "base/MTDialogController.h"
 #include "base/FolionetID.h"
 #include "base/MTAddConnectionDialogController.h"
+#include "base/ServerHostFolder.h"
 #include "ITriStateControlData.h"
 #include "base/StringHelpers.h"
 #include "base/WidgetHelpers.h"
@@ -97,7 +98,11 @@ bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, con
     InterfacePtr<IStringListData> listData(list, kStringListDataIID);
     if (!listMgr || !listData) return false;
     listMgr->ChangeRoot(kTrue);
-    listData->SetStringList(SplitString(hosts, PMString("|")));
+    // A host kept with a user name and password ("http://user:secret@host/") is listed, and kept,
+    // without them: config.ini is no place for a password.
+    K2Vector<PMString> listed;
+    for (const PMString& entry : SplitString(hosts, PMString("|"))) listed.push_back(WithoutUserInformation(entry));
+    listData->SetStringList(listed);
     if (!RunModal(made)) return false;
 
     Write(projectFolderOut, made.controller->GetTextControlData(kProjectFolderTextWidgetID));
@@ -105,7 +110,7 @@ bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, con
     for (const PMString& entry : listData->GetStringList()) {
       if (entry.IsEmpty()) continue;
       if (!joined.IsEmpty()) joined.Append(PMString("|"));
-      joined.Append(entry);
+      joined.Append(WithoutUserInformation(entry));
     }
     // config.ini gives back at most this many characters: a longer list would lose its last host.
     if (joined.GetUTF16().size() <= static_cast<size_t>(kMaxWebHostsLength)) {

@@ -13,8 +13,9 @@
 bool RunWebHostDialog(const PMString& title, const PMString& host, const PMString& label, const PMString& hint,
                       PMString* hostOut);
 
-// The settings dialog (view 276): the project folder and the "|"-joined web hosts. After OK the
-// list's non-empty entries, joined by "|"; a joined list longer than config.ini can give back
+// The settings dialog (view 276): the project folder and the "|"-joined web hosts, each listed and
+// given back without a user name and password (WithoutUserInformation). After OK the list's
+// non-empty entries, joined by "|"; a joined list longer than config.ini can give back
 // (kMaxWebHostsLength) is refused with a warning and the dialog opens again with those hosts.
 bool RunSettingsDialog(const PMString& title, const PMString& projectFolder, const PMString& webHosts,
                        PMString* projectFolderOut, PMString* webHostsOut);

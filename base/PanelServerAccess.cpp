@@ -1,7 +1,9 @@
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
 
+#include "CAlert.h"
 #include "InterfacePtr.h"
+#include "base/FolionetID.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "service_client/ServiceClient.h"
@@ -21,4 +23,45 @@ ServiceClient* GetPanelServiceClient() {
     host = facade->GetValue(PMString(kServerHostOptionKey));
   }
   return GetServiceClient(user, language.GetAsNumber(), url, folder, host);
+}
+
+ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId) {
+  const bool16 exists = client->CheckIfItemExist(itemId);
+  if (client->LastCallFailed()) return ItemOnServer::kUnanswered;
+  return exists ? ItemOnServer::kExists : ItemOnServer::kGone;
+}
+
+bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
+  switch (AskItemOnServer(client, itemId)) {
+    case ItemOnServer::kExists:
+      return true;
+    case ItemOnServer::kGone:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+      return false;
+    case ItemOnServer::kUnanswered:
+      AlertCallFailed(client);
+      return false;
+  }
+  return false;
+}
+
+void AlertCallFailed(const ServiceClient* client) {
+  // A call the user action's time bound refused or cut: the end of the action names every call
+  // not made, in one alert.
+  if (client->LastFailurePastActionBound()) return;
+  const bool sessionEnded = client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded;
+  CAlert::ErrorAlert(PMString(sessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
+                                           : kFolionetStringPrefix "kServerUnansweredStringKey"));
+}
+
+bool AlertIfCallFailed(const ServiceClient* client) {
+  if (!client->LastCallFailed()) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() == failedBefore) return false;
+  AlertCallFailed(client);
+  return true;
 }

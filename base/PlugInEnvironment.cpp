@@ -1,5 +1,6 @@
 // The service client's environment inside the plug-in: options go through the option facade,
-// the CA bundle and the bound of a publish file's downloads come from config.ini. Installed when the plug-in library loads.
+// the CA bundle and the bounds of a publish file's downloads and of a user action's calls come
+// from config.ini. Installed when the plug-in library loads.
 #include "InterfacePtr.h"
 #include "base/ConfigFile.h"
 #include "base/IMTFacade.h"
@@ -14,6 +15,10 @@ namespace {
 const char kCAFileKey[] = "CAFile";
 // Key of config.ini's section bounding the files of one publish file, in mebibytes.
 const char kMaxDownloadKey[] = "MaxDownloadMB";
+// Keys bounding the time of the downloads of one publish file and of the calls of one user
+// action, in seconds.
+const char kMaxDownloadSecondsKey[] = "MaxDownloadSeconds";
+const char kMaxActionSecondsKey[] = "MaxActionSeconds";
 
 PMString ReadConfig(const char* key) {
   IniFileAccess ini;
@@ -30,6 +35,8 @@ class PlugInEnvironment : public ServiceClientEnvironment {
 
   PMString GetCAFile() override { return ReadConfig(kCAFileKey); }
   PMString GetMaxDownloadMB() override { return ReadConfig(kMaxDownloadKey); }
+  PMString GetMaxDownloadSeconds() override { return ReadConfig(kMaxDownloadSecondsKey); }
+  PMString GetMaxActionSeconds() override { return ReadConfig(kMaxActionSecondsKey); }
 };
 
 PlugInEnvironment gPlugInEnvironment;

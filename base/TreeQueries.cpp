@@ -94,6 +94,13 @@ PMString GetNodeToolTip(PMString itemId, WidgetID panelWidgetId, WidgetID treeWi
   return node ? node->GetToolTip() : PMString();
 }
 
+PMString GetNodeShownName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  PMString name = GetNodeDisplayName(itemId, panelWidgetId, treeWidgetId);
+  if (name.IsEmpty()) name = GetNodeName(itemId, panelWidgetId, treeWidgetId);
+  if (name.IsEmpty()) name = itemId;
+  return name;
+}
+
 bool16 NodeHasRights(PMString itemId, int32 mask, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
   return node && (node->GetRights() & mask) == mask ? kTrue : kFalse;
@@ -206,6 +213,28 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
   RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+}
+
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (AlertIfCallFailed(client)) return true;
+  switch (AskItemOnServer(client, itemId)) {
+    case ItemOnServer::kExists:
+      return false;
+    case ItemOnServer::kGone:
+      AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
+      return true;
+    case ItemOnServer::kUnanswered:
+      AlertCallFailed(client);
+      return true;
+  }
+  return false;
+}
+
+bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  PanelTreeView tree(panelWidgetId, treeWidgetId);
+  if (!tree.model || !tree.manager || !tree.model->ReloadChildren(itemId)) return false;
+  tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+  return true;
 }
 
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

@@ -17,6 +17,7 @@
 
 class IPMUnknown;
 class ProjectTVDataNode;
+class ServiceClient;
 
 // The tree view of a panel with its data model, manager and controller; each null when the panel,
 // the tree widget or the interface is missing.
@@ -49,6 +50,8 @@ PMString GetNodeName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidge
 PMString GetNodeItemType(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeIconName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeToolTip(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The name a user reads for the node: its display name, else its name, else the item id.
+PMString GetNodeShownName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // True when the node is loaded and every bit of the mask is set in its rights.
 bool16 NodeHasRights(PMString itemId, int32 mask, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The number of the node's children (fetched when none are loaded).
@@ -83,6 +86,16 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// After the server refused something on the item of a node, what to tell instead of the refusal:
+// a refusing call that failed is told by its reason (the session ended, no server); else the
+// server is asked whether the item exists, and an item it answers is gone is told and leaves the
+// tree (AlertItemGoneFromServer), while a failure of that question is told and the tree stays.
+// True when the user was told; false when the item exists and the refusal stands.
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// Reads the node's data string and its children from the server again now and redraws its rows
+// (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the panel, the tree
+// or the node is missing or the server answered either read with nothing.
+bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Re-reads the node's data string from the server and redraws its row.
 void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The question shown before the item is deleted: its name, then a line on its content flow, or

@@ -29,7 +29,10 @@ namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
-bool IsFalseOrEmpty(const PMString& value) { return value.IsEmpty() || value.IsEqual(Plain("False"), kFalse); }
+// Whether the Book tag asks for the export that the attribute names: "True" (PublishFlag).
+bool ExportAsked(const PMString& bookTag, const char* attribute) {
+  return PublishFlag(ReadPublishAttribute(bookTag, attribute, 0), false);
+}
 
 template <class I>
 I* QuerySessionWorkspace() {
@@ -40,12 +43,13 @@ I* QuerySessionWorkspace() {
 
 // The PDF export style of that name (the first style when none has it) made current with command
 // 9479. -1 when there is no style list or no style; else the command's result (kFailure when the
-// command or the style's settings are missing).
-int32 SelectPdfStyle(const PMString& presetName) {
+// command or the style's settings are missing). *used is the name of the style taken.
+int32 SelectPdfStyle(const PMString& presetName, PMString* used) {
   InterfacePtr<IPDFExptStyleListMgr> styles(QuerySessionWorkspace<IPDFExptStyleListMgr>());
   if (!styles || styles->GetNumStyles() <= 0) return -1;
   int32 index = styles->GetStyleIndexByName(presetName);
   if (index < 0) index = 0;
+  *used = styles->GetNthStyleName(index);
   InterfacePtr<IPDFExportPrefs> stylePrefs(static_cast<IPDFExportPrefs*>(styles->QueryNthStylePrefs(index)));
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPDFExportPrefsCmdBoss));
   InterfacePtr<IPDFExportPrefs> commandPrefs(command, kPDFExportPrefsIID);
@@ -62,11 +66,10 @@ class SwfSettings {
   SwfSettings(const PMString& bookTag, std::vector<PMString>* refused) : fTag(bookTag), fRefused(refused) {}
 
   PMString Value(const char* name) const { return ReadPublishAttribute(fTag, name, 0); }
-  bool Contains(const char* name, const char* text) const { return Value(name).IndexOf(Plain(text)) >= 0; }
-  // Off only when the value holds "False" (case-sensitive); on when missing.
-  bool16 OnUnlessFalse(const char* name) const { return Contains(name, "False") ? kFalse : kTrue; }
-  // On only when the value holds "True" (case-sensitive).
-  bool16 OffUnlessTrue(const char* name) const { return Contains(name, "True") ? kTrue : kFalse; }
+  // Off when the value holds "False", on when it holds "True" (case-sensitive); on when missing.
+  bool16 OnUnlessFalse(const char* name) const { return Flag(name, true) ? kTrue : kFalse; }
+  // On when the value holds "True", off when it holds "False" (case-sensitive); off when missing.
+  bool16 OffUnlessTrue(const char* name) const { return Flag(name, false) ? kTrue : kFalse; }
   int32 Integer(const char* name, int32 otherwise) const {
     return static_cast<int32>(double(Number(name, NumberKind::kWholeNumber, otherwise)));
   }
@@ -84,6 +87,16 @@ class SwfSettings {
   }
 
  private:
+  // A switch by the run's rule for True/False attributes, as the export compares its words; a text
+  // that holds neither takes the default, and its refusal goes into refused.
+  bool Flag(const char* name, bool otherwise) const {
+    const PMString value = Value(name);
+    bool other = false;
+    const bool on = PublishFlag(value, otherwise, FlagWords::kContained, &other);
+    if (other && fRefused)
+      fRefused->push_back(FlagErrorMessage(Plain("Book"), name, value, Plain("the SWF export takes its default")));
+    return on;
+  }
   PMReal Number(const char* name, NumberKind kind, PMReal otherwise) const {
     const WideString text(Value(name));
     PMReal value = otherwise;
@@ -136,7 +149,7 @@ void SetSwfPreferences(ISWFExportPreferences* prefs, const SwfSettings& tag) {
 int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 /*missingFonts*/,
                                          const PMString& swfPath) {
   Trace(Plain("exporting document to swf"));
-  if (IsFalseOrEmpty(ReadPublishAttribute(bookTag, "ExportSWF", 0))) return 0;
+  if (!ExportAsked(bookTag, "ExportSWF")) return 0;
   Trace(Plain("SWF filename: ") + swfPath);
   std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWriteLazy(IDFile(swfPath), 1, 0x535746));
   if (!stream) return 0;
@@ -170,12 +183,13 @@ int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString&
 
 int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
                                          const PMString& pdfPath) {
-  const PMString exportPdf = ReadPublishAttribute(bookTag, "ExportPDF", 0);
-  if (IsFalseOrEmpty(exportPdf)) return 0;
-  Trace(Plain("exporting document to PDF: ") + exportPdf);
+  if (!ExportAsked(bookTag, "ExportPDF")) return 0;
+  Trace(Plain("exporting document to PDF: ") + ReadPublishAttribute(bookTag, "ExportPDF", 0));
   const PMString presetName = ReadPublishAttribute(bookTag, "PDFExportSetting", 0);
   if (missingFonts > 0 && fLog) fLog->AddError(Plain("Publish"), Plain("Missing fonts, filename ") + pdfPath);
-  if (SelectPdfStyle(presetName) < 0) return 0;  // the command's own result is not what decides
+  PMString used;
+  if (SelectPdfStyle(presetName, &used) < 0) return 0;  // the command's own result is not what decides
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + Plain(" is exported"));
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
@@ -206,12 +220,14 @@ int16 PublishingRun::ExportBookToPdf(const UIDRef& book, const PMString& bookTag
 }
 
 int16 PublishingRun::ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName) {
-  const int32 selected = SelectPdfStyle(presetName);
+  PMString used;
+  const int32 selected = SelectPdfStyle(presetName, &used);
   if (selected < 0) return 0;
   if (selected != kSuccess) {
     if (fLog) fLog->AddError(Plain("ExportBookToPDF"), Plain("PDF export setting not found."));
     return 0;
   }
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + Plain(" is exported"));
   InterfacePtr<IBook> bookData(book, kBookIID);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kBookExportCmdBoss));
   InterfacePtr<IBookOutputData> data(command, kBookOutputDataIID);
@@ -241,6 +257,8 @@ int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
     if (index < 0) index = 0;
     InterfacePtr<IPrintData> printData(static_cast<IPrintData*>(styles->QueryNthStylePrintData(index)));
     if (!printData) return 0;
+    ReportPresetUsed("PrintPreset", presetName, "print", printData->GetStyleName(),
+                     Plain("the book ") + bookFile.GetPath() + Plain(" is printed"));
     data->Set(bookFile, printData);
     CmdUtils::ProcessCommand(command);
   }
@@ -255,6 +273,20 @@ int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
   if (CmdUtils::ProcessCommand(command) != kSuccess) return 0;
   Trace(presetName, "PrinterOutput");
   return 1;
+}
+
+void PublishingRun::ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
+                                     const PMString& done) {
+  if (asked.IsEmpty() || asked == used) return;
+  PMString message = AttributeText(WideString("Book"), attribute, WideString(asked));
+  message.Append(Plain(" names no "));
+  message.Append(Plain(kind));
+  message.Append(Plain(" preset of the host; "));
+  message.Append(done);
+  message.Append(Plain(" with the preset \""));
+  message.Append(used);
+  message.Append(Plain("\""));
+  Error(message);
 }
 
 int32 PublishingRun::ReportMissingFonts(const UIDRef& document) {

@@ -105,11 +105,14 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     for (const PMString& message : refusedLayers) log->AddError(PMString("ReadLayers", kFalse), message);
   EnsureDefaultLayers(document);
   // Each child's flows, then its pages with a page-content builder of its own, so that flows,
-  // z-order and groups never cross children.
+  // z-order and groups never cross children; a page that Page elements of two children go on is
+  // reported all the same.
+  std::map<uint32, PMString> pagesPlaced;
   for (size_t i = 0; i < children.size(); ++i) {
     const XMLReference& child = children[i];
     for (const XMLReference& flows : found[i][kFlowsFound]) ReadFlowsElement(document, flows);
     PageContentBuilder pages(unitsMm, useHighRes, publishFolder);
+    pages.SharePagesPlaced(&pagesPlaced);
     pages.BuildPages(document, child);
     if (log)
       for (const auto* reports : {&pages.PublishErrors(), &pages.Substitutions()})

@@ -14,6 +14,7 @@
 
 #include "FileUtils.h"
 #include "document_builder/PublishLog.h"
+#include "page_builder/PublishNumbers.h"
 #include "host/WinApi.h"
 
 namespace {
@@ -217,6 +218,23 @@ size_t DeclarationEnd(const Text& text, size_t i) {
   return Text::npos;
 }
 
+// Where the reference "&name;" at i ends (just past its ";") when it names an entity other than
+// XML's own five (amp, lt, gt, quot, apos); 0 when it names one of them, is a character
+// reference, or is no reference.
+template <class Text>
+size_t EntityReferenceEnd(const Text& text, size_t i) {
+  size_t end = i + 1;
+  while (end < text.size()) {
+    const char32_t c = UnitAt(text, end);
+    if (!(IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.')) break;
+    ++end;
+  }
+  if (end == i + 1 || !IsNameStart(UnitAt(text, i + 1)) || UnitAt(text, end) != ';') return 0;
+  for (const char* own : {"amp", "lt", "gt", "quot", "apos"})
+    if (NameIs(text, i + 1, end, own)) return 0;
+  return end + 1;
+}
+
 }  // namespace
 
 PublishMarkup::PublishMarkup(const std::string& bytes) { Scan(bytes); }
@@ -233,7 +251,25 @@ void PublishMarkup::Scan(const Text& text) {
   const auto named = [&text](size_t begin, size_t end, size_t n) {
     return end - begin == kMarkupNameLengths[n] && HasAt(text, begin, kMarkupNames[n]);
   };
-  while ((i = FindAny(text, i, '<')) != Text::npos) {
+  // The first entity reference of the text's content and attribute values: the "&" looked at
+  // next only moves forward, whatever the stretches looked in, so the search stays linear.
+  size_t ampersand = FindAny(text, 0, '&');
+  const auto findEntity = [&](size_t from, size_t to) {
+    while (fEntityEnd == 0 && ampersand != Text::npos && ampersand < to) {
+      if (ampersand >= from) {
+        if (const size_t end = EntityReferenceEnd(text, ampersand)) {
+          fEntityBegin = ampersand;
+          fEntityEnd = end;
+          return;
+        }
+      }
+      ampersand = FindAny(text, ampersand + 1, '&');
+    }
+  };
+  for (size_t content = 0;; content = i) {
+    i = FindAny(text, i, '<');
+    findEntity(content, i == Text::npos ? text.size() : i);
+    if (i == Text::npos) break;
     size_t end = Text::npos;
     if (HasAt(text, i, "<!--")) {
       end = FindLiteral(text, i + 4, "-->");
@@ -277,6 +313,7 @@ void PublishMarkup::Scan(const Text& text) {
         j = close + 1;
       }
       if (end == Text::npos) break;
+      findEntity(nameEnd, end);
       // An empty-element tag: "/" is the last character before the ">" but blanks, a quoted value
       // counting as its quotes.
       size_t last = end - 1;
@@ -928,4 +965,34 @@ bool DecodePublishFile(std::u16string* units, std::string* problem) {
   DeclareUtf8(&utf8);
   *units = Widened(utf8);
   return true;
+}
+
+bool PublishFlag(const PMString& value, bool otherwise, FlagWords words, bool* other) {
+  if (other) *other = false;
+  if (value.IsEmpty()) return otherwise;
+  const PMString yes("True", kFalse), no("False", kFalse);
+  switch (words) {
+    case FlagWords::kAnyCase:
+      if (value.IsEqual(yes, kFalse)) return true;
+      if (value.IsEqual(no, kFalse)) return false;
+      break;
+    case FlagWords::kExactCase:
+      if (value == yes) return true;
+      if (value == no) return false;
+      break;
+    case FlagWords::kContained:
+      // "False" decides where both are contained, as the switches that are on unless it is.
+      if (value.IndexOf(no) >= 0) return false;
+      if (value.IndexOf(yes) >= 0) return true;
+      break;
+  }
+  if (other) *other = true;
+  return otherwise;
+}
+
+PMString FlagErrorMessage(const PMString& element, const char* name, const PMString& value, const PMString& used) {
+  PMString message = AttributeText(WideString(element), name, WideString(value));
+  message.Append(PMString(" is neither True nor False; ", kFalse));
+  message.Append(used);
+  return message;
 }

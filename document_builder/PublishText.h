@@ -60,6 +60,13 @@ class PublishMarkup {
   // text's elements of that name; 0 when none begins there.
   int32 ElementNumber(const char* name, int32 begin) const;
 
+  // The first reference in the text's content or attribute values (not in comments, CDATA
+  // sections, processing instructions or the document type declaration) to an entity other than
+  // XML's own five: [begin, end) from its "&" to its ";". The run expands no entity a file
+  // declares, so a file that refers to one is refused whole.
+  bool HasEntityReference() const { return fEntityEnd > 0; }
+  std::pair<size_t, size_t> EntityReference() const { return {fEntityBegin, fEntityEnd}; }
+
   // The names whose tags are recorded.
   static constexpr size_t kNames = 5;
 
@@ -78,6 +85,8 @@ class PublishMarkup {
   std::vector<int32> fAllStarts;
   size_t fDeclarationBegin = 0;
   size_t fDeclarationEnd = 0;
+  size_t fEntityBegin = 0;
+  size_t fEntityEnd = 0;
 };
 
 // The Books and Documents of a publish file as the run builds them. Every Book element inside a
@@ -197,6 +206,18 @@ PMString PublishTextFromUnits(std::u16string units);
 PMString DecodePublishValue(const PMString& raw);
 // ReadRawAttribute on the publish text, decoded.
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
+
+// How the reader of a True/False attribute compares its words "True" and "False": in any case
+// (most of them), exactly (UpdateBook), or contained in the text, exact case (the SWF export's
+// switches).
+enum class FlagWords { kAnyCase, kExactCase, kContained };
+// The value of a True/False attribute's text, one rule for every one: "True" or "False" as its
+// reader compares them; an empty text (an absent attribute) gives otherwise, and so does any
+// other text, which sets *other (the run reports it: FlagErrorMessage).
+bool PublishFlag(const PMString& value, bool otherwise, FlagWords words = FlagWords::kAnyCase, bool* other = nullptr);
+// `<element> <name>="<value>" is neither True nor False; <used>`, the value as AttributeText
+// shows it.
+PMString FlagErrorMessage(const PMString& element, const char* name, const PMString& value, const PMString& used);
 
 // The first place at or after from where part (not empty) lies in the text; npos when none.
 size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part);

@@ -14,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
@@ -39,6 +42,7 @@
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
 #include "page_builder/PathStatus.h"
+#include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
 #include "base/ConfigFile.h"
 #include "base/OptionKeys.h"
@@ -56,14 +60,6 @@ PMString Number(int64_t value) {
   return text;
 }
 
-bool IsTrue(const PMString& value) { return value.IsEqual(Plain("True"), kFalse) != kFalse; }
-
-// Whether the Book tag asks for the export that the attribute names, as the export steps read it:
-// any value but an empty one and "False".
-bool ExportAskedFor(const PMString& bookTag, const char* attribute) {
-  const PMString value = ReadPublishAttribute(bookTag, attribute, 0);
-  return !value.IsEmpty() && !value.IsEqual(Plain("False"), kFalse);
-}
 
 PMString ProjectFolder() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -296,35 +292,84 @@ void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
   }
 }
 
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what) {
+PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named) {
   std::string key;
-  return ClaimOutputPath(path, what, &key);
+  return ClaimOutputPath(path, what, named, &key);
 }
 
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, std::string* claimedKey) {
+namespace {
+
+// Whether a symbolic link stands at the path (the link itself, whatever it names or whether that
+// is there).
+bool IsLinkAt(const std::string& path) {
+  struct stat st;
+  return PathStatus(path, false, &st) && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named, std::string* claimedKey) {
   claimedKey->clear();
   if (path.IsEmpty()) return path;
   PMString claimed = path;
-  std::string key = RunPathKey(claimed);
-  const auto taken = fRunPaths.find(key);
-  if (taken != fRunPaths.end()) {
-    const bool input = taken->second;
-    for (int32 n = 2; fRunPaths.count(key) > 0; ++n) {
-      claimed = NumberedOutputPath(path, n);
-      key = RunPathKey(claimed);
+  std::string key;
+  const char* why = nullptr;  // why the path asked for is not the one written
+  // A name asked for that is written otherwise is an error, and so is any name that would have
+  // overwritten an input; a generated name another output had is traced.
+  bool error = named;
+  for (int32 n = 2;; ++n) {
+    key = RunPathKey(claimed);
+    auto taken = fRunPaths.find(key);
+    // A symbolic link under a free name is replaced by the file written, never written through:
+    // what it leads to stays as it is. A link to a file the run holds is taken, as that file is.
+    if (taken == fRunPaths.end()) {
+      const std::string system = IDFile(claimed).GetSysPath();
+      if (!IsLinkAt(system)) break;
+      if (ReplaceLink(system, what, claimed)) {
+        key = RunPathKey(claimed);
+        taken = fRunPaths.find(key);
+        if (taken == fRunPaths.end()) break;
+      } else if (!why) {
+        why = " is a symbolic link that cannot be replaced; written as ";
+        error = true;
+      }
     }
+    if (!why && taken != fRunPaths.end()) {
+      why = taken->second ? " would overwrite an input of the run; written as "
+                          : " is written already in this run; written as ";
+      error = error || taken->second;
+    }
+    claimed = NumberedOutputPath(path, n);
+  }
+  if (why && fLog) {
     PMString message = Plain(what);
     message.Append(Plain(" "));
     message.Append(path);
-    message.Append(Plain(input ? " would overwrite an input of the run; written as "
-                               : " is written already in this run; written as "));
+    message.Append(Plain(why));
     message.Append(claimed);
-    if (fLog && input) fLog->AddError(Plain("Publish"), message);
-    if (fLog && !input) fLog->AddTrace(Plain("Publish"), message);
+    if (error) fLog->AddError(Plain("Publish"), message);
+    else fLog->AddTrace(Plain("Publish"), message);
   }
   fRunPaths[key] = false;
   *claimedKey = key;
   return claimed;
+}
+
+bool PublishingRun::ReplaceLink(const std::string& system, const char* what, const PMString& path) {
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(system.c_str(), target, sizeof target - 1);
+  if (::unlink(system.c_str()) != 0) return false;
+  PMString message = Plain(what);
+  message.Append(Plain(" "));
+  message.Append(path);
+  message.Append(Plain(" was a symbolic link"));
+  if (length > 0) {
+    message.Append(Plain(" to "));
+    message.Append(PMString(std::string(target, static_cast<size_t>(length))));
+  }
+  message.Append(Plain("; the link is replaced by the file written"));
+  Trace(message);
+  return true;
 }
 
 namespace {
@@ -387,6 +432,43 @@ TemporaryFiles::~TemporaryFiles() {
   }
 }
 
+void PublishingRun::ReportOutputName(const PMString& asked, const PMString& path, const char* what,
+                                     const PMString& folder, bool written) {
+  if (asked.IsEmpty()) return;
+  namespace fs = std::filesystem;
+  // The file asked for: a rooted path as it is, any other in the publish folder, both with their
+  // "." and ".." parts taken as a path takes them.
+  const std::string askedText = asked.GetUTF8String();
+  const fs::path wanted =
+      (askedText[0] == '/' ? fs::path(askedText) : fs::path(folder.GetUTF8String()) / askedText).lexically_normal();
+  const fs::path used = fs::path(path.GetUTF8String()).lexically_normal();
+  if (!path.IsEmpty() && wanted == used) return;
+  PMString message = Plain(what);
+  message.Append(Plain(" "));
+  message.Append(asked);
+  if (path.IsEmpty()) {
+    message.Append(Plain(" names no file; a name is made for each file written"));
+  } else {
+    // What of it changed: the folder (a path that leads elsewhere, a folder of its own, a "\" taken
+    // for a separator), the file's name (characters a file name does not take, no name at all).
+    const size_t cut = askedText.find_last_of("/\\");
+    const std::string askedName = cut == std::string::npos ? askedText : askedText.substr(cut + 1);
+    const bool nameChanged = askedName != used.filename().string();
+    const bool folderChanged = wanted.parent_path() != used.parent_path() || askedText.find('\\') != std::string::npos;
+    if (askedName.empty() || askedName == "." || askedName == "..") {
+      message.Append(Plain(" names no file"));
+    } else {
+      if (folderChanged) message.Append(Plain(" is no file of the publish folder"));
+      if (folderChanged && nameChanged) message.Append(Plain(" and"));
+      if (nameChanged) message.Append(Plain(" holds characters a file name does not take"));
+    }
+    message.Append(Plain("; written as "));
+    message.Append(path);
+  }
+  if (written) Error(message);
+  else Trace(message);
+}
+
 PMString PublishingRun::FitOutput(const PMString& path, const char* what, const char* extension, bool named,
                                   bool written, const char* alternative) {
   if (path.IsEmpty()) return path;
@@ -444,6 +526,18 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
 
   file->markup = std::make_unique<PublishMarkup>(text);
   const PublishMarkup& markup = *file->markup;
+  // An entity the file declares (or one it does not) would reach the documents and the names of
+  // the outputs as the reference itself: such a file is refused, naming the entity.
+  if (markup.HasEntityReference()) {
+    const auto [begin, end] = markup.EntityReference();
+    constexpr size_t kShown = 80;  // of a long name, its start
+    PMString entity = DecodePublishValue(text.Substring(static_cast<int32>(begin), static_cast<int32>(std::min(end - begin, kShown))));
+    if (end - begin > kShown) entity.Append(Plain("..."));
+    Error(Plain("Xml-File ") + path + Plain(" refers to the entity ") + entity +
+          Plain(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
+                "references); nothing is built."));
+    return false;
+  }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
   file->structure = FindPublishStructure(markup, declarationEnd, text.CharCount());
   const PublishStructure& structure = file->structure;
@@ -483,7 +577,7 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     std::FILE* tempFile = nullptr;
     if (!tempKey.empty() && fRunPaths.count(tempKey) == 0) tempFile = FileUtils::OpenFile(IDFile(tempPath), "wbx");
     if (!tempFile) {
-      tempPath = ClaimOutputPath(tempPath, "temporary file", &tempKey);
+      tempPath = ClaimOutputPath(tempPath, "temporary file", false, &tempKey);
       tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
     }
     fRunPaths[tempKey] = true;
@@ -531,13 +625,17 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   return joined;
 }
 
+void PublishingRun::CloseBookDocument(IDocFileHandler* handler, const UIDRef& document) {
+  if (handler && handler->CanClose(document)) handler->Close(document);
+  fBookDocuments.erase(std::remove(fBookDocuments.begin(), fBookDocuments.end(), document), fBookDocuments.end());
+}
+
 void PublishingRun::StopForWantOfMemory() {
   // Each step may want memory again; whatever of it cannot be done is left.
   try {
     InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
-    if (fCloseDocuments && handler)
-      for (const UIDRef& document : fBookDocuments)
-        if (handler->CanClose(document)) handler->Close(document);
+    if (fCloseDocuments)
+      while (!fBookDocuments.empty()) CloseBookDocument(handler, fBookDocuments.back());
     if (fBook.GetDataBase()) CloseBook(fBook);
   } catch (const std::bad_alloc&) {
   }
@@ -575,6 +673,10 @@ K2Vector<PMString> PublishingRun::Publish(const PMString& path, int16 snapshotMo
       markup.StartTag("Project", markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0);
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
   const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
+  // Lengths are points but for "mm": a unit that is neither is read as points, never silently.
+  if (!units.IsEmpty() && !unitsMm && !units.IsEqual(Plain("pt"), kFalse))
+    Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
+                              "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
@@ -638,23 +740,50 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     const int32 bookStart = bookElement.begin;
     const int32 tagEnd = StartTagEnd(text, bookStart);
     const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
-    const PMString bookName = PublishElementLabel(text, markup, "Book", bookStart);
-    fStage = bookName;
-    const PMString bookLabel = bookName + Plain(": ");
+    const PMString bookElementLabel = PublishElementLabel(text, markup, "Book", bookStart);
+    fStage = bookElementLabel;
+    const PMString bookName = bookElementLabel + Plain(":");
+    const PMString bookLabel = bookName + Plain(" ");
     // What the Book wrote, in order; listed at its end when written as asked.
     std::vector<Produced> produced;
 
-    bool bookOn = IsTrue(ReadPublishAttribute(text, "CreateBook", bookStart));
-    PMString bookPath = ResolveRelativePath(ReadPublishAttribute(text, "BookFilename", bookStart), folder, project);
-    const bool bookNamed = !bookPath.IsEmpty();
+    // The Book's True/False attributes, each by the one rule (PublishFlag): a text that is neither
+    // word is an error naming it, and the attribute takes its default. The book's own options are
+    // read where they are applied, by the same rule, and reported here when there is a book.
+    const auto flag = [&](const char* name, bool otherwise, FlagWords words = FlagWords::kAnyCase) {
+      const PMString value = ReadPublishAttribute(text, name, bookStart);
+      bool other = false;
+      const bool on = PublishFlag(value, otherwise, words, &other);
+      if (other) Error(FlagErrorMessage(bookName, name, value, Plain(on ? "it is taken as True" : "it is taken as False")));
+      return on;
+    };
+    bool bookOn = flag("CreateBook", false);
+    const bool exportPdf = flag("ExportPDF", false);
+    const bool exportSwf = flag("ExportSWF", false);
+    const bool convertVars = flag("ConvertVars", false);
+    const int16 highRes = flag("UseHighRes", false) ? 1 : 0;
+    const bool printBook = bookOn && flag("PrintBook", false);
+    if (bookOn) {
+      flag("UpdateBook", true, FlagWords::kExactCase);
+      flag("BlankPage", false);
+      flag("AutoUpdate", true);
+    }
+    const PMString bookFileAsked = ReadPublishAttribute(text, "BookFilename", bookStart);
+    PMString bookPath = ResolveRelativePath(bookFileAsked, folder, project);
+    const bool bookNamed = !bookFileAsked.IsEmpty();
     if (bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
-    const PMString pdfAttribute = ResolveRelativePath(ReadPublishAttribute(text, "PDFFilename", bookStart), folder, project);
-    const PMString swfAttribute = ResolveRelativePath(ReadPublishAttribute(text, "SWFFilename", bookStart), folder, project);
-    const bool bookPdfOn = bookOn && !snapshotMode && IsTrue(ReadPublishAttribute(text, "ExportPDF", bookStart));
+    if (bookOn && !snapshotMode) ReportOutputName(bookFileAsked, bookPath, "book", folder, true);
+    const bool bookPdfOn = bookOn && !snapshotMode && exportPdf;
     // The PDF and SWF names serve the book or each document; their kinds' extensions are theirs
     // once for the Book, and a name changed for it is an error when a file of it is written.
-    const bool documentPdfs = !snapshotMode && !bookOn && ExportAskedFor(bookTag, "ExportPDF");
-    const bool documentSwfs = !snapshotMode && !bookOn && ExportAskedFor(bookTag, "ExportSWF");
+    const bool documentPdfs = !snapshotMode && !bookOn && exportPdf;
+    const bool documentSwfs = !snapshotMode && !bookOn && exportSwf;
+    const PMString pdfAsked = ReadPublishAttribute(text, "PDFFilename", bookStart);
+    const PMString swfAsked = ReadPublishAttribute(text, "SWFFilename", bookStart);
+    const PMString pdfAttribute = ResolveRelativePath(pdfAsked, folder, project);
+    const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, project);
+    ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
+    ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
     const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
     const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
     PMString bookPdfPath =
@@ -663,15 +792,13 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       Trace(Plain("Creating snapshot, no book file needed"));
       bookOn = false;
     }
-    const PMString printBook = ReadPublishAttribute(text, "PrintBook", bookStart);
     const PMString printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
-    const PMString useHighRes = ReadPublishAttribute(text, "UseHighRes", bookStart);
-    const int16 highRes = !useHighRes.IsEmpty() && IsTrue(useHighRes) ? 1 : 0;
 
     UIDRef book;
     if (bookOn) {
-      bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book");
-      if (bookPdfOn) bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF");
+      bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
+      if (bookPdfOn)
+        bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
     }
     const IDFile bookFile(bookPath);
     // Where the book is in what the Book wrote; it is listed when its last save wrote it.
@@ -679,8 +806,13 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     // A Book that asks for a book exports no document on its own, also when its book cannot be
     // made.
     const bool bookAsked = bookOn;
+    // Whether the file at the book's path is the run's own: nothing was there before the book was
+    // made, or the run's first save wrote it. A book whose last save fails is removed then.
+    bool bookWritten = false;
     if (bookOn) {
       Trace(Plain("Creating book"));
+      struct stat before;
+      bookWritten = !PathStatus(bookFile.GetSysPath(), false, &before) && errno == ENOENT;
       book = CreateBook(bookFile);
       fBook = book;
       if (!book.GetDataBase()) {
@@ -688,7 +820,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         bookOn = false;
       } else {
         // Written at once, and again when the Book ends: the last save decides.
-        if (!SaveBook(book)) Trace(Plain("book not written yet: ") + bookPath);
+        if (SaveBook(book))
+          bookWritten = true;
+        else
+          Trace(Plain("book not written yet: ") + bookPath);
         Trace(bookPath, "BookFilename");
         bookProduced = produced.size();
         produced.push_back({bookPath, true});
@@ -697,13 +832,14 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     } else {
       Trace(Plain("No book needed"));
     }
-    const int16 swfFlag = IsTrue(ReadPublishAttribute(text, "ExportSWF", bookStart)) ? 1 : 0;
+    const int16 swfFlag = exportSwf ? 1 : 0;
     Trace(Plain("start of publish all documents"));
 
     std::vector<UIDRef> listed;
     std::vector<size_t> listedProduced;  // per listed document, where it is in produced
     std::vector<PMString> listedLabels;
     std::vector<UIDRef> tocDocuments;
+    std::vector<UIDRef> unlisted;  // the documents of a Type that is none of the four
     for (const size_t index : bookElement.documents) {
       const int32 docStart = structure.documents[index].begin;
       Trace(Plain("publishing document"));
@@ -717,10 +853,12 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
 
       const PMString master = ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", docStart), folder, project);
-      PMString target = ResolveRelativePath(ReadPublishAttribute(text, "DocFilename", docStart), folder, project);
-      const bool targetNamed = !target.IsEmpty();
+      const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", docStart);
+      PMString target = ResolveRelativePath(targetAsked, folder, project);
+      const bool targetNamed = !targetAsked.IsEmpty();
       if (target.IsEmpty()) target = MakeOutputFileName(text, folder, docStart, Plain(".indd"), fLog);
-      target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document");
+      ReportOutputName(targetAsked, target, "document", folder, true);
+      target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
       Trace(Plain("document filename: ") + target);
 
       // The application's list of open documents, searched by file.
@@ -753,32 +891,36 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           continue;
         }
       }
+      fBookDocuments.push_back(document);
+      // The Document's XML goes into the untitled document before it is saved under its name, so
+      // that a Document whose XML does not import leaves a file of that name as it was.
+      ImportXmlFileIntoDocument(IDFile(tempPath), document);
+      Trace(Plain("XML file imported"));
+      const XMLReference root = xml ? xml->GetRootElement(document.GetDataBase()) : XMLReference();
+      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
+      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
+        // An untitled document with nothing of the publication in it: it goes again, unsaved.
+        const bool existing = FileUtils::DoesFileExist(IDFile(target));
+        Error(label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
+              (existing ? target + Plain(" is left as it was.") : Plain("no file ") + target + Plain(" is written.")));
+        rootElement.reset();
+        CloseBookDocument(handler, document);
+        continue;
+      }
       if (handler && handler->CanSaveAs(document)) {
         if (handler->SaveAs(document, IDFile(target)) != kSuccess) {
           // An untitled document that holds nothing of the publication yet: it goes again.
           Error(label + Plain("Document could not be saved under its DocFilename: ") + target);
-          if (handler->CanClose(document)) handler->Close(document);
+          rootElement.reset();
+          CloseBookDocument(handler, document);
           continue;
         }
       }
-      fBookDocuments.push_back(document);
       fBookFiles.push_back(target);
       InterfacePtr<IDocument> doc(document, kDocumentIID);
       if (!doc) continue;
       const size_t documentProduced = produced.size();
       produced.push_back({target, true});
-
-      ImportXmlFileIntoDocument(IDFile(tempPath), document);
-      Trace(Plain("XML file imported"));
-      if (!xml) continue;
-      const XMLReference root = xml->GetRootElement(document.GetDataBase());
-      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
-        // Saved, but with nothing of the publication in it: no result.
-        Error(label + Plain("XML file of the Document could not be imported."));
-        produced[documentProduced].written = false;
-        continue;
-      }
 
       PMString type(rootElement->GetAttributeValue(WideString("Type")));
       if (type.IsEmpty()) type = Plain("Dynamic");
@@ -796,8 +938,14 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       } else if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
         isListed = true;
         tocDocuments.push_back(document);
-      } else if (fLog) {
-        fLog->AddError(Plain("Publish"), UnknownDocumentTypeMessage(text, docStart, type, target, !master.IsEmpty()));
+      }
+      // A Type that is none of the four builds nothing: the file keeps what it was saved as, the
+      // document goes where every other one goes (its book, the book's PDF) and is closed as they
+      // are, and the error says what the file holds and where it went.
+      PMString unknownType;
+      if (!isListed) {
+        unknownType = UnknownDocumentTypeMessage(text, docStart, type, target, !master.IsEmpty());
+        unlisted.push_back(document);
       }
       if (isListed) {
         listed.push_back(document);
@@ -810,8 +958,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         exports.document = document;
         exports.pdf = pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog) : pdfName;
         exports.swf = swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog) : swfName;
-        if (documentPdfs) exports.pdf = ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF");
-        if (documentSwfs) exports.swf = ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF");
+        if (documentPdfs)
+          exports.pdf = ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF", !pdfName.IsEmpty());
+        if (documentSwfs)
+          exports.swf = ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF", !swfName.IsEmpty());
         fExports.push_back(exports);
       }
       InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
@@ -820,16 +970,23 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         CmdUtils::ProcessCommand(built);
       }
       RunDocumentScript(document, root, folder, fLog);
-      ApplyPageCountParity(document, root);
-      if (bookOn && !AddDocumentToBook(bookFile, book, document))
-        Error(label + Plain("the document could not be added to the book ") + bookPath);
+      ApplyPageCountParity(document, root, fLog, PublishElementLabel(text, markup, "Document", docStart) + Plain(":"));
+      const bool inBook = bookOn && AddDocumentToBook(bookFile, book, document);
+      if (bookOn && !inBook) Error(label + Plain("the document could not be added to the book ") + bookPath);
+      if (!unknownType.IsEmpty()) {
+        if (inBook) {
+          unknownType.Append(Plain(" It is in the book ") + bookPath);
+          if (bookPdfOn) unknownType.Append(Plain(" and goes into the book's PDF ") + bookPdfPath);
+          unknownType.Append(Plain("."));
+        }
+        Error(unknownType);
+      }
     }
-    fStage = bookName;  // what follows the Book's documents
+    fStage = bookElementLabel;  // what follows the Book's documents
     Trace(Plain("end of publishing all documents"));
     Trace(Plain("Updating toc and indexes"));
     for (const UIDRef& toc : tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
     if (bookOn) ApplyBookOptions(book, bookTag);
-    const bool convertVars = IsTrue(ReadPublishAttribute(text, "ConvertVars", bookStart));
     Trace(Plain("start of converting variables"));
     for (const UIDRef& document : listed) {
       FillPageNumberVariables(folder, document, listed);
@@ -842,8 +999,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       Trace(Plain("number of documents empty"));
     } else if (snapshotMode) {
       Trace(Plain("Creating snapshot"));
+      // The one snapshot file of the run serves each Book: a later Book's takes the next number, as
+      // the run's own rule, traced.
       const PMString snapshot =
-          ClaimOutputPath(FitOutput(snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot");
+          ClaimOutputPath(FitOutput(snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
       if (MakeSnapshots(listed.front(), snapshot, snapshotResolution, snapshotFirstPage).IsEmpty())
         Error(listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
     } else {
@@ -879,16 +1038,20 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           Error(label + Plain("the SWF could not be written: ") + exports.swf);
         }
       }
-      if (closeDocuments && handler && handler->CanClose(document)) {
-        handler->Close(document);
-        fBookDocuments.erase(std::remove(fBookDocuments.begin(), fBookDocuments.end(), document), fBookDocuments.end());
-      }
+      if (closeDocuments) CloseBookDocument(handler, document);
     }
+    // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
+    for (const UIDRef& document : unlisted)
+      if (closeDocuments) CloseBookDocument(handler, document);
     if (bookOn) {
       Trace(Plain("saving book"));
       if (!SaveBook(book)) {
         Error(bookLabel + Plain("the book could not be written: ") + bookPath);
         produced[bookProduced].written = false;
+        // What the run started of it goes: a file it made or wrote is no book of this run.
+        struct stat left;
+        if (bookWritten && PathStatus(bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
+          FileUtils::DeleteFile(bookFile);
       }
       Trace(Plain("exporting book to PDF"));
       if (bookPdfOn) {
@@ -899,7 +1062,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           Error(bookLabel + Plain("the book's PDF could not be written: ") + bookPdfPath);
         }
       }
-      if (printBook.IsEqual(Plain("TRUE"), kFalse) && !PrintBook(book, printPreset))
+      if (printBook && !PrintBook(book, printPreset))
         Error(bookLabel + Plain("the book could not be printed."));
       CloseBook(book);
       fBook = UIDRef();

@@ -17,6 +17,7 @@
 #include "UIDRef.h"
 #include "document_builder/PublishText.h"
 
+class IDocFileHandler;
 class PublishLog;
 
 // A temporary file cut from the publish file, and where its Document element starts in the
@@ -151,16 +152,35 @@ class PublishingRun {
   // The pixels the run's pictures may take together: config.ini's MaxPictureMegapixels, else
   // RunPictures::kDefaultPixelBudget (a value that is no such number is an error of the run).
   int64_t PicturePixelBudget();
+  // An output the publish file names (asked, the attribute's text) written under another path
+  // (path: ResolveRelativePath's, or the generated one when asked names no file; "" when a name is
+  // generated for each file written) is an error naming both when the file is written, else a
+  // trace: a path that leads out of the folders the run writes to keeps only its name in the
+  // publish folder, and a name keeps only the characters a file name takes. folder: the publish
+  // folder.
+  void ReportOutputName(const PMString& asked, const PMString& path, const char* what, const PMString& folder,
+                        bool written);
+  // A preset the Book names (attribute, asked) that the host lacks is an error naming it, what is
+  // done (done: "<file> is exported") and the preset it is done with (used); nothing when none is
+  // named or the host has it.
+  void ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
+                        const PMString& done);
   // The run's one rule for the files it writes: no output path (document, book, PDF, SWF,
   // snapshot, temporary file) is another output of the run or one of its inputs (the publish
   // file, a master, a temporary file, a picture the file names). ClaimOutputPath answers the path
   // itself when it is free, else the first free "-2", "-3" ... before its extension, and logs
   // the new name: an error when the path was an input, a trace when another output had it.
   // Paths are compared as files (relative parts and links resolved). what names the output in
-  // the log ("document", "book", "PDF" ...).
-  PMString ClaimOutputPath(const PMString& path, const char* what);
+  // the log ("document", "book", "PDF" ...). A path the publish file named (named) that is
+  // written otherwise is an error whatever took it. A symbolic link standing under a free name is
+  // replaced by the file written (ReplaceLink), never written through; one that cannot be
+  // replaced takes the next number, an error.
+  PMString ClaimOutputPath(const PMString& path, const char* what, bool named);
   // The same, answering the claimed path's key as well.
-  PMString ClaimOutputPath(const PMString& path, const char* what, std::string* key);
+  PMString ClaimOutputPath(const PMString& path, const char* what, bool named, std::string* key);
+  // Removes the symbolic link at the path (system: its path for the system), traced with what it
+  // led to; false when it could not be removed.
+  bool ReplaceLink(const std::string& system, const char* what, const PMString& path);
   void AddInputPath(const PMString& path);
   // The inputs the publish text names: every MasterFilename of a Document and every picture
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
@@ -171,6 +191,8 @@ class PublishingRun {
                              const PMString& snapshotResolution, int16 snapshotFirstPage);
   // Ends a run that ran out of memory: closes what the Book in progress opened and logs the error.
   void StopForWantOfMemory();
+  // Closes a document of the Book in progress (when the handler can) and forgets it.
+  void CloseBookDocument(IDocFileHandler* handler, const UIDRef& document);
 
   PublishLog* fLog;
   std::vector<PlannedExports> fExports;

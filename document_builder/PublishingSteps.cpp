@@ -71,16 +71,20 @@ void RunDocumentScript(const UIDRef& document, const XMLReference& element, cons
   RunScriptFile(IDFile(file), message);
 }
 
-void ApplyPageCountParity(const UIDRef& document, const XMLReference& element) {
+void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, PublishLog* log, const PMString& label) {
   InterfacePtr<IIDXMLElement> xml;
   if (!IsDocumentElement(element, xml)) {
     if (xml)
-      for (int32 i = 0; i < xml->GetChildCount(); ++i) ApplyPageCountParity(document, xml->GetNthChild(i));
+      for (int32 i = 0; i < xml->GetChildCount(); ++i) ApplyPageCountParity(document, xml->GetNthChild(i), log, label);
     return;
   }
   const WideString parity = xml->GetAttributeValue(WideString("PageCount"));
   if (parity.empty()) return;
   const bool wantOdd = EqualWideStrings(parity, WideString("Odd"), kFalse) != kFalse;
+  if (!wantOdd && !EqualWideStrings(parity, WideString("Even"), kFalse) && log)
+    log->AddError(Plain("Publish"), UnknownValueMessage(label.IsEmpty() ? xml->GetTagString() : WideString(label),
+                                                        "PageCount", parity, "Odd and Even",
+                                                        "the document's page count is made even"));
   InterfacePtr<IPageList> pages(document, kPageListIID);
   if (!pages) return;
   const int32 count = pages->GetPageCount();
@@ -102,15 +106,17 @@ void ApplyPageCountParity(const UIDRef& document, const XMLReference& element) {
 }
 
 void ApplyBookOptions(const UIDRef& book, const PMString& bookTag) {
-  if (ReadPublishAttribute(bookTag, "UpdateBook", 0) == Plain("False")) return;
+  // The three switches by the run's rule for True/False attributes (the run reports a text that is
+  // neither word).
+  if (!PublishFlag(ReadPublishAttribute(bookTag, "UpdateBook", 0), true, FlagWords::kExactCase)) return;
   int32 pageOrder = 1;
   const PMString order = ReadPublishAttribute(bookTag, "PageOrder", 0);
   if (order.IsEqual(Plain("Even"), kFalse))
     pageOrder = 2;
   else if (order.IsEqual(Plain("Previous"), kFalse))
     pageOrder = 0;
-  const bool16 blankPage = ReadPublishAttribute(bookTag, "BlankPage", 0).IsEqual(Plain("True"), kFalse);
-  const bool16 autoUpdate = ReadPublishAttribute(bookTag, "AutoUpdate", 0).IsEqual(Plain("False"), kFalse) ? kFalse : kTrue;
+  const bool16 blankPage = PublishFlag(ReadPublishAttribute(bookTag, "BlankPage", 0), false) ? kTrue : kFalse;
+  const bool16 autoUpdate = PublishFlag(ReadPublishAttribute(bookTag, "AutoUpdate", 0), true) ? kTrue : kFalse;
 
   InterfacePtr<ICommand> options(CmdUtils::CreateCommand(kSetBookPaginationCmdBoss));
   InterfacePtr<IBookPaginateOptions> optionData(options, kBookPaginateOptionsIID);

@@ -24,8 +24,10 @@ PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const 
 
 // PageCount "Odd" (any case) or any other non-empty value (even) of every Document element at or
 // below the element: one page with the last page's master is appended when the document's page
-// count has the other parity.
-void ApplyPageCountParity(const UIDRef& document, const XMLReference& element);
+// count has the other parity. A value that is neither "Odd" nor "Even" (any case) is an error of
+// the log, given, under "Publish" with the label (how the log names the Document) as its element.
+void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, PublishLog* log = nullptr,
+                          const PMString& label = PMString());
 
 // The pagination options of the Book start tag (only the tag is read): nothing when UpdateBook is
 // exactly "False"; else the page order (Odd 1, Even 2, Previous 0, default 1), blank page

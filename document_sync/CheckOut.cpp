@@ -42,12 +42,10 @@ bool16 HasFrontDocumentOrWarn() {
   return ClaimDocumentForSessionOrAlert(::GetUIDRef(front));
 }
 
-// After a refusal: when the item is gone from the server (another session deleted it), the user
-// is told so instead of the refusal, and its node leaves the project tree. True when it is gone.
-bool16 ToldItemIsGone(ServiceClient* client, const PMString& itemId) {
-  if (client->CheckIfItemExist(itemId)) return kFalse;
-  AlertItemGoneFromServer(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
-  return kTrue;
+// After a refusal: a failed call, or an item the server answers is gone (another session deleted
+// it: its node leaves the project tree), is told instead of the refusal. True when told.
+bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
+  return TellWhyRefused(client, itemId, kMainPanelWidgetID, kProjectTreeWidgetID) ? kTrue : kFalse;
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ bool16 CheckOutSelectedPageItem() {
   const PMString itemId = SelectedItemId();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (!client->CheckOutPageItem(itemId)) {
-    if (!ToldItemIsGone(client, itemId))
+    if (!ToldWhyRefused(client, itemId))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
   }
@@ -76,7 +74,7 @@ bool16 CheckInSelectedPageItem() {
   if (!client->CheckInPageItem(itemId)) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
     // would keep the user from saving them once the page is checked out again.
-    if (!ToldItemIsGone(client, itemId))
+    if (!ToldWhyRefused(client, itemId))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
     return kFalse;
   }

@@ -32,11 +32,28 @@ PMString Translated(const PMString& key) {
   return text;
 }
 
-// Saves every linked page two levels below the document's node. Answers the number of pages
-// saved when the user cancelled inside a page loop, -1 otherwise (done, or cancelled between
-// two children). The names of the pages whose save the server did not store all of go to failed.
-int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, WidgetID panelWidgetId,
-                      WidgetID treeWidgetId, std::vector<PMString>& failed) {
+// The names of the pages a document save passed over or could not save.
+struct PagesNotSaved {
+  std::vector<PMString> failed;   // the server did not store all of the page's save
+  std::vector<PMString> notHeld;  // checked out to another user, locked, or not the user's to write
+};
+
+// Whether the user may change the server page, as the page's own Save button asks: the "write"
+// right and the page editable (neither locked nor checked out to another user). A page that is
+// not the user's goes to notHeld, one whose question failed to failed; nothing is written under
+// either.
+bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMString& name, PagesNotSaved& pages) {
+  if (client->CheckRequestedPrivelege(pageId, PMString("write")) && client->CheckIfItemCanBeEdited(pageId))
+    return true;
+  (client->LastCallFailed() ? pages.failed : pages.notHeld).push_back(name);
+  return false;
+}
+
+// Saves every linked page two levels below the document's node that the user holds. Answers the
+// number of pages saved when the user cancelled inside a page loop, -1 otherwise (done, or
+// cancelled between two children).
+int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
+                      WidgetID panelWidgetId, WidgetID treeWidgetId, PagesNotSaved& pages) {
   const int32 children = GetNodeChildCount(documentId, panelWidgetId, treeWidgetId);
   TaskProgressBar bar(PMString(kFolionetStringPrefix "kSProgressSavingStringKey"), children);
   int32 saved = 0;
@@ -51,11 +68,11 @@ int32 SaveLinkedPages(const PMString& documentId, const UIDRef& document, Widget
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
         // The name is read first: the save reloads the tree at the page.
-        PMString name = GetNodeDisplayName(pageId, panelWidgetId, treeWidgetId);
-        if (name.IsEmpty()) name = GetNodeName(pageId, panelWidgetId, treeWidgetId);
-        if (name.IsEmpty()) name = pageId;
-        if (!SavePageToServer(pageId, page, document, 1, 0)) failed.push_back(name);
-        ++saved;
+        const PMString name = GetNodeShownName(pageId, panelWidgetId, treeWidgetId);
+        if (PageHeldForSave(client, pageId, name, pages)) {
+          if (!SavePageToServer(pageId, page, document, 1, 0)) pages.failed.push_back(name);
+          ++saved;
+        }
       }
       if (pagesBar.WasCancelled()) return saved;
     }
@@ -118,9 +135,13 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
   }
   if (savePages) {
-    std::vector<PMString> failed;
-    const int32 cancelledAfter = SaveLinkedPages(documentId, document, panelWidgetId, treeWidgetId, failed);
-    if (!failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(failed));
+    const unsigned long long failedBefore = client->FailedCallCount();
+    PagesNotSaved pages;
+    const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, panelWidgetId, treeWidgetId, pages);
+    if (!pages.notHeld.empty())
+      CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", pages.notHeld));
+    AlertIfCallsFailedSince(client, failedBefore);
+    if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }
 }

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
+#include "page_builder/PageItemHelpers.h"
 #include "base/PageItemTags.h"
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
@@ -74,15 +75,15 @@ WideString ExportInlineImage(int16, const UIDRef& frame) {
   GetItemSize(image, &width, &height);
   GetItemScale(image, &horizontal, &vertical);
   const PMPoint offset = GetImageOffsetInFrame(frame, image);
-  const PMString path = GetLinkedFilePath(image);
+  const ImageSourceTexts sources = WrittenImageSources(image);
   WideString xml("<Image ");
   Attribute(xml, "Width", Millimetres(width));
   Attribute(xml, "Height", Millimetres(height));
   Attribute(xml, "X", Millimetres(offset.X()));
   Attribute(xml, "Y", Millimetres(offset.Y()));
   Attribute(xml, "Name", GetScriptLabel(image));
-  Attribute(xml, "LowResSrc", path);
-  Attribute(xml, "HighResSrc", path);
+  Attribute(xml, "LowResSrc", sources.low);
+  Attribute(xml, "HighResSrc", sources.high);
   Attribute(xml, "Rotation", RealToWideString(GetRotationAngle(image)));
   Attribute(xml, "Skew", RealToWideString(GetSkewAngle(image)));
   Attribute(xml, "HorizontalScale", RealToWideString(horizontal));
@@ -112,7 +113,8 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
   Attribute(xml, "PreventManualPositioning", YesNo(lock && lock->IsManualPositioningPrevented()));
   Attribute(xml, "RelativeToSpine", YesNo(settings.relativeToSpine != kFalse));
   Attribute(xml, "Alignment", HorizontalName(settings.horizontalAlignment));
-  Attribute(xml, "AnchObjPtHor", HorizontalName(settings.horizontalAlignment));
+  // The object's own point names a side only: with the text's alignment the Alignment decides.
+  if (settings.horizontalAlignment != 3) Attribute(xml, "AnchObjPtHor", HorizontalName(settings.horizontalAlignment));
   Attribute(xml, "AnchObjPtVer", VerticalName(settings.objectPointVertical));
   Attribute(xml, "AnchPosPtHor", HorizontalName(settings.anchorPointHorizontal));
   Attribute(xml, "AnchPosPtVer", VerticalName(settings.anchorPointVertical));

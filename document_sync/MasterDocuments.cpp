@@ -19,6 +19,7 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PanelServerAccess.h"
 #include "base/ProjectFolder.h"
@@ -179,10 +180,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
   ServiceClient* client = GetPanelServiceClient();
   if (SameKind(kind, "P_Document")) {
     const PMString documentId = Option(kSelectedItemIDOptionKey);
-    if (!client->CheckIfItemExist(documentId)) {
-      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
-      return;
-    }
+    if (!ItemExistsOrAlert(client, documentId)) return;
     const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
     if (masterId.IsEmpty()) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
@@ -191,10 +189,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
     DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, "P_MasterDocument") || SameKind(kind, "File")) {
     const PMString masterId = Option(kSelectedItemIDOptionKey);
-    if (client->CheckIfItemExist(masterId))
-      DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
-    else
-      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+    if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
   }
 }
 
@@ -224,6 +219,7 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
   }
   RenameDocumentKeepingSuffix(opened, displayName);
   EnsureDefaultLayers(opened);
+  RecordSessionServer(opened);
 }
 
 PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, bool16* attributesStored) {

@@ -10,6 +10,7 @@
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
+#include "page_builder/PageItemHelpers.h"
 #include "base/PageItemTags.h"
 #include "base/UnitHelpers.h"
 
@@ -144,15 +145,15 @@ AttrPairList CollectImageAttributes(const UIDRef& frame) {
   // library (or a field) carries no path: the server knows it by the frame's tags.
   const bool fromServer = !GetPageItemTag(frame, "QuorvaneMediaID").IsEmpty() ||
                           !GetPageItemTag(frame, "QuorvaneFieldname").IsEmpty();
-  const PMString file = fromServer ? PMString("", kFalse) : GetLinkedFilePath(image);
+  const ImageSourceTexts sources = fromServer ? ImageSourceTexts() : WrittenImageSources(image);
   AppendPair(pairs, "X", Millimetres(offset.X()));
   AppendPair(pairs, "Y", Millimetres(offset.Y()));
   AppendPair(pairs, "Width", Millimetres(width * transform.scaleX));
   AppendPair(pairs, "Height", Millimetres(height * transform.scaleY));
   AppendPair(pairs, "ScriptLabel", GetScriptLabel(image));
   AppendPair(pairs, "ObjectStyle", GetObjectStyleName(image));
-  AppendPair(pairs, "LowResSrc", file);
-  AppendPair(pairs, "HighResSrc", file);
+  AppendPair(pairs, "LowResSrc", sources.low);
+  AppendPair(pairs, "HighResSrc", sources.high);
   AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(image)));
   AppendPair(pairs, "Skew", RealToWideString(GetSkewAngle(image)));
   AppendPair(pairs, "HorizontalScale", WideString());

@@ -142,6 +142,7 @@ PMString ExportStickyNoteAttrs(const UIDRef& item) {
     AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(item)));
     AppendPair(pairs, "ScriptLabel", GetScriptLabel(item));
     AppendPair(pairs, "LayerName", GetLayerName(item));
+    AppendPair(pairs, "ObjectStyle", GetObjectStyleName(item));
     AppendPair(pairs, "X", RealToWideString(PointsToMillimetres(centre.X())));
     AppendPair(pairs, "Y", RealToWideString(PointsToMillimetres(centre.Y())));
     AppendPair(pairs, "Width", RealToWideString(PointsToMillimetres(width)));

@@ -254,19 +254,6 @@ PMPoint GetImageOffsetInFrame(const UIDRef& frame, const UIDRef& image) {
   return PMPoint(imageCentre.X() - frameCentre.X(), imageCentre.Y() - frameCentre.Y());
 }
 
-PMString GetLinkedFilePath(const UIDRef& image) {
-  InterfacePtr<ILinkObject> links(image, kLinkObjectIID);
-  if (!links || links->GetLinkCount() < 1) return Text();
-  InterfacePtr<ILink> link(image.GetDataBase(), links->GetNthLinkUID(0), kLinkIID);
-  InterfacePtr<ILinkManager> manager(DocumentOf(image.GetDataBase()), kLinkManagerIID);
-  if (!link || !manager) return Text();
-  PMString uri = manager->GetResourceURI(link->GetResource());
-  const PMString scheme("file://");
-  if (uri.IndexOf(scheme) == 0) uri.Remove(0, scheme.CharCount());
-  uri.SetTranslatable(kFalse);
-  return uri;
-}
-
 PMString GetFrameKindName(const UIDRef& item) {
   InterfacePtr<IFrameType> frame(item, kFrameTypeIID);
   if (!frame) return Text();
@@ -292,6 +279,8 @@ PMString GetFrameKindName(const UIDRef& item) {
       return Text("Path");  // the straight-line test names a line "Path" here
     case IPageItemKind::kPolygon:
       return Text("Polygon");
+    case IPageItemKind::kPath:
+      return Text("Path");
     default:
       return Text();
   }

@@ -67,8 +67,6 @@ void GetItemSize(const UIDRef& item, PMReal* width, PMReal* height);
 PMPoint GetCenterOffsetFromPage(const UIDRef& item, UID ownerPage);
 // Centre of the image minus centre of the frame, in pasteboard points; 0 and 0.
 PMPoint GetImageOffsetInFrame(const UIDRef& frame, const UIDRef& image);
-// The path of the file behind a placed image, through its link; "".
-PMString GetLinkedFilePath(const UIDRef& image);
 // "ImageFrame", "EmptyImageFrame", "TextFrame", "Rectangle", "Ellipse", "Path" (a straight
 // line), "Polygon", or "".
 PMString GetFrameKindName(const UIDRef& item);

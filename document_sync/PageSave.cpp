@@ -31,9 +31,11 @@ constexpr WidgetID kTree = kProjectTreeWidgetID;
 PMString Updating() { return PMString(kFolionetStringPrefix "kUpdatingStringKey"); }
 
 // The server items under the page that page items stand for: the children of its snippets and its
-// sticky notes, in tree order.
-ServerIdList CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress) {
-  ServerIdList ids;
+// sticky notes, in tree order, in ids; the page's other children (frames the server keeps directly
+// under the page, as a rendition of the page links them) in direct. A page item linked to either is
+// saved; only an item of ids that no page item carries any more is deleted. One progress task per
+// child of the page.
+void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct) {
   const int32 count = GetNodeChildCount(pageId, kPanel, kTree);
   for (int32 i = 0; i < count; ++i) {
     progress.DoTask(Updating());
@@ -44,13 +46,14 @@ ServerIdList CollectPageChildIds(const PMString& pageId, TaskProgressBar& progre
       const int32 members = GetNodeChildCount(child, kPanel, kTree);
       for (int32 j = 0; j < members; ++j) {
         const PMString member = GetNthChildId(child, j, kPanel, kTree);
-        if (!member.IsEmpty()) ids.push_back(member);
+        if (!member.IsEmpty()) ids->push_back(member);
       }
     } else if (IsKindOf(kind, "P_StickyNote")) {
-      ids.push_back(child);
+      ids->push_back(child);
+    } else {
+      direct->push_back(child);
     }
   }
-  return ids;
 }
 
 // Page items of the document linked to a server item that is gone lose the link: they are new
@@ -95,14 +98,16 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
 
 // Where the server keeps an item that a page item on the page carries but the page's children no
 // longer list: gone, under the page itself (not in a snippet), under another page (moved there by
-// another session), or elsewhere (a library's item, a content item).
-enum class ItemPlace { kGone, kUnderPage, kUnderOtherPage, kElsewhere };
+// another session), or elsewhere (a library's item, a content item); unknown when the question
+// failed.
+enum class ItemPlace { kGone, kUnderPage, kUnderOtherPage, kElsewhere, kUnknown };
 
 constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lists a cycle
 
 // The place of the item, and its name on the server for an item under another page.
 ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
-  if (!client->CheckIfItemExist(id)) return ItemPlace::kGone;
+  const ItemOnServer state = AskItemOnServer(client, id);
+  if (state != ItemOnServer::kExists) return state == ItemOnServer::kGone ? ItemPlace::kGone : ItemPlace::kUnknown;
   PMString chain = id;
   PMString current = id;
   for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
@@ -210,23 +215,39 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
                         int16 saveText) {
   ServiceClient* client = GetPanelServiceClient();
+  const unsigned long long failedBefore = client->FailedCallCount();
   // A page the server no longer has takes nothing; its answers below would be read as every item
-  // gone.
-  if (!client->CheckIfItemExist(pageId)) return kFalse;
+  // gone. Nor does a page the server could not be asked about.
+  if (AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
+  // The page's children as the server has them now: another session may have moved or deleted
+  // some since the tree read them, and only what lies under the page is saved into it. A read that
+  // is not answered stops the save before anything is sent: the page would read as one without
+  // items, and none of its items would be sent.
+  if (!ReloadTreeNodeChildren(pageId, kPanel, kTree)) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotReadStringKey",
+                                        {GetNodeShownName(pageId, kPanel, kTree)}));
+    return kFalse;
+  }
   bool16 saved = SavePageDataFields(pageId, document, page);
   UIDList onPage(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &onPage)) return kFalse;
-  // The page's children as the server has them now: another session may have moved or deleted
-  // some since the tree read them, and only what lies under the page is saved into it.
-  NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   std::vector<PMString> moved;
   {
-    TaskProgressBar progress(PMString(), GetNodeChildCount(pageId, kPanel, kTree));
-    const ServerIdList collected = CollectPageChildIds(pageId, progress);
+    // One task per child of the page, then one per linked item and pass (the attribute or
+    // static/dynamic pass, and the text pass when the text is saved). The linked items are known
+    // only after the children are read: every item on the page with a server id may be one, so
+    // the bar counts those and never runs past its count.
+    const int32 passes = saveText == 1 ? 2 : 1;
+    TaskProgressBar progress(PMString(),
+                             GetNodeChildCount(pageId, kPanel, kTree) + passes * FilterTaggedPageItems(onPage).Length());
+    ServerIdList collected;
+    ServerIdList listed;  // every child id that a page item may carry: collected and direct
+    CollectPageChildIds(pageId, progress, &collected, &listed);
+    listed.insert(listed.begin(), collected.begin(), collected.end());
     ServerIdList matchedIds;
-    const UIDList matched = MatchPageItemsByServerIds(onPage, collected, &matchedIds);
+    const UIDList matched = MatchPageItemsByServerIds(onPage, listed, &matchedIds);
     DeleteVanishedItems(client, document, collected, matchedIds);
-    SortOutUnlistedItems(client, document, onPage, collected, pageId, &moved);
+    SortOutUnlistedItems(client, document, onPage, listed, pageId, &moved);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {
         if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
@@ -249,5 +270,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsMovedOnServerStringKey", moved));
     saved = kFalse;
   }
+  // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
+  if (client->FailedCallCount() != failedBefore) saved = kFalse;
   return saved;
 }

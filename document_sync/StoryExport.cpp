@@ -279,7 +279,23 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
   AppendAttribute(xml, "RepeatHeader", RepeatName(IntAttribute(tableAttributes, kTableAttrHeaderRepeatBoss, 1)));
   AppendAttribute(xml, "RepeatFooter", RepeatName(IntAttribute(tableAttributes, kTableAttrFooterRepeatBoss, 1)));
   xml.Append(">");
-  for (int32 r = 0; r < rows; ++r) {
+  // Rows at the end that hold no row attributes and only plain empty cells are the rows the
+  // RowCount makes beyond the Row elements: they are left to it, so that they come back as they
+  // were instead of with the heights a Row element gives.
+  const auto plainRow = [&](int32 r) {
+    if (!model->GetRowAttributes(r).empty()) return false;
+    for (int32 c = 0; c < columns; ++c) {
+      const GridID cell = model->GetGridID(GridAddress{r, c});
+      if (cell != r * columns + c || model->GetCellStyle(cell) != kInvalidUID) return false;
+      const GridSpan span = model->GetCellSpan(cell);
+      InterfacePtr<ITextModel> cellText(model->GetCellTextRef(cell), kTextModelIID);
+      if (span.rows != 1 || span.columns != 1 || (cellText && cellText->TotalLength() > 1)) return false;
+    }
+    return true;
+  };
+  int32 written = rows;
+  while (written > 1 && plainRow(written - 1)) --written;
+  for (int32 r = 0; r < written; ++r) {
     const std::map<uint32, PMString> row = model->GetRowAttributes(r);
     xml.Append("<Row");
     AppendAttribute(xml, "RowMin", PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMinHeightBoss, 10.0)))));

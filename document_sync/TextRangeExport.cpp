@@ -136,9 +136,9 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
                   {"Leading", kTextAttrLeadingBoss}};
   for (const auto& measure : measures)
     if (find(measure.attribute, &value)) xml.Append(MakeXmlAttributeText(measure.name, RealToWideString(real(value))));
-  if (find(kTextAttrHorizontalScaleBoss, &value) && real(value) > 1e-8)
+  if (find(kTextAttrHorizontalScaleBoss, &value) && IsTextScale(real(value)))
     xml.Append(MakeXmlAttributeText("HScale", RealToWideString(real(value))));
-  if (find(kTextAttrVerticalScaleBoss, &value) && real(value) > 1e-8)
+  if (find(kTextAttrVerticalScaleBoss, &value) && IsTextScale(real(value)))
     xml.Append(MakeXmlAttributeText("VScale", RealToWideString(real(value))));
   if (code(kTextAttrStrikethroughBoss, &number)) xml.Append(MakeXmlAttributeText("Strike", trueOrFalse(number == 1)));
   if (code(kTextAttrCapitalizationBoss, &number)) {
@@ -164,6 +164,19 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
       writer.Element(WideString("</Format>"));
       format.clear();
     };
+    // The Format of the character at the position: the open one kept while the overrides are
+    // the same, for text and for the elements of special characters, variables, inline objects
+    // and tables alike (the story reader formats what a Format holds, elements included).
+    const auto enterFormat = [&](int32 at) {
+      std::map<uint32, PMString> overrides = model->GetAttributesAt(at);
+      const auto family = overrides.find(kTextAttrFontFamilyBoss.Get());
+      if (family != overrides.end()) family->second = FamilyName(story, family->second);
+      if (overrides == format) return;
+      closeFormat();
+      if (overrides.empty()) return;
+      writer.Element(ExportFormatOverrides(context, overrides));
+      format = overrides;
+    };
     for (size_t i = 0; i < text.size();) {
       const int32 position = start + static_cast<int32>(i);
       UTF32TextChar c = text[i];
@@ -177,7 +190,7 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
       if (c == kTableAnchor) {
         const UIDRef table = tables ? tables->GetTableAt(story, position) : UIDRef();
         if (table.GetUID() == kInvalidUID) continue;
-        closeFormat();
+        enterFormat(position);
         writer.Element(WideString(ExportTable(context, story, table)));
         continue;
       }
@@ -186,14 +199,14 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
         InterfacePtr<IAnchoredObjectSettings> anchored(item, kAnchoredObjectSettingsIID);
         if (anchored) {
           const WideString inlineXml = ExportInlineObject(context.flag, item, context.documentRef);
-          closeFormat();
+          enterFormat(position);
           writer.Element(inlineXml);
           continue;
         }
         // Text-variable instances stand on anchor characters too.
         WideString variable;
         if (ExportTextVariable(context, variable, story, position)) {
-          closeFormat();
+          enterFormat(position);
           writer.Flush();
           out.Append(variable);
         }
@@ -201,23 +214,14 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
       }
       WideString special;
       if (ExportSpecialCharacter(context, special, c)) {
-        closeFormat();
+        enterFormat(position);
         writer.Flush();
         out.Append(special);
         continue;
       }
       if (!AllowedInXml(c)) continue;
       // One Format element per run of equal local overrides.
-      std::map<uint32, PMString> overrides = model->GetAttributesAt(position);
-      const auto family = overrides.find(kTextAttrFontFamilyBoss.Get());
-      if (family != overrides.end()) family->second = FamilyName(story, family->second);
-      if (overrides != format) {
-        closeFormat();
-        if (!overrides.empty()) {
-          writer.Element(ExportFormatOverrides(context, overrides));
-          format = overrides;
-        }
-      }
+      enterFormat(position);
       writer.Text(c);
     }
     writer.Flush();

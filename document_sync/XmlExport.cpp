@@ -63,7 +63,10 @@ PMString EscapeXmlText(const PMString& text) {
   static const struct {
     char16_t character;
     const char* replacement;
-  } kEscapes[] = {{u'<', "&lt;"}, {u'>', "&gt;"}, {u'&', "&amp;"}, {u'\'', "&apos;"}, {u'"', "&quot;"}};
+  } kEscapes[] = {{u'<', "&lt;"},  {u'>', "&gt;"},    {u'&', "&amp;"},   {u'\'', "&apos;"},
+                  {u'"', "&quot;"}, {u'\t', "&#9;"}, {u'\n', "&#10;"}, {u'\r', "&#13;"}};
+  // Tabs, line feeds and returns as character references: in an attribute value an XML reader
+  // turns them, written raw, into blanks.
   std::u16string out;
   const std::u16string& in = text.GetUTF16();
   out.reserve(in.size());

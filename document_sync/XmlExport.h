@@ -40,7 +40,8 @@ WideString DropCharactersXmlDisallows(const WideString& text);
 
 // The one form of every text an exporter writes as an attribute value or element text: the
 // characters XML 1.0 does not allow dropped, and "<", ">", "&", "'" and '"' replaced by their
-// entities, character by character (an entity already in the text is escaped again); every other
+// entities, tabs, line feeds and returns by their character references ("&#9;", "&#10;",
+// "&#13;"), character by character (an entity already in the text is escaped again); every other
 // character, characters beyond the basic plane included, is kept whole. Text inside CDATA sections
 // goes through CDataText (StoryExport.h), which drops the same characters.
 PMString EscapeXmlText(const PMString& text);

@@ -5,15 +5,15 @@
 //
 // Invariants: each cut element starts with "<Document", ends with its end tag or is an
 // empty-element tag, and lies after the declaration, the elements in order without overlap; a raw
-// attribute's value lies inside its start tag; a safe name has no separator, colon, control
-// character or "..", and a resolved path lies in the publish folder; and what every run keeps
-// (PublishRunChecks.h): every file the run writes lies in the publish folder, no temporary file is
-// left, the result list names each path once with its kind's extension and, when the log holds no
-// error, each is there and opens again as its kind; the publish file is as it was; every document
-// file the run saved opens again; every script that runs is the one installed in the scripts
-// folder, never a file of the publish folder of any name (the folder holds files named like the
-// installed script, like a picture and like no script at all); no host failure, no reference held
-// once the documents are closed.
+// attribute's value lies inside its start tag; a file that refers to an entity builds nothing; a
+// safe name has no separator, colon, control character or "..", and a resolved path lies in the
+// publish folder; and what every run keeps (PublishRunChecks.h): every file the run writes lies in
+// the publish folder, no temporary file is left, the result list names each path once with its
+// kind's extension and, when the log holds no error, each is there and opens again as its kind; the
+// publish file is as it was; every document file the run saved opens again; every script that runs
+// is the one installed in the scripts folder, never a file of the publish folder of any name (the
+// folder holds files named like the installed script, like a picture and like no script at all); no
+// host failure, no reference held once the documents are closed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -85,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string folder = qv::fuzz::TemporaryFolder() + "/publish";
   CheckCuts(bytes);
   CheckAttributes(PublishTextFromBytes(bytes), folder);
-  qv::fuzz::PublishAndCheck(bytes);
+  const std::string results = qv::fuzz::PublishAndCheck(bytes);
+  // A file that refers to an entity (which the run does not expand) is refused whole.
+  std::u16string units(bytes.begin(), bytes.end());
+  for (char16_t &unit : units) unit = static_cast<char16_t>(static_cast<unsigned char>(unit));
+  std::string problem;
+  if (DecodePublishFile(&units, &problem) && PublishMarkup(PublishTextFromUnits(std::move(units))).HasEntityReference())
+    QV_FUZZ_CHECK(results.empty());
   return 0;
 }

@@ -112,8 +112,9 @@ inline void CheckDocumentsReopen(const std::string &folder) {
 }
 
 // Publishes the bytes as folder/publish.xml (the temporary folder emptied first, the installed
-// script and files a server could have sent in place) and checks what the run did.
-inline void PublishAndCheck(const std::string &bytes) {
+// script and files a server could have sent in place) and checks what the run did; answers the
+// run's result list.
+inline std::string PublishAndCheck(const std::string &bytes) {
   const std::string folder = TemporaryFolder() + "/publish";
   EmptyTemporaryFolder();
   std::error_code error;
@@ -177,6 +178,7 @@ inline void PublishAndCheck(const std::string &bytes) {
                     entry.text.find('/', folder.size() + 1) == std::string::npos);
   for (size_t i = runsBefore; i < host::ScriptRuns().size(); ++i) QV_FUZZ_CHECK(host::ScriptRuns()[i].path == installed);
   CheckHostAfterInput(heldBefore);
+  return results;
 }
 
 }  // namespace qv::fuzz

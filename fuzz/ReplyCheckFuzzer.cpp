@@ -5,7 +5,8 @@
 //
 // Input: byte 0 chooses the operation; byte 1 the framing (low three bits: Content-Length exact,
 // shorter than the body, longer than the body; chunked with or without its last chunk; ended by
-// the connection) and the HTTP status (the next three bits); the rest is the body.
+// the connection; no HTTP head at all, the body alone; a negative Content-Length) and the HTTP
+// status (the next three bits); the rest is the body.
 //
 // Invariants: a call that succeeded read a reply whose status is 200, whose transport delimited its
 // body properly, and whose body is one well-formed XML document, as libxml2 (no network, no
@@ -27,10 +28,10 @@
 
 namespace {
 
-enum class Framing { kLength, kShortBody, kLongBody, kChunked, kNoLastChunk, kClose };
+enum class Framing { kLength, kShortBody, kLongBody, kChunked, kNoLastChunk, kClose, kNoHead, kNegativeLength };
 const Framing kFramings[] = {Framing::kLength,  Framing::kShortBody,   Framing::kLongBody,
                              Framing::kChunked, Framing::kNoLastChunk, Framing::kClose,
-                             Framing::kLength,  Framing::kChunked};
+                             Framing::kNoHead,  Framing::kNegativeLength};
 const int kStatuses[] = {200, 200, 200, 202, 400, 500, 404, 201};
 
 // The HTTP answer around the body; delivered is the body as its framing delimits it, and proper
@@ -68,6 +69,12 @@ std::string Answer(int status, Framing framing, const std::string &body, std::st
     }
     case Framing::kClose:
       return answer + "\r\n" + body;
+    case Framing::kNoHead:  // the runtime would read the body as a message of its own
+      *proper = false;
+      return body;
+    case Framing::kNegativeLength:
+      *proper = false;
+      return answer + "Content-Length: -" + std::to_string(body.size()) + "\r\n\r\n" + body;
   }
   return answer;
 }

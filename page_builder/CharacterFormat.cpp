@@ -115,16 +115,22 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   const struct {
     const char* name;
     ClassID attribute;
-  } numbers[] = {{"Track", kTextAttrTrackingBoss},         {"LSpacing", kTextAttrLetterSpacingBoss},
-                 {"Skew", kTextAttrSkewBoss},              {"BLShift", kTextAttrBaselineShiftBoss},
-                 {"Leading", kTextAttrLeadingBoss},        {"HScale", kTextAttrHorizontalScaleBoss},
-                 {"VScale", kTextAttrVerticalScaleBoss}};
+    bool scale;  // a scale: only one above 0 is a scale (the story writer writes no other)
+  } numbers[] = {{"Track", kTextAttrTrackingBoss, false},          {"LSpacing", kTextAttrLetterSpacingBoss, false},
+                 {"Skew", kTextAttrSkewBoss, false},               {"BLShift", kTextAttrBaselineShiftBoss, false},
+                 {"Leading", kTextAttrLeadingBoss, false},         {"HScale", kTextAttrHorizontalScaleBoss, true},
+                 {"VScale", kTextAttrVerticalScaleBoss, true}};
   for (const auto& number : numbers) {
     PMReal value = 0.0;
-    if (ReadNumber(xml.get(), number.name, NumberKind::kReal, kFalse, value, "that attribute is left out") ==
-            NumberRead::kRead &&
-        !Add(list, CreateRealAttribute(number.attribute, value)))
-      return;
+    if (ReadNumber(xml.get(), number.name, NumberKind::kReal, kFalse, value, "that attribute is left out") !=
+        NumberRead::kRead)
+      continue;
+    if (number.scale && !IsTextScale(value)) {
+      AddUnknownValueError(xml.get(), number.name, ReadElementAttribute(xml.get(), number.name).value, "a number above 0",
+                           "that attribute is left out");
+      continue;
+    }
+    if (!Add(list, CreateRealAttribute(number.attribute, value))) return;
   }
   if (strike != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrStrikethroughBoss, On(strike) ? 1 : 0)))
     return;

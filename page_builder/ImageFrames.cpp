@@ -21,6 +21,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PathStatus.h"
+#include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
 #include "base/OptionKeys.h"
 #include "base/DocumentHelpers.h"
@@ -227,22 +228,50 @@ void PageContentBuilder::NotPlaced(const PMString& attribute, const WideString& 
 
 const char* PageContentBuilder::ImageSourceAttribute() const { return fHighResolution ? "HighResSrc" : "LowResSrc"; }
 
-WideString PageContentBuilder::ImageSource(const XMLReference& imageElement) const {
-  return ReadElementAttribute(imageElement, ImageSourceAttribute()).value;
+XMLReference PageContentBuilder::ImageChild(const IIDXMLElement* xml) {
+  for (int32 i = 0; xml && i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    InterfacePtr<IIDXMLElement> childXml(child.Instantiate());
+    if (childXml && childXml->GetTagString() == WideString("Image")) return child;
+  }
+  return XMLReference();
 }
 
-PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement) {
-  // The source the resolution asks for, never the other one.
-  const PMString sourceName = Fixed(ImageSourceAttribute());
-  const WideString source = ImageSource(imageElement);
-  if (source.IsEmpty()) return PMString();
-  const PMString file = FindImageFile(source, sourceName);
+PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used) {
+  // The source the resolution asks for. Without one, high resolution takes the low-resolution
+  // source, which is said; the low resolution never takes the other.
+  used->attribute = Fixed(ImageSourceAttribute());
+  const ElementAttribute asked = ReadElementAttribute(imageElement, ImageSourceAttribute());
+  used->source = asked.value;
+  if (used->source.IsEmpty() && fHighResolution) {
+    const WideString low = ReadElementAttribute(imageElement, "LowResSrc").value;
+    if (!low.IsEmpty()) {
+      PMString message("Image has no HighResSrc; LowResSrc=\"", kFalse);
+      message.Append(PMString(low));
+      message.Append(Fixed("\" is placed in its stead"));
+      AddSubstitution(used->attribute, message);
+      used->attribute = Fixed("LowResSrc");
+      used->source = low;
+    }
+  }
+  // An empty source (as the attribute writer writes an empty frame) asks for an empty frame; an
+  // Image without the attribute names no picture for a frame that is there to show one.
+  if (used->source.IsEmpty() && asked.present) return PMString();
+  if (used->source.IsEmpty()) {
+    PMString message("Image has no ", kFalse);
+    message.Append(used->attribute);
+    if (fHighResolution) message.Append(Fixed(" and no LowResSrc"));
+    message.Append(Fixed("; its frame stays empty"));
+    AddPublishError(used->attribute, message);
+    return PMString();
+  }
+  const PMString file = FindImageFile(used->source, used->attribute);
   if (file.IsEmpty()) return file;
   // A file the host's image readers cannot decode would be placed and drawn nowhere; in a run, a
   // file is decoded once for all its frames, and its pixels count against the run's budget.
   const PMString problem = PictureProblem(file);
   if (problem.IsEmpty()) return file;
-  NotPlaced(sourceName, source, file, problem);
+  NotPlaced(used->attribute, used->source, file, problem);
   return PMString();
 }
 
@@ -293,13 +322,12 @@ void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame,
 UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
-  if (xml->GetChildCount() < 1) {
+  // The Image element wherever it stands among the frame's children (a caption may come first).
+  const XMLReference imageElement = ImageChild(xml.get());
+  if (!imageElement.IsValid()) {
     AddNotBuiltError(xml.get(), Fixed("it has no Image element"));
     return kInvalidUIDRef;
   }
-  const XMLReference imageElement = xml->GetNthChild(0);
-  InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
-  if (!imageXml) return kInvalidUIDRef;
 
   PMRect frameBounds;
   UIDRef layer;
@@ -315,13 +343,13 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
     if (empty.IsValid()) ApplyImagePlacement(*this, empty, element);
     return empty;
   };
-  const PMString file = ImageSourceFile(imageElement);
+  ImageSourceUsed used;
+  const PMString file = ImageSourceFile(imageElement, &used);
   if (file.IsEmpty()) return emptyFrame();
 
   const UIDRef frame = PlaceImageInNewFrame(IDFile(file), layer, frameBounds);
   if (!frame.IsValid()) {
-    NotPlaced(Fixed(ImageSourceAttribute()), ImageSource(imageElement), file,
-              Fixed("the host could not place it"));
+    NotPlaced(used.attribute, used.source, file, Fixed("the host could not place it"));
     return emptyFrame();
   }
   ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
@@ -337,6 +365,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
     ApplySteps(document, page, image, imageElement, kImageSteps);
+    KeepImageSources(image, imageElement);
     ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
     ApplyTextWrap(*this, image, imageElement);
     ApplyWrapContour(image, imageElement);
@@ -359,17 +388,22 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
 void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement) {
   const UIDRef document = DocumentOf(frame.GetDataBase());
   InterfacePtr<IIDXMLElement> inlineXml(inlineElement.Instantiate());
-  if (!document.IsValid() || !inlineXml || inlineXml->GetChildCount() < 1) return;
-  const XMLReference imageElement = inlineXml->GetNthChild(0);
-  InterfacePtr<IIDXMLElement> imageXml(imageElement.Instantiate());
-  if (!imageXml || imageXml->GetTagString() != WideString("Image")) return;
+  if (!document.IsValid() || !inlineXml) return;
+  // The Image element wherever it stands among the Inline element's children.
+  const XMLReference imageElement = ImageChild(inlineXml.get());
+  if (!imageElement.IsValid()) {
+    PMString message = ElementNamed(PMString(inlineXml->GetTagString()), inlineXml.get());
+    message.Append(Fixed(" of Type \"Graphic\" has no Image element; its frame stays empty"));
+    AddPublishError(Fixed("Image"), message);
+    return;
+  }
   CheckScaling(inlineElement);
 
-  const PMString file = ImageSourceFile(imageElement);
+  ImageSourceUsed used;
+  const PMString file = ImageSourceFile(imageElement, &used);
   if (file.IsEmpty()) return;
   if (!PlaceImageInFrame(frame, IDFile(file))) {
-    NotPlaced(Fixed(ImageSourceAttribute()), ImageSource(imageElement), file,
-              Fixed("the host could not place it"));
+    NotPlaced(used.attribute, used.source, file, Fixed("the host could not place it"));
     return;
   }
   PMRect imageBounds;
@@ -379,6 +413,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
+  KeepImageSources(image, imageElement);
   ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);
   ApplyImagePlacement(*this, frame, inlineElement);
   ApplyTextWrap(*this, image, imageElement);

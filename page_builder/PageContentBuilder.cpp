@@ -554,19 +554,12 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   }
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
   if (!layer.IsValid()) return kInvalidUIDRef;
-  UIDRef item;
-  if (points.size() == 2) {
-    item = utils->CreateLine(layer, points[0].left, points[1].left);
-  } else {
-    // A line through more than two points: an open path of line points through them.
-    K2Vector<PMPathPoint> corners;
-    for (const PMPathPoint& p : points) {
-      PMPathPoint corner;
-      corner.left = corner.anchor = corner.right = p.left;
-      corners.push_back(corner);
-    }
-    item = utils->CreatePath(layer, corners, kFalse);
-  }
+  // Each point at its anchor with its own direction points: two straight points are the host's
+  // line; more points, or a curve point, an open path through them, as a Path is built.
+  const auto straight = [](const PMPathPoint& p) { return p.left == p.anchor && p.right == p.anchor; };
+  const UIDRef item = points.size() == 2 && straight(points[0]) && straight(points[1])
+                          ? utils->CreateLine(layer, points[0].anchor, points[1].anchor)
+                          : utils->CreatePath(layer, points, kFalse);
   if (!item.IsValid()) return kInvalidUIDRef;
   ApplySteps(document, page, item, element, kLineSteps);
   return item;

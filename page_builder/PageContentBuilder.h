@@ -70,7 +70,13 @@ class PageContentBuilder {
   // The page a Page or Flow element goes on: the page whose text is its non-empty "Number" (a new
   // last page when none is), unless a Flow was built by this builder; else the document's only
   // page once per Pages element, else a new last page. kInvalidUID without a page list.
+  // Every page that a Number does not name, and every page that a second element goes on (a
+  // Number given twice, the document's only page taken by two Pages elements), is a substitution
+  // naming the element and the page its items are on.
   UID FindOrAddPage(const UIDRef& document, const XMLReference& element);
+  // The Page and Flow elements of several builders of one document go on pages the others took:
+  // each reports a page another one took first (its record lives as long as the builders).
+  void SharePagesPlaced(std::map<uint32, PMString>* placed) { fPagesPlaced = placed; }
   // The first page whose page text equals the text exactly; kInvalidUID when none. Found through
   // the texts of the document's pages kept in fPageNames.
   UID FindPageByName(const UIDRef& document, const PMString& text) const;
@@ -136,23 +142,23 @@ class PageContentBuilder {
   // the element does not resolve, no frame was made, or the overflow script deleted it without
   // a rebuild. A deleted frame is never answered.
   UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
-  // An ImageFrame element: its first child (the Image element) names the image file (HighResSrc
-  // with the high-resolution flag set, else LowResSrc; never the other), which is placed into a
+  // An ImageFrame element: its Image child, wherever it stands among the children, names the
+  // image file (ImageSourceFile), which is placed into a
   // new graphic frame and sized and moved by the frame's Scaling; then the frame's attributes and
   // tags. Without a usable file, and when placing the file fails (no frame made for it stays
   // behind), an empty graphic frame with the attributes and tags is built instead; a source that
   // names a file that is not placed is a publish error saying why. kInvalidUIDRef when the element
-  // or its first child does not resolve.
+  // does not resolve or has no Image child (a publish error).
   UIDRef BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element);
   // An empty graphic frame with the element's attributes and tags ("Default" for an empty
   // LayerName); kInvalidUIDRef when none was made.
   UIDRef BuildEmptyImageFrame(const UIDRef& document, UID page, const XMLReference& element);
-  // The Image element that is the first child of an Inline element of Type "Graphic": its file
+  // The Image child of an Inline element of Type "Graphic", wherever it stands: its file
   // (as an image frame's) placed into the anchored graphic frame and centred, the QuorvaneMediaID
   // tag on the frame, the image's rotation, skew and object style, the image mode of the Inline
   // element's Scaling, the Inline element's placement settings, then the image's text wrap.
-  // Nothing happens for another first child or without a usable file; the frame stays empty (a
-  // source whose file is not placed is a publish error, as an image frame's).
+  // Without an Image child or a usable file the frame stays empty, a publish error (as an image
+  // frame's).
   void ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement);
   // The file that an image source of the publish XML names, when it lies inside the publish
   // folder or the project folder (option "ProjectFolder", with its download cache) and is a
@@ -162,14 +168,24 @@ class PageContentBuilder {
   // PublishErrors() under the attribute's name, with why the file at the source is no usable file
   // (missing, a folder, empty). "" when there is no usable file.
   PMString FindImageFile(const WideString& source, const PMString& attribute);
+  // The source attribute an Image element's file came from, and its text.
+  struct ImageSourceUsed {
+    PMString attribute;
+    WideString source;
+  };
   // The file of an Image element's source: HighResSrc with the high-resolution flag set, else
-  // LowResSrc (the other is never read), found by FindImageFile; "" when absent or not usable,
-  // also when the host's image readers cannot decode the file or, in a run, when its pixels would
-  // take the run past its budget (PictureProblem, a publish error).
-  PMString ImageSourceFile(const XMLReference& imageElement);
-  // The name of the source attribute the resolution reads, and its text of an Image element.
+  // LowResSrc, found by FindImageFile. With the flag set and no HighResSrc, the LowResSrc is
+  // taken, a substitution that says so; the low resolution never reads HighResSrc. "" for an
+  // empty source (an empty frame asked for), for an Image without the source (a publish error: the
+  // frame stays empty) and when there is no usable file, also when the host's
+  // image readers cannot decode the file or, in a run, when its pixels would take the run past its
+  // budget (PictureProblem, a publish error). *used names the source taken.
+  PMString ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used);
+  // The name of the source attribute the resolution reads.
   const char* ImageSourceAttribute() const;
-  WideString ImageSource(const XMLReference& imageElement) const;
+  // The first child of the element whose tag is "Image", wherever it stands among the children;
+  // the invalid reference when there is none.
+  static XMLReference ImageChild(const IIDXMLElement* xml);
   // A Scaling that is none of the image modes (ImageModeByName) and names no fitting
   // (IsFittingName) is an unknown value of the element: the image is neither sized nor fitted.
   void CheckScaling(const XMLReference& element);
@@ -369,6 +385,10 @@ class PageContentBuilder {
   // The page of a Page or Flow element (FindOrAddPage) with the element's master and server-id
   // tag; kInvalidUID when there is none.
   UID StartPage(const UIDRef& document, const XMLReference& element);
+  // The substitutions of FindOrAddPage for the element put on the page (added: a new last page for
+  // a Number no page shows), and the page recorded as the element's.
+  void ReportPagePlace(const UIDRef& document, const XMLReference& element, const PMString& number, UID page,
+                       bool added);
   // Forgets the flow registrations (names, entries, orders) once threaded; the thread heads stay.
   void ForgetFlowRegistrations();
   // The button choice: "CtoBtn" "True" (case ignored) makes a button, else the "States" children
@@ -430,6 +450,10 @@ class PageContentBuilder {
   bool16 fFlowMode = kFalse;
   // Cleared at each Pages element, set by each page found or added: the only page is used once.
   bool16 fFirstPageUsed = kFalse;
+  // The pages Page and Flow elements went on, by UID, each with how the first element on it is
+  // named: the builder's own, or one shared by the builders of a document.
+  std::map<uint32, PMString> fOwnPagesPlaced;
+  std::map<uint32, PMString>* fPagesPlaced = nullptr;
   // Elements (by XML element UID) that the overflow script has had built again.
   std::set<uint32> fRebuiltElements;
   // The page texts of the document being built, each with the first page that shows it, as they

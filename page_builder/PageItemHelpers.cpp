@@ -6,6 +6,7 @@
 #include "HostIds.h"
 #include "IDataBase.h"
 #include "IHierarchy.h"
+#include "ILink.h"
 #include "IPageItem.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
@@ -13,6 +14,7 @@
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
 #include "page_builder/PageContentBuilder.h"
+#include "base/DocumentHelpers.h"
 #include "base/UnitHelpers.h"
 #include "base/XmlHelpers.h"
 
@@ -181,4 +183,37 @@ int32 GetFrameOverflowCount(const UIDRef& textFrame) {
 bool16 HostFeatureSetIsFFOr04() {
   const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
   return high == 0xFF || high == 0x04 ? kTrue : kFalse;
+}
+
+PMString GetLinkedFilePath(const UIDRef& image) {
+  InterfacePtr<ILinkObject> links(image, kLinkObjectIID);
+  if (!links || links->GetLinkCount() < 1) return PMString();
+  InterfacePtr<ILink> link(image.GetDataBase(), links->GetNthLinkUID(0), kLinkIID);
+  InterfacePtr<ILinkManager> manager(DocumentOf(image.GetDataBase()), kLinkManagerIID);
+  if (!link || !manager) return PMString();
+  PMString uri = manager->GetResourceURI(link->GetResource());
+  const PMString scheme("file://");
+  if (uri.IndexOf(scheme) == 0) uri.Remove(0, scheme.CharCount());
+  uri.SetTranslatable(kFalse);
+  return uri;
+}
+
+namespace {
+const char* const kSourceKeys[] = {"LowResSrc", "HighResSrc"};
+const char* const kPlacedKey = "PlacedFile";
+}  // namespace
+
+void KeepImageSources(const UIDRef& image, const XMLReference& imageElement) {
+  for (const char* key : kSourceKeys) {
+    const ElementAttribute source = ReadElementAttribute(imageElement, key);
+    if (source.present) SetItemTag(image, PMString(source.value), PMString(key, kFalse));
+  }
+  SetItemTag(image, GetLinkedFilePath(image), PMString(kPlacedKey, kFalse));
+}
+
+ImageSourceTexts WrittenImageSources(const UIDRef& image) {
+  const PMString linked = GetLinkedFilePath(image);
+  const PMString placed = GetItemTag(image, PMString(kPlacedKey, kFalse));
+  if (placed.IsEmpty() || placed != linked) return {linked, linked};
+  return {GetItemTag(image, PMString(kSourceKeys[0], kFalse)), GetItemTag(image, PMString(kSourceKeys[1], kFalse))};
 }

@@ -69,3 +69,15 @@ bool16 HostFeatureSetIsFFOr04();
 bool16 TextFrameOverflows(const UIDRef& textFrame);
 // The characters of the frame's story that its frames cannot hold; 0 for other objects.
 int32 GetFrameOverflowCount(const UIDRef& textFrame);
+
+// The path of the file behind a placed image, through its link; "".
+PMString GetLinkedFilePath(const UIDRef& image);
+// Keeps on the image, as tags, the sources its Image element gives ("LowResSrc" and "HighResSrc",
+// each only when present, as read) and the file that was placed from them.
+void KeepImageSources(const UIDRef& image, const XMLReference& imageElement);
+// The image's LowResSrc and HighResSrc as they are written: as read while the image still links
+// the file placed from them; the linked file for both when it was placed or relinked otherwise.
+struct ImageSourceTexts {
+  PMString low, high;
+};
+ImageSourceTexts WrittenImageSources(const UIDRef& image);

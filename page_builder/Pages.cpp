@@ -108,16 +108,66 @@ void PageContentBuilder::BuildPages(const UIDRef& document, const XMLReference& 
 UID PageContentBuilder::FindOrAddPage(const UIDRef& document, const XMLReference& element) {
   const PMString number(Value(element, "Number"));
   UID page = kInvalidUID;
+  bool added = false;
   if (!number.IsEmpty() && !fFlowMode) {
     page = FindPageByName(document, number);
-    if (page == kInvalidUID) page = AddPage(document, -1, kInvalidUIDRef);
+    if (page == kInvalidUID) {
+      page = AddPage(document, -1, kInvalidUIDRef);
+      added = true;
+    }
   } else {
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (!pages) return kInvalidUID;
     page = pages->GetPageCount() == 1 && !fFirstPageUsed ? pages->GetNthPageUID(0) : AddPage(document, -1, kInvalidUIDRef);
   }
-  if (page != kInvalidUID) fFirstPageUsed = kTrue;
+  if (page != kInvalidUID) {
+    fFirstPageUsed = kTrue;
+    ReportPagePlace(document, element, number, page, added);
+  }
   return page;
+}
+
+void PageContentBuilder::ReportPagePlace(const UIDRef& document, const XMLReference& element, const PMString& number,
+                                         UID page, bool added) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  if (!xml || !pages) return;
+  PMString shown;
+  pages->GetPageString(page, &shown, kTrue, kTrue, kFalse, kTrue);
+  PMString label(xml->GetTagString());
+  label.SetTranslatable(kFalse);
+  if (!number.IsEmpty()) label.Append(AttributeText(WideString(), "Number", WideString(number)));
+  label = ElementNamed(label, xml.get());
+  const auto report = [&](const PMString& why) {
+    PMString message(label);
+    message.Append(Fixed(": "));
+    message.Append(why);
+    message.Append(Fixed("; its items are on page "));
+    message.Append(shown);
+    AddSubstitution(Fixed("Page"), message);
+  };
+  // A Number the page does not show: the page was taken in file order, as the Number names no
+  // page (one below 1 never does) or as a Flow came before.
+  if (!number.IsEmpty() && shown != number) {
+    PMReal whole = 0.0;
+    const bool belowOne =
+        ReadNumberText(WideString(number), NumberKind::kWholeNumber, kFalse, whole) == NumberRead::kRead && whole < 1.0;
+    if (fFlowMode)
+      report(Fixed(xml->HasTag(u"Flow") ? "a Flow's page is taken in file order whatever its Number"
+                                        : "after a Flow, pages are taken in file order whatever their Number"));
+    else if (added)
+      report(Fixed(belowOne ? "page numbers start at 1, and a Number below that names no page: a page is added at the "
+                              "document's end"
+                            : "the document has no page of that Number, and a page is added at its end"));
+  }
+  // Two elements on one page: the later one's items go with the earlier one's.
+  std::map<uint32, PMString>& placed = fPagesPlaced ? *fPagesPlaced : fOwnPagesPlaced;
+  const auto [first, isNew] = placed.emplace(page.Get(), label);
+  if (isNew) return;
+  PMString why("the page is that of ", kFalse);
+  why.Append(first->second);
+  why.Append(Fixed(" too, whose items it already holds"));
+  report(why);
 }
 
 UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& text) const {

@@ -26,7 +26,8 @@ class PublishDocumentBuilderBase {
 
   // ---- Tables (PublishTables.cpp) ----
   // A Table element (its first Row with a first Cell) as a table at the position of the story:
-  // rows and columns (never fewer than the element has), header and footer rows, table style
+  // rows and columns (never fewer than the element has: as many columns as its widest row, spans
+  // counted, unless that alone would take it beyond kMaxTableCells), header and footer rows, table style
   // (made from "[Basic Table]" when missing), every row and cell, header and footer repetition.
   // Answers the position after everything the table put into the story; the position unchanged
   // when no table was made. A table of more than kMaxTableCells cells is left out (a publish
@@ -39,7 +40,8 @@ class PublishDocumentBuilderBase {
                      const XMLReference& row);
   // A Cell: its cell style (made when missing), span (HorStradle, VerStradle, each cut at the
   // table's last column and row), column width (the last cell read in a column decides it) and
-  // its paragraphs, a carriage return between two.
+  // its paragraphs, a carriage return between two. A place the table lacks builds nothing and is
+  // a publish error naming its row and column.
   void BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                       const XMLReference& row, const XMLReference& cell);
   // The same for the row and cell at those places among their parents' children, so that building

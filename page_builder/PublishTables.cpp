@@ -85,6 +85,37 @@ bool ColumnHoldsWidth(const ITableGeometry& geometry, int32 columns, int32 colum
   return HoldsExactly(geometry.GetColumnWidth(column), width);
 }
 
+// How wide the rows of a table element are: the most children a row has, and the most columns a
+// row reaches with the spans of its cells (a cell's column is its place in its row), at most
+// kMaxTableCells + 1 each. A span that is no count spans nothing here; the cell reports it.
+struct TableWidth {
+  int64_t cells = 0;
+  int64_t spanned = 0;
+};
+TableWidth WidthOfRows(const IIDXMLElement* table) {
+  constexpr int64_t kBound = PublishDocumentBuilderBase::kMaxTableCells + 1;
+  TableWidth width;
+  if (!table) return width;
+  for (int32 r = 0; r < table->GetChildCount(); ++r) {
+    InterfacePtr<IIDXMLElement> row(table->GetNthChild(r).Instantiate());
+    if (!row || !row->HasTag(u"Row")) continue;
+    const int32 count = row->GetChildCount();
+    width.cells = std::max<int64_t>(width.cells, count);
+    for (int32 c = 0; c < count; ++c) {
+      InterfacePtr<IIDXMLElement> cell(row->GetNthChild(c).Instantiate());
+      if (!cell || !cell->HasTag(u"Cell")) continue;
+      PMReal span = 0.0;
+      if (ReadNumberText(ReadElementAttribute(cell.get(), "HorStradle").value, NumberKind::kCount, kFalse, span) !=
+          NumberRead::kRead)
+        span = 0.0;
+      width.spanned = std::max(width.spanned, std::min<int64_t>(kBound, c + 1 + static_cast<int64_t>(double(span))));
+    }
+  }
+  width.cells = std::min(width.cells, kBound);
+  width.spanned = std::max(width.spanned, width.cells);
+  return width;
+}
+
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
 }
@@ -165,15 +196,22 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   const ElementAttribute repeatHeader = ReadElementAttribute(table, "RepeatHeader");
   const ElementAttribute repeatFooter = ReadElementAttribute(table, "RepeatFooter");
 
-  // Never fewer rows and columns than the element has.
-  const int32 cellsInFirstRow = ChildCount(firstRow), rowElements = ChildCount(table);
-  PMReal columnCount = cellsInFirstRow, rowCount = rowElements;
+  // Never fewer rows and columns than the element has: as many columns as its widest row, a cell
+  // that spans further columns counted to the end of its span.
+  const int32 rowElements = ChildCount(table);
+  const TableWidth width = WidthOfRows(tableElement.get());
+  PMReal columnCount = width.cells, rowCount = rowElements;
   ReadTableNumber(tableElement.get(), "ColCount", NumberKind::kCountFromOne, columnCount,
-                  "the table has as many columns as its first row has cells");
+                  "the table has as many columns as its widest row");
   ReadTableNumber(tableElement.get(), "RowCount", NumberKind::kCountFromOne, rowCount,
                   "the table has as many rows as the element has");
-  const int32 columns = std::max(static_cast<int32>(double(columnCount)), cellsInFirstRow);
   const int32 rows = std::max(static_cast<int32>(double(rowCount)), rowElements);
+  const int64_t asked = static_cast<int64_t>(double(columnCount));
+  int64_t wide = std::max(asked, width.spanned);
+  // Spans that would take the table beyond its bound are cut at its widest row of cells instead
+  // (each cut a publish error), which keeps every cell's text.
+  if (static_cast<int64_t>(rows) * wide > kMaxTableCells) wide = std::max(asked, width.cells);
+  const int32 columns = static_cast<int32>(std::min<int64_t>(wide, kMaxTableCells + 1));
   if (static_cast<int64_t>(rows) * columns > kMaxTableCells) {
     PMString message("Table of ", kFalse);
     message.AppendNumber(rows);
@@ -343,6 +381,17 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   ITableModel* const model = parts.model.get();
   ITableGeometry* const geometry = parts.geometry.get();
   const int32 r = rowIndex, c = cellIndex;
+  // A place outside the table (a row or cell beyond the table built for its element) holds none
+  // of the cell.
+  if (r < 0 || c < 0 || r >= parts.rows || c >= parts.columns || model->GetGridID({r, c}) == kInvalidGridID) {
+    PMString message("Cell of row ", kFalse);
+    message.AppendNumber(r + 1);
+    message.Append(PMString(", column ", kFalse));
+    message.AppendNumber(c + 1);
+    message.Append(PMString(": the table has no such cell; the cell and its text are left out", kFalse));
+    AddPublishError(message);
+    return;
+  }
   const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
   const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
   const PMReal columnWidth =

@@ -2,6 +2,7 @@
 // story, reading the text of a range, and making a missing paragraph or character style.
 #pragma once
 
+#include "PMReal.h"
 #include "UIDRef.h"
 #include "WideString.h"
 
@@ -25,3 +26,6 @@ void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name);
 void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style);
 // The workspace of the document that holds the story; kInvalidUIDRef when none.
 UIDRef WorkspaceOfStory(const UIDRef& story);
+// Whether a text's horizontal or vertical scale (a percentage) is one: above 0. The Format reader
+// takes no other, and the story writer writes no other.
+inline bool IsTextScale(PMReal percent) { return percent > 1e-8; }

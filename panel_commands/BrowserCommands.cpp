@@ -51,12 +51,20 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
     const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex);
     tree.model->SetRoot(rootId, kFalse, kFalse, browser.kind);
     tree.manager->ChangeRoot(kFalse);
-  } else if (client->CheckIfItemExist(itemId)) {
-    // The node and its children are read again when next shown; selection and expansion stay.
-    tree.model->ResetChildren(itemId);
-    tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else {
-    RemoveTreeNode(itemId, browser.panel, browser.tree);
+    switch (AskItemOnServer(client, itemId)) {
+      case ItemOnServer::kExists:
+        // The node and its children are read again when next shown; selection and expansion stay.
+        tree.model->ResetChildren(itemId);
+        tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+        break;
+      case ItemOnServer::kGone:
+        RemoveTreeNode(itemId, browser.panel, browser.tree);
+        break;
+      case ItemOnServer::kUnanswered:  // told; the tree stays as it is
+        AlertCallFailed(client);
+        break;
+    }
   }
   return true;
 }

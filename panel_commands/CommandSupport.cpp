@@ -8,10 +8,12 @@
 #include "IPanelMgr.h"
 #include "ISession.h"
 #include "base/ModalDialogs.h"
+#include "base/PanelServerAccess.h"
 #include "base/FolionetID.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/StringHelpers.h"
+#include "panel_commands/MenuStates.h"
 #include "service_client/ServiceClient.h"
 
 PMString OptionValue(const char* key) {
@@ -44,23 +46,21 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
-  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+  if (!AlertIfCallFailed(client)) CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
                        WidgetID treeWidgetId) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
-  if (client->CheckIfItemExist(itemId))
+  if (!TellWhyRefused(client, itemId, panelWidgetId, treeWidgetId))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
-  else
-    AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
   return false;
 }
 
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
   if (client->CheckIfItemCanBeEdited(itemId)) return true;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
+  if (!AlertIfCallFailed(client)) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
   return false;
 }
 
@@ -72,4 +72,26 @@ bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString
   if (client->IsItemNameValid(*name)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
   return false;
+}
+
+BoundedUserAction::~BoundedUserAction() {
+  if (!fAction.Started() || !fAction.BoundPassed()) return;
+  PMString name(fNameKey);
+  name.Translate();
+  PMString seconds;
+  seconds.AppendNumber(static_cast<int32>(fAction.Seconds()));
+  PMString notDone;
+  notDone.SetTranslatable(kFalse);
+  for (const auto& [operation, calls] : fAction.NotDone()) {
+    if (!notDone.IsEmpty()) notDone.Append(PMString(", ", kFalse));
+    notDone.Append(PMString(operation.c_str(), kFalse));
+    if (calls > 1) {
+      PMString count;
+      count.AppendNumber(static_cast<int32>(calls));
+      notDone.Append(FormatTranslated(kFolionetStringPrefix "kActionCallsStringKey", {count}));
+    }
+  }
+  PMString message = FormatTranslated(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
+  message.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(message);
 }

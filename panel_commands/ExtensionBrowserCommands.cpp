@@ -115,13 +115,27 @@ void LoadExtensionItem() {
 
 namespace {
 
-// A task answered with nothing: it is gone from the server (its node goes from the tree too), or
-// the server's fault says why, or the server gave no answer at all.
+// The characters of the server's own words an alert shows: a few lines a person reads. The client
+// keeps more of a fault's reason (kKeptFaultReasonCharacters).
+constexpr std::size_t kShownServerTextCharacters = 300;
+
+// A task answered with nothing: the session has ended, or the server answers that the task is gone
+// (its node goes from the tree too), or the server's fault says why, or the server gave no answer
+// at all. A question the server does not answer removes nothing.
 void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
+  if (client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded) {
+    AlertCallFailed(client);
+    return;
+  }
   const PMString reason = client->GetLastFaultReason();
-  if (!client->CheckIfItemExist(taskId)) {
+  const ItemOnServer task = AskItemOnServer(client, taskId);
+  if (task == ItemOnServer::kGone) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
     ReloadExtensionBrowser(taskId);
+    return;
+  }
+  if (task == ItemOnServer::kUnanswered) {
+    AlertCallFailed(client);
     return;
   }
   if (reason.IsEmpty()) {
@@ -130,7 +144,7 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
   }
   PMString text(kFolionetStringPrefix "kTaskFailedStringKey");
   text.Translate();
-  StringUtils::ReplaceStringParameters(&text, reason);
+  StringUtils::ReplaceStringParameters(&text, CutServerText(reason, kShownServerTextCharacters));
   text.SetTranslatable(kFalse);
   CAlert::ErrorAlert(text);
 }
@@ -150,10 +164,8 @@ void RunTaskOnSelectedItem() {
     TellWhyTaskFailed(client, itemId);
     return;
   }
-  // The server's own words: shown as they are, never looked up as a key.
-  PMString shown(reply);
-  shown.SetTranslatable(kFalse);
-  CAlert::InformationAlert(shown);
+  // The server's own words: shown as they are (cut to a readable length), never looked up as a key.
+  CAlert::InformationAlert(CutServerText(reply, kShownServerTextCharacters));
 }
 
 void SaveExtensionItem() {

@@ -44,11 +44,14 @@ void ReloadImageViewer(PMString itemId) {
     }
     tree.model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
     tree.manager->ChangeRoot(kFalse);
-  } else if (client->CheckIfItemExist(itemId)) {
+  } else if (const ItemOnServer state = AskItemOnServer(client, itemId); state == ItemOnServer::kExists) {
     tree.model->ResetChildren(itemId);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  } else {
+  } else if (state == ItemOnServer::kGone) {
     RemoveTreeNode(itemId, kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  } else {
+    AlertCallFailed(client);  // told; the tree stays as it is
+    return;
   }
   OpenImageViewerFolder();
 }

@@ -253,8 +253,11 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     return false;
   }
 
+  // Only the service's answer of a new item's id made the snapshot, as for a master's upload: any
+  // other ("FAILED" among them) made nothing, and nothing follows it, the preview's reference least
+  // of all.
   const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
-  if (newId.IsEmpty()) {
+  if (!UploadAnswerStored(newId, parentId, kTrue)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return false;
   }

@@ -43,7 +43,7 @@ void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
   if (facade) facade->SetValue(PMString(key), value);
 }
 
-enum class Attempt { kCancelled, kMissingHost, kRefused, kAccepted };
+enum class Attempt { kCancelled, kMissingHost, kRefused, kPastTimeBound, kAccepted };
 
 // One round of the log-in dialog: fill it, run it, and ask the server.
 Attempt RunLogInAttempt(IMTFacade* facade) {
@@ -91,10 +91,15 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   const PMString folder = Option(facade, kProjectFolderOptionKey);
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   if (!client || !client->LogIn(password)) {
-    // A server that could not be reached did not refuse: the user is told which it was.
+    // The user action ran past its time bound: it stops, and its end says so.
+    if (client && client->LastCallPastActionBound()) return Attempt::kPastTimeBound;
+    // A server that could not be reached, or whose certificate was not accepted, did not refuse:
+    // the user is told which it was.
     const bool unreached = client && client->LastCallFoundNoServer();
-    CAlert::ErrorAlert(PMString(unreached ? kFolionetStringPrefix "kServerNotReachedStringKey"
-                                          : kFolionetStringPrefix "kLoginFailedStringKey"));
+    const bool certificate = client && client->LastCallRefusedCertificate();
+    CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
+                                : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
+                                              : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
   // The password is not kept: the client holds the session cookie it got for it.
@@ -137,6 +142,7 @@ bool LogInToServer() {
         return true;
       case Attempt::kCancelled:
       case Attempt::kMissingHost:
+      case Attempt::kPastTimeBound:
         return false;
       case Attempt::kRefused:
         break;  // the dialog again

@@ -4,6 +4,7 @@
 #include "InterfacePtr.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"
+#include "panel_commands/CommandSupport.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/PanelButtonStates.h"
@@ -47,6 +48,8 @@ void MTActionComponent::DoAction(ActionID action) {
       ReloadImageViewer(PMString());
     }
   } else if (action == kMTLogInActionID) {
+    // The log in's calls and those that fill the panels after it are one action in time.
+    BoundedUserAction bounded(kFolionetStringPrefix "kLogInActionStringKey");
     if (LogInToServer()) {
       InterfacePtr<IMTFacade> facade(QueryMTFacade());
       const int32 index = facade ? facade->GetValue(PMString(kLanguageIndexOptionKey)).GetAsNumber() : 0;

@@ -75,7 +75,6 @@ bool IsTableTree(WidgetID tree) {
 
 }  // namespace
 
-bool ItemExistsOnServer(const PMString& itemId) { return GetPanelServiceClient()->CheckIfItemExist(itemId) != kFalse; }
 
 void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   InterfacePtr<ITreeViewController> controller(treeBoss, kTreeViewControllerIID);
@@ -104,8 +103,9 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
     return;
   }
 
-  if (!ItemExistsOnServer(itemId))
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  // The item is selected all the same: a warning that it no longer exists, or why the question
+  // failed, goes first.
+  ItemExistsOrAlert(GetPanelServiceClient(), itemId);
   const ProjectTVDataNode* node = model->GetNode(itemId);
   if (!node) return;
   const PMString itemType = node->GetItemType();

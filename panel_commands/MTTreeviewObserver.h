@@ -20,5 +20,3 @@ class MTTreeviewObserver : public CObserver {
 
 // The reaction to a selection change of the tree view on the observer's boss.
 void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId);
-// True when the server still knows the item; false also when the call fails.
-bool ItemExistsOnServer(const PMString& itemId);

@@ -18,6 +18,7 @@
 #include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
 #include "base/OptionKeys.h"
+#include "base/DocumentServer.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "page_builder/DocumentHelpers.h"
@@ -32,6 +33,7 @@
 #include "base/TreeQueries.h"
 #include "base/FolionetID.h"
 #include "base/PageItemCollections.h"
+#include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -88,6 +90,36 @@ void RefreshFrontReviewTree() {
   if (IDocument* front = FrontDocument()) RefreshReviewTree(front);
 }
 
+// The publish XML the server composes for the item, downloaded with the files it names; "" when
+// there is none, after an alert that says why: the server's fault and its reason, no connection,
+// an answer without a publish file, or the download of the file the server named.
+PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
+  ServiceClient* client = GetPanelServiceClient();
+  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary);
+  if (reply.IsEmpty()) {
+    const PMString reason = client->GetLastFaultReason();
+    if (!reason.IsEmpty()) {
+      PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey", {reason});
+      message.SetTranslatable(kFalse);
+      CAlert::ErrorAlert(message);
+    } else if (client->LastCallFoundNoServer()) {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
+    } else {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
+    }
+    return PMString();
+  }
+  const PMString path = client->DownloadPublishXml(reply, id, highRes);
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+    PMString message =
+        FormatTranslated(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
+    return PMString();
+  }
+  return path;
+}
+
 }  // namespace
 
 void ShowPublishErrors(const PublishLog& log) {
@@ -120,14 +152,17 @@ void OpenServerDocument() {
   }
   const bool16 highRes = OptionValue(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse);
   const bool16 fromLibrary = OptionValue(kFromLibraryBrowserOptionKey).IsEqual(PMString("true"), kFalse);
-  const PMString path = GetPanelServiceClient()->BuildPublishXml(id, highRes, fromLibrary);
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return;
+  const PMString path = FetchPublishXmlOrAlert(id, highRes, fromLibrary);
+  if (path.IsEmpty()) return;
+  const K2Vector<IDocument*> before = OpenDocuments();
   PublishLog log;
   PublishingRun run(&log);
   run.RunPublishingInstance(path, 0, PMString(), PMString(), 0);
   ShowPublishErrors(log);
   RefreshFrontReviewTree();
   for (IDocument* document : OpenDocuments()) {
+    // What the run opened is of the session's server, wherever the project folder later points.
+    if (std::find(before.begin(), before.end(), document) == before.end()) RecordSessionServer(::GetUIDRef(document));
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;
     const ProjectTVDataNode* node = FindTreeNode(tag, kMainPanelWidgetID, kProjectTreeWidgetID);
@@ -150,6 +185,7 @@ void ShowCheckOutStateOfPageItems() {
 
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kLoadActionStringKey");
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
@@ -162,7 +198,9 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     OpenServerDocument();
     showCheckOutState = true;
   } else if (SameKind(kind, PMString("Pages folder"))) {
-    if (FrontDocument()) {
+    // Pages are rendered only into the document they belong to, brought to the front; without it
+    // open they are built as without a front document.
+    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
       if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
     } else {
       const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
@@ -172,7 +210,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   } else if (IsAnyKindOf(kind, {"P_MasterDocument", "File"})) {
     OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, PMString("P_Page"))) {
-    if (FrontDocument()) {
+    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
       if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
     } else {
       const PMString document = FindAncestorIdOfType(id, PMString("P_Document"), panelWidgetId, treeWidgetId);

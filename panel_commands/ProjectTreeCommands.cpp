@@ -59,14 +59,26 @@ void ReloadProjectTree(const PMString& itemId) {
     tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
     tree.manager->ChangeRoot(kFalse);
     ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, PMString("P_Page"));
-  } else if (GetPanelServiceClient()->CheckIfItemExist(itemId)) {
-    const NodeID_rv node = MakeProjectTVNodeID(itemId);
-    tree.controller->Select(node, kTrue, kTrue);
-    tree.model->ResetChildren(itemId);
-    tree.manager->NodeChanged(node, kTrue);
-    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
   } else {
-    RemoveTreeNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+    // Only the server's answer that the item is gone removes its node; a call that failed is told
+    // and the tree stays as it is.
+    ServiceClient* client = GetPanelServiceClient();
+    switch (AskItemOnServer(client, itemId)) {
+      case ItemOnServer::kExists: {
+        const NodeID_rv node = MakeProjectTVNodeID(itemId);
+        tree.controller->Select(node, kTrue, kTrue);
+        tree.model->ResetChildren(itemId);
+        tree.manager->NodeChanged(node, kTrue);
+        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
+        break;
+      }
+      case ItemOnServer::kGone:
+        RemoveTreeNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+        break;
+      case ItemOnServer::kUnanswered:
+        AlertCallFailed(client);
+        break;
+    }
   }
   NodeIDList selected;
   tree.controller->GetSelectedItems(selected);

@@ -7,6 +7,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "document_sync/NewServerItems.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -144,7 +145,11 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
       case DropStep::kRenderItem:
         RenderItemIntoDocument(targetId, kMainPanelWidgetID, kProjectTreeWidgetID);
         break;
-      case DropStep::kRenderPage: RenderPageFromServer(targetId, kMainPanelWidgetID, kProjectTreeWidgetID); break;
+      case DropStep::kRenderPage:
+        // Only into the document the page belongs to, when it is open.
+        if (BringDocumentOfNodeToFront(targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
+          RenderPageFromServer(targetId, kMainPanelWidgetID, kProjectTreeWidgetID);
+        break;
       case DropStep::kSnapshotPage:
       case DropStep::kSnapshotDocument:
         if (!AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, targetId, step == DropStep::kSnapshotDocument,

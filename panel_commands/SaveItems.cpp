@@ -39,6 +39,12 @@ namespace {
 PMString Key(const char* name) { return PMString(name); }
 
 void AlertSaveFailed() { CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey")); }
+// The same after a save that made calls since the client's failed-call count was failedBefore: a
+// call among them that failed is told first (the session ended, no server).
+void AlertSaveFailed(const ServiceClient* client, unsigned long long failedBefore) {
+  AlertIfCallsFailedSince(client, failedBefore);
+  AlertSaveFailed();
+}
 void AlertOpenMasterFirst() { CAlert::WarningAlert(Key(kFolionetStringPrefix "kOpenMasterFirstStringKey")); }
 
 // The save-options dialog of the save commands; false when cancelled.
@@ -74,16 +80,18 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
     if (CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
                            CAlert::eQuestionIcon) != 1)
       return;
+    const unsigned long long failedBefore = client->FailedCallCount();
     if (SavePageToServer(id, page, document, 0, 1))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     else
-      AlertSaveFailed();
+      AlertSaveFailed(client, failedBefore);
     return;
   }
   bool16 frames = kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, kFalse, kFalse)) return;
+  const unsigned long long failedBefore = client->FailedCallCount();
   if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
-    AlertSaveFailed();
+    AlertSaveFailed(client, failedBefore);
     return;
   }
   if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
@@ -102,7 +110,6 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   bool16 frames = copyEditing ? kFalse : kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, copyEditing, kTrue)) return;
   const int32 children = GetNodeChildCount(folderId, panelWidgetId, treeWidgetId);
-  TaskProgressBar progress(PMString(), children);
   ServerIdList ids;
   for (int32 i = 0; i < children; ++i) {
     const PMString child = GetNthChildId(folderId, i, panelWidgetId, treeWidgetId);
@@ -114,6 +121,8 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
     }
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
+  // One task per item saved: a folder's children are snippets, and a snippet holds any number.
+  TaskProgressBar progress(PMString(), frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
   for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
   if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
@@ -141,11 +150,16 @@ bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
 
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
-  // Every save sends the front document's content: only to the server the document belongs to.
+  // Every save sends the front document's content: only to the server the document belongs to,
+  // and a page's or a document's only from the document it belongs to.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
+  if ((SameKind(kind, PMString("P_Page")) || SameKind(kind, PMString("P_Document"))) &&
+      !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId))
+    return;
   if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
   if (SameKind(kind, PMString("P_Document"))) {
     SaveDocumentToServer(panelWidgetId, treeWidgetId);
@@ -175,6 +189,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 void SaveSelectedContent() {
   AcquireWaitCursor wait;
+  BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
   if (!FrontDocument()) {
     AlertOpenMasterFirst();
     return;

@@ -217,9 +217,12 @@ void ReloadWorkBox(const PMString& itemId) {
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
-  } else if (GetPanelServiceClient()->CheckIfItemExist(itemId)) {
+  } else if (const ItemOnServer state = AskItemOnServer(GetPanelServiceClient(), itemId);
+             state == ItemOnServer::kExists) {
     model->ResetChildren(itemId);
     manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+  } else if (state == ItemOnServer::kUnanswered) {
+    AlertCallFailed(GetPanelServiceClient());  // told; the tree stays as it is
   } else {
     const PMString parentId = model->GetParentId(itemId);
     manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));

@@ -11,6 +11,7 @@
 #include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/IMTDragData.h"
 #include "base/IMTFacade.h"
@@ -68,7 +69,12 @@ ErrorCode RunDropFrame(IDragDropTarget* target, IDragDropController* controller,
   DropSite site;
   bool haveData = false;
   ErrorCode result = controller ? PrepareDrop(target, controller, type, rules, &site, &haveData) : kFailure;
-  if (haveData && work) result = work(site);
+  // What a drop brings is of the session's server: a document of another server takes none of it
+  // (the warning, and nothing is asked of the server).
+  if (haveData && work) {
+    IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
+    if (!document || ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) result = work(site);
+  }
   // "dragItemId" is emptied inside the sequence: a command after it would start from a clear
   // global error code and lose the one the drop reports. A code that the work's own commands
   // left is kept aside meanwhile, as it would keep the option command from running.

@@ -4,7 +4,9 @@
 // A drop: a command sequence "ProcessDragDropCommand"; only the drop command itself; the drop
 // point on the pasteboard and the spread under it, made the layout's current spread; the drag's
 // data of the helper's flavor internalized and its drag data (IMTDragData) read; then the drop's
-// own work with a DropSite. The flavors differ in three rules (DropFrameRules).
+// own work with a DropSite, unless the document dropped on belongs to another server than the
+// session's (ClaimDocumentForSessionOrAlert: the warning, and the drop ends with 0). The flavors
+// differ in three rules (DropFrameRules).
 #pragma once
 
 #include <functional>
@@ -55,7 +57,8 @@ using DropWork = std::function<ErrorCode(const DropSite&)>;
 // frame above and answers the drop's result: 1 when no sequence could begin; 1 for another
 // command type, a missing view, layout data or spread under the point, a set-spread command
 // that cannot be made, or a missing target handler; the internalize result when it failed; the
-// rules' result for missing drag data; else what the work answers.
+// rules' result for missing drag data; 0 for a document of another server; else what the work
+// answers.
 ErrorCode RunDropFrame(IDragDropTarget* target, IDragDropController* controller, DragDrop::CommandType type,
                        const DropFrameRules& rules, const DropWork& work);
 

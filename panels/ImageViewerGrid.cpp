@@ -248,7 +248,11 @@ int32 AddImageListThumbnails(const PMString& list) {
     progress = std::make_unique<TaskProgressBar>(PMString(kFolionetStringPrefix "kIVLoadingThumbnailsStringKey"),
                                                  static_cast<int32>(entries.size()));
   int32 shown = 0;
+  // The first call the server does not answer ends the load: the cells shown so far stay, and the
+  // user is told why the rest did not come (the session ended, the server cannot be reached).
+  const unsigned long long failedBefore = client->FailedCallCount();
   for (const ImageListEntry& entry : entries) {
+    if (AlertIfCallsFailedSince(client, failedBefore)) break;
     if (progress) {
       if (progress->WasCancelled()) break;
       PMString task = entry.caption;

@@ -223,6 +223,10 @@ void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
     node->SetChildIDs(PMString());
     return;
   }
+  AdoptChildren(node, itemId, reply);
+}
+
+void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply) {
   // A child that is this node or one of its ancestors would make the tree cyclic: skipped. So is
   // a record without an id: no later lookup could find its node.
   const std::set<PMString>& ancestors = KeysUpToRoot(itemId);
@@ -270,6 +274,30 @@ void ProjectTVDataModel::ResetChildren(const PMString& itemId) {
   RemoveLoadedChildren(*node, itemId, visited);
   node->SetNeedsRefresh(kTrue);
   node->ClearChildren();
+}
+
+bool16 ProjectTVDataModel::ReloadChildren(const PMString& itemId) {
+  ProjectTVDataNode* node = Find(itemId);
+  if (!node) return kFalse;
+  const bool16 fromImagesViewer = IsImagesViewerTree();
+  const PMString own = CollectDataString(node->GetItemID(), kFalse, fromImagesViewer, node->GetTreeKind());
+  const ItemDataRecord self(own);
+  if (own.IsEmpty() || self.GetItemID() != node->GetItemID()) return kFalse;
+  PMString reply;
+  if (!self.GetChildIDs().IsEmpty()) {
+    reply = CollectDataString(self.GetChildIDs(), kFalse, fromImagesViewer, node->GetTreeKind());
+    if (reply.IsEmpty()) return kFalse;
+  }
+  ResetChildren(itemId);
+  CopyRecordToNode(self, node, true);
+  node->SetNeedsRefresh(kFalse);
+  if (node == fRoot && !RootTitleOfKind(node->GetTreeKind()).IsEmpty()) {
+    node->SetName(RootTitleOfKind(node->GetTreeKind()));
+    node->SetDisplayName(RootTitleOfKind(node->GetTreeKind()));
+  }
+  if (reply.IsEmpty()) node->SetChildIDs(PMString());
+  else AdoptChildren(node, itemId, reply);
+  return kTrue;
 }
 
 void ProjectTVDataModel::RemoveNodes(const K2Vector<PMString>& itemIds) {

@@ -36,6 +36,7 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   void Rebuild(IDocument*) override {}
   void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) override;
   void ResetChildren(const PMString& itemId) override;
+  bool16 ReloadChildren(const PMString& itemId) override;
   void RefreshNode(const PMString& itemId) override;
   void RemoveNodes(const K2Vector<PMString>& itemIds) override;
   void Clear() override;
@@ -44,6 +45,8 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
  protected:
   // Loads the node's children from the server (one call for all of them).
   virtual void FetchChildren(const PMString& itemId);
+  // Makes the node's children the items of the reply to the read of its child ids.
+  void AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply);
   // The recursive step of HasDescendantOfType.
   virtual void SearchDescendantOfType(const PMString& itemId, const PMString& itemType, bool16& found,
                                       std::set<PMString>& visited);

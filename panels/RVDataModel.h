@@ -68,6 +68,8 @@ class RVDataModel : public ProjectTVDataModel {
   void RemoveNodes(const K2Vector<PMString>& itemIds) override;
   // The review tree is never re-read from the server: its nodes come from the document only.
   void RefreshNode(const PMString&) override {}
+  // The review tree is built from the document, never read from the server.
+  bool16 ReloadChildren(const PMString&) override { return kFalse; }
 
   // The review node of the id, to change its row status; null when there is none.
   RVDataNode* FindReviewNode(const PMString& itemId) const;

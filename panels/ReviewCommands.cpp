@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
 #include "base/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -111,12 +112,19 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
   if (Option(kUsernameOptionKey).IsEmpty()) return;
+  // The frames are updated only from the server the document belongs to.
+  if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return;
   ServiceClient* client = GetPanelServiceClient();
 
   K2Vector<PMString> ids;
   const bool group = model->GetParentId(nodeId) == model->GetRootId();
   if (group) {
-    if (!client->CheckIfItemExist(nodeId)) {
+    const ItemOnServer content = AskItemOnServer(client, nodeId);
+    if (content == ItemOnServer::kUnanswered) {
+      AlertCallFailed(client);
+      return;
+    }
+    if (content == ItemOnServer::kGone) {
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"));
       return;
     }
@@ -135,7 +143,12 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
     if (!node) break;
     const FrameToUpdate frame{node->GetItemReferenceID(), node->GetFieldName(), node->GetRenderingID(),
                               node->GetPageItemType(), node->GetPageItemRef()};
-    if (!client->CheckIfItemExist(frame.item) || !client->HasField(frame.item, frame.field)) {
+    // A question the server does not answer says nothing of the frame's field: the update stops
+    // there, and the user is told why.
+    const unsigned long long failedBefore = client->FailedCallCount();
+    const bool present = client->CheckIfItemExist(frame.item) && client->HasField(frame.item, frame.field);
+    if (AlertIfCallsFailedSince(client, failedBefore)) break;
+    if (!present) {
       missing.push_back(id);
       continue;
     }

@@ -16,7 +16,8 @@ class RVDataNode;
 // its update succeeded, and a failed render or download leaves the frame's content as it was.
 // The front document's observer is detached while the command runs and attached again on every
 // path. Nothing happens without a front document, for an empty id, an id that is no review node or
-// while nobody is logged in.
+// while nobody is logged in; a front document of another server than the session's is refused
+// with the warning of ClaimDocumentForSessionOrAlert before anything is asked of the server.
 void UpdateSelectedFramesFromServer(const PMString& nodeId);
 
 // Selects and reveals in the review tree the node of the first page item selected in the layout

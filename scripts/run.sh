@@ -8,12 +8,17 @@
 # browses, opens a document, edits, saves and checks in a page, drops a content field onto the
 # page, updates frames from the server, exports a PDF, makes a snapshot, deletes a page, logs off
 # and shuts down. publish plays the session demo, the publishing run (the plug-in's main job) and
-# the plug-in's state after start-up. Both run in publish-shell, the host shell with the plug-in
+# the plug-in's state after the run. Both run in publish-shell, the host shell with the plug-in
 # linked in, whose own verbs the publishing run needs; options after the demo's name go to it.
 # The files a run writes go to a new folder /tmp/folionet-<demo>.XXXXXX (QV_ROOT names another),
 # which is kept for you to look at: the last lines name it and list the files.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# A relative QV_ROOT is taken from where the user stands, before the script changes folder.
+case "${QV_ROOT:-}" in
+  "" | /*) ;;
+  *) QV_ROOT="$PWD/$QV_ROOT" ;;
+esac
 cd "$here"
 usage() {
   cat <<'USAGE'
@@ -25,8 +30,8 @@ build/release (BUILD_DIR names another folder), starts the loopback content serv
 data and plays a demo in publish-shell, printing each step and what the user saw:
   scenario  (the default) a user's day: log in, open, edit, save, check in, drop, update, export
             a PDF, snapshot, delete, log off (tools/host-shell/scenario.txt)
-  publish   the session demo, the publishing run of the project "Spring catalogue" and the
-            plug-in's state after start-up (session.txt, publish.txt, demo.txt)
+  publish   the session demo, the publishing run of the project "Spring catalogue" (prj-spring)
+            and the plug-in's state after it (session.txt, publish.txt, demo.txt)
 The files the run writes go to a new folder /tmp/folionet-<demo>.XXXXXX (QV_ROOT names another);
 the folder is kept, and the last lines name it and list its files. --resources is publish-shell's
 option (another resource file of the plug-in). The status is 0 when every step succeeded.
@@ -49,26 +54,80 @@ if ! { [ $# -eq 0 ] || { [ $# -eq 2 ] && [ "$1" = --resources ]; }; }; then
 fi
 bash scripts/setup.sh
 build="${BUILD_DIR:-$here/build/release}"
-# The build's progress goes to standard error, so that a first build on a fresh clone shows what
-# it is doing while the shell's own output stays on standard output.
-echo "run: building the plug-in and the host shell in $build" >&2
-# Warnings stop the tests' build (scripts/test.sh), not this one: a warning that only the optimiser
-# gives, and only some compiler versions, must not keep the shell from being built and run.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=OFF >&2
-cmake --build "$build" -j "$(nproc)" --target folionet host-shell publish-shell >&2
+if [ -n "${QV_PUBLISH_SHELL:-}" ]; then
+  # A publish-shell built elsewhere (the tests' own build): nothing is built.
+  shell="$QV_PUBLISH_SHELL"
+else
+  shell="$build/plugin/publish-shell"
+  # The build's progress goes to standard error, so that a first build on a fresh clone shows what
+  # it is doing while the shell's own output stays on standard output. Runs that share a build
+  # folder build one after the other.
+  mkdir -p "$build"
+  exec 8>"$build/.run-build.lock"
+  if ! flock -n 8; then
+    echo "run: waiting for another run's build in $build to end" >&2
+    flock 8
+  fi
+  echo "run: building the plug-in and the host shell in $build" >&2
+  # Warnings stop the tests' build (scripts/test.sh), not this one: a warning that only the optimiser
+  # gives, and only some compiler versions, must not keep the shell from being built and run.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=OFF >&2
+  cmake --build "$build" -j "$(nproc)" --target folionet host-shell publish-shell >&2
+  flock -u 8
+fi
 # The shell's file root: a new folder named for the demo, kept after the run.
 root="${QV_ROOT:-$(mktemp -d "${TMPDIR:-/tmp}/folionet-$demo.XXXXXX")}"
+kept="the folder is kept; remove it with: rm -r $root"
+[ -n "${QV_ROOT:-}" ] && kept="the folder is yours (QV_ROOT)"
+work="$(mktemp -d)"
+# What this run wrote: the files below the root changed after this mark (an earlier run's files
+# in a reused QV_ROOT are not this run's).
+touch "$work/started"
+port=""
+status=1
+# Whatever happened, the run ends the same way: it names its folder and what it wrote there.
+finish() {
+  trap - EXIT
+  echo "run: <root> above is $root ($kept)." >&2
+  local folder="" written="" there=""
+  # The publishing run writes beside the publish file, in the project's folder below this run's
+  # server folder.
+  [ "$demo" = publish ] && [ -n "$port" ] && folder="$root/CachedData/InDesignProjects/127.0.0.1_$port/demo/0/prj-spring"
+  if [ -d "$root" ]; then
+    written="$(find "$root" -type f -newer "$work/started" -printf '%p\n' 2>/dev/null | sort || true)"
+  fi
+  if [ -n "$folder" ]; then
+    there="$(printf '%s\n' "$written" | while IFS= read -r file; do
+      [ "$(dirname -- "$file")" = "$folder" ] && printf '%s\n' "${file#"$folder"/}"; done || true)"
+    if [ -n "$there" ]; then
+      echo "run: the publishing run wrote in $folder/, beside the publish file and what it names:" >&2
+      printf '%s\n' "$there" | sed 's/^/run:   /' >&2
+    else
+      echo "run: the publishing run wrote nothing in $folder/" >&2
+    fi
+    written="$(printf '%s\n' "$written" | while IFS= read -r file; do
+      [ -n "$file" ] && [ "$(dirname -- "$file")" != "$folder" ] && printf '%s\n' "$file"; done || true)"
+  fi
+  if [ -n "$written" ]; then
+    if [ -n "$folder" ]; then echo "run: and elsewhere below <root>:" >&2; else echo "run: this run wrote, below <root>:" >&2; fi
+    printf '%s\n' "$written" | while IFS= read -r file; do echo "run:   ${file#"$root"/}"; done >&2
+  elif [ -z "$there" ]; then
+    echo "run: this run wrote nothing below <root>" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap finish EXIT
 # The loopback content server with its demo data, on a free port of 127.0.0.1. It stops by itself
 # when this script ends: its standard input is a pipe whose other end this script holds.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 mkfifo "$work/server-stdin"
 python3 tools/content-server/content_server.py --data tools/content-server/demo-data --port-file "$work/port" \
   --lifetime 600 --quiet <"$work/server-stdin" >/dev/null &
 exec 3>"$work/server-stdin"
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "run: the content server did not start" >&2; exit 1; }
-server="http://127.0.0.1:$(cat "$work/port")/"
+port="$(cat "$work/port")"
+server="http://127.0.0.1:$port/"
 if [ "$demo" = scenario ]; then
   # The server's replies that the demo data does not give by itself (tools/host-shell/scenario-server.json),
   # through its control endpoint.
@@ -79,28 +138,10 @@ urllib.request.urlopen(request).read()' "$server"
   sed "s|@SERVER@|$server|" tools/host-shell/scenario.txt >"$work/script.txt"
 else
   # The session demo (log in and off through the plug-in's dialog), the publishing run of the
-  # project "Spring catalogue", then the plug-in's start-up state.
+  # project "Spring catalogue", then the plug-in's state after it.
   sed "s|@SERVER@|$server|" tools/host-shell/session.txt >"$work/script.txt"
   sed "s|@SERVER@|$server|" tools/host-shell/publish.txt >>"$work/script.txt"
   cat tools/host-shell/demo.txt >>"$work/script.txt"
 fi
 status=0
-"$build/plugin/publish-shell" --root "$root" --script "$work/script.txt" "$@" || status=$?
-kept="the folder is kept; remove it with: rm -r $root"
-[ -n "${QV_ROOT:-}" ] && kept="the folder is yours (QV_ROOT)"
-if [ "$demo" = scenario ]; then
-  echo "run: <root> above is $root ($kept). Written there:" >&2
-  find "$root" \( -name '*.pdf' -o -name '*.jpg' -o -name '*.indd' \) -type f -printf '%P\n' | sort |
-    sed 's/^/run:   /' >&2
-else
-  # The publishing run writes beside the publish file, in the project's folder below the server's.
-  folder="$(find "$root/CachedData/InDesignProjects" -path '*/demo/0/prj-spring' -type d 2>/dev/null | head -n 1)"
-  echo "run: <root> above is $root ($kept)." >&2
-  if [ -n "$folder" ]; then
-    echo "run: the publishing run wrote in $folder/, beside the publish file and what it names:" >&2
-    find "$folder" -maxdepth 1 -type f -printf '%P\n' | sort | sed 's/^/run:   /' >&2
-  else
-    echo "run: the publishing run wrote nothing: no folder of the project prj-spring below $root" >&2
-  fi
-fi
-exit "$status"
+"$shell" --root "$root" --script "$work/script.txt" "$@" || status=$?

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -232,10 +233,13 @@ struct FetchOutcome {
   bool reused = false;
   std::int64_t written = 0;
   bool tooLarge = false;
+  bool timedOut = false;  // the transfer ran out of its time
 };
 
-// DownloadUrlToFile with a bound of its own on the body's bytes.
-bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxBytes, FetchOutcome& outcome) {
+// DownloadUrlToFile with bounds of its own on the body's bytes and on the transfer's time (at most
+// the transfer limit's).
+bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxBytes, std::chrono::milliseconds maxTime,
+           FetchOutcome& outcome) {
   std::unique_ptr<CURL, CurlCleanup> handle(curl_easy_init());
   if (!handle) return false;
   const IDFile target(targetPath);
@@ -281,7 +285,9 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+  const std::chrono::milliseconds transferTime = std::min<std::chrono::milliseconds>(
+      maxTime, std::chrono::seconds(limits.totalSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(transferTime.count() < 1 ? 1 : transferTime.count()));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckSpeed);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &window);
@@ -298,6 +304,7 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
   if (!renamed) unlink(temporary.c_str());
   const bool closed = close(descriptor) == 0;
   outcome.tooLarge = sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+  outcome.timedOut = result == CURLE_OPERATION_TIMEDOUT;
   if (renamed) outcome.written = sink.written;
   return renamed && closed;
 }
@@ -327,7 +334,7 @@ void RememberNotFetched(const PMString& xmlPath, std::vector<FileNotFetched> fil
 
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath) {
   FetchOutcome outcome;
-  return Fetch(url, targetPath, gLimits.maxBytes, outcome) ? kTrue : kFalse;
+  return Fetch(url, targetPath, gLimits.maxBytes, std::chrono::seconds(gLimits.totalSeconds), outcome) ? kTrue : kFalse;
 }
 
 PMString FileNotFetched::Message() const {
@@ -346,6 +353,13 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
   PMString overBound("over the download limit of ");
   overBound.AppendNumber(static_cast<int32>(bound >> 20));
   overBound.Append(PMString(" MB for the files of one publish file"));
+  // The files are fetched one after the other within one time bound together: each transfer gets
+  // what is left of it, and once nothing is left the files after it are not fetched.
+  const auto started = std::chrono::steady_clock::now();
+  const std::chrono::seconds timeBound(downloads::PublishDownloadSeconds());
+  PMString overTime("over the time limit of ");
+  overTime.AppendNumber(static_cast<int32>(timeBound.count()));
+  overTime.Append(PMString(" s for the downloads of one publish file"));
   std::vector<FileNotFetched> notFetched;
   // A file named again (one master for many documents) is fetched, or refused, once.
   std::set<std::string> named;
@@ -360,9 +374,15 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
     const std::int64_t cap = left < gLimits.maxBytes ? left : gLimits.maxBytes;
     FetchOutcome outcome;
     if (left <= 0) return notFetched.push_back({name, overBound});
+    const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
+        timeBound - (std::chrono::steady_clock::now() - started));
+    if (timeLeft.count() <= 0) return notFetched.push_back({name, overTime});
+    const bool timeCapped = timeLeft < std::chrono::seconds(gLimits.totalSeconds);
     const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
-    if (!Fetch(address, folder + name, cap, outcome))
-      return notFetched.push_back({name, outcome.tooLarge && cap < gLimits.maxBytes ? overBound : PMString(kTransferFailed)});
+    if (!Fetch(address, folder + name, cap, timeLeft, outcome))
+      return notFetched.push_back({name, outcome.tooLarge && cap < gLimits.maxBytes ? overBound
+                                         : outcome.timedOut && timeCapped        ? overTime
+                                                                                  : PMString(kTransferFailed)});
     left -= outcome.written;
   };
 
@@ -400,18 +420,16 @@ Limits SetLimits(const Limits& limits) {
 }
 
 std::int64_t ReferencedFilesBound() {
-  std::int64_t megabytes = kDefaultReferencedFilesMB;
-  if (ServiceClientEnvironment* environment = GetServiceClientEnvironment()) {
-    const std::u16string text = environment->GetMaxDownloadMB().GetUTF16();
-    std::int64_t value = 0;
-    bool number = !text.empty() && text.size() <= 9;
-    for (char16_t unit : text) {
-      if (unit < u'0' || unit > u'9') number = false;
-      else value = value * 10 + (unit - u'0');
-    }
-    if (number && value >= 1) megabytes = value;
-  }
+  ServiceClientEnvironment* environment = GetServiceClientEnvironment();
+  const std::int64_t megabytes =
+      environment ? PositiveSetting(environment->GetMaxDownloadMB(), kDefaultReferencedFilesMB) : kDefaultReferencedFilesMB;
   return megabytes << 20;
+}
+
+std::int64_t PublishDownloadSeconds() {
+  ServiceClientEnvironment* environment = GetServiceClientEnvironment();
+  return environment ? PositiveSetting(environment->GetMaxDownloadSeconds(), kDefaultPublishDownloadSeconds)
+                     : kDefaultPublishDownloadSeconds;
 }
 
 std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath) {

@@ -34,7 +34,8 @@ std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, v
 // cache handler under url. Pictures that exist locally, on a volume or network path, or already in
 // the folder are not fetched, and nothing that could run as a script or program is fetched. The
 // files fetched for one XML are bounded in total (downloads::ReferencedFilesBound): a file that
-// would pass the bound is not kept, and the ones after it are fetched while they fit. The XML is
+// would pass the bound is not kept, and the ones after it are fetched while they fit. Their
+// transfers are bounded in time together (downloads::PublishDownloadSeconds). The XML is
 // scanned as UTF-8 bytes in chunks, so memory stays flat whatever its size. What was not fetched
 // is kept for the run that publishes the XML (downloads::FilesNotFetched).
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes);
@@ -86,6 +87,12 @@ bool FlushDownloadData(Sink& sink);
 // mebibytes (whole, at least 1), else 10 GiB. Each file is bounded by Limits::maxBytes as well.
 std::int64_t ReferencedFilesBound();
 constexpr std::int64_t kDefaultReferencedFilesMB = 10240;
+
+// The bound in seconds of the transfers of all the files one XML names together: config.ini's
+// "MaxDownloadSeconds" (whole, at least 1), else one hour, the bound of one transfer. Each transfer
+// gets what is left of it; a file it cuts, and every file after it, is not fetched.
+std::int64_t PublishDownloadSeconds();
+constexpr std::int64_t kDefaultPublishDownloadSeconds = 3600;
 
 // The files the last DownloadReferencedFiles of the XML at xmlPath did not fetch, in the order the
 // XML names them; none when it fetched them all or never read that XML. The last few XMLs are

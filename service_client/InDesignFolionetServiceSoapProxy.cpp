@@ -84,11 +84,12 @@ int InDesignFolionetServiceSoapProxy::ParseHttp(struct soap *context) {
   reply = Reply();
   reply.cookies = std::move(cookies);
   const int status = proxy->fParseHttpNext ? proxy->fParseHttpNext(context) : SOAP_OK;
+  if (proxy->fHead.Broken()) return reply.refusal = SOAP_HTTP_ERROR;
   if (status != SOAP_OK || context->status == 100) return status;
-  // The client reads a body of one framing only, and the framing it reads must be the runtime's.
+  // The head the runtime read is the one the check read whole, with the same status; the client
+  // reads a body of one framing only, and the framing it reads must be the runtime's.
   const bool runtimeChunked = (context->imode & SOAP_IO) == SOAP_IO_CHUNK;
-  if (reply.contentCoding || reply.lengthBroken || (reply.transferCoding && !reply.chunkedCoding) ||
-      reply.chunkedCoding != runtimeChunked)
+  if (!proxy->fHead.Ended() || proxy->fHead.Status() != context->status || reply.chunkedCoding != runtimeChunked)
     return reply.refusal = SOAP_HTTP_ERROR;
   reply.framing = reply.chunkedCoding ? Reply::Framing::kChunked
                   : reply.lengthSeen  ? Reply::Framing::kLength
@@ -102,9 +103,14 @@ int InDesignFolionetServiceSoapProxy::ParseHttp(struct soap *context) {
 size_t InDesignFolionetServiceSoapProxy::ReceiveRaw(struct soap *context, char *bytes, size_t length) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
   Reply &reply = proxy->fReply;
-  if (reply.refusal) return 0;
+  if (reply.refusal || proxy->fHead.Broken()) return 0;
   const size_t got = proxy->fReceiveNext(context, bytes, length);
-  if (!reply.headRead) return got;
+  if (!reply.headRead) {
+    // The bytes of the heads pass their check before the runtime sees any of them; a reply whose
+    // first bytes are no status line is withheld whole, so that nothing reads it as a message.
+    if (got > 0 && !proxy->fHead.Ended() && !proxy->fHead.Read(bytes, got)) return 0;
+    return got;
+  }
   if (got == 0) {
     if (!reply.inputEnded) reply.closedByPeer = proxy->InputClosedByPeer();
     reply.inputEnded = true;
@@ -192,6 +198,8 @@ int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const ch
       reply.cookies.emplace_back(key, value);
       return SOAP_OK;
     }
+    // The framing is judged as its headers arrive, whatever the status: the runtime reads the
+    // body of some statuses itself, by the length it was handed, before the head is done.
     if (strcasecmp(key, "Content-Length") == 0) {
       const std::string text = Trimmed(value);
       unsigned long long length = 0;
@@ -200,14 +208,19 @@ int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const ch
         if (c < '0' || c > '9') number = false;
         else length = length * 10 + static_cast<unsigned long long>(c - '0');
       }
-      if (!number || (reply.lengthSeen && length != reply.length)) reply.lengthBroken = true;
+      const unsigned long long bound = context->recv_maxlength;
+      if (!number || (bound > 0 && length > bound) || (reply.lengthSeen && length != reply.length) ||
+          reply.chunkedCoding)
+        return reply.refusal = SOAP_HTTP_ERROR;
       reply.lengthSeen = true;
       reply.length = length;
     } else if (strcasecmp(key, "Transfer-Encoding") == 0) {
-      reply.transferCoding = true;
-      reply.chunkedCoding = strcasecmp(Trimmed(value).c_str(), "chunked") == 0;
+      // Only "chunked", once, and never beside a length that would frame the body another way.
+      if (reply.chunkedCoding || reply.lengthSeen || strcasecmp(Trimmed(value).c_str(), "chunked") != 0)
+        return reply.refusal = SOAP_HTTP_ERROR;
+      reply.chunkedCoding = true;
     } else if (strcasecmp(key, "Content-Encoding") == 0) {
-      if (strcasecmp(Trimmed(value).c_str(), "identity") != 0) reply.contentCoding = true;
+      if (strcasecmp(Trimmed(value).c_str(), "identity") != 0) return reply.refusal = SOAP_HTTP_ERROR;
     }
   }
   return proxy->fParseHeaderNext ? proxy->fParseHeaderNext(context, key, value) : SOAP_OK;
@@ -326,6 +339,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
                                                 Response &response, const char *responseTag) {
   struct soap *const context = this;
   fReply = Reply();  // also drops cookies a caller held back and did not keep
+  fHead.Reset();
   if (endpoint) soap_endpoint = endpoint;
   if (!soap_endpoint) soap_endpoint = kDefaultEndpoint;
   if (!action) action = defaultAction;
@@ -394,8 +408,9 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   // A reply refused on its way in failed the runtime's reading with an end of input: the call
   // fails with the refusal instead, or under an HTTP status other than 200 with that status, as
   // an HTTP error whose body is no SOAP envelope does.
-  if (status != SOAP_OK && fReply.refusal != SOAP_OK)
-    status = context->error = fReply.headRead && this->status > 0 && this->status != 200 ? this->status : fReply.refusal;
+  const int refusal = fHead.Broken() ? SOAP_HTTP_ERROR : fReply.refusal;
+  if (status != SOAP_OK && refusal != SOAP_OK)
+    status = context->error = fReply.headRead && this->status > 0 && this->status != 200 ? this->status : refusal;
   if (status == SOAP_OK && !holdReplyCookies) KeepReplyCookies();
   return status;
 }

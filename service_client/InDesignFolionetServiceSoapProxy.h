@@ -79,11 +79,16 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Where a call goes while nobody has set soap_endpoint.
   static const char kDefaultEndpoint[];
 
-  // A reply is used only when it is a whole, well-formed success: HTTP status 200, a body its
-  // transport delimited properly (Content-Length reached, last chunk read, or the connection
-  // closed by the server; no transfer coding but chunked, no content coding), and that body one
-  // well-formed XML document within the markup bounds of reply::WellFormedXml. The checks read the
-  // reply's raw bytes as they arrive, before the runtime parses them: a body that breaks them is
+  // A reply is used only when it is a whole, well-formed success: a head of HTTP's syntax
+  // (reply::HttpHead) with status 200, a body its transport delimited properly (Content-Length
+  // reached, last chunk read, or the connection closed by the server; no transfer coding but
+  // chunked, no content coding), and that body one well-formed XML document within the markup
+  // bounds of reply::WellFormedXml. The checks read the reply's raw bytes as they arrive, before
+  // the runtime parses them, whatever the status: a reply without a head, a head the client does not
+  // read or a framing it does not take (a Content-Length that is no number, above the reply's size
+  // bound or beside "chunked"; two different lengths; another transfer or content coding) is
+  // refused at the byte or header that shows it, before the runtime reads any body by it. A body
+  // that breaks them is
   // withheld from the runtime at once, and the call fails with SOAP_SYNTAX_ERROR (not well-formed),
   // SOAP_OCCURS (beyond a bound), SOAP_HTTP_ERROR (a head or framing the client does not read),
   // SOAP_EOF (the transport ended before the body did) or the HTTP status number. A SOAP fault
@@ -138,11 +143,8 @@ class InDesignFolionetServiceSoapProxy : public soap {
     enum class Framing { kLength, kChunked, kClose };
     // The head, as its headers arrive.
     bool lengthSeen = false;
-    bool lengthBroken = false;  // not a number, or two different ones
     unsigned long long length = 0;
-    bool transferCoding = false;  // a Transfer-Encoding header
-    bool chunkedCoding = false;   // ... that names exactly "chunked"
-    bool contentCoding = false;   // a Content-Encoding other than "identity"
+    bool chunkedCoding = false;  // a Transfer-Encoding header, which names exactly "chunked"
     std::vector<std::pair<std::string, std::string>> cookies;  // Set-Cookie headers held back
     // The body, once the head is read.
     bool headRead = false;
@@ -160,6 +162,9 @@ class InDesignFolionetServiceSoapProxy : public soap {
     bool EndedWell() const;
   };
   Reply fReply;
+  // The heads of the reply (an interim one and the final one), checked on their raw bytes from
+  // the reply's first byte on.
+  reply::HttpHead fHead;
   // Name and path (as the runtime keeps it) of every cookie whose last setting named no path.
   std::set<std::pair<std::string, std::string>> fCookiesWithoutPath;
 };

@@ -589,4 +589,104 @@ bool WellFormedXml::Step(std::uint32_t c) {
   return Fail(Verdict::kMalformed);
 }
 
+namespace {
+
+// A byte of a token (a header's name) by HTTP's rules.
+bool IsTokenByte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
+    case '^': case '_': case '`': case '|': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A byte of a reason phrase or a header's value: tab, blank, visible ASCII or any byte above it.
+bool IsFieldByte(unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7F); }
+
+}  // namespace
+
+bool HttpHead::Read(const char* bytes, std::size_t length, std::size_t* used) {
+  std::size_t i = 0;
+  while (i < length && fState != State::kEnded && fState != State::kBroken) {
+    if (!Step(static_cast<unsigned char>(bytes[i]))) fState = State::kBroken;
+    ++i;
+  }
+  if (used) *used = i;
+  return fState != State::kBroken;
+}
+
+bool HttpHead::Step(unsigned char c) {
+  static const char kVersion[] = "HTTP/1.";  // then one digit and a blank
+  switch (fState) {
+    case State::kVersion:
+      if (fMatched < 7) {
+        if (c != static_cast<unsigned char>(kVersion[fMatched])) return false;
+      } else if (fMatched == 7) {
+        if (c < '0' || c > '9') return false;
+      } else if (c != ' ') {
+        return false;
+      }
+      if (++fMatched == 9) {
+        fMatched = 0;
+        fCode = 0;
+        fState = State::kCode;
+      }
+      return true;
+    case State::kCode:
+      // Exactly three digits, the first 1 to 5.
+      if (c < (fMatched == 0 ? '1' : '0') || c > (fMatched == 0 ? '5' : '9')) return false;
+      fCode = fCode * 10 + (c - '0');
+      if (++fMatched == 3) fState = State::kAfterCode;
+      return true;
+    case State::kAfterCode:
+      if (c == ' ') fState = State::kReason;
+      else if (c == '\r') fState = State::kStatusLf;
+      else return false;
+      return true;
+    case State::kReason:
+      if (c == '\r') fState = State::kStatusLf;
+      else if (!IsFieldByte(c)) return false;
+      return true;
+    case State::kStatusLf:
+      if (c != '\n') return false;
+      fStatus = fCode;
+      fState = State::kLineStart;
+      return true;
+    case State::kLineStart:
+      if (c == '\r') fState = State::kEndLf;
+      else if (IsTokenByte(c)) fState = State::kName;
+      else return false;  // a folded line, or no name
+      return true;
+    case State::kName:
+      if (c == ':') fState = State::kValue;
+      else if (!IsTokenByte(c)) return false;
+      return true;
+    case State::kValue:
+      if (c == '\r') fState = State::kValueLf;
+      else if (!IsFieldByte(c)) return false;
+      return true;
+    case State::kValueLf:
+      if (c != '\n') return false;
+      fState = State::kLineStart;
+      return true;
+    case State::kEndLf:
+      if (c != '\n') return false;
+      // The runtime reads another head after an interim one of status 100.
+      if (fStatus == 100) {
+        fMatched = 0;
+        fState = State::kVersion;
+      } else {
+        fState = State::kEnded;
+      }
+      return true;
+    case State::kEnded:
+    case State::kBroken:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace reply

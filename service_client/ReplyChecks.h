@@ -99,6 +99,37 @@ class WellFormedXml {
   int fDeclarations = 0;
 };
 
+// The head of an HTTP reply, read on its raw bytes from the reply's first byte, before the runtime
+// parses them: a status line "HTTP/1.<digit> <three digits>" followed by a blank and a reason
+// phrase or by nothing, then header lines "name:value", each line ending in CR LF, and an empty
+// line. A reply that starts any other way (an XML document without a head, white space, a
+// compressed stream) is broken at its first byte that cannot start a status line: the runtime would
+// read such bytes as a message of its own, past every check of the head and the body. Stricter than
+// the runtime's reading, which takes a status of any length modulo 65536, lines ended by CR or LF
+// alone and folded lines, so that a head the two could read differently is refused rather than
+// read. A head of status 100 is interim: another head follows it, as the runtime reads it.
+class HttpHead {
+ public:
+  void Reset() { *this = HttpHead(); }
+  // Reads the next raw bytes and answers how many of them belong to the heads; once the final head
+  // has ended, the rest is body and no more is read. False (Broken) once a head is malformed.
+  bool Read(const char* bytes, std::size_t length, std::size_t* used = nullptr);
+  bool Ended() const { return fState == State::kEnded; }
+  bool Broken() const { return fState == State::kBroken; }
+  // The status number of the last status line read whole; 0 before one was.
+  int Status() const { return fStatus; }
+
+ private:
+  enum class State : std::uint8_t {
+    kVersion, kCode, kAfterCode, kReason, kStatusLf, kLineStart, kName, kValue, kValueLf, kEndLf, kEnded, kBroken
+  };
+  bool Step(unsigned char c);
+  State fState = State::kVersion;
+  int fMatched = 0;  // bytes of "HTTP/1.<digit> " read, digits of the status read
+  int fCode = 0;
+  int fStatus = 0;
+};
+
 // The framing of a chunked HTTP body, read on its raw bytes: each chunk's size line (hexadecimal
 // digits, then optionally ";" or blanks and extensions, then CR LF), its data and CR LF, up to the
 // chunk of size 0. Stricter than the runtime's own reading, so that a body the two could read

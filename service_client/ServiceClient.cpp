@@ -1,6 +1,9 @@
 #include "service_client/ServiceClient.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -75,7 +78,100 @@ std::string PathText(const Proxy& proxy, const soap_cookie& cookie) {
   return *cookie.path == '/' ? std::string(cookie.path) : "/" + std::string(cookie.path);
 }
 
+// The user action running, if any (ServiceAction): its bound, the time its calls took, and what
+// it did not do.
+struct ActionState {
+  int users = 0;
+  std::chrono::steady_clock::duration bound{};
+  std::chrono::steady_clock::duration spent{};
+  bool passed = false;
+  std::vector<std::pair<std::string, int>> notDone;
+
+  std::chrono::steady_clock::duration Left() const { return bound - spent; }
+  void NotDone(const char* operation) {
+    passed = true;
+    for (auto& entry : notDone)
+      if (entry.first == operation) {
+        ++entry.second;
+        return;
+      }
+    notDone.emplace_back(operation, 1);
+  }
+};
+ActionState gAction;
+
+// The operation a request belongs to, by name.
+template <class Request>
+struct OperationName;
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP)      \
+  template <>                                      \
+  struct OperationName<_ns1__##Op> {               \
+    static constexpr const char* kName = #Op;      \
+  };
+#include "service_messages/OperationCatalogue.def"
+
+// Set when the handshake of the current call refused a certificate of the server's chain; calls
+// are made on one thread at a time, each on a connection of its own.
+thread_local bool tCertificateRefused = false;
+
+int NoteCertificateVerdict(int ok, X509_STORE_CTX*) {
+  if (!ok) tCertificateRefused = true;
+  return ok;
+}
+
+// Whether the runtime's texts of the failure (its fault string and detail) speak of a certificate.
+bool RuntimeTextNamesCertificate(struct soap* context) {
+  for (const char* const* text : {soap_faultstring(context), soap_faultdetail(context)}) {
+    if (!text || !*text) continue;
+    std::string lower(*text);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (lower.find("certificate") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Status of a call that the action's time bound refused before any connection.
+constexpr int kPastActionBound = -2;
+
 }  // namespace
+
+long long PositiveSetting(const PMString& text, long long fallback) {
+  const std::u16string& units = text.GetUTF16();
+  long long value = 0;
+  bool number = !units.empty() && units.size() <= 9;
+  for (char16_t unit : units) {
+    if (unit < u'0' || unit > u'9') number = false;
+    else value = value * 10 + (unit - u'0');
+  }
+  return number && value >= 1 ? value : fallback;
+}
+
+ServiceAction::ServiceAction()
+    : ServiceAction(PositiveSetting(GetServiceClientEnvironment() ? GetServiceClientEnvironment()->GetMaxActionSeconds()
+                                                                   : PMString(),
+                                    kDefaultActionSeconds)) {}
+
+ServiceAction::ServiceAction(long long seconds) {
+  if (gAction.users++ > 0) return;  // joins the action running
+  started = true;
+  gAction = ActionState();
+  gAction.users = 1;
+  gAction.bound = std::chrono::seconds(seconds < 1 ? 1 : seconds);
+}
+
+ServiceAction::~ServiceAction() {
+  if (--gAction.users == 0) gAction = ActionState();
+}
+
+bool ServiceAction::BoundPassed() const { return gAction.passed; }
+
+const std::vector<std::pair<std::string, int>>& ServiceAction::NotDone() const { return gAction.notDone; }
+
+long long ServiceAction::Seconds() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(gAction.bound).count();
+}
 
 ServiceClientEnvironment* SetServiceClientEnvironment(ServiceClientEnvironment* environment) {
   ServiceClientEnvironment* previous = gEnvironment;
@@ -99,14 +195,18 @@ ServiceClient::~ServiceClient() {
 
 void ServiceClient::SetCallLimits(const ServiceCallLimits& newLimits) {
   limits = newLimits;
-  proxy->connect_timeout = limits.connectSeconds;
-  proxy->send_timeout = limits.sendSeconds;
-  proxy->recv_timeout = limits.receiveSeconds;
+  ApplyCallLimits(limits);
+}
+
+void ServiceClient::ApplyCallLimits(const ServiceCallLimits& callLimits) {
+  proxy->connect_timeout = callLimits.connectSeconds;
+  proxy->send_timeout = callLimits.sendSeconds;
+  proxy->recv_timeout = callLimits.receiveSeconds;
   // The runtime's transfer bound: sending the request and reading the whole reply, whatever the
   // pace of the bytes; the per-read time-out alone lets a trickling server go on for ever.
-  proxy->transfer_timeout = limits.callSeconds;
+  proxy->transfer_timeout = callLimits.callSeconds;
   // The runtime's bound on the bytes of one reply; beyond it the read fails and the call with it.
-  proxy->recv_maxlength = limits.maxReplyBytes;
+  proxy->recv_maxlength = callLimits.maxReplyBytes;
 }
 
 void ServiceClient::SetUpTransport() {
@@ -121,6 +221,9 @@ void ServiceClient::SetUpTransport() {
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
     caFile = environment->GetCAFile().GetUTF8String();
   soap_ssl_init();
+  // Notes a certificate the handshake refused, so that the failure can be told as such; the
+  // verdict stays OpenSSL's own.
+  proxy->fsslverify = &NoteCertificateVerdict;
   soap_ssl_client_context(proxy.get(), SOAP_SSL_DEFAULT, nullptr, nullptr, caFile.empty() ? nullptr : caFile.c_str(),
                           nullptr, nullptr);
 }
@@ -163,6 +266,18 @@ template <class T, class = void>
 struct HasLanguageIndex : std::false_type {};
 template <class T>
 struct HasLanguageIndex<T, std::void_t<decltype(&T::languageIndex)>> : std::true_type {};
+// Whether the fault the server answered says that the call came without a live session: its
+// subcode (SOAP 1.2) or code (SOAP 1.1) names NotLoggedIn, whatever the prefix.
+bool FaultSaysSessionEnded(const Proxy& proxy) {
+  const SOAP_ENV__Fault* fault = proxy.fault;
+  if (!fault) return false;
+  const char* name = fault->faultcode;
+  if (fault->SOAP_ENV__Code && fault->SOAP_ENV__Code->SOAP_ENV__Subcode)
+    name = fault->SOAP_ENV__Code->SOAP_ENV__Subcode->SOAP_ENV__Value;
+  if (!name) return false;
+  const char* colon = std::strrchr(name, ':');
+  return std::strcmp(colon ? colon + 1 : name, "NotLoggedIn") == 0;
+}
 }  // namespace
 
 template <class Request, class Response, class Fill>
@@ -173,11 +288,60 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if constexpr (HasLanguageIndex<Request>::value) request.languageIndex = static_cast<int>(languageIndex);
   fill(request);
   lastCallFoundNoServer = true;
+  lastCallPastActionBound = false;
+  lastCallRefusedCertificate = false;
   lastFaultReason = PMString();
-  if (endpoint.empty()) return kNoUsableEndpoint;
+  lastCallOutcome = CallOutcome::kUnanswered;
+  if (endpoint.empty()) {
+    lastFailure = lastCallOutcome;
+    lastFailurePastActionBound = false;
+    ++failedCalls;
+    return kNoUsableEndpoint;
+  }
+  const char* const name = OperationName<Request>::kName;
+  const bool bounded = gAction.users > 0;
+  if (bounded) {
+    // The call gets what is left of its action's bound, in whole seconds; nothing left, no call.
+    const auto left = gAction.Left();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      gAction.NotDone(name);
+      lastCallFoundNoServer = false;
+      lastCallPastActionBound = true;
+      lastFailure = lastCallOutcome;
+      lastFailurePastActionBound = lastCallPastActionBound;
+      ++failedCalls;
+      return kPastActionBound;
+    }
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
+                                                                                std::chrono::nanoseconds(1))
+                                  .count();
+    ServiceCallLimits capped = limits;
+    for (int* bound : {&capped.connectSeconds, &capped.sendSeconds, &capped.receiveSeconds, &capped.callSeconds})
+      if (*bound <= 0 || *bound > seconds) *bound = static_cast<int>(seconds);
+    ApplyCallLimits(capped);
+  }
   proxy->soap_endpoint = endpoint.c_str();
+  tCertificateRefused = false;
+  const auto start = std::chrono::steady_clock::now();
   const int status = ((*proxy).*operation)(&request, response);
+  if (bounded) {
+    ApplyCallLimits(limits);
+    gAction.spent += std::chrono::steady_clock::now() - start;
+    // A call that failed once the bound was reached was cut by it.
+    if (status != SOAP_OK && gAction.Left() <= std::chrono::steady_clock::duration::zero()) {
+      gAction.NotDone(name);
+      lastCallPastActionBound = true;
+    }
+  }
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
+  lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
+                    : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
+                                                    : CallOutcome::kUnanswered;
+  if (status != SOAP_OK) {
+    lastFailure = lastCallOutcome;
+    lastFailurePastActionBound = lastCallPastActionBound;
+    ++failedCalls;
+  }
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
   if (status != SOAP_OK) response = Response();
@@ -185,11 +349,34 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   const bool answeredFault = status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
   const char* reason = answeredFault && proxy->fault ? proxy->soap_fault_string() : nullptr;
   if (reason) {
-    lastFaultReason = PMString(std::string(reason));
-    lastFaultReason.SetTranslatable(kFalse);
+    // Whole characters of UTF-8 take at most four bytes each: the prefix read holds more than the
+    // characters kept, however long the reason.
+    const std::size_t bytes = std::strlen(reason);
+    const std::size_t read = std::min(bytes, 4 * (kKeptFaultReasonCharacters + 1));
+    lastFaultReason = CutServerText(PMString(std::string(reason, read)), kKeptFaultReasonCharacters);
   }
+  // A secure connection refused for the server's certificate: the chain refused in the handshake,
+  // or after it (the runtime's own checks of the verdict and of the host name, which name the
+  // certificate in their texts).
+  if (status == SOAP_SSL_ERROR)
+    lastCallRefusedCertificate = tCertificateRefused || RuntimeTextNamesCertificate(proxy.get());
   ReleaseReply();
   return status;
+}
+
+PMString CutServerText(const PMString& text, std::size_t maxCharacters) {
+  const std::u16string& units = text.GetUTF16();
+  std::size_t end = 0;
+  std::size_t characters = 0;
+  while (end < units.size() && characters < maxCharacters) {
+    const bool pair = units[end] >= 0xD800 && units[end] <= 0xDBFF && end + 1 < units.size() &&
+                      units[end + 1] >= 0xDC00 && units[end + 1] <= 0xDFFF;
+    end += pair ? 2 : 1;
+    ++characters;
+  }
+  PMString result(end < units.size() ? units.substr(0, end) + u"\u2026" : units);
+  result.SetTranslatable(kFalse);
+  return result;
 }
 
 // The result has been copied into the response object: what the runtime allocated for the reply

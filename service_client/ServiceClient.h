@@ -7,9 +7,11 @@
 // false or 0, -1 for GetUserDefaultLanguage, SetDataFieldValue and SetDataFieldsValues.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostTypes.h"
@@ -29,6 +31,39 @@ struct ServiceCallLimits {
   unsigned long long maxReplyBytes = 32ull * 1024 * 1024;
 };
 
+// The calls of one user action (a log in, a Load, a save), bounded in time together, so that a
+// server answering every call slowly cannot hold the user for the sum of many call bounds. Only
+// the time spent in calls counts (not the user's answers to dialogs, not downloads, which have a
+// bound of their own, not local work). Each call gets at most what is left of the action's bound as
+// its connect, send, receive and call bound; once nothing is left, every later call of the
+// action fails at once without a connection, and the action notes each operation it did not do
+// (also the one the bound cut).
+//
+// The first ServiceAction made starts the action; one made while another exists joins it. The
+// bound is config.ini's "MaxActionSeconds" (kDefaultActionSeconds when not set).
+class ServiceAction {
+ public:
+  ServiceAction();
+  // An action with its own bound in seconds (at least 1), for tests.
+  explicit ServiceAction(long long seconds);
+  ~ServiceAction();
+  ServiceAction(const ServiceAction&) = delete;
+  ServiceAction& operator=(const ServiceAction&) = delete;
+
+  // Whether the action's calls ran past its bound.
+  bool BoundPassed() const;
+  // The operations not done because of the bound, each with the number of its calls not done, in
+  // the order first met.
+  const std::vector<std::pair<std::string, int>>& NotDone() const;
+  long long Seconds() const;
+  // Whether this one started the action (it was made while no other ran).
+  bool Started() const { return started; }
+
+ private:
+  bool started = false;
+};
+constexpr long long kDefaultActionSeconds = 300;
+
 class ServiceClient {
  public:
   ServiceClient(const ServiceClient&) = delete;
@@ -45,6 +80,27 @@ class ServiceClient {
   // could be made (the name does not resolve, nothing listens, the connection timed out). A call
   // that reached the server and was refused or failed there is not such a call.
   bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
+  // Whether the last call failed because the user action it belongs to ran past its time bound
+  // (ServiceAction): it was cut, or refused without a connection.
+  bool LastCallPastActionBound() const { return lastCallPastActionBound; }
+  // Whether the most recent call that failed failed so: the action's end tells the user.
+  bool LastFailurePastActionBound() const { return lastFailurePastActionBound; }
+  // Whether the last call failed because the server's certificate was not accepted: it does not
+  // chain to a trusted CA (the system's, or config.ini's "CAFile") or does not name the server.
+  bool LastCallRefusedCertificate() const { return lastCallRefusedCertificate; }
+  // How the last call ended: answered (the server's reply was read, whatever it says), refused
+  // because the session has ended (the server's fault names NotLoggedIn: the user must log in
+  // again), or unanswered (no server, a dropped or cut connection, an HTTP error, a reply that is
+  // no SOAP, any other fault). A failed call's answer ("", false, 0) says nothing about the item
+  // it asked about.
+  enum class CallOutcome { kAnswered, kSessionEnded, kUnanswered };
+  CallOutcome LastCallOutcome() const { return lastCallOutcome; }
+  bool LastCallFailed() const { return lastCallOutcome != CallOutcome::kAnswered; }
+  // The outcome of the most recent call that failed; kAnswered while none has.
+  CallOutcome LastFailure() const { return lastFailure; }
+  // The number of calls that failed since the client was made: a caller that makes several calls
+  // compares it before and after to learn whether any of them failed.
+  unsigned long long FailedCallCount() const { return failedCalls; }
 
   // Operations, one method each; arguments carry the names of the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
@@ -134,6 +190,10 @@ class ServiceClient {
   // BuildPublishXml, RenderItem and RenderTextFrame also fetch the files that the XML names.
   // Every part of a path that comes from the server or from an id must be a plain name.
   PMString BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  // The second half of BuildPublishXml: the publish XML at the URL reply (SendBuildPublishXml's
+  // answer) downloaded into the item's cache folder with the files it names; "" when the reply is
+  // empty or the XML could not be downloaded.
+  PMString DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes);
   PMString FetchTextItemPattern(const PMString& itemID);
   // The XML is named after itemId, else renderId, else a new GUID.
   PMString RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
@@ -166,7 +226,8 @@ class ServiceClient {
                                const PMString& textFrameContent);
 
   // The reason the server gave with the fault it answered the last call with; empty after a call
-  // that succeeded or failed otherwise (no connection, an HTTP error, a reply that is no SOAP).
+  // that succeeded or failed otherwise (no connection, an HTTP error, a reply that is no SOAP). A
+  // reason longer than kKeptFaultReasonCharacters is kept cut to that length (CutServerText).
   const PMString& GetLastFaultReason() const { return lastFaultReason; }
 
   // The settings of the last GetServiceClient call.
@@ -195,6 +256,8 @@ class ServiceClient {
   void Assign(const PMString& newUserName, int32 newLanguageIndex, const PMString& newUrl,
               const PMString& newProjectFolder, const PMString& newServerHost);
   void SetUpTransport();
+  // Sets the context's time-outs and size bound to the limits given.
+  void ApplyCallLimits(const ServiceCallLimits& callLimits);
 
   // The cache path projectFolder / serverHost / folders... / fileName with its folders made, or ""
   // when a part would lead out of the server host's folder.
@@ -218,6 +281,12 @@ class ServiceClient {
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
   bool lastCallFoundNoServer = false;
+  bool lastCallPastActionBound = false;
+  bool lastFailurePastActionBound = false;
+  bool lastCallRefusedCertificate = false;
+  CallOutcome lastCallOutcome = CallOutcome::kAnswered;
+  CallOutcome lastFailure = CallOutcome::kAnswered;
+  unsigned long long failedCalls = 0;
   PMString lastFaultReason;
 };
 
@@ -225,6 +294,14 @@ class ServiceClient {
 // rebuilds the endpoint. Never null.
 ServiceClient* GetServiceClient(PMString userName, int32 languageIndex, PMString url, PMString projectFolder,
                                 PMString serverHost);
+
+// The characters of a fault's reason that the client keeps: enough for any log, while a reply of
+// megabytes is not carried on.
+constexpr std::size_t kKeptFaultReasonCharacters = 4096;
+
+// A text of the server's cut to at most maxCharacters characters (code points, a pair of
+// surrogates never split), "..." (U+2026) marking the end of a text that was cut; not translatable.
+PMString CutServerText(const PMString& text, std::size_t maxCharacters);
 
 // A field write (SetDataFieldValue, SetDataFieldsValues) answers the number of fields the server
 // stored: a result below 1 (0 for a refusal, -1 for a failed call) stored nothing.

@@ -114,7 +114,11 @@ PMString ServiceClient::DownloadXml(const PMString& reply, const PMString& id, b
 }
 
 PMString ServiceClient::BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
-  return DownloadXml(SendBuildPublishXml(itemID, useHighRes, fromLibraryBrowser), itemID, useHighRes, true);
+  return DownloadPublishXml(SendBuildPublishXml(itemID, useHighRes, fromLibraryBrowser), itemID, useHighRes);
+}
+
+PMString ServiceClient::DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes) {
+  return DownloadXml(reply, itemID, useHighRes, true);
 }
 
 PMString ServiceClient::FetchTextItemPattern(const PMString& itemID) {

@@ -158,7 +158,7 @@ TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
   EXPECT_NE(failed.find(kNoPicture), std::string::npos) << failed;
   const std::string placed = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 300 620", &from);
   EXPECT_EQ(placed.find("alert ("), std::string::npos) << placed;
-  EXPECT_NE(placed.find("dropped \"Picture\" of ContentFieldsTree (0x14980F) at 300 620 on \"Spring brochure-1\""),
+  EXPECT_NE(placed.find("dropped \"Picture\" of ContentFieldsTree (0x14980F) at 300 620 on \"Spring brochure\""),
             std::string::npos)
       << placed;
   EXPECT_NE(placed.find("; result 0, success): new page item: graphic frame "), std::string::npos) << placed;
@@ -222,7 +222,7 @@ TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
     const std::string verb = drop.verb;
     const size_t field = verb.find("Tree ") + 5;
     EXPECT_NE(told.find("dropped \"" + verb.substr(field, verb.find(" at ") - field) +
-                        "\" of ContentFieldsTree (0x14980F) at 72 620 on \"Spring brochure-1\""),
+                        "\" of ContentFieldsTree (0x14980F) at 72 620 on \"Spring brochure\""),
               std::string::npos)
         << told;
     EXPECT_NE(told.find("; result 0, success): no new page item"), std::string::npos) << told;

@@ -130,10 +130,38 @@ TEST_F(HostShellTest, AnUnwritableRootShowsTheStartUpWarning) {
   fRoot = root;
   EXPECT_NE(run.output.find("start-up services started\n  alert (warning): \"Folionet cannot find or create its "
                             "settings file config.ini. Check that its folder can be written to, then restart the "
-                            "application.\" (0x149700kMTStartUpShutDown1StringKey)\n"),
+                            "application.\"\n"),
             std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("  ProjectFolder = \"\"\n"), std::string::npos) << run.output;
+}
+
+// A write the shell makes for the user is said only when it was made: a config.ini that cannot be
+// written leaves the log-in untried and says so.
+TEST_F(HostShellTest, AWebHostThatCannotBeWrittenIsSaidAsSuch) {
+  std::filesystem::create_directories(fRoot + "/CachedData/InDesignFolionet/config.ini");
+  ShellRun run = Shell(fPlugin, Script("login http://127.0.0.1:9/ demo secret\nshow config\n"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("config.ini could not be written: WebHosts does not offer http://127.0.0.1:9/ "
+                            "(<root>/CachedData/InDesignFolionet/config.ini)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("WebHosts now offers"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("dialog open"), std::string::npos) << run.output;
+}
+
+// A short relative root is shown as <root> only where it starts a path, never inside a word.
+TEST_F(HostShellTest, AShortRootIsReplacedOnlyAsAWholePath) {
+  ShellRun run = Command("cd '" + fRoot + "' && " + std::string(QV_BINARY_DIR) +
+                         "/tools/host-shell/host-shell --plugin '" + fPlugin + "' --root r --script '" +
+                         Script("show options\nshow config\n") + "' 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("  ProjectFolder = \"<root>/CachedData/InDesignProjects\"\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("> show config\n<root>/CachedData/InDesignFolionet/config.ini:\n  [IDFolionet]\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("<root>o"), std::string::npos) << run.output;  // "P<root>oject..."
 }
 
 TEST_F(HostShellTest, UnknownVerbStopsTheScriptWithAFailure) {
@@ -153,10 +181,10 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
                      "name or IP address"),
             std::string::npos)
       << out;
+  EXPECT_EQ(out.find("StringKey)"), std::string::npos) << out;  // alerts show their text, not their key
   EXPECT_NE(out.find("  dialog kept open 0x116 \"Add\" | focus EntryText (0x149718)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("EntryText (0x149718) \"server-one\" | EntryHint (0x14991F)"), std::string::npos) << out;  // the edit preset
-  EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\" "
-                     "(0x149700kMTDomainAlreadyExistsStringKey)\n"),
+  EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\"\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
@@ -413,10 +441,10 @@ TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   EXPECT_EQ(failed.exitCode, 1) << failed.output;
   const std::string& out = failed.output;
   for (const char* shown : {"  alert (error): \"No connection to the web server could be made. Check the web server's "
-                            "address and the network connection.\" (0x149700kServerNotReachedStringKey)\n",
+                            "address and the network connection.\"\n",
                             "no publish file for prj-spring\n", "  host: action 0x149707 is no item of a menu",
                             "publish log: 1 error\n", "publish log: 0 errors\n",
-                            "host-shell: 4 steps of the script failed\n"})
+                            "publish-shell: 4 steps of the script failed\n"})
     EXPECT_NE(out.find(shown), std::string::npos) << shown << "\n" << out;
   EXPECT_EQ(out.find("The server refused the log in"), std::string::npos) << out;
 

@@ -326,17 +326,17 @@ TEST_F(ScenarioTest, EveryQuestionClosedWithoutAButtonChangesNothing) {
   const std::string seen = Played("scenario-closed-questions.txt");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
-  for (const char* question : {"(0x149700kClearCacheWarningStringKey)", "Do you want to delete \"Page 2\"?",
-                               "(0x149700kDuplicateSubItemsStringKey)", "Do you want to delete \"A4 portrait\"?",
-                               "Do you want to delete \"Greeting\"?", "(0x149700kDeleteMessageStringKey)",
-                               "(0x149700kLogOffStringKey)"}) {
+  for (const char* question : {"\"Do you want to delete the downloaded files of this server?\"", "Do you want to delete \"Page 2\"?",
+                               "\"Duplicate the sub-items as well?\"", "Do you want to delete \"A4 portrait\"?",
+                               "Do you want to delete \"Greeting\"?", "\"Do you want to remove the selected web server from the list?\"",
+                               "\"Do you want to log off?\""}) {
     const size_t asked = seen.find(question);
     ASSERT_NE(asked, std::string::npos) << question << "\n" << seen;
     EXPECT_EQ(seen.find("answered", asked), seen.find("answered 0", asked)) << question;
   }
   EXPECT_EQ(Count(seen, "alert (modal)"), 7u) << seen;
-  EXPECT_EQ(seen.find("kMTClearCacheSuccessfullLabelKey"), std::string::npos) << seen;
-  EXPECT_EQ(seen.find("kMTClearCacheUnSuccessfullLabelKey"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("The cache was cleared."), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("The cache could not be cleared."), std::string::npos) << seen;
 
   EXPECT_EQ(AllItems(), before);
   for (const char* op : {"DeleteItem", "DuplicateItem", "LogOut"}) EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
@@ -371,16 +371,16 @@ TEST_F(ScenarioTest, ARelativeProjectFolderIsRefusedAndNeverUsedAgainstTheWorkin
 
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
-  EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\" "
-                      "(0x149700kMTProjectFolderNotAbsoluteStringKey)\n  dialog kept open 0x114 \"Settings\" | focus "
+  EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\"\n"
+                      "  dialog kept open 0x114 \"Settings\" | focus "
                       "ProjectFolderText (0x149915)\n"),
             std::string::npos)
       << seen;
   EXPECT_NE(seen.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << seen;
   EXPECT_NE(ReadText(config).find("ProjectFolder=relative-dir\n"), std::string::npos) << ReadText(config);
 
-  EXPECT_EQ(seen.find("(0x149700kClearCacheWarningStringKey)"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("  alert (error): \"The cache could not be cleared.\" (0x149700kMTClearCacheUnSuccessfullLabelKey)"),
+  EXPECT_EQ(seen.find("\"Do you want to delete the downloaded files of this server?\""), std::string::npos) << seen;
+  EXPECT_NE(seen.find("  alert (error): \"The cache could not be cleared.\"\n"),
             std::string::npos)
       << seen;
   EXPECT_EQ(host::QueuedAnswers(), 1u);  // the OK queued for the question nobody asked

@@ -3,11 +3,17 @@
 // SOAP session (another workstation of the demo user) changes the server's items in between.
 // Afterwards the server's items, the requests it received and the open document are checked.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "IControlView.h"
+#include "IPanelControlData.h"
+#include "base/FolionetID.h"
+#include "host/Documents.h"
+#include "host/UI.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "tests/ScenarioFixture.h"
 
@@ -15,15 +21,18 @@ namespace {
 
 using namespace scenario;
 
-// Another session of the demo user: a SOAP client of the test's own, logged in on construction.
+// Another session of the demo user (or of the user named): a SOAP client of the test's own, logged
+// in on construction.
 class OtherSession {
  public:
-  explicit OtherSession(const std::string& url)
-      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx") {
+  explicit OtherSession(const std::string& url, const std::string& user = "demo",
+                        const std::string& password = "demo-password")
+      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx"),
+        fUser(Wide(user)) {
     fProxy.soap_endpoint = fEndpoint.c_str();
     _ns1__LogIn request;
-    request.username = L"demo";
-    request.password = L"demo-password";
+    request.username = fUser;
+    request.password = Wide(password);
     _ns1__LogInResponse response;
     fLoggedIn = fProxy.LogIn(&request, response) == SOAP_OK && response.LogInResult == 0;
   }
@@ -32,7 +41,7 @@ class OtherSession {
   // DeleteItem's answer; "(failed)" when the call failed.
   std::string Delete(const std::string& id) {
     _ns1__DeleteItem request;
-    request.username = L"demo";
+    request.username = fUser;
     request.itemID = Wide(id);
     _ns1__DeleteItemResponse response;
     if (fProxy.DeleteItem(&request, response) != SOAP_OK) return "(failed)";
@@ -42,18 +51,27 @@ class OtherSession {
   // answer, -1 when the call failed.
   int MoveUnder(const std::string& id, const std::string& target) {
     _ns1__ProcessDragAndDropCommand request;
-    request.username = L"demo";
+    request.username = fUser;
     request.sourceId = Wide(id);
     request.targetId = Wide(target);
     _ns1__ProcessDragAndDropCommandResponse response;
     if (fProxy.ProcessDragAndDropCommand(&request, response) != SOAP_OK) return -1;
     return response.ProcessDragAndDropCommandResult;
   }
+  // Whether the server checked the item out to this session's user.
+  bool CheckOut(const std::string& id) {
+    _ns1__CheckOutPageItem request;
+    request.username = fUser;
+    request.pageItemID = Wide(id);
+    _ns1__CheckOutPageItemResponse response;
+    return fProxy.CheckOutPageItem(&request, response) == SOAP_OK && response.CheckOutPageItemResult;
+  }
 
  private:
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
   std::string fEndpoint;
+  std::wstring fUser;
   InDesignFolionetServiceSoapProxy fProxy;
   bool fLoggedIn = false;
 };
@@ -97,11 +115,15 @@ class SyncScenarioTest : public ScenarioTest {
     for (const qvtest::Json& request : requests.AsArray()) count += request["seq"].AsNumber() > seq;
     return count;
   }
+  // Expects that the session logged in twice and sent none of the operations after the second.
+  void ExpectNoneAfterSecondLogIn(std::initializer_list<const char*> ops) {
+    const qvtest::Json logIns = fServer.Requests("LogIn");
+    ASSERT_EQ(logIns.size(), 2u);
+    for (const char* op : ops) EXPECT_EQ(RequestsAfter(op, logIns[1]["seq"].AsNumber()), 0u) << op;
+  }
 };
 
-const char kPrefix[] = "0x149700";
-
-std::string Key(const char* name) { return std::string("(") + kPrefix + name + ")"; }
+const char kAnotherServer[] = "alert (warning): \"The front document belongs to another server.";
 
 // Renditions of the cover page that the builder cannot make whole: a frame whose X no page can
 // hold, a good rectangle beside such a frame, and a page without items. Each Load keeps the cover's
@@ -131,8 +153,43 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
   EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
-  EXPECT_EQ(Count(seen, Key("kRenditionNotBuiltStringKey")), 2u) << seen;
-  EXPECT_EQ(Count(seen, Key("kRenditionNotAvailableStringKey")), 1u) << seen;
+  EXPECT_EQ(Count(seen, "The server's content for this item could not be built whole."), 2u) << seen;
+  EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
+}
+
+// Loads of a document for which the server gives no publish XML: a fault, a URL of a file it does
+// not have, an empty answer. Each Load opens no document and tells the user why: the server's
+// reason, the address that could not be downloaded, or that no publish file came.
+TEST_F(SyncScenarioTest, ALoadWithoutAPublishFileSaysWhyNothingWasLoaded) {
+  // These answers come before the demo's own answer of the brochure, which follows them again.
+  fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, )"
+                 R"("fault": {"code": "Receiver", "reason": "the brochure is being rebuilt"}})");
+  const std::string missing = fServer.Url() + "quillworks/files/renditions/gone.xml";
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "reply": {"BuildPublishXmlResult": ")" +
+                 missing + R"("}})");
+  fServer.Script(R"({"path": "/quillworks/files/renditions/gone.xml", "http_status": 404})");
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "reply": {"BuildPublishXmlResult": ""}})");
+  scenario::ScriptReplies(fServer);
+  const std::string seen = PlayedPart("scenario-publish-xml-not-had.txt", "");
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("BuildPublishXml").size(), 3u) << seen;
+  const std::string loads[] = {
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the server did not compose the publication. The server says: the "
+      "brochure is being rebuilt\"\n",
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the publish file could not be downloaded from " + missing + ".\"\n",
+      "> press MainPanel LoadButton\n"
+      "  alert (error): \"Nothing was loaded: the server sent no publish file for this item.\"\n",
+  };
+  size_t at = 0;
+  for (const std::string& load : loads) {
+    const size_t found = seen.find(load, at);
+    ASSERT_NE(found, std::string::npos) << load << "\n" << seen;
+    at = found + load.size();
+  }
+  EXPECT_EQ(OpenDocumentCount(), 0);
 }
 
 // The title moved onto the pasteboard loses its server item at the next save, and with it the link
@@ -298,18 +355,158 @@ TEST_F(MasterTransferTest, AMasterSaveAnsweredFailedIsToldAndNothingFollowsIt) {
 TEST_F(SyncScenarioTest, ADocumentOfOneServerIsNeitherCheckedOutNorSavedInAnother) {
   const std::string seen = PlayedPart("scenario-other-server.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-  const qvtest::Json logIns = fServer.Requests("LogIn");
-  ASSERT_EQ(logIns.size(), 2u);
-  const double second = logIns[1]["seq"].AsNumber();
-  for (const char* op : {"CheckOutPageItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues",
-                         "SetDataFieldValue", "CreateStaticTextItem", "DeleteItem", "BuildPublishXml"})
-    EXPECT_EQ(RequestsAfter(op, second), 0u) << op;
-  EXPECT_EQ(Count(seen, "alert (warning): \"The front document belongs to another server."), 2u) << seen;
+  ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml",
+                              "SetDataFieldsValues", "SetDataFieldValue", "CreateStaticTextItem", "DeleteItem",
+                              "BuildPublishXml"});
+  EXPECT_EQ(Count(seen, kAnotherServer), 2u) << seen;
   EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
 
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+}
+
+// ---- A document keeps its server, and a page its document ---------------------------------------
+
+// The brochure loaded from the server under 127.0.0.1 keeps that server when the project folder
+// changes: logged in to the server under the name localhost, the check-out, save and check-in of
+// its cover are refused with the warning and send nothing, and the cover stays checked out from
+// the first server; back on the first server, the save stores the text typed there.
+TEST_F(SyncScenarioTest, ADocumentKeepsItsServerWhenTheProjectFolderChanges) {
+  const char script[] = "scenario-folder-changed-other-server.txt";
+  const std::string changeFolder = "# the user gives another project folder in Settings";
+  const std::string backOnFirst = "# back on the first server";
+  std::string seen = PlayedPart(script, changeFolder);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const fs::path otherFolder = fs::path(fRoot) / "OtherProjects";
+  for (const std::string& line :
+       {"answer dialog set ProjectFolderText " + otherFolder.string(), std::string("answer dialog ok"),
+        std::string("choose Settings")})
+    ASSERT_TRUE(fShell->Run(line)) << fOut.str();
+  EXPECT_NE(fOut.str().find("dialog close 0x114 \"Settings\" | ok"), std::string::npos) << fOut.str();
+  seen = PlayedPart(script, backOnFirst, changeFolder);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: unanswered"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kAnotherServer), 3u) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("The item is checked in."), std::string::npos) << seen;
+
+  ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
+                              "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
+                              "BuildPublishXml"});
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+
+  seen = PlayedPart(script, "", backOnFirst);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(kAnotherServer), std::string::npos) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  bool typed = false;
+  for (const std::string& member : members)
+    typed = typed || Item(member)["content_xml"].AsString().find("Spring chairs on sale") != std::string::npos;
+  EXPECT_TRUE(typed) << AllItems();
+}
+
+// The brochure of the server under 127.0.0.1 stays in front while the user is logged in to the
+// server under the name localhost: the Title and Picture fields dropped on its cover, the
+// rendering "Price tag" dropped on its title and the review panel's update of "Lounge chair" are
+// each refused with the warning before anything is asked of the server, and the brochure stays
+// as it was.
+TEST_F(SyncScenarioTest, NoDropOrUpdateFromAnotherServerReachesADocument) {
+  const char script[] = "scenario-other-server-drops.txt";
+  const std::string logIn = "login localhost:@PORT@ demo demo-password";
+  std::string seen = PlayedPart(script, logIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string before = host::DescribeDocument(::GetUIDRef(document));
+  ASSERT_NE(before.find("Spring collection"), std::string::npos) << before;
+
+  seen = PlayedPart(script, "", "logoff");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ExpectNoneAfterSecondLogIn({"RenderItem", "RenderTextFrame", "GetMediaItemIDByFieldName",
+                              "DownloadMediaItemByFieldName", "HasField", "BuildPublishXml"});
+  EXPECT_EQ(Count(seen, kAnotherServer), 4u) << seen;
+  EXPECT_EQ(FrontDocument(), document);
+  EXPECT_EQ(host::DescribeDocument(::GetUIDRef(document)), before);
+}
+
+// The cover saved from the brochure, then the library's master loaded, so that it is in front.
+class PageOfAnotherDocumentTest : public SyncScenarioTest {
+ protected:
+  static constexpr const char* kScript = "scenario-page-of-another-document.txt";
+  static constexpr const char* kSave = "# save with the master in front";
+  static constexpr const char* kLoad = "# load with the master in front";
+
+  void SetUp() override {
+    SyncScenarioTest::SetUp();
+    fServer.Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "reply": )"
+                   R"({"DownloadMasterResult": ")" + fServer.Url() + R"(quillworks/files/masters/catalogue-master.indd"}})");
+  }
+  // Plays the script up to the save with the master in front; false when it did not run through
+  // or left another document than the master in front.
+  bool MasterInFrontAfterSavedCover() {
+    const std::string seen = PlayedPart(kScript, kSave);
+    EXPECT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    fBrochure = nullptr;
+    InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+    InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+    for (int32 i = 0; documents && i < documents->GetDocCount(); ++i)
+      if (Tag(::GetUIDRef(documents->GetNthDoc(i)), "QuorvaneID") == "doc-brochure") fBrochure = documents->GetNthDoc(i);
+    fMaster = FrontDocument();
+    EXPECT_NE(fBrochure, nullptr) << seen;
+    EXPECT_NE(fMaster, fBrochure) << seen;
+    fSaved = SnippetMembers("page-cover");
+    EXPECT_EQ(fSaved.size(), 2u) << AllItems();  // the title and the backdrop
+    return seen.find("host-shell: ") == std::string::npos && fBrochure && fMaster && fMaster != fBrochure &&
+           fSaved.size() == 2;
+  }
+
+  IDocument* fBrochure = nullptr;
+  IDocument* fMaster = nullptr;
+  std::vector<std::string> fSaved;
+};
+
+// Load of the cover with the master in front renders it into the brochure, which comes to the
+// front; the master keeps its page untagged and empty.
+TEST_F(PageOfAnotherDocumentTest, ALoadedPageIsRenderedIntoItsOwnDocumentOnly) {
+  ASSERT_TRUE(MasterInFrontAfterSavedCover());
+  const std::string master = host::DescribeDocument(::GetUIDRef(fMaster));
+  const std::string seen = PlayedPart(kScript, "", kLoad);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(host::DescribeDocument(::GetUIDRef(fMaster)), master);
+  EXPECT_EQ(FrontDocument(), fBrochure);
+  const UIDRef title = FindTaggedPageItem(fBrochure, "QuorvaneID", "frame-cover-title");
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Spring chairs\r");
+  EXPECT_EQ(LinkedPages(fBrochure)[0], "page-cover");
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
+}
+
+// A save of the cover while the master, one of whose pages carries the cover's id, is in front is
+// refused with the warning before anything is sent: the server keeps the brochure's saved items.
+TEST_F(PageOfAnotherDocumentTest, ASaveOfAPageFromAnotherDocumentIsRefused) {
+  ASSERT_TRUE(MasterInFrontAfterSavedCover());
+  InterfacePtr<IPageList> pages(::GetUIDRef(fMaster), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() > 0);
+  InterfacePtr<ITagStore> tags(UIDRef(::GetDataBase(fMaster), pages->GetNthPageUID(0)), kTagStoreIID);
+  ASSERT_TRUE(tags);
+  tags->SetTag(PMString("QuorvaneID"), PMString("page-cover"));
+  const double last = fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber();
+
+  const std::string seen = PlayedPart(kScript, kLoad, kSave);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The front document is not the document the selected item belongs to on "
+                        "the server, and nothing was saved."),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : {"DeleteItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+    EXPECT_EQ(RequestsAfter(op, last), 0u) << op;
+  EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
+  EXPECT_EQ(FrontDocument(), fMaster);
 }
 
 // Log off with the cover checked out and retyped: the question names the page that would stay
@@ -347,6 +544,255 @@ TEST_F(SyncScenarioTest, ClosingADocumentWithACheckedOutPageAndEditsAsksToCheckI
   EXPECT_EQ(OpenDocumentCount(), 0);
   EXPECT_EQ(fServer.Requests("CheckInPageItem").size(), 1u);
   EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+}
+
+// ---- Sessions and saves: what a failed call, an unread page and a page not held do --------------
+
+// The project tree's rows from the last "show tree MainPanel ProjectTree" in what the user saw.
+std::string LastProjectTree(const std::string& seen) {
+  const size_t tree = seen.rfind("> show tree MainPanel ProjectTree");
+  return tree == std::string::npos ? std::string() : seen.substr(tree);
+}
+
+// The cells of the image viewer's thumbnail grid; -1 without the grid.
+int32 ThumbnailCells() {
+  InterfacePtr<IPanelControlData> cells(
+      host::ui::FindWidget(host::ui::GetPanel(kImageViewerWidgetID), kImageViewerGridWidgetID), kPanelControlDataIID);
+  return cells ? cells->Length() : -1;
+}
+
+// The write operations of a save.
+const char* const kSaveWrites[] = {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues",
+                                   "SetDataFieldValue", "SetAttributesByXml", "CreateStaticTextItem", "DeleteItem"};
+
+// The session ends on the server (a restart with fresh data), or the server answers nothing more,
+// between the check-out and the save. The save, the selection of "Page 2" and its refresh each tell
+// the user why the server did not answer; nothing is taken for an item the server deleted, and the
+// project tree keeps the cover and page 2.
+TEST_F(SyncScenarioTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
+  const struct {
+    const char* what;
+    bool restart;  // the server restarts with fresh data; else it drops every connection
+    const char* told;
+  } cases[] = {
+      {"restart", true, "alert (error): \"The session has ended: log in again.\""},
+      {"silent", false, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
+  };
+  const std::string marker = "# the server loses the session or stops answering";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart("scenario-session-lost.txt", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    if (c.restart)
+      fServer.Control("POST", "reset", R"({"what": ["data"]})");
+    else
+      fServer.Script(R"({"op": "*", "drop": true, "times": -1})");
+    const size_t before = fServer.Requests().size();
+
+    seen = PlayedPart("scenario-session-lost.txt", "", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
+    // The save, the selection and the refresh: one alert each.
+    EXPECT_EQ(Count(seen, c.told), 3u) << seen;
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    const std::string tree = LastProjectTree(seen);
+    EXPECT_NE(tree.find("Cover page"), std::string::npos) << seen;
+    EXPECT_NE(tree.find("Page 2"), std::string::npos) << seen;
+    // Nothing reached the server's items: no write was even tried, and the pages are there.
+    const qvtest::Json requests = fServer.Requests();
+    for (size_t i = before; i < requests.size(); ++i)
+      for (const char* op : kSaveWrites) EXPECT_NE(requests[i]["op"].AsString(), op) << op;
+    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+    EXPECT_TRUE(ServerKnows("page-cover"));
+    EXPECT_TRUE(ServerKnows("page-2"));
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+  }
+}
+
+// The second save of the cover re-reads the page's children, and the server answers that read with
+// nothing, or drops it: the save stops with the error that the page could not be read, sends none of
+// the page's items or fields, and says nothing of "saved". The server keeps the first save's title.
+TEST_F(SyncScenarioTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
+  const struct {
+    const char* what;
+    const char* answer;
+  } cases[] = {
+      {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})"},
+      {"dropped", R"("drop": true)"},
+  };
+  const std::string marker = "# the second save";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart("scenario-save-twice.txt", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    ASSERT_NE(seen.find("The items were saved."), std::string::npos) << seen;
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+    ASSERT_FALSE(titleId.empty()) << seen;
+    const std::string storedTitle = Item(titleId)["content_xml"].AsString();
+    ASSERT_NE(storedTitle.find("Spring chairs on sale"), std::string::npos) << storedTitle;
+    fServer.Script(std::string(R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover"}, )") + c.answer +
+                   "}");
+    const qvtest::Json sent = fServer.Requests();
+    const double scripted = sent[sent.size() - 1]["seq"].AsNumber();
+
+    seen = PlayedPart("scenario-save-twice.txt", "", marker);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, "alert (error): \"The page could not be read from the server, so nothing of it was saved: "
+                          "Cover page\""),
+              1u)
+        << seen;
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, scripted), 0u) << op;
+    EXPECT_EQ(Item(titleId)["content_xml"].AsString(), storedTitle);
+    EXPECT_NE(LastProjectTree(seen).find("Cover page"), std::string::npos) << seen;
+  }
+}
+
+// The cover's rendition links its title and photo frames to server items directly under the page
+// (no snippet), as the demo data has them. Loaded, checked out, retyped and moved, the page's save
+// stores the title's text and both frames' attributes on those items, and only then says "saved".
+TEST_F(SyncScenarioTest, FramesDirectlyUnderThePageAreSavedOnTheirItems) {
+  ServeRenditionOnce("page-cover", "cover-frames.xml",
+                     R"(<Pages><Page Number="1" QuorvaneID="page-cover">)"
+                     R"(<TextFrame Z-Index="0" X="80" Y="30" Width="120" Height="30" Name="Title" )"
+                     R"(QuorvaneID="frame-cover-title"><ParagraphStyle Style="Title">Spring chairs</ParagraphStyle>)"
+                     R"(</TextFrame><Rectangle Z-Index="1" X="80" Y="120" Width="100" Height="80" Name="Photo" )"
+                     R"(Background="Black" QuorvaneID="frame-cover-photo"/></Page></Pages>)");
+  const std::string seen = PlayedPart("scenario-cover-frames.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(Tag(FindNamedPageItem(document, "Title"), "QuorvaneID"), "frame-cover-title");
+  ASSERT_EQ(Tag(FindNamedPageItem(document, "Photo"), "QuorvaneID"), "frame-cover-photo");
+
+  const std::string text = Item("frame-cover-title")["content_xml"].AsString();
+  EXPECT_NE(text.find("<![CDATA[Spring chairs on sale]]>"), std::string::npos) << text;
+  EXPECT_FALSE(Item("frame-cover-title")["attributes_xml"].AsString().empty());
+  const std::string photo = Item("frame-cover-photo")["attributes_xml"].AsString();
+  EXPECT_NE(photo.find("frame-cover-photo"), std::string::npos) << photo;
+  // Linked as they are, the frames make no new snippet and stay where the server keeps them.
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  EXPECT_EQ(Item("frame-cover-title")["parent"].AsString(), "page-cover");
+  EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+}
+
+// Another user holds the cover checked out, and page 3 is locked: the save of the document node
+// saves page 2 only, names the two pages it passed over, and writes nothing under them.
+TEST_F(SyncScenarioTest, ADocumentSaveWritesNothingIntoPagesTheUserDoesNotHold) {
+  const std::string marker = "# another user checks the cover page out";
+  std::string seen = PlayedPart("scenario-document-save-held.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::vector<std::string> coverBefore = Strings(Item("page-cover")["children"]);
+  const double held = fServer.Requests("CheckOutPageItem")[0]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-document-save-held.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"These pages are checked out to another user, locked, or not yours to "
+                        "change; nothing was saved into them: Cover page, Page 3\""),
+            1u)
+      << seen;
+  EXPECT_EQ(Strings(Item("page-cover")["children"]), coverBefore) << AllItems();
+  EXPECT_EQ(Item("page-3")["children"].size(), 0u) << AllItems();
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray()) {
+    if (request["seq"].AsNumber() <= held) continue;
+    const std::string op = request["op"].AsString();
+    if (op == "AddItem") {
+      EXPECT_EQ(request["values"]["parentID"].AsString().rfind("page-", 0), std::string::npos);
+    }
+    if (op == "SetDataFieldsValues" || op == "SetDataFieldValue") {
+      EXPECT_NE(request["values"]["itemID"].AsString(), "page-cover");
+      EXPECT_NE(request["values"]["itemID"].AsString(), "page-3");
+    }
+  }
+  // Page 2 was saved: its fields reached the server.
+  EXPECT_FALSE(Item("page-2")["fields"]["Width"].AsString().empty()) << AllItems();
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "editor");
+}
+
+// The second snapshot's upload is answered "FAILED": the user is told that the file was not
+// uploaded, not that the snapshot was made; no snapshot item is named or added, and the master's
+// preview still names the first snapshot.
+TEST_F(SyncScenarioTest, ASnapshotUploadAnsweredFailedMakesNothingAndKeepsThePreview) {
+  const std::string marker = "# the server answers the next upload \"FAILED\"";
+  std::string seen = PlayedPart("scenario-snapshot-upload-failed.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(Count(seen, "The snapshot was made."), 1u) << seen;
+  const std::string preview = Item("master-a4")["fields"]["Preview Reference"].AsString();
+  ASSERT_FALSE(preview.empty());
+  const std::vector<std::string> snapshots = Strings(Item("snapshots")["children"]);
+  fServer.Script(R"({"op": "AddMediaDocumentByteArray", "reply": {"AddMediaDocumentByteArrayResult": "FAILED"}})");
+  const qvtest::Json sent = fServer.Requests();
+  const double before = sent[sent.size() - 1]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-snapshot-upload-failed.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(RequestsAfter("AddMediaDocumentByteArray", before), 1u);
+  EXPECT_EQ(seen.find("The snapshot was made."), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The file could not be uploaded.\""), 1u) << seen;
+  EXPECT_EQ(Item("master-a4")["fields"]["Preview Reference"].AsString(), preview);
+  EXPECT_EQ(Strings(Item("snapshots")["children"]), snapshots);
+  EXPECT_EQ(RequestsAfter("SetItemDisplayName", before), 0u);
+  EXPECT_EQ(RequestsAfter("SetDataFieldValue", before), 0u);
+}
+
+// A media folder of two pictures and 58 items without thumbnails: the connection of one call in
+// the middle of the load is dropped. The load stops there and says so; the two thumbnails loaded
+// stay, and nothing more is asked of the server for the list.
+TEST_F(SyncScenarioTest, ALongImageListStopsAtTheFirstUnansweredCallAndKeepsItsRows) {
+  std::string list = "media-chair|Chair;media-lamp|Lamp;";
+  for (int i = 2; i < 60; ++i) list += "missing-" + std::to_string(i) + "|Picture " + std::to_string(i) + ";";
+  fServer.Script(R"({"op": "GetImagesIDsNames", "times": -1, "reply": {"GetImagesIDsNamesResult": ")" + list +
+                 R"("}})");
+  fServer.Script(R"({"op": "GetItemDisplayNameByID", "match": {"itemID": "missing-10"}, "drop": true})");
+  const std::string seen = PlayedPart("scenario-image-list-server-gone.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""), 1u)
+      << seen;
+  // The items up to the dropped one were asked for, none after it.
+  EXPECT_EQ(fServer.Requests("DownloadMediaItemThumbNail").size(), 11u);
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray())
+    EXPECT_EQ(request["body"].AsString().find(">missing-11<"), std::string::npos) << request["body"].AsString();
+  EXPECT_EQ(ThumbnailCells(), 2);
+}
+
+// Two saves of the cover page with its content: no progress bar ever counts more tasks done than
+// it announced.
+TEST_F(SyncScenarioTest, TheSaveProgressBarNeverRunsPastItsTaskCount) {
+  const std::string seen = PlayedPart("scenario-save-twice.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The items were saved."), 2u) << seen;
+  size_t tasks = 0;
+  for (size_t at = seen.find("progress task"); at != std::string::npos; at = seen.find("progress task", at + 1)) {
+    const std::string line = seen.substr(at, seen.find('\n', at) - at);
+    const size_t slash = line.rfind('/');
+    ASSERT_NE(slash, std::string::npos) << line;
+    const size_t start = line.rfind(' ', slash) + 1;
+    const int done = std::stoi(line.substr(start, slash - start));
+    const int count = std::stoi(line.substr(slash + 1));
+    EXPECT_LE(done, count) << line;
+    ++tasks;
+  }
+  EXPECT_GT(tasks, 0u) << seen;
 }
 
 }  // namespace

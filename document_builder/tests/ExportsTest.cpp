@@ -46,6 +46,7 @@
 #include "document_builder/PublishingRun.h"
 #include "base/LayerHelpers.h"
 #include "document_builder/StylesReader.h"
+#include "document_builder/tests/PublishFixture.h"
 #include "host/Exports.h"
 #include "host/Faults.h"
 #include "host/Images.h"
@@ -900,6 +901,43 @@ TEST_F(ExportsTest, PublishingRunExportsDocumentsOrTheBook) {
   EXPECT_EQ(InfoField(book, "Title"), "all.indb") << book;
 }
 
+// A preset the host lacks (a PDF export preset for a document's PDF or the book's, a print
+// preset) is an error naming it, the file and the preset used; the PDF's Subject names the preset
+// it was made with. A preset the host has is used without a word.
+TEST_F(ExportsTest, APresetTheHostLacksIsAnErrorNamingThePresetUsed) {
+  host::SetPrintStyles({"[Default]", "Proof"});
+  const std::string publish = WritePublishFile(
+      "publish.xml",
+      "<Book ExportPDF=\"True\" PDFFilename=\"doc.pdf\" PDFExportSetting=\"Press Quality\"><Documents>"
+      "<Document DocFilename=\"a.indd\"></Document></Documents></Book>"
+      "<Book CreateBook=\"True\" BookFilename=\"all.indb\" ExportPDF=\"True\" PDFFilename=\"all.pdf\" "
+      "PDFExportSetting=\"Nope\" PrintBook=\"True\" PrintPreset=\"Draft\">"
+      "<Documents><Document DocFilename=\"b.indd\"></Document></Documents></Book>"
+      "<Book ExportPDF=\"True\" PDFFilename=\"press.pdf\" PDFExportSetting=\"[Press Quality]\" CreateBook=\"True\" "
+      "BookFilename=\"press.indb\" PrintBook=\"True\" PrintPreset=\"Proof\"><Documents>"
+      "<Document DocFilename=\"c.indd\"></Document></Documents></Book>");
+  const size_t jobs = host::PrintJobs().size();
+  const std::string result =
+      fRun.RunPublishingInstance(PMString(publish.c_str()), 0, PMString(), PMString(), 0).GetUTF8String();
+  EXPECT_EQ(result, Path("a.indd") + ";" + Path("doc.pdf") + ";" + Path("all.indb") + ";" + Path("b.indd") + ";" +
+                        Path("all.pdf") + ";" + Path("press.indb") + ";" + Path("c.indd") + ";" + Path("press.pdf") + ";");
+  const std::vector<std::string> expected = {
+      "Book PDFExportSetting=\"Press Quality\" names no PDF export preset of the host; " + Path("doc.pdf") +
+          " is exported with the preset \"[High Quality Print]\"",
+      "Book PDFExportSetting=\"Nope\" names no PDF export preset of the host; " + Path("all.pdf") +
+          " is exported with the preset \"[High Quality Print]\"",
+      "Book PrintPreset=\"Draft\" names no print preset of the host; the book " + Path("all.indb") +
+          " is printed with the preset \"[Default]\"",
+  };
+  EXPECT_EQ(qvtest::ErrorMessages(fLog), expected);
+  EXPECT_EQ(InfoField(Shell("pdfinfo '" + Path("doc.pdf") + "'"), "Subject"), "PDF export preset [High Quality Print]");
+  EXPECT_EQ(InfoField(Shell("pdfinfo '" + Path("all.pdf") + "'"), "Subject"), "PDF export preset [High Quality Print]");
+  EXPECT_EQ(InfoField(Shell("pdfinfo '" + Path("press.pdf") + "'"), "Subject"), "PDF export preset [Press Quality]");
+  ASSERT_EQ(host::PrintJobs().size(), jobs + 2);
+  EXPECT_EQ(host::PrintJobs()[jobs].style, "[Default]");
+  EXPECT_EQ(host::PrintJobs()[jobs + 1].style, "Proof");
+}
+
 // A style that names a font this machine lacks: the run counts the document's missing font and
 // its export logs it; a colour name the document has no swatch of is left out with a log line.
 TEST_F(ExportsTest, APublishingRunReportsTheMissingFontsOfItsDocumentsStyles) {
@@ -958,9 +996,13 @@ TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
     EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(Path("settings.swf").c_str())), 1);
     EXPECT_EQ(SwfCommandSettings(), std::vector<std::string>{c.settings});
   }
-  // A number that is refused takes its default and is an error naming it.
+  // A number that is refused, or a switch that holds neither True nor False (as the export compares
+  // them), takes its default and is an error naming it.
   const std::string errors = fLog.WriteErrorsXml().GetUTF8String();
-  EXPECT_EQ(fLog.ErrorCount(), 2) << errors;
+  EXPECT_EQ(fLog.ErrorCount(), 3) << errors;
+  EXPECT_NE(errors.find("Book PageCurl=&quot;false&quot; is neither True nor False; the SWF export takes its default"),
+            std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("Book FrameRate=&quot;fast&quot; is no whole number; the SWF export takes its default"),
             std::string::npos)
       << errors;

@@ -2,9 +2,11 @@
 // real files: what it writes afterwards is checked on disk. Every document it saved opens again,
 // the master and the publish file keep their bytes, the result list names each file once and each
 // named file is there and of its kind, and every Document of the file is built.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,12 +20,16 @@
 #include "HostTest.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IPageItem.h"
 #include "ISession.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "UtilsBoss.h"
+#include "base/PageItemCollections.h"
+#include "base/PageItemTags.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "document_builder/tests/PublishFixture.h"
@@ -87,6 +93,23 @@ class PublishDataSafetyTest : public qvtest::PublishFixture {
         EXPECT_FALSE(Reopen(path).empty()) << path << " does not open again";
       }
     }
+  }
+  // Publishes the document of the target whose one page holds the items; checks the results and
+  // answers the saved document's picture.
+  std::string PublishPage(const std::string& target, const std::string& items, PublishLog& log) {
+    const std::vector<std::string> results =
+        Run(WritePublish("", "<Book><Documents><Document DocFilename=\"" + target + "\"><Pages><Page>" + items +
+                                 "</Page></Pages></Document></Documents></Book>"),
+            log);
+    CheckResults(results, {{target, "document"}});
+    return Reopen(Path(target));
+  }
+  // The same with a text frame whose one paragraph is "x" and the content.
+  std::string PublishInParagraph(const std::string& target, const std::string& content, PublishLog& log) {
+    return PublishPage(target,
+                       R"(<TextFrame Z-Index="0" X="200" Y="200" Width="300" Height="300"><ParagraphStyle>x)" + content +
+                           "</ParagraphStyle></TextFrame>",
+                       log);
   }
   // The picture's line of the page item whose Name tag is name; "" when there is none (the
   // document's XML structure, which also shows the attribute, is not looked at).
@@ -159,12 +182,7 @@ TEST_F(PublishDataSafetyTest, StatesSharingAGroupIdStayInTheirMultiStateObject) 
       R"(<States><Rectangle Z-Index="0" X="60" Y="20" Width="10" Height="10" GroupID="g" Name="s3"/></States></Ellipse>)"
       R"(<Rectangle Z-Index="2" X="100" Y="20" Width="10" Height="10" GroupID="g" Name="other"/>)";
   PublishLog log;
-  const std::vector<std::string> results = Run(
-      WritePublish("", R"(<Book><Documents><Document DocFilename="states.indd"><Pages><Page>)" + items +
-                           "</Page></Pages></Document></Documents></Book>"),
-      log);
-  CheckResults(results, {{"states.indd", "document"}});
-  const std::string picture = Reopen(Path("states.indd"));
+  const std::string picture = PublishPage("states.indd", items, log);
   // One group of the two objects and the other rectangle; each object keeps a state per child.
   const size_t group = picture.find("    group ");
   ASSERT_NE(group, std::string::npos) << picture;
@@ -185,13 +203,7 @@ TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
       R"(<Cell/><Cell/></Row><Row><Cell/><Cell/><Cell/></Row></Table>)"
       R"(<Table RowCount="10000" ColCount="10001"><Row><Cell/></Row></Table>)";
   PublishLog log;
-  const std::vector<std::string> results = Run(
-      WritePublish("", R"(<Book><Documents><Document DocFilename="tables.indd"><Pages><Page>)"
-                       R"(<TextFrame Z-Index="0" X="100" Y="100" Width="100" Height="100"><ParagraphStyle>x)" +
-                           tables + "</ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>"),
-      log);
-  CheckResults(results, {{"tables.indd", "document"}});
-  const std::string picture = Reopen(Path("tables.indd"));
+  const std::string picture = PublishInParagraph("tables.indd", tables, log);
   EXPECT_NE(picture.find(" | a (2x3) | - | - |\n"), std::string::npos) << picture.substr(0, 2000);
   EXPECT_EQ(picture.find("10000x10001"), std::string::npos);
   // The spans cut at the table's last column and row, each an error; the huge table left out.
@@ -200,6 +212,141 @@ TEST_F(PublishDataSafetyTest, TableSpansAreCutAndHugeTablesAreNotBuilt) {
       << Errors(log);
   EXPECT_TRUE(Logged(log, "Table: Cell VerStradle=\"2147483647\" spans beyond the table's last row")) << Errors(log);
   EXPECT_TRUE(Logged(log, "Table: Table of 10000 rows and 10001 columns has more than 100000 cells")) << Errors(log);
+}
+
+// A table has as many columns as its widest row, a cell's span counted to its end (a cell's
+// column is its place in its row): no cell of a row longer than the first, nor its text, is lost.
+TEST_F(PublishDataSafetyTest, ATableHasAsManyColumnsAsItsWidestRowSpansCounted) {
+  const auto cell = [](const char* text, const char* attributes = "") {
+    return std::string("<Cell") + attributes + "><ParagraphStyle>" + text + "</ParagraphStyle></Cell>";
+  };
+  const std::string tables = "<Table><Row>" + cell("a") + cell("b") + "</Row><Row>" + cell("c") + cell("d") +
+                             cell("e") + "</Row></Table>" +  // the second row is the longer
+                             "<Table><Row>" + cell("wide", R"( HorStradle="2")") + "</Row><Row>" + cell("f") +
+                             cell("g") + cell("h") + "</Row></Table>" +  // one cell spanning three
+                             "<Table><Row>" + cell("i") + cell("j", R"( HorStradle="2")") + "</Row></Table>";
+  PublishLog log;
+  const std::string picture = PublishInParagraph("widths.indd", tables, log);
+  // Each table's grid; a column no cell sets keeps the 10 points the table was made with.
+  for (const char* grid : {" 2x3 header 0 footer 0 widths 120 120 120\n   | a | b |  |\n   | c | d | e |\n",
+                           " 2x3 header 0 footer 0 widths 120 120 120\n   | wide (1x3) | - | - |\n   | f | g | h |\n",
+                           " 1x4 header 0 footer 0 widths 120 120 10 10\n   | i | j (1x3) | - | - |\n"})
+    EXPECT_NE(picture.find(grid), std::string::npos) << grid << "\n" << picture;
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+}
+
+// A Line is built through each point's anchor with its two direction points, as a Path is: a
+// curve point lies at its anchor, and two straight points make the host's line between them.
+TEST_F(PublishDataSafetyTest, ALineIsBuiltThroughTheAnchorsOfItsPoints) {
+  const std::string items =
+      R"(<Line Z-Index="0" Name="curve"><LinePoint PointType="kCS" LeftDirPointX="10" LeftDirPointY="20" )"
+      R"(AnchorPointX="30" AnchorPointY="40" RightDirPointX="50" RightDirPointY="60"/>)"
+      R"(<LinePoint PointType="kCK" LeftDirPointX="100" LeftDirPointY="45" AnchorPointX="120" AnchorPointY="40" )"
+      R"(RightDirPointX="140" RightDirPointY="35"/></Line>)"
+      R"(<Line Z-Index="1" Name="straight"><LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="200"/>)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="110" LeftDirPointY="250"/></Line>)";
+  PublishLog log;
+  PublishPage("lines.indd", items, log);
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef doc = utils->OpenDocument(IDFile(PMString(Path("lines.indd"))));
+  ASSERT_TRUE(doc.IsValid());
+  // Each line's points, relative to its first anchor: (left, anchor, right) of each, and its kind.
+  std::map<std::string, std::vector<std::vector<double>>> points;
+  std::map<std::string, IPageItemKind::Kind> kinds;
+  const UIDList all = CollectDocumentPageItems(doc, kTrue);
+  for (int32 i = 0; i < all.Length(); ++i) {
+    const std::string name = U8(GetItemTag(all.GetRef(i), PMString("Name")));
+    InterfacePtr<IPathGeometry> path(all.GetRef(i), kPathGeometryIID);
+    InterfacePtr<IPageItemKind> item(all.GetRef(i), kPageItemKindIID);
+    if (!path || !item || path->GetNumPoints() == 0) continue;
+    kinds[name] = item->GetKind();
+    const PMPoint origin = path->GetNthPoint(0).anchor;
+    for (int32 k = 0; k < path->GetNumPoints(); ++k) {
+      const PMPathPoint p = path->GetNthPoint(k);
+      std::vector<double> xy;
+      for (const PMPoint& at : {p.left, p.anchor, p.right})
+        for (const double v : {double(at.X() - origin.X()), double(at.Y() - origin.Y())}) xy.push_back(std::round(v * 1e6) / 1e6);
+      points[name].push_back(xy);
+    }
+  }
+  utils->CloseDocument(doc);
+  EXPECT_EQ(points["curve"], (std::vector<std::vector<double>>{{-20, -20, 0, 0, 20, 20}, {70, 5, 90, 0, 110, -5}}));
+  EXPECT_EQ(kinds["curve"], IPageItemKind::kPath);
+  EXPECT_EQ(points["straight"], (std::vector<std::vector<double>>{{0, 0, 0, 0, 0, 0}, {100, 50, 100, 50, 100, 50}}));
+  EXPECT_EQ(kinds["straight"], IPageItemKind::kLine);
+}
+
+// Each Page element's items go on the page its Number names; a Number no page shows gets a new
+// page at the document's end (pages are taken in file order), and the run says so. A Number given
+// twice, or two elements that come to one page otherwise, is an error naming the element and the
+// page its items are on.
+TEST_F(PublishDataSafetyTest, PagesGoWhereTheirNumberSaysOrTheRunSaysWhereTheyWent) {
+  const auto page = [](const char* number, const char* name) {
+    return std::string("<Page") + (*number ? std::string(" Number=\"") + number + "\"" : std::string()) +
+           "><Rectangle Z-Index=\"0\" X=\"50\" Y=\"50\" Width=\"10\" Height=\"10\" Name=\"" + name +
+           "\"/></Page>";
+  };
+  struct Case {
+    std::string content;  // of the Document
+    std::vector<std::pair<std::string, std::string>> placed;  // item, text of its page, in page order
+    std::vector<std::string> errors;
+  };
+  const std::string added = "the document has no page of that Number, and a page is added at its end";
+  const std::vector<Case> cases = {
+      // The first Page's Number starts the document's numbering: the pages are 2 and up, and 1
+      // names none of them.
+      {"<Pages>" + page("2", "two") + page("1", "one") + page("3", "three") + "</Pages>",
+       {{"two", "2"}, {"one", "3"}, {"three", "3"}},
+       {"Page: Page Number=\"1\": " + added + "; its items are on page 3",
+        "Page: Page Number=\"3\": the page is that of Page Number=\"1\" too, whose items it already holds; its items "
+        "are on page 3"}},
+      {"<Pages>" + page("1", "one") + page("2", "two") + page("3", "three") + "</Pages>",
+       {{"one", "1"}, {"two", "2"}, {"three", "3"}},
+       {}},
+      {"<Pages>" + page("1", "one") + page("3", "three") + "</Pages>",
+       {{"one", "1"}, {"three", "2"}},
+       {"Page: Page Number=\"3\": " + added + "; its items are on page 2"}},
+      {"<Pages>" + page("0", "zero") + "</Pages>",
+       {{"zero", "2"}},
+       {"Page: Page Number=\"0\": page numbers start at 1, and a Number below that names no page: a page is added at "
+        "the document's end; its items are on page 2"}},
+      {"<Pages>" + page("2", "first") + page("2", "second") + "</Pages>",
+       {{"first", "2"}, {"second", "2"}},
+       {"Page: Page Number=\"2\": the page is that of Page Number=\"2\" too, whose items it already holds; its items "
+        "are on page 2"}},
+      {"<Pages>" + page("", "plain") + page("1", "one") + "</Pages>",
+       {{"plain", "1"}, {"one", "1"}},
+       {"Page: Page Number=\"1\": the page is that of Page too, whose items it already holds; its items are on page 1"}},
+      {"<Pages>" + page("", "a") + "</Pages><Pages>" + page("", "b") + "</Pages>",
+       {{"a", "1"}, {"b", "1"}},
+       {"Page: Page: the page is that of Page too, whose items it already holds; its items are on page 1"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::string target = "pages" + std::to_string(++n) + ".indd";
+    PublishLog log;
+    const std::vector<std::string> results =
+        Run(WritePublish("", "<Book><Documents><Document DocFilename=\"" + target + "\">" + c.content +
+                                 "</Document></Documents></Book>"),
+            log);
+    CheckResults(results, {{target, "document"}});
+    // The picture lists each spread's pages, then its items: one page a spread here.
+    std::vector<std::pair<std::string, std::string>> placed;
+    std::istringstream lines(Reopen(Path(target)));
+    std::string pageText;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("  page ", 0) == 0) pageText = line.substr(line.find('"') + 1, line.find('"', line.find('"') + 1) - line.find('"') - 1);
+      const size_t name = line.find(" Name=\"");
+      if (name != std::string::npos && line.find('<') == std::string::npos)
+        placed.emplace_back(line.substr(name + 7, line.find('"', name + 7) - name - 7), pageText);
+    }
+    EXPECT_EQ(placed, c.placed);
+    std::vector<std::string> errors;
+    for (int32 i = 0; i < log.ErrorCount(); ++i) errors.push_back(U8(log.ErrorMessage(static_cast<size_t>(i))));
+    EXPECT_EQ(errors, c.errors);
+  }
 }
 
 // No output overwrites another output or an input of the run: a later one gets the next free
@@ -211,8 +358,8 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
     std::string books;
     std::vector<std::pair<std::string, std::string>> results;
     std::vector<std::pair<std::string, std::string>> markers;  // document, Marker of its imported root
-    // An input taken as an output, or a name without its kind's extension, is an error; an output
-    // taken twice is traced.
+    // An input taken as an output, a name without its kind's extension, or a name the publish file
+    // asked for that another output took, is an error; a generated name taken twice is traced.
     std::vector<std::string> errors;
     std::string traced;  // the path renamed, as the log names it
   };
@@ -255,8 +402,9 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
        {{"same.indb", "book"}, {"one.indd", "document"}, {"same.pdf", "pdf"},
         {"same-2.indb", "book"}, {"two.indd", "document"}, {"same-2.pdf", "pdf"}},
        {{"one.indd", "1"}, {"two.indd", "2"}},
-       {},
-       "book same.indb"},
+       {"book " + Path("same.indb") + " is written already in this run; written as " + Path("same-2.indb"),
+        "book PDF " + Path("same.pdf") + " is written already in this run; written as " + Path("same-2.pdf")},
+       ""},
       {"book, document and PDF of one name",
        R"(<Book CreateBook="True" BookFilename="x.indd" )" + pdf + R"( PDFFilename="x.indd"><Documents>)"
        R"(<Document DocFilename="x.indd" Marker="x"/></Documents></Book>)",
@@ -270,8 +418,15 @@ TEST_F(PublishDataSafetyTest, OutputsNeverOverwriteEachOtherOrTheRunsInputs) {
        R"(<Book><Documents><Document DocFilename="d.indd" Marker="second"/></Documents></Book>)",
        {{"d.indd", "document"}, {"d-2.indd", "document"}},
        {{"d.indd", "first"}, {"d-2.indd", "second"}},
+       {"document " + Path("d.indd") + " is written already in this run; written as " + Path("d-2.indd")},
+       ""},
+      {"two Documents of one generated name",
+       R"(<Book><Documents><Document Name="n" QuorvaneID="q" Marker="first"/>)"
+       R"(<Document Name="n" QuorvaneID="q" Marker="second"/></Documents></Book>)",
+       {{"n_q.indd", "document"}, {"n_q-2.indd", "document"}},
+       {{"n_q.indd", "first"}, {"n_q-2.indd", "second"}},
        {},
-       "document d.indd"},
+       "document n_q.indd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,6 +477,45 @@ TEST_F(PublishDataSafetyTest, ATemporaryFileWhoseNameIsTakenIsClaimedAsAnyOutput
   EXPECT_FALSE(Logged(log, "temporary file " + Path("tmpDocXml4.xml"))) << Errors(log);
   EXPECT_EQ(ReadBytes(Path("publish.xml")), publish) << "the publish file is never written";
   EXPECT_TRUE(std::filesystem::is_symlink(Path("tmpDocXml1.xml")));
+}
+
+// A symbolic link standing under an output's name (a document, a book, a PDF, a temporary file) is
+// replaced by the file written, never written through: the files the links lead to outside the
+// publish folder keep their bytes, and each output is a file of its kind under its own name.
+TEST_F(PublishDataSafetyTest, AnOutputIsNeverWrittenThroughALinkUnderItsName) {
+  namespace fs = std::filesystem;
+  const std::string outside = FileRootPath() + "-elsewhere";
+  fs::create_directories(outside);
+  const char* const names[] = {"d.indd", "b.indb", "b.pdf", "tmpDocXml1.xml", "e.indd", "e.pdf"};
+  for (const char* name : names) {
+    std::ofstream(outside + "/" + name, std::ios::binary) << "kept " << name;
+    fs::create_symlink(outside + "/" + name, Path(name));
+  }
+  fs::create_symlink(outside + "/nothing-there.indd", Path("dangling.indd"));
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)"
+                       R"(<Document DocFilename="d.indd" Marker="d"/><Document DocFilename="dangling.indd" Marker="x"/>)"
+                       R"(</Documents></Book><Book ExportPDF="True" PDFFilename="e.pdf"><Documents>)"
+                       R"(<Document DocFilename="e.indd" Marker="e"/></Documents></Book>)"),
+      log);
+  CheckResults(results, {{"b.indb", "book"}, {"d.indd", "document"}, {"dangling.indd", "document"}, {"b.pdf", "pdf"},
+                         {"e.indd", "document"}, {"e.pdf", "pdf"}});
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+  for (const char* name : names) {
+    EXPECT_EQ(ReadBytes(outside + "/" + name), std::string("kept ") + name) << name;
+    EXPECT_FALSE(fs::is_symlink(Path(name))) << name;
+  }
+  EXPECT_FALSE(fs::exists(outside + "/nothing-there.indd"));
+  EXPECT_EQ(MarkerOf(Path("d.indd")), "d");
+  EXPECT_EQ(MarkerOf(Path("dangling.indd")), "x");
+  EXPECT_FALSE(fs::exists(Path("tmpDocXml1.xml"))) << "the temporary file goes when the run ends";
+  bool traced = false;
+  for (const PMString& trace : log.Traces())
+    traced = traced || U8(trace).find("document " + Path("d.indd") + " was a symbolic link to " + outside +
+                                      "/d.indd; the link is replaced by the file written") != std::string::npos;
+  EXPECT_TRUE(traced);
+  fs::remove_all(outside);
 }
 
 // Paths are compared as the files they name: a picture named through a link in the publish folder
@@ -609,6 +803,53 @@ TEST_F(PublishDataSafetyTest, APictureThatIsNoPictureLeavesItsFrameBuiltEmptyAnd
     EXPECT_TRUE(Logged(log, std::string(" not placed: ") + c.why)) << Errors(log);
   }
   EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(cases))) << Errors(log);
+}
+
+// A picture is found wherever its Image element stands among the frame's children: after a caption
+// in an ImageFrame, late in a graphic Inline. With UseHighRes and no HighResSrc the LowResSrc is
+// placed, with an error saying so. A frame left empty (its Image names no source, a graphic Inline
+// has no Image) is an error saying why; an empty source asks for an empty frame.
+TEST_F(PublishDataSafetyTest, APictureIsPlacedWhereverItsImageStandsAndAFrameLeftEmptyIsAnError) {
+  host::WriteImageFile(Path("a.png"), host::TestImage::kPng, 40, 20);
+  const std::string items =
+      R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-captioned">)"
+      R"(<Caption>Chair</Caption><Image LowResSrc="a.png"/></ImageFrame>)"
+      R"(<ImageFrame Z-Index="1" X="60" Y="30" Width="20" Height="20" Name="f-no-source"><Image Name="x"/></ImageFrame>)"
+      R"(<ImageFrame Z-Index="2" X="90" Y="30" Width="20" Height="20" Name="f-asked-empty"><Image LowResSrc=""/></ImageFrame>)"
+      R"(<TextFrame Z-Index="3" X="30" Y="100" Width="100" Height="60" Name="t-inline"><ParagraphStyle>x)"
+      R"(<Inline Type="Graphic" Width="10" Height="10" Name="g-late"><Caption>c</Caption><Image LowResSrc="a.png"/></Inline>)"
+      R"(<Inline Type="Graphic" Width="10" Height="10" Name="g-none"><Caption>c</Caption></Inline>)"
+      R"(</ParagraphStyle></TextFrame>)";
+  const std::string highRes =
+      R"(<ImageFrame Z-Index="0" X="30" Y="30" Width="20" Height="20" Name="f-low-only"><Image LowResSrc="a.png"/></ImageFrame>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"low.indd\"><Pages><Page>" + items +
+                           "</Page></Pages></Document></Documents></Book>"
+                           "<Book UseHighRes=\"True\"><Documents><Document DocFilename=\"high.indd\"><Pages><Page>" +
+                           highRes + "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"low.indd", "document"}, {"high.indd", "document"}});
+  const std::string low = Reopen(Path("low.indd"));
+  const std::string high = Reopen(Path("high.indd"));
+  const auto placed = [](const std::string& picture, const char* name) {
+    const std::vector<std::string> content = ContentOf(picture, name);
+    return !content.empty() && content[0].find("image ") != std::string::npos;
+  };
+  EXPECT_TRUE(placed(low, "f-captioned")) << low;
+  EXPECT_TRUE(placed(low, "g-late")) << low;
+  EXPECT_TRUE(placed(high, "f-low-only")) << high;
+  for (const char* empty : {"f-no-source", "f-asked-empty", "g-none"}) {
+    EXPECT_NE(ItemLine(low, empty), "") << empty << "\n" << low;
+    EXPECT_FALSE(placed(low, empty)) << empty << "\n" << low;
+  }
+  const std::vector<std::string> expected = {
+      "LowResSrc: Image has no LowResSrc; its frame stays empty",
+      "Image: Inline Name=\"g-none\" of Type \"Graphic\" has no Image element; its frame stays empty",
+      "HighResSrc: Image has no HighResSrc; LowResSrc=\"a.png\" is placed in its stead",
+  };
+  ASSERT_EQ(log.ErrorCount(), static_cast<int32>(expected.size())) << Errors(log);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(U8(log.ErrorMessage(i)), expected[i]) << Errors(log);
 }
 
 // Every number the builders read is refused, with an error naming the element, the attribute and

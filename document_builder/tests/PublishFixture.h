@@ -30,6 +30,13 @@ inline std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
+// The log's error messages in order.
+inline std::vector<std::string> ErrorMessages(const PublishLog& log) {
+  std::vector<std::string> messages;
+  for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) messages.push_back(U8(log.ErrorMessage(i)));
+  return messages;
+}
+
 class PublishFixture : public host::HostTest {
  protected:
   std::string Path(const std::string& name) const { return FileRootPath() + "/" + name; }
@@ -63,6 +70,7 @@ class PublishFixture : public host::HostTest {
     return false;
   }
   static std::string Errors(const PublishLog& log) { return U8(log.WriteErrorsXml()); }
+
   // The root element's Marker of a saved document ("(not opened)" when it does not open).
   static std::string MarkerOf(const std::string& path) {
     InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());

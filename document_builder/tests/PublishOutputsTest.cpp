@@ -5,6 +5,7 @@
 // kind's extension, exports and book saves are checked, and no temporary file is left behind.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "host/Books.h"
+#include "host/Documents.h"
 #include "host/Faults.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "tests/FailureConditions.h"
@@ -36,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using qvtest::ErrorMessages;
 using qvtest::ReadBytes;
 using qvtest::U8;
 
@@ -69,8 +72,8 @@ class PublishOutputsTest : public qvtest::PublishFixture {
   std::string WritePublish(const std::string& books, const std::string& name = "publish.xml") const {
     return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books>" + books + "</Books></Project>");
   }
-  // What the file at path opens again as: "document", "book" or "pdf" as a reader of that kind
-  // reads it; "missing" or "other".
+  // What the file at path opens again as: "document", "book", "pdf" or "swf" as a reader of that
+  // kind reads it; "missing" or "other".
   static std::string OpensAs(const std::string& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return "missing";
@@ -83,7 +86,9 @@ class PublishOutputsTest : public qvtest::PublishFixture {
     host::BookFileContents book;
     std::string problem;
     if (host::ReadBookFile(path, &book, &problem)) return "book";
-    if (ReadBytes(path).rfind("%PDF-", 0) == 0) return "pdf";
+    const std::string bytes = ReadBytes(path);
+    if (bytes.rfind("%PDF-", 0) == 0) return "pdf";
+    if (bytes.rfind("FWS", 0) == 0 || bytes.rfind("CWS", 0) == 0) return "swf";
     return "other";
   }
   // The kind an output's name says.
@@ -93,6 +98,7 @@ class PublishOutputsTest : public qvtest::PublishFixture {
     if (EndsWith(path, ".indd")) return "document";
     if (EndsWith(path, ".indb")) return "book";
     if (EndsWith(path, ".pdf")) return "pdf";
+    if (EndsWith(path, ".swf")) return "swf";
     return "unnamed";
   }
   // The results are the files named, in order, each there and opening again as the kind its name
@@ -112,6 +118,14 @@ class PublishOutputsTest : public qvtest::PublishFixture {
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
       if (std::regex_match(entry.path().filename().string(), kTemporaryFile)) left.push_back(entry.path().string());
     return left;
+  }
+  // Runs the file and answers the number of results, then each error of the log, one a line.
+  static std::string RunReport(const std::string& path) {
+    PublishLog log;
+    const std::vector<std::string> results = Run(path, log);
+    std::string text = std::to_string(results.size()) + "\n";
+    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) text += U8(log.ErrorMessage(i)) + "\n";
+    return text;
   }
   void RemoveAllBut(const std::string& kept) const {
     std::error_code error;
@@ -259,7 +273,7 @@ TEST_F(PublishOutputsTest, EveryOutputKeepsItsKindsExtensionWithTheCollisionNumb
        R"(<Book ExportPDF="True" PDFFilename="all.PDF"><Documents><Document DocFilename="one.indd"/>)"
        R"(<Document DocFilename="two.INDD"/></Documents></Book>)",
        {"one.indd", "two.INDD", "all.PDF", "all-2.PDF"},
-       {}},
+       {"PDF " + Path("all.PDF") + " is written already in this run; written as " + Path("all-2.PDF")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -271,6 +285,105 @@ TEST_F(PublishOutputsTest, EveryOutputKeepsItsKindsExtensionWithTheCollisionNumb
     EXPECT_EQ(log.ErrorCount(), static_cast<int32>(c.errors.size())) << Errors(log);
     for (const std::string& error : c.errors) EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
   }
+}
+
+// Every True/False attribute of a Book reads by one rule: "True" or "False" (in any case; UpdateBook
+// exactly; the SWF switches contained in the text). Any other word takes the attribute's default and
+// is an error naming the attribute and what it was taken as: "yes" and "1" make no book and no PDF
+// alike.
+TEST_F(PublishOutputsTest, EveryTrueFalseAttributeReadsByOneRuleAndAnyOtherWordIsAnError) {
+  const struct {
+    const char* what;
+    std::string books;
+    std::vector<std::string> results;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"yes and 1",
+       R"(<Book CreateBook="yes" BookFilename="b.indb" ExportPDF="1" PDFFilename="p.pdf" ConvertVars="on"><Documents>)"
+       R"(<Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd"},
+       {"Book BookFilename=\"b.indb\": CreateBook=\"yes\" is neither True nor False; it is taken as False",
+        "Book BookFilename=\"b.indb\": ExportPDF=\"1\" is neither True nor False; it is taken as False",
+        "Book BookFilename=\"b.indb\": ConvertVars=\"on\" is neither True nor False; it is taken as False"}},
+      {"the words in any case, the book's options",
+       R"(<Book CreateBook="true" BookFilename="b.indb" ExportPDF="TRUE" PDFFilename="b.pdf" UpdateBook="false" )"
+       R"(AutoUpdate="0" PrintBook="Yes"><Documents><Document DocFilename="d.indd"/></Documents></Book>)",
+       {"b.indb", "d.indd", "b.pdf"},
+       {"Book BookFilename=\"b.indb\": PrintBook=\"Yes\" is neither True nor False; it is taken as False",
+        "Book BookFilename=\"b.indb\": UpdateBook=\"false\" is neither True nor False; it is taken as True",
+        "Book BookFilename=\"b.indb\": AutoUpdate=\"0\" is neither True nor False; it is taken as True"}},
+      {"the SWF switches",
+       R"(<Book ExportSWF="True" SWFFilename="d.swf" PageCurl="false" Spreads="ja"><Documents>)"
+       R"(<Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd", "d.swf"},
+       {"Book PageCurl=\"false\" is neither True nor False; the SWF export takes its default",
+        "Book Spreads=\"ja\" is neither True nor False; the SWF export takes its default"}},
+      {"UseHighRes",
+       R"(<Book UseHighRes="1"><Documents><Document DocFilename="d.indd"/></Documents></Book>)",
+       {"d.indd"},
+       {"Book 1: UseHighRes=\"1\" is neither True nor False; it is taken as False"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("");
+    PublishLog log;
+    CheckResults(Run(WritePublish(c.books), log), c.results);
+    EXPECT_EQ(ErrorMessages(log), c.errors);
+    for (const char* never : {"b.indb", "p.pdf"}) {
+      if (std::find(c.results.begin(), c.results.end(), never) == c.results.end()) {
+        EXPECT_FALSE(fs::exists(Path(never))) << never;
+      }
+    }
+  }
+}
+
+// An output the publish file names that is written under another name (a path that leads out of
+// the publish folder or into a folder of its own, a "\\" taken for a separator, characters a file
+// name does not take, two Documents asking for one name) is an error naming both names; it is
+// written in the publish folder all the same. A generated name is only traced.
+TEST_F(PublishOutputsTest, AnOutputWrittenUnderAnotherNameIsAnErrorNamingBoth) {
+  const std::string outside = FileRootPath() + "-outside/outside.indd";
+  const struct {
+    std::string asked;  // DocFilename as written in the publish file
+    std::string shown;  // as the log shows it
+    std::string written;
+    std::string why;
+  } cases[] = {
+      {"../escape.indd", "../escape.indd", "escape.indd", "is no file of the publish folder"},
+      {outside, outside, "outside.indd", "is no file of the publish folder"},
+      {"a\\b.indd", "a\\b.indd", "b.indd", "is no file of the publish folder"},
+      {"sub/x.indd", "sub/x.indd", "x.indd", "is no file of the publish folder"},
+      {"a&#9;b.indd", "a\tb.indd", "a_b.indd", "holds characters a file name does not take"},
+      {"rep&#0;ort.indd", "rep&#0;ort.indd", "rep__0_ort.indd", "holds characters a file name does not take"},
+      {"../t&#9;b.indd", "../t\tb.indd", "t_b.indd",
+       "is no file of the publish folder and holds characters a file name does not take"},
+      {".", ".", "itemName_q.indd", "names no file"},
+  };
+  std::string documents;
+  std::vector<std::string> results;
+  for (const auto& c : cases) {
+    documents += "<Document QuorvaneID=\"q\" DocFilename=\"" + c.asked + "\"/>";
+    results.push_back(c.written);
+  }
+  documents += R"(<Document DocFilename="same.indd"/><Document DocFilename="same.indd"/>)";
+  documents += R"(<Document Name="gen" QuorvaneID="1"/><Document Name="gen" QuorvaneID="1"/>)";
+  for (const char* name : {"same.indd", "same-2.indd", "gen_1.indd", "gen_1-2.indd"}) results.push_back(name);
+  PublishLog log;
+  const std::vector<std::string> listed =
+      Run(WritePublish("<Book><Documents>" + documents + "</Documents></Book>"), log);
+  CheckResults(listed, results);
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back("document " + c.shown + " " + c.why + "; written as " + Path(c.written));
+  expected.push_back("document " + Path("same.indd") + " is written already in this run; written as " +
+                     Path("same-2.indd"));
+  EXPECT_EQ(ErrorMessages(log), expected);
+  bool traced = false;
+  for (const PMString& trace : log.Traces())
+    traced = traced || U8(trace).find(Path("gen_1.indd") + " is written already in this run; written as " +
+                                      Path("gen_1-2.indd")) != std::string::npos;
+  EXPECT_TRUE(traced) << "a generated name taken twice is traced";
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(FileRootPath() + "/../escape.indd"));
 }
 
 // A Book that is an empty-element tag is a Book of its own, and so is a Book inside another Book:
@@ -458,19 +571,70 @@ TEST_F(PublishOutputsTest, ATemporaryFileTheDiskCannotTakeGoesAndItsDocumentIsAn
   const std::string path = WritePublish(R"(<Book><Documents><Document DocFilename="d1.indd"/>)"
                                         R"(<Document DocFilename="d2.indd" Name="second"/></Documents></Book>)");
   std::string report;
-  ASSERT_TRUE(qvtest::RunOnAFullDisk(64, [&path] {
-    PublishLog log;
-    const std::vector<std::string> results = Run(path, log);
-    std::string text = std::to_string(results.size()) + "\n";
-    for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) text += U8(log.ErrorMessage(i)) + "\n";
-    return text;
-  }, &report)) << report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(64, [&path] { return RunReport(path); }, &report)) << report;
   EXPECT_EQ(report,
             "0\n"
             "Document DocFilename=\"d1.indd\": its XML could not be written to a temporary file; it is left out.\n"
             "Document DocFilename=\"d2.indd\": its XML could not be written to a temporary file; it is left out.\n");
   EXPECT_EQ(TemporaryFilesIn(FileRootPath()), std::vector<std::string>());
   for (const char* never : {"d1.indd", "d2.indd"}) EXPECT_FALSE(fs::exists(Path(never))) << never;
+}
+
+// On a disk that takes no more, a book that cannot be written leaves no file behind: none when
+// there was none, and a book an earlier run wrote keeps its bytes. The log says the book could not
+// be written, and nothing is listed.
+TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsItWas) {
+  const std::string publish = WritePublish(
+      R"(<Book CreateBook="True" BookFilename="full.indb"><Documents><Document DocFilename="d.indd"/></Documents></Book>)"
+      R"(<Book CreateBook="True" BookFilename="earlier.indb"><Documents><Document DocFilename="e.indd"/></Documents></Book>)");
+  const std::string earlier(64, 'e');  // within what the disk takes, so that it can be put back
+  Write("earlier.indb", earlier);
+  std::string report;
+  ASSERT_TRUE(qvtest::RunOnAFullDisk(96, [&publish] { return RunReport(publish); }, &report)) << report;
+  EXPECT_EQ(report.substr(0, 2), "0\n") << report;
+  EXPECT_NE(report.find("Book BookFilename=\"full.indb\": the book could not be written: " + Path("full.indb")),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb")),
+            std::string::npos)
+      << report;
+  EXPECT_FALSE(fs::exists(Path("full.indb"))) << "no empty book is left";
+  EXPECT_EQ(ReadBytes(Path("earlier.indb")), earlier);
+  EXPECT_EQ(TemporaryFilesIn(FileRootPath()), std::vector<std::string>());
+}
+
+// A Document whose Type is none of the four goes where every document of its Book goes (its
+// book, the book's PDF) and is closed after the run as every other one is, unsaved: its file
+// holds what it was saved as. The error says what the file holds and where it went.
+TEST_F(PublishOutputsTest, ADocumentOfAnUnknownTypeIsClosedAndTheErrorSaysWhereItWent) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish(R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)"
+                   R"(<Document DocFilename="typo.indd" Type="Dinamic"><Pages><Page>)"
+                   R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="never"/></Page></Pages></Document>)"
+                   R"(<Document DocFilename="good.indd"/></Documents></Book>)"),
+      log);
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> open(app->QueryDocumentList());
+  EXPECT_EQ(open->GetDocCount(), 0) << "every document of the run is closed";
+  CheckResults(results, {"b.indb", "typo.indd", "good.indd", "b.pdf"});
+  const std::vector<std::string> expected = {
+      "Document DocFilename=\"typo.indd\": Type=\"Dinamic\" is none of Dynamic, Static, TableOfContents and Index; "
+      "nothing of the Document was built, and " + Path("typo.indd") + " holds the default document, one empty page. "
+      "It is in the book " + Path("b.indb") + " and goes into the book's PDF " + Path("b.pdf") + "."};
+  EXPECT_EQ(ErrorMessages(log), expected);
+  host::BookFileContents book;
+  std::string problem;
+  ASSERT_TRUE(host::ReadBookFile(Path("b.indb"), &book, &problem)) << problem;
+  EXPECT_EQ(book.documents, (std::vector<std::string>{Path("typo.indd"), Path("good.indd")}));
+  // The file holds the default document, nothing of the Document element built.
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef typo = utils->OpenDocument(IDFile(PMString(Path("typo.indd"))));
+  ASSERT_TRUE(typo.IsValid());
+  const std::string picture = host::DescribeDocument(typo);
+  utils->CloseDocument(typo);
+  EXPECT_EQ(picture.find("on layer"), std::string::npos) << "no page item\n" << picture;
+  EXPECT_EQ(picture.find("\nspread ", picture.find("\nspread ") + 1), std::string::npos) << "one spread\n" << picture;
 }
 
 }  // namespace

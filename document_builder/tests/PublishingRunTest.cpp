@@ -106,7 +106,9 @@ TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
   const std::string root = FileRootPath();
   EXPECT_EQ(U8(result), root + "/first.indb;" + root + "/d1.indd;" + root + "/d2.indd;" + root + "/d3.indd;" + root +
                             "/Fourth_44.indd;");
-  EXPECT_EQ(log.ErrorCount(), 0) << (log.Errors().empty() ? "" : U8(log.Errors()[0]));
+  // The book's folder is left out, and the log says so.
+  ASSERT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(U8(log.ErrorMessage(0)), "book books/first.indb is no file of the publish folder; written as " + root + "/first.indb");
   // Each document imported the file cut from its own Document element, and the files are gone.
   EXPECT_EQ(RootOfSaved(root + "/d1.indd"), "Document one");
   EXPECT_EQ(RootOfSaved(root + "/d2.indd"), "Document two");
@@ -254,26 +256,38 @@ TEST_F(PublishingRunTest, RequestSenderAndHostProductDecideWhetherDocumentsClose
   }
 }
 
+// Units "mm" (any case) reads lengths as millimetres; "pt" or none as points; any other value is
+// read as points too, and is an error of the run naming it and saying so.
 TEST_F(PublishingRunTest, ProjectUnitsDecideHowPageSizesAreRead) {
   struct Case {
     const char* project;
     double width;
+    const char* error;  // the one error of the run; none when null
   };
   const double mm = 72.0 / 25.4;
-  const std::vector<Case> cases = {{R"( Units="MM" RequestSender="1")", 210 * mm},
-                                   {R"( Units="mm" RequestSender="1")", 210 * mm},
-                                   {R"( Units="pt" RequestSender="1")", 210},
-                                   {R"( RequestSender="1")", 210},
-                                   {R"( RequestSender="1"><Other Units="mm")", 210}};
+  const char* const points = "; every length of the file is read as points";
+  const std::vector<Case> cases = {{R"( Units="MM" RequestSender="1")", 210 * mm, nullptr},
+                                   {R"( Units="mm" RequestSender="1")", 210 * mm, nullptr},
+                                   {R"( Units="pt" RequestSender="1")", 210, nullptr},
+                                   {R"( RequestSender="1")", 210, nullptr},
+                                   {R"( RequestSender="1"><Other Units="mm")", 210, nullptr},
+                                   {R"( Units="cm" RequestSender="1")", 210, "Project Units=\"cm\" is none of mm and pt"},
+                                   {R"( Units="mm " RequestSender="1")", 210, "Project Units=\"mm \" is none of mm and pt"}};
   int n = 0;
   for (const Case& c : cases) {
     const std::string target = "u" + std::to_string(++n) + ".indd";
+    PublishLog log;
     Run(WritePublish(c.project, "<Book><Documents><Document DocFilename=\"" + target +
-                                    "\" PageWidth=\"210\"></Document></Documents></Book>"));
+                                    "\" PageWidth=\"210\"></Document></Documents></Book>"),
+        &log);
     InterfacePtr<IDocument> doc(OpenDocumentOf(Path(target)), kDocumentIID);
     ASSERT_TRUE(doc) << c.project;
     InterfacePtr<IPageSetupPrefs> setup(doc->GetDocWorkSpace(), kPageSetupPrefsIID);
     EXPECT_NEAR(setup->GetPageSizePref().Width(), c.width, 1e-9) << c.project;
+    ASSERT_EQ(log.ErrorCount(), c.error ? 1 : 0) << c.project << "\n" << Errors(log);
+    if (c.error) {
+      EXPECT_EQ(U8(log.ErrorMessage(0)), std::string(c.error) + points) << c.project;
+    }
   }
 }
 
@@ -352,6 +366,103 @@ TEST_F(PublishingRunTest, AMalformedDocumentIsNotBuilt) {
   EXPECT_TRUE(HasLayer(OpenDocumentOf(Path("good.indd")), "Notes"));
 }
 
+// A Document whose XML does not import builds nothing and writes nothing: the file an earlier run
+// wrote under its name keeps its bytes, and the error says so.
+TEST_F(PublishingRunTest, ADocumentThatDoesNotImportLeavesTheFileOfItsNameAsItWas) {
+  const std::string good =
+      R"(<Book><Documents><Document DocFilename="m.indd"><Pages><Page><Rectangle Z-Index="0" X="50" Y="50" )"
+      R"(Width="20" Height="20"/></Page></Pages></Document></Documents></Book>)";
+  ASSERT_EQ(U8(Run(WritePublish(R"( RequestSender="1")", good))), Path("m.indd") + ";");
+  CloseAll();
+  const std::string before = ReadBytes(Path("m.indd"));
+  ASSERT_NE(before.find("rectangle"), std::string::npos) << before;
+  const std::vector<std::string> cases = {
+      // an element closed out of order inside a story
+      R"(<Pages><Page><TextFrame Z-Index="0" X="50" Y="50" Width="50" Height="50"><ParagraphStyle><Format>a)"
+      R"(</ParagraphStyle></Format></TextFrame></Page></Pages>)",
+      // nesting 10,000 deep
+      [] {
+        std::string deep;
+        for (int i = 0; i < 10000; ++i) deep += "<a>";
+        for (int i = 0; i < 10000; ++i) deep += "</a>";
+        return deep;
+      }()};
+  for (const std::string& content : cases) {
+    PublishLog log;
+    const PMString result =
+        Run(WritePublish(R"( RequestSender="1")",
+                         R"(<Book><Documents><Document DocFilename="m.indd">)" + content + "</Document></Documents></Book>"),
+            &log);
+    EXPECT_EQ(U8(result), "") << content.substr(0, 80);
+    EXPECT_EQ(ReadBytes(Path("m.indd")), before) << content.substr(0, 80);
+    ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+    EXPECT_EQ(U8(log.ErrorMessage(0)), "Document DocFilename=\"m.indd\": XML file of the Document could not be imported; "
+                                       "nothing of it is built, and " + Path("m.indd") + " is left as it was.");
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    EXPECT_EQ(app->GetFrontDocument(), nullptr) << "the untitled document went again";
+  }
+}
+
+// The run expands no entity a file declares: a file that refers to one (declared or not) is
+// refused whole with an error naming it, and nothing is written; one that declares an entity it
+// never uses is built.
+TEST_F(PublishingRunTest, AFileThatRefersToAnEntityIsRefusedNamingIt) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string laughs = R"(<!DOCTYPE Project [<!ENTITY lol "lol">)";
+  for (int i = 1; i < 10; ++i)
+    laughs += "<!ENTITY lol" + std::to_string(i) + " \"" + [&] {
+      std::string ten;
+      for (int k = 0; k < 10; ++k) ten += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+      return ten;
+    }() + "\">";
+  laughs += "]>\n";
+  const std::string text = R"(<Pages><Page><TextFrame Z-Index="0" X="50" Y="50" Width="80" Height="80">)"
+                           R"(<ParagraphStyle>Made by &co; today</ParagraphStyle></TextFrame></Page></Pages>)";
+  struct Case {
+    std::string file;
+    const char* entity;  // null: built
+  };
+  const std::vector<Case> cases = {
+      {declaration + R"(<!DOCTYPE Project [<!ENTITY co "Acme Ltd">]>)" +
+           R"(<Project RequestSender="1"><Books><Book><Documents><Document Name="&co;" QuorvaneID="1">)" + text +
+           "</Document></Documents></Book></Books></Project>",
+       "&co;"},
+      {declaration + R"(<Project RequestSender="1"><Books><Book><Documents><Document DocFilename="e.indd">)" + text +
+           "</Document></Documents></Book></Books></Project>",
+       "&co;"},
+      {declaration + laughs +
+           R"(<Project RequestSender="1"><Books><Book><Documents><Document DocFilename="l.indd"><Pages><Page>)"
+           R"(<TextFrame Z-Index="0" X="50" Y="50" Width="80" Height="80"><ParagraphStyle>&lol9;</ParagraphStyle>)"
+           "</TextFrame></Page></Pages></Document></Documents></Book></Books></Project>",
+       "&lol9;"},
+      {declaration + R"(<!DOCTYPE Project [<!ENTITY co "Acme Ltd">]>)" +
+           R"(<Project RequestSender="1"><Books><Book><Documents><Document DocFilename="plain.indd" Name="a&amp;b">)"
+           R"(<!-- &co; --><Pages/></Document></Documents></Book></Books></Project>)",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("entities.xml", c.file);
+    PublishLog log;
+    const std::string result = U8(Run(path, &log));
+    if (!c.entity) {
+      EXPECT_EQ(result, Path("plain.indd") + ";");
+      EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+      continue;
+    }
+    EXPECT_EQ(result, "") << c.entity;
+    ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+    EXPECT_EQ(U8(log.ErrorMessage(0)), "Xml-File " + path + " refers to the entity " + c.entity +
+                                           ", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, "
+                                           "&apos; and character references); nothing is built.");
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    EXPECT_EQ(app->GetFrontDocument(), nullptr) << c.entity;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(FileRootPath()))
+      if (entry.path().filename() != "entities.xml") written.push_back(entry.path().filename().string());
+    EXPECT_TRUE(written.empty()) << ::testing::PrintToString(written);
+  }
+}
+
 TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
   struct Case {
     const char* type;  // null: no Type
@@ -384,12 +495,22 @@ TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
     const char* parity;
     int32 pages;
   };
-  const std::vector<Case> cases = {{"odd", 5}, {"Even", 4}, {"", 4}, {"anything", 4}};
+  // Any value but Odd and Even (any case) is an error naming it; the count is made even.
+  const std::vector<Case> cases = {{"odd", 5}, {"Even", 4},  {"EVEN", 4}, {"", 4},
+                                   {"anything", 4}, {"3", 4}, {"odd ", 4}, {"0", 4}};
   std::string documents;
   for (size_t i = 0; i < cases.size(); ++i)
     documents += "<Document MasterFilename=\"four.indd\" DocFilename=\"p" + std::to_string(i) + ".indd\" PageCount=\"" +
                  cases[i].parity + "\"></Document>";
-  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"));
+  PublishLog log;
+  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"), &log);
+  std::vector<std::string> errors;
+  for (int32 i = 0; i < log.ErrorCount(); ++i) errors.push_back(U8(log.ErrorMessage(static_cast<size_t>(i))));
+  std::vector<std::string> expected;
+  for (const auto& unknown : std::vector<std::pair<int, const char*>>{{4, "anything"}, {5, "3"}, {6, "odd "}, {7, "0"}})
+    expected.push_back("Document DocFilename=\"p" + std::to_string(unknown.first) + ".indd\": PageCount=\"" +
+                       unknown.second + "\" is none of Odd and Even; the document's page count is made even");
+  EXPECT_EQ(errors, expected);
   for (size_t i = 0; i < cases.size(); ++i) {
     const UIDRef doc = OpenDocumentOf(Path("p" + std::to_string(i) + ".indd"));
     EXPECT_EQ(PageCount(doc), cases[i].pages) << cases[i].parity;

@@ -246,7 +246,7 @@ TEST_F(PageItemAttributeXmlTest, LinesTextFramesEllipsesAndPolygons) {
 }
 
 TEST_F(PageItemAttributeXmlTest, ImageFramesGolden) {
-  const std::string png = host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
   const UIDRef frame = Build(
       R"(<ImageFrame X="50.8" Y="25.4" Width="50.8" Height="25.4" Scaling="None" ReferencePoint="Bottom Right" )"
       R"(CropAmount="1|2|3|4|" LayerName="Default" Z-Index="0"><Image LowResSrc="pic.png" X="2.54" Y="0" ScriptLabel="i&amp;1"/></ImageFrame>)");
@@ -268,8 +268,8 @@ TEST_F(PageItemAttributeXmlTest, ImageFramesGolden) {
             R"(<attr name="LEnd" value="None" /><attr name="LStart" value="None" /></attrs>)"
             R"(<attrs itemId="img&lt;1&gt;"><attr name="X" value="2.539999999999996" /><attr name="Y" value="0" />)"
             R"(<attr name="Width" value="25.4" /><attr name="Height" value="12.7" /><attr name="ScriptLabel" value="i&amp;1" />)"
-            R"(<attr name="ObjectStyle" value="[None]" /><attr name="LowResSrc" value=")" + png + R"(" />)"
-            R"(<attr name="HighResSrc" value=")" + png + R"(" /><attr name="Rotation" value="0" /><attr name="Skew" value="0" />)"
+            R"(<attr name="ObjectStyle" value="[None]" /><attr name="LowResSrc" value="pic.png" />)"
+            R"(<attr name="HighResSrc" value="" /><attr name="Rotation" value="0" /><attr name="Skew" value="0" />)"
             R"(<attr name="HorizontalScale" value="" /><attr name="VerticalScale" value="" />)"
             R"(<attr name="MediaLibraryReferenceID" value="" /><attr name="WMode" value="0" /><attr name="WInvert" value="0" />)"
             R"(<attr name="WOffset" value="0;0;0;0;0;" /><attr name="WIgnore" value="0" /><attr name="WSide" value="0" />)"
@@ -326,7 +326,8 @@ TEST_F(PageItemAttributeXmlTest, StickyNoteGolden) {
   ASSERT_TRUE(note.IsValid());
   EXPECT_EQ(ExportAttrsForKind(note, "P_StickyNote", "").GetUTF8String(),
             R"(<attrs><attr name="Z-Index" value="0" /><attr name="Background" value="Black" /><attr name="Rotation" value="0" />)"
-            R"(<attr name="ScriptLabel" value="" /><attr name="LayerName" value="Layer 1" /><attr name="X" value="50.8" />)"
+            R"(<attr name="ScriptLabel" value="" /><attr name="LayerName" value="Layer 1" /><attr name="ObjectStyle" value="[None]" />)"
+            R"(<attr name="X" value="50.8" />)"
             R"(<attr name="Y" value="25.4" /><attr name="Width" value="76.19999999999999" /><attr name="Height" value="25.4" />)"
             R"(<attr name="Content" value=""></attr></attrs>)");
 }

@@ -116,8 +116,8 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
             R"(Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
             R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
-            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" LowResSrc="{publish}/pic.png" )"
-            R"(HighResSrc="{publish}/pic.png" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
+            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" LowResSrc="pic.png" )"
+            R"(HighResSrc="" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
             R"(QuorvaneMediaID="" WMode="0" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
             R"(RepeatHeader="OncePerFrame" RepeatFooter="OncePerFrame">)" +

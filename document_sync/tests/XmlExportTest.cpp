@@ -25,7 +25,7 @@ TEST(XmlExportTest, EscapeTable) {
       {u"a<b>&'\"c", u"a&lt;b&gt;&amp;&apos;&quot;c"},
       {u"&amp;", u"&amp;amp;"},                 // an entity in the text is escaped again
       {u"\U0001F600<\U00010348", u"\U0001F600&lt;\U00010348"},  // characters beyond the plane stay whole
-      {u"\t\n\r\x01\x1F", u"\t\n\r"},             // characters XML does not allow are dropped
+      {u"\t\n\r\x01\x1F", u"&#9;&#10;&#13;"},  // tabs and breaks as references; characters XML does not allow dropped
       {u"a\x02<\uFFFE\uFFFFb", u"a&lt;b"},
       {u"\u00E9\u4E2D", u"\u00E9\u4E2D"},
   };

@@ -73,24 +73,39 @@ class ImageFrameBuilderTest : public BuilderFixture {
   static PMPoint Centre(const PMRect& r) { return PMPoint((r.Left() + r.Right()) / 2, (r.Top() + r.Bottom()) / 2); }
 };
 
-TEST_F(ImageFrameBuilderTest, SourceFollowsTheResolutionFlagOnly) {
+// The source the resolution asks for; high resolution without a HighResSrc takes the LowResSrc and
+// says so. An Image without the source leaves its frame empty, an error; an empty source asks for an
+// empty frame. The Image element is found wherever it stands among the frame's children.
+TEST_F(ImageFrameBuilderTest, SourceFollowsTheResolutionFlag) {
   const std::string low = InPublish("low.png"), high = InPublish("high.png");
-  const struct { const char* image; bool16 highResolution; std::string shown; } cases[] = {
-      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kFalse, low},
-      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kTrue, high},
-      {"<Image LowResSrc='low.png'/>", kTrue, ""},  // high resolution with only a low-resolution source
-      {"<Image HighResSrc='high.png'/>", kFalse, ""},
-      {"<Image LowResSrc='' HighResSrc='high.png'/>", kFalse, ""},
-      {"<Image/>", kFalse, ""},
+  const struct {
+    const char* image;
+    bool16 highResolution;
+    std::string shown;
+    const char* error;  // the publish error or substitution, "" for none
+  } cases[] = {
+      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kFalse, low, ""},
+      {"<Image LowResSrc='low.png' HighResSrc='high.png'/>", kTrue, high, ""},
+      {"<Image LowResSrc='low.png'/>", kTrue, low,
+       "HighResSrc: Image has no HighResSrc; LowResSrc=\"low.png\" is placed in its stead"},
+      {"<Image HighResSrc='high.png'/>", kFalse, "", "LowResSrc: Image has no LowResSrc; its frame stays empty"},
+      {"<Image LowResSrc='' HighResSrc='high.png'/>", kFalse, "", ""},
+      {"<Image/>", kTrue, "", "HighResSrc: Image has no HighResSrc and no LowResSrc; its frame stays empty"},
+      {"<Caption>Chair</Caption><Image LowResSrc='low.png'/>", kFalse, low, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
-    const UIDRef frame =
-        Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50'>") + c.image + "</ImageFrame>",
-              c.highResolution);
+    PageContentBuilder builder(kFalse, c.highResolution, PMString(fPublishFolder.c_str()));
+    const UIDRef frame = Build(std::string("<ImageFrame X='100' Y='100' Width='50' Height='50'>") + c.image +
+                                   "</ImageFrame>",
+                               c.highResolution, &builder);
     ASSERT_TRUE(frame.IsValid());
     EXPECT_EQ(FileShown(frame), c.shown);
     EXPECT_EQ(TypeOf(frame), c.shown.empty() ? IFrameType::kEmptyGraphicFrame : IFrameType::kGraphicFrameWithContent);
+    std::vector<std::string> reports;
+    for (const PMString& error : builder.PublishErrors()) reports.push_back(error.GetUTF8String());
+    for (const PMString& substitution : builder.Substitutions()) reports.push_back(substitution.GetUTF8String());
+    EXPECT_EQ(reports, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
   }
 }
 
@@ -394,10 +409,12 @@ TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
        PMRect(0, 0, 50, 50)},
       // Without a size of its own the image keeps the size it was placed at.
       {"<Inline Type='Graphic'><Image LowResSrc='a.png'/></Inline>", kFalse, true, PMRect(0, 0, 40, 20)},
-      // High resolution with only a low-resolution source: nothing, no tag.
-      {"<Inline Type='Graphic'><Image LowResSrc='a.png' QuorvaneMediaID='m7'/></Inline>", kTrue, false, PMRect()},
-      // A first child that is no Image element: nothing.
-      {"<Inline Type='Graphic'><Caption/><Image LowResSrc='a.png'/></Inline>", kFalse, false, PMRect()},
+      // High resolution with only a low-resolution source: that source, said (SourceFollowsTheResolutionFlag).
+      {"<Inline Type='Graphic'><Image LowResSrc='a.png'/></Inline>", kTrue, true, PMRect(0, 0, 40, 20)},
+      // The Image element wherever it stands among the children.
+      {"<Inline Type='Graphic'><Caption/><Image LowResSrc='a.png'/></Inline>", kFalse, true, PMRect(0, 0, 40, 20)},
+      // No Image element: nothing, no tag.
+      {"<Inline Type='Graphic' QuorvaneMediaID='m8'><Caption/></Inline>", kFalse, false, PMRect()},
       // Text before the Image element is the Inline element's own text, not a child element.
       {"<Inline Type='Graphic'>text<Image LowResSrc='a.png' Width='10' Height='10'/></Inline>", kFalse, true,
        PMRect(0, 0, 10, 10)},

@@ -862,7 +862,7 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
       {"<Table ColCount='2'><Row><Cell/><Cell/><Cell/></Row></Table>", 1, 1, 3, nullptr},
       {"<Table ColCount='0'><Row><Cell/></Row></Table>", 1, 1, 1,
        "Table: Table ColCount=\"0\" is no count, a whole number from 1 up; the table has as many columns as its "
-       "first row has cells"},
+       "widest row"},
       {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1, nullptr},
       {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 1, 1, 1, "Table: Table RowCount=\"-1\" is no count"},
       {"<Table><Row/></Table>", 0, 0, 0, nullptr},
@@ -899,14 +899,15 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
        "<Row><Cell ColWidth='20' VerStradle='x'/><Cell HorStradle='5'/></Row></Table></ParagraphStyle>",
        true, &errors);
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "Table: Cell VerStradle=\"x\" is no count, a whole number from 0 up; the cell spans no further",
-                        "Table: Cell HorStradle=\"5\" spans beyond the table's last column; the span is cut there"}));
+                        "Table: Cell VerStradle=\"x\" is no count, a whole number from 0 up; the cell spans no further"}));
   const UIDRef made = tables->GetTableAt(fStory, at);
   InterfacePtr<ITableGeometry> geometry(made, kTableGeometryIID);
   EXPECT_NEAR(double(geometry->GetColumnWidth(0)), 20 * 72 / 25.4, 1e-9);
   EXPECT_EQ(geometry->GetColumnWidth(1), 120.0);
   InterfacePtr<ITableModel> model(made, kTableModelIID);
-  EXPECT_EQ(model->GetCellSpan(model->GetGridID({1, 1})).columns, 1) << "a span beyond the grid merges nothing";
+  // The span counts to the table's width: the cell in column 2 spans it and five more.
+  EXPECT_EQ(model->GetColumnCount(), 7);
+  EXPECT_EQ(model->GetCellSpan(model->GetGridID({1, 1})).columns, 6);
   EXPECT_EQ(model->GetTableAttributes()[kTableAttrHeaderRepeatBoss.Get()], PMString("0"));
   EXPECT_EQ(model->GetTableAttributes()[kTableAttrFooterRepeatBoss.Get()], PMString("0"));
   // A table in a cell is built in the cell's own text and printed one level deeper.

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   if (root.empty() || script.empty()) return Usage();
 
-  HostShell shell(std::cout, root);
+  HostShell shell(std::cout, root, "publish-shell");
   if (!shell.StartLinked(GetPlugIn(), resources)) return 1;
   PublishVerbs verbs(shell);
   verbs.AddTo(shell);

@@ -74,8 +74,14 @@ bool PublishVerbs::Snapshot(const std::string& arguments) {
   std::string jpeg, resolution, what, extra;
   if (!(words >> jpeg >> resolution >> what) || (words >> extra) || (what != "page" && what != "items")) return false;
   Run(fDownloaded, 1, jpeg, resolution, what == "page" ? 1 : 0);
-  std::ifstream in(jpeg, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(jpeg, error)) {
+    std::ifstream in(jpeg, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    bytes = std::move(read).str();
+  }
   std::vector<uint8> rgb;
   int32 width = 0, height = 0;
   const auto* data = reinterpret_cast<const uint8*>(bytes.data());

@@ -449,6 +449,45 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
   EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "");
 }
 
+// A fault's reason of 10 MB is kept cut to the client's bound, the cut marked; a short one is
+// kept as it is.
+TEST_F(ClientOperationsTest, AFaultsReasonIsKeptCutToItsBound) {
+  std::string reason;
+  for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "reason " + std::to_string(i) + "; ";
+  server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": ")" + reason + R"("}})");
+  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  const PMString& kept = Client()->GetLastFaultReason();
+  EXPECT_EQ(kept.GetUTF16(), PMString(reason.substr(0, kKeptFaultReasonCharacters).c_str()).GetUTF16() + u"\u2026");
+  EXPECT_FALSE(kept.IsTranslatable());
+
+  server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": "a short reason"}})");
+  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "a short reason");
+}
+
+// Cutting a text of the server's: whole characters, a pair of surrogates never split, the cut
+// marked; a text within the bound unchanged.
+TEST(CutServerTextTest, KeepsWholeCharactersAndMarksTheCut) {
+  const struct {
+    std::u16string text;
+    std::size_t max;
+    std::u16string cut;
+  } rows[] = {
+      {u"abc", 3, u"abc"},
+      {u"abcd", 3, u"abc\u2026"},
+      {u"", 0, u""},
+      {u"a", 0, u"\u2026"},
+      {u"a\U0001F600b", 2, u"a\U0001F600\u2026"},
+      {u"a\U0001F600b", 1, u"a\u2026"},
+      {u"\U0001F600\U0001F600", 2, u"\U0001F600\U0001F600"},
+  };
+  for (const auto& row : rows) {
+    const PMString cut = CutServerText(PMString(row.text), row.max);
+    EXPECT_EQ(cut.GetUTF16(), row.cut) << row.max;
+    EXPECT_FALSE(cut.IsTranslatable());
+  }
+}
+
 TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
   server.Script(R"({"op": "*", "times": -1, "http_status": 500})");
   for (const Row& row : Rows()) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -299,6 +300,112 @@ TEST_F(ClientReplyTest, ALogInThatFailedKeepsNoCookieOfItsReply) {
   EXPECT_NE(requests[1].find("QvSession=stolen"), std::string::npos) << requests[1];
 }
 
+// A reply is read only after a head of HTTP's syntax: a reply that starts with anything but a
+// status line (an XML document without a head, white space, a byte order mark), a status that is
+// not three digits, lines not ended by CR LF or folded fail the call with SOAP_HTTP_ERROR, however
+// good the envelope after them, and without the runtime reading any of it as a message.
+TEST_F(ClientReplyTest, AReplyWithoutAValidHeadIsRefusedAtItsFirstByte) {
+  const auto replace = [](std::string answer, const std::string& from, const std::string& to) {
+    return answer.replace(answer.find(from), from.size(), to);
+  };
+  const std::vector<Shape> shapes = {
+      {"an envelope without a head", [](const Operation& op) { return Envelope(op); }},
+      {"an envelope without a head or declaration",
+       [](const Operation& op) {
+         const std::string body = Envelope(op);
+         return body.substr(body.find("?>") + 2);
+       }},
+      {"a blank before the head", [](const Operation& op) { return " " + Http(200, Envelope(op)); }},
+      {"a byte order mark before the head", [](const Operation& op) { return "\xEF\xBB\xBF" + Http(200, Envelope(op)); }},
+      {"a status of ten digits that wraps to 200",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), " 200 ", " 4294967496 "); }},
+      {"a status of four digits", [&](const Operation& op) { return replace(Http(200, Envelope(op)), " 200 ", " 0200 "); }},
+      {"a status glued to its reason",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), " 200 OK", " 200OK"); }},
+      {"HTTP/2", [&](const Operation& op) { return replace(Http(200, Envelope(op)), "HTTP/1.1", "HTTP/2"); }},
+      {"lower-case http", [&](const Operation& op) { return replace(Http(200, Envelope(op)), "HTTP/1.1", "http/1.1"); }},
+      {"the status line ended by LF alone",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "OK\r\n", "OK\n"); }},
+      {"a header line ended by LF alone",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "close\r\n", "close\n"); }},
+      {"the head ended by LF alone",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "\r\n\r\n", "\r\n\n"); }},
+      {"a folded header line",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "Connection:", "X-Note: a\r\n b\r\nConnection:"); }},
+      {"a header without a name",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "Connection:", ": x\r\nConnection:"); }},
+      {"a blank before a header's colon",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "Connection:", "Connection :"); }},
+      {"a control byte in a header",
+       [&](const Operation& op) { return replace(Http(200, Envelope(op)), "close", std::string("cl\x01ose")); }},
+  };
+  ExpectEveryShapeFails(shapes, {SOAP_HTTP_ERROR});
+}
+
+// An interim head of status 100 before the final one is read as the runtime reads it.
+TEST_F(ClientReplyTest, AnInterimHeadBeforeTheReplyIsRead) {
+  for (const Operation& op : Operations()) {
+    SCOPED_TRACE(op.name);
+    int status = -99;
+    EXPECT_EQ(Answer(op, [](const Operation& o) { return "HTTP/1.1 100 Continue\r\n\r\n" + Http(200, Envelope(o)); },
+                     &status),
+              op.success);
+    EXPECT_EQ(status, SOAP_OK);
+  }
+}
+
+// A flood of attributes in an envelope without a head: refused at its first byte, so the client
+// hangs up before the peer has sent the flood, and the runtime never parses it (it would compare
+// 80,000 attributes for most of a minute).
+TEST_F(ClientReplyTest, AFloodWithoutAHeadIsRefusedBeforeItIsRead) {
+  const Operation op = Operations()[0];
+  std::string attributes;
+  for (int i = 0; i < 80000; ++i) attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  const std::string answer = Open(op) + Result(op, attributes) + Close(op);
+  // Pieces of 8 KB, paced, so that the peer is still sending when the client hangs up.
+  qvtest::PacedServer peer({answer, 0, "", true}, {8192, std::chrono::milliseconds(20)}, std::chrono::seconds(60));
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(peer.Url("")), S(cache.string()), S("127.0.0.1"));
+  EXPECT_EQ(op.call(*client), op.failure);
+  EXPECT_EQ(client->GetProxy().error, SOAP_HTTP_ERROR);
+  ASSERT_TRUE(peer.WaitUntilAnswered());
+  EXPECT_LT(peer.BodyBytesSent(), answer.size() / 2);
+}
+
+// The framing of every reply is judged as its head arrives, whatever its status: the runtime
+// itself reads the body of some statuses by the length it is handed, before the client sees the
+// head's end. A length that is no number (negative, with a sign or a blank), above the reply's size
+// bound or in two different values, "chunked" beside a length, any other transfer coding and any
+// content coding fail the call with SOAP_HTTP_ERROR.
+TEST_F(ClientReplyTest, EveryRepliesFramingIsCheckedWhateverItsStatus) {
+  const auto framed = [](int status, const std::string& headers, const std::string& body) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Any\r\nContent-Type: application/soap+xml; charset=utf-8\r\nConnection: close\r\n" + headers + "\r\n" + body;
+  };
+  const struct {
+    const char* what;
+    std::string headers;
+  } framings[] = {
+      {"a negative length", "Content-Length: -205\r\n"},
+      {"a length with a sign", "Content-Length: +205\r\n"},
+      {"a length with a blank inside", "Content-Length: 2 05\r\n"},
+      {"a length of 18 digits", "Content-Length: 999999999999999999\r\n"},
+      {"a length above the size bound", "Content-Length: " + std::to_string((32ull << 20) + 1) + "\r\n"},
+      {"two different lengths", "Content-Length: 205\r\nContent-Length: 206\r\n"},
+      {"chunked, then a length", "Transfer-Encoding: chunked\r\nContent-Length: 205\r\n"},
+      {"a length, then chunked", "Content-Length: 205\r\nTransfer-Encoding: chunked\r\n"},
+      {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"},
+      {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n"},
+      {"a content coding", "Content-Encoding: gzip\r\nContent-Length: 205\r\n"},
+  };
+  std::vector<Shape> shapes;
+  for (int status : {200, 202, 302, 400, 401, 404, 500, 503})
+    for (const auto& framing : framings)
+      shapes.push_back({std::to_string(status) + ", " + framing.what, [=](const Operation& op) {
+                          return framed(status, framing.headers, Envelope(op));
+                        }});
+  ExpectEveryShapeFails(shapes, {SOAP_HTTP_ERROR});
+}
+
 // Attributes and namespace declarations flooding an element without white space between them, or
 // separated by a byte the runtime takes for a blank, are refused as the reply arrives, before the
 // runtime parses them (it would compare each with the ones before it for minutes): the call
@@ -407,6 +514,60 @@ TEST(ReplyChecksTest, FloodsAreRefusedWhereTheyStart) {
   std::string spread = "<r>";
   for (int i = 0; i < 20; ++i) spread += "<s xmlns:a='1' xmlns:b='2' xmlns:c='3' xmlns:d='4'/>";
   EXPECT_EQ(refusal(spread).first, reply::Verdict::kOverBound);
+}
+
+// The head check on its own: heads it reads to their end (the body's first byte not taken), and
+// heads it refuses, whatever pieces the bytes arrive in.
+TEST(ReplyChecksTest, TheHeadCheckReadsHttpHeadsAndRefusesTheRest) {
+  const struct {
+    const char* head;
+    int status;
+  } good[] = {
+      {"HTTP/1.1 200 OK\r\n\r\n", 200},
+      {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 3\r\n\r\n", 500},
+      {"HTTP/1.1 200\r\nX-Odd: \t\xC3\xA9 v\r\nA!#$%&'*+-.^_`|~9:x\r\n\r\n", 200},
+      {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nA: b\r\n\r\n", 404},
+      {"HTTP/1.1 199 Early\r\n\r\n", 199},
+  };
+  const char* const broken[] = {
+      "<?xml version=\"1.0\"?>", "<a/>", " HTTP/1.1 200 OK\r\n\r\n", "\xEF\xBB\xBFHTTP/1.1 200 OK\r\n\r\n",
+      "\x1F\x8B", "HTTP/2 200 OK\r\n\r\n", "HTTP/1.x 200 OK\r\n\r\n", "HTTP/1.1 4294967496 OK\r\n\r\n",
+      "HTTP/1.1 20 OK\r\n\r\n", "HTTP/1.1 2000 OK\r\n\r\n", "HTTP/1.1 600 OK\r\n\r\n", "HTTP/1.1 099 OK\r\n\r\n",
+      "HTTP/1.1 200OK\r\n\r\n", "HTTP/1.1  200 OK\r\n\r\n", "HTTP/1.1 200 OK\n\r\n", "HTTP/1.1 200 OK\r\r\n",
+      "HTTP/1.1 200 O\x01K\r\n\r\n", "HTTP/1.1 200 OK\r\nA: b\n\r\n", "HTTP/1.1 200 OK\r\nA: b\r\n c\r\n\r\n",
+      "HTTP/1.1 200 OK\r\n: b\r\n\r\n", "HTTP/1.1 200 OK\r\nA b: c\r\n\r\n", "HTTP/1.1 200 OK\r\nA : c\r\n\r\n",
+      "HTTP/1.1 200 OK\r\nA: \x7F\r\n\r\n", "HTTP/1.1 200 OK\r\n\n", "HTTP/1.1 100 Continue\r\n\r\n<a/>",
+  };
+  const auto read = [](const std::string& text, std::size_t piece, std::size_t* used) {
+    reply::HttpHead head;
+    *used = 0;
+    for (std::size_t i = 0; i < text.size() && !head.Ended() && !head.Broken(); i += piece) {
+      std::size_t n = 0;
+      head.Read(text.data() + i, std::min(piece, text.size() - i), &n);
+      *used += n;
+    }
+    return head;
+  };
+  for (const auto& row : good) {
+    SCOPED_TRACE(row.head);
+    const std::string text = std::string(row.head) + "<body/>";
+    for (std::size_t piece : {std::size_t(1), std::size_t(5), std::size_t(1000)}) {
+      std::size_t used = 0;
+      const reply::HttpHead head = read(text, piece, &used);
+      EXPECT_TRUE(head.Ended()) << piece;
+      EXPECT_EQ(head.Status(), row.status) << piece;
+      EXPECT_EQ(used, std::strlen(row.head)) << piece;
+    }
+  }
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    for (std::size_t piece : {std::size_t(1), std::size_t(1000)}) {
+      std::size_t used = 0;
+      const reply::HttpHead head = read(text, piece, &used);
+      EXPECT_TRUE(head.Broken()) << piece;
+      EXPECT_FALSE(head.Ended()) << piece;
+    }
+  }
 }
 
 // The chunked framing: data handed over piece by piece, the end only at the chunk of size 0, and

@@ -292,6 +292,47 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   EXPECT_EQ(brief.BodyBytesSent(), brief.BodySize());
 }
 
+// The calls of one user action share one time bound (config.ini's "MaxActionSeconds"): each gets
+// what is left of it, and once nothing is left every later call fails at once without a
+// connection. The action names what it did not do; an action made inside it joins it; calls after
+// it are made again.
+TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
+  server.Open();
+  server.Script(R"({"op": "GetParentID", "times": -1, "delay": 0.8})");
+  environment.maxActionSeconds = "2";
+  ServiceClient* client = Client();
+  {
+    ServiceAction action;
+    EXPECT_TRUE(action.Started());
+    EXPECT_EQ(action.Seconds(), 2);
+    for (int i = 0; i < 10; ++i) client->GetParentID(S("page-2"));
+    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+    EXPECT_TRUE(client->LastCallPastActionBound());
+    EXPECT_FALSE(client->LastCallFoundNoServer());
+    EXPECT_TRUE(action.BoundPassed());
+    ASSERT_EQ(action.NotDone().size(), 1u);
+    EXPECT_EQ(action.NotDone()[0].first, "GetParentID");
+    EXPECT_GE(action.NotDone()[0].second, 7);
+    ServiceAction inner;
+    EXPECT_FALSE(inner.Started());
+    EXPECT_TRUE(inner.BoundPassed());
+  }
+  EXPECT_LE(server.Requests("GetParentID").size(), 4u);
+  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_FALSE(client->LastCallPastActionBound());
+  {
+    ServiceAction next;
+    EXPECT_TRUE(next.Started());
+    EXPECT_FALSE(next.BoundPassed());
+    EXPECT_TRUE(next.NotDone().empty());
+  }
+  // Without the setting, or with one that is no whole number of seconds, the bound is five minutes.
+  for (const char* setting : {"", "0", "-5", "1.5", "ten"}) {
+    environment.maxActionSeconds = setting;
+    EXPECT_EQ(ServiceAction().Seconds(), kDefaultActionSeconds) << setting;
+  }
+}
+
 TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
   server.Open();
   ServiceClient* client = Client();
@@ -470,9 +511,14 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
       EXPECT_TRUE(record["tls"].AsBool());
       ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
       EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+      EXPECT_FALSE(client->LastCallRefusedCertificate());
       continue;
     }
     EXPECT_FALSE(LogInOver(server));
+    // Told as a certificate refused, not as a log in refused or a server not found.
+    ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
+    EXPECT_TRUE(client->LastCallRefusedCertificate());
+    EXPECT_FALSE(client->LastCallFoundNoServer());
     EXPECT_EQ(server.Requests().size(), 0u);
     if (row.caFile == CaFile::kNone) {
       // The server counts the refused handshake when it sees the client hang up, which may be
@@ -483,6 +529,22 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
       EXPECT_GE(failures, 1);
     }
   }
+}
+
+// A secure connection that fails for another reason than a certificate (the server speaks no TLS
+// on its port) is no certificate refused; a refused log in is none either.
+TEST_F(ClientTlsTest, OnlyACertificateFailureIsToldAsOne) {
+  ContentServer& plain = qvtest::SharedContentServer("");
+  plain.Reset();
+  std::string url = plain.Url();
+  url.replace(0, 4, "https");
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S("127.0.0.1"));
+  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  EXPECT_EQ(client->GetProxy().error, SOAP_SSL_ERROR);
+  EXPECT_FALSE(client->LastCallRefusedCertificate());
+  client = GetServiceClient(S("demo"), 0, S(plain.Url()), S(""), S("127.0.0.1"));
+  EXPECT_EQ(client->LogIn(S("wrong")), kFalse);
+  EXPECT_FALSE(client->LastCallRefusedCertificate());
 }
 
 }  // namespace

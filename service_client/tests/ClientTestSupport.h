@@ -23,10 +23,14 @@ class RecordingEnvironment : public ServiceClientEnvironment {
     ++stores;
   }
   PMString GetCAFile() override { return PMString(caFile); }
+  PMString GetMaxDownloadSeconds() override { return PMString(maxDownloadSeconds); }
+  PMString GetMaxActionSeconds() override { return PMString(maxActionSeconds); }
 
   std::map<std::string, std::string> options;
   int stores = 0;
   std::string caFile;
+  std::string maxDownloadSeconds;  // config.ini's settings, "" when not set
+  std::string maxActionSeconds;
 };
 
 // Ends the process-wide client without a server call: a client pointed at no usable URL makes

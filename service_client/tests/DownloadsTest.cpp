@@ -297,6 +297,31 @@ TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnceIntoTheXmlFolder) {
                                                   "x/master a&amp;b#1?.indd", "x/p.xml", "x/p\xC3\xA4.png"}));
 }
 
+// The files one publish file names are fetched within one time bound together (config.ini's
+// "MaxDownloadSeconds"): pictures each trickled just fast enough for the rules of one transfer
+// would otherwise hold the user for the sum of their times. The transfer the bound cuts and every
+// file after it are not fetched, and each is named with the bound.
+TEST_F(DownloadsTest, TheFilesOfOnePublishFileAreFetchedWithinOneTimeBound) {
+  environment.maxDownloadSeconds = "2";
+  const fs::path xml = root / "x" / "p.xml";
+  WriteFile(xml, "<Page><Image LowResSrc=\"a.png\"/><Image LowResSrc=\"b.png\"/><Image LowResSrc=\"c.png\"/></Page>");
+  // 100 bytes a picture, one every 100 ms: ten seconds each, far above the minimum of a window.
+  qvtest::PacedServer peer({"", 100}, {1, std::chrono::milliseconds(100), true});
+  DownloadReferencedFiles(S(xml.string()), S(peer.Url("")), kFalse);
+  const std::vector<FileNotFetched> notFetched = downloads::FilesNotFetched(S(xml.string()));
+  std::vector<std::string> messages;
+  for (const FileNotFetched& file : notFetched) messages.push_back(T(file.Message()));
+  const std::string over = "File not downloaded (over the time limit of 2 s for the downloads of one publish file): ";
+  EXPECT_EQ(messages, (std::vector<std::string>{over + "a.png", over + "b.png", over + "c.png"}));
+  EXPECT_EQ(peer.Requests().size(), 1u);
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"x/p.xml"});
+  // Without the setting, the bound is an hour.
+  environment.maxDownloadSeconds = "";
+  EXPECT_EQ(downloads::PublishDownloadSeconds(), 3600);
+  environment.maxDownloadSeconds = "0";
+  EXPECT_EQ(downloads::PublishDownloadSeconds(), 3600);
+}
+
 TEST_F(DownloadsTest, PublishedAndRenderedXmlFetchTheirPicturesButATextPatternDoesNot) {
   Serve("/quillworks/files/p.xml", "<Image LowResSrc=\"img/low.png\" HighResSrc=\"img/high.png\"/>", 200, -1);
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "picture", 200, -1);

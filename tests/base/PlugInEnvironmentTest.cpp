@@ -2,6 +2,7 @@
 // facade, and config.ini's CAFile decides which HTTPS servers are trusted.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ContentServer.h"
 #include "tests/FolionetTest.h"
@@ -10,6 +11,11 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "service_client/ServiceClient.h"
+#include "base/FolionetID.h"
+#include "host/Journal.h"
+#include "host/ScriptedUser.h"
+#include "host/UI.h"
+#include "panel_commands/LogInDialog.h"
 
 namespace {
 
@@ -61,6 +67,30 @@ TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
   client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
   EXPECT_EQ(client->LogIn(S("demo-password")), kTrue);
   EXPECT_TRUE(server.Requests("LogIn")[0]["tls"].AsBool());
+}
+
+// A log in to a server whose certificate the client does not trust is told as a certificate
+// refused, naming config.ini's CAFile setting, not as a password refused; nothing reaches the
+// server.
+TEST_F(PlugInEnvironmentTest, ACertificateNotTrustedIsToldAsSuchNamingTheCaFileSetting) {
+  qvtest::ContentServer& server = Server("ca");
+  WriteConfig("[IDFolionet]\nProjectFolder=/tmp\nWebHosts=" + server.TlsUrl() + "\n");
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kLogInUserWidgetID, "demo"));
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kLogInPasswordWidgetID, "demo-password"));
+  host::QueueAnswer("dialog", host::ui::DialogAction("choose", kLogInServerWidgetID, "1"));
+  host::QueueAnswer("dialog", "ok");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = host::GetJournal().Entries().size();
+  EXPECT_FALSE(LogInToServer());
+  std::vector<std::string> alerts;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].kind == host::JournalKind::kAlert) alerts.push_back(entries[i].what + " " + entries[i].text);
+  EXPECT_EQ(alerts, std::vector<std::string>{"error 0x149700kServerCertificateRefusedStringKey"});
+  PMString text("0x149700kServerCertificateRefusedStringKey");
+  text.Translate();
+  EXPECT_NE(text.GetUTF8String().find("CAFile in config.ini"), std::string::npos) << text.GetUTF8String();
+  EXPECT_EQ(server.Requests().size(), 0u);
 }
 
 }  // namespace

@@ -58,19 +58,24 @@ TEST_F(CheckOutTest, GrantedCheckOutShowsTheOwnerTheServerNames) {
   EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
 }
 
-// A refusal, a fault or a dropped connection: the alert, and neither the server's state, the label
-// nor the page changes.
+// A refusal, a fault or a dropped connection: the alert (the refusal, or that the server did not
+// answer), and neither the server's state, the label nor the page changes.
 TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
   struct Case {
     const char* what;
     const char* item;
     const char* script;  // "" for none
+    const char* alert;
   };
+  const std::string refused = Info("kItemCouldNotBeCheckedOut");
+  const std::string unanswered = std::string("error " kFolionetStringPrefix) + "kServerUnansweredStringKey";
   const Case cases[] = {
-      {"locked on the server", "page-3", ""},
-      {"refused", "page-cover", R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": false}})"},
-      {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})"},
-      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})"},
+      {"locked on the server", "page-3", "", refused.c_str()},
+      {"refused", "page-cover", R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": false}})",
+       refused.c_str()},
+      {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})",
+       unanswered.c_str()},
+      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", unanswered.c_str()},
   };
   SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
   SetPanelWidgetText(PMString("before"), kOwnerLabelWidgetID, kMainPanelWidgetID);
@@ -80,7 +85,7 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
     SetOption("SelectedItemID", c.item);
     const size_t from = JournalSize();
     EXPECT_FALSE(CheckOutSelectedPageItem());
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kItemCouldNotBeCheckedOut")});
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
     EXPECT_EQ(CheckedOutBy(c.item), "");
     EXPECT_EQ(OwnerLabel(), "before");
     ExpectPageState(0, true);

@@ -299,7 +299,7 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   const UIDRef master = Front();
   ASSERT_NE(master, fDoc);
   InterfacePtr<IDocument> opened(master, kDocumentIID);
-  EXPECT_EQ(opened->GetName().GetUTF8String(), "A4 master-a4.indd");  // the suffix of "master-a4.indd"
+  EXPECT_EQ(opened->GetName().GetUTF8String(), "A4 master-2");  // the suffix of the untitled copy "Untitled-2"
   EXPECT_TRUE(opened->GetDocFile().IsEmpty());
   EXPECT_EQ(InterfacePtr<IPageList>(master, kPageListIID)->GetPageCount(), 1);
   EXPECT_EQ(CollectDocumentPageItems(master, kTrue).Length(), 0);

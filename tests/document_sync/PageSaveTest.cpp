@@ -204,7 +204,10 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   for (size_t i = from; i < entries.size(); ++i)
     if (entries[i].what.rfind("progress", 0) == 0) bar.push_back(entries[i].what + " " + entries[i].details[0]);
   ASSERT_FALSE(bar.empty());
-  EXPECT_EQ(bar.front(), "progress tasks " + std::to_string(children));
+  // It opens with room for every item on the page that carries a server id, so that it never runs
+  // past its count.
+  ASSERT_EQ(bar.front().rfind("progress tasks ", 0), 0u) << bar.front();
+  EXPECT_GE(std::stoi(bar.front().substr(std::string("progress tasks ").size())), children + 2) << bar.front();
   EXPECT_EQ(bar.size(), static_cast<size_t>(children + 2 + 2));  // open, children, two items, close
 
   // Without attributes only the switch runs; with no linked item left no list is sent, the items

@@ -673,6 +673,24 @@ TEST_F(BrowsersTest, LoadRunsATaskAndShowsItsReplyAsItIs) {
   EXPECT_TRUE(AlertKeys(from).empty());
 }
 
+// A task the server fails with a reason of 10 MB: the alert shows the first 300 characters of it,
+// the cut marked, not the whole reason.
+TEST_F(BrowsersTest, ATaskFaultOfTenMegabytesShowsAReadableReason) {
+  Load(kExtensionBrowser);
+  Select(kExtensionBrowser, "task-publish");
+  std::string reason;
+  for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "step " + std::to_string(i) + " failed; ";
+  server->Script(R"({"op": "ExecuteTask", "fault": {"code": "Receiver", "reason": ")" + reason + R"("}})");
+  const size_t from = JournalSize();
+  RunPanelButton(kExtensionLoadButtonWidgetID);
+  const auto& entries = host::GetJournal().Entries();
+  std::vector<std::string> alerts;
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].kind == host::JournalKind::kAlert) alerts.push_back(entries[i].what + " " + entries[i].text);
+  EXPECT_EQ(alerts, std::vector<std::string>{"error The task did not run. The server says: " + reason.substr(0, 300) +
+                                             "\xE2\x80\xA6"});
+}
+
 // Load on a content-merge item places its text pattern in a new frame linked to it.
 TEST_F(BrowsersTest, LoadPlacesAContentMergeItemsTextInALinkedFrame) {
   Load(kExtensionBrowser, {"merge-folder"});
@@ -788,9 +806,11 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
 
 // ---- Server failures ------------------------------------------------------------------------------
 
-// A call the server answers with a fault reads as the negative answer everywhere: the trees
-// empty or drop the item, the pastes warn and keep the clipboard, a delete is reported, a task
-// shows that it did not run and the server's reason.
+// A call the server answers with a fault reads as the negative answer, except where the answer
+// would say that an item is gone: a root the tree cannot read leaves it empty, the pastes warn and
+// keep the clipboard, a delete is reported, a task shows that it did not run and the server's
+// reason; but a failed question whether an item exists keeps its node and says that the server did
+// not answer.
 TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
   const auto fault = [](const char* op) {
     return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
@@ -804,7 +824,7 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
        [] { EXPECT_TRUE(IsTreeEmpty(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)); }, {}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
-       [] { EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting")); }, {}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {"error kServerUnansweredStringKey"}},
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
        [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)); }, {}},
       {"ProcessCopyAndPasteCommand",

@@ -15,7 +15,9 @@
 #include "ISession.h"
 #include "base/OptionKeys.h"
 #include "host/Locale.h"
+#include "document_sync/LinkedPages.h"
 #include "panel_commands/CommandSupport.h"
+#include "panel_commands/ConfigValues.h"
 #include "tests/FailureConditions.h"
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/OpenItems.h"
@@ -111,8 +113,9 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
   EXPECT_EQ(OpenDocuments().size(), 2u);
   InterfacePtr<IDocument> document(opened, kDocumentIID);
   ASSERT_TRUE(document);
-  // The run's new document, "Untitled-2", keeps its suffix.
-  EXPECT_EQ(Str(document->GetName()), "Spring brochure-2");
+  // The run saved its new document as brochure.indd, its title until it is named after its node;
+  // that title has no suffix to keep.
+  EXPECT_EQ(Str(document->GetName()), "Spring brochure");
   EXPECT_EQ(Tag(opened, "QuorvaneID"), "doc-brochure");
   const qvtest::Json publish = server->Requests("BuildPublishXml");
   ASSERT_EQ(publish.size(), 1u);
@@ -160,9 +163,11 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
     bool reloaded;
     size_t renders = 0;  // BuildPublishXml calls
   };
+  // The front document is the brochure, whose pages it holds.
+  SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
   const Case cases[] = {
       {"P_Document", "doc-brochure", {"warning 0x149700kNoMasterAssignedStringKey"}, false},
-      // With a front document a page is rendered in place; the server has no rendition of page-2.
+      // With its document in front a page is rendered in place; the server has no rendition of page-2.
       {"p_page", "page-cover", {}, true, 1},
       {"p_page", "page-2", {"warning 0x149700kRenditionNotAvailableStringKey"}, true, 1},
       {"Folder", "library", {"warning 0x149700kLevelDeniedStringKey"}, true},
@@ -227,6 +232,43 @@ TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothing
 }
 
 
+// A page or the pages folder is rendered only into the document it belongs to: while another
+// document is in front and the brochure is open behind it, the brochure comes to the front and is
+// rendered; without the brochure open the page is built as without a front document, and the
+// document in front keeps its items.
+TEST_F(OpenItemsTest, APageIsRenderedOnlyIntoTheDocumentItBelongsTo) {
+  SetReference("doc-brochure", "master-a4");
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const host::TestDocument other = host::NewTestDocument("Other", 1);
+  ASSERT_TRUE(other.document.IsValid());
+  // The other document's page carries the cover's id, as a render into it once left it.
+  SetPageItemTag(other.page, "QuorvaneID", "page-cover");
+  const UIDRef otherItem = Items()->CreateRectangle(other.layer, PMRect(0, 0, 50, 50));
+  ASSERT_EQ(::GetUIDRef(GetFrontDocument()), other.document);
+
+  SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
+  Open("P_Page", "page-cover");
+  ASSERT_EQ(::GetUIDRef(GetFrontDocument()), fDoc);
+  EXPECT_EQ(FindLinkedPageItems(fDoc, PMString("frame-cover-title")).Length(), 1);
+  EXPECT_EQ(server->Requests("BuildPublishXml").size(), 1u);
+
+  // The brochure closed: the item's own publish XML is asked for, as without a front document.
+  ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+  ASSERT_EQ(::GetUIDRef(GetFrontDocument()), other.document);
+  for (const char* id : {"page-cover", "doc-brochure-pages"}) {
+    SCOPED_TRACE(id);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    Open(std::string(id) == "page-cover" ? "P_Page" : "Pages folder", id);
+    const qvtest::Json publish = server->Requests("BuildPublishXml");
+    ASSERT_EQ(publish.size(), 1u);
+    EXPECT_EQ(publish[0]["values"]["itemID"].AsString(), id);
+    EXPECT_EQ(::GetUIDRef(GetFrontDocument()), other.document);
+    const UIDList kept = CollectPageItemsOnPageFlattened(other.page.GetUID(), other.document);
+    EXPECT_EQ(kept.Length(), 1);
+    EXPECT_TRUE(kept.Contains(otherItem.GetUID()));
+  }
+}
+
 // Load keeps the publishing run's log and shows its errors as the host shows errors: one alert
 // that says how many there are and gives the first three, one a line, and how many more; the run
 // leaves no temporary file. A run without errors shows no alert.
@@ -263,6 +305,32 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
     EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>());
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
+}
+
+// The calls of a Load are bounded together by config.ini's "MaxActionSeconds": with the server
+// answering slowly, the Load stops making calls once the bound is passed and ends with one error
+// naming the calls not made.
+TEST_F(OpenItemsTest, ALoadWhoseCallsPassTheTimeBoundStopsAndNamesWhatWasNotDone) {
+  SetReference("doc-brochure", "master-a4");
+  WriteConfigValue(PMString("MaxActionSeconds"), PMString("1"));
+  server->Script(R"({"op": "*", "times": -1, "delay": 0.6})");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+  Open("P_Document", "doc-brochure");
+  const std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back().rfind("error The load stopped: the server took more than 1 s in all to answer its calls "
+                                "(MaxActionSeconds in config.ini). Not done: ",
+                                0),
+            0u)
+      << alerts.back();
+  // At most two slow calls (the second one passing the bound) reached the server, besides the
+  // publish file's, which is answered at once.
+  const qvtest::Json requests = server->Requests();
+  size_t slow = 0;
+  for (const qvtest::Json& r : requests.AsArray())
+    if (r["kind"].AsString() != "file" && r["op"].AsString() != "BuildPublishXml") ++slow;
+  EXPECT_LE(slow, 2u);
 }
 
 // On a disk that takes no more (a file-size limit that the publish file fits and its document

@@ -396,26 +396,36 @@ TEST_F(ProjectTreeDropTest, SnapshotAnswersMakeThePreviewFirst) {
   EXPECT_EQ(Get("dragItemId"), "");
 }
 
-// Answers 5 and 52 render the target into the front document before the reload and the alert.
+// Answers 5 and 52 render the target into the front document before the reload and the alert; a
+// page only into the document it belongs to: while the front document is another one, the page is
+// not rendered at all.
 TEST_F(ProjectTreeDropTest, RenderAnswersRenderTheTargetIntoTheFrontDocument) {
   const struct {
     int code;
     const char* target;
     const char* alert;
+    const char* document;  // the front document's server document
+    size_t renders;        // BuildPublishXml calls
   } cases[] = {
-      {5, "page-cover", "information kMTDropHandler6StringKey"},
-      {52, "page-cover", "information kMTDropHandler43StringKey"},
+      {52, "page-cover", "information kMTDropHandler43StringKey", "doc-other", 0},
+      {5, "page-cover", "information kMTDropHandler6StringKey", "doc-brochure", 1},
+      {52, "page-cover", "information kMTDropHandler43StringKey", "doc-brochure", 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.document);
+    SetPageItemTag(fDoc, "QuorvaneID", c.document);
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     Answer(c.code);
     const size_t from = JournalSize();
     EXPECT_EQ(Drop("master-a4", c.target), kSuccess);
     // The page's rendition was fetched for the target and the project tree reloaded there.
     const qvtest::Json renders = server->Requests("BuildPublishXml");
-    ASSERT_GE(renders.size(), 1u);
-    EXPECT_EQ(renders[0]["values"]["itemID"].AsString(), c.target);
+    ASSERT_EQ(renders.size(), c.renders);
+    if (c.renders == 0) {
+      EXPECT_TRUE(OnPage(0).Contains(fRect.GetUID()));
+    } else {
+      EXPECT_EQ(renders[0]["values"]["itemID"].AsString(), c.target);
+    }
     EXPECT_EQ(SelectedInProjectTree(), c.target);
     const std::vector<std::string> alerts = AlertKeys(from);
     ASSERT_FALSE(alerts.empty());

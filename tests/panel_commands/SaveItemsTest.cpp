@@ -22,6 +22,11 @@ constexpr const char* kFailed = "information 0x149700kMTButtonEvents16StringKey"
 
 class SaveItemsTest : public SaveFixture {
  protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    // The front document is the brochure, whose pages it holds.
+    SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
+  }
   void TearDown() override {
     host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
     SaveFixture::TearDown();
@@ -96,30 +101,46 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
   EXPECT_EQ(ServerChildren("page-cover").size(), 3u);  // no new snippet: every item was linked
 }
 
-// Before anything is saved: the "write" right (also for a kind that cannot be saved), the edit
-// lock, the kind, the front document's page.
+// Before anything is saved: the front document's own document for a page or a document (one of
+// another server document, or of none but with linked pages, is refused; one of none without
+// linked pages may take the document's master), the "write" right (also for a kind that cannot be
+// saved), the edit lock, the kind, the front document's page.
 TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
   struct Case {
     const char* kind;
     const char* id;
     const char* script;  // a server reply, or null
     std::string alert;
+    const char* document = "doc-brochure";  // the front document's server document
+    bool pagesLinked = true;                // the front document's pages keep their server ids
   };
   const Case cases[] = {
+      {"P_Page", "page-cover", nullptr, "warning 0x149700kFrontDocumentNotOfItemStringKey", "doc-other"},
+      {"P_Document", "doc-brochure", nullptr, "warning 0x149700kFrontDocumentNotOfItemStringKey", ""},
       {"Folder", "library", R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
        "error 0x149700kNoPermissionStringKey"},
       {"P_Page", "page-3", nullptr, "warning 0x149700kItemCantBeEdited"},  // locked for print
       {"Folder", "library", nullptr, "warning 0x149700kLevelDeniedStringKey"},
       {"P_Page", "snippet-offer", nullptr, "information 0x149700kMTButtonEvents15StringKey"},  // no such page
+      {"P_Document", "doc-brochure",
+       R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
+       "error 0x149700kNoPermissionStringKey", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.id);
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     if (c.script) server->Script(c.script);
+    SetPageItemTag(fDoc, "QuorvaneID", c.document);
+    if (!c.pagesLinked)
+      for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
     const size_t from = JournalSize();
     Save(c.kind, c.id);
     EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
     EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetDataFieldsValues"), 0);
+    // Another document in front is refused before the server is asked anything.
+    if (c.alert == "warning 0x149700kFrontDocumentNotOfItemStringKey") {
+      EXPECT_EQ(Requests("CheckRequestedPrivelege"), 0);
+    }
   }
 }
 

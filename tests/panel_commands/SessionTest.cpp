@@ -1,4 +1,5 @@
 // Log in, log off, the popup menu and the session commands against the loopback content server.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,41 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   IControlView* update = host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), kReviewUpdateButtonWidgetID);
   ASSERT_TRUE(update);
   EXPECT_FALSE(update->IsEnabled());
+}
+
+// The calls of a log in and of the panels it fills are bounded together by config.ini's
+// "MaxActionSeconds": with every call answered slowly, the log in stops once the bound is passed,
+// makes no call after it, and ends with one error naming the calls not made.
+TEST_F(SessionTest, ALogInWhoseCallsPassTheTimeBoundStopsAndNamesWhatWasNotDone) {
+  StartLoggedOut();
+  SetLoggedOutMenu();
+  OfferServer();
+  WriteConfigValue(PMString("MaxActionSeconds"), PMString("2"));
+  server->Script(R"({"op": "*", "times": -1, "delay": 0.8})");
+  AnswerLogIn("demo", "demo-password");
+  const size_t from = JournalSize();
+  Choose(kMTLogInActionID);
+  const std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  const std::string& last = alerts.back();
+  EXPECT_EQ(last.rfind("error The log in stopped: the server took more than 2 s in all to answer its calls "
+                       "(MaxActionSeconds in config.ini). Not done: ", 0),
+            0u)
+      << last;
+  EXPECT_EQ(std::count(alerts.begin(), alerts.end(), last), 1);
+  // The log in itself was answered in time; of the calls after it, at most the one the bound cut
+  // reached the server.
+  EXPECT_EQ(Get("Username"), "demo");
+  const qvtest::Json requests = server->Requests();
+  std::string calls;
+  size_t count = 0;
+  for (const qvtest::Json& r : requests.AsArray())
+    if (r["kind"].AsString() != "file") {
+      ++count;
+      calls += r["op"].AsString() + " ";
+    }
+  EXPECT_LE(count, 4u) << calls;
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
 }
 
 TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
@@ -439,6 +475,16 @@ TEST_F(SessionTest, SettingsKeepAnInvalidHostOpenAndWriteTheFolderAndHostsOnOk) 
   EXPECT_EQ(Str(ReadConfigValue(PMString("WebHosts"))), "a.example.com|b.example.com");
   EXPECT_EQ(Str(ReadConfigValue(PMString("ProjectFolder"))), folder);
   EXPECT_EQ(Get("ProjectFolder"), folder);
+}
+
+// A web host kept with a user name and password, typed into config.ini by hand or left by an
+// older version, is listed and written back without them.
+TEST_F(SessionTest, SettingsWriteTheWebHostsWithoutUserNameAndPassword) {
+  WriteConfigValue(PMString("WebHosts"), PMString("http://user:secret@a.example.com:8080/|HTTPS://x@b.example.com|c.example.com"));
+  host::QueueAnswer("dialog", host::ui::DialogAction("set", kProjectFolderTextWidgetID, FileRootPath() + "/projects"));
+  host::QueueAnswer("dialog", "ok");
+  Choose(kMTSettingsActionID);
+  EXPECT_EQ(Str(ReadConfigValue(PMString("WebHosts"))), "http://a.example.com:8080/|HTTPS://b.example.com|c.example.com");
 }
 
 TEST_F(SessionTest, TheAboutBoxNamesTheProductAndVersion) {

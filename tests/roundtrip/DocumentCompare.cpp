@@ -16,11 +16,13 @@
 #include "IDataBase.h"
 #include "IInteractive.h"
 #include "ITextModel.h"
+#include "ITextVariables.h"
 #include "ITextWrap.h"
 #include "UIDList.h"
 #include "document_sync/AnimationAttributes.h"
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
+#include "page_builder/PageItemHelpers.h"
 #include "base/DocumentHelpers.h"
 #include "base/PageItemKind.h"
 #include "base/StringHelpers.h"
@@ -614,6 +616,17 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
 
 namespace {
 
+// The text variable whose instance stands at the position, as "name=value"; "" for none.
+std::string VariableText(const UIDRef& story, UID anchored) {
+  InterfacePtr<ITextVariableInstance> instance(UIDRef(story.GetDataBase(), anchored), kTextVariableInstanceIID);
+  InterfacePtr<IDocument> document(DocumentOf(story.GetDataBase()), kDocumentIID);
+  if (!instance || !document) return "";
+  InterfacePtr<ITextVariableTable> variables(document->GetDocWorkSpace(), kTextVariableTableIID);
+  const UID variable = variables ? variables->FindVariable(instance->GetVariableName()) : kInvalidUID;
+  InterfacePtr<ITextVariableText> value(UIDRef(story.GetDataBase(), variable), kTextVariableTextIID);
+  return instance->GetVariableName().GetUTF8String() + "=" + (value ? value->GetText().GetUTF8String() : "(no value)");
+}
+
 std::string StyleNameOf(IDataBase* db, UID style) {
   InterfacePtr<IStyleInfo> info(UIDRef(db, style), kStyleInfoIID);
   return info ? info->GetName().GetUTF8String() : "(none)";
@@ -765,6 +778,8 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
     note("CharacterStyle", at, a->GetCharacterStyleAt(at).GetUTF8String(), b->GetCharacterStyleAt(at).GetUTF8String());
     const UID anchoredA = a->GetAnchoredItem(at), anchoredB = b->GetAnchoredItem(at);
     note("Inline", at, anchoredA == kInvalidUID ? "none" : "item", anchoredB == kInvalidUID ? "none" : "item");
+    note("Variable", at, anchoredA == kInvalidUID ? "" : VariableText(first, anchoredA),
+         anchoredB == kInvalidUID ? "" : VariableText(second, anchoredB));
     if (anchoredA != kInvalidUID && anchoredB != kInvalidUID) {
       const UIDRef itemA(first.GetDataBase(), anchoredA), itemB(second.GetDataBase(), anchoredB);
       for (const Difference& d : CompareItems(itemA, itemB)) note("Inline/" + d.field, at, d.first, d.second);

@@ -37,7 +37,8 @@ const std::vector<std::string>& ComparedItemFields();
 
 // The stories of two text frames: the text ("StoryText"), and at each position the paragraph
 // style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class
-// ("Format/<class in hex>"), whether an item is anchored there ("Inline") and the anchored items
+// ("Format/<class in hex>"), the text variable standing there by its name and value ("Variable"),
+// whether an item is anchored there ("Inline") and the anchored items
 // compared as page items ("Inline/<field>"); the first position of each kind that differs is
 // reported. Beside them the story's text hyperlinks ("Hyperlinks": range, URL, name, style), and
 // a table on a position ("Table") compared by its grid, style, table and row attributes, cells

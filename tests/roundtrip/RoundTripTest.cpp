@@ -48,6 +48,8 @@
 #include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
+#include "page_builder/ImagePlacement.h"
+#include "page_builder/PageItemHelpers.h"
 #include "page_builder/tests/BuilderFixture.h"
 #include "base/TransformHelpers.h"
 
@@ -410,6 +412,19 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
        roundtrip::CompareStories(courier, inFont(fSecond.document, FirstPage(fSecond.document), "Times")))
     fontFields.insert(d.field);
   EXPECT_EQ(fontFields, (std::set<std::string>{"Format/9C90"}));
+  // A text variable by its value, in another document (a variable is the document's).
+  const auto withVariable = [this](const UIDRef& document, UID page, const std::string& value) {
+    return BuildItem(document, page,
+                     ImportChild("<Page><TextFrame X='10' Y='10' Width='150' Height='50'><ParagraphStyle>a<InsertVar Name='V' Value='" +
+                                 value + "'/>b</ParagraphStyle></TextFrame></Page>"),
+                     fPublishFolder);
+  };
+  const UIDRef variableHere = withVariable(fDoc.document, Page(), "v");
+  std::set<std::string> variableFields;
+  for (const roundtrip::Difference& d :
+       roundtrip::CompareStories(variableHere, withVariable(fSecond.document, FirstPage(fSecond.document), "w")))
+    variableFields.insert(d.field);
+  EXPECT_EQ(variableFields, (std::set<std::string>{"Variable"}));
   // A first build against its input's text: one that lost text already shows it.
   const auto paragraphs = [&](const std::string& content) {
     return build("<TextFrame X='10' Y='10' Width='150' Height='50'>" + content + "</TextFrame>");
@@ -712,6 +727,13 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
        {"Tags"}},
       {"sticky note", R"(<StickyNote X="20" Y="20" Width="30" Height="20"><ParagraphStyle Style="Note">note &amp; text</ParagraphStyle></StickyNote>)", {}},
+      {"tabs and line breaks in attribute values",
+       R"(<Rectangle X="20" Y="20" Width="10" Height="10" ScriptLabel="a&#9;b&#10;c&#13;d" LayerName="L&#9;1" HLink="True" )"
+       R"(HLLinkTo="http://h/a&#9;b" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"sticky note with its object style",
+       R"(<StickyNote X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><ParagraphStyle>n</ParagraphStyle></StickyNote>)",
+       {}},
       {"text frame with options",
        R"(<TextFrame X="50.8" Y="25.4" Width="72" Height="25.4" NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" )"
        R"(margin-right="3" margin-bottom="4" BalCols="True" VerticalAlignment="Middle" QuorvaneID="tf&amp;1" StrokeThickness="1"/>)",
@@ -764,6 +786,70 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
     if (field.find('/') == std::string::npos && !kLossesOfOtherTests.count(field)) {
       EXPECT_EQ(fLossesSeen.count(field), 1u) << field << ": " << reason;
     }
+}
+
+// An image read from a low- and a high-resolution source is written with each source as read, so
+// that a rebuild at either resolution places the file that resolution asks for; an image the
+// user placed otherwise since is written as what it links to.
+TEST_F(RoundTripTest, ImageSourcesAsRead) {
+  host::WriteImageFile(fPublishFolder + "/low.png", host::TestImage::kPng, 40, 20);
+  host::WriteImageFile(fPublishFolder + "/high.png", host::TestImage::kPng, 80, 40);
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  const std::string image = "<Image LowResSrc='low.png' HighResSrc='high.png' Width='20' Height='10'/>";
+  const struct {
+    std::string element;
+    bool inlined;
+  } cases[] = {
+      {"<ImageFrame X='50' Y='50' Width='40' Height='20' ObjectStyle='[Basic Graphics Frame]'>" + image + "</ImageFrame>", false},
+      {"<TextFrame X='10' Y='10' Width='150' Height='150'><ParagraphStyle>a<Inline Type='Graphic' Width='30' Height='15'>" + image +
+           "</Inline>b</ParagraphStyle></TextFrame>",
+       true},
+  };
+  // The image of the frame, or of the first anchored frame of the text frame's story.
+  const auto imageOf = [](const UIDRef& item, bool inlined) {
+    UIDRef frame = item;
+    if (inlined) {
+      InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+      InterfacePtr<ITextModel> model(text->GetStory(item), kTextModelIID);
+      frame = UIDRef(item.GetDataBase(), model->GetAnchoredItem(1));
+    }
+    InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+    return hierarchy && hierarchy->GetChildCount() > 0 ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)) : UIDRef();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const UIDRef first = BuildItem(fDoc.document, Page(), ImportChild("<Page>" + c.element + "</Page>"), fPublishFolder);
+    ASSERT_TRUE(first.IsValid());
+    ASSERT_NE(GetLinkedFilePath(imageOf(first, c.inlined)).GetUTF8String().find("/low.png"), std::string::npos);
+    std::string rebuilt;
+    if (c.inlined) {
+      PMString story;
+      GetFrameStoryXml(first, story);
+      rebuilt = roundtrip::ItemElementWithStory("P_TextFrame", ExportAttrsForKind(first, "P_TextFrame", "").GetUTF8String(),
+                                                story.GetUTF8String());
+    } else {
+      rebuilt = roundtrip::ItemElementFromAttrs("P_ImageFrame", ExportAttrsForKind(first, "P_ImageFrame", "i").GetUTF8String());
+    }
+    for (const bool high : {false, true}) {
+      PageContentBuilder builder(kTrue, high ? kTrue : kFalse, PMString(fPublishFolder.c_str()));
+      const UIDRef second =
+          builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document), ImportChild("<Page>" + rebuilt + "</Page>"));
+      ASSERT_TRUE(second.IsValid()) << rebuilt;
+      EXPECT_EQ(Reports(builder), std::vector<std::string>()) << rebuilt;
+      const std::string linked = GetLinkedFilePath(imageOf(second, c.inlined)).GetUTF8String();
+      EXPECT_NE(linked.find(high ? "/high.png" : "/low.png"), std::string::npos) << linked << "\n" << rebuilt;
+    }
+  }
+  // Placed again by the user: the written sources are the file it links to now.
+  const UIDRef frame = BuildItem(fDoc.document, Page(), ImportChild("<Page>" + cases[0].element + "</Page>"), fPublishFolder);
+  host::WriteImageFile(fPublishFolder + "/other.png", host::TestImage::kPng, 30, 30);
+  ASSERT_TRUE(PlaceImageInFrame(frame, IDFile(PMString((fPublishFolder + "/other.png").c_str()))));
+  const UIDRef placed = imageOf(frame, false);
+  ASSERT_NE(GetLinkedFilePath(placed).GetUTF8String().find("/other.png"), std::string::npos);
+  const std::string written = ExportAttrsForKind(frame, "P_ImageFrame", "i").GetUTF8String();
+  const std::string linked = GetLinkedFilePath(placed).GetUTF8String();
+  EXPECT_NE(written.find("name=\"LowResSrc\" value=\"" + linked + "\""), std::string::npos) << written;
+  EXPECT_NE(written.find("name=\"HighResSrc\" value=\"" + linked + "\""), std::string::npos) << written;
 }
 
 // Colors, Layers and Styles: read from publish XML into the first document, exported, handed back
@@ -1166,6 +1252,29 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "Position='Custom' XOffset='3' YOffset='-2' XRelativeTo='TextFrame' YRelativeTo='LineCapHeight' PreventManualPositioning='Yes' ObjectStyle='[Basic Graphics Frame]'/>"
        "</ParagraphStyle>",
        {}},
+      {"tabs and line breaks in a hyperlink's and a variable's values",
+       "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/a&#9;b' Name='L&#10;6&#13;'>here</HyperlinkTextSource> "
+       "<InsertVar Name='Tabbed&#9;name' Value='a&#9;b&#10;c'/>.</ParagraphStyle>",
+       {}},
+      {"formatting over special characters, variables, inline objects and tables",
+       "<ParagraphStyle Style='Body'>x<Format Bold='True'>a<SpecialCharacter Type='8212'/>b</Format>"
+       "<Format Italic='True' FontSize='14'><InsertVar Name='Formatted' Value='v'/></Format>"
+       "<Format FontSize='9'><Inline Type='Rectangle' Width='4' Height='3' ObjectStyle='[Basic Graphics Frame]'/></Format>"
+       "<Format Bold='True'><Table ColCount='1' RowCount='1'><Row><Cell><ParagraphStyle Style='Body'>c</ParagraphStyle></Cell></Row>"
+       "</Table></Format>y</ParagraphStyle>",
+       {}},
+      {"inline object aligned with the text",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Rectangle' Width='10' Height='5' Position='AboveLine' Alignment='TextAlignment' "
+       "ObjectStyle='[Basic Graphics Frame]'/>b</ParagraphStyle>",
+       {}},
+      {"inline path",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Path' Width='10' Height='5' Background='Black' "
+       "ObjectStyle='[Basic Graphics Frame]'/>b</ParagraphStyle>",
+       {}},
+      // A scale of 0 or below is no scale: refused on the first build, never written.
+      {"text scales of 0 and below", "<ParagraphStyle Style='Body'>a<Format HScale='0' VScale='-5'>b</Format>"
+                                     "<Format HScale='120' VScale='80'>c</Format></ParagraphStyle>",
+       {}},
       {"inline attributes that the inline writer does not write",
        "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' BalCols='True' "
        "ObjectStyle='[Basic Graphics Frame]'><ParagraphStyle Style='Body'>in</ParagraphStyle></Inline>b"
@@ -1177,6 +1286,10 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Body'>b</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+      {"table with more rows than Row elements",
+       "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='4'><Row RowMin='5'><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle>"
+       "</Cell><Cell/></Row></Table>end</ParagraphStyle>",
        {}},
       {"merged cell with its cell style",
        "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell CellStyle='Head' HorStradle='1'>"

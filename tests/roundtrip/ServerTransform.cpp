@@ -17,6 +17,11 @@ std::string EscapeXml(const std::string& text) {
       case '&': out += "&amp;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
+      // The server keeps a value's tabs and line breaks: raw in an attribute, a reader would
+      // make blanks of them.
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
       default: out += c;
     }
   }

@@ -1,6 +1,7 @@
 #include "tools/host-shell/HostShell.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -171,9 +172,17 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// A string key of the plug-in's resources ("0x149700kSomethingStringKey"), as an alert shows it when
+// no translation was found.
+bool IsStringKey(const std::string& text) {
+  return text.rfind("0x", 0) == 0 && text.find('k') != std::string::npos && text.size() > 3 &&
+         text.compare(text.size() - 3, 3, "Key") == 0 && text.find(' ') == std::string::npos;
+}
+
 }  // namespace
 
-HostShell::HostShell(std::ostream& out, std::string fileRoot) : fOut(out), fFileRoot(std::move(fileRoot)) {
+HostShell::HostShell(std::ostream& out, std::string fileRoot, std::string name)
+    : fOut(out), fFileRoot(std::move(fileRoot)), fName(std::move(name)) {
   AddLayoutVerbs(*this);
 }
 
@@ -192,7 +201,7 @@ bool HostShell::Start(const std::string& pluginPath) {
   std::string error;
   fLibrary = host::PlugInLibrary::Load(pluginPath, &error);
   if (!fLibrary) {
-    fOut << "host-shell: the plug-in cannot be loaded: " << error << "\n";
+    fOut << fName << ": the plug-in cannot be loaded: " << error << "\n";
     host::EndSession();
     return false;
   }
@@ -206,7 +215,7 @@ bool HostShell::StartLinked(IPlugIn* plugIn, const std::string& resourceFile) {
   std::string error;
   const IDFile resources{PMString(resourceFile)};
   if (!plugIn || !host::RegisterPlugIn(plugIn, &error, &resources, &fResources)) {
-    fOut << "host-shell: the plug-in cannot be registered: " << error << "\n";
+    fOut << fName << ": the plug-in cannot be registered: " << error << "\n";
     host::EndSession();
     return false;
   }
@@ -233,7 +242,7 @@ void HostShell::AddVerb(const std::string& name, Verb verb) { fVerbs.emplace_bac
 bool HostShell::RunScript(const std::string& scriptPath) {
   std::ifstream script(scriptPath);
   if (!script) {
-    fOut << "host-shell: the script " << scriptPath << " cannot be read\n";
+    fOut << fName << ": the script " << scriptPath << " cannot be read\n";
     return false;
   }
   std::string line;
@@ -243,7 +252,7 @@ bool HostShell::RunScript(const std::string& scriptPath) {
     if (!Run(verb)) return false;
   }
   if (fFailedSteps > 0)
-    fOut << "host-shell: " << fFailedSteps << (fFailedSteps == 1 ? " step" : " steps") << " of the script failed\n";
+    fOut << fName << ": " << fFailedSteps << (fFailedSteps == 1 ? " step" : " steps") << " of the script failed\n";
   return true;
 }
 
@@ -284,7 +293,7 @@ bool HostShell::RunVerb(const std::string& line) {
     ShutDown();
   } else if (line.rfind("login ", 0) == 0) {
     if (!LogIn(line.substr(6))) {
-      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      fOut << fName << ": malformed verb \"" << line << "\"\n";
       return false;
     }
   } else if (line == "logoff") {
@@ -293,13 +302,13 @@ bool HostShell::RunVerb(const std::string& line) {
     ShowDocuments();
   } else if (line.rfind("show book ", 0) == 0) {
     if (!ShowBookFile(Trim(line.substr(10)))) {
-      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      fOut << fName << ": malformed verb \"" << line << "\"\n";
       return false;
     }
   } else if (line.rfind("choose ", 0) == 0) {
     const ActionID action = host::FindMenuAction(line.substr(7));
     if (action == kInvalidActionID) {
-      fOut << "host-shell: no menu item \"" << line.substr(7) << "\"\n";
+      fOut << fName << ": no menu item \"" << line.substr(7) << "\"\n";
       return false;
     }
     host::ChooseMenuAction(action);
@@ -316,8 +325,8 @@ bool HostShell::RunVerb(const std::string& line) {
     else if (line.rfind("select ", 0) == 0) done = SelectTreeRow(line.substr(7));
     else done = OpenDialog(line.substr(12));
     if (!done) {
-      if (fVerbError.empty()) fOut << "host-shell: malformed verb \"" << line << "\"\n";
-      else fOut << "host-shell: " << fVerbError << " in \"" << line << "\"\n";
+      if (fVerbError.empty()) fOut << fName << ": malformed verb \"" << line << "\"\n";
+      else fOut << fName << ": " << fVerbError << " in \"" << line << "\"\n";
       return false;
     }
   } else {
@@ -325,11 +334,11 @@ bool HostShell::RunVerb(const std::string& line) {
       return line == known.first || line.rfind(known.first + " ", 0) == 0;
     });
     if (verb == fVerbs.end()) {
-      fOut << "host-shell: unknown verb \"" << line << "\"\n";
+      fOut << fName << ": unknown verb \"" << line << "\"\n";
       return false;
     }
     if (!verb->second(Trim(line.substr(verb->first.size())))) {
-      fOut << "host-shell: malformed verb \"" << line << "\"\n";
+      fOut << fName << ": malformed verb \"" << line << "\"\n";
       return false;
     }
   }
@@ -713,8 +722,8 @@ void HostShell::PrintSeen() {
   for (size_t i = fJournalSeen; i < entries.size(); ++i) {
     const host::JournalEntry& entry = entries[i];
     if (entry.kind == host::JournalKind::kAlert) {
-      // The text the user reads first (the journal's "shown" detail when the key was
-      // translated), then the key it came from.
+      // The text the user reads (the journal's "shown" detail when the key was translated); a
+      // string key is shown only where its translation is missing, marked as such.
       const std::string prefix = "shown \"";
       std::string shown = entry.text;
       std::vector<std::string> details;
@@ -726,7 +735,7 @@ void HostShell::PrintSeen() {
       }
       if (entry.what == "error") StepFailed();
       fOut << "  alert (" << entry.what << "): \"" << Shown(shown) << "\"";
-      if (shown != entry.text) fOut << " (" << Shown(entry.text) << ")";
+      if (shown == entry.text && IsStringKey(shown)) fOut << " (a string key without its translation)";
       for (const std::string& detail : details) fOut << "; " << Shown(detail);
       if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
@@ -741,11 +750,35 @@ void HostShell::PrintSeen() {
   }
 }
 
+namespace {
+
+// A character that continues a file or folder name (a root's neighbour of this kind makes the
+// match part of a longer name).
+bool NameCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u >= 0x80 || c == '.' || c == '_' || c == '-' || c == '+' || c == '~';
+}
+
+}  // namespace
+
+// The root is replaced only where it stands as a whole path: at the start of a path and followed
+// by the path's next folder or its end, so that a short root such as "r" leaves words alone.
 std::string HostShell::Shown(const std::string& text) const {
-  std::string result = text;
-  if (fFileRoot.empty()) return result;
-  for (size_t at = result.find(fFileRoot); at != std::string::npos; at = result.find(fFileRoot, at + 6))
-    result.replace(at, fFileRoot.size(), "<root>");
+  std::string root = fFileRoot;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (root.empty()) return text;
+  std::string result;
+  size_t from = 0;
+  for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at + 1)) {
+    const size_t end = at + root.size();
+    const bool starts = at == 0 || (text[at - 1] != '/' && !NameCharacter(text[at - 1]));
+    const bool ends = end == text.size() || !NameCharacter(text[end]);
+    if (at < from || !starts || !ends) continue;
+    result.append(text, from, at - from);
+    result += "<root>";
+    from = end;
+  }
+  result.append(text, from, std::string::npos);
   return result;
 }
 
@@ -791,8 +824,13 @@ bool HostShell::LogIn(const std::string& rest) {
   }
   if (found == 0) {
     hosts += (hosts.empty() || hosts.back() == '|' ? "" : "|") + server;
-    host::WritePrivateProfileStringW(section.c_str(), u"WebHosts", PMString(hosts.c_str()).GetUTF16().c_str(),
-                                     file.c_str());
+    if (!host::WritePrivateProfileStringW(section.c_str(), u"WebHosts", PMString(hosts.c_str()).GetUTF16().c_str(),
+                                          file.c_str())) {
+      // The dialog would offer no entry for this server: the log-in is not tried.
+      Failed("config.ini could not be written: WebHosts does not offer " + server + " (" + Shown(LayoutConfigFile()) +
+             ")");
+      return true;
+    }
     found = entry + 1;
     fOut << "config.ini: WebHosts now offers " << server << "\n";
   }

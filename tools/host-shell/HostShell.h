@@ -21,8 +21,9 @@ class PlugInLibrary;
 
 class HostShell {
  public:
-  // Output goes to out; the file root holds the host's application-local files.
-  HostShell(std::ostream& out, std::string fileRoot);
+  // Output goes to out; the file root holds the host's application-local files. The shell signs
+  // its own messages with its program's name.
+  HostShell(std::ostream& out, std::string fileRoot, std::string name = "host-shell");
   ~HostShell();
 
   // Starts a session, loads the plug-in and runs its start-up services. False (with a message
@@ -118,6 +119,7 @@ class HostShell {
   std::string fVerbError;
   size_t fFailedSteps = 0;
   bool fStepFailed = false;
+  std::string fName;
   bool fStarted = false;
   bool fShutDown = false;
 };

@@ -49,6 +49,8 @@ class Application {
   OpenDocument* MakeEmpty(const std::u16string& name);
   // A new document with the setup: one master spread, the spreads and pages, one layer.
   OpenDocument* MakeNew(const DocumentSetup& setup);
+  // The title of the next document that has no file of its own yet ("Untitled-3").
+  std::u16string UntitledName() const;
   void Close(OpenDocument* doc);
   void SetFront(OpenDocument* doc);
   void SetViewPage(UID page);

@@ -266,12 +266,14 @@ OpenDocument* Application::MakeEmpty(const std::u16string& name) {
   return documents.back().get();
 }
 
+std::u16string Application::UntitledName() const {
+  const std::string untitled = "Untitled-" + std::to_string(documents.size() + 1);
+  return std::u16string(untitled.begin(), untitled.end());
+}
+
 OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   std::u16string name = setup.name;
-  if (name.empty()) {
-    std::string untitled = "Untitled-" + std::to_string(documents.size() + 1);
-    name = std::u16string(untitled.begin(), untitled.end());
-  }
+  if (name.empty()) name = UntitledName();
   OpenDocument* doc = MakeEmpty(name);
   Model& m = *doc->model;
   m.pageWidth = setup.pageWidth;

@@ -533,6 +533,14 @@ void SendDocumentSignal(ServiceID signal, const UIDRef& document, const IDFile& 
   if (data) data->Release();
 }
 
+// A document's title after its file: the file's name without its folder.
+std::u16string FileTitle(const IDFile& file) {
+  std::u16string name = FromPM(file.GetPath());
+  const size_t slash = name.find_last_of(u"/\\");
+  if (slash != std::u16string::npos) name = name.substr(slash + 1);
+  return name;
+}
+
 void DoNewDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   Application* app = App();
   if (!app || a.bounds.Width() <= 0 || a.bounds.Height() <= 0) return Fail();
@@ -552,9 +560,9 @@ void DoOpenDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   Application* app = App();
   if (!app || a.file.IsEmpty()) return Fail();
   std::string path = a.file.GetSysPath();
-  std::u16string name = FromPM(a.file.GetPath());
-  const size_t slash = name.find_last_of(u"/\\");
-  if (slash != std::u16string::npos) name = name.substr(slash + 1);
+  // A copy (of a template or master) is untitled until it is saved; a document opened for editing
+  // is titled after its file.
+  const std::u16string name = a.flag ? app->UntitledName() : FileTitle(a.file);
   OpenDocument* doc = app->MakeEmpty(name);
   std::string error;
   if (!ReadDocumentFile(*doc, path, &error)) {
@@ -577,9 +585,11 @@ void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   if (file.IsEmpty()) return Fail();
   std::string error;
   if (!WriteDocumentFile(*doc, file.GetSysPath(), &error)) return Fail();
-  // A copy leaves the document as it was: its own file and its modified flag stay.
+  // A copy leaves the document as it was: its own file, title and modified flag stay. Saved under a
+  // name, the document takes that name as its title.
   if (!a.flag) {
     doc->file = file;
+    doc->name = FileTitle(file);
     doc->db->ClearModified();
   }
   JournalEntry entry;

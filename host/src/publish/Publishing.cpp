@@ -7,8 +7,10 @@
 //     <Document file="/abs/doc.indd"/>
 //   </HostBook>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "../document/Application.h"
 #include "../document/DocCommands.h"
 #include "../document/DocumentImpls.h"
+#include "../files/OutputFile.h"
 
 namespace host {
 namespace {
@@ -215,6 +218,9 @@ class NewBookCmd : public Command {
   PMString* CreateName() override { return new PMString("New Book", kFalse); }
 };
 
+// The most bytes of a book file kept to be put back when its save fails.
+constexpr size_t kKeptBookBytes = 16 << 20;
+
 bool WriteBook(const BookState& book, std::string* error) {
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("HostBook");
@@ -226,7 +232,17 @@ bool WriteBook(const BookState& book, std::string* error) {
   for (const std::u16string& document : book.documents)
     root.append_child("Document").append_attribute("file") = PMString(document).GetUTF8String().c_str();
   const std::string path = book.file.GetSysPath();
-  if (!xml.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  std::ostringstream bytes;
+  xml.save(bytes, "  ", pugi::format_default, pugi::encoding_utf8);
+  const std::string text = bytes.str();
+  // Written in place (files::OutputFile). A save that fails leaves the path as it was: a file the
+  // save made goes, and one that was there gets its bytes back.
+  files::OutputFile file(path, 0, true);
+  const bool restorable = file.File() && file.KeepFormerBytes(path, kKeptBookBytes);
+  const bool wrote = file.File() && std::fwrite(text.data(), 1, text.size(), file.File()) == text.size() &&
+                     std::fflush(file.File()) == 0;
+  if (!wrote && restorable) file.PutBack(path);
+  if (!wrote || !file.Close()) {
     *error = "cannot write " + path;
     return false;
   }

@@ -1,4 +1,5 @@
 // Private-profile (INI) files read and written the way the platform's calls do.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -67,9 +68,16 @@ Line Parse(std::u16string text) {
 std::string SysPath(const char16_t* fileName) { return Utf16ToUtf8(fileName ? fileName : u""); }
 
 std::optional<std::vector<Line>> ReadFile(const char16_t* fileName) {
-  std::ifstream in(SysPath(fileName), std::ios::binary);
+  // A folder, or anything else that is no regular file, is no settings file.
+  const std::string path = SysPath(fileName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream read;
+  read << in.rdbuf();  // an empty file inserts nothing, which is no error here
+  if (in.bad()) return std::nullopt;
+  std::string bytes = std::move(read).str();
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   std::vector<Line> lines;
   std::size_t start = 0;

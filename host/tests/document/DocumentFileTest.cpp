@@ -99,6 +99,32 @@ class DocumentFileTest : public host::HostTest {
   }
 };
 
+// A document is titled after its file; a copy of a master is untitled until it is saved, and a
+// document saved under a name takes that name, as the host does. A copy saved aside keeps its title.
+TEST_F(DocumentFileTest, ADocumentIsTitledAfterTheFileItWasOpenedFromOrSavedAs) {
+  auto title = [](const UIDRef& doc) {
+    InterfacePtr<IDocument> document(doc, kDocumentIID);
+    return document ? document->GetName().GetUTF8String() : std::string("(no document)");
+  };
+  const UIDRef made = Docs()->NewDocument(600, 800, PMRect(36, 36, 36, 36), 1, 1);
+  ASSERT_TRUE(made.IsValid());
+  const std::string masterFile = FileRootPath() + "/catalogue-master.indd";
+  ASSERT_EQ(Docs()->SaveDocument(made, IDFile(PMString(masterFile.c_str()))), kSuccess);
+  EXPECT_EQ(title(made), "catalogue-master.indd");
+  ASSERT_EQ(Docs()->CloseDocument(made), kSuccess);
+
+  const UIDRef master = Docs()->OpenDocument(IDFile(PMString(masterFile.c_str())));
+  ASSERT_TRUE(master.IsValid());
+  EXPECT_EQ(title(master), "catalogue-master.indd");
+  const UIDRef copy = Docs()->OpenDocumentCopy(IDFile(PMString(masterFile.c_str())));
+  ASSERT_TRUE(copy.IsValid());
+  EXPECT_EQ(title(copy), "Untitled-2");
+  ASSERT_EQ(Docs()->SaveDocument(copy, IDFile(PMString((FileRootPath() + "/price-list.indd").c_str()))), kSuccess);
+  EXPECT_EQ(title(copy), "price-list.indd");
+  EXPECT_EQ(Docs()->CloseDocument(copy), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(master), kSuccess);
+}
+
 TEST_F(DocumentFileTest, HostileFilesAreRefusedWholeWithTheirReason) {
   struct Case {
     const char* what;
