@@ -6,7 +6,9 @@
 // Invariants: the entries are those of a plain reading of the list, in order (every ";" piece
 // holding a "|": the id before it, the name after it up to the next "|", the id when that is
 // empty), every id a plain file name; a grid cell is added exactly for the entries with a cached
-// thumbnail, in order, holding the entry's id; a list of more than kThumbnailsWithoutProgress
+// thumbnail before the first entry without one, in order, holding the entry's id: that entry's
+// download is the first call the server does not answer, which ends the load with one error alert
+// saying so (and none without such an entry); a list of more than kThumbnailsWithoutProgress
 // entries, and only such a list, loads under one progress bar; nothing is written outside the
 // cache folder; no host failure, no reference held beyond those held before.
 
@@ -106,11 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::vector<ImageListEntry> expected = Expected(list.GetUTF16());
   QV_FUZZ_CHECK(entries.size() == expected.size());
   std::vector<std::string> cachedIds;
+  bool unanswered = false;  // an entry without a cached thumbnail asks the closed server
   for (size_t i = 0; i < entries.size(); ++i) {
     QV_FUZZ_CHECK(entries[i].id == expected[i].id && entries[i].caption == expected[i].caption);
     QV_FUZZ_CHECK(downloads::IsSafePathComponent(entries[i].id));
     QV_FUZZ_CHECK(!entries[i].caption.IsEmpty());
-    if (entries[i].id == PMString("m1") || entries[i].id == PMString("m2")) cachedIds.push_back(entries[i].id.GetUTF8String());
+    const bool cached = entries[i].id == PMString("m1") || entries[i].id == PMString("m2");
+    if (!cached) unanswered = true;
+    else if (!unanswered) cachedIds.push_back(entries[i].id.GetUTF8String());
   }
 
   const int32 heldBefore = host::HeldReferences();
@@ -124,14 +129,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QV_FUZZ_CHECK(GridIds() == cachedIds);
   ClearThumbnailGrid();
   size_t bars = 0;
+  size_t alerts = 0;
   const std::vector<host::JournalEntry> &journal = host::GetJournal().Entries();
   for (size_t i = 0; i < journal.size(); ++i) {
     const host::JournalEntry &entry = journal[i];
     if (i >= journalBefore && entry.kind == host::JournalKind::kDialog && entry.what == "progress") ++bars;
+    if (i >= journalBefore && entry.kind == host::JournalKind::kAlert) {
+      QV_FUZZ_CHECK(entry.what == "error" && entry.text == kFolionetStringPrefix "kServerUnansweredStringKey");
+      ++alerts;
+    }
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, CacheFolder().size() + 1, CacheFolder() + "/") == 0);
   }
   QV_FUZZ_CHECK(bars == (longList ? 1u : 0u));
+  QV_FUZZ_CHECK(alerts == (unanswered ? 1u : 0u));
   QV_FUZZ_CHECK(host::QueuedAnswers() == 0);
   qv::fuzz::CheckHostAfterInput(heldBefore);
   return 0;

@@ -115,10 +115,6 @@ void LoadExtensionItem() {
 
 namespace {
 
-// The characters of the server's own words an alert shows: a few lines a person reads. The client
-// keeps more of a fault's reason (kKeptFaultReasonCharacters).
-constexpr std::size_t kShownServerTextCharacters = 300;
-
 // A task answered with nothing: the session has ended, or the server answers that the task is gone
 // (its node goes from the tree too), or the server's fault says why, or the server gave no answer
 // at all. A question the server does not answer removes nothing.

@@ -97,9 +97,12 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
   ServiceClient* client = GetPanelServiceClient();
   const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary);
   if (reply.IsEmpty()) {
+    // A call the Load's time bound refused or cut: the end of the Load names it.
+    if (client->LastCallPastActionBound()) return PMString();
     const PMString reason = client->GetLastFaultReason();
     if (!reason.IsEmpty()) {
-      PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey", {reason});
+      PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
+                                          {CutServerText(reason, kShownServerTextCharacters)});
       message.SetTranslatable(kFalse);
       CAlert::ErrorAlert(message);
     } else if (client->LastCallFoundNoServer()) {

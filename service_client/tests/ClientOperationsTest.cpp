@@ -501,6 +501,36 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnHttp500) {
   EXPECT_EQ(server.Requests().size(), Rows().size());
 }
 
+// How a call ended: answered whatever it says, refused for want of a session (the server's fault
+// names NotLoggedIn), or unanswered in every other way; each failure is counted.
+TEST_F(ClientOperationsTest, ACallsOutcomeTellsAnEndedSessionFromAnUnansweredCall) {
+  using Outcome = ServiceClient::CallOutcome;
+  const struct {
+    const char* what;
+    const char* script;  // nullptr: the model answers; "": no session, the server's own fault
+    Outcome outcome;
+  } cases[] = {
+      {"answered", nullptr, Outcome::kAnswered},
+      {"no session", "", Outcome::kSessionEnded},
+      {"another fault", R"({"op": "*", "fault": {"code": "Receiver", "reason": "refused"}})", Outcome::kUnanswered},
+      {"dropped", R"({"op": "*", "drop": true})", Outcome::kUnanswered},
+      {"HTTP 500", R"({"op": "*", "http_status": 500})", Outcome::kUnanswered},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Control("POST", "reset", R"({"what": ["scripts", "config"]})");
+    if (!c.script) server.Open();
+    else if (*c.script) server.Script(c.script);
+    const Outcome lastFailure = Client()->LastFailure();
+    const unsigned long long failed = Client()->FailedCallCount();
+    Client()->GetItemNameByID(S("page-cover"));
+    EXPECT_EQ(Client()->LastCallOutcome(), c.outcome);
+    EXPECT_EQ(Client()->LastCallFailed(), c.outcome != Outcome::kAnswered);
+    EXPECT_EQ(Client()->FailedCallCount(), failed + (c.outcome != Outcome::kAnswered ? 1 : 0));
+    EXPECT_EQ(Client()->LastFailure(), c.outcome != Outcome::kAnswered ? c.outcome : lastFailure);
+  }
+}
+
 // The start of a reply to the row's operation up to and including its result element, with the
 // result its canned reply gives.
 std::string ReplyUpToTheResult(const Row& row) {

@@ -283,13 +283,13 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
   } cases[] = {
       {"five Documents without their master", documents + R"(<Document DocFilename="built.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 6. "
-        "File not downloaded (the transfer failed): none.indd\n"
+        "File not downloaded (the server answered with HTTP status 404): none.indd\n"
         "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found.\n"
         "Document DocFilename=\"m2.indd\": Document of MasterFilename attribute not found.\n"
         "and 3 more."}},
       {"one Document without its master", R"(<Document DocFilename="m1.indd" MasterFilename="none.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 2. "
-        "File not downloaded (the transfer failed): none.indd\n"
+        "File not downloaded (the server answered with HTTP status 404): none.indd\n"
         "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found."}},
       {"nothing wrong", R"(<Document DocFilename="fine.indd"/>)", {}},
   };
@@ -331,6 +331,20 @@ TEST_F(OpenItemsTest, ALoadWhoseCallsPassTheTimeBoundStopsAndNamesWhatWasNotDone
   for (const qvtest::Json& r : requests.AsArray())
     if (r["kind"].AsString() != "file" && r["op"].AsString() != "BuildPublishXml") ++slow;
   EXPECT_LE(slow, 2u);
+}
+
+// A server that refuses to compose the publication with a reason of 10 MB: the Load's alert
+// shows the first 300 characters of it, the cut marked.
+TEST_F(OpenItemsTest, ALoadRefusedWithAHugeReasonShowsItCutToAReadableLength) {
+  std::string reason;
+  for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "part " + std::to_string(i) + " missing; ";
+  server->Script(R"({"op": "BuildPublishXml", "match": {"itemID": "prj-spring-docs"}, "fault": )"
+                 R"({"code": "Receiver", "reason": ")" + reason + R"("}})");
+  const size_t from = JournalSize();
+  Open("Documents folder", "prj-spring-docs");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error Nothing was loaded: the server did not compose the "
+                                                   "publication. The server says: " +
+                                                   reason.substr(0, 300) + "\xE2\x80\xA6"});
 }
 
 // On a disk that takes no more (a file-size limit that the publish file fits and its document
