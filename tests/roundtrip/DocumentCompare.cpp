@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "HostIds.h"
+#include "IColor.h"
+#include "IDocument.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
@@ -23,6 +25,7 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
+#include "base/ColorHelpers.h"
 #include "base/DocumentHelpers.h"
 #include "base/PageItemKind.h"
 #include "base/StringHelpers.h"
@@ -73,8 +76,8 @@ class Comparer {
     const PMPoint oa = PageOrigin(fA), ob = PageOrigin(fB);
     const PMMatrix ma = ga->GetInnerToPasteboardMatrix(), mb = gb->GetInnerToPasteboardMatrix();
     if (pointsAndRotation) {
-      const PMMatrix pa = ga->GetInnerToParentMatrix(), pb = gb->GetInnerToParentMatrix();
-      Real("Matrix", std::atan2(double(pa.B()), double(pa.D())), std::atan2(double(pb.B()), double(pb.D())));
+      // The turn on the pasteboard: that of the groups the item lies in included.
+      Real("Matrix", std::atan2(double(ma.B()), double(ma.D())), std::atan2(double(mb.B()), double(mb.D())));
     } else {
       const PMRect ra = ga->GetBoundsInPasteboard(), rb = gb->GetBoundsInPasteboard();
       Real("Geometry", double(ra.Left() - oa.X()), double(rb.Left() - ob.X()));
@@ -203,6 +206,29 @@ std::string StateText(const UIDRef& item) {
   return "none";
 }
 
+// A fill or stroke as a user sees it: the swatch's name where someone gave it one (a name the
+// host gave a colour that had none is no name of the document's own: another document names the
+// same colour otherwise) and the colour's space and components; "no colour" without one.
+std::string ColourText(const UIDRef& item, bool fill) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return "no style";
+  const UIDRef document = DocumentOf(item.GetDataBase());
+  const PMString name = fill ? style->GetFillSwatch() : style->GetStrokeSwatch();
+  UID color = fill ? style->GetFillColor() : style->GetStrokeColor();
+  std::string text;
+  if (!name.IsEmpty()) {
+    InterfacePtr<IDocument> doc(document, kDocumentIID);
+    InterfacePtr<ISwatchList> swatches(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kSwatchListIID);
+    color = swatches ? swatches->FindSwatch(name) : kInvalidUID;
+    if (HostNamedSwatch(document, name) == kInvalidUID) text = "\"" + name.GetUTF8String() + "\" ";
+  }
+  InterfacePtr<IColorData> data(UIDRef(item.GetDataBase(), color), kColorDataIID);
+  if (!data) return text + "no colour";
+  text += data->GetColorSpace() == IColorData::kRGB ? "RGB" : data->GetColorSpace() == IColorData::kCMYK ? "CMYK" : "other";
+  for (PMReal component : data->GetColorData()) text += " " + Number(double(component));
+  return text;
+}
+
 // The item's tags with a value, by key.
 std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   std::map<std::string, std::string> tags;
@@ -323,8 +349,8 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   const PMString kind = GetPageItemKind(first);
   c.Text("Kind", kind.GetUTF8String(), GetPageItemKind(second).GetUTF8String());
   c.Geometry(kind == PMString("P_Path") || kind == PMString("P_Line"));
-  c.Text("Background", GetFillColorText);
-  c.Text("Stroke", GetStrokeColorText);
+  c.Text("Background", ColourText(first, true), ColourText(second, true));
+  c.Text("Stroke", ColourText(first, false), ColourText(second, false));
   InterfacePtr<IGraphicStyleAttributes> sa(first, kGraphicStyleIID), sb(second, kGraphicStyleIID);
   if (sa && sb) {
     c.Real("FillTint", double(sa->GetFillTint()), double(sb->GetFillTint()));
@@ -485,6 +511,54 @@ std::vector<std::string> LayerTexts(const UIDRef& document) {
                     (layer->IsPrintable() ? " p" : " -"));
   }
   return texts;
+}
+
+namespace {
+
+// The item and what it holds, as StackingTexts writes them.
+std::string StackingText(const UIDRef& item, int depth) {
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  if (!types || !types->IsGroup(item) || depth > 100) {
+    const std::string label = GetScriptLabel(item).GetUTF8String();
+    return label.empty() ? "(" + GetPageItemKind(item).GetUTF8String() + ")" : label;
+  }
+  const ClassID kind = item.GetDataBase()->GetClass(item.GetUID());
+  std::string text = kind == kMultiStateObjectItemBoss ? "States(" : kind == kPushButtonItemBoss ? "Button(" : "G(";
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+    text += (i > 0 ? " " : "") + StackingText(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)), depth + 1);
+  return text + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> StackingTexts(const UIDRef& document) {
+  std::vector<std::string> texts;
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
+    InterfacePtr<IHierarchy> layers(UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(s)), kHierarchyIID);
+    for (int32 l = 0; layers && l < layers->GetChildCount(); ++l) {
+      InterfacePtr<IHierarchy> layer(UIDRef(document.GetDataBase(), layers->GetChildUID(l)), kHierarchyIID);
+      if (!layer || layer->GetChildCount() == 0) continue;
+      InterfacePtr<ISpreadLayer> spreadLayer(layer, kSpreadLayerIID);
+      InterfacePtr<IDocumentLayer> named(spreadLayer ? spreadLayer->QueryDocLayer() : nullptr);
+      std::string text = "spread " + std::to_string(s + 1) + " " + (named ? named->GetName().GetUTF8String() : "(no layer)") + ":";
+      for (int32 i = 0; i < layer->GetChildCount(); ++i)
+        text += " " + StackingText(UIDRef(document.GetDataBase(), layer->GetChildUID(i)), 0);
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+std::vector<Difference> CompareStacking(const UIDRef& first, const UIDRef& second) {
+  const std::vector<std::string> a = StackingTexts(first), b = StackingTexts(second);
+  std::vector<Difference> differences;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "none", y = i < b.size() ? b[i] : "none";
+    if (x != y) differences.push_back({"Stacking", x, y});
+  }
+  return differences;
 }
 
 std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document) {
@@ -708,6 +782,13 @@ std::string Utf8Of(UTF32TextChar c) {
   return PMString(text).GetUTF8String();
 }
 
+// The character a SpecialCharacter element gives: the column break's four-character code; every
+// other type its code point.
+std::string SpecialCharacterText(const pugi::xml_node& element) {
+  const std::string type = element.attribute("Type").value();
+  return Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+}
+
 void AppendInputText(std::string& out, const pugi::xml_node& node) {
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -717,9 +798,7 @@ void AppendInputText(std::string& out, const pugi::xml_node& node) {
     if (child.type() != pugi::node_element) continue;
     const std::string tag = child.name();
     if (tag == "SpecialCharacter") {
-      const std::string type = child.attribute("Type").value();
-      // The column break's four-character code; every other type its code point.
-      out += Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+      out += SpecialCharacterText(child);
     } else if (tag == "InsertVar" || tag == "Inline") {
       out += Utf8Of(0xFFFC);
     } else if (tag == "Table") {
@@ -730,20 +809,143 @@ void AppendInputText(std::string& out, const pugi::xml_node& node) {
   }
 }
 
-}  // namespace
+// The paragraph elements of a text element or cell as XML reads them: text of white space alone
+// between inline elements is text.
+pugi::xml_node ParseParagraphs(pugi::xml_document& document, const std::string& paragraphs) {
+  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str(), pugi::parse_default | pugi::parse_ws_pcdata))
+    throw std::runtime_error("not XML: " + paragraphs);
+  return document.first_child();
+}
 
-std::string InputStoryText(const std::string& paragraphs) {
-  pugi::xml_document document;
-  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str())) throw std::runtime_error("not XML: " + paragraphs);
+// InputStoryText of the paragraph elements of the node.
+std::string InputTextOf(const pugi::xml_node& container) {
   std::string text;
   bool first = true;
-  for (const pugi::xml_node& paragraph : document.first_child().children()) {
+  for (const pugi::xml_node& paragraph : container.children()) {
     if (paragraph.type() != pugi::node_element) continue;
     if (!first) text += '\r';
     first = false;
     AppendInputText(text, paragraph);
   }
   return text;
+}
+
+// What a character of a first build holds by its input: its paragraph style, its character style
+// ("" where it is not compared) and whether a Format covers it (whose values the builder may take
+// or refuse: only a character outside every Format is known to hold no local attributes).
+struct InputCharacter {
+  std::string paragraphStyle;
+  std::string characterStyle;
+  bool formatted = false;
+};
+
+// The UTF-16 units of the UTF-8 text.
+size_t UnitsOf(const std::string& utf8) { return PMString(utf8.c_str()).GetUTF16().size(); }
+
+// The characters the node's content gives, in the styles and formatting of the context; the tables
+// met (in order) go to tables.
+void AppendInputCharacters(std::vector<InputCharacter>& out, std::vector<pugi::xml_node>& tables,
+                           const pugi::xml_node& node, const InputCharacter& context) {
+  const auto add = [&](size_t units, const std::string& characterStyle) {
+    out.insert(out.end(), units, InputCharacter{context.paragraphStyle, characterStyle, context.formatted});
+  };
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      add(UnitsOf(child.value()), context.characterStyle);
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    const std::string tag = child.name();
+    if (tag == "SpecialCharacter" || tag == "InsertVar") {
+      add(tag == "InsertVar" ? 1 : UnitsOf(SpecialCharacterText(child)), context.characterStyle);
+    } else if (tag == "Inline" || tag == "Table") {
+      // An anchor character takes the character style of the one before it.
+      add(1, "");
+      if (tag == "Table") tables.push_back(child);
+    } else if (tag == "CharacterStyle") {
+      const std::string style = child.attribute("Style").value();
+      AppendInputCharacters(out, tables, child, {context.paragraphStyle, style.empty() ? "Default" : style, context.formatted});
+    } else if (tag == "Format") {
+      AppendInputCharacters(out, tables, child, {context.paragraphStyle, context.characterStyle, true});
+    } else {
+      AppendInputCharacters(out, tables, child, context);
+    }
+  }
+}
+
+// The story against the paragraph elements of the container, with the cells of its tables that
+// span no further than themselves; where names the story in a difference.
+void CompareStoryWithInput(const UIDRef& story, const pugi::xml_node& container, const std::string& where,
+                           std::vector<Difference>& differences) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  const std::string built = model ? model->GetText(0, model->TotalLength() - 1).GetUTF8String() : "(no story)";
+  const std::string given = InputTextOf(container);
+  if (built != given) {
+    differences.push_back({"Input/Text", where + built, given});
+    return;
+  }
+  std::vector<InputCharacter> expected;
+  std::vector<pugi::xml_node> tables;
+  std::string ended;  // the style of the paragraph a return ends
+  for (const pugi::xml_node& paragraph : container.children()) {
+    if (paragraph.type() != pugi::node_element) continue;
+    if (!expected.empty() || !ended.empty()) expected.push_back({ended, "", false});
+    const std::string style = paragraph.attribute("Style").value();
+    ended = style.empty() ? "Default" : style;
+    AppendInputCharacters(expected, tables, paragraph, {ended, "[None]", false});
+  }
+  std::set<std::string> reported;
+  const auto note = [&](const std::string& field, size_t at, const std::string& builtValue, const std::string& givenValue) {
+    if (builtValue == givenValue || !reported.insert(field).second) return;
+    differences.push_back({field, where + "at " + std::to_string(at) + ": " + builtValue, givenValue});
+  };
+  for (size_t at = 0; at < expected.size(); ++at) {
+    const int32 position = static_cast<int32>(at);
+    note("Input/ParagraphStyle", at, model->GetParagraphStyleAt(position).GetUTF8String(), expected[at].paragraphStyle);
+    if (!expected[at].characterStyle.empty())
+      note("Input/CharacterStyle", at, model->GetCharacterStyleAt(position).GetUTF8String(), expected[at].characterStyle);
+    if (!expected[at].formatted)
+      note("Input/Format", at, model->GetAttributesAt(position).empty() ? "none" : "local attributes", "none");
+  }
+  // The cells of each table, row by row, where no cell spans others.
+  InterfacePtr<ITableUtils> tableUtils(UtilsBoss::QueryUtils<ITableUtils>());
+  size_t table = 0;
+  for (size_t at = 0; at < expected.size() && table < tables.size(); ++at) {
+    const UIDRef made = tableUtils ? tableUtils->GetTableAt(story, static_cast<int32>(at)) : kInvalidUIDRef;
+    InterfacePtr<ITableModel> cells(made, kTableModelIID);
+    if (!cells) continue;
+    const pugi::xml_node input = tables[table++];
+    if (input.select_node(".//Cell[@HorStradle or @VerStradle]")) continue;
+    int32 row = 0;
+    for (const pugi::xml_node& r : input.children("Row")) {
+      int32 column = 0;
+      for (const pugi::xml_node& cell : r.children("Cell")) {
+        if (row < cells->GetRowCount() && column < cells->GetColumnCount())
+          CompareStoryWithInput(cells->GetCellTextRef(cells->GetGridID({row, column})), cell,
+                                where + "table at " + std::to_string(at) + " cell " + std::to_string(row) + "," +
+                                    std::to_string(column) + ": ",
+                                differences);
+        ++column;
+      }
+      ++row;
+    }
+  }
+}
+
+}  // namespace
+
+std::string InputStoryText(const std::string& paragraphs) {
+  pugi::xml_document document;
+  return InputTextOf(ParseParagraphs(document, paragraphs));
+}
+
+std::vector<Difference> CompareWithInput(const UIDRef& frame, const std::string& paragraphs) {
+  pugi::xml_document document;
+  const pugi::xml_node container = ParseParagraphs(document, paragraphs);
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  std::vector<Difference> differences;
+  CompareStoryWithInput(utils ? utils->GetStory(frame) : kInvalidUIDRef, container, "", differences);
+  return differences;
 }
 
 std::string StoryTextOf(const UIDRef& frame) {

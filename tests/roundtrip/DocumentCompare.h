@@ -22,7 +22,8 @@ struct Difference {
 // Every value a builder reads and the attribute writers write, numbers at the writers' precision
 // (fifteen significant digits: a relative difference above 1e-9 is a difference): the item's kind;
 // its geometry (bounds from the owner page's left-top corner, path points in pasteboard
-// coordinates from that corner, the matrix's linear part); fill and stroke colours, tints, weight
+// coordinates from that corner, the matrix's linear part); fill and stroke colours (the swatch's
+// name where someone gave it one, and the colour's value), tints, weight
 // and type; opacity, blend mode, corners; label, layer, object style; the server-id tag and every
 // other tag ("Tag/<key>"); the URLs of the item's own hyperlinks ("HLLinkTo"); its animation
 // ("Animation", "Duration", "AniPath"), its key frames ("KeyFrames") and the events that start it
@@ -46,10 +47,21 @@ const std::vector<std::string>& ComparedItemFields();
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
 
 // The text that a story built from the paragraph elements (a text element's content) holds: the
-// elements' text and CDATA, one character for each special character (by its Type), variable,
-// anchored item and table, the paragraphs joined by carriage returns. The text inside any other
-// element counts too, so that a build that leaves text out shows against it. UTF-8.
+// elements' text and CDATA (text of white space alone between elements too, as XML has it), one
+// character for each special character (by its Type), variable, anchored item and table, the
+// paragraphs joined by carriage returns. The text inside any other element counts too, so that a
+// build that leaves text out shows against it. UTF-8.
 std::string InputStoryText(const std::string& paragraphs);
+// A first build of the paragraph elements (the frame's story) against what they give: its text
+// against InputStoryText ("Input/Text", alone when it differs), and at each character its
+// paragraph style ("Input/ParagraphStyle": its element's Style, "Default" when absent or empty; a
+// paragraph return in the style of the paragraph it ends), its character style
+// ("Input/CharacterStyle": "[None]" outside CharacterStyle runs, the run's Style inside one; a
+// Format run's, a hyperlink's, a special character's and a variable's those of the paragraph or
+// run they stand in; not compared for an anchored item, a table or a paragraph return) and, for a
+// character outside every Format element, that it holds no local attributes ("Input/Format"). The cells of a table no cell of which spans others are compared the same way, each
+// with its own paragraph elements. The first position of each field that differs is reported.
+std::vector<Difference> CompareWithInput(const UIDRef& frame, const std::string& paragraphs);
 // The text of a text frame's story without its end-of-story character, UTF-8.
 std::string StoryTextOf(const UIDRef& frame);
 
@@ -66,6 +78,13 @@ namespace roundtrip {
 // replaced by the name of the swatch, style or stroke style it points to.
 std::map<std::string, std::string> SwatchTexts(const UIDRef& document);
 std::vector<std::string> LayerTexts(const UIDRef& document);
+// The stacking and nesting of the page items, as a user sees them in the layers: one text per
+// spread layer that holds items ("spread 1 Layer 1: r s G(G(a b) c) t"), the items bottom first,
+// a leaf by its script label (its kind where it has none), a group as "G(" its members ")" (a
+// multi-state object "States(", a button "Button(").
+std::vector<std::string> StackingTexts(const UIDRef& document);
+// The stacking texts of two documents, one difference "Stacking" per spread layer that differs.
+std::vector<Difference> CompareStacking(const UIDRef& first, const UIDRef& second);
 std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document);
 
 // Differences of two maps of texts, one per key that is missing on a side or differs; the field
