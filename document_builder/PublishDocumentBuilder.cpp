@@ -140,6 +140,15 @@ void PublishDocumentBuilder::LogRefused(const XMLReference& element, const char*
   if (log) log->AddError(PMString(name, kFalse), RefusedNumberMessage(TagOf(element), name, text, kind, unused));
 }
 
+bool PublishDocumentBuilder::ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                                      FlagWords words) {
+  const WideString text = ReadElementAttribute(element, name).value;
+  bool other = false;
+  const bool on = ReadFlagText(text, otherwise, words, &other);
+  if (other && log) log->AddError(PMString(name, kFalse), FlagErrorMessage(TagOf(element), name, text, PMString(used, kFalse)));
+  return on;
+}
+
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
   for (const XMLReference& child : ElementChildren(documentElement)) {
     if (TagOf(child) != WideString("Pages")) continue;
@@ -150,7 +159,6 @@ void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement,
 }
 
 void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document) {
-  const ElementAttribute continues = ReadElementAttribute(firstPage, "ContNr");
   PMReal number = 0.0;
   ReadNumber(firstPage, "Number", NumberKind::kWholeNumber, kFalse, number, "the pages keep their numbers");
   const int32 start = static_cast<int32>(double(number));
@@ -159,7 +167,10 @@ void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, 
   if (!sections) return;
   if (sections->GetSectionCount() > 0) {
     sections->SetNthSectionStartNumber(0, start);
-    if (continues.present) sections->SetNthSectionContinuesNumbering(0, continues.value != WideString("False"));
+    // ContNr exactly "False" stops continued numbering; absent, the section keeps its own.
+    if (ReadElementAttribute(firstPage, "ContNr").present)
+      sections->SetNthSectionContinuesNumbering(
+          0, ReadFlag(firstPage, "ContNr", true, "the numbering continues", FlagWords::kExactCase) ? kTrue : kFalse);
   }
   // A page added and taken away again: the host numbers its pages anew.
   const UID page = AddPage(document, -1, UIDRef());
@@ -167,10 +178,11 @@ void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, 
 }
 
 void PublishDocumentBuilder::ReadShuffle(const XMLReference& documentElement, const UIDRef& document) {
-  const ElementAttribute shuffle = ReadElementAttribute(documentElement, "Shuffle");
-  if (!shuffle.present) return;
+  if (!ReadElementAttribute(documentElement, "Shuffle").present) return;
   InterfacePtr<IPageShufflePrefs> prefs(Workspace(document), kPageShufflePrefsIID);
-  if (prefs) prefs->SetAllowShuffle(EqualWideStrings(shuffle.value, WideString("True"), kFalse));
+  if (prefs)
+    prefs->SetAllowShuffle(ReadFlag(documentElement, "Shuffle", false, "the host may not shuffle the pages") ? kTrue
+                                                                                                            : kFalse);
 }
 
 void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLReference& element) {

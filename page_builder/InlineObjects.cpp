@@ -171,8 +171,8 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     appliers.FillStory(frame, element);
     TakeReports(appliers);
     SetFrameColumns(frame, columns, gutter);
-    ApplyBalanceColumns(document, frame, element);
-    if (columns == 1) ApplyFitFrame(frame, element);
+    ApplyBalanceColumns(*this, frame, element);
+    if (columns == 1) ApplyFitFrame(*this, frame, element);
   } else if (type == WideString("Ellipse")) {
     ConvertItemShape(frame, 3);
   } else if (type == WideString("Rectangle")) {

@@ -497,16 +497,15 @@ bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const 
   return kTrue;
 }
 
-void ApplyLock(const UIDRef& item, const XMLReference& element) {
-  const Attribute lock = Read(element, "Lock");
-  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  if (!builder.ReadFlag(element, "Lock", false, "the item is not locked", FlagWords::kContained)) return;
   InterfacePtr<IPositionLock> position(item, kPositionLockIID);
   if (position) position->SetLocked(kTrue);
 }
 
-void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element) {
-  const Attribute lock = Read(element, "InsLck");
-  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element) {
+  if (!builder.ReadFlag(element, "InsLck", false, "the story is not locked against inserts", FlagWords::kContained))
+    return;
   InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
   if (locks) locks->SetInsertLock(kTrue);
 }

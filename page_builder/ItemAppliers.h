@@ -85,9 +85,10 @@ void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const
                       const XMLReference& element);
 // False when the document has no object style of that name (nothing changed); true otherwise.
 bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName);
-// Lock / InsLck values that contain "True" (exact case) set the lock; nothing ever unlocks.
-void ApplyLock(const UIDRef& item, const XMLReference& element);
-void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
+// Lock / InsLck values that contain "True" and not "False" (exact case) set the lock; nothing ever
+// unlocks. A text that holds neither is a substitution of the builder's.
+void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element);
 
 // The script of RunScript, run with arg1 (document name), arg2 (element number) and arg3 (item
 // UID). Scripts run only from the scripts folder that the user or the administrator installs

@@ -205,3 +205,33 @@ PMString UnknownValueMessage(const WideString& tag, const char* name, const Wide
   message.Append(used);
   return message;
 }
+
+bool ReadFlagText(const WideString& value, bool otherwise, FlagWords words, bool* other) {
+  if (other) *other = false;
+  if (value.IsEmpty()) return otherwise;
+  const WideString yes("True"), no("False");
+  switch (words) {
+    case FlagWords::kAnyCase:
+      if (EqualWideStrings(value, yes, kFalse)) return true;
+      if (EqualWideStrings(value, no, kFalse)) return false;
+      break;
+    case FlagWords::kExactCase:
+      if (value == yes) return true;
+      if (value == no) return false;
+      break;
+    case FlagWords::kContained:
+      // "False" decides where both are contained: such switches are on unless it is there.
+      if (value.IndexOf(no) >= 0) return false;
+      if (value.IndexOf(yes) >= 0) return true;
+      break;
+  }
+  if (other) *other = true;
+  return otherwise;
+}
+
+PMString FlagErrorMessage(const WideString& tag, const char* name, const WideString& text, const PMString& used) {
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" is neither True nor False; "));
+  message.Append(used);
+  return message;
+}

@@ -1009,6 +1009,48 @@ TEST_F(PublishDataSafetyTest, AValueThatNamesNoneOfItsAttributesValuesIsAnErrorS
   EXPECT_EQ(log.ErrorCount(), 15) << Errors(log);
 }
 
+// Every True/False attribute of a page item, a story, a table row and the Document reads by one
+// rule: "True" and "False" as its reader compares them. Any other word takes the default and is an
+// error naming the attribute, the text and what the item has instead; the words themselves read
+// without a word.
+TEST_F(PublishDataSafetyTest, ATrueFalseAttributeOfAnItemOrTheDocumentReadsByOneRule) {
+  const std::string wrong =
+      R"(<Rectangle Z-Index="0" X="20" Y="20" Width="20" Height="20" Name="r" Lock="yes"/>)"
+      R"(<Path Z-Index="1" Name="p" Closed="1"><LinePoint PointType="kL" LeftDirPointX="0" LeftDirPointY="0"/>)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="0"/><LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="9"/></Path>)"
+      R"(<TextFrame Z-Index="2" X="100" Y="100" Width="80" Height="80" Name="t" BalCols="on" HLink="ja">)"
+      R"(<ParagraphStyle>x<Format Bold="yes">y</Format>)"
+      R"(<Table><Row KeepWithNext="maybe"><Cell/></Row></Table></ParagraphStyle></TextFrame>)";
+  const std::string right =
+      R"(<Rectangle Z-Index="3" X="20" Y="60" Width="20" Height="20" Name="r2" Lock="True"/>)"
+      R"(<Path Z-Index="4" Name="p2" Closed="true"><LinePoint PointType="kL" LeftDirPointX="0" LeftDirPointY="0"/>)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="0"/><LinePoint PointType="kL" LeftDirPointX="9" LeftDirPointY="9"/></Path>)"
+      R"(<TextFrame Z-Index="5" X="100" Y="200" Width="80" Height="80" Name="t2" BalCols="FALSE" HLink="true">)"
+      R"(<ParagraphStyle>x<Format Bold="True">y</Format>)"
+      R"(<Table><Row KeepWithNext="True"><Cell/></Row></Table></ParagraphStyle></TextFrame>)";
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      WritePublish("", "<Book><Documents><Document DocFilename=\"flags.indd\" Shuffle=\"yes\"><Pages>"
+                       "<Page Number=\"3\" ContNr=\"no\">" + wrong + right + "</Page></Pages></Document></Documents></Book>"),
+      log);
+  CheckResults(results, {{"flags.indd", "document"}});
+  const std::string picture = Reopen(Path("flags.indd"));
+  EXPECT_EQ(ItemLine(picture, "r").find("position-locked"), std::string::npos) << picture;
+  EXPECT_NE(ItemLine(picture, "r2").find("position-locked"), std::string::npos) << picture;
+  const std::vector<std::string> expected = {
+      "Shuffle: Document Shuffle=\"yes\" is neither True nor False; the host may not shuffle the pages",
+      "ContNr: Page ContNr=\"no\" is neither True nor False; the numbering continues",
+      "Lock: Rectangle Lock=\"yes\" is neither True nor False; the item is not locked",
+      "Closed: Path Closed=\"1\" is neither True nor False; the path is open",
+      "Bold: Format Bold=\"yes\" is neither True nor False; the text's style decides",
+      "Table: Row KeepWithNext=\"maybe\" is neither True nor False; the row is not kept with the next",
+      "BalCols: TextFrame BalCols=\"on\" is neither True nor False; the frame's columns stay as they are",
+      "HLink: TextFrame HLink=\"ja\" is neither True nor False; the item is no hyperlink source",
+  };
+  for (const std::string& error : expected) EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(expected.size())) << Errors(log);
+}
+
 // A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
 // says so, naming the attribute and its text and what the listed file holds instead.
 TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {
