@@ -1,8 +1,30 @@
 #include "base/ProjectFolder.h"
 
+#include "FileUtils.h"
 #include "IDFile.h"
+#include "InterfacePtr.h"
+#include "base/IMTFacade.h"
+#include "base/MTFacade.h"
+#include "base/OptionKeys.h"
+#include "service_client/Downloads.h"
 
 bool IsAbsoluteProjectFolder(const PMString& folder) {
   const std::string path = IDFile(folder).GetSysPath();
   return !path.empty() && path[0] == '/';
+}
+
+PMString ServerCacheFolder(const PMString& projectFolder, const PMString& serverHost) {
+  if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return PMString();
+  IDFile folder(projectFolder);
+  FileUtils::AppendPath(&folder, serverHost);
+  PMString path = FileUtils::SysFileToPMString(folder);
+  path.SetTranslatable(kFalse);
+  return path;
+}
+
+PMString SessionServerCacheFolder() {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (!facade) return PMString();
+  return ServerCacheFolder(facade->GetValue(PMString(kProjectFolderOptionKey)),
+                           facade->GetValue(PMString(kServerHostOptionKey)));
 }

@@ -152,8 +152,9 @@ PMString SafeFileName(const PMString& name);
 // The same cut to maxLength code units (a surrogate pair never cut); 0: not cut.
 PMString SafeFileName(const PMString& name, int32 maxLength);
 
-// The path an output or master attribute names, as a file the run may use. An empty path stays
-// empty. A rooted path that lies inside the project folder is kept (normalised); any other path
+// The path an output attribute names, as a file the run may write. An empty path stays empty. A
+// rooted path that lies inside projectFolder (the run gives the session server's cache folder,
+// so that no output lands among another server's files) is kept (normalised); any other path
 // (relative, drive-letter, network, or rooted elsewhere) becomes folder + separator + its file name
 // made safe (not cut: FitOutputName fits an output's name to the file system, keeping its
 // extension). A path whose file name is empty, "." or ".." gives "".

@@ -40,12 +40,14 @@
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/DocumentHelpers.h"
+#include "page_builder/NamedFiles.h"
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
 #include "base/OptionKeys.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/DocumentChangeBurst.h"
+#include "base/ProjectFolder.h"
 #include "service_client/Downloads.h"
 
 namespace {
@@ -58,9 +60,66 @@ PMString Number(int64_t value) {
 }
 
 
-PMString ProjectFolder() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(Plain(kProjectFolderOptionKey)) : PMString();
+// The master document a MasterFilename names, as the run opens it (named_files::LocateNamedFile):
+// the file itself when it lies in the publish folder or the server's cache folder, else the file
+// its download kept by its file name in the publish folder. A name that leads elsewhere is never
+// read, and a name that gives no file name opens nothing: error says so, naming it; leftOut when
+// no file is opened for it. path is "" for an empty name (a new default document).
+struct MasterFile {
+  PMString path;
+  PMString error;
+  bool leftOut = false;
+};
+
+MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publish,
+                        const std::filesystem::path& server) {
+  MasterFile master;
+  if (name.IsEmpty()) return master;
+  const auto plain = [](const std::filesystem::path& path) {
+    PMString text(path.string());
+    text.SetTranslatable(kFalse);
+    return text;
+  };
+  const auto quoted = [&name](const char* before, const char* after) {
+    PMString text = Plain(before);
+    text.Append(Plain("\""));
+    text.Append(name);
+    text.Append(Plain("\""));
+    text.Append(Plain(after));
+    return text;
+  };
+  const named_files::NamedFile file = named_files::LocateNamedFile(name, publish, server);
+  if (file.noFileName) {
+    master.error = quoted("MasterFilename ", " names no file; the Document is left out.");
+    master.leftOut = true;
+    return master;
+  }
+  std::error_code status;
+  const bool placed = !file.place.empty() && std::filesystem::is_regular_file(file.place, status);
+  if (!file.foreign && !file.allowed) {
+    if (!placed) {
+      master.error = quoted("MasterFilename ",
+                            " leads outside the publish folder and the server's cache folder and is not read; "
+                            "the Document is left out.");
+      master.leftOut = true;
+      return master;
+    }
+    master.error = quoted("MasterFilename ",
+                          " leads outside the publish folder and the server's cache folder and is not read; the "
+                          "file of its name in the publish folder is opened: ") +
+                   plain(file.place);
+    master.path = plain(file.place);
+    return master;
+  }
+  if (file.allowed && std::filesystem::is_regular_file(file.named, status)) {
+    master.path = plain(file.named);
+  } else if (placed) {
+    master.path = plain(file.place);
+  } else {
+    master.error = Plain("Document of MasterFilename attribute not found.");
+    master.leftOut = true;
+  }
+  return master;
 }
 
 // The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
@@ -391,15 +450,21 @@ std::vector<int32> TagsNaming(const PMString& text, const std::vector<int32>& st
 }  // namespace
 
 void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
-  const PMString project = ProjectFolder();
+  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
+  const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
   // The inputs' paths with "/" separators, as RunPathKey reads them.
   std::vector<std::string> inputs;
   const auto add = [&inputs](std::string path) {
     path = Slashed(std::move(path));
     if (!path.empty()) inputs.push_back(std::move(path));
   };
-  for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1))
-    add(ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", at), folder, project).GetUTF8String());
+  for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1)) {
+    // A master is read at the file it names, or at the file of its name in the publish folder.
+    const named_files::NamedFile master =
+        named_files::LocateNamedFile(ReadPublishAttribute(text, "MasterFilename", at), publish, server);
+    if (master.allowed) add(master.named.string());
+    add(master.place.string());
+  }
   // A picture is looked for at its source (a relative one in the publish folder) and by its
   // name in the publish folder.
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
@@ -667,7 +732,11 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
   K2Vector<PMString> results;
   fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(publishPath);
-  const PMString project = ProjectFolder();
+  // Outputs named by a full path are kept only in the server's cache folder, masters read only
+  // there and in the publish folder.
+  const PMString project = SessionServerCacheFolder();
+  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
+  const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
   InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
@@ -786,7 +855,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         continue;
       }
 
-      const PMString master = ResolveRelativePath(ReadPublishAttribute(text, "MasterFilename", docStart), folder, project);
+      const MasterFile masterFile = LocateMaster(ReadPublishAttribute(text, "MasterFilename", docStart), publish, server);
+      const PMString& master = masterFile.path;
       const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", docStart);
       PMString target = ResolveRelativePath(targetAsked, folder, project);
       const bool targetNamed = !targetAsked.IsEmpty();
@@ -802,6 +872,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         continue;
       }
       Trace(Plain("Opening master document"));
+      if (!masterFile.error.IsEmpty()) Error(label + masterFile.error);
+      if (masterFile.leftOut) continue;
       UIDRef document;
       if (master.IsEmpty()) {
         document = CreateDefaultDocument();

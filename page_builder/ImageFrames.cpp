@@ -18,6 +18,7 @@
 #include "base/XmlHelpers.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/ItemAppliers.h"
+#include "page_builder/NamedFiles.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PathStatus.h"
@@ -50,32 +51,6 @@ std::string Slashed(std::string path) {
   return path;
 }
 std::string Slashed(const PMString& text) { return Slashed(text.GetUTF8String()); }
-
-// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be. A
-// path that exists is resolved by the system in one call.
-fs::path Resolved(const fs::path& path) {
-  if (path.empty()) return fs::path();
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    fs::path resolved(real);
-    std::free(real);
-    return resolved;
-  }
-  std::error_code error;
-  fs::path resolved = fs::weakly_canonical(path, error);
-  return error ? fs::path() : resolved;
-}
-
-// Whether the resolved path is the folder or lies inside it (at any depth).
-bool Inside(const fs::path& path, const fs::path& folder) {
-  if (path.empty() || folder.empty()) return false;
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f) {
-    if (f->empty()) continue;  // a trailing separator of the folder
-    if (p == path.end() || *p != *f) return false;
-    ++p;
-  }
-  return true;
-}
 
 // Why the file at the path cannot be placed, "" for a regular file with content (links followed).
 const char* UnusableReason(const fs::path& path) {
@@ -113,7 +88,7 @@ void PageContentBuilder::RotateAndSkewImageInFrame(const UIDRef& image, const XM
 std::string PageContentBuilder::ResolvedFolder(const std::string& folder) {
   for (const auto& [text, resolved] : fResolvedFolders)
     if (text == folder) return resolved;
-  fResolvedFolders.emplace_back(folder, Resolved(folder).string());
+  fResolvedFolders.emplace_back(folder, named_files::Resolved(folder).string());
   return fResolvedFolders.back().second;
 }
 
@@ -150,47 +125,36 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
   }
 
   const fs::path publish = publishText;
-
-  std::vector<fs::path> folders;
-  folders.push_back(publish);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) {
-    const std::string project = Slashed(facade->GetValue(PMString(kProjectFolderOptionKey)));
-    if (!project.empty()) folders.push_back(ResolvedFolder(project));
+  if (!fServerFolderResolved) {
+    fResolvedServerFolder = named_files::ResolvedSessionServerFolder().string();
+    fServerFolderResolved = true;
   }
-  const auto allowed = [&folders](const fs::path& file) {
-    for (const fs::path& folder : folders)
-      if (Inside(file, folder)) return true;
-    return false;
-  };
-
-  // Network and drive-letter paths never lead into the folders of this machine's build.
-  const bool network = path.size() >= 2 && path[0] == '/' && path[1] == '/';
-  const bool driveLetter = path.size() >= 2 && path[1] == ':';
-  fs::path candidate;
-  if (!network && !driveLetter) {
-    if (path[0] == '/') candidate = Resolved(path);
-    else if (!publish.empty()) candidate = Resolved(publish / path);
-  }
-  const bool inside = allowed(candidate);
-  if (inside && Usable(candidate)) return found(candidate.string());
-
-  // The file of the same name in the publish folder.
-  const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  fs::path byName;
-  if (!publish.empty() && !name.empty() && name != "." && name != "..") {
-    byName = Resolved(publish / name);
-    if (Inside(byName, publish) && Usable(byName)) return found(byName.string());
-  }
-  if (!inside) {
-    PMString message("Image outside the publish and project folders not placed: ", kFalse);
+  // The file the source names is read only inside the publish folder and the server's cache
+  // folder; a source its download kept by its file name alone is also found there.
+  const named_files::NamedFile file = named_files::LocateNamedFile(PMString(source), publish, fResolvedServerFolder);
+  if (file.allowed && Usable(file.named)) return found(file.named.string());
+  const bool byName = !file.place.empty() && Usable(file.place);
+  if (!file.foreign && !file.allowed) {
+    // A source that leads elsewhere (another server's cache, any other file of the machine) is
+    // never read.
+    PMString message("Image ", kFalse);
+    message.Append(attribute);
+    message.Append(Fixed("=\""));
     message.Append(PMString(source));
+    message.Append(Fixed("\" leads outside the publish folder and the server's cache folder and is not read; "));
+    if (byName) {
+      message.Append(Fixed("placed the file of its name in the publish folder: "));
+      message.Append(found(file.place.string()));
+    } else {
+      message.Append(Fixed("its frame stays empty"));
+    }
     AddPublishError(attribute, message);
-  } else {
-    PMString why(UnusableReason(candidate), kFalse);
-    if (byName != candidate) why.Append(Fixed(", and the publish folder holds no usable file of its name"));
-    NotPlaced(attribute, source, found(candidate.string()), why);
+    return byName ? found(file.place.string()) : PMString();
   }
+  if (byName) return found(file.place.string());
+  PMString why(file.foreign ? "it names a file of another machine" : UnusableReason(file.named), kFalse);
+  if (file.foreign || !file.place.empty()) why.Append(Fixed(", and the publish folder holds no usable file of its name"));
+  NotPlaced(attribute, source, file.foreign ? PMString() : found(file.named.string()), why);
   return PMString();
 }
 

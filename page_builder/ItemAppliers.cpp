@@ -23,6 +23,7 @@
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
 #include "base/XmlHelpers.h"
+#include "page_builder/NamedFiles.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "base/OptionKeys.h"
@@ -516,29 +517,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path with links and "." and ".." resolved as far as it exists; empty when it cannot be.
-fs::path Resolved(const std::string& path) {
-  if (path.empty()) return fs::path();
-  std::error_code error;
-  fs::path resolved = fs::weakly_canonical(fs::path(path), error);
-  if (error) return fs::path();
-  // One form for a folder with and without its trailing separator.
-  if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path())
-    resolved = resolved.parent_path();
-  return resolved;
-}
-
-// Whether the resolved path is the folder or lies inside it (at any depth).
-bool Inside(const fs::path& path, const fs::path& folder) {
-  if (path.empty() || folder.empty()) return false;
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f) {
-    if (f->empty()) continue;
-    if (p == path.end() || *p != *f) return false;
-    ++p;
-  }
-  return true;
-}
+using named_files::Inside;
+using named_files::Resolved;
 
 std::string Slashes(PMString text) {
   std::string path = text.GetUTF8String();

@@ -165,13 +165,14 @@ class PageContentBuilder {
   // Without an Image child or a usable file the frame stays empty, a publish error (as an image
   // frame's).
   void ReadImageElement(const UIDRef& frame, const XMLReference& inlineElement);
-  // The file that an image source of the publish XML names, when it lies inside the publish
-  // folder or the project folder (option "ProjectFolder", with its download cache) and is a
-  // non-empty file: the source itself (a relative source is taken in the publish folder), else
-  // the file of the same name in the publish folder. A source that leads outside those folders
-  // is only looked for by its name in the publish folder. Found nowhere, it is noted in
-  // PublishErrors() under the attribute's name, with why the file at the source is no usable file
-  // (missing, a folder, empty). "" when there is no usable file.
+  // The file that an image source of the publish XML names (named_files::LocateNamedFile): the
+  // source itself (a relative source is taken in the publish folder) when it lies inside the
+  // publish folder or the session server's cache folder and is a non-empty file; else the file
+  // its download kept by its file name in the publish folder, when the source is kept so (not a
+  // relative path of plain levels). A source that leads outside those folders is never read: a
+  // publish error names it, also when the file of its name is placed. Found nowhere, it is noted
+  // in PublishErrors() under the attribute's name, with why the file at the source is no usable
+  // file (missing, a folder, empty). "" when there is no usable file.
   PMString FindImageFile(const WideString& source, const PMString& attribute);
   // The source attribute an Image element's file came from, and its text.
   struct ImageSourceUsed {
@@ -434,6 +435,9 @@ class PageContentBuilder {
   // The resolved publish folder, once the image search has asked for it.
   std::string fResolvedPublishFolder;
   bool fPublishFolderResolved = false;
+  // The session server's cache folder, resolved once for the builder.
+  std::string fResolvedServerFolder;
+  bool fServerFolderResolved = false;
   bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
   // The millimetre unit for every length this builder converts, asked for at the first of them.

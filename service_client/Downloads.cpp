@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -39,6 +40,20 @@ downloads::Limits gLimits = downloads::DefaultLimits();
 struct CurlCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+
+// The real path of an existing folder, without a trailing separator; "" when it cannot be resolved.
+std::string ResolvedFolder(const IDFile& folder) {
+  char* resolved = realpath(folder.GetSysPath().c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string path = resolved;
+  std::free(resolved);
+  return path;
+}
+
+bool LiesInside(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
 
 // An http or https URL, the scheme in any case.
 bool IsHttpUrl(const std::string& url) {
@@ -233,6 +248,7 @@ struct FetchOutcome {
   bool reused = false;
   std::int64_t written = 0;
   bool tooLarge = false;
+  long status = 0;        // the HTTP status of the answer; 0 when none came
   bool timedOut = false;  // the transfer ran out of its time
 };
 
@@ -295,9 +311,12 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
   const CURLcode result = curl_easy_perform(curl);
+  // Only a 200 answer carries the file: a redirect's or any other status's body (a page saying the
+  // file has moved) is no copy of it, and never replaces a cached one.
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
   handle.reset();
   const bool flushed = downloads::FlushDownloadData(sink);
-  const bool good = result == CURLE_OK && flushed && !sink.tooLarge && sink.written > 0;
+  const bool good = result == CURLE_OK && outcome.status == 200 && flushed && !sink.tooLarge && sink.written > 0;
   // Renamed or removed while the lock is still held, so that no other download takes this file for
   // a stale one in between.
   const bool renamed = good && std::rename(temporary.c_str(), targetBytes.c_str()) == 0;
@@ -348,6 +367,8 @@ PMString FileNotFetched::Message() const {
 
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes) {
   const PMString folder = FileUtils::GetPathOnly(xmlPath, kTrue);
+  struct stat xmlStatus;
+  const bool haveXml = stat(IDFile(xmlPath).GetSysPath().c_str(), &xmlStatus) == 0;
   const std::int64_t bound = downloads::ReferencedFilesBound();
   std::int64_t left = bound;
   PMString overBound("over the download limit of ");
@@ -363,41 +384,95 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
   std::vector<FileNotFetched> notFetched;
   // A file named again (one master for many documents) is fetched, or refused, once.
   std::set<std::string> named;
+  // Each local file and the name it was first given for: a second name for it is a clash.
+  std::map<std::string, std::string> places;
+  // Pictures named by a path of this or another machine: never fetched, but their file names must
+  // not be the local files of other names.
+  std::vector<std::pair<PMString, std::string>> elsewhere;
 
-  auto fetch = [&](const std::string& bytes) {
+  const auto refuse = [&notFetched](const PMString& name, const PMString& reason) {
+    notFetched.push_back({name, reason});
+  };
+  const auto clash = [](const std::string& other) {
+    PMString reason("it would be the same local file as ");
+    reason.Append(PMString(other));
+    return reason;
+  };
+
+  auto fetch = [&](const std::string& bytes, bool picture) {
     if (!named.insert(bytes).second) return;
     const PMString value(bytes);
-    const PMString name = FileUtils::GetFileName(value);
-    if (!downloads::IsSafePathComponent(name)) return notFetched.push_back({value, PMString(kNotAPlainName)});
-    if (downloads::IsExecutableFileName(name)) return notFetched.push_back({name, PMString(kCouldRun)});
+    const PMString place = downloads::ReferencedFilePlace(value);
+    if (place.IsEmpty()) return refuse(value, PMString(kNotAPlainName));
+    if (downloads::IsExecutableFileName(FileUtils::GetFileName(place))) return refuse(value, PMString(kCouldRun));
+    const std::string placeText = place.GetUTF8String();
+    if (picture && downloads::IsPathOfAMachine(value)) {
+      elsewhere.emplace_back(value, placeText);  // used where it is, never fetched
+      return;
+    }
+    const auto claimed = places.emplace(placeText, bytes);
+    if (!claimed.second && claimed.first->second != bytes) return refuse(value, clash(claimed.first->second));
+
+    // The folders of the name are made in the XML's folder, and never lead out of it.
+    std::vector<PMString> levels;
+    for (std::size_t begin = 0, slash; (slash = placeText.find('/', begin)) != std::string::npos; begin = slash + 1)
+      levels.push_back(PMString(placeText.substr(begin, slash - begin)));
+    // Folders made for a file that is then not fetched go again, innermost first (a folder that
+    // holds anything stays).
+    std::vector<std::string> made;
+    struct RemoveUnused {
+      std::vector<std::string>& folders;
+      bool keep = false;
+      ~RemoveUnused() {
+        if (!keep)
+          for (auto i = folders.rbegin(); i != folders.rend(); ++i) rmdir(i->c_str());
+      }
+    } unused{made};
+    PMString target = downloads::MakeFoldersInside(folder, levels, &made);
+    if (target.IsEmpty()) return refuse(value, PMString("its folder cannot be made in the folder of the publish file"));
+    IDFile targetFile(target);
+    FileUtils::AppendPath(&targetFile, FileUtils::GetFileName(place));
+    struct stat targetStatus;
+    if (stat(targetFile.GetSysPath().c_str(), &targetStatus) == 0 && haveXml && targetStatus.st_dev == xmlStatus.st_dev &&
+        targetStatus.st_ino == xmlStatus.st_ino)
+      return refuse(value, PMString("it would replace the publish file"));
+    if (FileUtils::IsDirectory(targetFile)) return refuse(value, PMString("a folder stands in its place"));
+    if (picture && FileUtils::DoesFileExist(targetFile)) return;  // pictures are fetched once
+    target = FileUtils::SysFileToPMString(targetFile);
     // A file that would pass what is left of the bound is refused as it arrives, and not kept.
     const std::int64_t cap = left < gLimits.maxBytes ? left : gLimits.maxBytes;
     FetchOutcome outcome;
-    if (left <= 0) return notFetched.push_back({name, overBound});
+    if (left <= 0) return refuse(value, overBound);
     const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
         timeBound - (std::chrono::steady_clock::now() - started));
-    if (timeLeft.count() <= 0) return notFetched.push_back({name, overTime});
+    if (timeLeft.count() <= 0) return refuse(value, overTime);
     const bool timeCapped = timeLeft < std::chrono::seconds(gLimits.totalSeconds);
     const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
-    if (!Fetch(address, folder + name, cap, timeLeft, outcome))
-      return notFetched.push_back({name, outcome.tooLarge && cap < gLimits.maxBytes ? overBound
-                                         : outcome.timedOut && timeCapped        ? overTime
-                                                                                  : PMString(kTransferFailed)});
+    if (!Fetch(address, target, cap, timeLeft, outcome)) {
+      if (outcome.tooLarge && cap < gLimits.maxBytes) return refuse(value, overBound);
+      if (outcome.timedOut && timeCapped) return refuse(value, overTime);
+      if (outcome.status != 0 && outcome.status != 200) {
+        PMString reason("the server answered with HTTP status ");
+        reason.AppendNumber(static_cast<int32>(outcome.status));
+        return refuse(value, reason);
+      }
+      return refuse(value, PMString(kTransferFailed));
+    }
+    unused.keep = true;
     left -= outcome.written;
   };
 
   // Masters first, then pictures, as two passes over the file.
   downloads::ScanAttributeValues(xmlPath, "MasterFilename", [&](const std::string& value) {
-    if (!value.empty()) fetch(value);
+    if (!value.empty()) fetch(value, false);
   });
   downloads::ScanAttributeValues(xmlPath, useHighRes ? "HighResSrc" : "LowResSrc", [&](const std::string& bytes) {
-    if (bytes.empty()) return;
-    const PMString value(bytes);
-    if (FileUtils::DoesFileExist(IDFile(value))) return;  // a local file is used where it is
-    if (!FileUtils::GetVolumeName(value).IsEmpty() || FileUtils::IsNetworkDrive(value)) return;
-    if (FileUtils::DoesFileExist(IDFile(folder + FileUtils::GetFileName(value)))) return;
-    fetch(bytes);
+    if (!bytes.empty()) fetch(bytes, true);
   });
+  for (const auto& [value, place] : elsewhere) {
+    const auto other = places.find(place);
+    if (other != places.end()) refuse(value, clash(other->second));
+  }
   RememberNotFetched(xmlPath, std::move(notFetched));
 }
 
@@ -487,6 +562,47 @@ bool ScanAttributeValues(const PMString& path, const std::string& name,
   std::fclose(file);
   if (inValue && !tooLong) found(value);  // a value without its closing quotation mark ends with the file
   return true;
+}
+
+bool IsPathOfAMachine(const PMString& name) {
+  return !FileUtils::GetVolumeName(name).IsEmpty() || FileUtils::IsNetworkDrive(name);
+}
+
+PMString ReferencedFilePlace(const PMString& name) {
+  const std::u16string& text = name.GetUTF16();
+  std::vector<PMString> levels;
+  for (std::size_t begin = 0;;) {
+    const std::size_t end = text.find_first_of(u"/\\", begin);
+    levels.push_back(PMString(text.substr(begin, end == std::u16string::npos ? std::u16string::npos : end - begin)));
+    if (end == std::u16string::npos) break;
+    begin = end + 1;
+  }
+  bool plain = !IsPathOfAMachine(name);
+  for (const PMString& level : levels) plain = plain && IsSafePathComponent(level);
+  if (!plain) return IsSafePathComponent(levels.back()) ? levels.back() : PMString();
+  PMString place;
+  for (const PMString& level : levels) {
+    if (!place.IsEmpty()) place.Append(PMString("/"));
+    place.Append(level);
+  }
+  place.SetTranslatable(kFalse);
+  return place;
+}
+
+PMString MakeFoldersInside(const PMString& folder, const std::vector<PMString>& levels, std::vector<std::string>* made) {
+  IDFile path(folder);
+  const std::string root = ResolvedFolder(path);
+  if (root.empty()) return PMString();
+  // Each level is made and then resolved: a symbolic link that leads out of the folder is never
+  // followed to make or write anything.
+  for (const PMString& level : levels) {
+    FileUtils::AppendPath(&path, level);
+    const bool existed = FileUtils::DoesFileExist(path);
+    if (!FileUtils::CreateFolderIfNeeded(path, kFalse)) return PMString();
+    if (!existed && made) made->push_back(path.GetSysPath());
+    if (!LiesInside(ResolvedFolder(path), root)) return PMString();
+  }
+  return FileUtils::SysFileToPMString(path);
 }
 
 bool IsSafePathComponent(const PMString& component) {

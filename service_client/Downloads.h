@@ -2,8 +2,9 @@
 //
 // DownloadUrlToFile fetches a URL into a file. A target that exists and is neither ".xml" nor
 // ".indd" is reused without a connection; everything else is fetched into a temporary file next
-// to the target ("<target>.download-XXXXXX") and renamed over it only when the transfer succeeded
-// with a non-empty body, so a failed download never destroys a good cached copy. Only http and
+// to the target ("<target>.download-XXXXXX") and renamed over it only when the server answered
+// with status 200 and a whole, non-empty body, so a failed download (a redirect or any other
+// status among them) never destroys a good cached copy. Only http and
 // https URLs are fetched; the server's certificate is checked as the SOAP client checks it. Every
 // transfer is bounded in size and time (downloads::Limits).
 #pragma once
@@ -31,13 +32,16 @@ std::size_t WriteDownloadData(void* data, std::size_t size, std::size_t count, v
 
 // Fetches the master documents (MasterFilename) and the pictures (HighResSrc with useHighRes, else
 // LowResSrc) that a downloaded XML names into the XML's own folder, through the server's print
-// cache handler under url. Pictures that exist locally, on a volume or network path, or already in
-// the folder are not fetched, and nothing that could run as a script or program is fetched. The
-// files fetched for one XML are bounded in total (downloads::ReferencedFilesBound): a file that
-// would pass the bound is not kept, and the ones after it are fetched while they fit. Their
-// transfers are bounded in time together (downloads::PublishDownloadSeconds). The XML is
-// scanned as UTF-8 bytes in chunks, so memory stays flat whatever its size. What was not fetched
-// is kept for the run that publishes the XML (downloads::FilesNotFetched).
+// cache handler under url: each to its place there (downloads::ReferencedFilePlace), so that
+// every distinct name has a file of its own; a second name for one place is not fetched. What to
+// fetch is decided by the XML's folder alone: a picture whose place holds a file is not fetched
+// again, a picture named by a path of a machine (downloads::IsPathOfAMachine) is never fetched,
+// and nothing that could run as a script or program is fetched. The files fetched for one XML are
+// bounded in total (downloads::ReferencedFilesBound): a file that would pass the bound is not
+// kept, and the ones after it are fetched while they fit. Their transfers are bounded in time
+// together (downloads::PublishDownloadSeconds). The XML is scanned as UTF-8 bytes in chunks, so
+// memory stays flat whatever its size. What was not fetched, and every name whose place is
+// another name's, is kept for the run that publishes the XML (downloads::FilesNotFetched).
 void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes);
 
 // A file an XML names that DownloadReferencedFiles did not fetch, and why.
@@ -98,6 +102,24 @@ constexpr std::int64_t kDefaultPublishDownloadSeconds = 3600;
 // XML names them; none when it fetched them all or never read that XML. The last few XMLs are
 // remembered.
 std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath);
+
+// A name that is a path of this or of another machine: rooted ("/..." or "\..."), with a drive
+// letter ("D:\...") or on a network path ("\\server\...").
+bool IsPathOfAMachine(const PMString& name);
+
+// Where a file a downloaded XML names is kept, relative to the XML's folder, "/" between levels: a
+// relative name whose levels (split at "/" and "\") are all plain (IsSafePathComponent) keeps
+// them ("pictures/chair.png"); any other name (a path of a machine, or one with a level "", "."
+// or "..") is kept by its file name alone ("D:\images\a.tif" gives "a.tif"). "" when that file
+// name is not plain ("masters/", ".", "a/..").
+PMString ReferencedFilePlace(const PMString& name);
+
+// Makes each level below the existing folder in turn, and answers the path of the last (the
+// folder itself for no level); "" when a level cannot be made or leads, through a symbolic link,
+// out of the folder as it resolves. made, when given, receives the paths of the folders it made,
+// outermost first.
+PMString MakeFoldersInside(const PMString& folder, const std::vector<PMString>& levels,
+                           std::vector<std::string>* made = nullptr);
 
 // One component of a cache path that comes from the server or from an item id: not empty, not "."
 // or "..", and without "/", "\", ":", NUL or control characters.

@@ -39,20 +39,6 @@ PMString MediaExtension(const PMString& extension) {
   return usable ? PMString(text) : PMString("jpg");
 }
 
-// The real path of an existing folder, without a trailing separator; "" when it cannot be resolved.
-std::string ResolvedFolder(const IDFile& folder) {
-  char* resolved = realpath(folder.GetSysPath().c_str(), nullptr);
-  if (!resolved) return std::string();
-  std::string path = resolved;
-  std::free(resolved);
-  return path;
-}
-
-bool LiesInside(const std::string& path, const std::string& root) {
-  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
-  return path.size() == root.size() || path[root.size()] == '/' || root == "/";
-}
-
 // The levels of a folder part, split at the platform's separator; empty levels are left out, as
 // the host's AppendPath leaves out an empty part.
 std::vector<PMString> Levels(const PMString& part) {
@@ -86,17 +72,14 @@ PMString ServiceClient::CachePath(const std::vector<PMString>& folders, const PM
   IDFile path(projectFolder);
   FileUtils::AppendPath(&path, serverHost);
   if (!FileUtils::CreateFolderIfNeeded(path, kTrue)) return PMString();
-  // Each level is made and then resolved: a symbolic link in the cache that leads out of it is
-  // never followed to make or write anything.
-  const std::string root = ResolvedFolder(path);
-  for (const PMString& folder : folders) {
-    for (const PMString& level : Levels(folder)) {
-      FileUtils::AppendPath(&path, level);
-      if (!FileUtils::CreateFolderIfNeeded(path, kFalse) || !LiesInside(ResolvedFolder(path), root)) return PMString();
-    }
-  }
-  FileUtils::AppendPath(&path, fileName);
-  return FileUtils::SysFileToPMString(path);
+  // No level of the folders leads out of the server host's folder, also not through a link.
+  std::vector<PMString> levels;
+  for (const PMString& folder : folders)
+    for (const PMString& level : Levels(folder)) levels.push_back(level);
+  IDFile file(downloads::MakeFoldersInside(FileUtils::SysFileToPMString(path), levels));
+  if (file.GetSysPath().empty()) return PMString();
+  FileUtils::AppendPath(&file, fileName);
+  return FileUtils::SysFileToPMString(file);
 }
 
 PMString ServiceClient::DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes,

@@ -313,6 +313,56 @@ TEST_F(PublishingRunTest, MastersOpenAsCopiesAndMissingMastersMakeDefaultDocumen
   EXPECT_EQ(PageCount(made), 1);
 }
 
+// A MasterFilename that names no file (".", a folder, "a/..") is an error that names it, and its
+// Document is left out rather than built on a new default document. A master in a folder of the
+// publish folder is that file, never another master of the same name; one that leads outside the
+// publish folder is not read.
+TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
+  WriteMaster("master.indd", 1);
+  fs::create_directories(Path("masters"));
+  WriteMaster("masters/master.indd", 3);
+  const struct {
+    const char* master;
+    const char* error;  // "" for none
+    int32 pages;        // of the document built; 0 for none
+  } cases[] = {
+      {".", "MasterFilename \".\" names no file; the Document is left out.", 0},
+      {"masters/", "MasterFilename \"masters/\" names no file; the Document is left out.", 0},
+      {"masters\\", "MasterFilename \"masters\\\" names no file; the Document is left out.", 0},
+      {"a/..", "MasterFilename \"a/..\" names no file; the Document is left out.", 0},
+      {"masters/master.indd", "", 3},
+      {"master.indd", "", 1},
+      {"/etc/passwd",
+       "MasterFilename \"/etc/passwd\" leads outside the publish folder and the server's cache folder and is not "
+       "read; the Document is left out.",
+       0},
+      {"other/master.indd", "Document of MasterFilename attribute not found.", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.master);
+    PublishLog log;
+    const std::string path = WritePublish(
+        R"( RequestSender="1")", std::string(R"(<Book><Documents><Document DocFilename="built.indd" MasterFilename=")") +
+                                     c.master + R"("></Document></Documents></Book>)");
+    const std::string result = U8(Run(path, &log));
+    if (*c.error) {
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_EQ(U8(log.Errors()[0]), std::string("    <melding niveau=\"2\" functie=\"Publish\">Document DocFilename=\"built.indd\": ") +
+                                         c.error + "</melding>\n");
+    } else {
+      EXPECT_TRUE(log.Errors().empty());
+    }
+    const UIDRef built = OpenDocumentOf(Path("built.indd"));
+    EXPECT_EQ(built.GetDataBase() ? PageCount(built) : 0, c.pages);
+    EXPECT_EQ(result, c.pages ? Path("built.indd") + ";" : "");
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    if (built.GetDataBase()) {
+      ASSERT_EQ(utils->CloseDocument(built), kSuccess);
+    }
+    fs::remove(Path("built.indd"));
+  }
+}
+
 TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
   WriteMaster("master.indd", 1);
   WriteMaster("open.indd", 1);
@@ -604,8 +654,9 @@ TEST_F(PublishingRunTest, RefusedItemScriptsAndImagesReachThePublishLog) {
             "<meldingen>\n"
             "    <melding niveau=\"2\" functie=\"Publish\">RunScript: Script name is not a plain file name, "
             "not run: /etc/a&amp;b.jsx</melding>\n"
-            "    <melding niveau=\"2\" functie=\"Publish\">LowResSrc: Image outside the publish and project folders "
-            "not placed: ../elsewhere/only.png</melding>\n"
+            "    <melding niveau=\"2\" functie=\"Publish\">LowResSrc: Image LowResSrc=&quot;../elsewhere/only.png&quot; "
+            "leads outside the publish folder and the server's cache folder and is not read; its frame stays "
+            "empty</melding>\n"
             "</meldingen>\n");
   EXPECT_EQ(log.ErrorCount(), 2);
 }

@@ -109,6 +109,11 @@ TEST_F(ImageFrameBuilderTest, SourceFollowsTheResolutionFlag) {
   }
 }
 
+// A source is read only inside the publish folder (and the server's cache folder, which these
+// builds have none of). One that leads elsewhere is never read, and an error names it, also when
+// the file of its name in the publish folder is placed instead. A path of another machine is
+// looked for by its file name in the publish folder; a relative path of plain folders is its own
+// file, never the publish folder's file of the same name.
 TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
   const std::string inPublish = InPublish("a.png");
   const std::string nested = InPublish("sub/n.png");
@@ -117,22 +122,27 @@ TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
   std::filesystem::create_directories(fPublishFolder + "/folder.png");
   std::ofstream(fPublishFolder + "/empty.png").close();
   std::filesystem::create_symlink(outsideOnly, fPublishFolder + "/link.png");
-  const struct { std::string source; std::string shown; size_t errors; } cases[] = {
-      {"a.png", inPublish, 0},
-      {"sub/n.png", nested, 0},                              // a relative path inside the folder
-      {nested, nested, 0},                                   // an absolute path inside it
-      {"/elsewhere/gone/a.png", inPublish, 0},               // missing: the file of that name in the folder
-      {"C:\\\\images\\\\a.png", inPublish, 0},               // drive letter: by name
-      {"//server/share/a.png", inPublish, 0},                // network: by name
-      {outside, inPublish, 0},                               // outside: by name, never the outside file
-      {"../outside/a.png", inPublish, 0},
-      {outsideOnly, "", 1},                                  // outside and not in the folder: empty, noted
-      {"../outside/only.png", "", 1},
-      {"link.png", "", 1},                                   // a link inside that leads outside
-      {"folder.png", "", 1},                                 // a folder is no image: noted why
-      {"empty.png", "", 1},                                  // nor is an empty file
-      {"missing.png", "", 1},
-      {"sub/..", "", 1},
+  const std::string leads = "\" leads outside the publish folder and the server's cache folder and is not read; ";
+  const std::string byName = leads + "placed the file of its name in the publish folder: " + inPublish;
+  const struct { std::string source; std::string shown; std::string error; } cases[] = {
+      {"a.png", inPublish, ""},
+      {"sub/n.png", nested, ""},                                    // a relative path inside the folder
+      {nested, nested, ""},                                         // an absolute path inside it
+      {"sub/../a.png", inPublish, ""},
+      {"C:\\\\images\\\\a.png", inPublish, ""},                     // drive letter: by name
+      {"//server/share/a.png", inPublish, ""},                      // network: by name
+      {"/elsewhere/gone/a.png", inPublish, "/elsewhere/gone/a.png" + byName},
+      {outside, inPublish, outside + byName},                       // never the outside file
+      {"../outside/a.png", inPublish, "../outside/a.png" + byName},
+      {outsideOnly, "", outsideOnly + leads + "its frame stays empty"},
+      {"../outside/only.png", "", "../outside/only.png" + leads + "its frame stays empty"},
+      {"link.png", "", "link.png" + leads + "its frame stays empty"},  // a link inside that leads outside
+      {"other/a.png", "", "(" + fPublishFolder + "/other/a.png) not placed: it does not exist; its frame stays empty"},
+      {"C:\\\\images\\\\b.png", "", "not placed: it names a file of another machine, and the publish folder holds"},
+      {"folder.png", "", "not placed: it is a folder"},             // a folder is no image: noted why
+      {"empty.png", "", "not placed: it is empty (0 bytes)"},       // nor is an empty file
+      {"missing.png", "", "not placed: it does not exist"},
+      {"sub/..", "", "not placed: it is a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -142,7 +152,11 @@ TEST_F(ImageFrameBuilderTest, ImagesAreReadOnlyFromInsideThePublishFolder) {
                                kFalse, &builder);
     ASSERT_TRUE(frame.IsValid());
     EXPECT_EQ(FileShown(frame), c.shown);
-    EXPECT_EQ(builder.PublishErrors().size(), c.errors);
+    ASSERT_EQ(builder.PublishErrors().size(), c.error.empty() ? 0u : 1u);
+    if (!c.error.empty()) {
+      EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find(c.error), std::string::npos)
+          << builder.PublishErrors()[0].GetUTF8String();
+    }
   }
 }
 

@@ -138,15 +138,39 @@ TEST_F(DownloadsTest, FailedOrEmptyDownloadLeavesNoFileAndKeepsACachedOne) {
   EXPECT_EQ(Tree(root), std::vector<std::string>{"c.xml"});
 }
 
-TEST_F(DownloadsTest, ARedirectIsNotFollowed) {
-  server.Script(R"({"path": "/quillworks/files/r", "http_status": 302, "raw": "moved",
-                    "headers": [["Location", "/quillworks/files/media/chair.png"]]})");
-  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "r.png").string())));
-  EXPECT_EQ(ReadFile(root / "r.png"), "moved");
-  server.Script(R"({"path": "/quillworks/files/r", "http_status": 302, "raw": "",
-                    "headers": [["Location", "/quillworks/files/media/chair.png"]]})");
-  EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "s.png").string())));
-  EXPECT_EQ(FileRequests(), 2);
+// Only an answer with status 200 carries the file. A redirect is not followed, and its body (a
+// page saying the file has moved) is no copy of the file: like any other status but 200 it fails
+// the download, leaves no file and keeps the cached copy.
+TEST_F(DownloadsTest, OnlyA200AnswerIsADownloadAndAnyOtherKeepsTheCachedCopy) {
+  const std::string moved = "<html>Moved to maintenance page</html>";
+  for (int status : {301, 302, 303, 307, 308, 201, 203, 206}) {
+    SCOPED_TRACE(status);
+    WriteFile(root / "m.indd", "cached master");
+    server.Script(R"({"path": "/quillworks/files/r", "http_status": )" + std::to_string(status) + R"(, "raw": )" +
+                  Json::Quote(moved) + R"(, "headers": [["Location", "/quillworks/files/media/chair.png"]]})");
+    EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "m.indd").string())));
+    EXPECT_EQ(ReadFile(root / "m.indd"), "cached master");
+    server.Script(R"({"path": "/quillworks/files/r", "http_status": )" + std::to_string(status) + R"(, "raw": )" +
+                  Json::Quote(moved) + "}");
+    EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "new.png").string())));
+    EXPECT_EQ(Tree(root), std::vector<std::string>{"m.indd"});
+  }
+  EXPECT_EQ(FileRequests(), 16);  // the redirects were not followed
+  Serve("/quillworks/files/r", "new master");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/r"), S((root / "m.indd").string())));
+  EXPECT_EQ(ReadFile(root / "m.indd"), "new master");
+
+  // A master named by a publish file is fetched again on every download: a redirect keeps the
+  // cached one, and the run is told which file was not downloaded and why.
+  WriteFile(root / "x" / "masters" / "m.indd", "cached master");
+  WriteFile(root / "x" / "p.xml", "<Document MasterFilename=\"masters/m.indd\"/>");
+  server.Script(R"({"path": "/quillworks/handlers/PrintCacheHandler.ashx", "http_status": 302, "raw": )" +
+                Json::Quote(moved) + R"(, "headers": [["Location", "/maintenance"]]})");
+  DownloadReferencedFiles(S((root / "x" / "p.xml").string()), S(server.Url()), kFalse);
+  EXPECT_EQ(ReadFile(root / "x" / "masters" / "m.indd"), "cached master");
+  const std::vector<FileNotFetched> missing = downloads::FilesNotFetched(S((root / "x" / "p.xml").string()));
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(T(missing[0].Message()), "File not downloaded (the server answered with HTTP status 302): masters/m.indd");
 }
 
 TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
@@ -293,8 +317,65 @@ TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnceIntoTheXmlFolder) {
   DownloadReferencedFiles(S((folder / "p.xml").string()), S(server.Url()), kFalse);
   EXPECT_EQ(FetchedNames(),
             (std::vector<std::string>{"m/master a&amp;b#1?.indd", "../../../evil.indd", "images/p\xC3\xA4.png"}));
-  EXPECT_EQ(Tree(root), (std::vector<std::string>{"local.png", "x/evil.indd",
-                                                  "x/master a&amp;b#1?.indd", "x/p.xml", "x/p\xC3\xA4.png"}));
+  // A name of plain folders keeps them; any other by its file name alone.
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"local.png", "x/evil.indd", "x/images/p\xC3\xA4.png",
+                                                  "x/m/master a&amp;b#1?.indd", "x/p.xml"}));
+}
+
+// Each distinct name the server gives has its own local file: "pictures/chair.png" and
+// "media/chair.png" are two files of the server, and two files here, each with its own bytes. A
+// second name for one local file ("media\chair.png") is not fetched, and the run is told so,
+// with both names.
+TEST_F(DownloadsTest, TwoServerFilesOfOneNameStayTwoLocalFiles) {
+  const fs::path folder = root / "x";
+  WriteFile(folder / "p.xml", "<M MasterFilename=\"masters/catalogue-master.indd\"/>"
+                              "<Image LowResSrc=\"pictures/chair.png\"/><Image LowResSrc=\"media/chair.png\"/>"
+                              "<Image LowResSrc=\"media\\chair.png\"/><Image LowResSrc=\"C:\\pictures\\chair.png\"/>"
+                              "<Image LowResSrc=\"pictures/lamp.jpg\"/>");
+  DownloadReferencedFiles(S((folder / "p.xml").string()), S(server.Url()), kFalse);
+  const fs::path served = fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files";
+  for (const char* name : {"masters/catalogue-master.indd", "pictures/chair.png", "media/chair.png", "pictures/lamp.jpg"})
+    EXPECT_EQ(ReadFile(folder / name), ReadFile(served / name)) << name;
+  EXPECT_NE(ReadFile(folder / "pictures/chair.png"), ReadFile(folder / "media/chair.png"));
+  EXPECT_EQ(Tree(folder), (std::vector<std::string>{"masters/catalogue-master.indd", "media/chair.png", "p.xml",
+                                                    "pictures/chair.png", "pictures/lamp.jpg"}));
+  std::vector<std::string> messages;
+  for (const FileNotFetched& file : downloads::FilesNotFetched(S((folder / "p.xml").string())))
+    messages.push_back(T(file.Message()));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "File not downloaded (it would be the same local file as media/chair.png): media\\chair.png"}));
+  EXPECT_EQ(FetchedNames(), (std::vector<std::string>{"masters/catalogue-master.indd", "pictures/chair.png",
+                                                      "media/chair.png", "pictures/lamp.jpg"}));
+}
+
+// Whether a picture is fetched is decided by the XML's folder alone: a relative name is never
+// looked up from the process's working folder, so the server learns nothing of which files exist
+// there (both names below are asked for alike). A path of the machine is never fetched, whether
+// its file exists or not.
+TEST_F(DownloadsTest, WhatToFetchIsDecidedByTheXmlFolderAloneNeverTheWorkingFolder) {
+  const fs::path folder = root / "x";
+  WriteFile(root / "secret.png", "secret");
+  const std::string there = fs::relative(root / "secret.png", fs::current_path()).string();
+  const std::string absent = fs::relative(root / "absent.png", fs::current_path()).string();
+  ASSERT_EQ(there.rfind("..", 0), 0u) << there;
+  ASSERT_TRUE(fs::exists(there));
+  WriteFile(folder / "p.xml", "<Image LowResSrc=\"" + there + "\"/><Image LowResSrc=\"" + absent + "\"/>"
+                              "<Image LowResSrc=\"" + (root / "secret.png").string() + "\"/>"
+                              "<Image LowResSrc=\"" + (root / "absent.png").string() + "\"/>");
+  Serve("/quillworks/handlers/PrintCacheHandler.ashx", "no such file", 404, -1);
+  DownloadReferencedFiles(S((folder / "p.xml").string()), S(server.Url()), kFalse);
+  EXPECT_EQ(FetchedNames(), (std::vector<std::string>{there, absent}));
+  EXPECT_EQ(Tree(root), (std::vector<std::string>{"secret.png", "x/p.xml"}));
+  std::vector<std::string> messages;
+  for (const FileNotFetched& file : downloads::FilesNotFetched(S((folder / "p.xml").string())))
+    messages.push_back(T(file.Message()));
+  // The paths of the machine would be looked for by their file names, which are the other
+  // names' local files.
+  const std::string status = "File not downloaded (the server answered with HTTP status 404): ";
+  const std::string same = "File not downloaded (it would be the same local file as ";
+  EXPECT_EQ(messages, (std::vector<std::string>{status + there, status + absent,
+                                                same + there + "): " + (root / "secret.png").string(),
+                                                same + absent + "): " + (root / "absent.png").string()}));
 }
 
 // The files one publish file names are fetched within one time bound together (config.ini's
@@ -331,10 +412,10 @@ TEST_F(DownloadsTest, PublishedAndRenderedXmlFetchTheirPicturesButATextPatternDo
   EXPECT_EQ(Tree(pattern.parent_path()), std::vector<std::string>{"pattern.xml"});
   Reply("BuildPublishXml", xml);
   const fs::path published = T(Cache()->BuildPublishXml(S("published"), kTrue, kFalse));
-  EXPECT_EQ(Tree(published.parent_path()), (std::vector<std::string>{"high.png", "published.xml"}));
+  EXPECT_EQ(Tree(published.parent_path()), (std::vector<std::string>{"img/high.png", "published.xml"}));
   Reply("RenderTextFrame", xml);
   const fs::path rendered = T(Cache()->RenderTextFrame(S("rendered"), S("Text"), S("x"), kFalse));
-  EXPECT_EQ(Tree(rendered.parent_path()), (std::vector<std::string>{"low.png", "rendered.xml"}));
+  EXPECT_EQ(Tree(rendered.parent_path()), (std::vector<std::string>{"img/low.png", "rendered.xml"}));
 }
 
 TEST_F(DownloadsTest, SlowOrEndlessTransfersEndAndKeepTheCachedFile) {
@@ -522,7 +603,7 @@ TEST_F(DownloadsTest, ReferencedPicturesOfEveryKindAreFetchedButNoScriptOrProgra
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "data", 200, -1);
   DownloadReferencedFiles(S((root / "x" / "p.xml").string()), S(server.Url()), kFalse);
   std::vector<std::string> expected = {"x/p.xml"};
-  for (const auto& name : wanted) expected.push_back("x/" + name);
+  for (const auto& name : wanted) expected.push_back("x/img/" + name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Tree(root), expected);
   EXPECT_EQ(FetchedNames().size(), wanted.size());

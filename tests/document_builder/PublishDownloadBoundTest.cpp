@@ -17,6 +17,7 @@
 #include "base/ConfigFile.h"
 #include "base/IniFileAccess.h"
 #include "plugin/demo/PublishVerbs.h"
+#include "tests/document_builder/PublishShellFixture.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -25,19 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PublishDownloadBoundTest : public ::testing::Test {
+class PublishDownloadBoundTest : public qvtest::PublishShellTest {
  protected:
-  void SetUp() override {
-    fServer.Reset();
-    std::string pattern = (fs::temp_directory_path() / "publish-bound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fRoot = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(fRoot, ignored);
-  }
-
   // A publish file with one document whose page shows the pictures named, each served as a body of
   // pictureBytes bytes.
   void ScriptPublishFile(const std::string& project, const std::vector<std::string>& pictures, size_t pictureBytes) {
@@ -56,9 +46,6 @@ class PublishDownloadBoundTest : public ::testing::Test {
                    R"({"path": "/quillworks/handlers/PrintCacheHandler.ashx", "times": -1, "http_status": 200,)"
                    R"( "raw": ")" + std::string(pictureBytes, 'p') + R"("}])");
   }
-
-  qvtest::ContentServer& fServer = qvtest::SharedContentServer();
-  std::string fRoot;
 };
 
 TEST_F(PublishDownloadBoundTest, FilesBeyondTheBoundAreNotFetchedAndTheRunReportsEachOfThem) {

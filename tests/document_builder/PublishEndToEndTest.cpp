@@ -40,6 +40,7 @@
 #include "host/Scripts.h"
 #include "tests/InstalledScripts.h"
 #include "tests/PdfReading.h"
+#include "tests/document_builder/PublishShellFixture.h"
 #include "tools/host-shell/HostShell.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -48,12 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qvtest::OpenDocumentOf;
+using qvtest::ReadBytes;
 
 // The page count pdfinfo reads from a PDF; -1 when it reads none.
 int PdfPageCount(const std::string& path) {
@@ -91,14 +88,6 @@ std::string FirstLine(const std::string& text) {
     return line.substr(first, line.find_last_not_of(" \t\f") - first + 1);
   }
   return "";
-}
-
-// The open document of a file, or the null reference.
-UIDRef OpenDocumentOf(const std::string& path) {
-  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
-  IDocument* document = documents ? documents->FindDoc(IDFile(PMString(path))) : nullptr;
-  return document ? ::GetUIDRef(document) : UIDRef();
 }
 
 // The text of the document's text variable of that name.
@@ -141,19 +130,8 @@ std::string PictureWithoutName(const UIDRef& document) {
   return end == std::string::npos ? std::string() : picture.substr(end + 1);
 }
 
-class PublishEndToEndTest : public ::testing::Test {
+class PublishEndToEndTest : public qvtest::PublishShellTest {
  protected:
-  void SetUp() override {
-    fServer.Reset();
-    std::string pattern = (fs::temp_directory_path() / "publish-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fRoot = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(fRoot, ignored);
-  }
-
   // The lines of the demo's publishing script up to its log-off, with the server's address.
   std::vector<std::string> ScenarioUpToLogOff() const {
     std::ifstream script(std::string(QV_SOURCE_DIR) + "/tools/host-shell/publish.txt");
@@ -175,9 +153,6 @@ class PublishEndToEndTest : public ::testing::Test {
     lines.erase(at, lines.end());
     return lines;
   }
-
-  qvtest::ContentServer& fServer = qvtest::SharedContentServer();
-  std::string fRoot;
 };
 
 TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopenAsBuilt) {
@@ -287,8 +262,8 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   // continued on a second page of its master with each footnote on the page of its reference,
   // and the tables of the price list.
   EXPECT_NE(built["chairs.indd"].find("image "), std::string::npos);
-  EXPECT_NE(built["chairs.indd"].find("file " + f + "chair.png"), std::string::npos) << built["chairs.indd"];
-  EXPECT_NE(built["lamps.indd"].find("file " + f + "lamp.jpg"), std::string::npos) << built["lamps.indd"];
+  EXPECT_NE(built["chairs.indd"].find("file " + f + "pictures/chair.png"), std::string::npos) << built["chairs.indd"];
+  EXPECT_NE(built["lamps.indd"].find("file " + f + "pictures/lamp.jpg"), std::string::npos) << built["lamps.indd"];
   EXPECT_NE(built["chairs.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["price-list.indd"].find("table "), std::string::npos);
   EXPECT_NE(built["workshop.indd"].find("page 21 \"5\""), std::string::npos) << built["workshop.indd"];
@@ -359,11 +334,12 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_TRUE(border[2] - border[0] > 40 && border[2] - border[1] > 40 && border[2] > 120)
       << border[0] << " " << border[1] << " " << border[2];
 
-  // Nothing temporary is left, and the masters are the bytes the server sent.
+  // Nothing temporary is left, and the masters are the bytes the server sent, in the folder the
+  // publish file names them in.
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
     EXPECT_NE(entry.path().filename().string().rfind("tmpDocXml", 0), 0u) << entry.path();
   for (const char* master : {"catalogue-master.indd", "contents-master.indd", "flow-master.indd"}) {
-    EXPECT_EQ(ReadBytes(f + master),
+    EXPECT_EQ(ReadBytes(f + "masters/" + master),
               ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/masters/" + master))
         << master;
   }

@@ -1,5 +1,5 @@
-// Item scripts, which run only from the scripts folder, and image files found in the project
-// folder that the plug-in's options name.
+// Item scripts, which run only from the scripts folder, and image files found in the session
+// server's cache folder that the plug-in's options name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -190,21 +190,34 @@ TEST_F(ProjectFolderScriptTest, ALinkThatLeadsOutOfItsFolderNeverRuns) {
   EXPECT_EQ(runs, 0);
 }
 
-TEST_F(ProjectFolderScriptTest, ImagesComeFromThePublishFolderTheProjectFolderOrItsCache) {
+// Besides the publish folder, images come only from the cache folder of the session's server
+// (option "ProjectFolder" / option "ServerHost"): never from the project folder around it, nor
+// from the cache folder of another server, whatever path leads there.
+TEST_F(ProjectFolderScriptTest, ImagesComeFromThePublishFolderOrTheSessionServersCacheFolder) {
   const host::TestDocument doc = host::NewTestDocument("Images");
   InterfacePtr<IPageList> pages(doc.document, kPageListIID);
   const std::string project = FileRootPath() + "/project";
-  const std::string publish = FileRootPath() + "/publish";
+  const std::string publish = FileRootPath() + "/project/server/user/0/publish";
   ASSERT_NO_FATAL_FAILURE(UseFolders(project, publish));
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  ASSERT_EQ(facade->SetValue(PMString("ServerHost"), PMString("server")), kSuccess);
   std::filesystem::create_directories(project + "/server/user/0/item");
+  std::filesystem::create_directories(project + "/other/user/0/item");
   const std::string inProject = host::WriteImageFile(project + "/p.png", host::TestImage::kPng);
   const std::string cached = host::WriteImageFile(project + "/server/user/0/item/c.png", host::TestImage::kPng);
+  const std::string otherServer = host::WriteImageFile(project + "/other/user/0/item/b.png", host::TestImage::kPng);
   std::filesystem::create_directories(FileRootPath() + "/other");
   const std::string outside = host::WriteImageFile(FileRootPath() + "/other/o.png", host::TestImage::kPng);
 
   const struct { std::string source; std::string shown; size_t errors; } cases[] = {
+      {cached, cached, 0},
+      {"../item/c.png", cached, 0},
+      {inProject, "", 1},
+      {otherServer, "", 1},
+      {"../../../../other/user/0/item/b.png", "", 1},
+      {outside, "", 1},
       // A plain name is a file of the publish folder only: found nowhere, it is noted as missing.
-      {inProject, inProject, 0}, {cached, cached, 0}, {outside, "", 1}, {"p.png", "", 1}};
+      {"c.png", "", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     PageContentBuilder builder(kFalse, kTrue, PMString(publish));

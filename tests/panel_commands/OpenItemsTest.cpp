@@ -283,13 +283,13 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
   } cases[] = {
       {"five Documents without their master", documents + R"(<Document DocFilename="built.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 6. "
-        "File not downloaded (the transfer failed): none.indd\n"
+        "File not downloaded (the server answered with HTTP status 404): none.indd\n"
         "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found.\n"
         "Document DocFilename=\"m2.indd\": Document of MasterFilename attribute not found.\n"
         "and 3 more."}},
       {"one Document without its master", R"(<Document DocFilename="m1.indd" MasterFilename="none.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 2. "
-        "File not downloaded (the transfer failed): none.indd\n"
+        "File not downloaded (the server answered with HTTP status 404): none.indd\n"
         "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found."}},
       {"nothing wrong", R"(<Document DocFilename="fine.indd"/>)", {}},
   };
