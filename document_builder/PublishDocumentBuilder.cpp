@@ -121,8 +121,11 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   // Variables of each child, then the Layer elements of them all.
   for (const auto& child : found)
     for (const XMLReference& variables : child[kVariablesFound]) ReadVariablesElement(document, variables);
+  std::vector<PMString> layerFlags;
   for (const auto& child : found)
-    for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag);
+    for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag, &layerFlags);
+  if (log)
+    for (const PMString& message : layerFlags) log->AddError(PMString("ReadLayers", kFalse), message);
   ReadWatermark(element, document);
 }
 
@@ -145,7 +148,8 @@ bool PublishDocumentBuilder::ReadFlag(const XMLReference& element, const char* n
   const WideString text = ReadElementAttribute(element, name).value;
   bool other = false;
   const bool on = ReadFlagText(text, otherwise, words, &other);
-  if (other && log) log->AddError(PMString(name, kFalse), FlagErrorMessage(TagOf(element), name, text, PMString(used, kFalse)));
+  if (other && log)
+    log->AddError(PMString(name, kFalse), FlagErrorMessage(TagOf(element), name, text, PMString(used, kFalse), words));
   return on;
 }
 
@@ -243,12 +247,11 @@ void PublishDocumentBuilder::SetTextVariableText(const UIDRef& document, const P
 
 void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UIDRef& document) {
   constexpr int32 kDefaultFontSize = 58;
-  const ElementAttribute shown = ReadElementAttribute(element, "WaterMark");
   const ElementAttribute text = ReadElementAttribute(element, "MarkText");
   const ElementAttribute size = ReadElementAttribute(element, "MarkFontSize");
   const ElementAttribute colour = ReadElementAttribute(element, "MarkFontColor");
   WatermarkRecord record;
-  record.visible = shown.present && EqualWideStrings(shown.value, WideString("True"), kFalse) ? kTrue : kFalse;
+  record.visible = ReadFlag(element, "WaterMark", false, "no watermark is shown") ? kTrue : kFalse;
   record.setting1 = 1;
   record.setting2 = 0;
   if (text.value.empty()) {

@@ -74,9 +74,11 @@ PMString ArrowheadName(ClassID arrowhead);
 
 // Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
 // it is present. A part the item's wrap already has is left as it is, without a command. A WOffset
-// field that is no wrap offset (millimetres) is 0, with a publish error.
+// field that is no wrap offset (millimetres) is 0, with a publish error. WInvert and WIgnore are
+// "1" or "0"; any other text is "0" and a substitution of the builder's (PageContentBuilder::ReadFlag).
+// ApplyWrapIgnore sets WIgnore alone, whatever the parts before it.
 void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
-void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element);
+void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element);
 
 // Object style by name ("[Basic Graphics Frame]" for an empty ObjectStyle); a missing style

@@ -195,7 +195,8 @@ bool PageContentBuilder::ReadFlag(const XMLReference& element, const char* name,
   bool other = false;
   const bool on = ReadFlagText(value.value, otherwise, words, &other);
   if (other)
-    AddSubstitution(Fixed(name), FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used)));
+    AddSubstitution(Fixed(name),
+                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used), words));
   return on;
 }
 
@@ -702,7 +703,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
-  ApplyWrapIgnore(frame, element);
+  ApplyWrapIgnore(*this, frame, element);
   ApplyBalanceColumns(*this, frame, element);
   ApplyStrokeEnds(*this, frame, element);
   ApplyObjectStyle(*this, document, frame, element);
@@ -746,6 +747,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (flowName.IsEmpty()) {
     ApplyFitFrame(*this, frame, element);
   } else {
+    // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
+    ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content", FlagWords::kExactCase);
     SetItemTag(frame, Has(element, "FitFrame") ? PMString(Value(element, "FitFrame")) : Fixed("False"),
                Fixed("FitFrame"));
   }
