@@ -159,24 +159,36 @@ constexpr size_t kTempFileChunk = 64 * 1024;
 
 // Writes the declaration and the element into the temporary file opened as f, and closes it; false
 // when it was not opened or cannot be written. The file's bytes are the units of the publish text
-// narrowed back to the bytes they were widened from; they are narrowed into *buffer (its room
-// kept from file to file) kTempFileChunk bytes at a time and handed to the system as they are, the
-// stream keeping no buffer of its own: a file of up to kTempFileChunk bytes goes in one write,
-// without the stream asking for the file's status to size a buffer.
+// narrowed back to the bytes they were widened from, each of the element's forbidden references
+// (FindForbiddenReferences, in text order) written as kReplacementReference; they are narrowed
+// into *buffer (its room kept from file to file) kTempFileChunk bytes at a time and handed to the
+// system as they are, the stream keeping no buffer of its own: a file of up to kTempFileChunk
+// bytes goes in one write, without the stream asking for the file's status to size a buffer.
 bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileLayout& layout, size_t index,
-                   std::vector<char>* buffer) {
+                   const std::vector<std::pair<size_t, size_t>>& forbidden, std::vector<char>* buffer) {
   if (!f) return false;
-  const std::pair<size_t, size_t> parts[] = {layout.declaration, layout.documents[index]};
-  const size_t size = (parts[0].second - parts[0].first) + (parts[1].second - parts[1].first);
+  // The pieces of the file in order: the declaration, then the element between its forbidden
+  // references and the replacement of each.
+  const std::u16string_view text(units), replacement(kReplacementReference);
+  std::vector<std::u16string_view> pieces{text.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first)};
+  size_t from = layout.documents[index].first;
+  for (const auto& [begin, end] : forbidden) {
+    pieces.push_back(text.substr(from, begin - from));
+    pieces.push_back(replacement);
+    from = end;
+  }
+  pieces.push_back(text.substr(from, layout.documents[index].second - from));
+  size_t size = 0;
+  for (const std::u16string_view& piece : pieces) size += piece.size();
   if (buffer->size() < std::min(size, kTempFileChunk)) buffer->resize(std::min(size, kTempFileChunk));
   bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
   char* held = buffer->data();
   size_t count = 0;  // the bytes held
-  for (const auto& [first, last] : parts)
-    for (size_t at = first; at < last && ok;) {
-      const size_t n = std::min(last - at, buffer->size() - count);
-      const char16_t* from = units.data() + at;
-      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(from[i]);
+  for (const std::u16string_view& piece : pieces)
+    for (size_t at = 0; at < piece.size() && ok;) {
+      const size_t n = std::min(piece.size() - at, buffer->size() - count);
+      const char16_t* in = piece.data() + at;
+      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(in[i]);
       count += n;
       at += n;
       if (count == buffer->size()) {
@@ -186,6 +198,35 @@ bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileL
     }
   if (ok && count > 0) ok = std::fwrite(held, 1, count, f) == count;
   return std::fclose(f) == 0 && ok;
+}
+
+// The most forbidden references of one Document the log names one by one; the rest are counted.
+constexpr size_t kNamedForbiddenReferences = 8;
+
+// The log's messages for the forbidden references of the Document whose start tag begins at begin
+// (FindForbiddenReferences): each of the first kNamedForbiddenReferences by its text, the rest
+// counted in one.
+std::vector<PMString> ForbiddenReferenceMessages(const PMString& text, const PublishMarkup& markup, int32 begin,
+                                                 const std::vector<std::pair<size_t, size_t>>& forbidden) {
+  std::vector<PMString> messages;
+  const PMString label = PublishElementLabel(text, markup, "Document", begin);
+  for (size_t i = 0; i < forbidden.size() && i < kNamedForbiddenReferences; ++i) {
+    PMString message = label;
+    message.Append(Plain(": the character reference \""));
+    message.Append(text.Substring(static_cast<int32>(forbidden[i].first),
+                                  static_cast<int32>(forbidden[i].second - forbidden[i].first)));
+    message.Append(Plain("\" names no character an XML file may hold; U+FFFD stands in its place"));
+    messages.push_back(message);
+  }
+  if (forbidden.size() > kNamedForbiddenReferences) {
+    PMString message = label;
+    message.Append(Plain(": "));
+    message.AppendNumber(static_cast<int32>(forbidden.size() - kNamedForbiddenReferences));
+    message.Append(Plain(" more character references name no character an XML file may hold; U+FFFD stands in the "
+                         "place of each"));
+    messages.push_back(message);
+  }
+  return messages;
 }
 
 }  // namespace
@@ -645,7 +686,13 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     fRunPaths[tempKey] = true;
     // A file opened is the run's: it goes when the run ends, whatever happens to its Document.
     if (tempFile) file->written.Add(tempPath);
-    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, &tempBuffer)) {
+    // A character reference XML forbids would end or garble the text it stands in as the import
+    // reads it: U+FFFD stands in its place, and the log names it.
+    const std::vector<std::pair<size_t, size_t>> forbidden =
+        FindForbiddenReferences(text.GetUTF16(), layout.documents[k].first, layout.documents[k].second);
+    for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
+      Error(message);
+    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, forbidden, &tempBuffer)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));

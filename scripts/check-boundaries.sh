@@ -19,8 +19,9 @@
 #     like are what a real host's SDK does not offer), and names none of those platform helpers
 #     (host::<name> of a name StandInPlatform.h declares);
 #   - the host (host/) and the host shell (tools/host-shell) include no plug-in header; the host
-#     shell may include the table of widget names (base/WidgetIds.def), which holds names and
-#     numbers only, as a user reads them on the panels and dialogs;
+#     shell may include the table of widget names (base/WidgetIds.def) and that of the
+#     implementation classes (base/Implementations.def), which hold names and numbers only, so
+#     that it prints what the host reports by the names the plug-in gives;
 #   - no relative include climbs out of the top folder it is made in ("../").
 # An include that crosses is reported as "file:line: includes "path": rule", a name as
 # "file:line: names "host::name": rule".
@@ -115,7 +116,7 @@ while IFS=$'\t' read -r file line path; do
     case "$file" in
       host/*) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
       tools/host-shell/*)
-        [ "$path" = base/WidgetIds.def ] ||
+        [ "$path" = base/WidgetIds.def ] || [ "$path" = base/Implementations.def ] ||
           report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
     esac
   fi

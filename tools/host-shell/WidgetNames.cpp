@@ -25,6 +25,21 @@ constexpr NamedWidget kWidgets[] = {
 #undef QV_WIDGET
 };
 
+// The plug-in's implementations: name, implementation id, and the boss and interface it serves
+// first.
+struct NamedImplementation {
+  const char* name;
+  uint32 id;
+  uint32 boss;
+  uint32 interface;
+};
+
+constexpr NamedImplementation kImplementations[] = {
+#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) {#Class, id, boss, interface},
+#include "base/Implementations.def"
+#undef QV_IMPLEMENTATION
+};
+
 std::string Hex(uint32 value) {
   std::ostringstream out;
   out << "0x" << std::uppercase << std::hex << value;
@@ -75,6 +90,19 @@ std::string WithNames(const std::string& text) {
   }
   result.append(from, text.end());
   return result;
+}
+
+std::string ImplementationNamed(uint32 id) {
+  for (const NamedImplementation& implementation : kImplementations)
+    if (implementation.id == id) return std::string(implementation.name) + " (" + Hex(id) + ")";
+  return Hex(id);
+}
+
+std::string ClassNamed(uint32 boss, uint32 interface) {
+  for (const NamedImplementation& implementation : kImplementations)
+    if (implementation.boss == boss && implementation.interface == interface)
+      return std::string(implementation.name) + " (" + Hex(boss) + ")";
+  return Hex(boss);
 }
 
 }  // namespace widget_names
