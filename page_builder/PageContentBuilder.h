@@ -184,8 +184,8 @@ class PageContentBuilder {
   // taken, a substitution that says so; the low resolution never reads HighResSrc. "" for an
   // empty source (an empty frame asked for), for an Image without the source (a publish error: the
   // frame stays empty) and when there is no usable file, also when the host's
-  // image readers cannot decode the file (ImageFileProblem, a publish error). *used names the
-  // source taken.
+  // image readers cannot decode the file or, in a run, when its pixels would take the run past its
+  // budget (PictureProblem, a publish error). *used names the source taken.
   PMString ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used);
   // The name of the source attribute the resolution reads.
   const char* ImageSourceAttribute() const;
