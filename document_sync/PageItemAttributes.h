@@ -20,7 +20,8 @@
 // or parent.
 int32 GetZIndex(const UIDRef& item);
 // The fill (stroke) swatch's name, or the colour text ("#RRGGBB", "c=..;m=..;y=..;k=..;") of an
-// unnamed colour; "" without graphic attributes or colour.
+// unnamed colour and of a swatch that goes by the name the host gave it (HostNamedSwatch); ""
+// without graphic attributes or colour.
 PMString GetFillColorText(const UIDRef& item);
 PMString GetStrokeColorText(const UIDRef& item);
 // "-1" for a tint within 1e-8 of -1, else the tint as real text; "" without graphic attributes.
