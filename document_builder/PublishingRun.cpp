@@ -898,14 +898,16 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     // What the Book wrote, in order; listed at its end when written as asked.
     std::vector<Produced> produced;
 
-    // The Book's True/False attributes, each by the one rule (PublishFlag): a text that is neither
+    // The Book's True/False attributes, each by the one rule (ReadFlagText): a text that is neither
     // word is an error naming it, and the attribute takes its default. The book's own options are
     // read where they are applied, by the same rule, and reported here when there is a book.
     const auto flag = [&](const char* name, bool otherwise, FlagWords words = FlagWords::kAnyCase) {
       const PMString value = ReadPublishAttribute(text, name, bookStart);
       bool other = false;
-      const bool on = PublishFlag(value, otherwise, words, &other);
-      if (other) Error(FlagErrorMessage(bookName, name, value, Plain(on ? "it is taken as True" : "it is taken as False")));
+      const bool on = ReadFlagText(WideString(value), otherwise, words, &other);
+      if (other)
+        Error(FlagErrorMessage(WideString(bookName), name, WideString(value),
+                               Plain(on ? "it is taken as True" : "it is taken as False")));
       return on;
     };
     bool bookOn = flag("CreateBook", false);
