@@ -22,8 +22,6 @@ WideString Value(const XMLReference& element, vocabulary::Name name) {
   return ReadElementAttribute(element, vocabulary::ReadName(name)).value;
 }
 
-bool16 IsTrue(const WideString& value) { return EqualWideStrings(value, WideString("True"), kFalse); }
-
 PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 }  // namespace
@@ -57,10 +55,10 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   ReadNumber(element, kAnimationDuration, duration, "the duration is 1 second");
   ReadNumber(element, kAnimationNPlays, plays, "it plays once");
   animation->SetDuration(item, duration);
-  animation->SetHideAfterAnimating(item, IsTrue(Value(element, kAnimationHideA)));
-  animation->SetHideUntilAnimated(item, IsTrue(Value(element, kAnimationHideI)));
+  animation->SetHideAfterAnimating(item, ReadFlag(element, kAnimationHideA, false, "the item is not hidden after it") ? kTrue : kFalse);
+  animation->SetHideUntilAnimated(item, ReadFlag(element, kAnimationHideI, false, "the item is not hidden before it") ? kTrue : kFalse);
   animation->SetPlayCount(item, static_cast<int32>(double(plays)));
-  animation->SetLoop(item, IsTrue(Value(element, kAnimationLoop)));
+  animation->SetLoop(item, ReadFlag(element, kAnimationLoop, false, "the animation plays once") ? kTrue : kFalse);
   animation->SetEaseType(item, ValueByName(kEasings, Value(element, kAnimationSpeed), 0));
   animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, kAnimationAnimate), 0));
   K2Vector<PMPathPoint> path;
