@@ -457,8 +457,8 @@ void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XML
   if (!ignore.present) return;
   // ApplyTextWrap has read (and reported) WIgnore already when the element has the wrap parts
   // before it.
-  const bool readByWrap = Read(element, "WMode").present && Read(element, "WInvert").present &&
-                          Read(element, "WOffset").present;
+  const bool readByWrap = Read(element, ReadName(kWrapWMode)).present && Read(element, ReadName(kWrapWInvert)).present &&
+                          Read(element, ReadName(kWrapWOffset)).present;
   const bool ignored = readByWrap ? ReadFlagText(ignore.value, false, FlagWords::kOneZero)
                                   : builder.ReadFlag(element, kWrapWIgnore, false, kWrapNotIgnored, FlagWords::kOneZero);
   InterfacePtr<ITextWrapData> held(frame, kTextWrapDataIID);
