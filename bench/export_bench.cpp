@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ContentServer.h"
+#include "IGeometry.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
 #include "IPlugIn.h"
@@ -53,12 +54,14 @@ bool SetOption(const PMString& key, const std::string& value) {
 bool FillPage(const UIDRef& document, UID page, int count) {
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef layer = GetSpreadLayerByName(document, page, PMString("Layer 1"));
-  if (!items || !layer.IsValid()) return false;
+  InterfacePtr<IGeometry> pageGeometry(UIDRef(document.GetDataBase(), page), kGeometryIID);
+  if (!items || !layer.IsValid() || !pageGeometry) return false;
+  const PMRect onPage = pageGeometry->GetBoundsInPasteboard();
   IDataBase* db = document.GetDataBase();
   for (int first = 0; first < count; first += 10) {
     UIDList block(db);
     for (int i = first; i < count && i < first + 10; ++i) {
-      const PMReal x = 20 + (i % 50) * 10, y = 20 + (i / 50 % 70) * 10;
+      const PMReal x = onPage.Left() + 20 + (i % 50) * 10, y = onPage.Top() + 20 + (i / 50 % 70) * 10;
       const UIDRef rectangle = items->CreateRectangle(layer, PMRect(x, y, x + 8, y + 8));
       if (!rectangle.IsValid()) return false;
       block.Append(rectangle.GetUID());
