@@ -179,6 +179,7 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     AddAttribute<ITextAttrInt32>(ClassID(0x1A40B), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
     AddTextStringAttribute(PMString(number), ClassID(0x1A423), list);
     AddCharStyleAttribute(charStyle, document, ClassID(0x1A420), list);
+    StyleValueReport::SetAttribute("ContinueFromPrevious");
     if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(0x1A419), list);
     PMReal start = 0.0;
     if (!startAt.empty() && ReadStyleNumber(startAt, NumberKind::kWholeNumber, "StartAt", &start))

@@ -25,6 +25,7 @@
 #include "base/PageItemOpacity.h"
 #include "page_builder/TextFrameOptions.h"
 #include "base/LayerHelpers.h"
+#include "base/PageItemTags.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
 
@@ -188,6 +189,18 @@ void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const ch
   AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
 }
 
+bool PageContentBuilder::ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                                  FlagWords words) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const ElementAttribute value = ReadElementAttribute(xml.get(), name);
+  bool other = false;
+  const bool on = ReadFlagText(value.value, otherwise, words, &other);
+  if (other)
+    AddSubstitution(Fixed(name),
+                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used), words));
+  return on;
+}
+
 void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
   for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
   for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
@@ -300,6 +313,27 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   AddNotBuiltError(xml.get(), why);
 }
 
+namespace {
+
+// A GroupID names its groups outermost first, joined by kGroupPathSeparator ("12/15": group 15
+// inside group 12). A GroupID of more groups than this is one group, as a GroupID without
+// separators is.
+constexpr int32 kMaxGroupNesting = 64;
+
+// The groups around the innermost group a GroupID names: 0 for a group in no other group.
+int32 GroupDepth(const PMString& groupId) {
+  const int32 depth = static_cast<int32>(std::count(groupId.GetUTF16().begin(), groupId.GetUTF16().end(), kGroupPathSeparator));
+  return depth > kMaxGroupNesting ? 0 : depth;
+}
+
+// The GroupID of the group around the innermost one; "" for a group in no other group.
+PMString OuterGroupId(const PMString& groupId) {
+  if (GroupDepth(groupId) == 0) return PMString();
+  return groupId.Substring(0, groupId.LastIndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)));
+}
+
+}  // namespace
+
 void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
   const PMString group(Value(element, "GroupID"));
   if (group.IsEmpty()) return;
@@ -313,7 +347,15 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   }
   auto& groups = fGroupMap[hierarchy->GetSpreadUID().Get()];
   auto found = groups.find(group);
-  if (found == groups.end()) found = groups.emplace(group, UIDList(item.GetDataBase())).first;
+  if (found == groups.end()) {
+    found = groups.emplace(group, UIDList(item.GetDataBase())).first;
+    if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
+      PMString message = Fixed("GroupID=\"");
+      message.Append(group);
+      message.Append(Fixed("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
+      AddPublishError(Fixed("PageItem"), message);
+    }
+  }
   UIDList& items = found->second;
   for (int32 i = 0; i < items.Length(); ++i)
     if (items.At(i) == item.GetUID()) return;
@@ -321,8 +363,26 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
 }
 
 void PageContentBuilder::MakeGroups() {
-  for (const auto& spread : fGroupMap)
-    for (const auto& group : spread.second) GroupPageItems(group.second);
+  // The innermost groups first: each group made (or the one item of a list of one) joins the list
+  // of the group around it, which is made at the next depth, so the nesting comes back whatever
+  // order the items were built in. Within a depth the groups go in GroupID order.
+  for (auto& spread : fGroupMap) {
+    std::map<PMString, UIDList>& groups = spread.second;
+    int32 deepest = 0;
+    for (const auto& group : groups) deepest = std::max(deepest, GroupDepth(group.first));
+    for (int32 depth = deepest; depth >= 0; --depth) {
+      for (auto& [id, items] : groups) {
+        if (GroupDepth(id) != depth) continue;
+        const UIDRef made = GroupPageItems(items);
+        if (depth == 0) continue;
+        UIDList& around = groups.try_emplace(OuterGroupId(id), UIDList(items.GetDataBase())).first->second;
+        // A group the host did not make leaves its items to the group around it.
+        const UIDList joining = made.IsValid() ? UIDList(made) : items;
+        for (int32 i = 0; i < joining.Length(); ++i)
+          if (!around.Contains(joining[i])) around.Append(joining[i]);
+      }
+    }
+  }
   fGroupMap.clear();
 }
 
@@ -571,7 +631,7 @@ UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XML
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
-  const bool16 closed = EqualWideStrings(Value(element, "Closed"), WideString("True"), kFalse);
+  const bool16 closed = ReadFlag(element, "Closed", false, "the path is open") ? kTrue : kFalse;
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
   if (!layer.IsValid()) return kInvalidUIDRef;
   const UIDRef item = utils->CreatePath(layer, points, closed);
@@ -626,9 +686,9 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
-      case kLock: ApplyLock(item, element); break;
+      case kLock: ApplyLock(*this, item, element); break;
       case kAnimation: ReadAnimation(document, item, element, page); break;
-      case kHyperlink: ApplyHyperlink(item, element); break;
+      case kHyperlink: ApplyHyperlink(*this, item, element); break;
       case kButton: ApplyButtonConversion(document, page, item, element); break;
       default: break;
     }
@@ -691,8 +751,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
-  ApplyWrapIgnore(frame, element);
-  ApplyBalanceColumns(document, frame, element);
+  ApplyWrapIgnore(*this, frame, element);
+  ApplyBalanceColumns(*this, frame, element);
   ApplyStrokeEnds(*this, frame, element);
   ApplyObjectStyle(*this, document, frame, element);
   FillStory(frame, element);
@@ -709,7 +769,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
   const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
-                            ReadElementAttribute(element, "ShowOverflow").value == WideString("True");
+                            ReadFlag(element, "ShowOverflow", false, "no overflow marker is shown", FlagWords::kExactCase);
   if (showOverflow && TextFrameOverflows(frame)) {
     PMString count;
     count.SetTranslatable(kFalse);
@@ -729,12 +789,14 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   }
 
   ReadAnimation(document, frame, element, page);
-  ApplyHyperlink(frame, element);
+  ApplyHyperlink(*this, frame, element);
   RunItemScript(*this, document, frame, element);
 
   if (flowName.IsEmpty()) {
-    ApplyFitFrame(frame, element);
+    ApplyFitFrame(*this, frame, element);
   } else {
+    // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
+    ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content", FlagWords::kExactCase);
     SetItemTag(frame, Has(element, "FitFrame") ? PMString(Value(element, "FitFrame")) : Fixed("False"),
                Fixed("FitFrame"));
   }
@@ -747,7 +809,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     fDeletedByScript = true;
     return kInvalidUIDRef;
   }
-  if (standing == frame) ApplyLock(frame, element);
+  if (standing == frame) ApplyLock(*this, frame, element);
   return standing;
 }
 
@@ -790,7 +852,7 @@ void PageContentBuilder::ForgetFlowRegistrations() {
 void PageContentBuilder::ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item,
                                                const XMLReference& element) {
   if (!Resolves(element)) return;
-  if (EqualWideStrings(Value(element, "CtoBtn"), WideString("True"), kFalse))
+  if (ReadFlag(element, "CtoBtn", false, "no button is made; the States make a multi-state object"))
     ConvertItemToButton(UIDList(item));
   else
     ReadStates(document, page, element, UIDList(item));
@@ -851,7 +913,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (marker != fMarkers.end() && Alive(marker->second)) doomed.Append(marker->second.GetUID());
   if (!doomed.IsEmpty() && !DeleteItems(doomed)) return frame;
   ForgetFrame(frame);
-  if (Value(element, "RunOnce") != WideString("False")) return kInvalidUIDRef;
+  if (ReadFlag(element, "RunOnce", true, "the element is built only once", FlagWords::kExactCase)) return kInvalidUIDRef;
   fRebuiltElements.insert(elementId);
   return BuildTextFrame(document, page, element);
 }

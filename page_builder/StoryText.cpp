@@ -822,5 +822,5 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   for (int32 i = 0; i < count; ++i)
     position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0);
   MakeHyperlinks();
-  ApplyInsLckAttribute(story, element);
+  ApplyInsLckAttribute(*this, story, element);
 }
