@@ -842,7 +842,7 @@ int32 PlannedProgressTasks(const PMString& text, const PublishStructure& structu
   int32 tasks = 0;
   for (const PublishBookElement& book : structure.books) {
     const int32 documents = static_cast<int32>(book.documents.size());
-    const auto on = [&](const char* name) { return PublishFlag(ReadPublishAttribute(text, name, book.begin), false); };
+    const auto on = [&](const char* name) { return ReadFlagText(WideString(ReadPublishAttribute(text, name, book.begin)), false); };
     tasks += documents;
     if (documents == 0) continue;
     if (snapshotMode) tasks += 1;
