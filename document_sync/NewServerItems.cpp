@@ -10,6 +10,7 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
+#include "document_sync/PageItemAttributes.h"
 #include "base/DocumentHelpers.h"
 #include "base/DocumentServer.h"
 #include "base/OptionKeys.h"
@@ -178,6 +179,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
 
 NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
   ServiceClient* client = GetPanelServiceClient();
+  const StackingOrderScope stacking;  // making server items restacks no page item
   NewItemsCount count;
   for (int32 i = 0; i < items.Length(); ++i) SaveNewItem(client, items.GetRef(i), parentId, saveText, count);
   return count;
@@ -192,6 +194,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   const UIDList untagged = FilterUntaggedPageItems(items);
   if (untagged.IsEmpty()) return sum;
   ServiceClient* client = GetPanelServiceClient();
+  const StackingOrderScope stacking;  // one reading of the stacking order for every batch
   std::vector<UIDList> batches;
   UIDList rest(untagged.GetDataBase());
   for (int32 i = 0; i < untagged.Length(); ++i) {

@@ -9,6 +9,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/NewServerItems.h"
+#include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageFields.h"
 #include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
@@ -229,6 +230,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     return kFalse;
   }
   bool16 saved = SavePageDataFields(pageId, document, page);
+  // Nothing below restacks the page's items: each layer's stacking order is read once.
+  const StackingOrderScope stacking;
   UIDList onPage(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &onPage)) return kFalse;
   std::vector<PMString> moved;
