@@ -215,7 +215,8 @@ class PageContentBuilder {
   // was deleted, the rebuilt frame, or kInvalidUIDRef.
   UIDRef RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
   // Reads each child of the element as a paragraph (ReadParagraph) at the end of the frame's
-  // story, before its end-of-story character, a carriage return between two, then applies InsLck.
+  // story, before its end-of-story character, a carriage return between two, makes their
+  // hyperlinks (one over a paragraph break as one), then applies InsLck.
   void FillStory(const UIDRef& frame, const XMLReference& element);
 
   // ---- Story text ----
@@ -232,7 +233,15 @@ class PageContentBuilder {
   // those of its own Formats. With breakBefore a carriage return goes in first, whatever the
   // element holds (the end of the paragraph before it, in that paragraph's style): in the same
   // insertion as the paragraph's text when that goes in as one text.
-  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false);
+  // The hyperlinks of its HyperlinkTextSource elements are made at its end (MakeHyperlinks); with
+  // makeHyperlinks false they wait for the caller's MakeHyperlinks, so that an element that
+  // continues the hyperlink of the one just before it, across the paragraph break between them
+  // (as the story writer writes a hyperlink over a break), makes one hyperlink of both.
+  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false,
+                      bool makeHyperlinks = true);
+  // Makes the hyperlinks that the paragraphs read since the last call hold: each text source, its
+  // URL destination and the hyperlink joining them.
+  void MakeHyperlinks();
   // Where the Format runs of one paragraph start and end, and their elements, in the order met.
   struct PendingFormats {
     std::vector<int32> starts;
@@ -455,6 +464,15 @@ class PageContentBuilder {
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
   K2Vector<PMString> fSubstitutions;
+  // A hyperlink read and not made yet (MakeHyperlinks): its range of its story, its name, URL and
+  // source style.
+  struct ReadHyperlink {
+    UIDRef story;
+    int32 start = 0, end = 0;
+    PMString name, url;
+    UID style;
+  };
+  std::vector<ReadHyperlink> fReadHyperlinks;
   std::vector<PMString> fFlowNames;
   std::vector<std::pair<PMString, UIDRef>> fFlowEntries;
   std::vector<std::pair<int32, UIDRef>> fFlowOrders;

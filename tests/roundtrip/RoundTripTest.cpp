@@ -102,6 +102,35 @@ void LinkAcrossASpecialCharacter(const UIDRef& frame) {
   ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
 }
 
+// A user applies the character style Em over "bc" of "abcd" and Bold over "b".
+void EmOverBoldB(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frame), kTextModelCmdsIID);
+  InterfacePtr<ICommand> apply(commands->ApplyCharacterStyleCmd(1, 2, PMString("Em")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrFontStyleBoss.Get(), "Bold"}}), kSuccess);
+}
+
+// A user makes one hyperlink "PB", of no style, over "b", the paragraph break and "c" of "ab|cd".
+void LinkOverAParagraphBreak(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  const UIDRef story = text->GetStory(frame);
+  const UIDRef source = links->CreateTextSource(story, 1, 3, PMString("PB"), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/pb"), PMString("PB"), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("PB"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
+// A user makes the whole second paragraph of "ab|cd|ef", "cd", one hyperlink of no style.
+void LinkOverAWholeParagraph(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  const UIDRef story = text->GetStory(frame);
+  const UIDRef source = links->CreateTextSource(story, 3, 2, PMString("WP"), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/wp"), PMString("WP"), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("WP"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
 // A user takes back, on "bc" of the paragraph, what its style sets: the bold face, the underline,
 // the superscript, the strikethrough and the capitals.
 void TakeBackWhatTheStyleSets(const UIDRef& frame) {
@@ -1284,7 +1313,10 @@ TEST_F(RoundTripTest, PageDataFields) {
 // story (read into the first document, exported, read into the second).
 TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   const std::string styles =
-      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
+      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style>"
+      // The style a hyperlink takes when its element names none: a source of no style must not
+      // come back in it.
+      "<Style Stylename='Hyperlink'><Underline Weight='1'>On</Underline></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
       "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style>"
       "<Style Stylename='Strong' BasedOn='Body'><FontStyle>Bold</FontStyle><Underline Weight='1'>On</Underline>"
@@ -1420,6 +1452,20 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
       {"a Format inside a character-style run",
        "<ParagraphStyle Style='Body'><CharacterStyle Style='Em'><Format Bold='True'>b</Format>c"
        "<Format Underline='True'><SpecialCharacter Type='160'/></Format></CharacterStyle><Format Italic='True'>i</Format>"
+       "</ParagraphStyle>",
+       {}},
+      {"a character style applied over a Format", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {}, EmOverBoldB},
+      {"an empty text frame with its paragraph style", "<ParagraphStyle Style='Head'/>", {}},
+      {"one hyperlink over a paragraph break",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
+       LinkOverAParagraphBreak},
+      {"a paragraph that is entirely a hyperlink",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>"
+       "<ParagraphStyle Style='Body'>ef</ParagraphStyle>",
+       {}, LinkOverAWholeParagraph},
+      {"a hyperlink of no style in the publish XML",
+       "<ParagraphStyle Style='Head'><HyperlinkTextSource URL='http://h/n' Name='L7' Style=''>none</HyperlinkTextSource>"
+       "</ParagraphStyle><ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/d' Name='L8'>default</HyperlinkTextSource>"
        "</ParagraphStyle>",
        {}},
       {"merged cell with its cell style",
