@@ -61,7 +61,7 @@ bool FillPage(const UIDRef& document, UID page, int count) {
   for (int first = 0; first < count; first += 10) {
     UIDList block(db);
     for (int i = first; i < count && i < first + 10; ++i) {
-      const PMReal x = onPage.Left() + 20 + (i % 50) * 10, y = onPage.Top() + 20 + (i / 50 % 70) * 10;
+      const PMReal x = onPage.Left() + 20 + (i % 50) * 10, y = onPage.Top() + 20 + (i / 50 % 20) * 10;
       const UIDRef rectangle = items->CreateRectangle(layer, PMRect(x, y, x + 8, y + 8));
       if (!rectangle.IsValid()) return false;
       block.Append(rectangle.GetUID());
