@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IDTypes.h"
+#include "NodeID.h"
 
 constexpr uint32 kFolionetPrefix = 0x149700;
 constexpr PluginID kFolionetPluginID{kFolionetPrefix};
@@ -63,17 +64,16 @@ constexpr ImplementationID kFolionetImplementationIDs[] = {
 #undef QV_HOST_WIDGET
 #undef QV_WIDGET
 
-// Actions of the main panel's popup menu.
-constexpr ActionID kMTAboutActionID{kFolionetPrefix + 0x03};
-constexpr ActionID kMTLanguageActionID{kFolionetPrefix + 0x05};
-constexpr ActionID kMTLogInActionID{kFolionetPrefix + 0x06};
-constexpr ActionID kMTLogOffActionID{kFolionetPrefix + 0x07};
-constexpr ActionID kMTClearCacheActionID{kFolionetPrefix + 0x08};
-constexpr ActionID kMTUseHighResActionID{kFolionetPrefix + 0x0A};
-constexpr ActionID kMTUseLowResActionID{kFolionetPrefix + 0x0B};
-constexpr ActionID kMTChangePasswordActionID{kFolionetPrefix + 0x10};
-constexpr ActionID kMTSettingsActionID{kFolionetPrefix + 0x11};
-constexpr ActionID kMTServerHostActionID{kFolionetPrefix + 0x12};
+// Actions of the main panel's popup menu: k<Name>ActionID for every row of ActionIds.def.
+#define QV_ACTION(Name, id) constexpr ActionID k##Name##ActionID{id};
+#include "base/ActionIds.def"
+#undef QV_ACTION
+
+// Node types of the tree nodes the plug-in defines: the item trees' nodes (ProjectTVNodeID) and
+// the rows of the settings dialog's web-host list (MTConnectionsNodeID). A consumer tests the
+// type before it reads the node.
+constexpr NodeType kProjectTVNodeType = kFolionetPrefix + 0x03;
+constexpr NodeType kMTConnectionsNodeType = kFolionetPrefix + 0x0E;
 
 // The main panel's popup menu, named by its string key.
 #define kMTInternalPopupMenuNameKey kFolionetStringPrefix "kMTInternalPopupMenuNameKey"

@@ -6,8 +6,7 @@
 
 #include "NodeID.h"
 #include "PMString.h"
-
-constexpr NodeType kMTConnectionsNodeType = 0x14970E;
+#include "base/FolionetID.h"
 
 class MTConnectionsNodeID : public NodeIDClass {
  public:

@@ -12,6 +12,7 @@
 
 #include "NodeID.h"
 #include "PMString.h"
+#include "base/FolionetID.h"
 
 class ProjectTVDataNode {
  public:
@@ -140,9 +141,6 @@ class ProjectTVDataNode {
   mutable bool fChildIdListMade = false;
   mutable int32 fChildIdListLength = 0;  // the length of fChildIDs when it was split
 };
-
-// The node type of item-tree node ids; a consumer tests it before it reads the item id.
-constexpr NodeType kProjectTVNodeType = 0x149703;
 
 class ProjectTVNodeID : public NodeIDClass {
  public:

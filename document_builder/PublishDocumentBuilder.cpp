@@ -18,6 +18,7 @@
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
+#include "base/FolionetID.h"
 #include "base/XmlHelpers.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/PageContentBuilder.h"
@@ -240,7 +241,7 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   record.setting1 = 1;
   record.setting2 = 0;
   if (text.value.empty()) {
-    record.text = PMString("0x149700kDefaultWatermarkText");
+    record.text = PMString(kFolionetStringPrefix "kDefaultWatermarkText");
     record.text.Translate();
   } else {
     record.text = PMString(text.value);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "HostIds.h"
 #include "HostTest.h"
+#include "MenuIds.h"
+#include "WidgetBaseIds.h"
 #include "host/ObjectModel.h"
 #include "host/PlugInLoader.h"
 #include "host/Failures.h"
