@@ -1,5 +1,7 @@
 #include "base/ConfigFile.h"
 
+#include <string>
+
 #include "FileUtils.h"
 #include "WLocaleSetting.h"
 #include "base/IniFileAccess.h"
@@ -10,6 +12,7 @@ const char* const kSection = "IDFolionet";
 const char* const kProjectFolderKey = "ProjectFolder";
 const char* const kWebHostsKey = "WebHosts";
 const char* const kScriptsFolderKey = "ScriptsFolder";
+const char* const kMaxPictureMegapixelsKey = "MaxPictureMegapixels";
 const char* const kDefaultWebHost = "localhost";
 
 bool IsLayoutHostFeatureSet(uint16 featureSet) {
@@ -57,6 +60,25 @@ PMString GetScriptsFolderPath() {
   PMString path = FileUtils::SysFileToPMString(folder);
   path.SetTranslatable(kFalse);
   return path;
+}
+
+int64 GetMaxPictureMegapixels(PMString* refused) {
+  if (refused) *refused = PMString();
+  IniFileAccess ini;
+  if (!ini.SetFile(GetConfigFilePath())) return 0;
+  const PMString value = ini.Read(PMString(kSection), PMString(kMaxPictureMegapixelsKey));
+  std::string text = value.GetUTF8String();
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+  const bool digits = text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
+  const int64 megapixels = digits ? std::stoll(text) : 0;
+  if (megapixels >= 1 && megapixels <= 1000000) return megapixels;
+  if (refused) {
+    *refused = value;
+    refused->SetTranslatable(kFalse);
+  }
+  return 0;
 }
 
 }  // namespace ConfigFile

@@ -12,6 +12,7 @@ extern const char* const kSection;            // "IDFolionet"
 extern const char* const kProjectFolderKey;   // "ProjectFolder"
 extern const char* const kWebHostsKey;        // "WebHosts"
 extern const char* const kScriptsFolderKey;   // "ScriptsFolder"
+extern const char* const kMaxPictureMegapixelsKey;  // "MaxPictureMegapixels"
 // The web host offered at log in on the first run: a server on this machine.
 extern const char* const kDefaultWebHost;     // "localhost"
 
@@ -37,5 +38,11 @@ PMString GetDefaultProjectsPath();
 // beside config.ini. The user or the administrator installs the scripts there; nothing the client
 // downloads goes there. Read at every call; the folder is not created.
 PMString GetScriptsFolderPath();
+
+// The key "MaxPictureMegapixels": the pixel budget of the pictures one publishing run places, in
+// millions, as a whole number from 1 to 1000000 (decimal digits only, blanks around them
+// allowed); 0 when the key is not set or holds anything else (*refused, when given, is then the
+// text it holds, "" when it is not set), and the run takes its default.
+int64 GetMaxPictureMegapixels(PMString* refused = nullptr);
 
 }  // namespace ConfigFile

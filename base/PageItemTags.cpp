@@ -9,7 +9,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "base/TextFrameThreads.h"
-#include "base/FolionetID.h"
+#include "base/TagKeys.h"
 
 PMString GetPageItemTag(const UIDRef& pageItem, const PMString& key) {
   PMString value;

@@ -1,7 +1,6 @@
 // Direct access to the key/value tags of page items, pages and documents (the host's tag store),
 // and the page-item queries the save and render commands build on: the server item a page item is
-// linked to, its group, the frame item that starts its text thread, and the page items linked to
-// the children of a panel tree's node.
+// linked to, its group and the frame item that starts its text thread.
 // A write here tells no page-item observer, so the review tree is not rebuilt; writes that must
 // rebuild it go through MTSetScriptTagCmd.
 #pragma once
@@ -41,11 +40,3 @@ PMString GetPageItemGroupId(const UIDRef& pageItem);
 // The frame item that holds the first frame of the item's text thread: the item itself when it
 // holds the first frame; the null reference when the item holds no text frame.
 UIDRef FindContainingPageItem(const UIDRef& pageItem);
-
-// The front document's page items (spreads and master spreads, visible layers, groups as their
-// members, in collection order) whose "QuorvaneID" equals the id of one of the children of the
-// item's node in the panel's tree (children without an id are skipped). Without a front document
-// the warning "kOpenMasterFirstStringKey" is shown and the list is empty.
-// Defined with the linked-page operations (LinkedPages.cpp, document_sync_commands_objects),
-// which reach the panel trees and the document's collections.
-UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);

@@ -6,7 +6,7 @@
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
 #include "base/OptionKeys.h"
-#include "service_client/Downloads.h"
+#include "service_client/ServerFileNames.h"
 
 bool IsAbsoluteProjectFolder(const PMString& folder) {
   const std::string path = IDFile(folder).GetSysPath();

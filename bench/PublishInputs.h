@@ -243,4 +243,78 @@ inline std::string ScalePublishFile(const std::string& kind, int count) {
   return xml.str();
 }
 
+// The picture of the picture-frame publications: a grey baseline JPEG of kPictureWidth x
+// kPictureHeight pixels (30.5 million) that takes about 120 KB: one component, every 8 x 8 block
+// the same, each coded in two bits (a one-bit code for "no change" of the DC value, a one-bit code
+// for "end of block").
+constexpr int kPictureWidth = 3710, kPictureHeight = 8208;
+inline void WriteLargePicture(const std::string& path) {
+  std::string jpeg("\xFF\xD8", 2);                                   // start of image
+  jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');  // quantisation table 0
+  jpeg += std::string("\xFF\xC0\x00\x0B\x08", 5);                   // baseline frame, 8 bits
+  jpeg += static_cast<char>(kPictureHeight >> 8);
+  jpeg += static_cast<char>(kPictureHeight & 0xFF);
+  jpeg += static_cast<char>(kPictureWidth >> 8);
+  jpeg += static_cast<char>(kPictureWidth & 0xFF);
+  jpeg += std::string("\x01\x01\x11\x00", 4);                        // one component, 1 x 1, table 0
+  // Huffman tables: DC 0 and AC 0, each one code of one bit for the value 0.
+  for (const char table : {'\x00', '\x10'}) {
+    jpeg += std::string("\xFF\xC4\x00\x14", 4);
+    jpeg += table;
+    jpeg += '\x01';
+    jpeg += std::string(15, '\x00');
+    jpeg += '\x00';
+  }
+  jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);  // the scan
+  const long blocks = static_cast<long>((kPictureWidth + 7) / 8) * ((kPictureHeight + 7) / 8);
+  jpeg += std::string(static_cast<size_t>((blocks * 2 + 7) / 8), '\x00');
+  jpeg += std::string("\xFF\xD9", 2);                                // end of image
+  std::ofstream(path, std::ios::binary) << jpeg;
+}
+
+// The publish file of one document whose pages show the picture (picture.jpg) in `frames` image
+// frames, ten a page, saved and exported as PDF.
+inline std::string PictureFramesPublishFile(int frames) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n"
+      << "<Book CreateBook=\"False\" ExportPDF=\"True\">\n<Documents>\n"
+      << "<Document Name=\"Pictures\" QuorvaneID=\"doc-pictures\" DocFilename=\"pictures.indd\">\n<Pages>\n";
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame % 10 == 0) xml << (frame > 0 ? "</Page>\n" : "") << "<Page Number=\"" << (frame / 10 + 1) << "\">\n";
+    xml << "<ImageFrame X=\"" << (25 + 40 * (frame % 5)) << "\" Y=\"" << (60 + 130 * (frame % 10 / 5))
+        << "\" Width=\"36\" Height=\"80\" Z-Index=\"" << (frame % 10 + 1)
+        << "\" Scaling=\"Fit Content Proportionally\"><Image LowResSrc=\"picture.jpg\"/></ImageFrame>\n";
+  }
+  xml << "</Page>\n</Pages>\n</Document>\n</Documents>\n</Book>\n</Books>\n</Project>\n";
+  return xml.str();
+}
+
+// A publish file of about `megabytes` megabytes (2^20 bytes) of catalogue text: Books of one
+// document each (closed at the end of its Book while the run goes on) of ten pages, each page a
+// text frame of twenty styled paragraphs and a rectangle; saved, not exported. The run's cost
+// beyond the documents it builds is that of the file.
+inline std::string SizedPublishFile(int megabytes) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n";
+  const std::string paragraph =
+      "<ParagraphStyle Style=\"Body\">An article of the catalogue, described at some length: what it is made of, "
+      "how large it is, the colours it comes in, <CharacterStyle Style=\"Strong\">what it costs</CharacterStyle> "
+      "and where it is sold, so that a reader knows it well before ordering it.</ParagraphStyle>";
+  const long long target = static_cast<long long>(megabytes) << 20;
+  for (int document = 0; static_cast<long long>(xml.tellp()) < target; ++document) {
+    xml << "<Book CreateBook=\"False\">\n<Documents>\n<Document Name=\"Part " << document << "\" QuorvaneID=\"doc-"
+        << document << "\" DocFilename=\"part-" << document << ".indd\">\n"
+        << DocumentResources() << "<Pages>\n";
+    for (int page = 0; page < 10; ++page) {
+      xml << "<Page Number=\"" << (page + 1) << "\">\n<TextFrame " << FrameAttributes(kTextFrame)
+          << " Z-Index=\"1\"><ParagraphStyle Style=\"Heading\">Page " << (page + 1) << "</ParagraphStyle>";
+      for (int k = 0; k < 20; ++k) xml << paragraph;
+      xml << "</TextFrame>\n<Rectangle " << FrameAttributes(kImageFrame) << " Z-Index=\"2\"/>\n</Page>\n";
+    }
+    xml << "</Pages>\n</Document>\n</Documents>\n</Book>\n";
+  }
+  xml << "</Books>\n</Project>\n";
+  return xml.str();
+}
+
 }  // namespace bench

@@ -48,6 +48,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "host/FileRoot.h"
+#include "host/Images.h"
 #include "host/Journal.h"
 #include "host/Session.h"
 #include "tools/host-shell/HostShell.h"
@@ -99,18 +100,26 @@ int Generate(int argc, char** argv) {
   bool flow = false;
   bool exportPdf = true;
   std::string scale;
+  bool pictureFrames = false, sized = false;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--flow") flow = true;
     else if (option == "--no-export") exportPdf = false;
     else if (option == "--pages-per-document" && i + 1 < argc) perDocument = std::atoi(argv[++i]);
     else if (option == "--scale" && i + 1 < argc) scale = argv[++i];
+    else if (option == "--picture-frames") pictureFrames = true;
+    else if (option == "--megabytes") sized = true;
     else return 2;
   }
   if (pages <= 0 || perDocument <= 0) return 2;
   if (!scale.empty() && scale != "layers" && scale != "swatches" && scale != "styles" && scale != "pages") return 2;
   std::filesystem::create_directories(folder);
-  if (!scale.empty()) {
+  if (sized) {
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::SizedPublishFile(pages);
+  } else if (pictureFrames) {
+    bench::WriteLargePicture(folder + "/picture.jpg");
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::PictureFramesPublishFile(pages);
+  } else if (!scale.empty()) {
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::ScalePublishFile(scale, pages);
   } else if (flow) {
     std::ofstream(folder + "/flow-master.xml", std::ios::binary) << bench::FlowMaster();
@@ -144,6 +153,7 @@ int Run(int argc, char** argv) {
   }
   host::GetJournal().SetRecording(false);
 
+  const int checkedBefore = host::images::DecodedCount(), drawnBefore = host::images::PixelsDecodedCount();
   bench::CodeShares shares;
   if (sampled) shares.Start();
   const auto start = std::chrono::steady_clock::now();
@@ -164,7 +174,8 @@ int Run(int argc, char** argv) {
   if (sampled)
     std::printf(", samples %llu %llu %llu", static_cast<unsigned long long>(shares.plugin),
                 static_cast<unsigned long long>(shares.standin), static_cast<unsigned long long>(shares.libraries));
-  std::printf("\n");
+  std::printf(", pictures decoded %d checked %d drawn\n", host::images::DecodedCount() - checkedBefore,
+              host::images::PixelsDecodedCount() - drawnBefore);
   if (documents == 0 || left != 0 || pages == 0) {
     std::fprintf(stderr, "publish: %d documents made, %d left open, %d pages saved\n", documents, left, pages);
     return 1;

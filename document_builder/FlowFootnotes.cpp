@@ -172,8 +172,7 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
   }
   for (int32 i = 0; i < element->GetChildCount(); ++i) {
     builder.ReadParagraph(story, element->GetNthChild(i), text->TotalLength() - 1);
-    int32 end = text->TotalLength() - 1;
-    PageContentBuilder::InsertText(story, Plain("\r"), end);
+    InsertParagraphEnd(story, text->TotalLength() - 1);
   }
   if (log)
     for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})

@@ -1,5 +1,7 @@
 #include "document_builder/PublishLog.h"
 
+#include <string>
+
 namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
@@ -31,38 +33,88 @@ PMString EscapeLogText(const PMString& text) {
   return out;
 }
 
-void PublishLog::AddError(PMString function, PMString message) {
-  if (!fEnabled) return;
-  ++fErrorCount;
-  PMString entry = Plain("    <melding niveau=\"2\" functie=\"");
-  entry.Append(function);
-  entry.Append(Plain("\">"));
-  entry.Append(message);
-  entry.Append(Plain("</melding>\n"));
-  fErrors.push_back(entry);
-  fErrorEntries.push_back({function, message});
+void PublishLog::Entries::Add(const PMString& tag, const PMString& message) {
+  fText.append(tag.GetUTF16());
+  const size_t tagEnd = fText.size();
+  fText.append(message.GetUTF16());
+  fEnds.emplace_back(tagEnd, fText.size());
 }
 
-void PublishLog::AddTrace(PMString tag, PMString message) {
+PMString PublishLog::Entries::Tag(size_t index) const {
+  const size_t begin = index == 0 ? 0 : fEnds[index - 1].second;
+  PMString text(fText.substr(begin, fEnds[index].first - begin));
+  text.SetTranslatable(kFalse);
+  return text;
+}
+
+PMString PublishLog::Entries::Message(size_t index) const {
+  PMString text(fText.substr(fEnds[index].first, fEnds[index].second - fEnds[index].first));
+  text.SetTranslatable(kFalse);
+  return text;
+}
+
+void PublishLog::AddError(const PMString& function, const PMString& message) {
   if (!fEnabled) return;
-  PMString entry = Plain("<");
-  entry.Append(tag);
-  entry.Append(Plain(">"));
-  entry.Append(message);
-  entry.Append(Plain("</"));
-  entry.Append(tag);
-  entry.Append(Plain(">\n"));
-  fTraces.push_back(entry);
-  fTraceEntries.push_back({tag, message});
+  ++fErrorCount;
+  fErrorEntries.Add(function, message);
+}
+
+void PublishLog::AddTrace(const PMString& tag, const PMString& message) {
+  if (!fEnabled) return;
+  if (fTraceEntries.Units() + static_cast<size_t>(tag.CharCount()) + static_cast<size_t>(message.CharCount()) >
+      kMaxTraceUnits) {
+    ++fTracesLeftOut;
+    return;
+  }
+  fTraceEntries.Add(tag, message);
+}
+
+template <class Visit>
+void PublishLog::EachTrace(Visit visit) const {
+  for (size_t i = 0; i < fTraceEntries.Count(); ++i) visit(fTraceEntries.Tag(i), fTraceEntries.Message(i));
+  if (fTracesLeftOut == 0) return;
+  PMString message(std::to_string(fTracesLeftOut).c_str(), kFalse);
+  message.Append(Plain(" further trace entries are left out: the trace keeps at most 32 MiB of text"));
+  visit(Plain("Publish"), message);
+}
+
+std::vector<PMString> PublishLog::Errors() const {
+  std::vector<PMString> lines;
+  lines.reserve(fErrorEntries.Count());
+  for (size_t i = 0; i < fErrorEntries.Count(); ++i) {
+    PMString entry = Plain("    <melding niveau=\"2\" functie=\"");
+    entry.Append(fErrorEntries.Tag(i));
+    entry.Append(Plain("\">"));
+    entry.Append(fErrorEntries.Message(i));
+    entry.Append(Plain("</melding>\n"));
+    lines.push_back(entry);
+  }
+  return lines;
+}
+
+std::vector<PMString> PublishLog::Traces() const {
+  std::vector<PMString> lines;
+  lines.reserve(fTraceEntries.Count() + 1);
+  EachTrace([&lines](const PMString& tag, const PMString& message) {
+    PMString entry = Plain("<");
+    entry.Append(tag);
+    entry.Append(Plain(">"));
+    entry.Append(message);
+    entry.Append(Plain("</"));
+    entry.Append(tag);
+    entry.Append(Plain(">\n"));
+    lines.push_back(entry);
+  });
+  return lines;
 }
 
 PMString PublishLog::WriteErrorsXml() const {
   PMString out = Plain("<meldingen>\n");
-  for (const Entry& e : fErrorEntries) {
+  for (size_t i = 0; i < fErrorEntries.Count(); ++i) {
     out.Append(Plain("    <melding niveau=\"2\" functie=\""));
-    out.Append(EscapeLogText(e.tag));
+    out.Append(EscapeLogText(fErrorEntries.Tag(i)));
     out.Append(Plain("\">"));
-    out.Append(EscapeLogText(e.message));
+    out.Append(EscapeLogText(fErrorEntries.Message(i)));
     out.Append(Plain("</melding>\n"));
   }
   out.Append(Plain("</meldingen>\n"));
@@ -71,27 +123,27 @@ PMString PublishLog::WriteErrorsXml() const {
 
 PMString PublishLog::WriteTracesXml() const {
   PMString out = Plain("<trace>\n");
-  for (const Entry& e : fTraceEntries) {
+  EachTrace([&out](const PMString& entryTag, const PMString& message) {
     // A tag is one of the run's fixed names; anything else becomes "entry" with the name kept.
-    bool plainName = !e.tag.IsEmpty();
-    for (int32 i = 0; i < e.tag.CharCount(); ++i) {
-      const UTF16TextChar c = e.tag[i];
+    bool plainName = !entryTag.IsEmpty();
+    for (int32 i = 0; i < entryTag.CharCount(); ++i) {
+      const UTF16TextChar c = entryTag[i];
       if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9' && i > 0))) plainName = false;
     }
-    const PMString tag = plainName ? e.tag : Plain("entry");
+    const PMString tag = plainName ? entryTag : Plain("entry");
     out.Append(Plain("<"));
     out.Append(tag);
     if (!plainName) {
       out.Append(Plain(" name=\""));
-      out.Append(EscapeLogText(e.tag));
+      out.Append(EscapeLogText(entryTag));
       out.Append(Plain("\""));
     }
     out.Append(Plain(">"));
-    out.Append(EscapeLogText(e.message));
+    out.Append(EscapeLogText(message));
     out.Append(Plain("</"));
     out.Append(tag);
     out.Append(Plain(">\n"));
-  }
+  });
   out.Append(Plain("</trace>\n"));
   return out;
 }

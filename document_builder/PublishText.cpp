@@ -692,6 +692,57 @@ PMString DecodePublishValue(const PMString& raw) {
   return value;
 }
 
+namespace {
+
+// Whether XML allows the character in a file (its Char production).
+bool IsXmlCharacter(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The value of a digit of the base; -1 for a unit that is none.
+int DigitValue(char16_t c, bool hex) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (hex && c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (hex && c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16string& text, size_t begin, size_t end) {
+  std::vector<std::pair<size_t, size_t>> found;
+  end = std::min(end, text.size());
+  static const struct {
+    const char* open;
+    const char* close;
+  } kPassedOver[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t i = FindAny(text, begin, u'<', u'&'); i < end; i = FindAny(text, i + 1, u'<', u'&')) {
+    if (text[i] == u'<') {
+      for (const auto& section : kPassedOver)
+        if (HasAt(text, i, section.open)) {
+          const size_t close = FindLiteral(text, i + std::strlen(section.open), section.close);
+          if (close == std::u16string::npos || close >= end) return found;
+          i = close + std::strlen(section.close) - 1;
+          break;
+        }
+      continue;
+    }
+    if (i + 2 >= end || text[i + 1] != u'#') continue;
+    const bool hex = text[i + 2] == u'x';
+    size_t j = i + (hex ? 3 : 2);
+    // Beyond U+10FFFF the value is held there: every such reference is forbidden alike.
+    uint32_t value = 0;
+    const size_t digits = j;
+    for (int digit; j < end && (digit = DigitValue(text[j], hex)) >= 0; ++j)
+      value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(digit), 0x110000);
+    if (j == digits || j >= end || text[j] != u';') continue;
+    if (!IsXmlCharacter(value)) found.emplace_back(i, j + 1);
+    i = j;
+  }
+  return found;
+}
+
 size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part) {
   // The first unit is looked for, eight units at a time, and the rest compared where it is.
   for (size_t at = from; part.size() <= text.size() && (at = FindAny(text, at, part[0])) != std::u16string::npos; ++at) {

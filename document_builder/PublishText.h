@@ -205,6 +205,16 @@ PMString PublishTextFromUnits(std::u16string units);
 // reference that names no character (unknown, unterminated, zero, a surrogate or beyond U+10FFFF)
 // stays as written.
 PMString DecodePublishValue(const PMString& raw);
+// The character references of the text's range [begin, end) that name no character an XML file
+// may hold ("&#0;", a control character other than tab, line feed and carriage return, a lone
+// surrogate such as "&#xD800;", U+FFFE, U+FFFF, or beyond U+10FFFF): [begin, end) of each, from its
+// "&" to its ";", in text order. References in comments, CDATA sections and processing
+// instructions are none; malformed ones ("&#;", "&#x1G;", one without its ";") are left to the
+// XML reader.
+std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16string& text, size_t begin, size_t end);
+// The text a forbidden reference is written as in the Document the run imports: the reference of
+// U+FFFD, the character that stands for one that cannot be had.
+constexpr const char16_t* kReplacementReference = u"&#xFFFD;";
 // ReadRawAttribute on the publish text, decoded.
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
 

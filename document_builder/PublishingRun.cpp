@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,8 @@
 #include "page_builder/NamedFiles.h"
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
+#include "page_builder/RunPictures.h"
+#include "base/ConfigFile.h"
 #include "base/OptionKeys.h"
 #include "base/IMTFacade.h"
 #include "base/MTFacade.h"
@@ -159,24 +162,36 @@ constexpr size_t kTempFileChunk = 64 * 1024;
 
 // Writes the declaration and the element into the temporary file opened as f, and closes it; false
 // when it was not opened or cannot be written. The file's bytes are the units of the publish text
-// narrowed back to the bytes they were widened from; they are narrowed into *buffer (its room
-// kept from file to file) kTempFileChunk bytes at a time and handed to the system as they are, the
-// stream keeping no buffer of its own: a file of up to kTempFileChunk bytes goes in one write,
-// without the stream asking for the file's status to size a buffer.
+// narrowed back to the bytes they were widened from, each of the element's forbidden references
+// (FindForbiddenReferences, in text order) written as kReplacementReference; they are narrowed
+// into *buffer (its room kept from file to file) kTempFileChunk bytes at a time and handed to the
+// system as they are, the stream keeping no buffer of its own: a file of up to kTempFileChunk
+// bytes goes in one write, without the stream asking for the file's status to size a buffer.
 bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileLayout& layout, size_t index,
-                   std::vector<char>* buffer) {
+                   const std::vector<std::pair<size_t, size_t>>& forbidden, std::vector<char>* buffer) {
   if (!f) return false;
-  const std::pair<size_t, size_t> parts[] = {layout.declaration, layout.documents[index]};
-  const size_t size = (parts[0].second - parts[0].first) + (parts[1].second - parts[1].first);
+  // The pieces of the file in order: the declaration, then the element between its forbidden
+  // references and the replacement of each.
+  const std::u16string_view text(units), replacement(kReplacementReference);
+  std::vector<std::u16string_view> pieces{text.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first)};
+  size_t from = layout.documents[index].first;
+  for (const auto& [begin, end] : forbidden) {
+    pieces.push_back(text.substr(from, begin - from));
+    pieces.push_back(replacement);
+    from = end;
+  }
+  pieces.push_back(text.substr(from, layout.documents[index].second - from));
+  size_t size = 0;
+  for (const std::u16string_view& piece : pieces) size += piece.size();
   if (buffer->size() < std::min(size, kTempFileChunk)) buffer->resize(std::min(size, kTempFileChunk));
   bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
   char* held = buffer->data();
   size_t count = 0;  // the bytes held
-  for (const auto& [first, last] : parts)
-    for (size_t at = first; at < last && ok;) {
-      const size_t n = std::min(last - at, buffer->size() - count);
-      const char16_t* from = units.data() + at;
-      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(from[i]);
+  for (const std::u16string_view& piece : pieces)
+    for (size_t at = 0; at < piece.size() && ok;) {
+      const size_t n = std::min(piece.size() - at, buffer->size() - count);
+      const char16_t* in = piece.data() + at;
+      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(in[i]);
       count += n;
       at += n;
       if (count == buffer->size()) {
@@ -186,6 +201,35 @@ bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileL
     }
   if (ok && count > 0) ok = std::fwrite(held, 1, count, f) == count;
   return std::fclose(f) == 0 && ok;
+}
+
+// The most forbidden references of one Document the log names one by one; the rest are counted.
+constexpr size_t kNamedForbiddenReferences = 8;
+
+// The log's messages for the forbidden references of the Document whose start tag begins at begin
+// (FindForbiddenReferences): each of the first kNamedForbiddenReferences by its text, the rest
+// counted in one.
+std::vector<PMString> ForbiddenReferenceMessages(const PMString& text, const PublishMarkup& markup, int32 begin,
+                                                 const std::vector<std::pair<size_t, size_t>>& forbidden) {
+  std::vector<PMString> messages;
+  const PMString label = PublishElementLabel(text, markup, "Document", begin);
+  for (size_t i = 0; i < forbidden.size() && i < kNamedForbiddenReferences; ++i) {
+    PMString message = label;
+    message.Append(Plain(": the character reference \""));
+    message.Append(text.Substring(static_cast<int32>(forbidden[i].first),
+                                  static_cast<int32>(forbidden[i].second - forbidden[i].first)));
+    message.Append(Plain("\" names no character an XML file may hold; U+FFFD stands in its place"));
+    messages.push_back(message);
+  }
+  if (forbidden.size() > kNamedForbiddenReferences) {
+    PMString message = label;
+    message.Append(Plain(": "));
+    message.AppendNumber(static_cast<int32>(forbidden.size() - kNamedForbiddenReferences));
+    message.Append(Plain(" more character references name no character an XML file may hold; U+FFFD stands in the "
+                         "place of each"));
+    messages.push_back(message);
+  }
+  return messages;
 }
 
 }  // namespace
@@ -645,7 +689,13 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     fRunPaths[tempKey] = true;
     // A file opened is the run's: it goes when the run ends, whatever happens to its Document.
     if (tempFile) file->written.Add(tempPath);
-    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, &tempBuffer)) {
+    // A character reference XML forbids would end or garble the text it stands in as the import
+    // reads it: U+FFFD stands in its place, and the log names it.
+    const std::vector<std::pair<size_t, size_t>> forbidden =
+        FindForbiddenReferences(text.GetUTF16(), layout.documents[k].first, layout.documents[k].second);
+    for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
+      Error(message);
+    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, forbidden, &tempBuffer)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));
@@ -662,9 +712,72 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
                                               PMString snapshotResolution, int16 snapshotFirstPage) {
   // The run's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
+  fStage = Plain("the publish file ") + path;
+  fFinished.clear();
+  fBookFiles.clear();
+  fBookDocuments.clear();
+  fBook = UIDRef();
+  fCloseDocuments = 1;
+  fOutOfMemory = false;
+  K2Vector<PMString> results;
+  try {
+    results = Publish(path, snapshotMode, snapshotFile, snapshotResolution, snapshotFirstPage);
+  } catch (const std::bad_alloc&) {
+    // What the run held is freed by now; the Books finished keep their files.
+    fOutOfMemory = true;
+    results.swap(fFinished);
+    StopForWantOfMemory();
+  }
+  PMString joined;
+  joined.SetTranslatable(kFalse);
+  for (const PMString& result : results) {
+    joined.Append(result);
+    joined.Append(Plain(";"));
+  }
+  return joined;
+}
+
+void PublishingRun::CloseBookDocument(IDocFileHandler* handler, const UIDRef& document) {
+  if (handler && handler->CanClose(document)) handler->Close(document);
+  fBookDocuments.erase(std::remove(fBookDocuments.begin(), fBookDocuments.end(), document), fBookDocuments.end());
+}
+
+void PublishingRun::StopForWantOfMemory() {
+  // Each step may want memory again; whatever of it cannot be done is left.
+  try {
+    InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
+    if (fCloseDocuments)
+      while (!fBookDocuments.empty()) CloseBookDocument(handler, fBookDocuments.back());
+    if (fBook.GetDataBase()) CloseBook(fBook);
+  } catch (const std::bad_alloc&) {
+  }
+  fBookDocuments.clear();
+  fBook = UIDRef();
+  try {
+    PMString message = Plain("The run ran out of memory while building ");
+    message.Append(fStage);
+    message.Append(Plain(" and stopped there: nothing after it was built, and the files listed are those of the "
+                         "Books finished before it"));
+    if (!fBookFiles.empty()) {
+      message.Append(Plain("; of its Book, "));
+      for (size_t i = 0; i < fBookFiles.size(); ++i) {
+        if (i > 0) message.Append(Plain(", "));
+        message.Append(fBookFiles[i]);
+      }
+      message.Append(Plain(" are left as they were when it stopped and are not listed"));
+    }
+    message.Append(Plain("."));
+    if (fLog) fLog->AddError(Plain("Publish"), message);
+  } catch (const std::bad_alloc&) {
+  }
+  fBookFiles.clear();
+}
+
+K2Vector<PMString> PublishingRun::Publish(const PMString& path, int16 snapshotMode, const PMString& snapshotFile,
+                                          const PMString& snapshotResolution, int16 snapshotFirstPage) {
   Trace(Plain("Start of publishing instance"));
   PublishFile file;
-  if (!ReadPublishFile(path, &file)) return PMString();
+  if (!ReadPublishFile(path, &file)) return K2Vector<PMString>();
   const PMString& text = file.text;
   const PublishMarkup& markup = *file.markup;
 
@@ -680,18 +793,13 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
   Trace(Plain("Reading book"));
-  const K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, snapshotMode, path,
-                                                  unitsMm, snapshotFile, snapshotResolution, snapshotFirstPage,
-                                                  closeDocuments);
+  fCloseDocuments = closeDocuments;
+  K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, snapshotMode, path,
+                                            unitsMm, snapshotFile, snapshotResolution, snapshotFirstPage,
+                                            closeDocuments);
   Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
   Trace(Plain("End of cycle"));
-  PMString joined;
-  joined.SetTranslatable(kFalse);
-  for (const PMString& result : results) {
-    joined.Append(result);
-    joined.Append(Plain(";"));
-  }
-  return joined;
+  return results;
 }
 
 K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
@@ -737,6 +845,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
   const PMString project = SessionServerCacheFolder();
   const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
   const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
+  // The run's pictures: each file decoded once for all its frames, their pixels within the budget.
+  RunPictures pictures(PicturePixelBudget());
   InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
@@ -746,7 +856,9 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     const int32 bookStart = bookElement.begin;
     const int32 tagEnd = StartTagEnd(text, bookStart);
     const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
-    const PMString bookName = PublishElementLabel(text, markup, "Book", bookStart) + Plain(":");
+    const PMString bookElementLabel = PublishElementLabel(text, markup, "Book", bookStart);
+    fStage = bookElementLabel;
+    const PMString bookName = bookElementLabel + Plain(":");
     const PMString bookLabel = bookName + Plain(" ");
     // What the Book wrote, in order; listed at its end when written as asked.
     std::vector<Produced> produced;
@@ -818,6 +930,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       struct stat before;
       bookWritten = !PathStatus(bookFile.GetSysPath(), false, &before) && errno == ENOENT;
       book = CreateBook(bookFile);
+      fBook = book;
       if (!book.GetDataBase()) {
         Error(bookLabel + Plain("Book of BookFilename attribute could not be created: ") + bookPath);
         bookOn = false;
@@ -830,6 +943,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         Trace(bookPath, "BookFilename");
         bookProduced = produced.size();
         produced.push_back({bookPath, true});
+        fBookFiles.push_back(bookPath);
       }
     } else {
       Trace(Plain("No book needed"));
@@ -845,7 +959,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     for (const size_t index : bookElement.documents) {
       const int32 docStart = structure.documents[index].begin;
       Trace(Plain("publishing document"));
-      const PMString label = PublishElementLabel(text, markup, "Document", docStart) + Plain(": ");
+      fStage = PublishElementLabel(text, markup, "Document", docStart);
+      const PMString label = fStage + Plain(": ");
       const PMString tempPath = index < tempPaths.size() ? tempPaths[index] : PMString();
       if (tempPath.IsEmpty()) {
         // Nothing of the Document could be imported: no document is made for it.
@@ -895,6 +1010,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           continue;
         }
       }
+      fBookDocuments.push_back(document);
       // The Document's XML goes into the untitled document before it is saved under its name, so
       // that a Document whose XML does not import leaves a file of that name as it was.
       ImportXmlFileIntoDocument(IDFile(tempPath), document);
@@ -907,7 +1023,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         Error(label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
               (existing ? target + Plain(" is left as it was.") : Plain("no file ") + target + Plain(" is written.")));
         rootElement.reset();
-        if (handler && handler->CanClose(document)) handler->Close(document);
+        CloseBookDocument(handler, document);
         continue;
       }
       if (handler && handler->CanSaveAs(document)) {
@@ -915,10 +1031,11 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
           // An untitled document that holds nothing of the publication yet: it goes again.
           Error(label + Plain("Document could not be saved under its DocFilename: ") + target);
           rootElement.reset();
-          if (handler->CanClose(document)) handler->Close(document);
+          CloseBookDocument(handler, document);
           continue;
         }
       }
+      fBookFiles.push_back(target);
       InterfacePtr<IDocument> doc(document, kDocumentIID);
       if (!doc) continue;
       const size_t documentProduced = produced.size();
@@ -984,6 +1101,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
         Error(unknownType);
       }
     }
+    fStage = bookElementLabel;  // what follows the Book's documents
     Trace(Plain("end of publishing all documents"));
     Trace(Plain("Updating toc and indexes"));
     for (const UIDRef& toc : tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
@@ -1026,20 +1144,24 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       if (!snapshotMode && !bookAsked) {
         const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
-        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf))
+        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) {
           produced.push_back({exports.pdf, true});
-        else if (documentPdfs)
+          fBookFiles.push_back(exports.pdf);
+        } else if (documentPdfs) {
           Error(label + Plain("the PDF could not be written: ") + exports.pdf);
-        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf))
+        }
+        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf)) {
           produced.push_back({exports.swf, true});
-        else if (documentSwfs)
+          fBookFiles.push_back(exports.swf);
+        } else if (documentSwfs) {
           Error(label + Plain("the SWF could not be written: ") + exports.swf);
+        }
       }
-      if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
+      if (closeDocuments) CloseBookDocument(handler, document);
     }
     // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
     for (const UIDRef& document : unlisted)
-      if (closeDocuments && handler && handler->CanClose(document)) handler->Close(document);
+      if (closeDocuments) CloseBookDocument(handler, document);
     if (bookOn) {
       Trace(Plain("saving book"));
       if (!SaveBook(book)) {
@@ -1052,19 +1174,42 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       Trace(Plain("exporting book to PDF"));
       if (bookPdfOn) {
-        if (ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath))
+        if (ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath)) {
           produced.push_back({bookPdfPath, true});
-        else
+          fBookFiles.push_back(bookPdfPath);
+        } else {
           Error(bookLabel + Plain("the book's PDF could not be written: ") + bookPdfPath);
+        }
       }
       if (printBook && !PrintBook(book, printPreset))
         Error(bookLabel + Plain("the book could not be printed."));
       CloseBook(book);
+      fBook = UIDRef();
     } else if (bookAsked && bookPdfOn) {
       Error(bookLabel + Plain("the book's PDF is not written: the book could not be created."));
     }
     for (const Produced& file : produced)
-      if (file.written) results.push_back(file.path);
+      if (file.written) {
+        results.push_back(file.path);
+        fFinished.push_back(file.path);
+      }
+    // The Book is done with: what it opened is closed or stays open as the run asks.
+    fBook = UIDRef();
+    fBookDocuments.clear();
+    fBookFiles.clear();
   }
+  Trace(Plain("pictures decoded: ") + Number(pictures.FilesDecoded()) + Plain(", pixels placed: ") +
+        Number(pictures.PixelsPlaced()));
   return results;
+}
+
+int64_t PublishingRun::PicturePixelBudget() {
+  PMString refused;
+  const int64 megapixels = ConfigFile::GetMaxPictureMegapixels(&refused);
+  if (megapixels > 0) return megapixels * 1000000;
+  if (!refused.IsEmpty())
+    Error(Plain("MaxPictureMegapixels=\"") + refused +
+          Plain("\" in config.ini is no whole number from 1 to 1000000; the run's pictures have the default budget of ") +
+          Number(RunPictures::kDefaultPixelBudget / 1000000) + Plain(" million pixels."));
+  return RunPictures::kDefaultPixelBudget;
 }

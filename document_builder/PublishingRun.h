@@ -17,6 +17,7 @@
 #include "UIDRef.h"
 #include "document_builder/PublishText.h"
 
+class IDocFileHandler;
 class PublishLog;
 
 // A temporary file cut from the publish file, and where its Document element starts in the
@@ -70,8 +71,14 @@ class PublishingRun {
 
   // Publishes the file and answers every result path, each followed by ";"; "" when nothing was
   // produced or the file could not be read. The snapshot values go unchanged to PublishBooks.
+  // Running out of memory anywhere in the run is an error of the run, never an abort: the run stops
+  // where it is, answers the files of the Books it finished, closes what the Book it stopped in
+  // opened (as the Book would have), and leaves no temporary file; the error names where it stopped
+  // and the files of that Book it leaves unlisted.
   PMString RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
                                  PMString snapshotResolution, int16 snapshotFirstPage);
+  // Whether the last RunPublishingInstance stopped for want of memory.
+  bool RanOutOfMemory() const { return fOutOfMemory; }
 
   // Reads the publish file at path, decodes it by its byte-order mark or encoding declaration,
   // finds its Books and Documents (logging each element it does not build, and why) and cuts each
@@ -142,6 +149,9 @@ class PublishingRun {
   PMString FitOutput(const PMString& path, const char* what, const char* extension, bool named, bool written,
                      const char* alternative = nullptr);
   PMReal SnapshotResolution(const PMString& resolution, const char* function);
+  // The pixels the run's pictures may take together: config.ini's MaxPictureMegapixels, else
+  // RunPictures::kDefaultPixelBudget (a value that is no such number is an error of the run).
+  int64_t PicturePixelBudget();
   // An output the publish file names (asked, the attribute's text) written under another path
   // (path: ResolveRelativePath's, or the generated one when asked names no file; "" when a name is
   // generated for each file written) is an error naming both when the file is written, else a
@@ -176,8 +186,26 @@ class PublishingRun {
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
   void AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder);
 
+  // RunPublishingInstance's work, which a want of memory may end anywhere.
+  K2Vector<PMString> Publish(const PMString& path, int16 snapshotMode, const PMString& snapshotFile,
+                             const PMString& snapshotResolution, int16 snapshotFirstPage);
+  // Ends a run that ran out of memory: closes what the Book in progress opened and logs the error.
+  void StopForWantOfMemory();
+  // Closes a document of the Book in progress (when the handler can) and forgets it.
+  void CloseBookDocument(IDocFileHandler* handler, const UIDRef& document);
+
   PublishLog* fLog;
   std::vector<PlannedExports> fExports;
+  // What a run that stops early has to say and to close: the element being built ("the publish
+  // file" before the first Book), the files of the Books finished, and of the Book in progress the
+  // files it wrote so far, its documents still open and its book.
+  PMString fStage;
+  K2Vector<PMString> fFinished;
+  std::vector<PMString> fBookFiles;
+  std::vector<UIDRef> fBookDocuments;
+  UIDRef fBook;
+  int16 fCloseDocuments = 1;
+  bool fOutOfMemory = false;
   // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
   // resolved as far as the path exists).
   std::string RunPathKey(const PMString& path);

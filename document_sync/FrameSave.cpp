@@ -5,6 +5,7 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "base/PageItemKind.h"
 #include "base/PageItemTags.h"
+#include "document_sync/LinkedPages.h"
 #include "document_sync/SaveSupport.h"
 #include "base/HostProduct.h"
 #include "base/ModalDialogs.h"

@@ -1,5 +1,6 @@
 // The publishing run of a publish file in a fuzz target, and the invariants every run keeps,
-// whatever the file holds: the publish file is as it was; every document file the run saved opens
+// whatever the file holds: the run neither aborts nor runs out of memory (which it would report as
+// an error of its own); the publish file is as it was; every document file the run saved opens
 // again; every file it writes lies in the publish folder; every script that runs is the one
 // installed in the scripts folder; no temporary file is left; every result is named with its
 // kind's extension and listed once; and a run whose log holds no error lists only files that are
@@ -142,6 +143,10 @@ inline std::string PublishAndCheck(const std::string &bytes) {
   {
     PublishingRun run(&log);
     results = run.RunPublishingInstance(PMString(folder + "/publish.xml"), 0, PMString(), PMString(), 0).GetUTF8String();
+    // The run takes running out of memory as an error of its own rather than an abort; a fuzzer's
+    // input never needs that much, so it is a finding as an abort is.
+    if (run.RanOutOfMemory()) std::fprintf(stderr, "the run ran out of memory: %s\n", log.WriteErrorsXml().GetUTF8String().c_str());
+    QV_FUZZ_CHECK(!run.RanOutOfMemory());
   }
   CloseEverything();
   QV_FUZZ_CHECK(ReadAll(folder + "/publish.xml") == bytes);

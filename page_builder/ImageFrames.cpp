@@ -23,6 +23,7 @@
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
+#include "page_builder/RunPictures.h"
 #include "base/OptionKeys.h"
 #include "base/DocumentHelpers.h"
 #include "base/IMTFacade.h"
@@ -230,8 +231,9 @@ PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, I
   }
   const PMString file = FindImageFile(used->source, used->attribute);
   if (file.IsEmpty()) return file;
-  // A file the host's image readers cannot decode would be placed and drawn nowhere.
-  const PMString problem = ImageFileProblem(IDFile(file));
+  // A file the host's image readers cannot decode would be placed and drawn nowhere; in a run, a
+  // file is decoded once for all its frames, and its pixels count against the run's budget.
+  const PMString problem = PictureProblem(file);
   if (problem.IsEmpty()) return file;
   NotPlaced(used->attribute, used->source, file, problem);
   return PMString();

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "base/ProjectFolder.h"
-#include "service_client/Downloads.h"
+#include "service_client/ServerFileNames.h"
 
 namespace named_files {
 

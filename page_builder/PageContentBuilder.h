@@ -179,8 +179,8 @@ class PageContentBuilder {
   // taken, a substitution that says so; the low resolution never reads HighResSrc. "" for an
   // empty source (an empty frame asked for), for an Image without the source (a publish error: the
   // frame stays empty) and when there is no usable file, also when the host's
-  // image readers cannot decode the file (ImageFileProblem, a publish error). *used names the
-  // source taken.
+  // image readers cannot decode the file or, in a run, when its pixels would take the run past its
+  // budget (PictureProblem, a publish error). *used names the source taken.
   PMString ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used);
   // The name of the source attribute the resolution reads.
   const char* ImageSourceAttribute() const;
@@ -222,9 +222,11 @@ class PageContentBuilder {
   // absent or empty, made when the document lacks it; a style that cannot be had drops the
   // paragraph) and the root character style, its CharacterStyle, Format, SpecialCharacter,
   // InsertVar, Inline, Table and HyperlinkTextSource children where they stand; the paragraph's
-  // Format runs are applied after all of it is in, in the order met. With breakBefore a carriage
-  // return goes in first, whatever the element holds (the break after the paragraph before it):
-  // in the same insertion as the paragraph's text when that goes in as one text.
+  // Format runs are applied after all of it is in, in the order met. The whole paragraph holds its
+  // style, also one with no text of its own or none at all. Text takes no local attributes but
+  // those of its own Formats. With breakBefore a carriage return goes in first, whatever the
+  // element holds (the end of the paragraph before it, in that paragraph's style): in the same
+  // insertion as the paragraph's text when that goes in as one text.
   int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false);
   // Where the Format runs of one paragraph start and end, and their elements, in the order met.
   struct PendingFormats {
@@ -236,8 +238,11 @@ class PageContentBuilder {
   // missing); its Format runs go to the paragraph's list; a nested CharacterStyle is skipped.
   int32 ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
                               PendingFormats& formats, int32 position);
-  // A Format run: its text without styles (the formatting comes later from its record).
-  int32 ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle, int32 position);
+  // A Format run: its text in the paragraph style and the character style of the paragraph or run
+  // it stands in (the root style, or the CharacterStyle run's); the formatting comes later from
+  // its record.
+  int32 ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle, UID characterStyle,
+                      int32 position);
   // A SpecialCharacter: Type looked up in the special-character table (exact keys, table
   // order), "1396927554" the column break, any other Type inserted as its own text.
   int32 ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
@@ -412,8 +417,9 @@ class PageContentBuilder {
                     UID characterStyle, PendingFormats* formats, int32 position);
   // ReadHyperlinkTextSource in a paragraph: its Format runs go to the paragraph's formats when
   // there are such (applied with the paragraph's), else they are applied once its text is in.
-  int32 ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle, PendingFormats* formats,
-                        int32 position);
+  // Its text takes the paragraph style and the character style of the paragraph or run it stands in.
+  int32 ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle, UID characterStyle,
+                        PendingFormats* formats, int32 position);
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
   int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,

@@ -463,8 +463,7 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   const int32 count = cell->GetChildCount();
   for (int32 i = 0; i < count; ++i) {
     position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position);
-    if (i + 1 < count && PageContentBuilder::InsertText(cellText, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess)
-      ++position;
+    if (i + 1 < count && InsertParagraphEnd(cellText, position) == kSuccess) ++position;
   }
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
   for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);

@@ -151,19 +151,28 @@ WideString RangeText(const ITextModel* model, int32 start, int32 end) {
 WideString AroundOf(const ITextModel* model, int32 position) { return model->GetText(position - 1, 2); }
 
 // InsertInto with the characters about the position read already (AroundOf, before inserting).
-ErrorCode InsertAround(ITextModelCmds* commands, const WideString& text, int32 position, const WideString& around) {
+// Inserted text takes the record of the character before it, local attributes included: the text
+// of a publish file has none until its Format gives them (Formats go on once their paragraph
+// stands), so those it took are taken off again, and a Format covers its own characters and no
+// others.
+ErrorCode InsertAround(const ITextModel* model, ITextModelCmds* commands, const WideString& text, int32 position,
+                       const WideString& around) {
   // An empty text changes nothing, and a command that fails for it would stop the sequence it
   // runs in; a position between the two halves of a surrogate pair would split the character.
   if (text.IsEmpty()) return kSuccess;
   if (position > 0 && around.CharCount() == 2 && IsHighSurrogate(around[0]) && IsLowSurrogate(around[1])) return 1;
-  return Process(commands->InsertCmd(position, text));
+  const ErrorCode inserted = Process(commands->InsertCmd(position, text));
+  if (inserted != kSuccess) return inserted;
+  for (const auto& taken : model->GetAttributesAt(position))
+    Process(commands->ApplyAttributeCmd(position, text.CharCount(), taken.first, PMString()));
+  return kSuccess;
 }
 
 // PageContentBuilder::InsertText with the story's text model and commands at hand.
 ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const WideString& text, int32 position) {
   if (!model || !commands) return 1;
   if (text.IsEmpty()) return kSuccess;
-  return InsertAround(commands, text, position, AroundOf(model, position));
+  return InsertAround(model, commands, text, position, AroundOf(model, position));
 }
 
 // The position of the character whose record the text inserted at the position takes: the one
@@ -273,6 +282,13 @@ struct ParagraphContext {
   PageContentBuilder* builder;  // that reports a style the document lacks
 };
 
+// What InsertParagraphAtOnce did with a paragraph.
+enum class AtOnce {
+  kNotTaken,  // nothing: its content is for the general walk
+  kDone,      // its text went in (or the story refused it), with the break before it
+  kEmpty,     // it has no text to go in; the break before it has not gone in either
+};
+
 // A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
 // as one text: the paragraph style applied once over it (not at all when its paragraph holds it
 // already), each part's character style over that part. The story ends as it does with each range
@@ -283,12 +299,14 @@ struct ParagraphContext {
 // them. With breakBefore the carriage return before the paragraph leads the same text: inserted on
 // its own first it would take the record of the character before it, and the paragraph's text the
 // carriage return's, the same record; breakBefore is cleared when the break went in or was refused
-// with the text (the same insertion at the same place), and stays when no text went in. False,
-// having changed nothing, for other content (the general walk reads it).
-bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, const IIDXMLElement* xml,
-                           UID paragraphStyle, UID characterStyle, bool& breakBefore, int32& position) {
+// with the text (the same insertion at the same place), and stays when no text went in. The
+// carriage return ends the paragraph before and holds its style, as InsertParagraphEnd gives it:
+// after an empty paragraph the character before is the end of the one before that, whose style
+// the insertion gives it.
+AtOnce InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, const IIDXMLElement* xml,
+                             UID paragraphStyle, UID characterStyle, bool& breakBefore, int32& position) {
   const UIDRef backingRef = xml->GetTextModelRef();
-  if (backingRef == story) return false;  // the paragraph's own text would move as it goes in
+  if (backingRef == story) return AtOnce::kNotTaken;  // the paragraph's own text would move as it goes in
   const K2Vector<XMLContentItem> content = xml->GetContent();
   std::vector<ParagraphPart> parts(content.size());
   size_t expected = 1;
@@ -296,14 +314,14 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
     const XMLContentItem& item = content[i];
     ParagraphPart& part = parts[i];
     if (item.isText) {
-      if (item.length <= 0) return false;
+      if (item.length <= 0) return AtOnce::kNotTaken;
       part.own = item;
       expected += static_cast<size_t>(item.length);
     } else {
       InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
-      if (!child || !child->HasTag(u"CharacterStyle")) return false;
+      if (!child || !child->HasTag(u"CharacterStyle")) return AtOnce::kNotTaken;
       part.ranges = child->GetContent();
-      if (!OnlyText(part.ranges)) return false;
+      if (!OnlyText(part.ranges)) return AtOnce::kNotTaken;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
       part.runStyle = ValueOr(child.get(), "Style", "Default");
       part.run = item.child;
@@ -339,10 +357,10 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   for (ParagraphPart& part : parts) {
     part.at = all.size();
     if (part.ownText) {
-      if (!append(part.own)) return false;
+      if (!append(part.own)) return AtOnce::kNotTaken;
     } else {
       for (const XMLContentItem& item : part.ranges)
-        if (!append(item)) return false;
+        if (!append(item)) return AtOnce::kNotTaken;
     }
     part.length = all.size() - part.at;
   }
@@ -362,10 +380,10 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   if (!allKept)
     for (size_t i = parts.size(); i-- > 0;)
       if (!parts[i].kept) all.erase(parts[i].at, parts[i].length);
-  if (all.size() == lead) return true;  // only runs without text, or left out: no text goes in
+  if (all.size() == lead) return AtOnce::kEmpty;  // only runs without text, or left out: no text goes in
   const ITextModel* model = at.model;
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  if (!commands) return true;
+  if (!commands) return AtOnce::kDone;
   const int32 total = static_cast<int32>(all.size() - lead);
   breakBefore = false;
   // What the insertion will give the text and what it will stand next to, read before it: the
@@ -401,9 +419,14 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
   }
   // The insertion, and the styles the text does not hold in one command sequence with it; an
   // insertion alone needs none.
+  // The carriage return will take the record of the character before it; the paragraph it ends is
+  // in the style of the end it goes in before.
+  const PMString ended = lead > 0 ? model->GetParagraphStyleAt(position) : PMString();
+  const bool restyleEnd = lead > 0 && model->GetParagraphStyleAt(TakesRecordOf(position)) != ended;
   std::optional<CmdUtils::SequenceContext> sequence;
-  if (applyParagraph || styleParts) sequence.emplace();
-  if (InsertAround(commands, WideString(std::move(all)), position, around) != kSuccess) return true;
+  if (applyParagraph || styleParts || restyleEnd) sequence.emplace();
+  if (InsertAround(model, commands, WideString(std::move(all)), position, around) != kSuccess) return AtOnce::kDone;
+  if (restyleEnd) Process(commands->ApplyParagraphStyleCmd(position, 1, ended));
   position = start;
   if (applyParagraph) Process(commands->ApplyParagraphStyleCmd(start, total, paragraphName));
   for (const ParagraphPart& part : parts) {
@@ -412,7 +435,7 @@ bool InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, cons
     if (part.styled) Process(commands->ApplyCharacterStyleCmd(position, length, part.styleName));
     position += length;
   }
-  return true;
+  return AtOnce::kDone;
 }
 
 }  // namespace
@@ -462,6 +485,18 @@ ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position) {
   return PageContentBuilder::InsertText(story, anchor, position);
 }
 
+ErrorCode InsertParagraphEnd(const UIDRef& story, int32 position) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+  if (!model || !commands) return 1;
+  // The paragraph's style is held by its end, which the return goes in before.
+  const PMString style = model->GetParagraphStyleAt(position);
+  const ErrorCode inserted = InsertInto(model, commands, WideString(std::u16string(1, kTextChar_CR)), position);
+  if (inserted == kSuccess && model->GetParagraphStyleAt(position) != style)
+    Process(commands->ApplyParagraphStyleCmd(position, 1, style));
+  return inserted;
+}
+
 WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   return RangeText(model, start, end);
@@ -503,21 +538,14 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
   RunStyles styles(story, paragraphStyle, characterStyle);
   for (const XMLContentItem& item : xml->GetContent()) {
     if (item.isText) {
-      const WideString text = RangeText(backing, item.start, item.start + item.length);
-      if (container == Container::kFormat || container == Container::kHyperlink) {
-        InterfacePtr<ITextModel> model(story, kTextModelIID);
-        InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-        if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
-      } else {
-        position = styles.Insert(text, position);
-      }
+      position = styles.Insert(RangeText(backing, item.start, item.start + item.length), position);
       continue;
     }
     styles.Forget();
     const WideString tag = TagOf(item.child);
-    // Special characters and variables in a Format run or a hyperlink take the paragraph style only.
-    const bool unstyled = container == Container::kFormat || container == Container::kHyperlink;
-    UID specialCharacterStyle = unstyled ? kInvalidUID : characterStyle;
+    // Special characters and variables take the styles of their container, a Format run's or a
+    // hyperlink's those of the paragraph or run they stand in.
+    UID specialCharacterStyle = characterStyle;
     if (Is(tag, u"CharacterStyle")) {
       if (container == Container::kParagraph)
         position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
@@ -525,7 +553,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       if (container != Container::kFormat && formats) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
-        position = ReadFormatRun(story, item.child, paragraphStyle, position);
+        position = ReadFormatRun(story, item.child, paragraphStyle, characterStyle, position);
         formats->ends.push_back(position);
       }
     } else if (Is(tag, u"SpecialCharacter")) {
@@ -546,7 +574,8 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       for (const PMString& substitution : tables.substitutions) fSubstitutions.push_back(substitution);
     } else if (Is(tag, u"HyperlinkTextSource")) {
       // A hyperlink inside a hyperlink is skipped, as any other element a container does not read.
-      if (container != Container::kHyperlink) position = ReadHyperlinkIn(story, item.child, paragraphStyle, formats, position);
+      if (container != Container::kHyperlink)
+        position = ReadHyperlinkIn(story, item.child, paragraphStyle, characterStyle, formats, position);
     }
   }
   return position;
@@ -571,31 +600,51 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyles& styles,
                                             const XMLReference& element, int32 position, bool breakBefore) {
-  // The break before the paragraph on its own, while it has not gone in with the paragraph's text.
+  // The break before the paragraph on its own, while it has not gone in with the paragraph's text;
+  // false when the story refused it (the paragraph then has no place of its own).
   auto insertBreak = [&] {
-    if (breakBefore && InsertText(story, PMString(std::u16string(1, kTextChar_CR)), position) == kSuccess) ++position;
+    const bool wanted = breakBefore;
     breakBefore = false;
-    return position;
+    if (!wanted) return true;
+    if (InsertParagraphEnd(story, position) != kSuccess) return false;
+    ++position;
+    return true;
   };
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !xml->HasTag(u"ParagraphStyle")) return insertBreak();
+  if (!xml || !xml->HasTag(u"ParagraphStyle")) return insertBreak(), position;
   InterfacePtr<ITextModel> model(story, kTextModelIID);
+  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   IStyleGroupManager* const characters = styles.characters.get();
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
-  if (!model || !characters || !paragraphs) return insertBreak();
+  if (!model || !commands || !characters || !paragraphs) return insertBreak(), position;
   bool made = false;
   const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true, &made);
   if (made) ReportMissingStyle(*this, xml.get(), true, paragraphStyle);
-  if (paragraphStyle == kInvalidUID) return insertBreak();
+  if (paragraphStyle == kInvalidUID) return insertBreak(), position;
   const UID root = characters->GetRootStyleUID();
   const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters, this};
-  if (InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position)) return insertBreak();
-  insertBreak();
-  PendingFormats formats;
-  position = ReadContent(story, element, Container::kParagraph, paragraphStyle, root, &formats, position);
-  // Formats go on once the whole paragraph stands, in the order met: a later one wins.
-  for (size_t i = 0; i < formats.elements.size(); ++i)
-    ApplyCharacterFormat(story, formats.starts[i], formats.ends[i], formats.elements[i]);
+  const AtOnce once = InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position);
+  if (once == AtOnce::kDone) return position;
+  const bool placed = insertBreak();
+  const int32 start = position;
+  if (once == AtOnce::kNotTaken) {
+    PendingFormats formats;
+    position = ReadContent(story, element, Container::kParagraph, paragraphStyle, root, &formats, position);
+    // Formats go on once the whole paragraph stands, in the order met: a later one wins.
+    for (size_t i = 0; i < formats.elements.size(); ++i)
+      ApplyCharacterFormat(story, formats.starts[i], formats.ends[i], formats.elements[i]);
+  }
+  // The paragraph in its own style, also where none of its characters went in with it (a Format
+  // run, a hyperlink, an inline object or a table take the record of the character before them)
+  // and where it has none but its end: a paragraph style covers whole paragraphs, and an empty
+  // paragraph is its return.
+  // Its characters took their records one from another, and a style applied over any of them
+  // covered the whole paragraph: when both its first character and its end hold the style, all do.
+  if (position > start || placed) {
+    const PMString name = StyleName(paragraphs, paragraphStyle);
+    if (model->GetParagraphStyleAt(start) != name || model->GetParagraphStyleAt(position) != name)
+      Process(commands->ApplyParagraphStyleCmd(start, std::max(position - start, 1), name));
+  }
   return position;
 }
 
@@ -612,8 +661,8 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
 }
 
 int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
-                                        int32 position) {
-  return ReadContent(story, element, Container::kFormat, paragraphStyle, kInvalidUID, nullptr, position);
+                                        UID characterStyle, int32 position) {
+  return ReadContent(story, element, Container::kFormat, paragraphStyle, characterStyle, nullptr, position);
 }
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
@@ -689,14 +738,15 @@ int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
-  return ReadHyperlinkIn(story, element, kInvalidUID, nullptr, position);
+  return ReadHyperlinkIn(story, element, kInvalidUID, kInvalidUID, nullptr, position);
 }
 
 int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
-                                          PendingFormats* formats, int32 position) {
+                                          UID characterStyle, PendingFormats* formats, int32 position) {
   const int32 start = position;
   PendingFormats own;
-  position = ReadContent(story, element, Container::kHyperlink, paragraphStyle, kInvalidUID, formats ? formats : &own, position);
+  position = ReadContent(story, element, Container::kHyperlink, paragraphStyle, characterStyle, formats ? formats : &own,
+                         position);
   for (size_t i = 0; i < own.elements.size(); ++i) ApplyCharacterFormat(story, own.starts[i], own.ends[i], own.elements[i]);
   const ElementAttribute url = ReadElementAttribute(element, "URL");
   if (!url.present || url.value.IsEmpty()) return position;

@@ -12,6 +12,11 @@ class PageContentBuilder;
 // Inserts U+FFFC at the position of the story (the position is not moved): the host's error
 // code, 1 without a text model.
 ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position);
+// Inserts a paragraph return at the position (not moved), ending the paragraph that stands there:
+// the return takes that paragraph's style (inserted text takes the record of the character before
+// it, which for an empty paragraph is the end of the one before) and no local attributes. The
+// host's error code, 1 without a text model.
+ErrorCode InsertParagraphEnd(const UIDRef& story, int32 position);
 // The characters of the story from start to end, unchanged; empty for a range that is not one
 // of the story. A range end that falls inside a surrogate pair takes the whole pair.
 WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end);

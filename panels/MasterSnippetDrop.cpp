@@ -3,6 +3,7 @@
 #include "CAlert.h"
 #include "UIDList.h"
 #include "base/PageItemTags.h"
+#include "document_sync/LinkedPages.h"
 #include "document_sync/Render.h"
 #include "base/PanelTrees.h"
 #include "base/FolionetID.h"

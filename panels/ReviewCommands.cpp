@@ -3,6 +3,7 @@
 #include "CAlert.h"
 #include "FileUtils.h"
 #include "HostIds.h"
+#include "IDataBase.h"
 #include "IDocument.h"
 #include "IObserver.h"
 #include "IPageItem.h"
@@ -62,32 +63,73 @@ struct FrameToUpdate {
   UIDRef pageItem;
 };
 
-// Renders the text frame again from the server, keeping its paragraph style.
-bool UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+// Why a frame kept what it showed; kUpdated when it took the server's content.
+enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken, kGone };
+
+const char* FrameUpdateReason(FrameUpdate result) {
+  switch (result) {
+    case FrameUpdate::kLocked: return "is locked (its page is checked in)";
+    case FrameUpdate::kNoRendition: return "failed (the server rendered nothing for it)";
+    case FrameUpdate::kNoPicture: return "failed (the field's picture did not come)";
+    case FrameUpdate::kNotTaken: return "failed (the server's content did not go in)";
+    case FrameUpdate::kGone: return "is gone from the document";
+    case FrameUpdate::kUpdated: break;
+  }
+  return "";
+}
+
+// Renders the text frame again from the server, keeping its paragraph style. A frame whose story
+// is locked is not rendered at all: it could not take the text.
+FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
   const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse);
-  if (!FileExists(path)) return false;
-  return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path));
+  if (!FileExists(path)) return FrameUpdate::kNoRendition;
+  return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
+                                                                                          : FrameUpdate::kNotTaken;
 }
 
 // Gives the image frame the field's image: the cached media file, else a download. A frame that
 // holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
-bool UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
+FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
   const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
   const PMString local = FetchFieldImageFile(client, frame.item, frame.field, media);
-  if (local.IsEmpty()) return false;
+  if (local.IsEmpty()) return FrameUpdate::kNoPicture;
   InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
-  if (data && data->HasContent()) return RelinkFrameGraphic(frame.pageItem, IDFile(local)) != kFalse;
-  return PlaceImageInFrame(frame.pageItem, IDFile(local)) != kFalse;
+  const bool16 taken = data && data->HasContent() ? RelinkFrameGraphic(frame.pageItem, IDFile(local))
+                                                   : PlaceImageInFrame(frame.pageItem, IDFile(local));
+  return taken ? FrameUpdate::kUpdated : FrameUpdate::kNotTaken;
 }
 
-bool UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  IDataBase* db = frame.pageItem.GetDataBase();
+  if (db != ::GetDataBase(document) || !db->IsValidUID(frame.pageItem.GetUID())) return FrameUpdate::kGone;
   if (SameKind(frame.kind, "P_TextFrame")) return UpdateTextFrame(client, document, frame);
   if (SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame"))
     return UpdateImageFrame(client, frame);
-  return true;  // other kinds show no content of the field: they are only selected
+  return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
+}
+
+// The frame as the publish log names an element: its kind, its server id, and the field it shows.
+PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
+  // An empty image frame is an image frame still, as the publish file names it.
+  PMString kind(SameKind(frame.kind, "P_EmptyImageFrame") ? PMString("P_ImageFrame", kFalse) : frame.kind);
+  if (kind.IndexOf(PMString("P_", kFalse)) == 0) kind.Remove(0, 2);
+  PMString text(kind);
+  text.SetTranslatable(kFalse);
+  const PMString id = result == FrameUpdate::kGone ? PMString() : GetPageItemServerId(frame.pageItem);
+  if (!id.IsEmpty()) {
+    text.Append(PMString(" QuorvaneID=\"", kFalse));
+    text.Append(id);
+    text.Append(PMString("\"", kFalse));
+  }
+  text.Append(PMString(" of field \"", kFalse));
+  text.Append(frame.field);
+  text.Append(PMString("\" ", kFalse));
+  text.Append(PMString(FrameUpdateReason(result), kFalse));
+  return text;
 }
 
 }  // namespace
@@ -135,7 +177,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   }
 
   K2Vector<PMString> missing;
-  int32 failed = 0;
+  K2Vector<PMString> notUpdated;
   IDataBase* db = ::GetDataBase(document);
   UIDList frames(db);
   for (const PMString& id : ids) {
@@ -153,8 +195,9 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
       continue;
     }
     if (frame.pageItem.GetDataBase() == db) frames.Append(frame.pageItem.GetUID());
-    const bool updated = UpdateFrame(client, document, frame);
-    if (!updated) ++failed;
+    const FrameUpdate result = UpdateFrame(client, document, frame);
+    const bool updated = result == FrameUpdate::kUpdated;
+    if (!updated) notUpdated.push_back(FrameNamed(frame, result));
     SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, updated ? kTrue : kFalse);
   }
 
@@ -165,14 +208,20 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
                                            : kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3";
     CAlert::WarningAlert(PMString(key));
   }
-  // Frames whose field exists but whose content did not come or did not go in: how many, in one
-  // warning.
-  if (failed > 0) {
+  // Frames whose field exists but that kept what they showed: how many, in one warning that names
+  // each and why.
+  if (!notUpdated.empty()) {
     PMString text(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey");
     text.Translate();
     PMString count;
-    count.AppendNumber(failed);
-    StringUtils::ReplaceStringParameters(&text, count);
+    count.AppendNumber(static_cast<int32>(notUpdated.size()));
+    PMString list;
+    list.SetTranslatable(kFalse);
+    for (const PMString& named : notUpdated) {
+      if (!list.IsEmpty()) list.Append(PMString("; ", kFalse));
+      list.Append(named);
+    }
+    StringUtils::ReplaceStringParameters(&text, count, list);
     text.SetTranslatable(kFalse);
     CAlert::WarningAlert(text);
   }

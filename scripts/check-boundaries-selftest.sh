@@ -50,6 +50,8 @@ cases=(
   "tools/host-shell/Ids.cpp|#include \"base/Ids.h\"|the host shell depends on the plug-in's headers"
   "tools/host-shell/Names.cpp|#include \"base/WidgetIds.def\"|"
   "tools/host-shell/Actions.cpp|#include \"base/ActionIds.def\"|"
+  "tools/host-shell/Implementations.cpp|#include \"base/Implementations.def\"|"
+  "tools/host-shell/Classes.cpp|#include \"base/ClassIds.def\"|"
   "panels/View.cpp|#include \"host/Journal.h\"|plug-in code uses a control header of the host stand-in"
   "panels/Platform.cpp|#include \"host/WinApi.h\"|"
   "tests/panels/ViewTest.cpp|#include \"host/Journal.h\"|"

@@ -21,8 +21,10 @@
 #     like are what a real host's SDK does not offer), and names none of those platform helpers
 #     (host::<name> of a name StandInPlatform.h declares);
 #   - the host (host/) and the host shell (tools/host-shell) include no plug-in header; the host
-#     shell may include the tables of widget and action names (WidgetIds.def, ActionIds.def),
-#     which hold names and numbers only, as a user reads them on the panels, dialogs and menus;
+#     shell may include the tables of widget, action, interface and class names (WidgetIds.def,
+#     ActionIds.def, ClassIds.def) and that of the implementation classes (Implementations.def),
+#     which hold names and numbers only, so that it prints what the host reports by the names the
+#     plug-in gives;
 #   - no relative include climbs out of the top folder it is made in ("../").
 # An include that crosses is reported as "file:line: includes "path": rule", a name as
 # "file:line: names "host::name": rule", a fault of the table as "cmake/layers.txt:line: ...".
@@ -157,8 +159,10 @@ while IFS=$'\t' read -r file line path; do
     case "$file" in
       host/*) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
       tools/host-shell/*)
-        [ "${path#*/}" = WidgetIds.def ] || [ "${path#*/}" = ActionIds.def ] ||
-          report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
+        case "${path#*/}" in
+          WidgetIds.def | ActionIds.def | ClassIds.def | Implementations.def) ;;
+          *) report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
+        esac ;;
     esac
   fi
 

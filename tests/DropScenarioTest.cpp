@@ -158,10 +158,11 @@ TEST_F(DropScenarioTest, ADownloadThatIsNoPictureIsNotKeptAndTheDropSaysSo) {
   EXPECT_NE(failed.find(kNoPicture), std::string::npos) << failed;
   const std::string placed = SeenAfter(seen, "drag ContentBrowser ContentFieldsTree Picture at 300 620", &from);
   EXPECT_EQ(placed.find("alert ("), std::string::npos) << placed;
-  EXPECT_NE(placed.find("dropped \"Picture\" of ContentFieldsTree (0x14980F) at 300 620 on \"Spring brochure\""),
+  // The class that took the drop is named by its flavor helper, its id beside it.
+  EXPECT_NE(placed.find("dropped \"Picture\" of ContentFieldsTree (0x14980F) at 300 620 on \"Spring brochure\" "
+                        "(taken by CBFieldFlavorHelper (0x14971A); result 0, success): new page item: graphic frame "),
             std::string::npos)
       << placed;
-  EXPECT_NE(placed.find("; result 0, success): new page item: graphic frame "), std::string::npos) << placed;
 
   EXPECT_EQ(Requests("DownloadMediaItemByFieldName"), 2u);
   const fs::path cached = ServerCache() / "ImageViewer" / "media-chair.png";
@@ -234,13 +235,15 @@ TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
 }
 
 // The review panel's update while every render fails: both frames of "Lounge chair" keep their
-// text, show the failed icon, and one warning says how many failed.
+// text, show the failed icon, and one warning says how many failed, naming each and why.
 TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) {
   const std::string seen = Played({kPreamble, "scenario-update-fails.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   size_t from = 0;
   const std::string update = SeenAfter(seen, "press ReviewPanel ReviewUpdateButton", &from);
-  EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed.\""),
+  EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed: "
+                        "TextFrame of field \"Title\" failed (the server rendered nothing for it); TextFrame of "
+                        "field \"Price\" failed (the server rendered nothing for it).\""),
             std::string::npos)
       << update;
   EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;

@@ -79,17 +79,26 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
                       0),
             0u)
       << out;
+  // Each by the class name the implementation table gives, its id beside it.
+  static const char* const kNames[] = {
+#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) #Class,
+#include "base/Implementations.def"
+#undef QV_IMPLEMENTATION
+  };
+  ASSERT_EQ(sizeof kNames / sizeof kNames[0], rows);
   std::string received;
   for (size_t i = rows; i-- > rows - 3;) {
     char id[16];
-    std::snprintf(id, sizeof id, "  0x%X\n", static_cast<unsigned>(kFolionetImplementationIDs[i].Get()));
-    received += id;
+    std::snprintf(id, sizeof id, " (0x%X)\n", static_cast<unsigned>(kFolionetImplementationIDs[i].Get()));
+    received += std::string("  ") + kNames[i] + id;
   }
   EXPECT_NE(out.find("> show registrations\n" + std::to_string(rows) +
                      " implementations of plug-in 0x149700, in the order the host received them:\n" + received),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("  0x149701\n  0x149700\n> show options\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  MTButtonObserver (0x149701)\n  MTActionComponent (0x149700)\n> show options\n"),
+            std::string::npos)
+      << out;
   size_t persistent = 0;
   for (size_t at = out.find("  persistent"); at != std::string::npos; at = out.find("  persistent", at + 1)) ++persistent;
   EXPECT_EQ(persistent, 5u);
@@ -120,6 +129,26 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   EXPECT_NE(out.find("> shut down\nshut-down services stopped\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("\"0x149700k"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::is_directory(fRoot + "/CachedData/InDesignProjects"));
+}
+
+// A book file's page order is shown by what it means, for each order the pagination options know.
+TEST_F(HostShellTest, ABooksPageOrderIsShownByItsMeaning) {
+  const struct {
+    int order;
+    const char* shown;
+  } orders[] = {{0, "continuing"}, {1, "on the next odd page"}, {2, "on the next even page"}};
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.order);
+    const std::string book = fRoot + "/order.indb";
+    std::ofstream(book) << "<HostBook version=\"1\" pageOrder=\"" << o.order
+                        << "\" blankPage=\"false\" autoRepaginate=\"true\" repaginations=\"1\">"
+                           "<Document file=\"" << fRoot << "/a.indd\"/></HostBook>";
+    ShellRun run = Shell(fPlugin, Script("show book " + book + "\n"));
+    EXPECT_NE(run.output.find("book <root>/order.indb: page order " + std::string(o.shown) +
+                              ", repaginated automatically, 1 documents\n  <root>/a.indd\n"),
+              std::string::npos)
+        << run.output;
+  }
 }
 
 TEST_F(HostShellTest, AnUnwritableRootShowsTheStartUpWarning) {

@@ -1059,8 +1059,8 @@ TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIs
       log);
   CheckResults(results, {{"form.indd", "document"}});
   const std::string picture = Reopen(Path("form.indd"));
-  for (const char* swatch : {"swatch \"None\" space 0", "swatch \"Paper\" space 6 0 0 0 0", "swatch \"Black\" space 6 0 0 0 1",
-                             "swatch \"Registration\" space 6 1 1 1 1"})
+  for (const char* swatch : {"swatch \"None\" space none", "swatch \"Paper\" space CMYK 0 0 0 0", "swatch \"Black\" space CMYK 0 0 0 1",
+                             "swatch \"Registration\" space CMYK 1 1 1 1"})
     EXPECT_EQ(LinesStarting(picture, swatch).size(), 1u) << swatch << "\n" << picture;
   const std::string box = ItemLine(picture, "box");
   EXPECT_NE(box.find("stroke=Black"), std::string::npos) << box;

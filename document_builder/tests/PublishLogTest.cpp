@@ -1,4 +1,7 @@
 // The publish log's entries, kept as given and escaped when written out as XML.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "document_builder/PublishLog.h"
@@ -41,6 +44,27 @@ TEST(PublishLogTest, MarkupIsKeptAsGivenAndEscapedWhenWritten) {
             "</meldingen>\n");
   EXPECT_EQ(U8(log.WriteTracesXml()),
             "<trace>\n<Publish>&lt;/Publish&gt;&lt;x&gt;</Publish>\n<entry name=\"bad tag\">v</entry>\n</trace>\n");
+}
+
+// The traces keep at most their bound of text: a run of very many documents writes very many
+// lines, and those past the bound are counted, then named by one line at the end. Errors are all
+// kept.
+TEST(PublishLogTest, TracesPastTheirBoundAreCountedAndSaidNotKept) {
+  PublishLog log;
+  const PMString line(std::u16string(PublishLog::kMaxTraceUnits / 4, u'x'));
+  for (int i = 0; i < 6; ++i) {
+    log.AddTrace(PMString("Publish"), line);
+    log.AddError(PMString("Publish"), PMString(std::to_string(i).c_str()));
+  }
+  const std::vector<PMString> traces = log.Traces();
+  ASSERT_EQ(traces.size(), 4u);  // three lines fit, with their tags
+  EXPECT_EQ(traces[2], PMString("<Publish>") + line + PMString("</Publish>\n"));
+  EXPECT_EQ(U8(traces[3]),
+            "<Publish>3 further trace entries are left out: the trace keeps at most 32 MiB of text</Publish>\n");
+  const std::string written = U8(log.WriteTracesXml());
+  EXPECT_NE(written.find("<Publish>3 further trace entries are left out"), std::string::npos);
+  EXPECT_EQ(log.ErrorCount(), 6);
+  EXPECT_EQ(U8(log.ErrorMessage(5)), "5");
 }
 
 }  // namespace

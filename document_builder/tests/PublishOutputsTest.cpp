@@ -372,7 +372,9 @@ TEST_F(PublishOutputsTest, AnOutputWrittenUnderAnotherNameIsAnErrorNamingBoth) {
   const std::vector<std::string> listed =
       Run(WritePublish("<Book><Documents>" + documents + "</Documents></Book>"), log);
   CheckResults(listed, results);
-  std::vector<std::string> expected;
+  // The reference XML forbids reaches the Document's import as U+FFFD, and is named.
+  std::vector<std::string> expected{"Document DocFilename=\"rep&#0;ort.indd\": the character reference \"&#0;\" names no "
+                                    "character an XML file may hold; U+FFFD stands in its place"};
   for (const auto& c : cases) expected.push_back("document " + c.shown + " " + c.why + "; written as " + Path(c.written));
   expected.push_back("document " + Path("same.indd") + " is written already in this run; written as " +
                      Path("same-2.indd"));

@@ -197,6 +197,37 @@ TEST(FindDocumentElementsTest, FilesWithoutDeclarationDocumentsOrEndTag) {
   EXPECT_EQ(FindDocumentElements("<?xml?><Documents><Document>a</Document></Documents>").documents.size(), 0u);
 }
 
+// The character references XML forbids, in text and attribute values alike, and only those: an
+// allowed or malformed reference, or one in a comment, CDATA section or processing instruction,
+// is none.
+TEST(FindForbiddenReferencesTest, FindsEveryReferenceToACharacterXmlForbids) {
+  const struct {
+    const char* text;
+    std::vector<std::string> forbidden;
+  } cases[] = {
+      {"a&#0;b&#x0;c", {"&#0;", "&#x0;"}},
+      {"&#1;&#8;&#11;&#x1F;&#9;&#10;&#13;&#32;", {"&#1;", "&#8;", "&#11;", "&#x1F;"}},
+      {"&#xD800;&#xDFFF;&#55296;&#xD7FF;&#xE000;", {"&#xD800;", "&#xDFFF;", "&#55296;"}},
+      {"&#xFFFE;&#xFFFF;&#xFFFD;&#x10FFFF;&#x110000;&#99999999999999999999;", {"&#xFFFE;", "&#xFFFF;", "&#x110000;", "&#99999999999999999999;"}},
+      {"<e a=\"&#0;\" b='&#x1;'/>", {"&#0;", "&#x1;"}},
+      {"&#;&#x;&#xG;&#X0;&#0&amp;&#12a;&lt;", {}},
+      {"<!-- &#0; --><![CDATA[&#0;]]><?pi &#0;?>&#2;", {"&#2;"}},
+      {"<![CDATA[&#0;", {}},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = PublishTextFromBytes(c.text).GetUTF16();
+    std::vector<std::string> found;
+    for (const auto& [begin, end] : FindForbiddenReferences(text, 0, text.size()))
+      found.emplace_back(std::string(c.text).substr(begin, end - begin));
+    EXPECT_EQ(found, c.forbidden) << c.text;
+  }
+  // Only the range given is read.
+  const std::u16string text = PublishTextFromBytes("&#0;<Document>&#0;</Document>&#0;").GetUTF16();
+  const auto within = FindForbiddenReferences(text, 4, 28);
+  ASSERT_EQ(within.size(), 1u);
+  EXPECT_EQ(within[0], std::make_pair(size_t{14}, size_t{18}));
+}
+
 // Each Book is its own element: an empty-element Book ends where it stands, a Book inside a Book
 // keeps its own Documents; each element that is not built is listed with why.
 TEST(FindPublishStructureTest, BooksAreTheirOwnElementsAndWhatIsNotBuiltIsListed) {

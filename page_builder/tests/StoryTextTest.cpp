@@ -148,15 +148,19 @@ TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterOrTheirOwnText) {
   }
   EXPECT_EQ(Read("<ParagraphStyle><SpecialCharacter/></ParagraphStyle>"), 0);
   // In a character-style run the character takes the run's style; in a Format run the
-  // paragraph's style is applied to it and no character style.
+  // paragraph's style and the character style of the paragraph or run the Format stands in, not
+  // that of the character before it.
   const int32 at = Model()->TotalLength() - 1;
   const size_t paragraphStyles = StyleCommands("paragraph style"), characterStyles = StyleCommands("character style");
   Read("<ParagraphStyle Style='P'><CharacterStyle Style='C'><SpecialCharacter Type='160'/></CharacterStyle>"
-       "<Format><SpecialCharacter Type='160'/></Format></ParagraphStyle>");
+       "<Format><SpecialCharacter Type='160'/></Format>"
+       "<CharacterStyle Style='C'><Format><SpecialCharacter Type='160'/></Format></CharacterStyle></ParagraphStyle>");
   EXPECT_EQ(CharStyle(at), "C");
   EXPECT_EQ(ParaStyle(at + 1), "P");
-  EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 2);
-  EXPECT_EQ(StyleCommands("character style"), characterStyles + 1);
+  EXPECT_EQ(CharStyle(at + 1), "[None]");
+  EXPECT_EQ(CharStyle(at + 2), "C");
+  EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 3);
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 3);
   // A column break whose command fails moves the position not at all.
   host::FailCommand(kInsertBreakCharacterCmdBoss);
   EXPECT_EQ(Read("<ParagraphStyle><SpecialCharacter Type='1396927554'/></ParagraphStyle>"), 0);
@@ -173,10 +177,11 @@ TEST_F(StoryTextTest, AVariableIsOneInstanceCharacter) {
   EXPECT_EQ(CharStyle(1), "[None]");
 
   const int32 at = Model()->TotalLength() - 1;
-  const size_t characterStyles = StyleCommands("character style");
-  EXPECT_EQ(Read("<ParagraphStyle Style='P'><Format><InsertVar Name='Empty'/></Format></ParagraphStyle>"), 1);
-  EXPECT_EQ(ParaStyle(at), "P");
-  EXPECT_EQ(StyleCommands("character style"), characterStyles) << "no character style in a Format run";
+  EXPECT_EQ(Read("<ParagraphStyle Style='P'><CharacterStyle Style='C'>c</CharacterStyle><Format><InsertVar Name='Empty'/>"
+                 "</Format></ParagraphStyle>"),
+            2);
+  EXPECT_EQ(ParaStyle(at + 1), "P");
+  EXPECT_EQ(CharStyle(at + 1), "[None]") << "a Format run's instance in the run before it";
   InterfacePtr<ITextVariableTable> table(Workspace(), kTextVariableTableIID);
   EXPECT_EQ(InterfacePtr<ITextVariableText>(UIDRef(fStory.GetDataBase(), table->FindVariable("Empty")), kTextVariableTextIID)
                 ->GetText(),

@@ -32,6 +32,7 @@
 #include "panels/ReviewTree.h"
 #include "panels/RVTreeviewWidgetMgr.h"
 #include "base/IMTOptions.h"
+#include "base/PageItemCollections.h"
 #include "TestSupport.h"
 #include "tests/StoryReading.h"
 
@@ -542,6 +543,58 @@ TEST_F(ReviewCommandsTest, AFailingServerKeepsTheFramesContent) {
   EXPECT_EQ(Tag(fItems["title"], "QuorvaneID"), "frame-cover-title");
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "price", "title"}));
   EXPECT_TRUE(DocumentObserved());
+}
+
+// The warning after an update names each frame that kept what it showed and why: a frame whose
+// page is checked in (locked; not even rendered), a picture that did not come, and a frame the
+// tree still lists that is gone from the document.
+TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    const char* frames;
+    size_t renders;  // the locked frame is not rendered
+  } cases[] = {
+      {"locked and no picture",
+       [this] {
+         ASSERT_TRUE(SetPageItemLocks(fItems["title"], 1, 0, PMReal(100.0)));
+         server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+       },
+       "2. They keep what they showed: TextFrame QuorvaneID=\"frame-cover-title\" of field \"Title\" is locked "
+       "(its page is checked in); ImageFrame QuorvaneID=\"frame-photo\" of field \"Picture\" failed (the "
+       "field's picture did not come).",
+       0},
+      {"gone and no rendition",
+       [this] {
+         ASSERT_TRUE(SetPageItemLocks(fItems["title"], 0, 0, PMReal(100.0)));
+         server->Script(R"({"op": "RenderItem", "times": -1, "reply": {"RenderItemResult": ""}})");
+         // Deleted while the document's observer is away: the tree still lists the frame.
+         InterfacePtr<IObserver> observer(fDoc, IID_IMTDOCUMENTOBSERVER);
+         observer->AutoDetach();
+         ASSERT_EQ(Items()->Delete(UIDList(fItems["photo"])), kSuccess);
+         observer->AutoAttach();
+       },
+       "2. They keep what they showed: TextFrame QuorvaneID=\"frame-cover-title\" of field \"Title\" failed (the "
+       "server rendered nothing for it); ImageFrame of field \"Picture\" is gone from the document.",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+    const size_t from = JournalSize();
+    UpdateSelectedFramesFromServer(PMString("content-chair"));
+    const std::vector<std::string> alerts = Alerts(from);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0], "warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3");
+    EXPECT_EQ(alerts[1], std::string("warning Frames not updated from the server: ") + c.frames);
+    EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
+    EXPECT_EQ(IconOf("frame-cover-title"), 343);
+    EXPECT_EQ(IconOf("frame-photo"), 342);
+    EXPECT_EQ(IconOf("frame-price"), 312);
+    EXPECT_EQ(server->Requests("RenderItem").size(), c.renders);
+    EXPECT_TRUE(DocumentObserved());
+  }
 }
 
 // Every way out of the command attaches the document's observer again; the ones before the server

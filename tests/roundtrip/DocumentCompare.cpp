@@ -708,6 +708,13 @@ std::string Utf8Of(UTF32TextChar c) {
   return PMString(text).GetUTF8String();
 }
 
+// The character a SpecialCharacter element gives: the column break's four-character code; every
+// other type its code point.
+std::string SpecialCharacterText(const pugi::xml_node& element) {
+  const std::string type = element.attribute("Type").value();
+  return Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+}
+
 void AppendInputText(std::string& out, const pugi::xml_node& node) {
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -717,9 +724,7 @@ void AppendInputText(std::string& out, const pugi::xml_node& node) {
     if (child.type() != pugi::node_element) continue;
     const std::string tag = child.name();
     if (tag == "SpecialCharacter") {
-      const std::string type = child.attribute("Type").value();
-      // The column break's four-character code; every other type its code point.
-      out += Utf8Of(type == "1396927554" ? 0x001D : static_cast<UTF32TextChar>(std::stoul(type)));
+      out += SpecialCharacterText(child);
     } else if (tag == "InsertVar" || tag == "Inline") {
       out += Utf8Of(0xFFFC);
     } else if (tag == "Table") {
@@ -730,20 +735,143 @@ void AppendInputText(std::string& out, const pugi::xml_node& node) {
   }
 }
 
-}  // namespace
+// The paragraph elements of a text element or cell as XML reads them: text of white space alone
+// between inline elements is text.
+pugi::xml_node ParseParagraphs(pugi::xml_document& document, const std::string& paragraphs) {
+  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str(), pugi::parse_default | pugi::parse_ws_pcdata))
+    throw std::runtime_error("not XML: " + paragraphs);
+  return document.first_child();
+}
 
-std::string InputStoryText(const std::string& paragraphs) {
-  pugi::xml_document document;
-  if (!document.load_string(("<Text>" + paragraphs + "</Text>").c_str())) throw std::runtime_error("not XML: " + paragraphs);
+// InputStoryText of the paragraph elements of the node.
+std::string InputTextOf(const pugi::xml_node& container) {
   std::string text;
   bool first = true;
-  for (const pugi::xml_node& paragraph : document.first_child().children()) {
+  for (const pugi::xml_node& paragraph : container.children()) {
     if (paragraph.type() != pugi::node_element) continue;
     if (!first) text += '\r';
     first = false;
     AppendInputText(text, paragraph);
   }
   return text;
+}
+
+// What a character of a first build holds by its input: its paragraph style, its character style
+// ("" where it is not compared) and whether a Format covers it (whose values the builder may take
+// or refuse: only a character outside every Format is known to hold no local attributes).
+struct InputCharacter {
+  std::string paragraphStyle;
+  std::string characterStyle;
+  bool formatted = false;
+};
+
+// The UTF-16 units of the UTF-8 text.
+size_t UnitsOf(const std::string& utf8) { return PMString(utf8.c_str()).GetUTF16().size(); }
+
+// The characters the node's content gives, in the styles and formatting of the context; the tables
+// met (in order) go to tables.
+void AppendInputCharacters(std::vector<InputCharacter>& out, std::vector<pugi::xml_node>& tables,
+                           const pugi::xml_node& node, const InputCharacter& context) {
+  const auto add = [&](size_t units, const std::string& characterStyle) {
+    out.insert(out.end(), units, InputCharacter{context.paragraphStyle, characterStyle, context.formatted});
+  };
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      add(UnitsOf(child.value()), context.characterStyle);
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    const std::string tag = child.name();
+    if (tag == "SpecialCharacter" || tag == "InsertVar") {
+      add(tag == "InsertVar" ? 1 : UnitsOf(SpecialCharacterText(child)), context.characterStyle);
+    } else if (tag == "Inline" || tag == "Table") {
+      // An anchor character takes the character style of the one before it.
+      add(1, "");
+      if (tag == "Table") tables.push_back(child);
+    } else if (tag == "CharacterStyle") {
+      const std::string style = child.attribute("Style").value();
+      AppendInputCharacters(out, tables, child, {context.paragraphStyle, style.empty() ? "Default" : style, context.formatted});
+    } else if (tag == "Format") {
+      AppendInputCharacters(out, tables, child, {context.paragraphStyle, context.characterStyle, true});
+    } else {
+      AppendInputCharacters(out, tables, child, context);
+    }
+  }
+}
+
+// The story against the paragraph elements of the container, with the cells of its tables that
+// span no further than themselves; where names the story in a difference.
+void CompareStoryWithInput(const UIDRef& story, const pugi::xml_node& container, const std::string& where,
+                           std::vector<Difference>& differences) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  const std::string built = model ? model->GetText(0, model->TotalLength() - 1).GetUTF8String() : "(no story)";
+  const std::string given = InputTextOf(container);
+  if (built != given) {
+    differences.push_back({"Input/Text", where + built, given});
+    return;
+  }
+  std::vector<InputCharacter> expected;
+  std::vector<pugi::xml_node> tables;
+  std::string ended;  // the style of the paragraph a return ends
+  for (const pugi::xml_node& paragraph : container.children()) {
+    if (paragraph.type() != pugi::node_element) continue;
+    if (!expected.empty() || !ended.empty()) expected.push_back({ended, "", false});
+    const std::string style = paragraph.attribute("Style").value();
+    ended = style.empty() ? "Default" : style;
+    AppendInputCharacters(expected, tables, paragraph, {ended, "[None]", false});
+  }
+  std::set<std::string> reported;
+  const auto note = [&](const std::string& field, size_t at, const std::string& builtValue, const std::string& givenValue) {
+    if (builtValue == givenValue || !reported.insert(field).second) return;
+    differences.push_back({field, where + "at " + std::to_string(at) + ": " + builtValue, givenValue});
+  };
+  for (size_t at = 0; at < expected.size(); ++at) {
+    const int32 position = static_cast<int32>(at);
+    note("Input/ParagraphStyle", at, model->GetParagraphStyleAt(position).GetUTF8String(), expected[at].paragraphStyle);
+    if (!expected[at].characterStyle.empty())
+      note("Input/CharacterStyle", at, model->GetCharacterStyleAt(position).GetUTF8String(), expected[at].characterStyle);
+    if (!expected[at].formatted)
+      note("Input/Format", at, model->GetAttributesAt(position).empty() ? "none" : "local attributes", "none");
+  }
+  // The cells of each table, row by row, where no cell spans others.
+  InterfacePtr<ITableUtils> tableUtils(UtilsBoss::QueryUtils<ITableUtils>());
+  size_t table = 0;
+  for (size_t at = 0; at < expected.size() && table < tables.size(); ++at) {
+    const UIDRef made = tableUtils ? tableUtils->GetTableAt(story, static_cast<int32>(at)) : kInvalidUIDRef;
+    InterfacePtr<ITableModel> cells(made, kTableModelIID);
+    if (!cells) continue;
+    const pugi::xml_node input = tables[table++];
+    if (input.select_node(".//Cell[@HorStradle or @VerStradle]")) continue;
+    int32 row = 0;
+    for (const pugi::xml_node& r : input.children("Row")) {
+      int32 column = 0;
+      for (const pugi::xml_node& cell : r.children("Cell")) {
+        if (row < cells->GetRowCount() && column < cells->GetColumnCount())
+          CompareStoryWithInput(cells->GetCellTextRef(cells->GetGridID({row, column})), cell,
+                                where + "table at " + std::to_string(at) + " cell " + std::to_string(row) + "," +
+                                    std::to_string(column) + ": ",
+                                differences);
+        ++column;
+      }
+      ++row;
+    }
+  }
+}
+
+}  // namespace
+
+std::string InputStoryText(const std::string& paragraphs) {
+  pugi::xml_document document;
+  return InputTextOf(ParseParagraphs(document, paragraphs));
+}
+
+std::vector<Difference> CompareWithInput(const UIDRef& frame, const std::string& paragraphs) {
+  pugi::xml_document document;
+  const pugi::xml_node container = ParseParagraphs(document, paragraphs);
+  InterfacePtr<ITextUtils> utils(UtilsBoss::QueryUtils<ITextUtils>());
+  std::vector<Difference> differences;
+  CompareStoryWithInput(utils ? utils->GetStory(frame) : kInvalidUIDRef, container, "", differences);
+  return differences;
 }
 
 std::string StoryTextOf(const UIDRef& frame) {

@@ -46,10 +46,21 @@ const std::vector<std::string>& ComparedItemFields();
 std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& secondFrame);
 
 // The text that a story built from the paragraph elements (a text element's content) holds: the
-// elements' text and CDATA, one character for each special character (by its Type), variable,
-// anchored item and table, the paragraphs joined by carriage returns. The text inside any other
-// element counts too, so that a build that leaves text out shows against it. UTF-8.
+// elements' text and CDATA (text of white space alone between elements too, as XML has it), one
+// character for each special character (by its Type), variable, anchored item and table, the
+// paragraphs joined by carriage returns. The text inside any other element counts too, so that a
+// build that leaves text out shows against it. UTF-8.
 std::string InputStoryText(const std::string& paragraphs);
+// A first build of the paragraph elements (the frame's story) against what they give: its text
+// against InputStoryText ("Input/Text", alone when it differs), and at each character its
+// paragraph style ("Input/ParagraphStyle": its element's Style, "Default" when absent or empty; a
+// paragraph return in the style of the paragraph it ends), its character style
+// ("Input/CharacterStyle": "[None]" outside CharacterStyle runs, the run's Style inside one; a
+// Format run's, a hyperlink's, a special character's and a variable's those of the paragraph or
+// run they stand in; not compared for an anchored item, a table or a paragraph return) and, for a
+// character outside every Format element, that it holds no local attributes ("Input/Format"). The cells of a table no cell of which spans others are compared the same way, each
+// with its own paragraph elements. The first position of each field that differs is reported.
+std::vector<Difference> CompareWithInput(const UIDRef& frame, const std::string& paragraphs);
 // The text of a text frame's story without its end-of-story character, UTF-8.
 std::string StoryTextOf(const UIDRef& frame);
 

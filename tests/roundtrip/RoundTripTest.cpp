@@ -1291,6 +1291,30 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='4'><Row RowMin='5'><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle>"
        "</Cell><Cell/></Row></Table>end</ParagraphStyle>",
        {}},
+      {"a local format ending a paragraph, and the paragraphs and cells after it",
+       "<ParagraphStyle Style='Body'>a<Format Bold='True' FontSize='14'>b</Format></ParagraphStyle>"
+       "<ParagraphStyle Style='Head'>plain after</ParagraphStyle><ParagraphStyle Style='Body'>t<Table ColCount='1' RowCount='1'>"
+       "<Row><Cell><ParagraphStyle Style='Body'>c<Format Italic='True'>d</Format></ParagraphStyle>"
+       "<ParagraphStyle Style='Head'>e</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+      {"blanks between inline elements",
+       "<ParagraphStyle Style='Body'><Format Bold='True'>alpha</Format> <Format Italic='True'>beta</Format>\t"
+       "<CharacterStyle Style='Em'>e</CharacterStyle> <SpecialCharacter Type='8212'/> </ParagraphStyle>",
+       {}},
+      {"paragraphs of no text of their own",
+       "<ParagraphStyle Style='Body'>x</ParagraphStyle>"
+       "<ParagraphStyle Style='Head'><HyperlinkTextSource URL='http://h/' Name='L6'>link</HyperlinkTextSource></ParagraphStyle>"
+       "<ParagraphStyle Style='Body'><Format Bold='True'>f</Format></ParagraphStyle>"
+       "<ParagraphStyle Style='Head'><Inline Type='Rectangle' Width='2' Height='2' ObjectStyle='[Basic Graphics Frame]'/></ParagraphStyle>"
+       "<ParagraphStyle Style='Body'><Table ColCount='1' RowCount='1'><Row><Cell><ParagraphStyle Style='Head'/>"
+       "<ParagraphStyle Style='Body'>c</ParagraphStyle></Cell></Row></Table></ParagraphStyle>"
+       "<ParagraphStyle Style='Head'/><ParagraphStyle Style='Body'/><ParagraphStyle Style='Head'>z</ParagraphStyle>",
+       {}},
+      {"a Format inside a character-style run",
+       "<ParagraphStyle Style='Body'><CharacterStyle Style='Em'><Format Bold='True'>b</Format>c"
+       "<Format Underline='True'><SpecialCharacter Type='160'/></Format></CharacterStyle><Format Italic='True'>i</Format>"
+       "</ParagraphStyle>",
+       {}},
       {"merged cell with its cell style",
        "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell CellStyle='Head' HorStradle='1'>"
        "<ParagraphStyle Style='Body'>wide</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
@@ -1315,8 +1339,11 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
                                                f.element + "</TextFrame></Page>"),
                                    fPublishFolder);
     ASSERT_TRUE(first.IsValid());
-    // A first build that lost text already could not show the trip losing it.
+    // A first build that lost text, or a style or format of its input, already could not show the
+    // trip losing it.
     EXPECT_EQ(roundtrip::StoryTextOf(first), roundtrip::InputStoryText(f.element)) << "the first build lost text";
+    EXPECT_EQ(roundtrip::Describe(roundtrip::CompareWithInput(first, f.element)), "")
+        << "the first build is not what its input gives";
     if (f.prepare) f.prepare(first);
     PMString story;
     GetFrameStoryXml(first, story);

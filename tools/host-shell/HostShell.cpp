@@ -45,6 +45,7 @@
 #include "IPanelControlData.h"
 #include "ITextControlData.h"
 #include "ITreeViewMgr.h"
+#include "WidgetBaseIds.h"
 #include "tools/host-shell/LayoutVerbs.h"
 #include "tools/host-shell/WidgetNames.h"
 
@@ -362,7 +363,7 @@ void HostShell::ShowRegistrations() {
   fOut << records.size() << " implementations of plug-in " << Hex(resources.plugin.Get())
        << ", in the order the host received them:\n";
   for (const host::RegistrationRecord* record : records) {
-    fOut << "  " << Hex(record->implementation.Get());
+    fOut << "  " << widget_names::ImplementationNamed(record->implementation.Get());
     if (record->readWrite) fOut << "  persistent";
     if (!record->accepted) fOut << "  refused";
     fOut << "\n";
@@ -658,7 +659,8 @@ bool HostShell::DragTreeNode(const std::string& rest) {
     fOut << what << " not dropped at " << where << ": " << host::DescribeDragResult(result) << "\n";
     return true;
   }
-  fOut << "dropped " << what << " at " << where << " (taken by class " << Hex(result.helper.Get()) << "; result "
+  const std::string taker = widget_names::ClassNamed(result.helper.Get(), kDragDropTargetFlavorHelperIID.Get());
+  fOut << "dropped " << what << " at " << where << " (taken by " << taker << "; result "
        << result.result << (result.result == kSuccess ? ", success" : ", failure") << "): "
        << NewPageItems(before, PageItemsOf(document)) << "\n";
   return true;
@@ -880,7 +882,12 @@ bool HostShell::ShowBookFile(const std::string& path) {
     Failed("no book: " + Shown(error));
     return true;
   }
-  fOut << "book " << Shown(path) << ": page order " << book.pageOrder << (book.insertBlankPage ? ", blank pages" : "")
+  // The book's page order as the pagination options name it: from the page after the document
+  // before, on the next odd or on the next even page.
+  static const char* const kPageOrders[] = {"continuing", "on the next odd page", "on the next even page"};
+  const std::string order = book.pageOrder >= 0 && book.pageOrder <= 2 ? kPageOrders[book.pageOrder]
+                                                                        : std::to_string(book.pageOrder);
+  fOut << "book " << Shown(path) << ": page order " << order << (book.insertBlankPage ? ", blank pages" : "")
        << (book.autoRepaginate ? ", repaginated automatically" : "") << ", " << book.documents.size() << " documents\n";
   for (const std::string& document : book.documents) fOut << "  " << Shown(document) << "\n";
   return true;

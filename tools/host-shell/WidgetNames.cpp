@@ -6,7 +6,9 @@
 #include <regex>
 #include <sstream>
 
+#include "HostIds.h"
 #include "IDTypes.h"
+#include "MenuIds.h"
 #include "WidgetBaseIds.h"
 
 namespace widget_names {
@@ -23,6 +25,29 @@ constexpr NamedWidget kWidgets[] = {
 #include "base/WidgetIds.def"
 #undef QV_HOST_WIDGET
 #undef QV_WIDGET
+};
+
+// The plug-in's implementations: name, implementation id, and the boss and interface it serves
+// first.
+struct NamedImplementation {
+  const char* name;
+  uint32 id;
+  uint32 boss;
+  uint32 interface;
+};
+
+// The plug-in's interface and class ids by their constants, which the table of implementation
+// classes names beside the host's.
+#define QV_INTERFACE(Name, id) constexpr PMIID Name{id};
+#define QV_CLASS(Name, id) constexpr ClassID Name{id};
+#include "base/ClassIds.def"
+#undef QV_CLASS
+#undef QV_INTERFACE
+
+constexpr NamedImplementation kImplementations[] = {
+#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) {#Class, id, boss.Get(), interface.Get()},
+#include "base/Implementations.def"
+#undef QV_IMPLEMENTATION
 };
 
 std::string Hex(uint32 value) {
@@ -75,6 +100,19 @@ std::string WithNames(const std::string& text) {
   }
   result.append(from, text.end());
   return result;
+}
+
+std::string ImplementationNamed(uint32 id) {
+  for (const NamedImplementation& implementation : kImplementations)
+    if (implementation.id == id) return std::string(implementation.name) + " (" + Hex(id) + ")";
+  return Hex(id);
+}
+
+std::string ClassNamed(uint32 boss, uint32 interface) {
+  for (const NamedImplementation& implementation : kImplementations)
+    if (implementation.boss == boss && implementation.interface == interface)
+      return std::string(implementation.name) + " (" + Hex(boss) + ")";
+  return Hex(boss);
 }
 
 }  // namespace widget_names

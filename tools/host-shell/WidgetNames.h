@@ -30,5 +30,11 @@ std::string Named(uint32 id);
 // The text with every widget number that follows one of the words "widget", "panel", "tree" or
 // "drop-down" (as the host names widgets in what it reports) printed as Named does.
 std::string WithNames(const std::string& text);
+// An implementation of the plug-in by its class name with its id beside it ("MTFacade (0x14970C)");
+// "0x..." for an id the plug-in does not define.
+std::string ImplementationNamed(uint32 id);
+// A class (boss) of the plug-in by the implementation that serves the interface on it, with the
+// class's id beside it; "0x..." when none of the plug-in's does.
+std::string ClassNamed(uint32 boss, uint32 interface);
 
 }  // namespace widget_names

@@ -44,6 +44,9 @@ void FitInto(const std::vector<uint8>& rgb, int32 imageWidth, int32 imageHeight,
              int32 height);
 // How many images the image readers decoded into a buffer since the process started.
 int32 DecodedCount();
+// How many images DecodeToPixels decoded (the pictures the drawing of exports and snapshots
+// paints) since the process started.
+int32 PixelsDecodedCount();
 
 }  // namespace host::images
 

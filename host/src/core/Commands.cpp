@@ -96,7 +96,17 @@ ErrorCode ProcessCommand(ICommand* command) {
 
   const ErrorCode injected = failures ? model->CommandFailure(commandClass) : kSuccess;
   const char* what = "";  // for the journal
-  command->AddRef();  // the command stays while it runs, whatever it does with its references
+  // The command stays while it runs, whatever it does with its references; a step that throws
+  // (the process ran out of memory) leaves the depth and the reference as they were before it.
+  struct Running {
+    explicit Running(ICommand* c) : command(c) { command->AddRef(); }
+    ~Running() {
+      if (deeper) --gCommandDepth;
+      if (command) command->Release();
+    }
+    ICommand* command;
+    bool deeper = false;
+  } running(command);
   if (gGlobalError != kSuccess) {
     what = "skipped";  // an earlier command of the sequence failed
   } else if (injected != kSuccess) {
@@ -105,9 +115,11 @@ ErrorCode ProcessCommand(ICommand* command) {
     command->SetCommandState(ICommand::kFailed);
   } else {
     ++gCommandDepth;
+    running.deeper = true;
     command->ProcessDo();
     if (gGlobalError == kSuccess) command->ProcessNotify();
     --gCommandDepth;
+    running.deeper = false;
     command->SetCommandState(gGlobalError == kSuccess ? ICommand::kDone : ICommand::kFailed);
   }
   // The name is for the journal only.
@@ -120,6 +132,7 @@ ErrorCode ProcessCommand(ICommand* command) {
     delete name;
   }
   ErrorCode result = gGlobalError;
+  running.command = nullptr;
   command->Release();
   if (topLevel) host::DeliverLazyNotifications();
   return result;

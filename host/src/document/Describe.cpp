@@ -88,6 +88,24 @@ void Tables(const Model& m, const Node& story, int depth, std::ostringstream& ou
   }
 }
 
+// A style (or other named object) by its name, with its UID beside it.
+std::string NamedUID(const Model& m, UID uid) {
+  const Node* n = m.Get(uid);
+  return (n ? "\"" + Utf8(n->name) + "\" (" : std::string("(")) + std::to_string(uid.Get()) + ")";
+}
+
+// A swatch's colour space by name; a space the host does not name by its number.
+std::string ColorSpaceName(int32 space) {
+  switch (space) {
+    case 0: return "none";
+    case 5: return "RGB";
+    case 6: return "CMYK";
+    case 7: return "Lab";
+    case 8: return "Gray";
+    default: return std::to_string(space);
+  }
+}
+
 const char* KindName(const Node& n) {
   switch (KindOf(n)) {
     case IPageItemKind::kGroup: return "group";
@@ -318,9 +336,13 @@ std::string DescribeDocument(const UIDRef& document) {
       const UID uid = (*kind.list)[i];
       const Node* n = m.Get(uid);
       out << kind.what << " " << uid.Get() << " \"" << Utf8(n->name) << "\"";
-      if (n->resource->basedOn != kInvalidUID) out << " based-on " << n->resource->basedOn.Get();
-      if (n->resource->nextStyle != kInvalidUID) out << " next " << n->resource->nextStyle.Get();
-      if (n->cls == kTextVariableBoss) out << " type " << n->resource->resourceType.Get() << " \"" << Visible(n->resource->contents) << "\"";
+      if (n->resource->basedOn != kInvalidUID) out << " based-on " << NamedUID(m, n->resource->basedOn);
+      if (n->resource->nextStyle != kInvalidUID) out << " next " << NamedUID(m, n->resource->nextStyle);
+      if (n->cls == kTextVariableBoss) {
+        const ClassID type = n->resource->resourceType;
+        out << " type " << (type == kCustomTextVariableType ? std::string("custom text") : std::to_string(type.Get()))
+            << " \"" << Visible(n->resource->contents) << "\"";
+      }
       out << "\n";
     }
   for (UID uid : m.tocStyles) {
@@ -347,7 +369,7 @@ std::string DescribeDocument(const UIDRef& document) {
         << " to " << m.Get(uid)->hyperlink->linkDestination.Get() << "\n";
   for (UID uid : m.swatches) {
     const Node* s = m.Get(uid);
-    out << "swatch \"" << Utf8(s->name) << "\" space " << s->resource->space;
+    out << "swatch \"" << Utf8(s->name) << "\" space " << ColorSpaceName(s->resource->space);
     for (double c : s->resource->components) out << " " << Num(c);
     out << "\n";
   }

@@ -1095,6 +1095,10 @@ void WriteStory(const Model& m, ElementWriter parent, UID uid) {
   // one paragraph style, character style or attribute set other than none: the runs of the records
   // with the same value of that field are one run of the file.
   const CharRecords& records = s->content->records;
+  // The last paragraph's style, which its end holds also when the paragraph has no character
+  // before it.
+  if (!records.Empty() && records.At(records.Size() - 1).paraStyle != 0)
+    out.Attribute("endStyle", Escape(s->content->styles[static_cast<size_t>(records.At(records.Size() - 1).paraStyle)]));
   auto runs = [&](std::string_view name, auto get) {
     const bool attributes = name == "AttrRun";
     bool open = false;
@@ -1945,6 +1949,8 @@ struct Reader {
     };
     for (pugi::xml_node run : st.children("ParagraphRun"))
       range(run, paragraphStyles, styleIndex(Unescape(run.attribute("style").as_string())));
+    if (const pugi::xml_attribute end = st.attribute("endStyle"))
+      paragraphStyles[length] = styleIndex(Unescape(end.as_string()));
     for (pugi::xml_node run : st.children("CharacterRun"))
       range(run, characterStyles, styleIndex(Unescape(run.attribute("style").as_string())));
     for (pugi::xml_node run : st.children("AttrRun")) {

@@ -439,8 +439,9 @@ struct BuildScratch {
 
 // Builds the file's element under the parent. Its own text goes into text after the
 // scratch.texts units of the own texts before it in document order (text has room for all); its
-// range is where that lies when text starts at base in the story. Text between elements that is
-// only white space is not kept (the parser drops it).
+// range is where that lies when text starts at base in the story. Every text is kept, also one
+// that is only white space between elements, as XML has it: a reader that takes an element's
+// children alone never reads it.
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);  // a node stays where it is while others are made
@@ -537,7 +538,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   }
   pugi::xml_document xml;
   const pugi::xml_parse_result result = xml.load_buffer_inplace(
-      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
   size_t textBytes = 0;

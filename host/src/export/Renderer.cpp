@@ -424,10 +424,13 @@ std::vector<UID> ItemsOfPage(const Model& m, UID spread, UID page) {
 
 // What drawing looks up once and keeps: for an export of many pages, each story's layout over its
 // frames and each master page's items; for any drawing, the swatches found by name, the buffer an
-// image's file is read into, and the images painted onto a surface that records them.
+// image's file is read into, and the pictures decoded.
 struct PageDrawer::Lookups {
   explicit Lookups(bool keep) : keepLayouts(keep) {}
-  ~Lookups() { ReleaseImages(); }
+  ~Lookups() {
+    for (auto& [file, picture] : pictures)
+      if (picture.surface) cairo_surface_destroy(picture.surface);
+  }
 
   // The frame's layout within its story's thread, as the model keeps it (the model is not written
   // while it is drawn).
@@ -473,9 +476,21 @@ struct PageDrawer::Lookups {
     return at->second;
   }
 
-  void ReleaseImages() {
-    for (cairo_surface_t* image : images) cairo_surface_destroy(image);
-    images.clear();
+  // A page was shown: the pictures beyond kKeptPictureBytes go, those used longest ago first.
+  void PageShown() {
+    ++pagesShown;
+    if (pictureBytes <= kKeptPictureBytes) return;
+    std::vector<std::pair<uint64_t, const std::u16string*>> byUse;
+    for (const auto& [file, picture] : pictures)
+      if (picture.surface) byUse.emplace_back(picture.used, &file);
+    std::sort(byUse.begin(), byUse.end());
+    for (const auto& [used, file] : byUse) {
+      if (pictureBytes <= kKeptPictureBytes) break;
+      const auto at = pictures.find(*file);
+      pictureBytes -= at->second.bytes;
+      cairo_surface_destroy(at->second.surface);
+      pictures.erase(at);
+    }
   }
 
   struct StoryLayout {
@@ -488,7 +503,22 @@ struct PageDrawer::Lookups {
   std::map<std::pair<const Model*, std::u16string>, const Node*> swatches;
   std::vector<UID> masterScratch;      // master items not kept
   std::vector<uint8> fileBytes;        // an image's file
-  std::vector<cairo_surface_t*> images;  // painted onto a recording surface, held until its page is shown
+  // The pictures of the drawing by their files: each file is read and decoded once, and every frame
+  // that shows it paints the same image (which a PDF then holds once). A picture stays while the
+  // pictures kept take at most kKeptPictureBytes, and at least until the page that painted it is
+  // shown, so that a surface recording the page takes it without copying it first. A file that
+  // does not decode is kept as no picture (null), and not read again.
+  struct Picture {
+    cairo_surface_t* surface = nullptr;
+    size_t bytes = 0;
+    uint64_t used = 0;  // the pages shown when it was last painted
+  };
+  static constexpr size_t kKeptPictureBytes = size_t{256} << 20;
+  std::unordered_map<std::u16string, Picture> pictures;
+  size_t pictureBytes = 0;
+  uint64_t pagesShown = 0;
+  // Pictures that could not be drawn for want of memory, by their files.
+  std::vector<std::string> outOfMemory;
   FrameText text;
 };
 
@@ -516,28 +546,52 @@ cairo_surface_t* NewPixels(int32 width, int32 height, size_t* stride) {
   return surface;
 }
 
-// The image scaled onto its natural bounds (inner coordinates of the image item).
-void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
-  const Node* n = m.Get(image);
-  if (!n || n->linked->file.empty()) return;
-  if (!files::ReadWholeFile(PMString(n->linked->file).GetUTF8String(), &look.fileBytes,
-                            std::numeric_limits<size_t>::max()))
-    return;
+// The picture of the file, decoded the first time the drawing meets it; null when it does not
+// decode.
+cairo_surface_t* PictureOf(Lookups& look, const std::u16string& file) {
+  const auto known = look.pictures.find(file);
+  if (known != look.pictures.end()) {
+    known->second.used = look.pagesShown;
+    return known->second.surface;
+  }
+  Lookups::Picture& picture = look.pictures[file];
+  picture.used = look.pagesShown;
+  const std::string path = PMString(file).GetUTF8String();
+  if (!files::ReadWholeFile(path, &look.fileBytes, std::numeric_limits<size_t>::max())) return nullptr;
   const std::vector<uint8>& bytes = look.fileBytes;
   // The pixels are decoded straight into the image's own buffer, which is not cleared first: the
   // decoding writes every pixel.
   cairo_surface_t* surface = nullptr;
-  auto rows = [&surface](int32 width, int32 height, size_t* stride) -> uint8* {
-    surface = NewPixels(width, height, stride);
+  size_t stride = 0;
+  bool noMemory = false;
+  auto rows = [&](int32 width, int32 height, size_t* rowBytes) -> uint8* {
+    surface = NewPixels(width, height, rowBytes);
+    noMemory = !surface;
+    stride = *rowBytes;
     return surface ? cairo_image_surface_get_data(surface) : nullptr;
   };
   int32 width = 0, height = 0;
+  std::string problem;
   if (!images::DecodeToPixels(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), rows,
-                              &width, &height)) {
+                              &width, &height, &problem)) {
     if (surface) cairo_surface_destroy(surface);
-    return;
+    if (noMemory || problem == "there is no memory for its pixels") look.outOfMemory.push_back(path);
+    return nullptr;
   }
   cairo_surface_mark_dirty(surface);
+  picture.surface = surface;
+  picture.bytes = stride * static_cast<size_t>(height);
+  look.pictureBytes += picture.bytes;
+  return surface;
+}
+
+// The image scaled onto its natural bounds (inner coordinates of the image item).
+void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
+  const Node* n = m.Get(image);
+  if (!n || n->linked->file.empty()) return;
+  cairo_surface_t* surface = PictureOf(look, n->linked->file);
+  if (!surface) return;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const PMRect r = n->item->bounds;
   cairo_save(cr);
   ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
@@ -546,10 +600,6 @@ void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
-  // A surface that records the page keeps a snapshot of the image, which would copy the pixels if
-  // the image went now: it is held until the page is shown. A raster surface has drawn it already.
-  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) cairo_surface_destroy(surface);
-  else look.images.push_back(surface);
 }
 
 // The frame's text, its tables included, in the frame's text area.
@@ -680,7 +730,9 @@ PageDrawer::~PageDrawer() = default;
 
 void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) { DrawPageWith(cr, *fLookups, m, page); }
 
-void PageDrawer::PageShown() { fLookups->ReleaseImages(); }
+void PageDrawer::PageShown() { fLookups->PageShown(); }
+
+const std::vector<std::string>& PageDrawer::PicturesWithoutMemory() const { return fLookups->outOfMemory; }
 
 namespace {
 
@@ -718,10 +770,17 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
     drawer.DrawPage(cr, *page.model, page.page);
     cairo_show_page(cr);
     drawer.PageShown();
+    if (!drawer.PicturesWithoutMemory().empty()) break;
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
+  // A picture left out for want of memory is no PDF of the pages.
+  if (status == CAIRO_STATUS_SUCCESS && !drawer.PicturesWithoutMemory().empty()) {
+    *error = "there is no memory for the pixels of the picture " + drawer.PicturesWithoutMemory().front();
+    file.RemoveIfCreated(path);
+    return false;
+  }
   cairo_surface_destroy(surface);
   if (file.File() && !file.Close() && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
   if (status != CAIRO_STATUS_SUCCESS) {

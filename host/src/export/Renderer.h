@@ -27,8 +27,10 @@ void DrawItems(cairo_t* cr, const doc::Model& m, const std::vector<UID>& items, 
 
 // Draws the pages of one export as DrawPage does, keeping what it looked up for one page for the
 // pages after it (each story set over its frames once, each master page's items, each swatch found
-// by name): the documents must not change while it draws. The images a page painted are held until
-// PageShown, so that a surface recording the page (PDF) takes them without copying them first.
+// by name, each picture file decoded once): the documents must not change while it draws. The
+// pictures a page painted are held at least until PageShown, so that a surface recording the page
+// (PDF) takes them without copying them first; beyond 256 MiB of pictures, those used longest ago
+// go then, to be decoded again should a later page show them.
 class PageDrawer {
  public:
   PageDrawer();
@@ -37,8 +39,10 @@ class PageDrawer {
   PageDrawer& operator=(const PageDrawer&) = delete;
 
   void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
-  // The page drawn last was shown (or its drawing is done with): its images are released.
+  // The page drawn last was shown (or its drawing is done with).
   void PageShown();
+  // The files of the pictures that could not be drawn for want of memory for their pixels.
+  const std::vector<std::string>& PicturesWithoutMemory() const;
 
   struct Lookups;
 

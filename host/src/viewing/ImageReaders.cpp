@@ -32,6 +32,7 @@ namespace host::images {
 namespace {
 
 int32 gDecoded = 0;
+int32 gPixelsDecoded = 0;
 
 // Whether the image's size is one the readers take; *problem says why not.
 bool Fits(uint64 width, uint64 height, std::string* problem) {
@@ -285,9 +286,11 @@ bool DecodeToPixels(Format format, const uint8* data, size_t size, const PixelRo
     Say(problem, "it is no image of its reader's format");
     return false;
   }
-  if (format == Format::kPNG) return DecodePNG(data, size, nullptr, &rows, width, height, problem);
-  if (format == Format::kJPEG) return DecodeJPEG(data, size, nullptr, &rows, width, height, problem);
-  return false;
+  const bool decoded = format == Format::kPNG    ? DecodePNG(data, size, nullptr, &rows, width, height, problem)
+                       : format == Format::kJPEG ? DecodeJPEG(data, size, nullptr, &rows, width, height, problem)
+                                                 : false;
+  if (decoded) ++gPixelsDecoded;
+  return decoded;
 }
 
 void FitInto(const std::vector<uint8>& rgb, int32 imageWidth, int32 imageHeight, uint8* buffer, int32 width,
@@ -312,6 +315,7 @@ void FitInto(const std::vector<uint8>& rgb, int32 imageWidth, int32 imageHeight,
 }
 
 int32 DecodedCount() { return gDecoded; }
+int32 PixelsDecodedCount() { return gPixelsDecoded; }
 
 namespace {
 

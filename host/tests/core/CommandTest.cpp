@@ -1,3 +1,4 @@
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -82,6 +83,16 @@ TEST_F(CommandTest, FailedDoSetsGlobalErrorSkipsNotifyAndIsJournaled) {
   // The next top-level command starts clean.
   EXPECT_EQ(SetCounters(6, Both()), kSuccess);
   EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+// A do step that throws (the machine ran out of memory) leaves command processing as it was: the
+// command's reference is given back, and the next command is a top-level one again, which starts
+// from no error.
+TEST_F(CommandTest, ACommandThatThrowsLeavesProcessingAsItWas) {
+  EXPECT_THROW(SetCounters(kOutOfMemoryCounter, Both()), std::bad_alloc);
+  EXPECT_EQ(SetCounters(5, UIDList(db.get())), kFailure);
+  EXPECT_EQ(SetCounters(6, Both()), kSuccess);
+  EXPECT_EQ(CounterOf(first), 6);
 }
 
 TEST_F(CommandTest, InjectedCommandFailureRunsNothingAndAnswersTheCode) {

@@ -1,6 +1,7 @@
 #include "TestImplementations.h"
 
 #include <cstdio>
+#include <new>
 
 #include "ErrorUtils.h"
 #include "HostIds.h"
@@ -13,6 +14,7 @@ namespace coretest {
 
 void SetCounterCmd::Do() {
   InterfacePtr<ICounter> value(this, kCounterIID);
+  if (value && value->Get() == kOutOfMemoryCounter) throw std::bad_alloc();
   const UIDList* items = GetItemList();
   if (!value || !items || items->IsEmpty()) {
     ErrorUtils::PMSetGlobalErrorCode(kFailure);

@@ -100,6 +100,9 @@ inline void CounterReadWrite(IPMUnknown* object, IPMStream* stream, Implementati
 
 // Sets the counter of every item to the command's own counter value; notifies the first item's
 // subject with protocol kCounterProtocol and the command class as added. Empty item list: error 1.
+// The value kOutOfMemoryCounter throws std::bad_alloc from the do step, as an exhausted machine
+// would.
+constexpr int32 kOutOfMemoryCounter = -999;
 class SetCounterCmd : public Command {
  public:
   explicit SetCounterCmd(IPMUnknown* boss) : Command(boss) {}

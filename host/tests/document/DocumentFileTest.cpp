@@ -335,12 +335,12 @@ TEST_F(DocumentFileTest, ADocumentReadFromAFileHasTheStandardSwatches) {
     std::string listed;
   } cases[] = {
       {"none listed", "",
-       "swatch \"None\" space 0\nswatch \"Paper\" space 6 0 0 0 0\nswatch \"Black\" space 6 0 0 0 1\n"
-       "swatch \"Registration\" space 6 1 1 1 1\n"},
+       "swatch \"None\" space none\nswatch \"Paper\" space CMYK 0 0 0 0\nswatch \"Black\" space CMYK 0 0 0 1\n"
+       "swatch \"Registration\" space CMYK 1 1 1 1\n"},
       {"its own black and another",
        R"(<Swatch uid="50" name="Brand" space="5" components="1 0 0"/><Swatch uid="51" name="Black" space="6" components="0.1 0.1 0.1 0.9"/>)",
-       "swatch \"None\" space 0\nswatch \"Paper\" space 6 0 0 0 0\nswatch \"Registration\" space 6 1 1 1 1\n"
-       "swatch \"Brand\" space 5 1 0 0\nswatch \"Black\" space 6 0.1 0.1 0.1 0.9\n"},
+       "swatch \"None\" space none\nswatch \"Paper\" space CMYK 0 0 0 0\nswatch \"Registration\" space CMYK 1 1 1 1\n"
+       "swatch \"Brand\" space RGB 1 0 0\nswatch \"Black\" space CMYK 0.1 0.1 0.1 0.9\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -989,7 +989,7 @@ TEST_F(DescribeDocumentTest, PicturesLayersPagesItemsAndStories) {
             std::string::npos)
       << picture;
   EXPECT_NE(picture.find("story 30 \"Hello\\rworld\\r\" frames 29 overset 5\n"), std::string::npos) << picture;
-  EXPECT_NE(picture.find("swatch \"Black\" space 6 0 0 0 1\n"), std::string::npos) << picture;
+  EXPECT_NE(picture.find("swatch \"Black\" space CMYK 0 0 0 1\n"), std::string::npos) << picture;
   EXPECT_EQ(host::DescribeDocument(UIDRef()), "");
 }
 

@@ -157,11 +157,16 @@ TEST_F(TextResourcesTest, TheDocumentFileKeepsStylesFamiliesVariablesAndInstance
   AddVariableInfo info(kCustomTextVariableType);
   info.SetName("Price");
   info.SetContents("12\tEUR");
-  utils->AddVariable(table, info);
+  const UID price = utils->AddVariable(table, info);
   ASSERT_EQ(utils->InsertInstance(story, 7, 7, "Price"), kSuccess);
   const std::string before = host::DescribeDocument(made.document);
-  EXPECT_NE(before.find("paragraph style " + std::to_string(body.Get() + 1) + " \"Head\" based-on " +
-                        std::to_string(body.Get()) + " next " + std::to_string(body.Get())),
+  // The styles it is based on and followed by are named, their UIDs beside the names.
+  const std::string bodyNamed = "\"Body\" (" + std::to_string(body.Get()) + ")";
+  EXPECT_NE(before.find("paragraph style " + std::to_string(body.Get() + 1) + " \"Head\" based-on " + bodyNamed +
+                        " next " + bodyNamed),
+            std::string::npos)
+      << before;
+  EXPECT_NE(before.find("text variable " + std::to_string(price.Get()) + " \"Price\" type custom text \"12\\u0009EUR\""),
             std::string::npos)
       << before;
 

@@ -91,7 +91,7 @@ TEST_F(XMLStructureTest, ImportKeepsOrderAttributesAndMixedContent) {
   EXPECT_FALSE(first->HasAttribute("Missing"));
   EXPECT_EQ(first->GetAttributeValue("Empty"), first->GetAttributeValue("Missing"));
 
-  // Mixed content: text, child, text; whitespace between elements is gone.
+  // Mixed content: text, child, text; white space between elements is text too.
   const auto content = first->GetContent();
   ASSERT_EQ(content.size(), 3u);
   EXPECT_TRUE(content[0].isText);
@@ -100,7 +100,7 @@ TEST_F(XMLStructureTest, ImportKeepsOrderAttributesAndMixedContent) {
   EXPECT_TRUE(content[2].isText);
   EXPECT_EQ(Text(p->GetNthChild(0)), "Hello bold & more");
   EXPECT_EQ(Text(p->GetNthChild(1)), "<raw>");
-  EXPECT_EQ(Text(pages), "Hello bold & more<raw>");
+  EXPECT_EQ(Text(pages), "\n  Hello bold & more\n  <raw>\n  \n");
   InterfacePtr<ITextModel> story(first->GetTextModelRef(), kTextModelIID);
   EXPECT_EQ(story->GetText(content[0].start, content[0].length).GetUTF8String(), "Hello ");
   EXPECT_EQ(story->GetText(content[2].start, content[2].length).GetUTF8String(), " & more");
@@ -375,7 +375,7 @@ TEST_F(XMLStructureTest, EveryKindOfContentIsImportedAsTheReaderGivesIt) {
        "Gr\xC3\xBC\xC3\x9F" "e[H\xC3\xB6he=\xE2\x82\xAC 5]{'stra\xC3\x9F" "e'6}"},
       {"<e v=\"&#x10348;\xF0\x90\x8D\x88\">\xF0\x9D\x84\x9E</e>",
        "e[v=\xF0\x90\x8D\x88\xF0\x90\x8D\x88]{'\xF0\x9D\x84\x9E'2}"},
-      {"<r> <e/> <f></f>\n<g a=\"\"/><s> </s></r>", "r[]{e[]{}f[]{}g[a=]{}s[]{' '1}}"},
+      {"<r> <e/> <f></f>\n<g a=\"\"/><s> </s></r>", "r[]{' '1e[]{}' '1f[]{}'\n'1g[a=]{}s[]{' '1}}"},
       {"<q a=\"say &quot;hi&quot;\" b='it&apos;s \"x\"'/>", "q[a=say \"hi\" b=it's \"x\"]{}"},
       {"<m>a\xFF" "b</m>", "m[]{'a\xEF\xBF\xBD" "b'3}"},
       {"<p>one<i>two</i>three<j/>four</p>", "p[]{'one'3i[]{'two'3}'three'5j[]{}'four'4}"},
