@@ -34,7 +34,7 @@ cases=(
   "plugin/Frame.cpp|#include \"base/Tags.h\"|the layer plugin may not use base"
   "plugin/Main.cpp|#include \"panel_commands/Commands.h\"|"
   "plugin/tests/FrameTest.cpp|#include \"base/Tags.h\"|"
-  "panels/tests/ViewTest.cpp|#include \"page_builder/Pages.h\"|the layer panels may not use page_builder"
+  "panels/tests/ViewTest.cpp|#include \"page_builder/Pages.h\"|"
   "plugin/demo/Shell.cpp|#include \"panel_commands/CommandSupport.h\"|"
   "panels/Drop.cpp|#include \"base/Tags.h\"|"
   "panel_commands/Drop.cpp|#include \"panels/Drop.h\"|"

@@ -6,9 +6,9 @@
 # Rules, for every C++ file of the repository (plug-in folders with their tests and demos, host/,
 # tools/, tests/, bench/, fuzz/):
 #   - layer graph: a layer's production code includes headers of its own folder and of the layers
-#     its line of the table names, nothing of another layer; its tests and demo programs may also
-#     include what those layers reach through theirs; tests/ (the whole plug-in's tests) may
-#     include every layer. An include of a later layer is reported as such;
+#     its line of the table names, nothing of another layer; its tests and demo programs may
+#     include any layer before it (they link what they check with); tests/ (the whole plug-in's
+#     tests) may include every layer. An include of a later layer is reported as such;
 #   - each layer uses what its line names: a layer named there that the layer's production code
 #     never includes is reported at the table's line (a library links what it calls, no more);
 #   - host boundary: nothing outside host/ includes the stand-in's internals or test support by
@@ -71,17 +71,6 @@ while IFS= read -r entry || [ -n "$entry" ]; do
   table_line[$layer]=$number
 done <"$table"
 
-# What a layer's tests and demos may use: the layers its own line names and all they reach.
-declare -A reach
-for layer in "${layers[@]}"; do
-  reached=" "
-  for use in ${uses[$layer]}; do
-    for other in $use ${reach[$use]:-}; do
-      [[ "$reached" == *" $other "* ]] || reached+="$other "
-    done
-  done
-  reach[$layer]="$reached"
-done
 # The layers each layer's production code includes, "layer use" pairs, one a line.
 used_pairs=""
 report() {  # file line included-path message
@@ -177,8 +166,6 @@ while IFS=$'\t' read -r file line path; do
         else
           report "$file" "$line" "$path" "the layer $top may not use $first ($table names it not)"
         fi
-      elif [[ "${reach[$top]}" != *" $first "* ]]; then
-        report "$file" "$line" "$path" "the layer $top may not use $first (its layers in $table reach it not)"
       fi
     fi
     if is_plugin_production "$file" && [[ "$path" == host/* ]] && ! is_sdk_host_header "$path"; then

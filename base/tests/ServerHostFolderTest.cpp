@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/ServerHostFolder.h"
-#include "service_client/Downloads.h"
+#include "service_client/ServerFileNames.h"
 
 namespace {
 
